@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds Brellwick and runs the whole test suite against a throwaway private
+# MariaDB server, which is stopped again afterwards. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh
+
+build=${BRELLWICK_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# A free port on 127.0.0.1 for the throwaway server.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()' 2>/dev/null || echo 34306)
+dbdir=$(mktemp -d "${TMPDIR:-/tmp}/brellwick-test-db.XXXXXX")
+cleanup() {
+  bash "$root/scripts/mariadb-private.sh" stop "$dbdir" || true
+  rm -rf "$dbdir"
+}
+trap cleanup EXIT
+bash scripts/mariadb-private.sh start "$dbdir" "$port"
+set -a
+# shellcheck disable=SC1090
+source <(bash scripts/mariadb-private.sh env "$dbdir")
+set +a
+
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600

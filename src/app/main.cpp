@@ -1,0 +1,26 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    // Jobs that need no screen are recognised before any window system is touched.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const qsizetype create = args.indexOf(QStringLiteral("--create-database"));
+    if (create >= 0) {
+        QCoreApplication app(argc, argv);
+        const QString name = create + 1 < args.size() ? args[create + 1] : QString();
+        const qsizetype pw = args.indexOf(QStringLiteral("--admin-password"));
+        const QString password = pw >= 0 && pw + 1 < args.size() ? args[pw + 1] : QString();
+        return Startup::CreateDatabaseFromCommandLine(name, password);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brellwick"));
+    return Startup::RunWindowed();
+}

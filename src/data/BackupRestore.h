@@ -1,0 +1,40 @@
+#pragma once
+// The program's own definition of its database schema: the column definitions of
+// the record tables (held in App().Fields), the creation of their tables, and the
+// creation of a new, empty database with its views and stored functions.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace BackupRestore {
+
+// The schema version this program writes and upgrades to (db parameter DBVersion).
+inline constexpr qint64 kSchemaVersion = 43;
+
+// Enters the column definitions of every record table into App().Fields.
+// Clears InUse of every entry first, so definitions that are not entered again
+// read as unused. Runs once at start-up, before the first connection.
+void DefineFields();
+
+// Defines column fieldNumber (1..54) of the item type's table, replacing the entry
+// whole. isKey and isIndexed count as true only when they are 1.
+void AddField(qint64 itemType, qint64 fieldNumber, const QString& name, qint64 dataType, qint64 size,
+              qint64 isKey, qint64 isIndexed, const QString& defaultValue);
+
+// The DROP and CREATE text of the item type's table, built from App().Fields;
+// with execute it is also run on the database. The text is returned either way.
+QString CreateTableSQL(qint64 itemType, bool execute);
+
+// Turns the database that Data::DB is open on into an empty database of this
+// schema version: drops and creates every table, writes the starting parameters,
+// makes the administrator account "Admin" (with the given password when one is
+// given, else with none) and then the views and stored functions.
+// True only when every statement succeeded; creation goes on after a failure.
+bool CreateDatabase(const QString& adminPassword = QString());
+
+// Drops and creates the views.
+void CreateViews(bool silent);
+// Drops and creates the stored functions and procedures.
+void CreateFunctions(bool silent);
+
+}  // namespace BackupRestore

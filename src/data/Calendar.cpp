@@ -1,0 +1,104 @@
+#include "data/Calendar.h"
+
+#include "data/Data.h"
+#include "session/Debug.h"
+
+#include <algorithm>
+
+namespace Data {
+
+namespace {
+
+const QDateTime& RequireOpenDate()
+{
+    if (!OpenDate.isValid()) throw MissingObjectError("The camp's opening date is not known: no database is connected");
+    return OpenDate;
+}
+
+void Trace(const QString& text)
+{
+    if (DebugInfo) Debug::Print(text);
+}
+
+}  // namespace
+
+qint64 WeekOfDay(qint64 dayOfCamp) { return (dayOfCamp + 7) / 7; }
+
+qint64 WeekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+
+qint64 OpeningWeekday() { return WeekdayOf(RequireOpenDate().date()); }
+
+qint64 DayOfCampFromWeekDay(qint64 week, qint64 weekday, const std::optional<QDateTime>& date)
+{
+    if (week != 0) {
+        const qint64 opening = OpeningWeekday();
+        if (weekday < opening) return 7 * week + weekday - opening;
+        return 7 * (week - 1) + weekday - opening;
+    }
+    if (!date) return 0;
+    if (!date->isValid()) throw MissingObjectError("No date given");
+    // Calendar days between the two dates, also across a year end.
+    return RequireOpenDate().date().daysTo(date->date());
+}
+
+QDateTime DateOfDayOfCamp(qint64 week, qint64 day)
+{
+    const QDateTime& open = RequireOpenDate();
+    if (week == 0) return open.addDays(day);
+    return open.addDays(DayOfCampFromWeekDay(week, day));
+}
+
+bool IsDateInCamp(const QDateTime& date)
+{
+    if (!date.isValid()) throw MissingObjectError("No date given");
+    const QDateTime& open = RequireOpenDate();
+    return date >= open && date <= CloseDate;
+}
+
+void SetWeeks(qint64 firstWeek, qint64 lastWeek)
+{
+    WeekBegin = std::max<qint64>(1, std::min(firstWeek, MaxWeek));
+    WeekEnd = std::max<qint64>(1, std::min(lastWeek, MaxWeek));
+    Trace(QStringLiteral("Data.SetWeeks Step 1"));
+    if (!SetWeeksPriv) {
+        const qint64 pb = WeekOfDay(PublishDayBegin);
+        const qint64 pe = WeekOfDay(PublishDayEnd);
+        if (WeekBegin < pb || WeekBegin > pe) WeekBegin = pb;
+        if (WeekEnd < pb || WeekEnd > pe) WeekEnd = pe;
+    }
+    Trace(QStringLiteral("Data.SetWeeks Step 2"));
+    if (WeekEnd < WeekBegin) {
+        WeekBegin = WeekOfDay(PublishDayBegin);
+        WeekEnd = WeekOfDay(PublishDayEnd);
+    }
+    Trace(QStringLiteral("Data.SetWeeks Step 3"));
+    const qint64 opening = OpeningWeekday();
+    DayBegin = DayOfCampFromWeekDay(0, 0, DateOfDayOfCamp(WeekBegin, opening));
+    DayEnd = DayOfCampFromWeekDay(0, 0, DateOfDayOfCamp(WeekEnd, opening)) + 6;
+}
+
+void SetDays(qint64 firstDay, qint64 lastDay, bool remember)
+{
+    // Before anyone is logged in the saved range is kept as it is; a logged-in
+    // user without the right to set weeks is held inside the published range.
+    if (!SetWeeksPriv && CurrentUserID == 0) return;
+    if (remember) {
+        PrevDayBegin = DayBegin;
+        PrevDayEnd = DayEnd;
+    }
+    DayBegin = firstDay;
+    DayEnd = lastDay;
+    if (!SetWeeksPriv) {
+        if (DayBegin < PublishDayBegin || DayBegin > PublishDayEnd) DayBegin = PublishDayBegin;
+        if (DayEnd < PublishDayBegin || DayEnd > PublishDayEnd) DayEnd = PublishDayEnd;
+    }
+    if (DayBegin < 0) DayBegin = 0;
+    if (DayEnd > MaxDay) DayEnd = MaxDay;
+    if (WeekEnd < WeekBegin) {
+        WeekBegin = WeekOfDay(PublishDayBegin);
+        WeekEnd = WeekOfDay(PublishDayEnd);
+    }
+    Trace(QStringLiteral("Data.SetDays %1 %2").arg(DayBegin).arg(DayEnd));
+}
+
+}  // namespace Data

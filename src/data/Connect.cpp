@@ -1,0 +1,215 @@
+#include "data/Connect.h"
+
+#include "app/App.h"
+#include "data/BackupRestore.h"
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/DBParams.h"
+#include "data/ItemTypes.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/Numbers.h"
+#include "data/SQL.h"
+#include "data/Upgrade.h"
+#include "data/Version.h"
+#include "session/Debug.h"
+
+#include <QProcessEnvironment>
+
+namespace Data {
+
+QString ConnectionEntry::Encode() const
+{
+    const QStringList fields{Name, Host, Port, User, Password, DBName};
+    return QString::fromLatin1(fields.join(QLatin1Char(',')).toUtf8().toBase64());
+}
+
+bool ConnectionEntry::Decode(const QString& base64, ConnectionEntry& entry)
+{
+    const QString text = QString::fromUtf8(QByteArray::fromBase64(base64.toLatin1()));
+    const QStringList fields = text.split(QLatin1Char(','));
+    if (fields.size() < 6) return false;
+    entry = ConnectionEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+    return true;
+}
+
+namespace {
+
+QDateTime ParseSQLDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-M-d H:m:s", "yyyy-MM-dd HH:mm", "yyyy-M-d H:m"}) {
+        const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+        if (dt.isValid()) return dt;
+    }
+    const QDate date = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
+    if (date.isValid()) return QDateTime(date, QTime(0, 0));
+    return QDateTime();
+}
+
+// "&cRRGGBB" to 0xRRGGBB; white when the text is no colour.
+quint32 ColorFromText(const QString& text)
+{
+    if (text.startsWith(QLatin1String("&c"), Qt::CaseInsensitive) && text.size() >= 8) {
+        bool ok = false;
+        const quint32 rgb = text.mid(2, 6).toUInt(&ok, 16);
+        if (ok) return rgb;
+    }
+    return 0xFFFFFF;
+}
+
+QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
+
+bool ConnectDatabase()
+{
+    DBConnected = false;
+    const qint64 index = App().DatabaseConnectionIndex;
+    if (index == 0) return false;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    ConnectionEntry entry;
+    if (index < 0 || index >= static_cast<qint64>(App().DatabaseConnection.size()) ||
+        !ConnectionEntry::Decode(App().DatabaseConnection[static_cast<size_t>(index)], entry)) {
+        MessageBox(kIconCaution, QStringLiteral("The chosen database connection is incomplete."),
+                   QStringLiteral("Choose the connection again, or enter it anew."), QString(), QString(), QString(), 1);
+        return false;
+    }
+
+    if (!DB) DB = std::make_unique<Connection>();
+    const qint64 port = LeadingInteger(entry.Port);
+    DB->Settings.Host = entry.Host;
+    DB->Settings.Port = port;
+    DB->Settings.User = entry.User;
+    DB->Settings.Password = entry.Password;
+    DB->Settings.DatabaseName = entry.DBName;
+    DB->Settings.SSL = true;
+    DB->Settings.SSLCAFile = DBSSLCAFile;
+    if (DebugInfo) Debug::Print(QStringLiteral("Connecting to database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
+
+    try {
+        DB->Connect();
+    } catch (const DatabaseError& error) {
+        MessageBox(kIconCaution,
+                   QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") + entry.Host +
+                       QStringLiteral(" port ") + QString::number(port),
+                   error.Message(), QString(), QString(), QString(), 1);
+        return false;
+    }
+
+    // Identity
+    if (GetDBParam(QStringLiteral("MagicNumber"), QString()) != QLatin1String(kMagicNumber)) {
+        MessageBox(kIconCaution,
+                   QStringLiteral("Database '") + entry.DBName + QStringLiteral("' is not a valid Brellwick database"),
+                   QString(), QString(), QString(), QString(), 1);
+        return false;
+    }
+
+    // Version: compared as texts. A database without a minimum accepts every version.
+    if (const auto minimum = FindDBParam(QStringLiteral("MinClientVersion"))) {
+        if (VersionText() < *minimum) {
+            MessageBox(kIconStop,
+                       QStringLiteral("Your Brellwick program is out of date. Get an update from ") +
+                           QLatin1String(kMakerWebAddress) + QStringLiteral(" or contact support."),
+                       QString(), QString(), QString(), QString(), 1);
+            return false;
+        }
+    }
+
+    UpgradeDatabase();
+
+    SQLExecute(QStringLiteral("SET SESSION sql_mode=(SELECT REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY',''));"));
+    SQLExecute(QStringLiteral("SET @@session.group_concat_max_len = 4096;"));
+    DBConnected = true;
+
+    const std::pair<const char*, QString*> words[] = {
+        {"BunkWord", &BunkWord},
+        {"BunkWordPlural", &BunkWordPlural},
+        {"UnitWord", &UnitWord},
+        {"UnitWordPlural", &UnitWordPlural},
+        {"CALWord", &CALWord},
+        {"CAL2Word", &CAL2Word},
+        {"CAWord", &CAWord},
+        {"CITWord", &CITWord},
+        {"StktFlaggedWord", &StktFlaggedWord},
+        {"StktLevel1Word", &StktLevel1Word},
+        {"StktLevel1Indicator", &StktLevel1Indicator},
+        {"StktLevel2Word", &StktLevel2Word},
+        {"StktLevel2Indicator", &StktLevel2Indicator},
+        {"StktLevel3Word", &StktLevel3Word},
+        {"StktLevel3Indicator", &StktLevel3Indicator},
+    };
+    for (const auto& [name, global] : words) *global = GetDBParam(QLatin1String(name), QString());
+
+    DBColor = ColorFromText(GetDBParam(QStringLiteral("dbColor"), QStringLiteral("&cffffff")));
+
+    const QDateTime openDate = ParseSQLDate(GetDBParam(QStringLiteral("OpenDate"), QString()));
+    if (!openDate.isValid()) {
+        MessageBox(kIconStop,
+                   QStringLiteral("Cannot read camp opening date, it may be in the wrong format.  Contact your data "
+                                  "administrator."),
+                   QString(), QString(), QString(), QString(), 1);
+        return false;
+    }
+    OpenDate = openDate;
+
+    MaxWeek = LeadingInteger(GetDBParam(QStringLiteral("MaxWeek"), QString()));
+    MaxDay = LeadingInteger(GetDBParam(QStringLiteral("MaxDay"), QStringLiteral("-1")));
+    if (MaxDay == -1) MaxDayFromSessions();
+    CloseDate = OpenDate.addDays(MaxDay);
+
+    const QString today = SQLDateText(now.date());
+    const QDateTime publishBegin = ParseSQLDate(GetDBParam(QStringLiteral("PublishDateBegin"), today));
+    const QDateTime publishEnd = ParseSQLDate(GetDBParam(QStringLiteral("PublishDateEnd"), today));
+    if (publishBegin.isValid() && publishEnd.isValid()) {
+        PublishDayBegin = DayOfCampFromWeekDay(0, 0, publishBegin);
+        PublishDayEnd = DayOfCampFromWeekDay(0, 0, publishEnd);
+    } else {
+        PublishDayBegin = PublishDayEnd = DayOfCampFromWeekDay(0, 0, now);
+    }
+
+    DBID = GetDBParam(QStringLiteral("DBID"), QString());
+
+    const qint64 lastDay = MaxWeek * 7 - 1;
+    if (DayBegin < 0 || DayBegin > lastDay) DayBegin = 0;
+    if (DayEnd < 0 || DayEnd > lastDay) DayEnd = lastDay;
+    WeekBegin = WeekOfDay(DayBegin);
+    WeekEnd = WeekOfDay(DayEnd);
+
+    BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            SQLDateText(OpenDate.date()));
+    BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            SQLDateText(CloseDate.date()));
+    return true;
+}
+
+void MaxDayFromSessions()
+{
+    const qint64 kept = MaxDay;
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT MAX(DayEnd) AS MaxDay FROM session;"))) return;
+    MaxDay = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("MaxDay")).IntegerValue();
+    rows.Close();
+    if (MaxDay != kept) SetDBParam(QStringLiteral("MaxDay"), QString::number(MaxDay));
+}
+
+bool UseConnectionFromEnvironment()
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString host = env.value(QStringLiteral("BRELLWICK_DB_HOST"));
+    if (host.isEmpty()) return false;
+    ConnectionEntry entry;
+    entry.Name = QStringLiteral("Environment");
+    entry.Host = host;
+    entry.Port = env.value(QStringLiteral("BRELLWICK_DB_PORT"), QStringLiteral("3306"));
+    entry.User = env.value(QStringLiteral("BRELLWICK_DB_USER"));
+    entry.Password = env.value(QStringLiteral("BRELLWICK_DB_PASSWORD"));
+    entry.DBName = env.value(QStringLiteral("BRELLWICK_DB_NAME"), QStringLiteral("brellwick"));
+    App().DatabaseConnection[1] = entry.Encode();
+    App().DatabaseConnectionIndex = 1;
+    DBSSLCAFile = env.value(QStringLiteral("BRELLWICK_DB_SSL_CA"));
+    return true;
+}
+
+}  // namespace Data

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Data {
+
+// The identity marker stored in the MagicNumber parameter of every database of ours.
+inline constexpr const char* kMagicNumber = "731904";
+// Where the out-of-date message sends the user.
+inline constexpr const char* kMakerWebAddress = "https://www.brellwick.com";
+
+// One saved server connection: Name, Host, Port, User, Password, DBName.
+struct ConnectionEntry {
+    QString Name, Host, Port, User, Password, DBName;
+    // The text of the six fields joined by commas, Base64-encoded.
+    QString Encode() const;
+    // False when the text does not decode to six fields.
+    static bool Decode(const QString& base64, ConnectionEntry& entry);
+};
+
+// Opens Data::DB on the chosen connection and loads the database's parameters.
+bool ConnectDatabase();
+void MaxDayFromSessions();
+
+// Fills connection slot 1 from BRELLWICK_DB_HOST, _PORT, _USER, _PASSWORD and
+// _NAME (and the certificate authority from BRELLWICK_DB_SSL_CA) when
+// BRELLWICK_DB_HOST is set, and chooses it. Returns true when it did.
+bool UseConnectionFromEnvironment();
+
+}  // namespace Data

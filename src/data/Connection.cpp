@@ -1,0 +1,719 @@
+#include "data/Connection.h"
+
+#include "data/Numbers.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+
+#include <cstring>
+
+namespace Data {
+
+// ---------------------------------------------------------------- errors
+
+DatabaseError::DatabaseError(int number, const QString& message)
+    : std::runtime_error(QStringLiteral("Database error %1: %2").arg(number).arg(message).toStdString()),
+      number_(number),
+      message_(message)
+{
+}
+
+bool DatabaseError::IsLostConnection() const
+{
+    return number_ == kErrServerGone || number_ == kErrServerLost || number_ == kErrNotConnected ||
+           number_ == kErrConnectionKilled;
+}
+
+// ---------------------------------------------------------------- field values
+
+QString DatabaseField::StringValue() const
+{
+    if (value_.isNull()) return QString();
+    switch (value_.typeId()) {
+    case QMetaType::QDateTime:
+        return value_.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value_.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return value_.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value_.toString();
+    }
+}
+
+qint64 DatabaseField::IntegerValue() const
+{
+    switch (value_.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return value_.toLongLong();
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return static_cast<qint64>(value_.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return static_cast<qint64>(value_.toDouble());
+    default:
+        return LeadingInteger(StringValue());
+    }
+}
+
+double DatabaseField::DoubleValue() const
+{
+    switch (value_.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return value_.toDouble();
+    default:
+        return LeadingNumber(StringValue());
+    }
+}
+
+bool DatabaseField::BooleanValue() const
+{
+    if (value_.typeId() == QMetaType::Bool) return value_.toBool();
+    if (value_.typeId() == QMetaType::QString &&
+        value_.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    return DoubleValue() != 0;
+}
+
+QDateTime DatabaseField::DateTimeValue() const
+{
+    if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime();
+    if (value_.typeId() == QMetaType::QDate) return QDateTime(value_.toDate(), QTime(0, 0));
+    const QString text = StringValue().trimmed();
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:s"));
+    if (!dt.isValid()) {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-M-d"));
+        if (date.isValid()) dt = QDateTime(date, QTime(0, 0));
+    }
+    return dt;
+}
+
+// ---------------------------------------------------------------- row sets
+
+void RowSet::SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QVariant>> rows)
+{
+    columns_ = std::move(columns);
+    rows_ = std::move(rows);
+    current_ = 0;
+    open_ = true;
+    editing_ = false;
+}
+
+int RowSet::ColumnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+DatabaseField RowSet::Column(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(columns_.size()))
+        throw std::out_of_range("Row set has no column number " + std::to_string(index));
+    if (AfterLastRow()) throw std::out_of_range("Row set has no current row");
+    if (editing_) return DatabaseField(editValues_[static_cast<size_t>(index)]);
+    return DatabaseField(rows_[static_cast<size_t>(current_)][static_cast<size_t>(index)]);
+}
+
+DatabaseField RowSet::Column(const QString& name) const
+{
+    const int index = ColumnIndex(name);
+    if (index < 0) throw std::out_of_range("Row set has no column " + name.toStdString());
+    return Column(index);
+}
+
+void RowSet::Edit()
+{
+    if (AfterLastRow()) throw std::out_of_range("Row set has no current row to edit");
+    editing_ = true;
+    editValues_ = rows_[static_cast<size_t>(current_)];
+    editChanged_.assign(columns_.size(), false);
+}
+
+void RowSet::SetColumn(const QString& name, const QVariant& value)
+{
+    if (!editing_) Edit();
+    const int index = ColumnIndex(name);
+    if (index < 0) throw std::out_of_range("Row set has no column " + name.toStdString());
+    editValues_[static_cast<size_t>(index)] = value;
+    editChanged_[static_cast<size_t>(index)] = true;
+}
+
+QString RowSet::SourceTable() const
+{
+    QString table;
+    for (const auto& column : columns_) {
+        if (column.OrgTable.isEmpty()) continue;
+        if (table.isEmpty()) {
+            table = column.OrgTable;
+        } else if (table != column.OrgTable) {
+            throw DatabaseError(0, QStringLiteral("The row comes from more than one table"));
+        }
+    }
+    if (table.isEmpty()) throw DatabaseError(0, QStringLiteral("The row does not come from a table"));
+    return table;
+}
+
+QStringList RowSet::KeyColumns() const
+{
+    QStringList keys;
+    for (const auto& column : columns_) {
+        if (column.IsPrimaryKey) keys << column.OrgName;
+    }
+    if (keys.isEmpty()) throw DatabaseError(0, QStringLiteral("The row set does not hold the table's key"));
+    return keys;
+}
+
+QVariantList RowSet::OriginalKeyValues() const
+{
+    QVariantList values;
+    if (AfterLastRow()) return values;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].IsPrimaryKey) values << rows_[static_cast<size_t>(current_)][i];
+    }
+    return values;
+}
+
+std::vector<std::pair<QString, QVariant>> RowSet::ChangedColumns() const
+{
+    std::vector<std::pair<QString, QVariant>> changed;
+    if (!editing_) return changed;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (editChanged_[i]) changed.emplace_back(columns_[i].OrgName, editValues_[i]);
+    }
+    return changed;
+}
+
+void RowSet::AcceptEdit()
+{
+    if (!editing_) return;
+    rows_[static_cast<size_t>(current_)] = editValues_;
+    CancelEdit();
+}
+
+void RowSet::CancelEdit()
+{
+    editing_ = false;
+    editValues_.clear();
+    editChanged_.clear();
+}
+
+void RowSet::DropCurrentRow()
+{
+    if (AfterLastRow()) return;
+    CancelEdit();
+    rows_.erase(rows_.begin() + current_);
+}
+
+void RowSet::Close()
+{
+    columns_.clear();
+    rows_.clear();
+    current_ = 0;
+    open_ = false;
+    CancelEdit();
+}
+
+// ---------------------------------------------------------------- conversions
+
+namespace {
+
+bool IsNumericType(int type, bool& isFloat)
+{
+    isFloat = false;
+    switch (type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return true;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        isFloat = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Turns the text form of a value into a typed value by the column's type.
+QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo& column)
+{
+    if (data == nullptr) return QVariant();
+    const QByteArray bytes(data, static_cast<qsizetype>(length));
+    bool isFloat = false;
+    if (column.Type == MYSQL_TYPE_BIT) {
+        quint64 bits = 0;
+        for (char c : bytes) bits = (bits << 8) | static_cast<unsigned char>(c);
+        return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(bits));
+    }
+    if (IsNumericType(column.Type, isFloat)) {
+        if (isFloat) return bytes.toDouble();
+        if (column.IsUnsigned) {
+            const qulonglong u = bytes.toULongLong();
+            if (u <= static_cast<qulonglong>(std::numeric_limits<qlonglong>::max()))
+                return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(u));
+            return QVariant::fromValue<qulonglong>(u);
+        }
+        return QVariant::fromValue<qlonglong>(bytes.toLongLong());
+    }
+    switch (column.Type) {
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: {
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) return QString::fromLatin1(bytes);  // zero dates and the like stay text
+        return dt;
+    }
+    case MYSQL_TYPE_DATE: {
+        const QDate d = QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) return QString::fromLatin1(bytes);
+        return QDateTime(d, QTime(0, 0));
+    }
+    default:
+        break;
+    }
+    if (column.IsBinary) return bytes;
+    return QString::fromUtf8(bytes);
+}
+
+std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* meta)
+{
+    std::vector<ColumnInfo> columns;
+    const unsigned count = mysql_num_fields(meta);
+    MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    columns.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        ColumnInfo c;
+        c.Name = QString::fromUtf8(fields[i].name, static_cast<qsizetype>(fields[i].name_length));
+        c.OrgName = QString::fromUtf8(fields[i].org_name, static_cast<qsizetype>(fields[i].org_name_length));
+        c.OrgTable = QString::fromUtf8(fields[i].org_table, static_cast<qsizetype>(fields[i].org_table_length));
+        c.Type = fields[i].type;
+        c.IsPrimaryKey = (fields[i].flags & PRI_KEY_FLAG) != 0;
+        c.IsUnsigned = (fields[i].flags & UNSIGNED_FLAG) != 0;
+        c.IsBinary = fields[i].charsetnr == 63 &&
+                     (fields[i].type == MYSQL_TYPE_BLOB || fields[i].type == MYSQL_TYPE_TINY_BLOB ||
+                      fields[i].type == MYSQL_TYPE_MEDIUM_BLOB || fields[i].type == MYSQL_TYPE_LONG_BLOB ||
+                      fields[i].type == MYSQL_TYPE_STRING || fields[i].type == MYSQL_TYPE_VAR_STRING);
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+// A bound parameter value and the storage its MYSQL_BIND points into.
+struct BoundValue {
+    long long integer = 0;
+    double real = 0;
+    QByteArray bytes;
+    unsigned long length = 0;
+    my_bool isNull = 0;
+};
+
+void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
+{
+    std::memset(&bind, 0, sizeof bind);
+    if (value.isNull() || !value.isValid()) {
+        bind.buffer_type = MYSQL_TYPE_NULL;
+        store.isNull = 1;
+        bind.is_null = &store.isNull;
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+        store.integer = value.toLongLong();
+        bind.buffer_type = MYSQL_TYPE_LONGLONG;
+        bind.buffer = &store.integer;
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        store.integer = static_cast<long long>(value.toULongLong());
+        bind.buffer_type = MYSQL_TYPE_LONGLONG;
+        bind.is_unsigned = 1;
+        bind.buffer = &store.integer;
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        store.real = value.toDouble();
+        bind.buffer_type = MYSQL_TYPE_DOUBLE;
+        bind.buffer = &store.real;
+        return;
+    case QMetaType::QDateTime:
+        store.bytes = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        break;
+    case QMetaType::QDate:
+        store.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        break;
+    case QMetaType::QByteArray:
+        store.bytes = value.toByteArray();
+        store.length = static_cast<unsigned long>(store.bytes.size());
+        bind.buffer_type = MYSQL_TYPE_BLOB;
+        bind.buffer = store.bytes.data();
+        bind.buffer_length = store.length;
+        bind.length = &store.length;
+        return;
+    default:
+        store.bytes = value.toString().toUtf8();
+        break;
+    }
+    store.length = static_cast<unsigned long>(store.bytes.size());
+    bind.buffer_type = MYSQL_TYPE_STRING;
+    bind.buffer = store.bytes.data();
+    bind.buffer_length = store.length;
+    bind.length = &store.length;
+}
+
+class StatementHandle {
+public:
+    explicit StatementHandle(MYSQL_STMT* stmt) : stmt_(stmt) {}
+    ~StatementHandle()
+    {
+        if (stmt_) mysql_stmt_close(stmt_);
+    }
+    MYSQL_STMT* get() const { return stmt_; }
+
+private:
+    MYSQL_STMT* stmt_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+void Connection::Close()
+{
+    if (mysql_) {
+        mysql_close(mysql_);
+        mysql_ = nullptr;
+    }
+    open_ = false;
+    transactionDepth_ = 0;
+    transactionFailed_ = false;
+}
+
+bool Connection::IsOpen() const { return open_ && mysql_ != nullptr; }
+
+void Connection::RequireOpen() const
+{
+    if (!IsOpen()) throw DatabaseError(kErrNotConnected, QStringLiteral("Not connected to the database server"));
+}
+
+void Connection::ThrowError() const
+{
+    const int number = mysql_ ? static_cast<int>(mysql_errno(mysql_)) : kErrNotConnected;
+    const QString message = mysql_ ? QString::fromUtf8(mysql_error(mysql_)) : QStringLiteral("No connection");
+    throw DatabaseError(number, message);
+}
+
+void Connection::Connect()
+{
+    Close();
+    mysql_ = mysql_init(nullptr);
+    if (!mysql_) throw DatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("Cannot create a database connection"));
+
+    my_bool off = 0;
+    mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
+    mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (Settings.SSL) {
+        if (!Settings.SSLCAFile.isEmpty()) {
+            const QByteArray ca = Settings.SSLCAFile.toLocal8Bit();
+            mysql_ssl_set(mysql_, nullptr, nullptr, ca.constData(), nullptr, nullptr);
+            my_bool on = 1;
+            mysql_options(mysql_, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+            mysql_options(mysql_, MYSQL_OPT_SSL_ENFORCE, &on);
+        } else {
+            // TLS when the server offers it; no certificate is checked.
+            mysql_ssl_set(mysql_, nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+    const QByteArray host = Settings.Host.toUtf8();
+    const QByteArray user = Settings.User.toUtf8();
+    const QByteArray password = Settings.Password.toUtf8();
+    const QByteArray database = Settings.DatabaseName.toUtf8();
+    const unsigned port = Settings.Port > 0 && Settings.Port < 65536 ? static_cast<unsigned>(Settings.Port) : 0;
+    ++roundTrips_;
+    if (!mysql_real_connect(mysql_, host.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), port, nullptr,
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        const DatabaseError error(static_cast<int>(mysql_errno(mysql_)), QString::fromUtf8(mysql_error(mysql_)));
+        mysql_close(mysql_);
+        mysql_ = nullptr;
+        throw error;
+    }
+    open_ = true;
+}
+
+RowSet Connection::SelectText(const QByteArray& sql)
+{
+    ++roundTrips_;
+    if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) ThrowError();
+    MYSQL_RES* result = mysql_store_result(mysql_);
+    RowSet rows;
+    if (!result) {
+        if (mysql_field_count(mysql_) != 0) ThrowError();
+        affectedRows_ = static_cast<qint64>(mysql_affected_rows(mysql_));
+        lastInsertId_ = static_cast<qint64>(mysql_insert_id(mysql_));
+        rows.SetData({}, {});
+        return rows;
+    }
+    std::vector<ColumnInfo> columns = ColumnsOf(result);
+    std::vector<std::vector<QVariant>> data;
+    data.reserve(static_cast<size_t>(mysql_num_rows(result)));
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        std::vector<QVariant> values;
+        values.reserve(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) values.push_back(ValueFromText(row[i], lengths[i], columns[i]));
+        data.push_back(std::move(values));
+    }
+    mysql_free_result(result);
+    rows.SetData(std::move(columns), std::move(data));
+    return rows;
+}
+
+RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows)
+{
+    StatementHandle stmt(mysql_stmt_init(mysql_));
+    if (!stmt.get()) ThrowError();
+    auto stmtError = [&]() {
+        throw DatabaseError(static_cast<int>(mysql_stmt_errno(stmt.get())),
+                            QString::fromUtf8(mysql_stmt_error(stmt.get())));
+    };
+    ++roundTrips_;
+    if (mysql_stmt_prepare(stmt.get(), sql.constData(), static_cast<unsigned long>(sql.size())) != 0) stmtError();
+
+    const unsigned long expected = mysql_stmt_param_count(stmt.get());
+    if (expected != static_cast<unsigned long>(params.size())) {
+        throw DatabaseError(0, QStringLiteral("The statement has %1 placeholders but %2 values were given")
+                                   .arg(expected)
+                                   .arg(params.size()));
+    }
+    std::vector<MYSQL_BIND> binds(params.size());
+    std::vector<BoundValue> store(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) BindParameter(params[i], binds[i], store[i]);
+    if (!binds.empty() && mysql_stmt_bind_param(stmt.get(), binds.data()) != 0) stmtError();
+
+    ++roundTrips_;
+    if (mysql_stmt_execute(stmt.get()) != 0) stmtError();
+
+    RowSet rows;
+    MYSQL_RES* meta = mysql_stmt_result_metadata(stmt.get());
+    if (!meta) {
+        affectedRows_ = static_cast<qint64>(mysql_stmt_affected_rows(stmt.get()));
+        lastInsertId_ = static_cast<qint64>(mysql_stmt_insert_id(stmt.get()));
+        rows.SetData({}, {});
+        return rows;
+    }
+    std::vector<ColumnInfo> columns = ColumnsOf(meta);
+    mysql_free_result(meta);
+    if (!wantRows) {
+        mysql_stmt_free_result(stmt.get());
+        rows.SetData(std::move(columns), {});
+        return rows;
+    }
+
+    my_bool updateMax = 1;
+    mysql_stmt_attr_set(stmt.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
+    if (mysql_stmt_store_result(stmt.get()) != 0) stmtError();
+
+    // Fetch every column as text and type it by the column's metadata, as the
+    // plain-text path does, so both give the same values.
+    meta = mysql_stmt_result_metadata(stmt.get());
+    MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    const size_t count = columns.size();
+    std::vector<MYSQL_BIND> out(count);
+    std::vector<QByteArray> buffers(count);
+    std::vector<unsigned long> lengths(count);
+    std::vector<my_bool> nulls(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::memset(&out[i], 0, sizeof(MYSQL_BIND));
+        buffers[i].resize(static_cast<qsizetype>(std::max<unsigned long>(fields[i].max_length, 64)) + 1);
+        out[i].buffer_type = MYSQL_TYPE_STRING;
+        out[i].buffer = buffers[i].data();
+        out[i].buffer_length = static_cast<unsigned long>(buffers[i].size());
+        out[i].length = &lengths[i];
+        out[i].is_null = &nulls[i];
+    }
+    mysql_free_result(meta);
+    if (count > 0 && mysql_stmt_bind_result(stmt.get(), out.data()) != 0) stmtError();
+
+    std::vector<std::vector<QVariant>> data;
+    data.reserve(static_cast<size_t>(mysql_stmt_num_rows(stmt.get())));
+    for (;;) {
+        const int rc = mysql_stmt_fetch(stmt.get());
+        if (rc == MYSQL_NO_DATA) break;
+        if (rc == 1) stmtError();
+        std::vector<QVariant> values;
+        values.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (nulls[i]) {
+                values.emplace_back();
+                continue;
+            }
+            if (lengths[i] >= static_cast<unsigned long>(buffers[i].size())) {
+                // Longer than the buffer (MYSQL_DATA_TRUNCATED): read the column whole.
+                QByteArray whole(static_cast<qsizetype>(lengths[i]) + 1, '\0');
+                MYSQL_BIND one;
+                std::memset(&one, 0, sizeof one);
+                unsigned long len = 0;
+                one.buffer_type = MYSQL_TYPE_STRING;
+                one.buffer = whole.data();
+                one.buffer_length = static_cast<unsigned long>(whole.size());
+                one.length = &len;
+                if (mysql_stmt_fetch_column(stmt.get(), &one, static_cast<unsigned>(i), 0) != 0) stmtError();
+                values.push_back(ValueFromText(whole.constData(), len, columns[i]));
+            } else {
+                values.push_back(ValueFromText(buffers[i].constData(), lengths[i], columns[i]));
+            }
+        }
+        data.push_back(std::move(values));
+    }
+    mysql_stmt_free_result(stmt.get());
+    rows.SetData(std::move(columns), std::move(data));
+    return rows;
+}
+
+RowSet Connection::Select(const QString& sql, const QVariantList& params)
+{
+    RequireOpen();
+    const QByteArray text = sql.toUtf8();
+    if (params.isEmpty()) return SelectText(text);
+    return SelectPrepared(text, params, true);
+}
+
+void Connection::Execute(const QString& sql, const QVariantList& params)
+{
+    RequireOpen();
+    const QByteArray text = sql.toUtf8();
+    if (params.isEmpty()) {
+        SelectText(text);
+        return;
+    }
+    SelectPrepared(text, params, false);
+}
+
+void Connection::ExecuteScript(const QString& sql)
+{
+    RequireOpen();
+    const QByteArray text = sql.toUtf8();
+    if (mysql_set_server_option(mysql_, MYSQL_OPTION_MULTI_STATEMENTS_ON) != 0) ThrowError();
+    struct MultiOff {
+        MYSQL* m;
+        ~MultiOff() { mysql_set_server_option(m, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
+    } restore{mysql_};
+    ++roundTrips_;
+    if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size())) != 0) ThrowError();
+    for (;;) {
+        if (MYSQL_RES* result = mysql_store_result(mysql_)) mysql_free_result(result);
+        else if (mysql_field_count(mysql_) != 0) ThrowError();
+        const int next = mysql_next_result(mysql_);
+        if (next == -1) break;
+        if (next > 0) ThrowError();
+    }
+}
+
+qint64 Connection::LastInsertID() const { return lastInsertId_; }
+
+void Connection::Commit()
+{
+    RequireOpen();
+    ++roundTrips_;
+    if (mysql_commit(mysql_) != 0) ThrowError();
+}
+
+void Connection::Rollback()
+{
+    if (!IsOpen()) return;
+    ++roundTrips_;
+    mysql_rollback(mysql_);
+}
+
+QString Connection::Escape(const QString& text) const
+{
+    const QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 1, '\0');
+    unsigned long n;
+    if (mysql_ && open_) {
+        n = mysql_real_escape_string(mysql_, out.data(), in.constData(), static_cast<unsigned long>(in.size()));
+    } else {
+        n = mysql_escape_string(out.data(), in.constData(), static_cast<unsigned long>(in.size()));
+    }
+    out.truncate(static_cast<qsizetype>(n));
+    return QString::fromUtf8(out);
+}
+
+QString Connection::ServerVersion() const
+{
+    return mysql_ && open_ ? QString::fromUtf8(mysql_get_server_info(mysql_)) : QString();
+}
+
+qint64 Connection::ThreadID() const { return mysql_ && open_ ? static_cast<qint64>(mysql_thread_id(mysql_)) : 0; }
+
+void Connection::BeginTransaction()
+{
+    if (transactionDepth_ == 0) {
+        RequireOpen();
+        ++roundTrips_;
+        const char* begin = "START TRANSACTION";
+        if (mysql_real_query(mysql_, begin, static_cast<unsigned long>(std::strlen(begin))) != 0) ThrowError();
+        transactionFailed_ = false;
+    }
+    ++transactionDepth_;
+}
+
+void Connection::CommitTransaction()
+{
+    if (transactionDepth_ <= 0) return;
+    if (--transactionDepth_ > 0) return;
+    if (transactionFailed_) {
+        transactionFailed_ = false;
+        Rollback();
+        throw DatabaseError(0, QStringLiteral("The transaction failed and was rolled back"));
+    }
+    Commit();
+}
+
+void Connection::RollbackTransaction()
+{
+    if (transactionDepth_ <= 0) return;
+    transactionFailed_ = true;
+    if (--transactionDepth_ == 0) {
+        transactionFailed_ = false;
+        Rollback();
+    }
+}
+
+void Connection::MarkTransactionFailed()
+{
+    if (transactionDepth_ > 0) transactionFailed_ = true;
+}
+
+}  // namespace Data

@@ -1,0 +1,189 @@
+#pragma once
+// The one connection to the MySQL/MariaDB server, over MariaDB Connector/C.
+// Every result is read whole into a RowSet; values are read by column name.
+// Values reach SQL only as bound parameters of prepared statements.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct st_mysql;
+
+namespace Data {
+
+// Error numbers the SQL helpers act on.
+constexpr int kErrServerGone = 2006;
+constexpr int kErrServerLost = 2013;
+constexpr int kErrNotConnected = -1;
+constexpr int kErrConnectionKilled = 1927;  // MariaDB: "Connection was killed"
+constexpr int kErrNoSuchFunction = 1305;
+
+// A failure reported by the server or the client library.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(int number, const QString& message);
+    int ErrorNumber() const { return number_; }
+    QString Message() const { return message_; }
+    bool IsLostConnection() const;
+
+private:
+    int number_;
+    QString message_;
+};
+
+struct ColumnInfo {
+    QString Name;       // name as selected (alias)
+    QString OrgName;    // column name in its table
+    QString OrgTable;   // table the column comes from, empty for expressions
+    int Type = 0;       // MYSQL_TYPE_*
+    bool IsPrimaryKey = false;
+    bool IsUnsigned = false;
+    bool IsBinary = false;
+};
+
+// One column value of the current row, with lenient conversions.
+class DatabaseField {
+public:
+    explicit DatabaseField(QVariant value = QVariant()) : value_(std::move(value)) {}
+    const QVariant& Value() const { return value_; }
+    bool IsNull() const { return value_.isNull(); }
+    QString StringValue() const;
+    qint64 IntegerValue() const;   // the number the text begins with, 0 when none
+    double DoubleValue() const;
+    bool BooleanValue() const;     // a number other than 0, or the text "True"
+    QDateTime DateTimeValue() const;
+
+private:
+    QVariant value_;
+};
+
+// A fully buffered result: column metadata and every row.
+// The current row can be edited and saved back (Data::SaveRecord) or removed.
+class RowSet {
+public:
+    RowSet() = default;
+
+    const std::vector<ColumnInfo>& Columns() const { return columns_; }
+    qsizetype RowCount() const { return static_cast<qsizetype>(rows_.size()); }
+    bool IsOpen() const { return open_; }
+
+    // True when there is no current row (past the last row, or no rows at all).
+    bool AfterLastRow() const { return current_ >= RowCount(); }
+    void MoveNext() { if (!AfterLastRow()) ++current_; }
+    void MoveFirst() { current_ = 0; }
+    qsizetype CurrentRow() const { return current_; }
+
+    int ColumnIndex(const QString& name) const;   // -1 when missing (no case)
+    bool HasColumn(const QString& name) const { return ColumnIndex(name) >= 0; }
+    // Value of the named column in the current row; throws std::out_of_range for
+    // an unknown column or when there is no current row.
+    DatabaseField Column(const QString& name) const;
+    DatabaseField Column(int index) const;
+
+    // Editing the current row.
+    void Edit();
+    void SetColumn(const QString& name, const QVariant& value);
+    bool IsEditing() const { return editing_; }
+    // The table the edited row belongs to and its key, from the column metadata.
+    // Throws DatabaseError when the row set does not come from one keyed table.
+    QString SourceTable() const;
+    QStringList KeyColumns() const;
+    QVariantList OriginalKeyValues() const;
+    // Columns that SetColumn changed, with their new values, in column order.
+    std::vector<std::pair<QString, QVariant>> ChangedColumns() const;
+    void AcceptEdit();   // the save went through: the new values become the row's
+    void CancelEdit();
+
+    void Close();
+
+    // Filled by the connection.
+    void SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QVariant>> rows);
+    // Takes the current row out of the buffered rows (after it was deleted).
+    void DropCurrentRow();
+
+private:
+    std::vector<ColumnInfo> columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    qsizetype current_ = 0;
+    bool open_ = false;
+    bool editing_ = false;
+    std::vector<QVariant> editValues_;
+    std::vector<bool> editChanged_;
+};
+
+struct ConnectionSettings {
+    QString Host;
+    qint64 Port = 0;
+    QString User;
+    QString Password;
+    QString DatabaseName;
+    bool SSL = true;
+    QString SSLCAFile;  // when set, the server's certificate is verified against it
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ConnectionSettings Settings;
+
+    // Opens a new session with Settings, closing any earlier one. Throws DatabaseError.
+    void Connect();
+    void Close();
+    bool IsOpen() const;
+
+    // One statement each. With parameters it runs as a prepared statement with the
+    // values bound to the ?s; without, as plain text. Throw DatabaseError.
+    RowSet Select(const QString& sql, const QVariantList& params);
+    void Execute(const QString& sql, const QVariantList& params);
+    // Several statements in one text (schema creation only). Throws DatabaseError.
+    void ExecuteScript(const QString& sql);
+
+    // Key given by the server to the row inserted by the last statement, 0 for none.
+    qint64 LastInsertID() const;
+    qint64 AffectedRows() const { return affectedRows_; }
+    void Commit();
+    void Rollback();
+    // Escapes a text for use inside a single-quoted literal on this connection.
+    QString Escape(const QString& text) const;
+    QString ServerVersion() const;
+    // The server's id of this session (CONNECTION_ID()).
+    qint64 ThreadID() const;
+
+    // Transactions: Begin at depth 0 starts one, inner Begins join it.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    int TransactionDepth() const { return transactionDepth_; }
+    bool TransactionFailed() const { return transactionDepth_ > 0 && transactionFailed_; }
+    void MarkTransactionFailed();
+
+    // Counts statements sent to the server (benchmarks read it).
+    quint64 RoundTrips() const { return roundTrips_; }
+
+private:
+    [[noreturn]] void ThrowError() const;
+    RowSet SelectText(const QByteArray& sql);
+    RowSet SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows);
+    void RequireOpen() const;
+
+    st_mysql* mysql_ = nullptr;
+    bool open_ = false;
+    qint64 affectedRows_ = 0;
+    qint64 lastInsertId_ = 0;
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
+    quint64 roundTrips_ = 0;
+};
+
+}  // namespace Data

@@ -1,0 +1,49 @@
+#include "data/DBParams.h"
+
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "data/TextEncoding.h"
+
+namespace Data {
+
+std::optional<QString> FindDBParam(const QString& name, bool* queryFailed)
+{
+    if (queryFailed) *queryFailed = false;
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT `ParamValue` FROM db WHERE `ParamName` = ?"), {name})) {
+        if (queryFailed) *queryFailed = true;
+        return std::nullopt;
+    }
+    if (rows.AfterLastRow()) return std::nullopt;
+    return ToUTF8(rows.Column(QStringLiteral("ParamValue")).StringValue());
+}
+
+QString GetDBParam(const QString& name, const QString& defaultValue)
+{
+    bool failed = false;
+    if (auto value = FindDBParam(name, &failed)) return *value;
+    if (failed) return QString();
+    if (!defaultValue.isEmpty()) return defaultValue;
+    return QStringLiteral("ERROR: Database parameter '") + name + QStringLiteral("' not found");
+}
+
+void SetDBParam(const QString& name, const QString& value)
+{
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=?"), {name})) return;
+    bool stored;
+    if (rows.AfterLastRow()) {
+        stored = SQLExecute(QStringLiteral("INSERT INTO db (`ParamName`, `ParamValue`) VALUES (?,?)"), {name, value});
+    } else {
+        rows.Edit();
+        rows.SetColumn(QStringLiteral("ParamValue"), value);
+        stored = SaveRecord(rows);
+    }
+    if (!stored) {
+        MessageBox(kIconCaution, QStringLiteral("Unable to set Database Parameter ") + name + QStringLiteral(" = ") + value,
+                   QString(), QString(), QString(), QString(), 1);
+    }
+    rows.Close();
+}
+
+}  // namespace Data

@@ -1,0 +1,19 @@
+#pragma once
+// Per-database parameters in table db, read and written by name.
+
+#include <QString>
+
+#include <optional>
+
+namespace Data {
+
+// The value of the parameter, or nothing when no row has that name or the query failed.
+std::optional<QString> FindDBParam(const QString& name, bool* queryFailed = nullptr);
+
+// The value, the default when the name has no row (or the error text naming the
+// parameter when the default is empty), or an empty text when the query failed.
+QString GetDBParam(const QString& name, const QString& defaultValue);
+// Stores the value under the name, updating the existing row or adding one.
+void SetDBParam(const QString& name, const QString& value);
+
+}  // namespace Data

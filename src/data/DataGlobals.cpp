@@ -1,0 +1,198 @@
+#include "data/Connection.h"
+#include "data/Data.h"
+
+namespace Data {
+
+std::unique_ptr<Connection> DB;
+bool DBConnected;
+QString DBID;
+quint32 DBColor;
+QDateTime OpenDate;
+QDateTime CloseDate;
+qint64 MaxDay;
+qint64 MaxWeek;
+qint64 PublishDayBegin;
+qint64 PublishDayEnd;
+QString BunkWord, BunkWordPlural, UnitWord, UnitWordPlural;
+QString CAWord, CITWord, CALWord, CAL2Word;
+QString StktFlaggedWord, StktLevel1Word, StktLevel2Word, StktLevel3Word;
+QString StktLevel1Indicator, StktLevel2Indicator, StktLevel3Indicator;
+QString SlackAuthToken;
+QString MealPrepWarning, MedPrepWarning;
+QString DBSSLCAFile;
+
+qint64 CurrentUserID;
+qint64 UserDeptID;
+bool AdminPriv, UpdatePriv, PrintPriv, StaffPriv, ActivityPriv, PermissionPriv, BankerPriv, MedicalPriv,
+    SetWeeksPriv, MealPrepPriv;
+QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
+
+qint64 DayBegin, DayEnd;
+qint64 WeekBegin, WeekEnd;
+qint64 PrevDayBegin, PrevDayEnd;
+qint64 ReportDayBegin, ReportDayEnd;
+std::array<std::array<qint64, 2>, kSetDaysRows> SetDaysRanges;
+std::array<QString, kSetDaysRows> SetDaysLabels;
+
+qint64 PrintTo;
+qint64 SearchTimerPeriod;
+qint64 GridMarginWidth;
+qint64 GridColumnWidth;
+qint64 GridHoverTimer;
+bool AutoRefresh;
+bool ShowGroup;
+bool DarkMode;
+bool DarkModeSystem;
+bool TabsShowClose;
+bool RestoreTabs;
+bool DebugInfo;
+bool DebugSQL;
+bool DebugLog;
+bool CheckInOpen;
+QDateTime UpdatesChecked;
+bool ShowMeals;
+bool ShowHiddenEvents;
+qint64 SkillSourceIndex;
+qint64 StaffSelectRadActive;
+qint64 StaffSelectRadContract;
+qint64 StaffSelectRadUpdate;
+bool StaffSelectByFirst;
+bool FirstRun;
+bool OptionsInfo;
+QStringList SavedTabs;
+QString TabsDBID;
+qint64 TabsUserID;
+
+quint32 GridColorActivityBG, GridColorActivityBGD;
+quint32 GridColorMealBG, GridColorMealBGD;
+quint32 GridColorNormal, GridColorNormalD;
+quint32 GridColorDefault, GridColorDefaultD;
+quint32 GridColorWarning, GridColorWarningD;
+quint32 GridColorError, GridColorErrorD;
+quint32 GridColorSmudge, GridColorSmudgeD;
+quint32 GridColorGroup, GridColorGroupD;
+quint32 GridColorSearch, GridColorSearchD;
+
+std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+bool MainWindowOpened;
+bool Busy;
+bool SelectCancelled;
+qint64 QuickActLocID;
+qint64 AutoSchedParamID;
+bool StktChanged;
+bool CtktChanged;
+qint64 AutoGroupProgress;
+qint64 DebugWindowSuspend;
+qint64 GridTop;
+qint64 GridRowHeight;
+
+void ResetGlobals()
+{
+    DBConnected = false;
+    DBID.clear();
+    DBColor = 0xFFFFFF;
+    OpenDate = QDateTime();
+    CloseDate = QDateTime();
+    MaxDay = 0;
+    MaxWeek = 0;
+    PublishDayBegin = 0;
+    PublishDayEnd = 0;
+    for (QString* word : {&BunkWord, &BunkWordPlural, &UnitWord, &UnitWordPlural, &CAWord, &CITWord, &CALWord,
+                          &CAL2Word, &StktFlaggedWord, &StktLevel1Word, &StktLevel2Word, &StktLevel3Word,
+                          &StktLevel1Indicator, &StktLevel2Indicator, &StktLevel3Indicator, &SlackAuthToken,
+                          &MealPrepWarning, &MedPrepWarning}) {
+        word->clear();
+    }
+    DBSSLCAFile.clear();
+
+    CurrentUserID = 0;
+    UserDeptID = 0;
+    for (bool* right : {&AdminPriv, &UpdatePriv, &PrintPriv, &StaffPriv, &ActivityPriv, &PermissionPriv,
+                        &BankerPriv, &MedicalPriv, &SetWeeksPriv, &MealPrepPriv}) {
+        *right = false;
+    }
+    AutoLoginUsername.clear();
+    AutoLoginPassword.clear();
+    AutoLoginValidation.clear();
+
+    DayBegin = DayEnd = -1;
+    WeekBegin = WeekEnd = 0;
+    PrevDayBegin = PrevDayEnd = -1;
+    ReportDayBegin = ReportDayEnd = -1;
+    for (auto& row : SetDaysRanges) row = {0, 0};
+    SetDaysLabels.fill(QString());
+
+    PrintTo = 2;
+    SearchTimerPeriod = 500;
+    GridMarginWidth = 35;
+    GridColumnWidth = 95;
+    GridHoverTimer = 750;
+    AutoRefresh = false;
+    ShowGroup = false;
+    DarkMode = false;
+    DarkModeSystem = true;
+    TabsShowClose = true;
+    RestoreTabs = true;
+    DebugInfo = false;
+    DebugSQL = false;
+    DebugLog = false;
+    CheckInOpen = false;
+    UpdatesChecked = QDateTime();
+    ShowMeals = false;
+    ShowHiddenEvents = false;
+    SkillSourceIndex = 0;
+    StaffSelectRadActive = 1;
+    StaffSelectRadContract = 3;
+    StaffSelectRadUpdate = 3;
+    StaffSelectByFirst = false;
+    FirstRun = true;
+    OptionsInfo = false;
+    SavedTabs.clear();
+    TabsDBID.clear();
+    TabsUserID = 0;
+
+    GridColorActivityBG = 0xFFFFFF;
+    GridColorActivityBGD = 0x000000;
+    GridColorMealBG = 0xF2F2F2;
+    GridColorMealBGD = 0x4A4A4A;
+    GridColorNormal = 0x000000;
+    GridColorNormalD = 0xFFFFFF;
+    GridColorDefault = 0x0000FF;
+    GridColorDefaultD = 0x80FFFF;
+    GridColorWarning = 0x555555;
+    GridColorWarningD = 0xBB77FF;
+    GridColorError = 0xFF0000;
+    GridColorErrorD = 0xFF0000;
+    GridColorSmudge = 0xFFFFBB;
+    GridColorSmudgeD = 0x888800;
+    GridColorGroup = 0x009900;
+    GridColorGroupD = 0x55FF55;
+    GridColorSearch = 0xFFB878;
+    GridColorSearchD = 0x7B593A;
+
+    ScreenGeometries.fill(Globals::ScreenGeometry());
+    MainWindowOpened = false;
+    Busy = false;
+    SelectCancelled = false;
+    QuickActLocID = 0;
+    AutoSchedParamID = 0;
+    StktChanged = false;
+    CtktChanged = false;
+    AutoGroupProgress = 0;
+    DebugWindowSuspend = 0;
+    GridTop = 12;
+    GridRowHeight = 0;
+
+    ::MaxDisplays = 20;
+    ::DisplayHoldTime = 900;
+}
+
+namespace {
+// Initial values are in place before main() runs.
+const bool kInitialised = (ResetGlobals(), true);
+}  // namespace
+
+}  // namespace Data
+
+qint64 MaxDisplays = 20;
+qint64 DisplayHoldTime = 900;

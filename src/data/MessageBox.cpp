@@ -1,0 +1,51 @@
+#include "data/MessageBox.h"
+
+#include "data/Data.h"
+#include "data/QtPrompter.h"
+#include "session/Debug.h"
+
+namespace {
+
+std::shared_ptr<Prompter>& InstalledPrompter()
+{
+    static std::shared_ptr<Prompter> installed;
+    return installed;
+}
+
+}  // namespace
+
+Prompter& CurrentPrompter()
+{
+    if (const auto& installed = InstalledPrompter())
+        return *installed;
+    static QtPrompter qtPrompter;
+    return qtPrompter;
+}
+
+std::shared_ptr<Prompter> InstallPrompter(std::shared_ptr<Prompter> prompter)
+{
+    std::shared_ptr<Prompter> previous = std::move(InstalledPrompter());
+    InstalledPrompter() = std::move(prompter);
+    return previous;
+}
+
+int MessageBox(int icon, const QString& message, const QString& explanation, const QString& actionCaption,
+               const QString& alternateCaption, const QString& cancelCaption, int defaultCode)
+{
+    if (Data::DebugInfo) {
+        Debug::Print(QStringLiteral("MessageBox: ") + message);
+        // Twelve blanks line the explanation up under the message.
+        if (!explanation.isEmpty())
+            Debug::Print(QString(12, QLatin1Char(' ')) + explanation);
+    }
+
+    MessageRequest request;
+    request.Icon = icon;
+    request.Message = message;
+    request.Explanation = explanation;
+    request.ActionCaption = actionCaption;
+    request.AlternateCaption = alternateCaption;
+    request.CancelCaption = cancelCaption;
+    request.DefaultCode = defaultCode;
+    return CurrentPrompter().ShowMessage(request);
+}

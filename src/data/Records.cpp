@@ -1,0 +1,141 @@
+#include "data/Records.h"
+
+#include "app/App.h"
+#include "data/Data.h"
+#include "data/FieldInfo.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "model/Events.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+
+namespace Data {
+
+namespace {
+
+QString SQLDateTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// The in-use column definitions of an item type, in field-number order.
+std::vector<const BackupRestore::FieldInfo*> ColumnsOf(qint64 itemType)
+{
+    std::vector<const BackupRestore::FieldInfo*> columns;
+    for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
+        const auto& entry = App().Fields.Entry(itemType - 10000, field);
+        if (entry.InUse) columns.push_back(&entry);
+    }
+    return columns;
+}
+
+QString BackQuoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
+
+}  // namespace
+
+qint64 NewRecord(qint64 itemType, const QString& fieldName, qint64 value)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList params;
+    for (const auto* column : ColumnsOf(itemType)) {
+        if (column->DataType == BackupRestore::kAutoIncrement) continue;
+        names << column->Name;
+        marks << QStringLiteral("?");
+        if (!fieldName.isEmpty() && column->Name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            params << QVariant::fromValue<qlonglong>(value);
+        } else {
+            params << column->DefaultValue;
+        }
+    }
+    names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
+    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("0");
+    params << QVariant::fromValue<qlonglong>(CurrentUserID) << SQLDateTimeText(QDateTime::currentDateTime());
+
+    const QString sql = QStringLiteral("INSERT INTO `") + GetTableName(itemType) + QStringLiteral("` (") +
+                        names.join(QLatin1Char(',')) + QStringLiteral(") VALUE (") + marks.join(QLatin1Char(',')) +
+                        QStringLiteral(")");
+    if (!SQLExecute(sql, params)) return 0;
+    return DB ? DB->LastInsertID() : 0;
+}
+
+qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& overrides)
+{
+    const QDateTime moment = QDateTime::currentDateTime();
+    const auto columns = ColumnsOf(itemType);
+
+    // Overrides may only name columns of the table.
+    for (const auto& [name, value] : overrides) {
+        const bool known = std::any_of(columns.begin(), columns.end(), [&](const BackupRestore::FieldInfo* c) {
+            return c->Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!known) {
+            MessageBox(kIconStop, QStringLiteral("Unable to copy record"),
+                       QStringLiteral("The table ") + GetTableName(itemType) + QStringLiteral(" has no column ") + name,
+                       QString(), QString(), QString(), 1);
+            return 0;
+        }
+    }
+
+    // The copy is made whole or not at all.
+    Transaction transaction;
+    const qint64 newId = NewRecord(itemType, QString(), 0);
+    if (newId == 0) return 0;
+
+    const QString table = GetTableName(itemType);
+    const QString key = GetKeyField(itemType);
+    RowSet source;
+    if (!SQLSelect(source, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE `") + key + QStringLiteral("`=?"),
+                   {QVariant::fromValue<qlonglong>(sourceId)}))
+        return 0;
+    if (source.AfterLastRow()) return 0;
+
+    QStringList assignments;
+    QVariantList params;
+    for (const auto* column : columns) {
+        if (column->IsKey) continue;
+        assignments << BackQuoted(column->Name) + QStringLiteral("=?");
+        params << source.Column(column->Name).Value();
+    }
+    assignments << QStringLiteral("UpdateBy=?") << QStringLiteral("UpdateDate=DATE(?)") << QStringLiteral("Seq=0");
+    params << QVariant::fromValue<qlonglong>(CurrentUserID) << SQLDateTimeText(moment);
+    params << QVariant::fromValue<qlonglong>(newId);
+    source.Close();
+    if (!SQLExecute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments.join(QLatin1Char(',')) +
+                        QStringLiteral(" WHERE ") + key + QStringLiteral("=?"),
+                    params))
+        return 0;
+
+    if (!overrides.empty()) {
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [name, value] : overrides) {
+            sets << BackQuoted(name) + QStringLiteral("=?");
+            values << value;
+        }
+        values << QVariant::fromValue<qlonglong>(newId);
+        if (!SQLExecute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
+                            QStringLiteral(" WHERE ") + key + QStringLiteral("=?"),
+                        values))
+            return 0;
+    }
+    return transaction.Commit() ? newId : 0;
+}
+
+void DeleteETypeSetEntry(qint64 eTypeSetId)
+{
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM etypeset WHERE `ETypeSetID`=?"),
+                   {QVariant::fromValue<qlonglong>(eTypeSetId)}))
+        return;
+    if (rows.AfterLastRow()) return;
+    const qint64 id = rows.Column(QStringLiteral("ETypeSetID")).IntegerValue();
+    const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
+    const qint64 actLocId = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
+    const QString text = Events::GetETypeName(eTypeId) + QStringLiteral(" Deleted ") +
+                         Events::GetActLocName(actLocId, true) + QStringLiteral(" from Event Set");
+    WriteLog(11, ItemType::ETypeSet, QStringLiteral("D"), id, text);
+    DeleteRecord(rows);
+    rows.Close();
+}
+
+}  // namespace Data

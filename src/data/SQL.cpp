@@ -1,0 +1,294 @@
+#include "data/SQL.h"
+
+#include "data/BackupRestore.h"
+#include "data/Connect.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "session/Debug.h"
+#include "session/Globals.h"
+
+namespace Data {
+
+namespace {
+
+RecreateFunctionsHook gRecreateFunctions = &BackupRestore::CreateFunctions;
+
+// Clears Data::Busy on every way out, exceptions included.
+struct BusyScope {
+    BusyScope() { Busy = true; }
+    ~BusyScope() { Busy = false; }
+};
+
+void TraceStatement(const QString& sql)
+{
+    if (DebugSQL) Debug::Print(QStringLiteral("Sql: ") + sql);
+}
+
+void ShowDatabaseError(const DatabaseError& error, const QString& sql)
+{
+    MessageBox(kIconStop, QStringLiteral("Database error ") + error.Message(), sql, QString(), QString(), QString(), 1);
+}
+
+bool InTransaction() { return DB && DB->TransactionDepth() > 0; }
+
+// A failure inside a transaction: the whole transaction is undone on the server
+// and every later write of it is refused.
+void FailTransaction()
+{
+    if (!DB) return;
+    DB->MarkTransactionFailed();
+    DB->Rollback();
+}
+
+// A lost connection inside a transaction is not retried: whatever was written
+// before it is gone with the server's session, so the user must be told.
+void ReportLostTransaction(const DatabaseError& error, const QString& sql)
+{
+    const bool alreadyReported = DB && DB->TransactionFailed();
+    FailTransaction();
+    if (alreadyReported) return;
+    Globals::SetPointerCursor();
+    MessageBox(kIconStop, QStringLiteral("Database error ") + error.Message(),
+               QStringLiteral("The connection to the database was lost in the middle of a change. "
+                              "Nothing of that change was saved; please do it again.\n\n") +
+                   sql,
+               QString(), QString(), QString(), 1);
+}
+
+void Reconnect()
+{
+    if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
+    ConnectDatabase();
+}
+
+Connection& DBRef()
+{
+    if (!DB) DB = std::make_unique<Connection>();
+    return *DB;
+}
+
+}  // namespace
+
+void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
+{
+    gRecreateFunctions = hook ? hook : &BackupRestore::CreateFunctions;
+}
+
+bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)
+{
+    BusyScope busy;
+    TraceStatement(sql);
+
+    auto deliver = [&](RowSet&& result) {
+        if (result.Columns().empty()) {
+            // The statement produced no row set at all.
+            MessageBox(kIconStop, QStringLiteral("Database error: Nil Rowset"), sql, QString(), QString(), QString(), 1);
+            return false;
+        }
+        rows = std::move(result);
+        return true;
+    };
+
+    try {
+        return deliver(DBRef().Select(sql, params));
+    } catch (const DatabaseError& error) {
+        if (error.IsLostConnection()) {
+            if (InTransaction()) {
+                ReportLostTransaction(error, sql);
+                return false;
+            }
+            Reconnect();
+            try {
+                return deliver(DBRef().Select(sql, params));
+            } catch (const DatabaseError& again) {
+                ShowDatabaseError(again, sql);
+                DBRef().Rollback();
+                return false;
+            }
+        }
+        if (error.ErrorNumber() == kErrNoSuchFunction) {
+            if (gRecreateFunctions) gRecreateFunctions(true);
+            try {
+                return deliver(DBRef().Select(sql, params));
+            } catch (const DatabaseError& again) {
+                ShowDatabaseError(again, sql);
+                return false;
+            }
+        }
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, sql);
+        return false;
+    }
+}
+
+bool SQLExecute(const QString& sql, const QVariantList& params)
+{
+    BusyScope busy;
+    if (DB && DB->TransactionFailed()) return false;  // the failure has been shown already
+    TraceStatement(sql);
+    // Autocommit is on: a statement outside a transaction is permanent once it
+    // ran, and one inside a transaction waits for the transaction's commit.
+    try {
+        DBRef().Execute(sql, params);
+        return true;
+    } catch (const DatabaseError& error) {
+        if (error.IsLostConnection()) {
+            if (InTransaction()) {
+                ReportLostTransaction(error, sql);
+                return false;
+            }
+            Reconnect();
+            try {
+                DBRef().Execute(sql, params);
+                return true;
+            } catch (const DatabaseError& again) {
+                ShowDatabaseError(again, sql);
+                return false;
+            }
+        }
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, sql);
+        if (InTransaction()) FailTransaction();
+        else DBRef().Rollback();
+        return false;
+    }
+}
+
+bool SQLExecuteScript(const QString& sql)
+{
+    BusyScope busy;
+    TraceStatement(sql);
+    try {
+        DBRef().ExecuteScript(sql);
+        return true;
+    } catch (const DatabaseError& error) {
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, sql);
+        return false;
+    }
+}
+
+namespace {
+
+QString BackQuoted(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + quoted + QLatin1Char('`');
+}
+
+QString KeyCondition(const RowSet& rows, QVariantList& params)
+{
+    QStringList conditions;
+    for (const QString& key : rows.KeyColumns()) conditions << BackQuoted(key) + QStringLiteral("=?");
+    params << rows.OriginalKeyValues();
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+bool SaveRecord(RowSet& rows)
+{
+    if (DB && DB->TransactionFailed()) return false;
+    try {
+        const auto changed = rows.ChangedColumns();
+        if (!changed.empty()) {
+            QStringList assignments;
+            QVariantList params;
+            for (const auto& [column, value] : changed) {
+                assignments << BackQuoted(column) + QStringLiteral("=?");
+                params << value;
+            }
+            const QString sql = QStringLiteral("UPDATE ") + BackQuoted(rows.SourceTable()) + QStringLiteral(" SET ") +
+                                assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
+                                KeyCondition(rows, params);
+            DBRef().Execute(sql, params);
+        }
+        rows.AcceptEdit();
+        return true;
+    } catch (const DatabaseError& error) {
+        Globals::SetPointerCursor();
+        MessageBox(kIconStop, QStringLiteral("Unable to save record"), error.Message(), QString(), QString(), QString(),
+                   1);
+        if (InTransaction()) FailTransaction();
+        else DBRef().Rollback();
+        return false;
+    }
+}
+
+bool DeleteRecord(RowSet& rows)
+{
+    QVariantList params;
+    QString sql;
+    try {
+        sql = QStringLiteral("DELETE FROM ") + BackQuoted(rows.SourceTable()) + QStringLiteral(" WHERE ") +
+              KeyCondition(rows, params);
+    } catch (const DatabaseError& error) {
+        Globals::SetPointerCursor();
+        MessageBox(kIconStop, QStringLiteral("Unable to delete record"), error.Message(), QString(), QString(),
+                   QString(), 1);
+        return false;
+    }
+    if (!SQLExecute(sql, params)) return false;
+    rows.DropCurrentRow();
+    return true;
+}
+
+QVariant SQLSelectValue(const QString& column, const QString& sql)
+{
+    RowSet rows;
+    if (!SQLSelect(rows, sql, {})) return QVariant(false);
+    if (rows.AfterLastRow()) {
+        rows.Close();
+        return QVariant();  // a query that succeeded without a row gives no value
+    }
+    QVariant value = rows.Column(column).Value();
+    rows.Close();
+    return value;
+}
+
+QString EscapeQuotes(const QString& text) { return DBRef().Escape(text); }
+
+QString QuoteSQL(const QString& text) { return QLatin1Char('\'') + EscapeQuotes(text) + QLatin1Char('\''); }
+
+// ---------------------------------------------------------------- transactions
+
+Transaction::Transaction()
+{
+    try {
+        DBRef().BeginTransaction();
+        started_ = true;
+    } catch (const DatabaseError& error) {
+        // Could not even start: behave as a transaction that already failed.
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, QStringLiteral("START TRANSACTION"));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (started_ && !done_) DBRef().RollbackTransaction();
+}
+
+bool Transaction::Failed() const { return !started_ || DBRef().TransactionFailed(); }
+
+bool Transaction::Commit()
+{
+    if (!started_ || done_) return false;
+    done_ = true;
+    if (DBRef().TransactionFailed()) {
+        DBRef().RollbackTransaction();
+        return false;
+    }
+    try {
+        DBRef().CommitTransaction();
+        return true;
+    } catch (const DatabaseError& error) {
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, QStringLiteral("COMMIT"));
+        DBRef().Rollback();
+        return false;
+    }
+}
+
+}  // namespace Data

@@ -1,0 +1,58 @@
+#pragma once
+// Every SQL statement of the program runs through these routines on the one
+// shared connection Data::DB. They own the policy for database failures:
+// reconnect and one retry on a lost connection, recreating the stored
+// functions when one is missing, and telling the user.
+
+#include "data/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace Data {
+
+// Runs a query. True when a row set was produced (it may hold no row).
+// False after a failure that has been shown to the user; rows is then untouched.
+bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params = {});
+// Runs one statement that returns no rows. False after a reported failure.
+bool SQLExecute(const QString& sql, const QVariantList& params = {});
+// Runs a text of several statements (schema creation and repair only).
+bool SQLExecuteScript(const QString& sql);
+// Writes back the row that the caller put in edit mode and changed.
+bool SaveRecord(RowSet& rows);
+// Deletes the current row of the row set from its table.
+bool DeleteRecord(RowSet& rows);
+// Value of the named column in the first row, or the Boolean false on failure.
+QVariant SQLSelectValue(const QString& column, const QString& sql);
+
+QString EscapeQuotes(const QString& text);
+QString QuoteSQL(const QString& text);
+
+// Several writes that belong together. The first scope starts a transaction;
+// scopes made inside it join it. Commit() makes the work permanent when called
+// on the outermost scope; a scope left without Commit() rolls everything back.
+// Inside a transaction a lost connection is not retried: the work is rolled
+// back and the user is told. After any failure inside it, further writes of
+// the transaction are refused and Commit() returns false.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Commit();
+    bool Failed() const;
+
+private:
+    bool started_ = false;
+    bool done_ = false;
+};
+
+// What the select routine calls when a stored function is missing:
+// BackupRestore::CreateFunctions unless replaced (nullptr puts it back).
+using RecreateFunctionsHook = void (*)(bool silent);
+void SetRecreateFunctionsHook(RecreateFunctionsHook hook);
+
+}  // namespace Data

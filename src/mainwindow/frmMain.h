@@ -1,0 +1,26 @@
+#pragma once
+// The main scheduling window.
+
+#include <QMainWindow>
+
+class QLabel;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The main window, created on first use.
+    static frmMain* Instance();
+
+    // Day of camp and PeriodID of the grid cell the mouse last pointed at.
+    qint64 GridDayOfCamp = 0;
+    qint64 GridPeriodID = 0;
+
+    QLabel* lblStatus = nullptr;
+    void UpdateStatus();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit frmMain(QWidget* parent = nullptr);
+};
