@@ -20,7 +20,7 @@ source <(bash scripts/mariadb-private.sh env "$dbdir")
 set +a
 
 for bench in "$build"/bench/bench_*; do
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   "$bench" "$@"
 done

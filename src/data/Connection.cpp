@@ -386,18 +386,7 @@ void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
     bind.length = &store.length;
 }
 
-class StatementHandle {
-public:
-    explicit StatementHandle(MYSQL_STMT* stmt) : stmt_(stmt) {}
-    ~StatementHandle()
-    {
-        if (stmt_) mysql_stmt_close(stmt_);
-    }
-    MYSQL_STMT* get() const { return stmt_; }
-
-private:
-    MYSQL_STMT* stmt_;
-};
+constexpr qsizetype kMaxCachedStatements = 128;
 
 }  // namespace
 
@@ -407,8 +396,50 @@ Connection::Connection() = default;
 
 Connection::~Connection() { Close(); }
 
+void Connection::CloseStatements()
+{
+    for (auto it = statements_.begin(); it != statements_.end(); ++it) mysql_stmt_close(it->stmt);
+    statements_.clear();
+}
+
+MYSQL_STMT* Connection::PreparedStatement(const QByteArray& sql)
+{
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        it->lastUse = ++useCounter_;
+        return it->stmt;
+    }
+    MYSQL_STMT* stmt = mysql_stmt_init(mysql_);
+    if (!stmt) ThrowError();
+    ++roundTrips_;
+    if (mysql_stmt_prepare(stmt, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
+        const DatabaseError error(static_cast<int>(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt)));
+        mysql_stmt_close(stmt);
+        throw error;
+    }
+    if (statements_.size() >= kMaxCachedStatements) {
+        auto oldest = statements_.begin();
+        for (auto i = statements_.begin(); i != statements_.end(); ++i) {
+            if (i->lastUse < oldest->lastUse) oldest = i;
+        }
+        mysql_stmt_close(oldest->stmt);
+        statements_.erase(oldest);
+    }
+    statements_.insert(sql, CachedStatement{stmt, ++useCounter_});
+    return stmt;
+}
+
+void Connection::ForgetStatement(const QByteArray& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) return;
+    mysql_stmt_close(it->stmt);
+    statements_.erase(it);
+}
+
 void Connection::Close()
 {
+    CloseStatements();
     if (mysql_) {
         mysql_close(mysql_);
         mysql_ = nullptr;
@@ -501,17 +532,16 @@ RowSet Connection::SelectText(const QByteArray& sql)
 
 RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows)
 {
-    StatementHandle stmt(mysql_stmt_init(mysql_));
-    if (!stmt.get()) ThrowError();
+    MYSQL_STMT* const handle = PreparedStatement(sql);
+    // A statement that failed is not kept: its session may be gone.
     auto stmtError = [&]() {
-        throw DatabaseError(static_cast<int>(mysql_stmt_errno(stmt.get())),
-                            QString::fromUtf8(mysql_stmt_error(stmt.get())));
+        const DatabaseError error(static_cast<int>(mysql_stmt_errno(handle)), QString::fromUtf8(mysql_stmt_error(handle)));
+        ForgetStatement(sql);
+        throw error;
     };
-    ++roundTrips_;
-    if (mysql_stmt_prepare(stmt.get(), sql.constData(), static_cast<unsigned long>(sql.size())) != 0) stmtError();
-
-    const unsigned long expected = mysql_stmt_param_count(stmt.get());
+    const unsigned long expected = mysql_stmt_param_count(handle);
     if (expected != static_cast<unsigned long>(params.size())) {
+        mysql_stmt_reset(handle);
         throw DatabaseError(0, QStringLiteral("The statement has %1 placeholders but %2 values were given")
                                    .arg(expected)
                                    .arg(params.size()));
@@ -519,34 +549,34 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
     std::vector<MYSQL_BIND> binds(params.size());
     std::vector<BoundValue> store(params.size());
     for (qsizetype i = 0; i < params.size(); ++i) BindParameter(params[i], binds[i], store[i]);
-    if (!binds.empty() && mysql_stmt_bind_param(stmt.get(), binds.data()) != 0) stmtError();
+    if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data()) != 0) stmtError();
 
     ++roundTrips_;
-    if (mysql_stmt_execute(stmt.get()) != 0) stmtError();
+    if (mysql_stmt_execute(handle) != 0) stmtError();
 
     RowSet rows;
-    MYSQL_RES* meta = mysql_stmt_result_metadata(stmt.get());
+    MYSQL_RES* meta = mysql_stmt_result_metadata(handle);
     if (!meta) {
-        affectedRows_ = static_cast<qint64>(mysql_stmt_affected_rows(stmt.get()));
-        lastInsertId_ = static_cast<qint64>(mysql_stmt_insert_id(stmt.get()));
+        affectedRows_ = static_cast<qint64>(mysql_stmt_affected_rows(handle));
+        lastInsertId_ = static_cast<qint64>(mysql_stmt_insert_id(handle));
         rows.SetData({}, {});
         return rows;
     }
     std::vector<ColumnInfo> columns = ColumnsOf(meta);
     mysql_free_result(meta);
     if (!wantRows) {
-        mysql_stmt_free_result(stmt.get());
+        mysql_stmt_free_result(handle);
         rows.SetData(std::move(columns), {});
         return rows;
     }
 
     my_bool updateMax = 1;
-    mysql_stmt_attr_set(stmt.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
-    if (mysql_stmt_store_result(stmt.get()) != 0) stmtError();
+    mysql_stmt_attr_set(handle, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
+    if (mysql_stmt_store_result(handle) != 0) stmtError();
 
     // Fetch every column as text and type it by the column's metadata, as the
     // plain-text path does, so both give the same values.
-    meta = mysql_stmt_result_metadata(stmt.get());
+    meta = mysql_stmt_result_metadata(handle);
     MYSQL_FIELD* fields = mysql_fetch_fields(meta);
     const size_t count = columns.size();
     std::vector<MYSQL_BIND> out(count);
@@ -563,12 +593,12 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
         out[i].is_null = &nulls[i];
     }
     mysql_free_result(meta);
-    if (count > 0 && mysql_stmt_bind_result(stmt.get(), out.data()) != 0) stmtError();
+    if (count > 0 && mysql_stmt_bind_result(handle, out.data()) != 0) stmtError();
 
     std::vector<std::vector<QVariant>> data;
-    data.reserve(static_cast<size_t>(mysql_stmt_num_rows(stmt.get())));
+    data.reserve(static_cast<size_t>(mysql_stmt_num_rows(handle)));
     for (;;) {
-        const int rc = mysql_stmt_fetch(stmt.get());
+        const int rc = mysql_stmt_fetch(handle);
         if (rc == MYSQL_NO_DATA) break;
         if (rc == 1) stmtError();
         std::vector<QVariant> values;
@@ -588,7 +618,7 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
                 one.buffer = whole.data();
                 one.buffer_length = static_cast<unsigned long>(whole.size());
                 one.length = &len;
-                if (mysql_stmt_fetch_column(stmt.get(), &one, static_cast<unsigned>(i), 0) != 0) stmtError();
+                if (mysql_stmt_fetch_column(handle, &one, static_cast<unsigned>(i), 0) != 0) stmtError();
                 values.push_back(ValueFromText(whole.constData(), len, columns[i]));
             } else {
                 values.push_back(ValueFromText(buffers[i].constData(), lengths[i], columns[i]));
@@ -596,7 +626,7 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
         }
         data.push_back(std::move(values));
     }
-    mysql_stmt_free_result(stmt.get());
+    mysql_stmt_free_result(handle);
     rows.SetData(std::move(columns), std::move(data));
     return rows;
 }

@@ -4,6 +4,7 @@
 // Values reach SQL only as bound parameters of prepared statements.
 
 #include <QByteArray>
+#include <QHash>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <vector>
 
 struct st_mysql;
+struct st_mysql_stmt;
 
 namespace Data {
 
@@ -176,6 +178,17 @@ private:
     RowSet SelectText(const QByteArray& sql);
     RowSet SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows);
     void RequireOpen() const;
+    // Prepared statements are kept by their text and reused, so a repeated
+    // statement costs one round trip; they belong to the session they were made on.
+    st_mysql_stmt* PreparedStatement(const QByteArray& sql);
+    void ForgetStatement(const QByteArray& sql);
+    void CloseStatements();
+    struct CachedStatement {
+        st_mysql_stmt* stmt = nullptr;
+        quint64 lastUse = 0;
+    };
+    QHash<QByteArray, CachedStatement> statements_;
+    quint64 useCounter_ = 0;
 
     st_mysql* mysql_ = nullptr;
     bool open_ = false;
