@@ -12,6 +12,7 @@
 #include "session/Debug.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -107,9 +108,19 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     return 0;
 }
 
+void MapWindowsFonts()
+{
+    // Reports and windows are laid out in Windows fonts; the Liberation fonts
+    // have the same metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
+}
+
 int RunWindowed()
 {
     QApplication::setQuitOnLastWindowClosed(true);
+    MapWindowsFonts();
     BackupRestore::DefineFields();
     Data::DB = std::make_unique<Data::Connection>();
     Data::UseConnectionFromEnvironment();

@@ -11,6 +11,9 @@ namespace Startup {
 // standard error. Returns the process exit code.
 int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword);
 
+// Maps the Windows font names of layouts to their metric-compatible fonts.
+void MapWindowsFonts();
+
 // Starts the windowed program. Returns the exit code of the event loop.
 int RunWindowed();
 

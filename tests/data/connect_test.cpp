@@ -202,6 +202,18 @@ TEST_F(ConnectTest, TheLastDayIsComputedFromTheSessionsAndStored)
     }
 }
 
+TEST_F(ConnectTest, WithACertificateAuthorityTheServerMustProveItself)
+{
+    // The test server offers no TLS: without an authority the connection goes
+    // ahead unencrypted, with one configured it is refused.
+    Data::DBSSLCAFile = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Unable to connect to database ") + TestDB::DatabaseName(), 1, kIconCaution);
+    EXPECT_FALSE(Data::ConnectDatabase());
+    Data::DBSSLCAFile.clear();
+    EXPECT_TRUE(Data::ConnectDatabase());
+}
+
 TEST_F(ConnectTest, ConnectionEntriesRoundTripThroughBase64)
 {
     const Data::ConnectionEntry entry{QStringLiteral("Camp"), QStringLiteral("db.example"), QStringLiteral("3306"),
