@@ -57,6 +57,14 @@ void ReportLostTransaction(const DatabaseError& error, const QString& sql)
 
 void Reconnect()
 {
+    // The connect sequence runs statements of its own; a connection lost again
+    // while it runs is not repaired from inside it, the retry then reports it.
+    static bool reconnecting = false;
+    if (reconnecting) return;
+    reconnecting = true;
+    struct Done {
+        ~Done() { reconnecting = false; }
+    } done;
     if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
     ConnectDatabase();
 }
