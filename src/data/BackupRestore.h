@@ -37,4 +37,11 @@ void CreateViews(bool silent);
 // Drops and creates the stored functions and procedures.
 void CreateFunctions(bool silent);
 
+// Works the stored days of camp out again from their weeks and weekdays
+// (event.DayOfCamp, session.DayBegin/DayEnd where still -1, timeoffentry.DayOfCamp)
+// and deletes the events that have no week or no weekday, in one transaction.
+// Returns the number of rows changed (a session counts once per day written;
+// deleted events do not count); 0 when a write failed and nothing was kept.
+qint64 FixDayOfCamp();
+
 }  // namespace BackupRestore

@@ -16,18 +16,52 @@
 
 #include <QProcessEnvironment>
 
+#include <algorithm>
+
 namespace Data {
 
+// The fields are joined by commas. An entry none of whose fields holds a comma is
+// written exactly so (six fields, five commas, no escapes), as it always was. When
+// a field holds a comma, every backslash is doubled and every comma of a field is
+// written "\\,"; such an entry has more than five commas, which is how Decode tells
+// the two forms apart.
 QString ConnectionEntry::Encode() const
 {
     const QStringList fields{Name, Host, Port, User, Password, DBName};
-    return QString::fromLatin1(fields.join(QLatin1Char(',')).toUtf8().toBase64());
+    const bool escape = std::any_of(fields.begin(), fields.end(),
+                                    [](const QString& field) { return field.contains(QLatin1Char(',')); });
+    QStringList written;
+    for (QString field : fields) {
+        if (escape) {
+            field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            field.replace(QLatin1Char(','), QStringLiteral("\\,"));
+        }
+        written << field;
+    }
+    return QString::fromLatin1(written.join(QLatin1Char(',')).toUtf8().toBase64());
 }
 
 bool ConnectionEntry::Decode(const QString& base64, ConnectionEntry& entry)
 {
     const QString text = QString::fromUtf8(QByteArray::fromBase64(base64.toLatin1()));
-    const QStringList fields = text.split(QLatin1Char(','));
+    QStringList fields = text.split(QLatin1Char(','));
+    if (fields.size() > 6) {
+        // The escaped form: split at the commas that no backslash escapes.
+        fields.clear();
+        QString field;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                field += text[++i];
+            } else if (c == QLatin1Char(',')) {
+                fields << field;
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        fields << field;
+    }
     if (fields.size() < 6) return false;
     entry = ConnectionEntry{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
     return true;

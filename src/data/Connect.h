@@ -13,7 +13,9 @@ inline constexpr const char* kMakerWebAddress = "https://www.brellwick.com";
 // One saved server connection: Name, Host, Port, User, Password, DBName.
 struct ConnectionEntry {
     QString Name, Host, Port, User, Password, DBName;
-    // The text of the six fields joined by commas, Base64-encoded.
+    // The text of the six fields joined by commas, Base64-encoded. A comma inside
+    // a field is escaped ("\\,", backslashes doubled) so that it cannot shift the
+    // later fields; entries without commas keep the plain form.
     QString Encode() const;
     // False when the text does not decode to six fields.
     static bool Decode(const QString& base64, ConnectionEntry& entry);

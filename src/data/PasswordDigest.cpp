@@ -3,6 +3,13 @@
 #include "app/App.h"
 
 #include <QCryptographicHash>
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <iterator>
+#endif
 
 namespace Data {
 
@@ -20,6 +27,19 @@ QString PasswordDigest(qint64 method, const QString& text, const QString& salt)
         return QStringLiteral("<<INVALID%1>>").arg(draw, 10, 10, QLatin1Char('0'));
     }
     }
+}
+
+QString ComputerName()
+{
+#ifdef Q_OS_WIN
+    // The NetBIOS name, as GetComputerNameW gives it; empty when the call fails.
+    wchar_t buffer[512] = {};
+    DWORD size = static_cast<DWORD>(std::size(buffer));
+    GetComputerNameW(buffer, &size);
+    return QString::fromWCharArray(buffer);
+#else
+    return QSysInfo::machineHostName();
+#endif
 }
 
 }  // namespace Data

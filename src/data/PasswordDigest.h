@@ -1,5 +1,6 @@
 #pragma once
-// Digests of passwords and other secrets by a numbered method.
+// Digests of passwords and other secrets by a numbered method, and the
+// computer's name for the automatic login.
 
 #include <QString>
 #include <QtGlobal>
@@ -14,5 +15,9 @@ inline constexpr qint64 kCurrentPasswordMethod = 3;
 // Any other method: "<<INVALID" with ten random digits and ">>", which matches
 // no stored digest.
 QString PasswordDigest(qint64 method, const QString& text, const QString& salt);
+
+// The computer's network name as the system reports it, the same text on every
+// run; empty when the system reports none. Auto-login values are tied to it.
+QString ComputerName();
 
 }  // namespace Data

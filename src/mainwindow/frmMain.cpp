@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 QPointer<frmMain> gMain;
@@ -29,6 +31,22 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignCenter);
     setCentralWidget(lblStatus);
+
+    QToolBar* output = addToolBar(QStringLiteral("Output"));
+    output->setObjectName(QStringLiteral("tbOutput"));
+    auto toggle = [&](const char* name, const char* caption) {
+        auto* button = new QToolButton(output);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QLatin1String(caption));
+        button->setCheckable(true);
+        output->addWidget(button);
+        return button;
+    };
+    tbPrinter = toggle("tbPrinter", "Printer");
+    tbScreen = toggle("tbScreen", "Screen");
+    tbText = toggle("tbText", "Text");
+    tbCSV = toggle("tbCSV", "CSV");
+    tbPDF = toggle("tbPDF", "PDF");
     UpdateStatus();
 }
 

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QToolButton;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     qint64 GridPeriodID = 0;
 
     QLabel* lblStatus = nullptr;
+    // Output kind toggles: printer, screen, text file, CSV file, PDF file.
+    QToolButton* tbPrinter = nullptr;
+    QToolButton* tbScreen = nullptr;
+    QToolButton* tbText = nullptr;
+    QToolButton* tbCSV = nullptr;
+    QToolButton* tbPDF = nullptr;
     void UpdateStatus();
 
 protected:

@@ -1,6 +1,10 @@
 #include "session/DebugLog.h"
 
+#include "data/MessageBox.h"
+#include "session/ProductFolder.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -38,6 +42,18 @@ void WriteDebugLog(const QString& text)
 }
 
 namespace Globals {
+
+bool OpenDebugLog()
+{
+    CloseDebugLog();
+    if (!CheckPrefsFolder()) return false;
+    if (!OpenDebugLog(QDir(ProductFolder()).filePath(QStringLiteral("debug.log")))) {
+        MessageBox(kIconStop, QStringLiteral("Unable to open debug.log file"), QString(), QString(), QString(),
+                   QString(), 1);
+        return false;
+    }
+    return true;
+}
 
 bool OpenDebugLog(const QString& path)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// debug.log: one line per trace, written through a stream held open for the whole run.
+// debug.log in the product folder: one line per trace, written through a stream
+// held open for the rest of the run.
 
 #include <QString>
 
@@ -17,7 +18,12 @@ QString TraceTimeStamp(const QTime& time);
 
 namespace Globals {
 
-// Opens the debug log at path for appending (closing one already open); false when it cannot be opened.
+// Opens debug.log in the product folder for appending, creating the folder and
+// the file when missing and closing a log already open. False after telling
+// the user why it could not (the log is then closed).
+bool OpenDebugLog();
+// Opens the log at path for appending (closing one already open); false, with
+// no message, when it cannot be opened.
 bool OpenDebugLog(const QString& path);
 void CloseDebugLog();
 bool DebugLogOpen();

@@ -3,62 +3,105 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "data/Version.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+QJsonValue JsonValueOf(const Data::DatabaseField& field)
+{
+    const QVariant& value = field.Value();
+    if (value.isNull() || !value.isValid()) return QJsonValue(QJsonValue::Null);
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return QJsonValue(field.IntegerValue());
+    case QMetaType::ULongLong:
+        return QJsonValue(double(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QJsonValue(field.DoubleValue());
+    default:
+        // Dates and date-times as "yyyy-MM-dd HH:mm:ss", which binds back unchanged.
+        return QJsonValue(field.StringValue());
+    }
+}
+
+}  // namespace
+
+bool IsPasswordDigestColumn(const QString& table, const QString& column)
+{
+    return table.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 &&
+           column.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
+}
+
 QString JournalRecord(const Data::RowSet& rows)
 {
+    if (rows.AfterLastRow()) return QString();
     QJsonObject object;
-    for (int i = 0; i < static_cast<int>(rows.Columns().size()); ++i) {
-        const auto field = rows.Column(i);
-        const QVariant& value = field.Value();
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-            object.insert(rows.Columns()[static_cast<size_t>(i)].Name, field.IntegerValue());
-            break;
-        case QMetaType::Double:
-            object.insert(rows.Columns()[static_cast<size_t>(i)].Name, field.DoubleValue());
-            break;
-        default:
-            object.insert(rows.Columns()[static_cast<size_t>(i)].Name, field.StringValue());
-            break;
-        }
+    const auto& columns = rows.Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Data::ColumnInfo& column = columns[i];
+        if (IsPasswordDigestColumn(column.OrgTable, column.OrgName.isEmpty() ? column.Name : column.OrgName)) continue;
+        object.insert(column.Name, JsonValueOf(rows.Column(int(i))));
     }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString JournalRecord(qint64 itemType, qint64 recordId)
+{
+    QString key;
+    try {
+        key = Data::GetKeyField(itemType);
+    } catch (const std::out_of_range&) {
+        return QString();
+    }
+    const QString table = Data::GetTableName(itemType);
+    if (table.startsWith(QLatin1String("<<")) || key.startsWith(QLatin1String("<<"))) return QString();
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT * FROM `") + table + QStringLiteral("` WHERE `") + key +
+                             QStringLiteral("`=?"),
+                         {QVariant::fromValue<qlonglong>(recordId)}))
+        return QString();
+    const QString image = JournalRecord(rows);
+    rows.Close();
+    return image;
 }
 
 void WriteLog(qint64 mode, qint64 itemType, const QString& function, qint64 recordId, const QString& text)
 {
     if (mode == 2) return;
-    qint64 code = 0;
-    bool allowUndo = false;
-    qint64 storedType = itemType;
-    qint64 storedRecord = recordId;
-    QString journal;
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QVariant user = QVariant::fromValue<qlonglong>(Data::CurrentUserID);
+
     if (itemType == ItemType::Special || itemType == ItemType::Login) {
-        code = itemType == ItemType::Special ? kLogBulk : kLogLogin;
-        storedType = 0;
-        storedRecord = 0;
-    } else if (function == QLatin1String("D") || function == QLatin1String("U")) {
-        code = function == QLatin1String("D") ? kLogDelete : kLogUpdate;
-        allowUndo = true;
-        Data::RowSet rows;
-        const QString sql = QStringLiteral("SELECT * FROM `") + Data::GetTableName(itemType) + QStringLiteral("` WHERE `") +
-                            Data::GetKeyField(itemType) + QStringLiteral("`=?");
-        if (Data::SQLSelect(rows, sql, {QVariant::fromValue<qlonglong>(recordId)}) && !rows.AfterLastRow())
-            journal = JournalRecord(rows);
-    } else {
+        const bool login = itemType == ItemType::Login;
+        const QString info = login ? QStringLiteral("Brellwick Version ") + VersionText() + QStringLiteral(" Login ") + text
+                                   : text;
+        Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo) "
+                                        "VALUES (?, 0, 0, 0, ?, ?, ?);"),
+                         {QVariant::fromValue<qlonglong>(login ? kLogLogin : kLogBulk), user, now, info});
         return;
     }
+
+    qint64 code = 0;
+    if (function == QLatin1String("U"))
+        code = kLogUpdate;
+    else if (function == QLatin1String("D"))
+        code = kLogDelete;
+    else
+        return;
+
+    const QString image = JournalRecord(itemType, recordId);
     Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, "
                                     "JournalBI) VALUES (?,?,?,?,?,?,?,?);"),
-                     {QVariant::fromValue<qlonglong>(code), QVariant::fromValue<qlonglong>(storedType),
-                      QVariant::fromValue<qlonglong>(storedRecord), allowUndo ? 1 : 0,
-                      QVariant::fromValue<qlonglong>(Data::CurrentUserID),
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text, journal});
+                     {QVariant::fromValue<qlonglong>(code), QVariant::fromValue<qlonglong>(itemType),
+                      QVariant::fromValue<qlonglong>(recordId), QVariant::fromValue<qlonglong>(1), user, now, text,
+                      image});
 }

@@ -1,21 +1,59 @@
 #pragma once
 // The change journal (table log): who changed what and when, with the row as it
 // was before an update or deletion so that the change can be undone.
+//
+// A caller journals just before it writes. When the caller runs its change in a
+// Data::Transaction, the journal row joins it: both are saved or neither.
 
 #include "data/Connection.h"
 
 #include <QString>
 
-// Journal function codes.
+#include <stdexcept>
+
+// Journal function codes (column FN).
 constexpr qint64 kLogBulk = 101;
 constexpr qint64 kLogLogin = 103;
 constexpr qint64 kLogUpdate = 105;
 constexpr qint64 kLogDelete = 106;
 
-// Mode 2 writes nothing. Function "U" journals an update, "D" a deletion (the row
-// must still exist); item types 10038 and 10103 journal a bulk operation and a
-// login. Any other function writes nothing.
+// Mode 2 (the call after a save) writes nothing. Item type 10038 journals a bulk
+// operation and 10103 a login, whatever the function text; otherwise function
+// "U" journals the record before an update and "D" before a deletion (the row
+// must still exist), and any other function writes nothing. A failed insert is
+// reported by the SQL routines; nothing is returned.
 void WriteLog(qint64 mode, qint64 itemType, const QString& function, qint64 recordId, const QString& text);
 
-// The whole current row of a row set as compact JSON.
+// The record of the item type with that key as compact JSON: one member per
+// column (NULL as null, numbers as numbers, dates as "yyyy-MM-dd HH:mm:ss"),
+// password digests left out. Empty when the record could not be read or
+// does not exist.
+QString JournalRecord(qint64 itemType, qint64 recordId);
+// The current row of a row set the same way.
 QString JournalRecord(const Data::RowSet& rows);
+
+// The password digest column (user.Pwd): never part of a journal image and never
+// written back by an undo.
+bool IsPasswordDigestColumn(const QString& table, const QString& column);
+
+// An entry that cannot be undone as it stands: its record image is not a JSON
+// object, names a column that its table does not have, or belongs to no
+// known item type. Nothing was changed; the entry stays undoable.
+class UndoError : public std::runtime_error {
+public:
+    explicit UndoError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Puts the record of a journal entry of kind 105 or 106 back (the old values
+// over the row, or the deleted row under its old key) and marks the entry as
+// undone by the current user, in one transaction.
+// True: the entry was undone, or there was nothing to undo (no such entry, a
+// login or bulk entry, an entry already undone). False: the entry could not be
+// read or the undo could not be saved; the user has been told and nothing changed.
+// Throws UndoError for an image it refuses and Data::DatabaseError when the
+// server refuses the restoring statement; nothing is changed then either.
+bool UndoLogEntry(qint64 logId);

@@ -1,0 +1,87 @@
+#include "data/Cipher.h"
+
+#include "app/App.h"
+
+#include <array>
+#include <cmath>
+
+namespace Data {
+
+QByteArray RC4Hex(const QByteArray& data, const QString& key)
+{
+    const QList<uint> codes = key.toUcs4();
+    std::array<quint8, 256> s{};
+    for (int p = 0; p < 256; ++p) s[p] = static_cast<quint8>(p);
+    quint32 j = 0;
+    for (int p = 0; p < 256; ++p) {
+        const quint32 k = codes.isEmpty() ? 0 : codes[p % codes.size()];
+        j = (j + s[p] + k) % 256;
+        std::swap(s[p], s[j]);
+    }
+
+    QByteArray out(data.size(), Qt::Uninitialized);
+    quint32 i = 0;
+    j = 0;
+    for (qsizetype n = 0; n < data.size(); ++n) {
+        i = (i + 1) % 256;
+        j = (j + s[i]) % 256;
+        const quint32 t = (s[i] + s[j]) % 256;
+        const quint8 x = s[i];
+        std::swap(s[i], s[j]);
+        // Not textbook RC4: the byte is also combined with x, as stored values need.
+        out[n] = static_cast<char>(static_cast<quint8>(data[n]) ^ x ^ s[t]);
+    }
+    return out;
+}
+
+namespace {
+
+QString RandomLetters(qint64 count)
+{
+    QString letters;
+    for (qint64 n = 0; n < count; ++n) letters += QChar(static_cast<char16_t>(App().RndInRange(97, 122)));
+    return letters;
+}
+
+}  // namespace
+
+QString EncipherText(const QString& text, const QString& key, bool padded)
+{
+    if (!padded) return QString::fromLatin1(RC4Hex(text.toUtf8(), key).toBase64());
+
+    const qint64 length = text.toUcs4().size();
+    qint64 filler = static_cast<qint64>(std::trunc(191.25 - static_cast<double>(length)));
+    QString plain;
+    if (filler < 10) {
+        plain = QChar(static_cast<char16_t>(App().RndInRange(33, 46))) + text;
+    } else {
+        if (filler > 50) filler = App().RndInRange(15, 50);
+        const qint64 tail = App().RndInRange(3, filler - 3);
+        const qint64 head = filler - tail;
+        const QString headText = QChar(static_cast<char16_t>(65 + head)) + RandomLetters(head - 1);
+        const QString tailText = RandomLetters(tail - 1) + QChar(static_cast<char16_t>(65 + tail));
+        plain = headText + text + tailText;
+    }
+    return QString::fromLatin1(RC4Hex(plain.toUtf8(), key).toBase64());
+}
+
+QString DecipherText(const QString& stored, const QString& key, bool padded)
+{
+    if (stored.isEmpty()) return QString();
+    const QByteArray x = RC4Hex(QByteArray::fromBase64(stored.toLatin1()), key);
+    if (!padded) return QString::fromUtf8(x);
+
+    const int first = x.isEmpty() ? -1 : static_cast<quint8>(x.front());
+    if (first >= 33 && first <= 46) return QString::fromUtf8(x.mid(1));
+    if (first >= 65 && first <= 115) {
+        const qsizetype head = first - 65;
+        const qsizetype tail = static_cast<quint8>(x.back()) - 65;
+        const qsizetype length = x.size() - head - tail;
+        // Damaged data or a wrong key can give marks that do not fit.
+        if (length < 0) return QLatin1String(kUndecipherable);
+        return QString::fromUtf8(x.mid(head, length));
+    }
+    return QLatin1String(kUndecipherable);
+}
+
+}  // namespace Data

@@ -1,0 +1,418 @@
+// Repair of the stored days of camp: event.DayOfCamp, session.DayBegin/DayEnd
+// and timeoffentry.DayOfCamp are worked out again from their weeks and weekdays.
+//
+// The work is set-based and runs in one transaction: each table gets one
+// UPDATE whose WHERE clause picks exactly the rows whose stored day differs
+// from the computed one (or is still -1 for sessions), so the affected-row
+// counts add up to the number of rows a walk over the tables would write.
+// The day is computed in SQL with the same formula as
+// Data::DayOfCampFromWeekDay, the opening weekday bound as a value.
+
+#include "data/BackupRestore.h"
+
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "model/Events.h"
+#include "session/Debug.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace BackupRestore {
+
+namespace {
+
+QVariant Int(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+void Trace(const QString& text)
+{
+    if (Data::DebugInfo) Debug::Print(text);
+}
+
+QString Marks(qsizetype count)
+{
+    QString marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return marks;
+}
+
+// The day of camp of (week, weekday) for a week other than 0, with the
+// opening weekday bound twice: weekday + 7 * week - opening, less 7 when the
+// weekday is not before the opening weekday. Signed arithmetic, as the
+// columns are unsigned.
+QString DayExpression(const QString& week, const QString& weekday)
+{
+    return QStringLiteral("(7*CAST(%1 AS SIGNED)+CAST(%2 AS SIGNED)-?-IF(%2>=?,7,0))").arg(week, weekday);
+}
+
+// The level-1 description of an event without its date: its custom name, or
+// activity and event type run together, a blank and the activity-location.
+const QString kEventDescription = QStringLiteral(
+    "IF(IFNULL(event.Custom,'')<>'', event.Custom, CONCAT(IFNULL(act.`Name`,''), IFNULL(etype.`Name`,''), ' ', "
+    "IFNULL(actloc.`Name`,'')))");
+const QString kEventDescriptionJoins = QStringLiteral(
+    " FROM ((event LEFT JOIN etype ON event.ETypeID = etype.ETypeID) LEFT JOIN act ON event.ActID = act.ActID) "
+    "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID");
+
+// The opening weekday, read only when some row needs it: without an opening
+// date that is the run-time error the repair passes on, and a database in
+// which no row needs a day is repaired without one.
+class Opening {
+public:
+    // existsSql selects one column Needed telling whether a row needs a day.
+    // False when that query failed.
+    bool Require(const QString& existsSql, std::optional<qint64>& weekday)
+    {
+        if (Data::OpenDate.isValid()) {
+            weekday = Data::OpeningWeekday();
+            return true;
+        }
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, existsSql)) return false;
+        if (!rows.AfterLastRow() && rows.Column(QStringLiteral("Needed")).IntegerValue() != 0)
+            weekday = Data::OpeningWeekday();  // throws: no opening date
+        return true;
+    }
+};
+
+enum class PassResult { Done, QueryFailed, WriteFailed };
+
+// Runs one UPDATE and adds the rows it wrote. Every row its WHERE picks gets a
+// new value, so matched and changed rows are the same count whichever the
+// server reports.
+bool CountedUpdate(const QString& sql, const QVariantList& params, qint64& count)
+{
+    if (!Data::SQLExecute(sql, params)) return false;
+    count += Data::DB->AffectedRows();
+    return true;
+}
+
+// ------------------------------------------------------------ undated events
+
+// Removes events that have no week or no weekday with everything attached to
+// them, the way an event is deleted by hand: the department restriction is
+// checked per event, every removed row is journalled as a deletion before it
+// goes, events continuing into a removed one are cut off (journalled as an
+// update), and the preparation and attendance marks and the cached rating go
+// without a journal entry. Set-based, in the caller's transaction.
+class UndatedEvents {
+public:
+    // Reads the undated events in key order and refuses those the user may not
+    // delete. False when the query failed.
+    bool Select()
+    {
+        Data::RowSet rows;
+        if (Data::UserDeptID == 0) {
+            if (!Data::SQLSelect(rows,
+                                 QStringLiteral("SELECT EventID FROM event WHERE Week=0 OR Day=0 ORDER BY EventID")))
+                return false;
+            for (; !rows.AfterLastRow(); rows.MoveNext())
+                ids_.push_back(rows.Column(QStringLiteral("EventID")).IntegerValue());
+            return true;
+        }
+        const QVariant dept = Int(Data::UserDeptID);
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT event.EventID, "
+                               "(SELECT COUNT(*) FROM stkt INNER JOIN staff ON stkt.StaffID = staff.StaffID "
+                               "WHERE stkt.EventID = event.EventID AND staff.Dept1ID<>? AND staff.Dept2ID<>? AND "
+                               "staff.Dept3ID<>?) "
+                               "+ (SELECT COUNT(*) FROM btkt WHERE btkt.EventID = event.EventID) "
+                               "+ (SELECT COUNT(*) FROM ctkt WHERE ctkt.EventID = event.EventID) AS Blocking "
+                               "FROM event WHERE event.Week=0 OR event.Day=0 ORDER BY event.EventID"),
+                {dept, dept, dept}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            if (rows.Column(QStringLiteral("Blocking")).IntegerValue() > 0) {
+                MessageBox(kIconStop,
+                           QStringLiteral("Event cannot be deleted because it contains staff outside your department, "
+                                          "or contains ") +
+                               Data::BunkWordPlural + QStringLiteral(" or campers."),
+                           QString(), QString(), QString(), QString(), 1);
+                continue;
+            }
+            ids_.push_back(rows.Column(QStringLiteral("EventID")).IntegerValue());
+        }
+        return true;
+    }
+
+    // False when a statement failed (the transaction is then lost).
+    bool Delete()
+    {
+        constexpr size_t kChunk = 500;
+        for (size_t first = 0; first < ids_.size(); first += kChunk) {
+            const size_t last = std::min(ids_.size(), first + kChunk);
+            QVariantList ids;
+            for (size_t i = first; i < last; ++i) ids << Int(ids_[i]);
+            if (!DeleteChunk(ids)) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<qint64> ids_;
+    QHash<qint64, QString> descriptions_;
+
+    bool ReadDescriptions(const QString& in, const QVariantList& ids)
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT event.EventID, ") + kEventDescription +
+                                 QStringLiteral(" AS Description") + kEventDescriptionJoins +
+                                 QStringLiteral(" WHERE event.EventID IN (") + in +
+                                 QStringLiteral(") OR event.ChainEventID IN (") + in + QLatin1Char(')'),
+                             ids + ids))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            descriptions_.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                                 rows.Column(QStringLiteral("Description")).StringValue());
+        return true;
+    }
+
+    // Journals every row of the query as a deletion ("D") or update ("U") of
+    // the item type, in one INSERT; text gives each row's journal text.
+    template <typename Text>
+    bool Journal(qint64 itemType, const QString& function, const QString& keyColumn, const QString& sql,
+                 const QVariantList& params, Text text)
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, sql, params)) return false;
+        if (rows.AfterLastRow()) return true;
+        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const qint64 code = function == QLatin1String("D") ? kLogDelete : kLogUpdate;
+        QStringList tuples;
+        QVariantList values;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            tuples << QStringLiteral("(?,?,?,?,?,?,?,?)");
+            values << Int(code) << Int(itemType) << Int(rows.Column(keyColumn).IntegerValue()) << 1
+                   << Int(Data::CurrentUserID) << when << text(rows) << JournalRecord(rows);
+        }
+        return Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, "
+                                               "LogInfo, JournalBI) VALUES ") +
+                                    tuples.join(QLatin1Char(',')),
+                                values);
+    }
+
+    QString Description(const Data::RowSet& rows, const QString& column = QStringLiteral("EventID")) const
+    {
+        return descriptions_.value(rows.Column(column).IntegerValue());
+    }
+
+    bool DeleteChunk(const QVariantList& ids)
+    {
+        const QString in = Marks(ids.size());
+        if (!ReadDescriptions(in, ids)) return false;
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + in + QLatin1Char(')'), ids))
+            return false;
+
+        struct Attached {
+            qint64 itemType;
+            const char* table;
+            const char* key;
+            std::function<QString(const Data::RowSet&)> text;
+        };
+        const QString bunkWord = Data::BunkWord;
+        const QString unitWord = Data::UnitWord;
+        const std::vector<Attached> attached = {
+            {ItemType::GoWith, "gowith", "GoWithID",
+             [&](const Data::RowSet& r) { return QStringLiteral(" Deleted GoWith for Event ") + Description(r); }},
+            {ItemType::Request, "request", "RequestID",
+             [&](const Data::RowSet& r) { return QStringLiteral("Deleted Request for  ") + Description(r); }},
+            {ItemType::MissingPerson, "missingperson", "MPID",
+             [](const Data::RowSet&) { return QStringLiteral("Missing Person Record"); }},
+            {ItemType::Btkt, "btkt", "BtktID",
+             [&](const Data::RowSet& r) {
+                 return QStringLiteral("Removed ") + bunkWord + QStringLiteral(" from Event ") + Description(r);
+             }},
+            {ItemType::Stkt, "stkt", "StktID",
+             [&](const Data::RowSet& r) { return QStringLiteral("Removed Staff from Event ") + Description(r); }},
+            {ItemType::Ctkt, "ctkt", "CtktID",
+             [&](const Data::RowSet& r) { return QStringLiteral("Removed Camper from Event ") + Description(r); }},
+            {ItemType::SignupUnit, "signupunit", "SignupUnitID",
+             [&](const Data::RowSet& r) {
+                 return QStringLiteral("Removed Signup ") + unitWord + QStringLiteral(" from Event ") + Description(r);
+             }},
+        };
+        for (const Attached& a : attached) {
+            const QString table = QString::fromLatin1(a.table);
+            const QString key = QString::fromLatin1(a.key);
+            if (!Journal(a.itemType, QStringLiteral("D"), key,
+                         QStringLiteral("SELECT * FROM `") + table + QStringLiteral("` WHERE EventID IN (") + in +
+                             QStringLiteral(") ORDER BY `") + key + QLatin1Char('`'),
+                         ids, a.text))
+                return false;
+            if (!Data::SQLExecute(QStringLiteral("DELETE FROM `") + table + QStringLiteral("` WHERE EventID IN (") +
+                                      in + QLatin1Char(')'),
+                                  ids))
+                return false;
+        }
+
+        // Events that continued into a removed event continue into nothing.
+        if (!Journal(ItemType::Event, QStringLiteral("U"), QStringLiteral("EventID"),
+                     QStringLiteral("SELECT * FROM event WHERE ChainEventID IN (") + in +
+                         QStringLiteral(") ORDER BY EventID"),
+                     ids, [&](const Data::RowSet& r) {
+                         return QStringLiteral("Updated Event ") + Description(r) +
+                                QStringLiteral("; Event does not continue");
+                     }))
+            return false;
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=? WHERE "
+                                             "ChainEventID IN (") +
+                                  in + QLatin1Char(')'),
+                              QVariantList{Int(Data::CurrentUserID), QDateTime::currentDateTime()} + ids))
+            return false;
+
+        for (const char* table : {"medprep", "livecheck"}) {
+            if (!Data::SQLExecute(QStringLiteral("DELETE FROM `%1` WHERE EventID IN (").arg(QLatin1String(table)) + in +
+                                      QLatin1Char(')'),
+                                  ids))
+                return false;
+        }
+
+        if (!Journal(
+                ItemType::Event, QStringLiteral("D"), QStringLiteral("EventID"),
+                QStringLiteral("SELECT * FROM event WHERE EventID IN (") + in + QStringLiteral(") ORDER BY EventID"),
+                ids, [&](const Data::RowSet& r) { return QStringLiteral("Deleted Event ") + Description(r); }))
+            return false;
+        return Data::SQLExecute(QStringLiteral("DELETE FROM event WHERE EventID IN (") + in + QLatin1Char(')'), ids);
+    }
+};
+
+// ------------------------------------------------------------------- passes
+
+PassResult FixEvents(qint64& count)
+{
+    UndatedEvents undated;
+    if (!undated.Select()) return PassResult::QueryFailed;
+    if (!undated.Delete()) return PassResult::WriteFailed;
+
+    std::optional<qint64> opening;
+    if (!Opening().Require(QStringLiteral("SELECT EXISTS(SELECT 1 FROM event WHERE Week<>0 AND Day<>0) AS Needed"),
+                           opening))
+        return PassResult::QueryFailed;
+    if (!opening) return PassResult::Done;  // no event with a week and a weekday
+
+    const QString day = DayExpression(QStringLiteral("event.Week"), QStringLiteral("event.Day"));
+    const QString changed = QStringLiteral(" WHERE event.Week<>0 AND event.Day<>0 AND event.DayOfCamp<>") + day;
+    const QVariantList params{Int(*opening), Int(*opening)};
+
+    if (Data::DebugInfo) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ") + kEventDescription + QStringLiteral(" AS Description") +
+                                 kEventDescriptionJoins + changed + QStringLiteral(" ORDER BY event.EventID"),
+                             params))
+            return PassResult::QueryFailed;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            Trace(QStringLiteral("Fixed Event DayOfCamp ") + rows.Column(QStringLiteral("Description")).StringValue());
+    }
+    return CountedUpdate(QStringLiteral("UPDATE event SET event.DayOfCamp=") + day + changed, params + params, count)
+               ? PassResult::Done
+               : PassResult::WriteFailed;
+}
+
+// A day not yet computed (-1) becomes the first day of WeekBegin, 7 * (week - 1),
+// or the last day of WeekEnd, 7 * week - 1; week 0 gives 0 and 6. Other values
+// stay as they are.
+PassResult FixSessions(qint64& count)
+{
+    std::optional<qint64> opening;
+    if (!Opening().Require(
+            QStringLiteral("SELECT EXISTS(SELECT 1 FROM session WHERE DayBegin=-1 OR DayEnd=-1) AS Needed"), opening))
+        return PassResult::QueryFailed;
+    if (!opening) return PassResult::Done;
+
+    if (Data::DebugInfo) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT `Name`, DayBegin, DayEnd FROM session WHERE DayBegin=-1 OR "
+                                                  "DayEnd=-1 ORDER BY SessionID")))
+            return PassResult::QueryFailed;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const QString name = rows.Column(QStringLiteral("Name")).StringValue();
+            if (rows.Column(QStringLiteral("DayBegin")).IntegerValue() == -1)
+                Trace(QStringLiteral("Fixed Session Begin DayOfCamp ") + name);
+            if (rows.Column(QStringLiteral("DayEnd")).IntegerValue() == -1)
+                Trace(QStringLiteral("Fixed Session End DayOfCamp ") + name);
+        }
+    }
+    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayBegin=IF(WeekBegin=0, 0, 7*CAST(WeekBegin AS SIGNED)-7) "
+                                      "WHERE DayBegin=-1"),
+                       {}, count))
+        return PassResult::WriteFailed;
+    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayEnd=IF(WeekEnd=0, 6, 7*CAST(WeekEnd AS SIGNED)-1) "
+                                      "WHERE DayEnd=-1"),
+                       {}, count))
+        return PassResult::WriteFailed;
+    return PassResult::Done;
+}
+
+// Entries without a week or a weekday are left alone.
+PassResult FixTimeOffEntries(qint64& count)
+{
+    std::optional<qint64> opening;
+    if (!Opening().Require(
+            QStringLiteral("SELECT EXISTS(SELECT 1 FROM timeoffentry WHERE Week<>0 AND Day<>0) AS Needed"), opening))
+        return PassResult::QueryFailed;
+    if (!opening) return PassResult::Done;
+
+    const QString day = DayExpression(QStringLiteral("Week"), QStringLiteral("Day"));
+    const QString changed = QStringLiteral(" WHERE Week<>0 AND Day<>0 AND DayOfCamp<>") + day;
+    const QVariantList params{Int(*opening), Int(*opening)};
+
+    if (Data::DebugInfo) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT PeriodID, ") + day +
+                                 QStringLiteral(" AS NewDay FROM timeoffentry") + changed +
+                                 QStringLiteral(" ORDER BY TimeOffEntryID"),
+                             params + params))
+            return PassResult::QueryFailed;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const QDateTime date = Data::DateOfDayOfCamp(0, rows.Column(QStringLiteral("NewDay")).IntegerValue());
+            Trace(QStringLiteral("Fixed time Off Entry DayOfCamp ") + date.toString(QStringLiteral("M/d/yyyy")) +
+                  QLatin1Char(' ') + Events::GetPeriodName(rows.Column(QStringLiteral("PeriodID")).IntegerValue()));
+        }
+    }
+    return CountedUpdate(QStringLiteral("UPDATE timeoffentry SET DayOfCamp=") + day + changed, params + params, count)
+               ? PassResult::Done
+               : PassResult::WriteFailed;
+}
+
+}  // namespace
+
+qint64 FixDayOfCamp()
+{
+    qint64 count = 0;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return 0;
+
+    // A failed write has rolled the whole repair back: nothing was changed.
+    // A failed query of the events changes nothing either; one of the later
+    // passes keeps what the earlier passes did.
+    switch (FixEvents(count)) {
+    case PassResult::Done: break;
+    case PassResult::QueryFailed:
+    case PassResult::WriteFailed: return 0;
+    }
+    for (auto pass : {&FixSessions, &FixTimeOffEntries}) {
+        switch (pass(count)) {
+        case PassResult::Done: break;
+        case PassResult::QueryFailed: return transaction.Commit() ? count : 0;
+        case PassResult::WriteFailed: return 0;
+        }
+    }
+    return transaction.Commit() ? count : 0;
+}
+
+}  // namespace BackupRestore
