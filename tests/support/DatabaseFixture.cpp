@@ -1,6 +1,7 @@
 #include "support/DatabaseFixture.h"
 
 #include "app/App.h"
+#include "app/ModuleState.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -169,7 +170,7 @@ void DatabaseTest::SetUp()
     ASSERT_TRUE(TestDB::gCreated);
     ASSERT_NO_THROW(TestDB::ResetTables());
 
-    Data::ResetGlobals();
+    ResetModuleState();
     Events::ResetNameMemos();
     BackupRestore::DefineFields();
     App().DatabaseConnection.fill(QString());

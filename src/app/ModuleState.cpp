@@ -1,0 +1,16 @@
+#include "app/ModuleState.h"
+
+#include "camplife/Labels.h"
+#include "data/Data.h"
+#include "data/VersionCheck.h"
+#include "model/People.h"
+#include "reports/Output.h"
+
+void ResetModuleState()
+{
+    Data::ResetGlobals();
+    orvo::ResetGlobals();
+    ResetLabelsInbox();
+    People::ResetCipherKey();
+    Data::ResetUpdateSiteAddress();
+}
