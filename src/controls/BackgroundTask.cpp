@@ -1,0 +1,7 @@
+#include "controls/BackgroundTask.h"
+
+BackgroundTask::BackgroundTask(QObject* parent) : QThread(parent) {}
+
+BackgroundTask::~BackgroundTask() { wait(); }
+
+void BackgroundTask::run() { emit Run(); }

@@ -1,0 +1,86 @@
+#include "controls/Canvas.h"
+
+#include "controls/ControlSupport.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Controls {
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    if (!Paint) return;
+    QPainter g(this);
+    Paint(g);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    claimed_ = MouseDown && MouseDown(at.x(), at.y(), event->button());
+    if (claimed_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!claimed_) {
+        event->ignore();
+        return;
+    }
+    claimed_ = false;
+    const QPoint at = event->position().toPoint();
+    if (MouseUp) MouseUp(at.x(), at.y());
+    event->accept();
+}
+
+void Canvas::leaveEvent(QEvent*)
+{
+    if (MouseExit) MouseExit();
+}
+
+void Canvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!ConstructContextualMenu) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMenu menu;
+    if (!ConstructContextualMenu(&menu, event->pos().x(), event->pos().y())) return;
+    QAction* chosen = PopupMenu(menu, event->globalPos());
+    if (chosen && ContextualMenuItemSelected) ContextualMenuItemSelected(chosen);
+}
+
+void Canvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DragEnter && DragEnter(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Canvas::dragLeaveEvent(QDragLeaveEvent*)
+{
+    if (DragExit) DragExit();
+}
+
+void Canvas::dropEvent(QDropEvent* event)
+{
+    if (DropObject) DropObject();
+    event->acceptProposedAction();
+}
+
+}  // namespace Controls
