@@ -444,6 +444,16 @@ public:
             result.Error = QStringLiteral("Writing the camp parameters failed");
             return result;
         }
+        // Fresh statistics, so that the first queries on the new camp are
+        // planned for its real size.
+        QStringList tables;
+        for (TableWriter* writer : writers_) tables << QLatin1Char('`') + writer->Table() + QLatin1Char('`');
+        Data::RowSet analyzed;
+        if (!tables.isEmpty() &&
+            !Data::SQLSelect(analyzed, QStringLiteral("ANALYZE TABLE ") + tables.join(QLatin1Char(',')))) {
+            result.Error = QStringLiteral("Analyzing the tables failed");
+            return result;
+        }
         result.Ok = true;
         return result;
     }

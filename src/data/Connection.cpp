@@ -437,6 +437,31 @@ void Connection::ForgetStatement(const QByteArray& sql)
     statements_.erase(it);
 }
 
+// A CALL of a procedure answers with its own result sets and a final status;
+// everything after the first result is read and dropped, so the session is
+// ready for the next statement.
+void Connection::DrainResults()
+{
+    while (mysql_more_results(mysql_)) {
+        if (mysql_next_result(mysql_) > 0) ThrowError();
+        if (MYSQL_RES* extra = mysql_store_result(mysql_)) mysql_free_result(extra);
+    }
+}
+
+void Connection::DrainStatementResults(MYSQL_STMT* stmt)
+{
+    for (;;) {
+        const int rc = mysql_stmt_next_result(stmt);
+        if (rc == -1) return;
+        if (rc > 0) {
+            const DatabaseError error(static_cast<int>(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt)));
+            throw error;
+        }
+        if (mysql_stmt_field_count(stmt) > 0) mysql_stmt_store_result(stmt);
+        mysql_stmt_free_result(stmt);
+    }
+}
+
 void Connection::Close()
 {
     CloseStatements();
@@ -512,6 +537,7 @@ RowSet Connection::SelectText(const QByteArray& sql)
         if (mysql_field_count(mysql_) != 0) ThrowError();
         affectedRows_ = static_cast<qint64>(mysql_affected_rows(mysql_));
         lastInsertId_ = static_cast<qint64>(mysql_insert_id(mysql_));
+        DrainResults();
         rows.SetData({}, {});
         return rows;
     }
@@ -526,6 +552,7 @@ RowSet Connection::SelectText(const QByteArray& sql)
         data.push_back(std::move(values));
     }
     mysql_free_result(result);
+    DrainResults();
     rows.SetData(std::move(columns), std::move(data));
     return rows;
 }
@@ -566,6 +593,7 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
     mysql_free_result(meta);
     if (!wantRows) {
         mysql_stmt_free_result(handle);
+        DrainStatementResults(handle);
         rows.SetData(std::move(columns), {});
         return rows;
     }
@@ -627,6 +655,7 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
         data.push_back(std::move(values));
     }
     mysql_stmt_free_result(handle);
+    DrainStatementResults(handle);
     rows.SetData(std::move(columns), std::move(data));
     return rows;
 }

@@ -182,6 +182,8 @@ private:
     // statement costs one round trip; they belong to the session they were made on.
     st_mysql_stmt* PreparedStatement(const QByteArray& sql);
     void ForgetStatement(const QByteArray& sql);
+    void DrainResults();
+    void DrainStatementResults(st_mysql_stmt* stmt);
     void CloseStatements();
     struct CachedStatement {
         st_mysql_stmt* stmt = nullptr;

@@ -10,7 +10,7 @@ std::optional<QString> FindDBParam(const QString& name, bool* queryFailed)
 {
     if (queryFailed) *queryFailed = false;
     RowSet rows;
-    if (!SQLSelect(rows, QStringLiteral("SELECT `ParamValue` FROM db WHERE `ParamName` = ?"), {name})) {
+    if (!SQLSelect(rows, QStringLiteral("SELECT `ParamValue` FROM db WHERE `ParamName` = ? ORDER BY `ID`"), {name})) {
         if (queryFailed) *queryFailed = true;
         return std::nullopt;
     }
@@ -30,7 +30,7 @@ QString GetDBParam(const QString& name, const QString& defaultValue)
 void SetDBParam(const QString& name, const QString& value)
 {
     RowSet rows;
-    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=?"), {name})) return;
+    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=? ORDER BY `ID`"), {name})) return;
     bool stored;
     if (rows.AfterLastRow()) {
         stored = SQLExecute(QStringLiteral("INSERT INTO db (`ParamName`, `ParamValue`) VALUES (?,?)"), {name, value});

@@ -114,7 +114,9 @@ bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)
                 return false;
             }
         }
-        if (error.ErrorNumber() == kErrNoSuchFunction) {
+        // Recreating the functions is DDL, which would commit an open
+        // transaction half-way; inside one the error is reported instead.
+        if (error.ErrorNumber() == kErrNoSuchFunction && !InTransaction()) {
             if (gRecreateFunctions) gRecreateFunctions(true);
             try {
                 return deliver(DBRef().Select(sql, params));

@@ -182,6 +182,36 @@ TEST_F(SqlTest, AMissingStoredFunctionIsRecreatedSilentlyAndTheSelectRetried)
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(SqlTest, AProcedureThatReturnsRowsLeavesTheSessionReadyForTheNextStatement)
+{
+    TestDB::AdminExecute(QStringLiteral("DROP PROCEDURE IF EXISTS bw_rows"));
+    TestDB::AdminExecute(QStringLiteral("CREATE PROCEDURE bw_rows(IN n INT) BEGIN SELECT n AS a; SELECT n + 1 AS b; END"));
+    for (const QVariantList& params : {QVariantList{}, QVariantList{5}}) {
+        RowSet rows;
+        const QString call = params.isEmpty() ? QStringLiteral("CALL bw_rows(5)") : QStringLiteral("CALL bw_rows(?)");
+        ASSERT_TRUE(Data::SQLSelect(rows, call, params));
+        EXPECT_EQ(rows.Column(QStringLiteral("a")).IntegerValue(), 5);
+        RowSet next;
+        ASSERT_TRUE(Data::SQLSelect(next, QStringLiteral("SELECT 1 AS one")));
+        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("CALL bw_rows(?)"), {1}));
+        ASSERT_TRUE(Data::SQLSelect(next, QStringLiteral("SELECT 2 AS two")));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP PROCEDURE bw_rows"));
+}
+
+TEST_F(SqlTest, AMissingFunctionInsideATransactionIsReportedNotRecreated)
+{
+    static int calls;
+    calls = 0;
+    Data::SetRecreateFunctionsHook([](bool) { ++calls; });
+    ScopedPrompter prompter;
+    Data::Transaction transaction;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT bw_missing_function() AS a")));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(SqlTest, SelectValueGivesTheFirstRowsColumnOrFalse)
 {
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("m"), QStringLiteral("SELECT MAX(ID) + 0 AS m FROM db")).toLongLong(),
