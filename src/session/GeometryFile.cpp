@@ -5,12 +5,12 @@
 #include "data/Numbers.h"
 #include "session/Globals.h"
 #include "session/ProductFolder.h"
+#include "session/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace Globals {
@@ -74,15 +74,13 @@ bool WriteGeometry()
     const QString folder = ProductFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
 
-    // Written to a temporary file and put in place at the end: an interrupted
-    // write leaves the file of the last run as it was.
-    QSaveFile file(QDir(folder).filePath(kFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    // An interrupted write leaves the file of the last run as it was.
+    QByteArray text;
     for (int slot = 0; slot < Data::kScreenGeometrySlots; ++slot) {
         if (Data::ScreenGeometries[size_t(slot)].GetName().isEmpty()) continue;
-        file.write((GeometryLine(slot) + QLatin1Char('\n')).toUtf8());
+        text += (GeometryLine(slot) + QLatin1Char('\n')).toUtf8();
     }
-    return file.commit();
+    return WriteFileWhole(QDir(folder).filePath(kFileName), text);
 }
 
 }  // namespace Globals

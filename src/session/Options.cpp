@@ -10,13 +10,13 @@
 #include "model/People.h"
 #include "reports/Output.h"
 #include "session/ProductFolder.h"
+#include "session/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -453,18 +453,7 @@ bool WriteOptions(bool sortConnections)
     const QString folder = ProductFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
 
-    const QByteArray text = OptionsText(sortConnections);
-    // Written to a temporary file that replaces Options.ini only when complete.
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in the
-    // count: a buffered QSaveFile can take a short final flush for success and
-    // commit a cut file.
-    QSaveFile file(QDir(folder).filePath(kFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(text) != text.size() || file.size() != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileWhole(QDir(folder).filePath(kFileName), OptionsText(sortConnections));
 }
 
 void ReadOptionsText(const QString& text)
