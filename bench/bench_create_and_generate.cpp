@@ -1,7 +1,8 @@
 // Creates a database with the program's own schema code and fills it with a
 // generated camp, against the server named by BRELLWICK_DB_*. Prints the time
 // and round trips of CreateDatabase, of generating the camp, the rows written
-// per table, and the repair of days of camp on the generated camp.
+// per table, the repair of days of camp on the generated camp, and the rating
+// of every event of one week with a cold and a warm rating cache.
 //
 //   bench_create_and_generate [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 //
@@ -130,6 +131,20 @@ int main(int argc, char** argv)
         Measure fix;
         const qint64 changed = BackupRestore::FixDayOfCamp();
         out << "FixDayOfCamp, all days lost: " << fix.Text() << ", " << changed << " rows changed" << Qt::endl;
+    }
+
+    // Rating every event of one week: first with an empty rating cache, then
+    // again with every rating cached.
+    Data::SQLExecute(QStringLiteral("DELETE FROM evq"));
+    for (const char* label : {"cold", "warm"}) {
+        Measure rate;
+        Data::RowSet rated;
+        if (!Data::SQLSelect(rated, QStringLiteral("SELECT COUNT(*) AS n, SUM(GetEventQuality(EventID)) AS total "
+                                                   "FROM event WHERE Week=?"),
+                             {1}))
+            return 1;
+        out << "Rate the events of week 1, " << label << " cache: " << rate.Text() << ", "
+            << rated.Column(QStringLiteral("n")).IntegerValue() << " events" << Qt::endl;
     }
 
     if (keep) {
