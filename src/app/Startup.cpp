@@ -1,21 +1,34 @@
 #include "app/Startup.h"
 
+#include "app/About.h"
 #include "app/App.h"
+#include "app/Application.h"
+#include "app/BuildVersion.h"
+#include "app/FileTypes.h"
+#include "app/Menus.h"
+#include "app/Pictures.h"
+#include "camplife/frmCheckIn.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "data/QtPrompter.h"
-#include "mainwindow/frmMain.h"
+#include "mainwindow/frmLogin.h"
+#include "model/Events.h"
 #include "session/Debug.h"
+#include "session/DebugLog.h"
+#include "session/Globals.h"
+#include "session/Options.h"
+#include "session/ProductFolder.h"
+#include "setup/frmDBConnect.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -117,25 +130,187 @@ void MapWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
 }
 
-int RunWindowed()
+// ---------------------------------------------------------------- quitting
+
+namespace {
+
+struct RunState {
+    bool QuitRequested = false;
+    bool LoopRunning = false;
+};
+
+RunState& State()
 {
-    QApplication::setQuitOnLastWindowClosed(true);
+    static RunState state;
+    return state;
+}
+
+void SetQuitOnLastWindowClosed(bool quit)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(quit);
+}
+
+bool AnyWindowOpen()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog)) return true;
+    }
+    return false;
+}
+
+// The end of the start, complete or not: from now on closing the last window
+// quits, and with no window open there is nothing left to do.
+void AllowAutomaticQuit()
+{
+    SetQuitOnLastWindowClosed(true);
+    if (!AnyWindowOpen()) RequestQuit();
+}
+
+}  // namespace
+
+void RequestQuit()
+{
+    State().QuitRequested = true;
+    if (State().LoopRunning) QCoreApplication::exit(0);
+}
+
+bool QuitRequested() { return State().QuitRequested; }
+
+void ResetState()
+{
+    State().QuitRequested = false;
+    SetQuitOnLastWindowClosed(true);
+}
+
+// ---------------------------------------------------------------- project
+
+void InitializeProject()
+{
+    FileTypes::InitFileTypeList();
+    FileTypes::DefineFileTypes();
+}
+
+void SetUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Brellwick"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kBrellwickVersion));
+    App().Version = QCoreApplication::applicationVersion();
     MapWindowsFonts();
+    Pictures::Install();
+    Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
+}
+
+int RunWindowed(BrellwickApplication& app)
+{
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { EventClose(); });
+    // The open event runs inside the event loop, so that an exception in it is
+    // reported like one in any other handler.
+    QTimer::singleShot(0, &app, [] { EventOpen(); });
+    State().LoopRunning = true;
+    const int code = QApplication::exec();
+    State().LoopRunning = false;
+    return code;
+}
+
+// ---------------------------------------------------------------- open event
+
+bool EventOpen()
+{
+    // Whichever way the start ends, automatic quitting is back on afterwards.
+    struct EndOfStart {
+        ~EndOfStart()
+        {
+            if (!App().AppStarted && !QuitRequested()) AllowAutomaticQuit();
+        }
+    } endOfStart;
+
+    if (!OpenSettings()) return false;
+    PrepareDatabase();
+    ConnectAtStart();
+    if (QuitRequested()) return false;
+    PrepareSession();
+    LogInAtStart();
+    if (QuitRequested()) return false;
+    ShowCheckInAtStart();
+    FinishOpen();
+    return true;
+}
+
+bool OpenSettings()
+{
+    // The start-up dialogs may be the only windows while they are open; closing
+    // one of them must not end the program.
+    SetQuitOnLastWindowClosed(false);
+    if (!CheckPrefsFolder()) {
+        RequestQuit();
+        return false;
+    }
+    // Without a stored date the start counts as a version check made now.
+    Data::UpdatesChecked = QDateTime::currentDateTime();
+    Globals::ReadOptions();
+    Globals::ReadGeometry();
+    if (Data::DebugInfo) Debug::Instance()->show();
+    if (Data::DebugLog) Globals::OpenDebugLog();
+    return true;
+}
+
+void PrepareDatabase()
+{
     BackupRestore::DefineFields();
     Data::DB = std::make_unique<Data::Connection>();
-    Data::UseConnectionFromEnvironment();
-    Data::ConnectDatabase();  // tells the user itself why it failed
-    if (!Data::DBConnected) {
+}
+
+void ConnectAtStart()
+{
+    const bool fromEnvironment = Data::UseConnectionFromEnvironment();
+    if (Data::FirstRun && !fromEnvironment) frmDBConnect::Instance()->ShowModal();
+    if (Data::ConnectDatabase()) return;
+
+    frmDBConnect::Instance()->ShowModal();
+    if (!Data::ConnectDatabase()) {
         MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
                    QStringLiteral("Click Database, then Select/Connect to connect an existing database."),
                    QStringLiteral("OK"), QString(), QString(), 1);
     }
+    Data::CurrentUserID = 0;
+}
+
+void PrepareSession()
+{
+    // Nobody is logged in yet, so this keeps the range as the options and the
+    // connection left it.
     Data::SetDays(Data::DayBegin, Data::DayEnd, true);
-    frmMain* main = frmMain::Instance();
-    main->show();
-    Data::MainWindowOpened = true;
+    App().SeedRnd(QRandomGenerator::system()->generate64());
+    Events::PeriodNameCache = std::make_unique<QHash<qint64, QString>>();
+}
+
+void LogInAtStart()
+{
+    if (!Data::AutoLoginUsername.isEmpty())
+        Globals::Login(Globals::kLoginRemembered, Data::AutoLoginUsername, QString());
+    if (Data::CurrentUserID == 0) frmLogin::Instance()->ShowModal();
+}
+
+void ShowCheckInAtStart()
+{
+    if (Data::CheckInOpen) frmCheckIn::Instance()->show();
+}
+
+void FinishOpen()
+{
     App().AppStarted = true;
-    return QApplication::exec();
+    AllowAutomaticQuit();
+}
+
+// ---------------------------------------------------------------- close event
+
+void EventClose()
+{
+    if (!App().AppStarted) return;
+    Globals::WriteGeometry();
+    Globals::WriteOptions(true);
 }
 
 }  // namespace Startup

@@ -1,10 +1,8 @@
+#include "app/Application.h"
 #include "app/Startup.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
-
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +18,8 @@ int main(int argc, char** argv)
         return Startup::CreateDatabaseFromCommandLine(name, password);
     }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brellwick"));
-    return Startup::RunWindowed();
+    Startup::InitializeProject();
+    BrellwickApplication app(argc, argv);
+    Startup::SetUpApplication();
+    return Startup::RunWindowed(app);
 }

@@ -1,5 +1,6 @@
 #include "camplife/frmMainMed.h"
 
+#include "app/Menus.h"
 #include "data/Data.h"
 #include "session/WindowPlacement.h"
 
@@ -30,6 +31,7 @@ frmMainMed::frmMainMed(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Camp Medications"));
     resize(720, 500);
     setMinimumSize(720, 500);
+    setMenuBar(Menus::BuildMedMenuBar(this));
 }
 
 void frmMainMed::showEvent(QShowEvent* event)

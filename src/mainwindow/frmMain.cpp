@@ -1,13 +1,20 @@
 #include "mainwindow/frmMain.h"
 
+#include "app/Menus.h"
+#include "app/Startup.h"
 #include "data/Connection.h"
+#include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/Lookups.h"
 #include "session/Debug.h"
+#include "session/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -31,6 +38,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignCenter);
     setCentralWidget(lblStatus);
+    setMenuBar(Menus::BuildMainMenuBar(this));
 
     QToolBar* output = addToolBar(QStringLiteral("Output"));
     output->setObjectName(QStringLiteral("tbOutput"));
@@ -50,18 +58,47 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     UpdateStatus();
 }
 
-void frmMain::UpdateStatus()
+void frmMain::UpdateStatus() { ShowUserInfo(); }
+
+void frmMain::ShowUserInfo()
 {
-    if (Data::DBConnected && Data::DB) {
-        lblStatus->setText(QStringLiteral("Connected to database %1 on %2")
-                               .arg(Data::DB->Settings.DatabaseName, Data::DB->Settings.Host));
-    } else {
-        lblStatus->setText(QStringLiteral("Database is not connected."));
+    if (Data::CurrentUserID == 0) {
+        lblStatus->setText(QStringLiteral("Not logged in"));
+        return;
     }
+    const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
+    const QString host = Data::DB ? Data::DB->Settings.Host : QString();
+    lblStatus->setText(UserFullName(Data::CurrentUserID) + QStringLiteral(" logged in to ") +
+                       Data::GetDBParam(QStringLiteral("DatabaseTitle"), QString()) + QStringLiteral(" (") + database +
+                       QStringLiteral(" on ") + host + QLatin1Char(')'));
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    if (!opened_ && !event->spontaneous()) {
+        opened_ = true;
+        Event_Open();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void frmMain::Event_Open()
+{
+    Globals::RestoreWindowPlace(QStringLiteral("frmMain"), this);
+    ShowUserInfo();
+    Data::MainWindowOpened = true;
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (Debug* debug = Debug::OpenInstance()) debug->close();
+    Event_Close();
     event->accept();
+}
+
+void frmMain::Event_Close()
+{
+    Globals::SaveWindowPlace(QStringLiteral("frmMain"), this);
+    if (Debug* debug = Debug::OpenInstance()) debug->close();
+    // Closing the main window ends the program, whatever else is open.
+    Startup::RequestQuit();
 }

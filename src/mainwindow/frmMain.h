@@ -24,10 +24,16 @@ public:
     QToolButton* tbCSV = nullptr;
     QToolButton* tbPDF = nullptr;
     void UpdateStatus();
+    // The status line: who is logged in to which database, or "Not logged in".
+    void ShowUserInfo();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     explicit frmMain(QWidget* parent = nullptr);
+    void Event_Open();
+    void Event_Close();
+    bool opened_ = false;
 };

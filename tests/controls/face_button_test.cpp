@@ -134,7 +134,8 @@ TEST(ReportButton, CaptionIsStoredButNeverDrawn)
 
 TEST(ReportButton, ShowsNothingWithoutItsPictures)
 {
-    ReportButton button;  // default source: no resource of that name here
+    SolidPictures none{{}};  // a picture source that has no pictures at all
+    ReportButton button;
     EXPECT_TRUE(button.Backdrop().isNull());
     Press(&button, {16, 16});
     Release(&button, {16, 16});  // still works as a button

@@ -18,6 +18,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -72,10 +73,13 @@ void Remember(const QString& user, const QString& digest, const QString& compute
 // The start windows the login may have opened.
 void CloseStartWindows()
 {
+    // A window's menus are top-level widgets too and go with it: collect first.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qobject_cast<frmMain*>(window) || qobject_cast<frmMainMed*>(window) || qobject_cast<frmCheckIn*>(window))
-            delete window;
+            windows << window;
     }
+    for (const QPointer<QWidget>& window : windows) delete window.data();
 }
 
 // Which start window is showing: "frmMain", "frmMainMed", "frmCheckIn" or empty.

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Draws the program's pictures into src/app/resources/pictures/ and rewrites
+# src/app/resources/pictures.qrc. The PNG files are committed: run this only
+# after changing scripts/pictures/draw_pictures.cpp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d "${TMPDIR:-/tmp}/brellwick-pictures.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2046
+g++ -std=c++20 -O1 -fPIC scripts/pictures/draw_pictures.cpp -o "$work/draw_pictures" \
+  $(pkg-config --cflags --libs Qt6Gui)
+rm -f src/app/resources/pictures/*.png
+QT_QPA_PLATFORM=offscreen "$work/draw_pictures" src/app/resources

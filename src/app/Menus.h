@@ -1,0 +1,153 @@
+#pragma once
+// The menu bars of the two main windows: the scheduling window's bar and the
+// medication window's bar. Each bar is one table of entries (name, caption,
+// shortcut, kind, enabling and what its command needs); a fresh QMenuBar is
+// built from the table for every window, since a Qt menu bar belongs to one
+// window. Every QAction (and every QMenu) carries the entry's name as its
+// objectName.
+//
+// Commands run through one dispatch: the window's own handler of the entry's
+// name, else the program's handler of that name. Before any handler runs, the
+// dispatch checks what the command needs (a connected database, a logged-in
+// user, rights) and refuses with a message when something is missing, so a
+// command is never usable only because its menu item happened to be enabled.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace Menus {
+
+// ---------------------------------------------------------------- the tables
+
+enum class EntryKind {
+    Menu,       // a top-level menu on the bar
+    Submenu,    // an entry that holds entries
+    Item,       // an ordinary command
+    Separator,  // a separator line
+    Quit,       // the quit item: quits the program when no window handles it
+};
+
+// Rights of the logged-in user that a command can need.
+enum Right : unsigned {
+    kNoRight = 0,
+    kAdminRight = 1u << 0,     // Data::AdminPriv
+    kUpdateRight = 1u << 1,    // Data::UpdatePriv
+    kMedicalRight = 1u << 2,   // Data::MedicalPriv
+    kActivityRight = 1u << 3,  // Data::ActivityPriv
+};
+
+// What a command needs before it may run.
+struct Needs {
+    bool Session = false;        // a connected database and a logged-in user
+    unsigned Rights = kNoRight;  // rights of that user (implies Session)
+};
+
+struct MenuEntry {
+    const char* Name;
+    // The menu or submenu that holds the entry; nullptr for a top-level menu.
+    const char* Parent;
+    // "&" marks the access key, "&&" shows one ampersand.
+    const char* Caption;
+    // "Ctrl+P"; "" for no shortcut; nullptr where the entry takes none
+    // (separators, menus and submenus).
+    const char* Shortcut;
+    EntryKind Kind;
+    // Set: the item is enabled whenever its command can be handled. Clear: it
+    // is enabled only while the session meets Requires.
+    bool AutoEnable;
+    // Checked by the dispatch before the command runs, whatever the menu shows.
+    Needs Requires;
+    // Caption placeholder replaced by this word once a session is open
+    // (the plural unit and bunk words); nullptr for a fixed caption.
+    const QString* SessionCaption = nullptr;
+};
+
+// The scheduling window's bar and the medication window's bar, in build order
+// (which is the order on screen; a submenu's entries follow the submenu).
+const std::vector<MenuEntry>& MainMenuTable();
+const std::vector<MenuEntry>& MedMenuTable();
+// The entry of that name in the table, or nullptr.
+const MenuEntry* FindEntry(const std::vector<MenuEntry>& table, const QString& name);
+
+// The caption as shown: access-key marks removed, "&&" as one "&".
+QString DisplayCaption(const QString& caption);
+
+// ---------------------------------------------------------------- enabling
+
+// The session as the enabling and the dispatch see it.
+struct SessionState {
+    bool Connected = false;
+    qint64 UserID = 0;
+    unsigned Rights = kNoRight;
+    // Read from Data::DBConnected, Data::CurrentUserID and the privileges.
+    static SessionState Current();
+};
+
+enum class Refusal { None, NotConnected, NotLoggedIn, MissingRight };
+// Why a command with those needs may not run in that session (None: it may).
+Refusal Check(const Needs& needs, const SessionState& state);
+
+// Whether the entry is enabled in that state. Menus, submenus and separators
+// always are; a command only when something can handle it, and then always
+// when it enables itself, else only when the session meets its needs.
+bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle);
+
+// ---------------------------------------------------------------- building
+
+// A new menu bar for the window, parented to it; the window installs it
+// (QMainWindow::setMenuBar). Its states are brought up to date whenever one of
+// its menus is about to show, and once when it is built.
+QMenuBar* BuildMainMenuBar(QWidget* window);
+QMenuBar* BuildMedMenuBar(QWidget* window);
+
+// The action of that name in a bar built here (menus included), or nullptr.
+QAction* FindAction(QMenuBar* bar, const QString& name);
+
+// Sets every entry's enabled state for the current session and, while a
+// session is open, writes the session captions ("Unit<>", "Bunk<>"). The
+// captions are never put back: after a log-out they keep the words.
+void UpdateMenuBar(QMenuBar* bar);
+
+// ---------------------------------------------------------------- commands
+
+// A window's handler of one command: true when it handled the command.
+using Handler = std::function<bool()>;
+// A handler of the whole program, for commands whose work does not belong to
+// one window; it gets the window the command came from.
+using ProgramHandler = std::function<bool(QWidget* window)>;
+
+// Binds the window's handler of the command `name`; nullptr removes it. The
+// window's bars (if built) update the item's state at once.
+void AddHandler(QWidget* window, const QString& name, Handler handler);
+// Binds (or with nullptr removes) the program's handler of `name`. The
+// program starts with handlers for the Edit commands, Close Window, Fix
+// Events Day of Camp, Init Views, Init Procedures, About and the version
+// check. The quit item quits the program when nothing else handles it.
+void SetProgramHandler(const QString& name, ProgramHandler handler);
+// Puts the program's handlers back to the ones it starts with.
+void ResetProgramHandlers();
+
+// True when the window or the program has a handler for `name`.
+bool CanHandle(QWidget* window, const QString& name);
+
+// Runs the command `name` for the window, as choosing its menu item does:
+// checks the entry's needs against the current session (a refusal is told to
+// the user and returns false), then runs the window's handler, else the
+// program's. Returns the handler's result; false when nothing handles it.
+// The entry is looked up in the window's own bar, else in the main table,
+// else in the medication table.
+bool RunCommand(QWidget* window, const QString& name);
+
+// What the quit item does (QCoreApplication::quit unless replaced; tests
+// replace it). nullptr puts the real quit back.
+using QuitFunction = std::function<void()>;
+void SetQuitFunction(QuitFunction quit);
+
+}  // namespace Menus
