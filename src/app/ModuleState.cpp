@@ -11,6 +11,6 @@ void ResetModuleState()
     Data::ResetGlobals();
     orvo::ResetGlobals();
     ResetLabelsInbox();
-    People::ResetCipherKey();
+    People::ResetState();
     Data::ResetUpdateSiteAddress();
 }

@@ -1,0 +1,62 @@
+// Reports of people missing from an event or extra at it, and opening the
+// missing-persons window while unresolved reports exist.
+
+#include "model/People.h"
+
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "model/PeopleInternal.h"
+
+namespace People {
+
+using Detail::Id;
+
+bool MissingPersonsShown = false;
+
+namespace {
+MissingPersonsOpener& Opener()
+{
+    static MissingPersonsOpener opener;
+    return opener;
+}
+
+// Without a window to show (none installed) nothing is shown, and the flag
+// stays clear so that a later call shows it once there is one.
+void ShowWindow()
+{
+    if (!Opener()) return;
+    Opener()();
+    MissingPersonsShown = true;
+}
+}  // namespace
+
+void SetMissingPersonsOpener(MissingPersonsOpener opener) { Opener() = std::move(opener); }
+
+qint64 ReportMissingPerson(qint64 eventId, qint64 staffId, bool extra)
+{
+    return Detail::InsertRow(ItemType::MissingPerson, {{QStringLiteral("EventID"), Id(eventId)},
+                                                       {QStringLiteral("StaffID"), Id(staffId)},
+                                                       {QStringLiteral("Extra"), Id(extra ? 1 : 0)},
+                                                       {QStringLiteral("ReportByUserID"), Id(Data::CurrentUserID)},
+                                                       {QStringLiteral("ReportDate"), Detail::NowText()}});
+}
+
+void ShowMissingPersons(bool force)
+{
+    if (MissingPersonsShown) return;
+    if (force) {
+        ShowWindow();
+        return;
+    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Count(*) AS MPCount FROM missingperson LEFT JOIN outofcamp ON "
+                                              "missingperson.StaffID=outofcamp.StaffID WHERE (outofcamp.InByUserID=0 "
+                                              "OR outofcamp.InByUserID Is Null) AND Resolved=0")))
+        return;
+    const bool unresolved = !rows.AfterLastRow() && rows.Column(QStringLiteral("MPCount")).IntegerValue() > 0;
+    rows.Close();
+    if (unresolved) ShowWindow();
+}
+
+}  // namespace People
