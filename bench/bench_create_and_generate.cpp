@@ -8,6 +8,7 @@
 //
 // --keep leaves the database bw_bench_camp in place for demos.
 
+#include "BenchSupport.h"
 #include "CampGenerator.h"
 
 #include "app/App.h"
@@ -23,86 +24,25 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
-namespace {
-
-class PrintingPrompter : public Prompter {
-public:
-    int ShowMessage(const MessageRequest& request) override
-    {
-        QTextStream(stderr) << request.Message << " " << request.Explanation.left(300) << Qt::endl;
-        return 1;
-    }
-};
-
-// Time and round trips of one piece of work.
-class Measure {
-public:
-    Measure() : trips_(Data::DB->RoundTrips()) { timer_.start(); }
-    QString Text() const
-    {
-        return QStringLiteral("%1 ms, %2 round trips")
-            .arg(QString::number(timer_.nsecsElapsed() / 1e6, 'f', 1))
-            .arg(Data::DB->RoundTrips() - trips_);
-    }
-
-private:
-    QElapsedTimer timer_;
-    quint64 trips_;
-};
-
-QString Option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
-    for (const QString& arg : args)
-        if (arg.startsWith(prefix)) return arg.mid(prefix.size());
-    return fallback;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<PrintingPrompter>());
-    if (QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) {
-        QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
-        return 2;
-    }
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    spec.Scale = Option(args, QStringLiteral("scale"), QStringLiteral("1")).toDouble();
-    spec.Seed = Option(args, QStringLiteral("seed"), QStringLiteral("1")).toULongLong();
-    spec.Weeks = Option(args, QStringLiteral("weeks"), QStringLiteral("8")).toLongLong();
+    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
     const bool keep = args.contains(QStringLiteral("--keep"));
-    if (spec.Scale <= 0 || spec.Weeks < 1) {
-        QTextStream(stderr) << "--scale must be above 0 and --weeks at least 1" << Qt::endl;
-        return 2;
-    }
 
     const QString database = QStringLiteral("bw_bench_camp");
-    Data::UseConnectionFromEnvironment();
-    Data::ConnectionEntry entry;
-    Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
-    entry.DBName = database;
+    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
 
-    Data::DB = std::make_unique<Data::Connection>();
-    Data::DB->Settings.Host = entry.Host;
-    Data::DB->Settings.Port = entry.Port.toLongLong();
-    Data::DB->Settings.User = entry.User;
-    Data::DB->Settings.Password = entry.Password;
-    Data::DB->Connect();
-    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
-    Data::DB->Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(database), {});
-    Data::DB->Settings.DatabaseName = database;
-    Data::DB->Connect();
-    BackupRestore::DefineFields();
-
-    Measure create;
+    BenchSupport::Measure create;
     if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
     out << "CreateDatabase:              " << create.Text() << Qt::endl;
 
-    Measure generate;
+    BenchSupport::Measure generate;
     const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
     if (!camp.Ok) {
         QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
@@ -116,11 +56,9 @@ int main(int argc, char** argv)
 
     // The repair of days of camp on a camp of this size: once with nothing to
     // do, once with every stored day lost.
-    App().DatabaseConnection[1] = entry.Encode();
-    App().DatabaseConnectionIndex = 1;
-    if (!Data::ConnectDatabase()) return 1;
+    if (!BenchSupport::ConnectProgram(entry)) return 1;
     {
-        Measure fix;
+        BenchSupport::Measure fix;
         const qint64 changed = BackupRestore::FixDayOfCamp();
         out << "FixDayOfCamp, all days right: " << fix.Text() << ", " << changed << " rows changed" << Qt::endl;
     }
@@ -128,7 +66,7 @@ int main(int argc, char** argv)
     Data::SQLExecute(QStringLiteral("UPDATE session SET DayBegin=-1, DayEnd=-1"));
     Data::SQLExecute(QStringLiteral("UPDATE timeoffentry SET DayOfCamp=0"));
     {
-        Measure fix;
+        BenchSupport::Measure fix;
         const qint64 changed = BackupRestore::FixDayOfCamp();
         out << "FixDayOfCamp, all days lost: " << fix.Text() << ", " << changed << " rows changed" << Qt::endl;
     }
@@ -137,7 +75,7 @@ int main(int argc, char** argv)
     // again with every rating cached.
     Data::SQLExecute(QStringLiteral("DELETE FROM evq"));
     for (const char* label : {"cold", "warm"}) {
-        Measure rate;
+        BenchSupport::Measure rate;
         Data::RowSet rated;
         if (!Data::SQLSelect(rated, QStringLiteral("SELECT COUNT(*) AS n, SUM(GetEventQuality(EventID)) AS total "
                                                    "FROM event WHERE Week=?"),
@@ -150,7 +88,7 @@ int main(int argc, char** argv)
     if (keep) {
         out << "Kept database " << database << Qt::endl;
     } else {
-        Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
+        BenchSupport::DropDatabase(database);
     }
     return 0;
 }

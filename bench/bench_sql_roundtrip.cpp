@@ -2,6 +2,8 @@
 // server named by BRELLWICK_DB_*; and, for comparison, the same query sent
 // 1,000 times through the server's own `mariadb` command-line client.
 
+#include "BenchSupport.h"
+
 #include "app/App.h"
 #include "data/BackupRestore.h"
 #include "data/Connect.h"
@@ -16,51 +18,19 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
-namespace {
-
-class PrintingPrompter : public Prompter {
-public:
-    int ShowMessage(const MessageRequest& request) override
-    {
-        QTextStream(stderr) << request.Message << " " << request.Explanation << Qt::endl;
-        return 1;
-    }
-};
-
 constexpr int kRuns = 1000;
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<PrintingPrompter>());
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) {
-        QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
-        return 2;
-    }
     const QString database = QStringLiteral("bw_bench_roundtrip");
-    Data::UseConnectionFromEnvironment();
-    Data::ConnectionEntry entry;
-    Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
-    entry.DBName = database;
-
-    Data::DB = std::make_unique<Data::Connection>();
-    Data::DB->Settings.Host = entry.Host;
-    Data::DB->Settings.Port = entry.Port.toLongLong();
-    Data::DB->Settings.User = entry.User;
-    Data::DB->Settings.Password = entry.Password;
-    Data::DB->Connect();
-    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
-    Data::DB->Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(database), {});
-    Data::DB->Settings.DatabaseName = database;
-    Data::DB->Connect();
-    BackupRestore::DefineFields();
+    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
     if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
-    App().DatabaseConnection[1] = entry.Encode();
-    if (!Data::ConnectDatabase()) return 1;
+    if (!BenchSupport::ConnectProgram(entry)) return 1;
 
     const QString sql = QStringLiteral("SELECT `ParamValue` FROM db WHERE `ParamName` = ?");
     const QVariantList params{QStringLiteral("BunkWord")};
@@ -113,6 +83,6 @@ int main(int argc, char** argv)
     out << "mariadb client, same query:      " << QString::number(theirs, 'f', 1) << " us per query (" << kRuns
         << " queries in one session, client start-up subtracted)" << Qt::endl;
 
-    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
+    BenchSupport::DropDatabase(database);
     return 0;
 }

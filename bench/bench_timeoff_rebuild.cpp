@@ -6,6 +6,7 @@
 //
 //   bench_timeoff_rebuild [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 
+#include "BenchSupport.h"
 #include "CampGenerator.h"
 
 #include "app/App.h"
@@ -39,29 +40,6 @@ public:
     }
     int Questions = 0;
 };
-
-class Measure {
-public:
-    Measure() : trips_(Data::DB->RoundTrips()) { timer_.start(); }
-    QString Text() const
-    {
-        return QStringLiteral("%1 ms, %2 round trips")
-            .arg(QString::number(timer_.nsecsElapsed() / 1e6, 'f', 1))
-            .arg(Data::DB->RoundTrips() - trips_);
-    }
-
-private:
-    QElapsedTimer timer_;
-    quint64 trips_;
-};
-
-QString Option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
-    for (const QString& arg : args)
-        if (arg.startsWith(prefix)) return arg.mid(prefix.size());
-    return fallback;
-}
 
 qint64 Value(const QString& sql)
 {
@@ -97,47 +75,21 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     auto prompter = std::make_shared<CountingPrompter>();
     InstallPrompter(prompter);
-    if (QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) {
-        QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
-        return 2;
-    }
+    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    spec.Scale = Option(args, QStringLiteral("scale"), QStringLiteral("1")).toDouble();
-    spec.Seed = Option(args, QStringLiteral("seed"), QStringLiteral("1")).toULongLong();
-    spec.Weeks = Option(args, QStringLiteral("weeks"), QStringLiteral("8")).toLongLong();
+    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
     const bool keep = args.contains(QStringLiteral("--keep"));
-    if (spec.Scale <= 0 || spec.Weeks < 1) {
-        QTextStream(stderr) << "--scale must be above 0 and --weeks at least 1" << Qt::endl;
-        return 2;
-    }
 
     const QString database = QStringLiteral("bw_bench_timeoff");
-    Data::UseConnectionFromEnvironment();
-    Data::ConnectionEntry entry;
-    Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
-    entry.DBName = database;
-
-    Data::DB = std::make_unique<Data::Connection>();
-    Data::DB->Settings.Host = entry.Host;
-    Data::DB->Settings.Port = entry.Port.toLongLong();
-    Data::DB->Settings.User = entry.User;
-    Data::DB->Settings.Password = entry.Password;
-    Data::DB->Connect();
-    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
-    Data::DB->Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(database), {});
-    Data::DB->Settings.DatabaseName = database;
-    Data::DB->Connect();
-    BackupRestore::DefineFields();
+    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
     if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
     const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
     if (!camp.Ok) {
         QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
         return 1;
     }
-    App().DatabaseConnection[1] = entry.Encode();
-    App().DatabaseConnectionIndex = 1;
-    if (!Data::ConnectDatabase()) return 1;
+    if (!BenchSupport::ConnectProgram(entry)) return 1;
     Data::CurrentUserID = 1;
     Data::UserDeptID = 0;
 
@@ -180,7 +132,7 @@ int main(int argc, char** argv)
         qint64 tickets = 0;
         QString digests[3];
         {
-            Measure m;
+            BenchSupport::Measure m;
             People::UpdateTimeOff(staff, 0, lastDay);
             out << "  Rebuild all staff, first run:              " << m.Text() << Qt::endl;
             digests[0] = TicketsDigest(&tickets);
@@ -190,13 +142,13 @@ int main(int argc, char** argv)
                 << " time-off events, " << prompter->Questions << " questions answered" << Qt::endl;
         }
         {
-            Measure m;
+            BenchSupport::Measure m;
             People::UpdateTimeOff(staff, 0, lastDay);
             out << "  Rebuild all staff, same range again:       " << m.Text() << Qt::endl;
             digests[1] = TicketsDigest(&tickets);
         }
         {
-            Measure m;
+            BenchSupport::Measure m;
             for (qint64 id : staff) People::UpdateTimeOff(id, 0, lastDay);
             out << "  Rebuild person by person (editor button):  " << m.Text() << Qt::endl;
             digests[2] = TicketsDigest(&tickets);
@@ -213,7 +165,7 @@ int main(int argc, char** argv)
     if (keep) {
         out << "Kept database " << database << Qt::endl;
     } else {
-        Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
+        BenchSupport::DropDatabase(database);
     }
     return same ? 0 : 1;
 }

@@ -209,8 +209,12 @@ TEST_P(PickerFilterTest, ListsExactlyThePeopleOfTheFilters)
     // Every row of a person carries the person's key.
     for (int row = 0; row < p.RowCount(); ++row) {
         const QString text = p.RowText(row);
-        if (text.contains(QLatin1String("Baker"))) EXPECT_EQ(p.RowStaffID(row), kBaker) << text.toStdString();
-        if (text.contains(QLatin1String("Adams"))) EXPECT_EQ(p.RowStaffID(row), kAdams) << text.toStdString();
+        if (text.contains(QLatin1String("Baker"))) {
+            EXPECT_EQ(p.RowStaffID(row), kBaker) << text.toStdString();
+        }
+        if (text.contains(QLatin1String("Adams"))) {
+            EXPECT_EQ(p.RowStaffID(row), kAdams) << text.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,86 @@
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "data/BackupRestore.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+namespace BenchSupport {
+
+int PrintingPrompter::ShowMessage(const MessageRequest& request)
+{
+    QTextStream(stderr) << request.Message << " " << request.Explanation.left(300) << Qt::endl;
+    return 1;
+}
+
+Measure::Measure() : trips_(Data::DB->RoundTrips()) { timer_.start(); }
+
+QString Measure::Text() const
+{
+    return QStringLiteral("%1 ms, %2 round trips")
+        .arg(QString::number(timer_.nsecsElapsed() / 1e6, 'f', 1))
+        .arg(Data::DB->RoundTrips() - trips_);
+}
+
+bool RequireServer()
+{
+    if (!QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) return true;
+    QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
+    return false;
+}
+
+QString Option(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
+    for (const QString& arg : args)
+        if (arg.startsWith(prefix)) return arg.mid(prefix.size());
+    return fallback;
+}
+
+bool CampSpecFromArguments(const QStringList& args, CampGen::CampSpec& spec)
+{
+    spec.Scale = Option(args, QStringLiteral("scale"), QStringLiteral("1")).toDouble();
+    spec.Seed = Option(args, QStringLiteral("seed"), QStringLiteral("1")).toULongLong();
+    spec.Weeks = Option(args, QStringLiteral("weeks"), QStringLiteral("8")).toLongLong();
+    if (spec.Scale > 0 && spec.Weeks >= 1) return true;
+    QTextStream(stderr) << "--scale must be above 0 and --weeks at least 1" << Qt::endl;
+    return false;
+}
+
+Data::ConnectionEntry CreateEmptyDatabase(const QString& name)
+{
+    Data::UseConnectionFromEnvironment();
+    Data::ConnectionEntry entry;
+    Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
+    entry.DBName = name;
+
+    Data::DB = std::make_unique<Data::Connection>();
+    Data::DB->Settings.Host = entry.Host;
+    Data::DB->Settings.Port = entry.Port.toLongLong();
+    Data::DB->Settings.User = entry.User;
+    Data::DB->Settings.Password = entry.Password;
+    Data::DB->Connect();
+    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name), {});
+    Data::DB->Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(name), {});
+    Data::DB->Settings.DatabaseName = name;
+    Data::DB->Connect();
+    BackupRestore::DefineFields();
+    return entry;
+}
+
+bool ConnectProgram(const Data::ConnectionEntry& entry)
+{
+    App().DatabaseConnection[1] = entry.Encode();
+    App().DatabaseConnectionIndex = 1;
+    return Data::ConnectDatabase();
+}
+
+void DropDatabase(const QString& name)
+{
+    Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name), {});
+}
+
+}  // namespace BenchSupport

@@ -1,0 +1,50 @@
+#pragma once
+// What every benchmark needs: the server from BRELLWICK_DB_*, a database of its
+// own on it, the camp options of the command line, and messages on stderr.
+
+#include "CampGenerator.h"
+#include "data/Connect.h"
+#include "data/MessageBox.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+namespace BenchSupport {
+
+// Writes every message to stderr and answers with the action button.
+class PrintingPrompter : public Prompter {
+public:
+    int ShowMessage(const MessageRequest& request) override;
+};
+
+// Time and SQL round trips of one piece of work, from construction to Text().
+class Measure {
+public:
+    Measure();
+    QString Text() const;
+
+private:
+    QElapsedTimer timer_;
+    quint64 trips_;
+};
+
+// False (after saying why) when no server is named in the environment.
+bool RequireServer();
+
+// The value of --name=value among the arguments, or the fallback.
+QString Option(const QStringList& args, const QString& name, const QString& fallback);
+
+// The camp of --scale, --seed and --weeks; false (after saying why) when they make no camp.
+bool CampSpecFromArguments(const QStringList& args, CampGen::CampSpec& spec);
+
+// Drops and creates the database on the server, opens Data::DB on it and enters
+// the column definitions. Returns its connection entry.
+Data::ConnectionEntry CreateEmptyDatabase(const QString& name);
+
+// Chooses the entry as the program's connection and runs the connect sequence.
+bool ConnectProgram(const Data::ConnectionEntry& entry);
+
+void DropDatabase(const QString& name);
+
+}  // namespace BenchSupport
