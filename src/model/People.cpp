@@ -305,27 +305,50 @@ QString FixedText(const char* field, qsizetype width)
 
 // ---------------------------------------------------------------- cipher key
 
-QString DefaultCipherKeyBase()
+namespace {
+
+// A Base64 text put together from a table of one-character pieces by a fixed
+// sequence of picks, so that it never stands in the program as one text.
+template <size_t Pieces, size_t Picks>
+QString Assemble(const char (&pieces)[Pieces], const int (&picks)[Picks])
 {
-    // Put together from scattered pieces, so that the key does not stand in the
-    // program as one text.
-    static const char kPieces[] = {'T', '~', 'w', 'q', 'z', 'r', 'v', '7', '1', 'B', 'c', 'l', '-', 'k', '9'};
-    static const int kPicks[] = {3, 6, 7, 9, 5, 11, 12, 2, 8, 10, 13, 1, 14, 0, 4};
-    QString base;
-    for (int pick : kPicks) base += QLatin1Char(kPieces[pick]);
-    return base;
+    QString text;
+    for (int pick : picks) text += QLatin1Char(pieces[pick]);
+    return text;
 }
 
-QString CipherKeyBase = DefaultCipherKeyBase();
+QString DecodedPart(const QString& base64) { return QString::fromLatin1(QByteArray::fromBase64(base64.toLatin1())); }
 
-void ResetCipherKey() { CipherKeyBase = DefaultCipherKeyBase(); }
+}  // namespace
+
+QString DefaultCipherKeyPartA()
+{
+    static const char kPieces[] = {'A', 's', 'b', '5', 'M', 'a', 'D', 'k', '2', 'o',
+                                   '/', '+', 'T', 'Q', 'w', 'K', 'd', 'm'};
+    static const int kPicks[] = {13, 0, 11, 5, 3, 15, 1, 4, 16, 9, 6, 5, 12, 1, 2, 10, 7, 8, 17, 3};
+    return Assemble(kPieces, kPicks);
+}
+
+QString DefaultCipherKeyPartB()
+{
+    static const char kPieces[] = {'4', 'V', 'R', 'c', '7', 'A', 'N', 'W', 'f', 'u', 't', 'K', '6', 'h', 'X', '8', 'M'};
+    static const int kPicks[] = {16, 15, 9, 3, 4, 0, 11, 1, 9, 7, 14, 10, 2, 5, 11, 15, 13, 11, 3, 3};
+    return Assemble(kPieces, kPicks);
+}
+
+QString CipherKeyPartA = DefaultCipherKeyPartA();
+QString CipherKeyPartB = DefaultCipherKeyPartB();
+
+void ResetCipherKey()
+{
+    CipherKeyPartA = DefaultCipherKeyPartA();
+    CipherKeyPartB = DefaultCipherKeyPartB();
+}
 
 QString BuildCipherKey(qint64 number)
 {
-    // The number's digits sit inside the base, and a second number made from it
-    // closes the key: keys of different numbers differ in both places.
     const QString digits = QString::number(number);
-    return CipherKeyBase.left(6) + digits + CipherKeyBase.mid(6) + QString::number(number * 7 + 3);
+    return digits.right(1) + DecodedPart(CipherKeyPartA) + digits + DecodedPart(CipherKeyPartB) + digits.left(1);
 }
 
 void ResetState()

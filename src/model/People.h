@@ -137,17 +137,22 @@ void SetMissingPersonsOpener(MissingPersonsOpener opener);
 
 // ---- Cipher key ---------------------------------------------------------------------
 
-// The base of every cipher key, a setting: it starts as the program's built-in
-// value (the same on every installation, so that texts enciphered by one
-// workstation decipher on another) and may be replaced before any key is built.
-extern QString CipherKeyBase;
-// The built-in value of CipherKeyBase.
-QString DefaultCipherKeyBase();
-// Puts CipherKeyBase back to its built-in value.
+// The two fixed parts of every cipher key, as Base64 texts of 15 bytes each.
+// They are settings: they start as the program's built-in values (the same on
+// every installation, so that texts enciphered by one workstation decipher on
+// another) and may be replaced before any key is built.
+extern QString CipherKeyPartA;
+extern QString CipherKeyPartB;
+// The built-in values, put together at run time from scattered pieces.
+QString DefaultCipherKeyPartA();
+QString DefaultCipherKeyPartB();
+// Puts both parts back to their built-in values.
 void ResetCipherKey();
 
-// The key of the text cipher for a number chosen by the caller: the same number
-// always gives the same key.
+// The key of the text cipher for a number chosen by the caller: the number's
+// last digit, fixed part A, the number, fixed part B and the number's first
+// digit. The same number always gives the same key, and different numbers
+// different keys.
 QString BuildCipherKey(qint64 number);
 
 // Puts the module's state back to its start: the cipher key base and the shown

@@ -334,7 +334,12 @@ void ReadLine(const QString& section, const QStringList& fields)
 
 }  // namespace
 
-qint64 ConnectionKeyNumber(qint64 slot) { return 4100 + slot; }
+qint64 ConnectionKeyNumber(qint64 slot)
+{
+    // A fixed nine-digit number plus the square of the slot, worked out in floating point.
+    constexpr double kConnectionKeyBase = 618033988;
+    return static_cast<qint64>(kConnectionKeyBase + static_cast<double>(slot) * static_cast<double>(slot));
+}
 
 void SortConnections()
 {

@@ -275,11 +275,22 @@ TEST(CipherKeys, OneKeyPerNumber)
         keys.insert(key);
     }
     EXPECT_EQ(keys.size(), 5051);
-    // The built-in base is put together at run time and is what earlier files were written with.
-    EXPECT_EQ(People::DefaultCipherKeyBase(), "qv7Brl-w1ck~9Tz");
-    People::CipherKeyBase = "x";
+    // The five parts: last digit, fixed part A, the number, fixed part B, first digit.
+    const QString key = People::BuildCipherKey(7);
+    const QString partA = QString::fromLatin1(QByteArray::fromBase64(People::CipherKeyPartA.toLatin1()));
+    const QString partB = QString::fromLatin1(QByteArray::fromBase64(People::CipherKeyPartB.toLatin1()));
+    EXPECT_EQ(partA.size(), 15);
+    EXPECT_EQ(partB.size(), 15);
+    EXPECT_EQ(key, QStringLiteral("7") + partA + QStringLiteral("7") + partB + QStringLiteral("7"));
+    EXPECT_EQ(People::BuildCipherKey(1234), QStringLiteral("4") + partA + QStringLiteral("1234") + partB +
+                                                QStringLiteral("1"));
+    // The parts are settings that start from the built-in values and can be put back.
+    EXPECT_EQ(People::CipherKeyPartA.size(), 20);
+    People::CipherKeyPartA = QStringLiteral("c2l0ZS1zcGVjaWZpYyBr");
+    EXPECT_NE(People::BuildCipherKey(7), key);
     People::ResetState();
-    EXPECT_EQ(People::CipherKeyBase, People::DefaultCipherKeyBase());
+    EXPECT_EQ(People::CipherKeyPartA, People::DefaultCipherKeyPartA());
+    EXPECT_EQ(People::BuildCipherKey(7), key);
 }
 
 }  // namespace
