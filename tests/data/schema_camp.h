@@ -7,6 +7,7 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,7 @@ inline const QString kOpenDate = QStringLiteral("2025-06-29");
 // Gives columns of an existing row new values.
 inline void Set(qint64 itemType, qint64 id, const Data::ColumnValues& values)
 {
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments << QLatin1Char('`') + column + QStringLiteral("`=?");
-        params << value;
-    }
-    params << id;
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE `") + Data::GetTableName(itemType) + QStringLiteral("` SET ") +
-                                     assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") +
-                                     Data::GetKeyField(itemType) + QStringLiteral("`=?"),
-                                 params));
+    EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
 }
 
 // A new row of the item type with the given columns; fails the test when it

@@ -25,17 +25,7 @@ inline qint64 Make(qint64 itemType, const Data::ColumnValues& values)
     const qint64 id = Data::NewRecord(itemType);
     EXPECT_GT(id, 0) << Data::GetTableName(itemType).toStdString();
     if (values.empty() || id == 0) return id;
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments << QLatin1Char('`') + column + QStringLiteral("`=?");
-        params << value;
-    }
-    params << id;
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE `") + Data::GetTableName(itemType) + QStringLiteral("` SET ") +
-                                     assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") +
-                                     Data::GetKeyField(itemType) + QStringLiteral("`=?"),
-                                 params));
+    EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
     return id;
 }
 

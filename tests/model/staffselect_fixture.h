@@ -53,19 +53,8 @@ inline void Make(qint64 itemType, qint64 key, Data::ColumnValues values)
 {
     const qint64 id = Data::NewRecord(itemType);
     ASSERT_GT(id, 0) << Data::GetTableName(itemType).toStdString();
-    const QString keyColumn = Data::GetKeyField(itemType);
-    if (key > 0) values.insert(values.begin(), {keyColumn, key});
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments << QLatin1Char('`') + column + QStringLiteral("`=?");
-        params << value;
-    }
-    params << id;
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE `") + Data::GetTableName(itemType) + QStringLiteral("` SET ") +
-                                     assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") + keyColumn +
-                                     QStringLiteral("`=?"),
-                                 params));
+    if (key > 0) values.insert(values.begin(), {Data::GetKeyField(itemType), key});
+    ASSERT_TRUE(TestDB::SetColumns(itemType, id, values));
 }
 
 struct Person {

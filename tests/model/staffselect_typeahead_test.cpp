@@ -47,7 +47,9 @@ TEST_F(PickerTypeAheadTest, EachKeystrokeSelectsTheRowsThatBeginWithTheText)
         EXPECT_EQ(Selected(p), step.Selected);
         EXPECT_EQ(beeps > 0, step.Beeps);
         // A match (re)starts the completion timer.
-        if (!step.Beeps) EXPECT_TRUE(p.Timer1->isActive());
+        if (!step.Beeps) {
+            EXPECT_TRUE(p.Timer1->isActive());
+        }
         EXPECT_EQ(p.NameLength(), qint64(qstrlen(step.Typed)));
     }
     EXPECT_TRUE(p.Timer1->isSingleShot());

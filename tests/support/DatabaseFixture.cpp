@@ -4,6 +4,7 @@
 #include "app/ModuleState.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 #include "support/ScriptedPrompter.h"
@@ -151,6 +152,21 @@ void AdminExecute(const QString& sql)
 {
     auto session = OpenServer(DatabaseName());
     session->Execute(sql, {});
+}
+
+bool SetColumns(qint64 itemType, qint64 id, const Data::ColumnValues& values)
+{
+    QStringList assignments;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        assignments << QLatin1Char('`') + column + QStringLiteral("`=?");
+        params << value;
+    }
+    params << id;
+    return Data::SQLExecute(QStringLiteral("UPDATE `") + Data::GetTableName(itemType) + QStringLiteral("` SET ") +
+                                assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") +
+                                Data::GetKeyField(itemType) + QStringLiteral("`=?"),
+                            params);
 }
 
 }  // namespace TestDB

@@ -8,6 +8,7 @@
 
 #include "data/Connect.h"
 #include "data/Connection.h"
+#include "data/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@ std::unique_ptr<Data::Connection> OpenSecondConnection();
 
 // Runs one statement on a second session, outside the program's SQL helpers.
 void AdminExecute(const QString& sql);
+
+// Gives columns of an existing row of the item type new values (bound);
+// false after a failure the SQL helpers have reported.
+bool SetColumns(qint64 itemType, qint64 id, const Data::ColumnValues& values);
 
 }  // namespace TestDB
 
