@@ -1,24 +1,9 @@
 #pragma once
-// Event operations: names of event types, activity-locations and periods.
+// The event operations, as one include: texts and names, tickets, chains and
+// groups, changes and deletions, and the eligibility and schedule checks.
 
-#include <QHash>
-#include <QString>
-
-#include <memory>
-
-namespace Events {
-
-QString GetETypeName(qint64 eTypeId);
-// The activity-location's name; with withActivity its activity's name and a
-// blank come first. Remembers its last answer.
-QString GetActLocName(qint64 actLocId, bool withActivity);
-// The period's name from the period-name cache, refilled once when the id is missing.
-QString GetPeriodName(qint64 periodId);
-
-// PeriodID to name; created at start-up after the connection.
-extern std::unique_ptr<QHash<qint64, QString>> PeriodNameCache;
-void RefillPeriodNameCache();
-// Forgets the remembered activity-location name (tests, and after edits).
-void ResetNameMemos();
-
-}  // namespace Events
+#include "model/EventChains.h"
+#include "model/EventChanges.h"
+#include "model/EventTexts.h"
+#include "model/EventTickets.h"
+#include "model/Quality.h"
