@@ -3,6 +3,7 @@
 #include "camplife/Labels.h"
 #include "data/Data.h"
 #include "data/VersionCheck.h"
+#include "model/Events.h"
 #include "model/People.h"
 #include "reports/Output.h"
 
@@ -12,5 +13,8 @@ void ResetModuleState()
     orvo::ResetGlobals();
     ResetLabelsInbox();
     People::ResetState();
+    Events::ResetTextsState();
+    Events::ResetChainsState();
+    Events::ResetQualityState();
     Data::ResetUpdateSiteAddress();
 }

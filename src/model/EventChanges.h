@@ -1,9 +1,55 @@
 #pragma once
 // Changing, placing, deleting and duplicating events.
+//
+// Every routine that writes needs the update right (Data::UpdatePriv or
+// Data::AdminPriv); without it nothing is written and nothing is shown (a
+// trace line goes to the Debug window while Data::DebugInfo is on). Each
+// operation runs in one Data::Transaction together with its journal rows:
+// it is saved whole, or, after a failure the SQL routines have reported,
+// not at all. The cached quality of a changed event is cleared first; when
+// that fails the operation changes nothing.
 
 #include <QString>
 #include <QtGlobal>
 
 namespace Events {
+
+// ---- Changing and placing ------------------------------------------------------
+
+// Hides or shows the event. Nothing is written when it already is so.
+void SetEventHidden(qint64 eventId, bool hidden);
+// Gives the event the activity-location, its activity and that activity's
+// camper limits (replacing limits set on the event by hand).
+void SetEventActLoc(qint64 eventId, qint64 actLocId);
+// Gives the event the event type (saved and journalled even when unchanged).
+void SetEventType(qint64 eventId, qint64 eTypeId);
+// Puts the event on the day of camp and period, with Week and Day to match.
+void MoveEvent(qint64 eventId, qint64 dayOfCamp, qint64 periodId);
+// Sets the event's day of camp from its Week and Day (week 0 gives day 0).
+// False when a query or the update failed, or the user may not change events.
+bool UpdateEventDayOfCamp(qint64 eventId);
+// The event of the activity-location at that day and period (hidden or not,
+// of any type); when there is none, a new one made by NewEventAt. 0 when the
+// query failed or no event could be made.
+qint64 FindEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
+// Makes a new event of the table's defaults, moves it to the day and period
+// and then gives it the activity-location, in one transaction. Its id, or 0
+// when any step failed (nothing is left behind then).
+qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
+
+// ---- Deleting and duplicating --------------------------------------------------
+
+// Deletes the event with everything that hangs on it (go-withs, requests,
+// missing-person reports, bunk, staff and camper tickets, sign-up units,
+// medication-preparation and attendance marks, cached quality); events that
+// continue into it lose their link. Every row is journalled before it goes.
+// A user restricted to a department is refused, with a message, for an event
+// that holds staff of other departments, any bunk or any camper.
+void DeleteEvent(qint64 eventId);
+// Copies the event with its bunk, staff and camper tickets; the copy continues
+// into nothing. Its id, or 0 when nothing was copied.
+qint64 DuplicateEvent(qint64 eventId);
+// Takes one unit off the units that may sign up for an event, journalled.
+void RemoveSignupUnit(qint64 signupUnitId);
 
 }  // namespace Events

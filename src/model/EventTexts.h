@@ -1,25 +1,178 @@
 #pragma once
 // Event operations: descriptions of events, names of the records they refer
-// to, the period-name cache, lists and counts of an event's people, event facts.
+// to, the period-name cache, lists and counts of an event's people, the event
+// quality cache, event facts, the windows that show events, the campers'
+// next-period printout and medication-preparation marks.
+//
+// Every lookup runs its own query; a failed query has already been reported by
+// the SQL routines and the routine gives its neutral value (empty text, 0).
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <QtGlobal>
 
+#include <functional>
 #include <memory>
+
+namespace orvo {
+class Graphics;
+}
 
 namespace Events {
 
-QString GetETypeName(qint64 eTypeId);
-// The activity-location's name; with withActivity its activity's name and a
-// blank come first. Remembers its last answer.
-QString GetActLocName(qint64 actLocId, bool withActivity);
-// The period's name from the period-name cache, refilled once when the id is missing.
-QString GetPeriodName(qint64 periodId);
+// ---- Event description ----------------------------------------------------------
 
-// PeriodID to name; created at start-up after the connection.
-extern std::unique_ptr<QHash<qint64, QString>> PeriodNameCache;
-void RefillPeriodNameCache();
-// Forgets the remembered activity-location name (tests, and after edits).
+// One event in text. Level 0: week, weekday, date and period. Level 1: the
+// custom name, or activity name, type name and location. Level 2 and above:
+// descriptions instead of names, continuation arrows (withChain) and the bunks;
+// 3 adds the staff line and the cached quality remark, 4 the notes (higher
+// levels read as 4). withDate adds the day and period from level 1 up.
+// Empty for an event that does not exist.
+QString EventDescription(qint64 eventId, qint64 level, bool withDate, bool withChain);
+
+// ---- Event quality cache --------------------------------------------------------
+
+// Forgets the cached quality of the events that the record touches: an event (0:
+// every event), the events of an event type, the event of a staff, bunk or
+// camper ticket (call it while the ticket row exists), every temporary event
+// (ItemTypeTempEvents). Other item types: nothing. False only when the
+// statement failed (reported).
+bool ClearEventQuality(qint64 itemType, qint64 id);
+
+// ---- Name lookups -----------------------------------------------------------------
+// Each reads one column of the record with that key; the empty text when the
+// query fails or the key names no record.
+
+QString GetActName(qint64 actId);
+QString GetActAbbrev(qint64 actId);
+QString GetActDescription(qint64 actId);
+QString GetETypeName(qint64 eTypeId);
+QString GetETypeDescription(qint64 eTypeId);
+QString GetBunkName(qint64 bunkId);
+QString GetDeptDescription(qint64 deptId);
+// The activity-location's name; with withActivity its activity's name and a
+// blank come first. A call that repeats the arguments of the last call that ran
+// its query answers from the memo below, even when the names changed since.
+QString GetActLocName(qint64 actLocId, bool withActivity);
+
+// The memo of GetActLocName: starts as (0, false, empty).
+extern qint64 LastActLocID;
+extern bool LastActLocWithAct;
+extern QString LastActLocName;
+// Puts the memo back to its starting value (tests, and after edits).
 void ResetNameMemos();
+
+// ---- Period names -------------------------------------------------------------------
+
+// "<Invalid PeriodID>" below 1; the name from the period-name cache, refilled
+// once when the id is missing; "?" when the period does not exist.
+QString GetPeriodName(qint64 periodId);
+// Refills the cache from table period and sets FirstPeriodID / LastPeriodID
+// (the first and last period by display order). A failed query changes nothing.
+void UpdatePeriodNameCache();
+// The same as UpdatePeriodNameCache (older name).
+void RefillPeriodNameCache();
+// Header1 .. Header5 of the period, each trimmed, joined by one blank, trimmed.
+QString PeriodHeaders(qint64 periodId);
+
+// PeriodID to name; created at start-up after the connection (and by the first
+// lookup when it is missing).
+extern std::unique_ptr<QHash<qint64, QString>> PeriodNameCache;
+extern qint64 FirstPeriodID;
+extern qint64 LastPeriodID;
+
+// ---- Staff and camper lists and counts ----------------------------------------------
+
+// The number of staff tickets of the event; 0 when the query fails.
+qint64 StaffCount(qint64 eventId);
+// "<n> Staff", then the names with their level marks and flagged word, joined
+// by the separator. A separator equal to PlatformLineEnd() also goes after the
+// count; any other separator gives one blank there. n counts staff types below 10.
+QString StaffListText(qint64 eventId, const QString& separator);
+// The event's campers, "First Last (Bunk)", joined by the separator: ticket
+// holders (hidden tickets included) and the campers of its bunks who are in camp
+// that day and hold no visible ticket in that day and period.
+QString CamperListText(qint64 eventId, const QString& separator);
+// One entry per staff ticket (StaffCount entries): "First Last" with the bunk,
+// unit and time off in brackets as asked, and the mark of levels 2 and 3.
+QStringList StaffListWithTimeOff(qint64 eventId, bool withBunk, bool withUnit, bool withTimeOff);
+// Visible tickets of active people, plus the active campers of its bunks in camp
+// that day without a visible ticket in that day and period.
+qint64 CamperCount(qint64 eventId);
+
+// ---- Chain times ----------------------------------------------------------------------
+
+// The first event of the chain that holds the event (the event itself when no
+// event continues into it). Ends on a chain that loops back.
+qint64 FirstInChain(qint64 eventId);
+// " Week <w>  <Weekday>" and the period, or periods, of the chain from its first
+// event (the event itself when fromEvent) to its last. Empty when the query fails.
+QString EventTimeText(qint64 eventId, bool fromEvent);
+
+// ---- Event facts ------------------------------------------------------------------------
+
+// The period of the last event of the event's chain; 0 when not found.
+qint64 GetEventPeriodID(qint64 eventId);
+// The event's date in the locale's long style; empty when not found.
+QString GetEventDate(qint64 eventId);
+// The event's date as yyyy-MM-dd; empty when not found.
+QString GetEventSQLDate(qint64 eventId);
+// The department of the activity behind an activity (ItemType::Act), an
+// activity-location (ItemType::ActLoc) or an event (ItemType::Event); 0 otherwise.
+qint64 GetItemDeptID(qint64 id, qint64 itemType);
+
+// ---- Windows that show events -------------------------------------------------------------
+// The windows register how they open themselves; until one is registered the
+// routines tell the user that the window is not available.
+
+// Creates a new event editor, shows it and loads the event.
+using EventEditorOpener = std::function<void(qint64 eventId)>;
+// Creates a new list of a grid cell's events, sets its five values in this
+// order, fills its list and shows it.
+using MultipleEventsOpener =
+    std::function<void(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint64 periodId, bool allInDept)>;
+// Creates a new event-group window, shows it and loads the group.
+using EventGroupOpener = std::function<void(qint64 groupId)>;
+
+// Each setter returns the opener it replaces (nullptr: none).
+EventEditorOpener SetEventEditorOpener(EventEditorOpener opener);
+MultipleEventsOpener SetMultipleEventsOpener(MultipleEventsOpener opener);
+EventGroupOpener SetEventGroupOpener(EventGroupOpener opener);
+// Opens the event-group window through its opener, or tells the user that it
+// is not available.
+void OpenEventGroupWindow(qint64 groupId);
+// The note shown while a window has no opener.
+void ShowWindowNotAvailable(const QString& windowTitle);
+
+// Opens a new event editor on the event (it does not wait for it to close).
+void EditEvent(qint64 eventId);
+// Opens the list of the events of one grid cell: item type ItemType::Bunk,
+// ItemType::Staff, ItemType::Camper or ItemType::ActActLoc with its record.
+void ShowMultipleEvents(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint64 periodId, bool allInDept);
+
+// ---- Medication preparation -----------------------------------------------------------------
+
+// Marks the medications of every event of the event's chain as prepared by the
+// current user, now, in one transaction. Events already marked keep their mark.
+// Needs the medical, update or administrator right (refused with a message);
+// a failed write has been reported and leaves nothing written.
+void MarkMedPrep(qint64 eventId);
+
+// ---- Printout -----------------------------------------------------------------------------------
+
+// A report routine: for the event of the option "EventID", each of its campers
+// with the bunk and what the camper has in the period after the event's chain.
+void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options);
+
+// ---- Helpers -------------------------------------------------------------------------------------
+
+// The platform's line end ("\r\n" on Windows, "\n" elsewhere).
+QString PlatformLineEnd();
+
+// Puts the module state of these routines back to its starting values: the
+// period-name cache (none), the period ids, the name memo.
+void ResetTextsState();
 
 }  // namespace Events

@@ -3,6 +3,9 @@
 // Every row removed leaves one journal row holding the row, so that the
 // deletion can be undone row by row. The journal rows and the deletions run in
 // one transaction: either the person is gone with everything, or nothing changed.
+// The person's camper and staff tickets go through the ticket routines of the
+// event operations, which clear the events' cached quality and journal each
+// ticket themselves; they join the transaction.
 
 #include "model/People.h"
 
@@ -10,6 +13,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "model/Events.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
 
@@ -57,16 +61,15 @@ bool DeletePerson(qint64 staffId)
     const QString name = PersonName(staffId);
 
     // The checks come first, so that a refusal leaves everything as it was.
-    if (!Data::UpdatePriv) {
+    if (!Data::UpdatePriv && !Data::AdminPriv) {
         Refuse(QStringLiteral("You cannot delete ") + name + QStringLiteral(" because you are not authorized to make changes."));
         return false;
     }
     Data::RowSet person;
-    if (!Data::SQLSelect(person, QStringLiteral("SELECT Pname, Dept1ID, Dept2ID, Dept3ID FROM staff WHERE `StaffID`=?"),
+    if (!Data::SQLSelect(person, QStringLiteral("SELECT Dept1ID, Dept2ID, Dept3ID FROM staff WHERE `StaffID`=?"),
                          {Id(staffId)}))
         return false;
     if (person.AfterLastRow()) return false;  // gone already: nothing to delete
-    const QString shortName = person.Column(QStringLiteral("Pname")).StringValue();
     const bool inUserDept = Data::UserDeptID == 0 ||
                             person.Column(QStringLiteral("Dept1ID")).IntegerValue() == Data::UserDeptID ||
                             person.Column(QStringLiteral("Dept2ID")).IntegerValue() == Data::UserDeptID ||
@@ -87,12 +90,15 @@ bool DeletePerson(qint64 staffId)
                QStringLiteral(" because there are medications and you are not authorized to change medications."));
         return false;
     }
+    const QString notInDept = QStringLiteral("You cannot delete ") + name +
+                              QStringLiteral(" because the person is scheduled and is not in your department.");
     if (staffTickets > 0 && !inUserDept) {
-        Refuse(QStringLiteral("You cannot delete ") + name +
-               QStringLiteral(" because the person is scheduled and is not in your department."));
+        Refuse(notInDept);
         return false;
     }
 
+    // The kinds before kFirstTicketKind are journalled and deleted here, then the
+    // tickets go through their routines, then the kinds from kFirstOwnKindAfter.
     const Dependent kinds[] = {
         {ItemType::Medication, QStringLiteral("medication"), QStringLiteral("MedID"), QStringLiteral("`StaffID`=?")},
         {ItemType::MissingPerson, QStringLiteral("missingperson"), QStringLiteral("MPID"), QStringLiteral("`StaffID`=?")},
@@ -107,6 +113,7 @@ bool DeletePerson(qint64 staffId)
         {ItemType::Stkt, QStringLiteral("stkt"), QStringLiteral("StktID"), QStringLiteral("`StaffID`=?")},
         {ItemType::Skill, QStringLiteral("skill"), QStringLiteral("SkillID"), QStringLiteral("`StaffID`=?")},
     };
+    constexpr size_t kCamperTickets = 7, kStaffTickets = 8, kFirstTicketKind = 7, kFirstOwnKindAfter = 9;
     // Departments and units that name the person as head, leader or default.
     const struct Pointer {
         qint64 ItemType;
@@ -135,7 +142,8 @@ bool DeletePerson(qint64 staffId)
     for (size_t k = 0; k < std::size(kinds); ++k) {
         if (!SelectRows(kinds[k], staffId, selected[k])) return false;
         Data::RowSet& rows = selected[k];
-        if (rows.HasColumn(QStringLiteral("EventID"))) eventIds << ColumnValues(rows, QStringLiteral("EventID"));
+        if (k < kFirstTicketKind && rows.HasColumn(QStringLiteral("EventID")))
+            eventIds << ColumnValues(rows, QStringLiteral("EventID"));
         if (k == 4) partnerIds << ColumnValues(rows, QStringLiteral("CamperStaffID"));
         if (kinds[k].ItemType == ItemType::Skill) actIds << ColumnValues(rows, QStringLiteral("ActID"));
     }
@@ -144,9 +152,11 @@ bool DeletePerson(qint64 staffId)
     QHash<qint64, QString> acts;
     for (qint64 actId : Detail::Distinct(actIds)) acts.insert(actId, Detail::ActName(actId));
 
-    std::vector<LogEntry> entries;
+    std::vector<LogEntry> entries;       // before the tickets
+    std::vector<LogEntry> entriesAfter;  // after them
     QSet<qint64> goWithsSeen;
     for (size_t k = 0; k < std::size(kinds); ++k) {
+        if (k >= kFirstTicketKind && k < kFirstOwnKindAfter) continue;
         Data::RowSet& rows = selected[k];
         for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {
             const qint64 key = rows.Column(kinds[k].Key).IntegerValue();
@@ -166,14 +176,13 @@ bool DeletePerson(qint64 staffId)
                 break;
             case ItemType::Request: text = name + QStringLiteral(" Removed request for ") + event(); break;
             case ItemType::SlackMsg: text = QStringLiteral("Removed slack message for ") + name; break;
-            case ItemType::Ctkt: text = QStringLiteral("Removed Camper ") + shortName + QStringLiteral(" from Event ") + event(); break;
-            case ItemType::Stkt: text = QStringLiteral("Removed Staff ") + shortName + QStringLiteral(" from Event ") + event(); break;
             case ItemType::Skill:
                 text = name + QStringLiteral(" Deleted Skill/Qualification ") +
                        acts.value(rows.Column(QStringLiteral("ActID")).IntegerValue());
                 break;
             }
-            entries.push_back({kLogDelete, kinds[k].ItemType, key, text, JournalRecord(rows)});
+            (k < kFirstTicketKind ? entries : entriesAfter)
+                .push_back({kLogDelete, kinds[k].ItemType, key, text, JournalRecord(rows)});
         }
     }
 
@@ -187,7 +196,7 @@ bool DeletePerson(qint64 staffId)
                              {Id(staffId)}))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext())
-            entries.push_back({kLogUpdate, pointer.ItemType, rows.Column(pointer.Key).IntegerValue(),
+            entriesAfter.push_back({kLogUpdate, pointer.ItemType, rows.Column(pointer.Key).IntegerValue(),
                                QStringLiteral("Updated ") + Data::GetRecordName(pointer.ItemType) + QLatin1Char(' ') +
                                    rows.Column(QStringLiteral("Name")).StringValue() + QStringLiteral("; ") + name +
                                    QStringLiteral(" Deleted, no longer ") + pointer.Role + QStringLiteral("; "),
@@ -198,20 +207,45 @@ bool DeletePerson(qint64 staffId)
     if (!Data::SQLSelect(self, QStringLiteral("SELECT * FROM staff WHERE `StaffID`=? FOR UPDATE"), {Id(staffId)}))
         return false;
     if (self.AfterLastRow()) return false;
-    entries.push_back({kLogDelete, ItemType::Staff, staffId, name + QStringLiteral(" Deleted"), JournalRecord(self)});
+    entriesAfter.push_back({kLogDelete, ItemType::Staff, staffId, name + QStringLiteral(" Deleted"), JournalRecord(self)});
     self.Close();
 
+    auto deleteKind = [&](const Dependent& kind) {
+        return Data::SQLExecute(QStringLiteral("DELETE FROM ") + kind.Table + QStringLiteral(" WHERE ") + kind.Condition,
+                                {Id(staffId)});
+    };
     if (!Detail::WriteLogEntries(entries)) return false;
+    for (size_t k = 0; k < kFirstTicketKind; ++k)
+        if (!deleteKind(kinds[k])) return false;
 
-    // Cached qualities of the events that lose a ticket are stale.
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM ctkt WHERE "
-                                         "`CamperStaffID`=? UNION SELECT EventID FROM stkt WHERE `StaffID`=?)"),
-                          {Id(staffId), Id(staffId)}))
+    // The tickets, one at a time, each journalled by its routine; a camper
+    // ticket alone, without the events that continue its event.
+    for (Data::RowSet& rows = selected[kCamperTickets]; !rows.AfterLastRow(); rows.MoveNext()) {
+        Events::RemoveCamperTicket(rows.Column(QStringLiteral("CtktID")).IntegerValue(), false);
+        if (transaction.Failed()) return false;
+    }
+    for (Data::RowSet& rows = selected[kStaffTickets]; !rows.AfterLastRow(); rows.MoveNext()) {
+        Events::DeleteStaffTicket(rows.Column(QStringLiteral("StktID")).IntegerValue());
+        if (transaction.Failed()) return false;
+    }
+    // A staff ticket the department restriction kept (the person's departments
+    // changed since the check above) must not outlive the person.
+    Data::RowSet left;
+    if (!Data::SQLSelect(left,
+                         QStringLiteral("SELECT (SELECT COUNT(*) FROM ctkt WHERE `CamperStaffID`=?) + "
+                                        "(SELECT COUNT(*) FROM stkt WHERE `StaffID`=?) AS Tickets"),
+                         {Id(staffId), Id(staffId)}))
         return false;
-    for (const Dependent& kind : kinds)
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM ") + kind.Table + QStringLiteral(" WHERE ") + kind.Condition,
-                              {Id(staffId)}))
-            return false;
+    const qint64 ticketsLeft = left.AfterLastRow() ? 0 : left.Column(QStringLiteral("Tickets")).IntegerValue();
+    left.Close();
+    if (ticketsLeft > 0) {
+        Refuse(notInDept);
+        return false;
+    }
+
+    if (!Detail::WriteLogEntries(entriesAfter)) return false;
+    for (size_t k = kFirstOwnKindAfter; k < std::size(kinds); ++k)
+        if (!deleteKind(kinds[k])) return false;
     for (const Pointer& pointer : pointers)
         if (!Data::SQLExecute(QStringLiteral("UPDATE ") + pointer.Table + QStringLiteral(" SET `") + pointer.Column +
                                   QStringLiteral("`=0, UpdateBy=?, UpdateDate=? WHERE `") + pointer.Column +

@@ -1,10 +1,126 @@
 #pragma once
 // Eligibility of staff and campers for events, and the schedule checks of
 // bunks, staff and campers (travel rules included).
+//
+// Every check empties Events::CheckMessage when it starts and appends one line
+// per reason (each line ended), so the caller reads the reasons of exactly the
+// check it ran, right after it returns. The checks only read the database; a
+// failed query has been reported by the SQL routines and the check gives up
+// without a message of its own.
 
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
+namespace Data {
+class RowSet;
+}
+
 namespace Events {
+
+// The reasons found by the last eligibility or schedule check, one a line.
+extern QString CheckMessage;
+
+// Puts the module state of the checks back to its start: CheckMessage empty and
+// no broken travel rule reported yet.
+void ResetQualityState();
+
+// Quality levels of the schedule checks.
+constexpr qint64 kQualityError = -1;
+constexpr qint64 kQualityWarning = 0;
+constexpr qint64 kQualityGood = 1;
+
+// ---- Eligibility ----------------------------------------------------------------
+
+// May the person be scheduled as staff on the event? A camper may not, and the
+// event's day must lie in the person's stay (the day after the departure date
+// still passes). False with no reason when a query failed.
+bool CanScheduleStaff(qint64 staffId, qint64 eventId);
+
+// May the camper be signed up to the event? Checks, in this order: in a bunk,
+// a camper kind, another visible ticket at the same time (unless skipped, and
+// never for overlay events), the stay, the gender, the qualification, the age
+// and whether the camper's bunk has a visible event at that time (not for
+// overlay events). False with the reasons found so far when a query failed.
+bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict);
+
+// ---- Schedule checks --------------------------------------------------------------
+
+// One day-and-period cell of the working grid of the bunk and staff checks.
+struct EventQualityRecord {
+    qint64 ActID = 0;
+    qint64 LocID = 0;
+    qint64 AreaID = 0;
+    quint8 Gender = 0;          // 0 mixed, 1 male / boys, 2 female / girls
+    qint64 EventID = 0;         // 0 no event, > 0 the one event, -1 several events
+    quint8 MaxPerDay = 0;       // the activity's periods a day for the kind checked; 0 no limit
+    bool Consecutive = false;   // bunk check: the activity may fill adjacent periods
+    bool CountAsSched = false;  // staff check: the event counts as a scheduled period
+};
+
+// The working grid of one bunk or staff check: a cell per day of the checked
+// range and per period position (1 .. PeriodCount(), in the periods' display
+// order), with the period index both ways.
+class QualityGrid {
+public:
+    enum class Kind { Bunk, Staff };
+
+    // Reads the periods in display order. False after a failed query.
+    bool LoadPeriods();
+    // Empty cells for the days first .. last (none when first > last).
+    void Reset(qint64 firstDay, qint64 lastDay);
+    // Places the rows of a layered query ordered by Layer (columns Layer, EventID,
+    // DayOfCamp, PeriodID, ActID, LocID, AreaID and the kind's gender, limit and
+    // flag columns). A period of several own (layer 1) events becomes a cell of
+    // several events; events of the default staff (layers 2, 3) only fill empty
+    // cells. The same event met again changes nothing, and rows outside the
+    // grid or in unknown periods are skipped.
+    void Fill(Data::RowSet& rows, Kind kind);
+
+    qint64 PeriodCount() const { return static_cast<qint64>(periodIds_.size()) - 1; }
+    // The PeriodID at a position 1 .. PeriodCount().
+    qint64 PeriodAt(qint64 position) const { return periodIds_.at(static_cast<size_t>(position)); }
+    // The position of a period, -1 for a period that is not in the index.
+    qint64 PositionOf(qint64 periodId) const;
+    qint64 FirstDay() const { return firstDay_; }
+    qint64 LastDay() const { return lastDay_; }
+    bool HasCell(qint64 day, qint64 position) const;
+    // The cell of a day of the range and a position 1 .. PeriodCount().
+    const EventQualityRecord& Cell(qint64 day, qint64 position) const;
+
+private:
+    EventQualityRecord& At(qint64 day, qint64 position);
+
+    std::vector<qint64> periodIds_{0};  // position 0 is never used
+    qint64 firstDay_ = 0;
+    qint64 lastDay_ = -1;
+    std::vector<EventQualityRecord> cells_;
+};
+
+// Checks a bunk's schedule over the days of camp first .. last (kept within the
+// camp's days): one event in every period, genders, adjacent periods and the
+// per-day limit of activities, travel rules, shared locations and the number of
+// bunks of its events. Returns kQualityGood, kQualityWarning (only periods
+// without event) or kQualityError; the reasons are in CheckMessage.
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay);
+
+// Checks a staff member's schedule over first .. last: empty periods (unless the
+// person allows them), events outside the stay, genders, free periods of fully
+// scheduled days, the per-day limit of activities and the travel rules.
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay);
+
+// Checks a camper's schedule over first .. last: sign-up periods of the bunk the
+// camper is not scheduled in (warning), activities held more often in a day than
+// allowed, and the travel rules.
+qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastDay);
+
+// Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
+// ItemType::Camper) over first .. last against the enabled travel rules. Empty
+// when no rule is broken; otherwise one "Travel rule violation: " line per
+// violation, each ended, or one failure text without a line end ("Database
+// Error in CheckTravel", "Invalid call to CheckTravel"). A rule whose lists are
+// not whole numbers separated by commas is left out, and the user is told once.
+QString CheckTravel(qint64 itemType, qint64 recordId, qint64 firstDay, qint64 lastDay);
 
 }  // namespace Events

@@ -1,0 +1,245 @@
+// Changing one event in place (hidden state, activity-location, event type,
+// day and period), recomputing its day of camp, and placing an event.
+//
+// Each change is one transaction with its journal row, which is written
+// before the save so that it holds the row as stored before the change.
+
+#include "model/EventChanges.h"
+
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "model/EventTexts.h"
+#include "session/Debug.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace Events {
+
+namespace {
+
+QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+// The update right; without it the routine is traced (with DebugInfo) and ends.
+bool MayChange(const QString& call)
+{
+    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Silent fail without update right: ") + call);
+    return false;
+}
+
+QString Call(const char* routine, std::initializer_list<qint64> ids)
+{
+    QStringList args;
+    for (qint64 id : ids) args << QString::number(id);
+    return QLatin1String(routine) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The event row, read for editing. False after a reported failure or when
+// the event does not exist.
+bool SelectEvent(Data::RowSet& rows, qint64 eventId)
+{
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return false;
+    return !rows.AfterLastRow();
+}
+
+// "Updated Event " and the event as stored, with its date.
+QString UpdatedEventText(qint64 eventId)
+{
+    return QStringLiteral("Updated Event ") + EventDescription(eventId, 1, true, true) + QStringLiteral("; ");
+}
+
+void Stamp(Data::RowSet& rows)
+{
+    rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
+    rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
+}
+
+// Journals the change, stamps the row and saves it.
+bool JournalAndSave(Data::RowSet& rows, qint64 eventId, const QString& text)
+{
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
+    Stamp(rows);
+    return Data::SaveRecord(rows);
+}
+
+// The steps of a move, inside the caller's transaction. False when a step failed.
+bool MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
+{
+    Data::RowSet rows;
+    if (!SelectEvent(rows, eventId)) return false;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return false;
+
+    const QDateTime date = Data::DateOfDayOfCamp(0, dayOfCamp);
+    const qint64 week = Data::WeekOfDay(dayOfCamp);
+    const qint64 weekday = Data::WeekdayOf(date.date());
+    QString text = UpdatedEventText(eventId);
+    rows.Edit();
+    text += QStringLiteral("Week: ") + QString::number(week) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("Week"), Id(week));
+    text += QStringLiteral("Day: ") + WeekdayName(weekday, 1) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("Day"), Id(weekday));
+    text += QStringLiteral("Day of Camp: ") + QString::number(dayOfCamp) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("DayOfCamp"), Id(dayOfCamp));
+    text += QStringLiteral("Period: ") + GetPeriodName(periodId) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("PeriodID"), Id(periodId));
+    const bool saved = JournalAndSave(rows, eventId, text);
+    rows.Close();
+    return saved;
+}
+
+// The steps of a change of activity-location, inside the caller's transaction.
+bool SetActLocSteps(qint64 eventId, qint64 actLocId)
+{
+    Data::RowSet rows;
+    if (!SelectEvent(rows, eventId)) return false;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return false;
+
+    Data::RowSet actLoc;
+    if (!Data::SQLSelect(actLoc, QStringLiteral("SELECT `ActID` FROM actloc WHERE `ActLocID`=?"), {Id(actLocId)}))
+        return false;
+    if (actLoc.AfterLastRow()) return false;  // no such activity-location: nothing to take over
+    const qint64 actId = actLoc.Column(QStringLiteral("ActID")).IntegerValue();
+    actLoc.Close();
+
+    Data::RowSet act;
+    if (!Data::SQLSelect(act, QStringLiteral("SELECT * FROM act WHERE `ActID`=?"), {Id(actId)})) return false;
+    if (act.AfterLastRow()) return false;
+    const qint64 minCampers = act.Column(QStringLiteral("MinCampers")).IntegerValue();
+    const qint64 maxCampers = act.Column(QStringLiteral("MaxCampers")).IntegerValue();
+    const qint64 targetCampers = act.Column(QStringLiteral("TargetCampers")).IntegerValue();
+    act.Close();
+
+    rows.Edit();
+    rows.SetColumn(QStringLiteral("ActID"), Id(actId));
+    rows.SetColumn(QStringLiteral("ActLocID"), Id(actLocId));
+    rows.SetColumn(QStringLiteral("MinCampers"), Id(minCampers));
+    rows.SetColumn(QStringLiteral("MaxCampers"), Id(maxCampers));
+    rows.SetColumn(QStringLiteral("TargetCampers"), Id(targetCampers));
+    // The description is of the event as stored, with its old activity-location.
+    const QString text = UpdatedEventText(eventId) + QStringLiteral("Activity/Location: ") +
+                         GetActLocName(actLocId, true) + QStringLiteral("; Min Campers: ") +
+                         QString::number(minCampers) + QStringLiteral("; Max Campers: ") +
+                         QString::number(maxCampers) + QStringLiteral("; Target Campers: ") +
+                         QString::number(targetCampers);
+    const bool saved = JournalAndSave(rows, eventId, text);
+    rows.Close();
+    return saved;
+}
+
+}  // namespace
+
+void SetEventHidden(qint64 eventId, bool hidden)
+{
+    if (!MayChange(Call("SetEventHidden", {eventId, hidden ? 1 : 0}))) return;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    Data::RowSet rows;
+    if (!SelectEvent(rows, eventId)) return;
+    if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue() == hidden) return;  // nothing to change
+    if (!ClearEventQuality(ItemType::Event, eventId)) return;
+
+    QString text = UpdatedEventText(eventId);
+    rows.Edit();
+    text += hidden ? QStringLiteral("Event is Hidden") : QStringLiteral("Event is not Hidden");
+    rows.SetColumn(QStringLiteral("HiddenEvent"), Id(hidden ? 1 : 0));
+    if (!JournalAndSave(rows, eventId, text)) return;
+    rows.Close();
+    transaction.Commit();
+}
+
+void SetEventActLoc(qint64 eventId, qint64 actLocId)
+{
+    if (!MayChange(Call("SetEventActLoc", {eventId, actLocId}))) return;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    if (SetActLocSteps(eventId, actLocId)) transaction.Commit();
+}
+
+void SetEventType(qint64 eventId, qint64 eTypeId)
+{
+    if (!MayChange(Call("SetEventType", {eventId, eTypeId}))) return;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    Data::RowSet rows;
+    if (!SelectEvent(rows, eventId)) return;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return;
+
+    rows.Edit();
+    rows.SetColumn(QStringLiteral("ETypeID"), Id(eTypeId));
+    const QString text = UpdatedEventText(eventId) + QStringLiteral("Event Type: ") + GetETypeName(eTypeId) +
+                         QStringLiteral("; ");
+    if (!JournalAndSave(rows, eventId, text)) return;
+    rows.Close();
+    transaction.Commit();
+}
+
+void MoveEvent(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
+{
+    if (!MayChange(Call("MoveEvent", {eventId, dayOfCamp, periodId}))) return;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    if (MoveEventSteps(eventId, dayOfCamp, periodId)) transaction.Commit();
+}
+
+bool UpdateEventDayOfCamp(qint64 eventId)
+{
+    if (!MayChange(Call("UpdateEventDayOfCamp", {eventId}))) return false;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID, DayOfCamp, Week, Day FROM event WHERE EventID=?"),
+                         {Id(eventId)}))
+        return false;
+    if (rows.AfterLastRow()) return true;
+    const qint64 day = Data::DayOfCampFromWeekDay(rows.Column(QStringLiteral("Week")).IntegerValue(),
+                                                  rows.Column(QStringLiteral("Day")).IntegerValue());
+    const qint64 stored = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+    rows.Close();
+    if (day == stored) return true;
+
+    const QString text = QStringLiteral("Updated Event DayOfCamp ") + EventDescription(eventId, 1, false, true);
+    if (Data::DebugInfo) Debug::Print(text);
+    Data::Transaction transaction;
+    if (transaction.Failed()) return false;
+    // The event moves to another day: its cached quality is stale.
+    if (!ClearEventQuality(ItemType::Event, eventId)) return false;
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=? WHERE EventID=?"), {Id(day), Id(eventId)}))
+        return false;
+    return transaction.Commit();
+}
+
+qint64 FindEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM event WHERE ActLocID=? AND DayOfCamp=? AND PeriodID=?"),
+                         {Id(actLocId), Id(dayOfCamp), Id(periodId)}))
+        return 0;
+    if (!rows.AfterLastRow()) {
+        const qint64 found = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        rows.Close();
+        return found;
+    }
+    rows.Close();
+    return NewEventAt(actLocId, dayOfCamp, periodId);
+}
+
+qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
+{
+    if (!MayChange(Call("NewEventAt", {actLocId, dayOfCamp, periodId}))) return 0;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return 0;
+    // The insertion itself is not journalled; the move and the activity-location are.
+    const qint64 eventId = Data::NewRecord(ItemType::Event, QString(), 0);
+    if (eventId == 0) return 0;
+    if (!MoveEventSteps(eventId, dayOfCamp, periodId)) return 0;
+    if (!SetActLocSteps(eventId, actLocId)) return 0;
+    return transaction.Commit() ? eventId : 0;
+}
+
+}  // namespace Events

@@ -1,0 +1,374 @@
+// Event groups: opening the group window, moving one event in or out of a
+// group, and grouping automatically (one group around an event, or all events).
+
+#include "model/Events.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "session/Debug.h"
+#include "session/Journal.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHash>
+#include <QProgressDialog>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+namespace Events {
+
+namespace {
+
+AutoGroupProgressHook gAutoGroupProgressHook;
+
+// The fixed minimum bunk-list score of grouping all events.
+constexpr qint64 kAutoGroupAllMinimum = 75;
+// Events given their new group by one statement (three values bound each).
+constexpr qsizetype kEventsPerStatement = 300;
+
+QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+// Writes need the update right (or the administrator's); without it the
+// routine ends silently, as the other event operations do, with a trace line.
+bool MayChangeEvents(const char* routine, qint64 id)
+{
+    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Refused without the update right: ") + QLatin1String(routine) + QLatin1Char('(') +
+                     QString::number(id) + QLatin1Char(')'));
+    return false;
+}
+
+void Trace(const QString& text)
+{
+    if (Data::DebugInfo) Debug::Print(text);
+}
+
+// How events are named in journal texts and trace lines.
+QString Description(qint64 eventId) { return EventDescription(eventId, 1, true, true); }
+
+// Ungroup and regroup differ only in the group written and the journal's word.
+void ChangeGroup(const char* routine, qint64 eventId, qint64 groupId, const QString& word)
+{
+    if (!MayChangeEvents(routine, eventId)) return;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return;
+    if (rows.AfterLastRow()) {
+        rows.Close();
+        return;
+    }
+    const QString text = word + QStringLiteral(" Event ") + Description(eventId);
+    Data::Transaction transaction;
+    rows.Edit();
+    // Journalled before the save, so the entry holds the row as it was.
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
+    rows.SetColumn(QStringLiteral("GroupID"), Id(groupId));
+    rows.SetColumn(QStringLiteral("Seq"), Id(rows.Column(QStringLiteral("Seq")).IntegerValue() + 1));
+    rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
+    rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
+    if (!Data::SaveRecord(rows)) return;
+    WriteLog(2, ItemType::Event, QStringLiteral("U"), eventId, text);
+    rows.Close();
+    transaction.Commit();
+}
+
+// The BunkIDs of the events the query lists (columns EventID and BunkID).
+bool ReadBunkLists(const QString& sql, const QVariantList& params, QHash<qint64, QList<qint64>>& lists)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, params)) return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        lists[rows.Column(QStringLiteral("EventID")).IntegerValue()] << rows.Column(QStringLiteral("BunkID")).IntegerValue();
+    rows.Close();
+    return true;
+}
+
+// Writes only GroupID, as automatic grouping without the journal does.
+bool WriteGroupID(qint64 eventId, qint64 groupId)
+{
+    return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=? WHERE EventID=?"), {Id(groupId), Id(eventId)});
+}
+
+// Where AutoGroupAll tells its progress, and hears of a cancel.
+class ProgressReporter {
+public:
+    // False when the user cancelled.
+    bool Report(qint64 percent)
+    {
+        if (gAutoGroupProgressHook) return gAutoGroupProgressHook(percent);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+        if (!dialog_) {
+            dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Grouping events..."), QStringLiteral("Cancel"), 0,
+                                                        100);
+            dialog_->setWindowTitle(QStringLiteral("Auto Group"));
+            // Modal, so that nothing else writes while the run is open.
+            dialog_->setWindowModality(Qt::ApplicationModal);
+            dialog_->setMinimumDuration(500);
+        }
+        dialog_->setValue(static_cast<int>(percent));
+        QCoreApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace
+
+AutoGroupProgressHook SetAutoGroupProgressHook(AutoGroupProgressHook hook)
+{
+    return std::exchange(gAutoGroupProgressHook, std::move(hook));
+}
+
+void ResetChainsState()
+{
+    gAutoGroupProgressHook = nullptr;
+}
+
+void EditEventGroup(qint64 eventId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT GroupID FROM event WHERE EventID=?"), {Id(eventId)})) return;
+    if (rows.AfterLastRow()) {
+        rows.Close();
+        return;
+    }
+    const qint64 groupId = rows.Column(QStringLiteral("GroupID")).IntegerValue();
+    rows.Close();
+    if (groupId != 0) {
+        OpenEventGroupWindow(groupId);
+    } else {
+        MessageBox(kIconStop, QStringLiteral("This event is not in a group."), QString(), QString(), QString(), QString(),
+                   1);
+    }
+}
+
+void UngroupEvent(qint64 eventId) { ChangeGroup("UngroupEvent", eventId, 0, QStringLiteral("Ungroup")); }
+
+void RegroupEvent(qint64 eventId, qint64 groupId)
+{
+    ChangeGroup("RegroupEvent", eventId, groupId, QStringLiteral("Regroup"));
+}
+
+void AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal)
+{
+    if (!MayChangeEvents("AutoGroupEvent", eventId)) return;
+    Trace(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
+          QString::number(groupId));
+
+    const QString columns = QStringLiteral(
+        "SELECT event.EventID, event.GroupID, egroup.Locked, event.ActID, event.ETypeID, loc.AreaID FROM ((event LEFT "
+        "JOIN egroup ON event.GroupID = egroup.GroupID) INNER JOIN actloc ON event.ActLocID = actloc.ActLocID) INNER "
+        "JOIN loc ON actloc.LocID = loc.LocID WHERE ");
+    Data::Transaction transaction;
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, columns + QStringLiteral("event.EventID=?"), {Id(eventId)})) return;
+    if (rows.AfterLastRow()) {
+        rows.Close();
+        transaction.Commit();  // nothing to do
+        return;
+    }
+    const qint64 actId = rows.Column(QStringLiteral("ActID")).IntegerValue();
+    const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
+    const qint64 areaId = rows.Column(QStringLiteral("AreaID")).IntegerValue();
+    rows.Close();
+
+    // Only events of the event's activity and type are ever scored against it:
+    // their bunks are read once instead of two queries per comparison.
+    QHash<qint64, QList<qint64>> bunks;
+    if (!ReadBunkLists(QStringLiteral("SELECT btkt.EventID, btkt.BunkID FROM btkt INNER JOIN event ON btkt.EventID = "
+                                      "event.EventID WHERE event.ActID=? AND event.ETypeID=? ORDER BY btkt.BunkID"),
+                       {Id(actId), Id(eTypeId)}, bunks))
+        return;
+    auto score = [&](qint64 other) { return BunkListScore(bunks.value(eventId), bunks.value(other)); };
+
+    auto takeOut = [&](qint64 member) {
+        if (journal) {
+            UngroupEvent(member);
+            return !transaction.Failed();
+        }
+        return WriteGroupID(member, 0);
+    };
+    auto putIn = [&](qint64 candidate) {
+        if (journal) {
+            RegroupEvent(candidate, groupId);
+            return !transaction.Failed();
+        }
+        return WriteGroupID(candidate, groupId);
+    };
+
+    // Members that no longer fit leave the group.
+    if (!Data::SQLSelect(rows, columns + QStringLiteral("egroup.GroupID=?"), {Id(groupId)})) return;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 member = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const bool fits = rows.Column(QStringLiteral("ActID")).IntegerValue() == actId &&
+                          rows.Column(QStringLiteral("ETypeID")).IntegerValue() == eTypeId &&
+                          rows.Column(QStringLiteral("AreaID")).IntegerValue() == areaId && score(member) >= minimum;
+        if (fits) {
+            if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Already in group: ") + Description(member));
+            continue;
+        }
+        if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Removing from group: ") + Description(member));
+        if (!takeOut(member)) return;
+    }
+    rows.Close();
+
+    // Events of the same activity and type outside locked groups join or leave by their score.
+    if (!Data::SQLSelect(rows,
+                         columns + QStringLiteral("(Locked Is Null OR Locked<>1) AND event.ActID=? AND event.ETypeID=?"),
+                         {Id(actId), Id(eTypeId)}))
+        return;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 candidate = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const qint64 value = score(candidate);
+        if (rows.Column(QStringLiteral("GroupID")).IntegerValue() == groupId) {
+            if (value < minimum) {
+                if (Data::DebugInfo)
+                    Trace(QStringLiteral("AutoGroupEvent: Removing EventID ") + QString::number(candidate) +
+                          QStringLiteral(" from group: ") + Description(candidate));
+                if (!takeOut(candidate)) return;
+            } else if (Data::DebugInfo) {
+                Trace(QStringLiteral("AutoGroupEvent: Event ID ") + QString::number(candidate) +
+                      QStringLiteral(" already in group: ") + Description(candidate));
+            }
+        } else if (value >= minimum) {
+            if (Data::DebugInfo)
+                Trace(QStringLiteral("AutoGroupEvent: Adding EventID ") + QString::number(candidate) +
+                      QLatin1Char(' ') + Description(candidate));
+            if (!putIn(candidate)) return;
+        }
+    }
+    rows.Close();
+    transaction.Commit();
+}
+
+bool AutoGroupAll()
+{
+    if (!MayChangeEvents("AutoGroupAll", 0)) return false;
+    Data::Transaction transaction;
+
+    // Dissolve the unlocked groups, then drop every group no event uses.
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN egroup ON event.GroupID = egroup.GroupID SET "
+                                         "event.GroupID = 0 WHERE egroup.Locked=0")))
+        return false;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM egroup WHERE `GroupID` NOT IN (SELECT `GroupID` FROM event)")))
+        return false;
+
+    // The events now in no group, in the order they are visited, with what a
+    // seed needs: its activity and type, and whether its activity-location and
+    // location exist (a seed without them forms no group).
+    struct Seed {
+        qint64 EventID = 0;
+        qint64 ActID = 0;
+        qint64 ETypeID = 0;
+        bool Placed = false;
+    };
+    std::vector<Seed> visiting;
+    QHash<qint64, int> state;  // 0 free, -1 taken
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT event.EventID, event.ActID, event.ETypeID, loc.LocID IS NOT NULL "
+                                              "AS Placed FROM (event LEFT JOIN actloc ON event.ActLocID = "
+                                              "actloc.ActLocID) LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE "
+                                              "event.GroupID=0 ORDER BY event.EventID")))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const Seed seed{rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                        rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                        rows.Column(QStringLiteral("ETypeID")).IntegerValue(),
+                        rows.Column(QStringLiteral("Placed")).IntegerValue() != 0};
+        state.insert(seed.EventID, 0);
+        visiting.push_back(seed);
+    }
+    rows.Close();
+
+    // The candidates of every activity and type, and every event's bunks. The
+    // run changes neither: new groups are unlocked, and locked groups keep
+    // their events; so reading them once gives what a query per seed would.
+    QHash<std::pair<qint64, qint64>, QList<qint64>> candidates;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT event.EventID, event.ActID, event.ETypeID FROM ((event LEFT JOIN "
+                                              "egroup ON event.GroupID = egroup.GroupID) INNER JOIN actloc ON "
+                                              "event.ActLocID = actloc.ActLocID) INNER JOIN loc ON actloc.LocID = "
+                                              "loc.LocID WHERE (Locked Is Null OR Locked<>1) ORDER BY event.EventID")))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        candidates[{rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                    rows.Column(QStringLiteral("ETypeID")).IntegerValue()}]
+            << rows.Column(QStringLiteral("EventID")).IntegerValue();
+    rows.Close();
+    QHash<qint64, QList<qint64>> bunks;
+    if (!ReadBunkLists(QStringLiteral("SELECT EventID, BunkID FROM btkt ORDER BY EventID, BunkID"), {}, bunks))
+        return false;
+
+    // The new groups of the events, written a few hundred events per statement.
+    std::vector<std::pair<qint64, qint64>> placed;  // EventID, GroupID
+    auto writeGroups = [&placed]() {
+        if (placed.empty()) return true;
+        QString cases;
+        QStringList marks;
+        QVariantList params;
+        for (const auto& [event, group] : placed) {
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            params << Id(event) << Id(group);
+        }
+        for (const auto& [event, group] : placed) {
+            marks << QStringLiteral("?");
+            params << Id(event);
+        }
+        placed.clear();
+        return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID = CASE EventID") + cases +
+                                    QStringLiteral(" END WHERE EventID IN (") + marks.join(QLatin1Char(',')) +
+                                    QLatin1Char(')'),
+                                params);
+    };
+
+    ProgressReporter progress;
+    const qsizetype lastIndex = static_cast<qsizetype>(visiting.size()) - 1;
+    qint64 reported = -1;
+    for (qsizetype j = 0; j <= lastIndex; ++j) {
+        const qint64 percent = lastIndex > 0 ? static_cast<qint64>(j * 100 / lastIndex) : 0;
+        Data::AutoGroupProgress = percent;
+        if (percent != reported) {
+            reported = percent;
+            if (!progress.Report(percent)) {
+                Trace(QStringLiteral("AutoGroupAll: cancelled"));
+                Data::AutoGroupProgress = -1;
+                return false;  // the transaction rolls everything back
+            }
+        }
+        const Seed& seed = visiting[static_cast<size_t>(j)];
+        if (state.value(seed.EventID) != 0 || !seed.Placed) continue;
+
+        const QList<qint64> seedBunks = bunks.value(seed.EventID);
+        QList<qint64> members;
+        for (qint64 candidate : std::as_const(candidates[{seed.ActID, seed.ETypeID}])) {
+            if (BunkListScore(seedBunks, bunks.value(candidate)) < kAutoGroupAllMinimum) continue;
+            auto it = state.find(candidate);
+            if (it == state.end() || *it != 0) continue;
+            if (Data::DebugInfo)
+                Trace(QStringLiteral("AutoGroupAll: Add Event ID ") + QString::number(candidate) + QStringLiteral("  ") +
+                      Description(candidate));
+            *it = -1;
+            members << candidate;
+        }
+        if (members.size() < 2) continue;
+
+        const qint64 group = Data::NewRecord(ItemType::EGroup);
+        if (group == 0) return false;  // reported; the transaction is lost
+        for (qint64 member : std::as_const(members)) placed.push_back({member, group});
+        if (static_cast<qsizetype>(placed.size()) >= kEventsPerStatement && !writeGroups()) return false;
+    }
+    if (!writeGroups()) return false;
+    if (!transaction.Commit()) return false;
+    Data::AutoGroupProgress = -1;
+    return true;
+}
+
+}  // namespace Events

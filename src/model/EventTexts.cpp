@@ -1,0 +1,376 @@
+// Event descriptions, the event quality cache, the staff and camper lists and
+// counts of an event, and the time texts of continuation chains.
+
+#include "model/Events.h"
+
+#include "data/Calendar.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "data/TextEncoding.h"
+
+#include <QSet>
+
+namespace Events {
+
+namespace {
+
+QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+
+// The calendar date of a day of camp as yyyy-MM-dd.
+QString SQLDateOfDay(qint64 dayOfCamp)
+{
+    return Data::DateOfDayOfCamp(0, dayOfCamp).date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+struct EventDayPeriod {
+    bool Found = false;
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+};
+
+// The day of camp and period of an event; not found when the query fails
+// (reported) or the event does not exist.
+EventDayPeriod ReadDayPeriod(qint64 eventId)
+{
+    EventDayPeriod result;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp, PeriodID FROM event WHERE EventID=?"), {Id(eventId)}))
+        return result;
+    if (!rows.AfterLastRow()) {
+        result.Found = true;
+        result.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+        result.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
+    }
+    rows.Close();
+    return result;
+}
+
+QString LevelIndicator(qint64 level)
+{
+    switch (level) {
+    case 1: return Data::StktLevel1Indicator;
+    case 2: return Data::StktLevel2Indicator;
+    case 3: return Data::StktLevel3Indicator;
+    default: return QString();
+    }
+}
+
+}  // namespace
+
+QString PlatformLineEnd()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+// ---- Event description ----------------------------------------------------------
+
+QString EventDescription(qint64 eventId, qint64 level, bool withDate, bool withChain)
+{
+    Data::RowSet rows;
+    if (level <= 0) {
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT event.DayOfCamp, period.`Name` AS PeriodName FROM event LEFT JOIN "
+                                            "period ON event.PeriodID = period.PeriodID WHERE event.EventID=?"),
+                             {Id(eventId)}))
+            return QString();
+        if (rows.AfterLastRow()) return QString();
+        const QString text = Data::DayPeriodText(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0,
+                                                 rows.Column(QStringLiteral("PeriodName")).StringValue());
+        rows.Close();
+        return ToUTF8(text);
+    }
+
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "SELECT event.*, evq.Info AS EvQualInfo, etype.`Name` AS ETypeName, etype.Description AS ETypeDesc, "
+                "act.`Name` AS ActName, act.Description AS ActDesc, actloc.`Name` AS ActLocName, period.`Name` AS "
+                "PeriodName, GetBunkList(event.EventID) AS BunkList FROM ((((event LEFT JOIN evq ON "
+                "event.EventID=evq.EventID) LEFT JOIN etype ON event.ETypeID = etype.ETypeID) LEFT JOIN act ON "
+                "event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) LEFT JOIN period ON "
+                "event.PeriodID = period.PeriodID WHERE event.EventID=?"),
+            {Id(eventId)}))
+        return QString();
+    if (rows.AfterLastRow()) return QString();
+    auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+
+    QString text;
+    if (level >= 2 && withChain) {
+        Data::RowSet chain;
+        if (!Data::SQLSelect(chain, QStringLiteral("SELECT Count(EventID) AS ChainCount FROM event WHERE ChainEventID=?"),
+                             {Id(eventId)}))
+            return QString();
+        // Exactly one event of the period before continues into this one.
+        if (!chain.AfterLastRow() && chain.Column(QStringLiteral("ChainCount")).IntegerValue() == 1)
+            text = QStringLiteral("--> ");
+        chain.Close();
+    }
+
+    const QString custom = column("Custom");
+    if (!custom.isEmpty())
+        text += custom;
+    else if (level == 1)
+        text += column("ActName") + column("ETypeName") + QLatin1Char(' ') + column("ActLocName");
+    else
+        text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') + column("ETypeDesc");
+
+    if (withDate)
+        text += QLatin1Char(' ') +
+                Data::DayPeriodText(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0, column("PeriodName"));
+
+    if (level >= 2) {
+        if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0) text += QStringLiteral("  -->");
+        text += QStringLiteral("  ") + column("BunkList");
+    }
+    if (level >= 3) {
+        text += PlatformLineEnd() + StaffListText(eventId, QStringLiteral("  "));
+        const QString info = column("EvQualInfo");
+        if (!info.isEmpty()) text += PlatformLineEnd() + info;
+    }
+    if (level >= 4) {
+        const QString notes = ToUTF8(column("Notes"));
+        if (!notes.isEmpty()) text += PlatformLineEnd() + notes;
+    }
+    rows.Close();
+    return ToUTF8(text);
+}
+
+// ---- Event quality cache --------------------------------------------------------
+
+bool ClearEventQuality(qint64 itemType, qint64 id)
+{
+    switch (itemType) {
+    case ItemType::Event:
+        if (id != 0) return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID`=?;"), {Id(id)});
+        return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID`>0;"));
+    case ItemType::EType:
+        return Data::SQLExecute(
+            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM event WHERE ETypeID=?);"), {Id(id)});
+    case ItemType::Stkt:
+        return Data::SQLExecute(
+            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM stkt WHERE StktID=?);"), {Id(id)});
+    case ItemType::Btkt:
+        return Data::SQLExecute(
+            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE BtktID=?);"), {Id(id)});
+    case ItemType::Ctkt:
+        return Data::SQLExecute(
+            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM ctkt WHERE CtktID=?);"), {Id(id)});
+    case ItemTypeTempEvents:
+        return Data::SQLExecute(
+            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM event WHERE TempEvent<>0);"));
+    default: return true;
+    }
+}
+
+// ---- Staff and camper lists and counts ----------------------------------------------
+
+qint64 StaffCount(qint64 eventId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Count(StaffID) AS StaffCount FROM stkt WHERE stkt.EventID=?"),
+                         {Id(eventId)}))
+        return 0;
+    const qint64 count = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("StaffCount")).IntegerValue();
+    rows.Close();
+    return count;
+}
+
+QString StaffListText(qint64 eventId, const QString& separator)
+{
+    qint64 staffCount = 0;
+    QString names;
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows,
+                        QStringLiteral("SELECT * FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
+                                       "WHERE EventID=? ORDER BY Level,Sort"),
+                        {Id(eventId)})) {
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++staffCount;
+            names += rows.Column(QStringLiteral("PName")).StringValue();
+            names += LevelIndicator(rows.Column(QStringLiteral("Level")).IntegerValue());
+            if (rows.Column(QStringLiteral("Flagged")).BooleanValue()) names += Data::StktFlaggedWord;
+            names += separator;
+        }
+        rows.Close();
+    }
+    const QString countSeparator = separator == PlatformLineEnd() ? PlatformLineEnd() : QStringLiteral(" ");
+    names.chop(std::min(separator.size(), names.size()));
+    return QString::number(staffCount) + QStringLiteral(" Staff") + countSeparator + names;
+}
+
+QString CamperListText(qint64 eventId, const QString& separator)
+{
+    const EventDayPeriod event = ReadDayPeriod(eventId);
+    if (!event.Found) return QString();
+    const QString date = SQLDateOfDay(event.DayOfCamp);
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "SELECT Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder FROM (ctkt INNER JOIN staff ON "
+                "ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID WHERE EventID=?"
+                " UNION SELECT Firstname, Lastname, bunk.Name, bunk.DisplayOrder "
+                "FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID "
+                "WHERE staff.StartDate<=? AND staff.EndDate>=? AND staff.StaffType>=10"
+                " AND bunk.BunkID IN (SELECT BunkID FROM btkt WHERE EventID=?) "
+                " AND staff.StaffID NOT IN (SELECT CamperStaffID FROM ctkt INNER JOIN event ON "
+                "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND DayOfCamp=? AND PeriodID=?) "
+                " ORDER BY DisplayOrder, Lastname, Firstname"),
+            {Id(eventId), date, date, Id(eventId), Id(event.DayOfCamp), Id(event.PeriodID)}))
+        return QString();
+    QString text;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                rows.Column(QStringLiteral("Lastname")).StringValue();
+        const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+        if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
+        text += separator;
+    }
+    rows.Close();
+    text.chop(std::min(separator.size(), text.size()));
+    return text;
+}
+
+QStringList StaffListWithTimeOff(qint64 eventId, bool withBunk, bool withUnit, bool withTimeOff)
+{
+    QStringList list;
+    const qint64 size = StaffCount(eventId);
+    for (qint64 i = 0; i < size; ++i) list << QString();
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "SELECT stkt.Level, staff.Firstname, staff.Lastname, staff.DayOff, staff.NitOff, bunk.`Name` AS "
+                "Bunkname, unit.`Name` AS Unitname, timeoffplan.`Name` AS TimeOffPlan FROM (((stkt INNER JOIN staff ON "
+                "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
+                "staff.UnitID=unit.UnitID) LEFT JOIN timeoffplan ON staff.TimeOffPlanID=timeoffplan.TimeOffPlanID "
+                "WHERE EventID=? ORDER BY Level,Lastname,Firstname"),
+            {Id(eventId)}))
+        return list;
+    // A ticket added by someone else between the count and this query has no entry.
+    for (qsizetype i = 0; i < list.size() && !rows.AfterLastRow(); ++i, rows.MoveNext()) {
+        QString entry = rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                        rows.Column(QStringLiteral("Lastname")).StringValue();
+        QString details;
+        auto add = [&details](const QString& part) {
+            details += details.isEmpty() ? QStringLiteral(" (") : QStringLiteral(" ");
+            details += part;
+        };
+        const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+        const QString unit = rows.Column(QStringLiteral("Unitname")).StringValue();
+        const QString plan = rows.Column(QStringLiteral("TimeOffPlan")).StringValue();
+        if (withBunk && !bunk.isEmpty()) add(bunk);
+        if (withUnit && !unit.isEmpty()) add(unit);
+        if (withTimeOff) {
+            add(!plan.isEmpty() ? plan
+                                : WeekdayName(rows.Column(QStringLiteral("DayOff")).IntegerValue(), 1) +
+                                      QLatin1Char('/') +
+                                      WeekdayName(rows.Column(QStringLiteral("NitOff")).IntegerValue(), 1));
+        }
+        if (!details.isEmpty()) entry += details + QLatin1Char(')');
+        const qint64 level = rows.Column(QStringLiteral("Level")).IntegerValue();
+        if (level == 2) entry += QLatin1Char(' ') + Data::StktLevel2Indicator;
+        if (level == 3) entry += QLatin1Char(' ') + Data::StktLevel3Indicator;
+        list[i] = entry;
+    }
+    rows.Close();
+    return list;
+}
+
+qint64 CamperCount(qint64 eventId)
+{
+    const EventDayPeriod event = ReadDayPeriod(eventId);
+    if (!event.Found) return 0;
+    const QString date = SQLDateOfDay(event.DayOfCamp);
+
+    qint64 total = 0;
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows,
+                        QStringLiteral("SELECT Count(CtktID) AS CamperCount FROM ctkt INNER JOIN event ON "
+                                       "ctkt.EventID=event.EventID   INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
+                                       "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND event.EventID=?"),
+                        {Id(eventId)})) {
+        if (!rows.AfterLastRow()) total += rows.Column(QStringLiteral("CamperCount")).IntegerValue();
+        rows.Close();
+    }
+    Data::RowSet bunks;
+    if (Data::SQLSelect(
+            bunks,
+            QStringLiteral("SELECT Count(StaffID) AS CamperCount FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID "
+                           "WHERE staff.Active<>0 AND staff.StartDate<=? AND staff.EndDate>=? AND staff.StaffType>=10"
+                           " AND bunk.BunkID IN (SELECT BunkID FROM btkt WHERE EventID=?) "
+                           " AND staff.StaffID NOT IN "
+                           "(SELECT CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
+                           "           INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
+                           "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND DayOfCamp=? AND PeriodID=?)"),
+            {date, date, Id(eventId), Id(event.DayOfCamp), Id(event.PeriodID)})) {
+        if (!bunks.AfterLastRow()) total += bunks.Column(QStringLiteral("CamperCount")).IntegerValue();
+        bunks.Close();
+    }
+    return total;
+}
+
+// ---- Chain times ----------------------------------------------------------------------
+
+qint64 FirstInChain(qint64 eventId)
+{
+    qint64 current = eventId;
+    QSet<qint64> visited{current};
+    for (;;) {
+        const qint64 previous = PreviousInChain(current);
+        // A link back into the part already walked ends the walk.
+        if (previous == 0 || visited.contains(previous)) return current;
+        visited.insert(previous);
+        current = previous;
+    }
+}
+
+QString EventTimeText(qint64 eventId, bool fromEvent)
+{
+    const qint64 first = fromEvent ? eventId : FirstInChain(eventId);
+    const qint64 last = EventChainLast(eventId);
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID, Week, Day, event.PeriodID, period.`Name` AS PeriodName "
+                                        "FROM event INNER JOIN period ON event.PeriodID=period.PeriodID WHERE (EventID=? "
+                                        "OR EventID=?)"),
+                         {Id(first), Id(last)}))
+        return QString();
+    qint64 week = 0, firstDay = 0, lastDay = 0;
+    QString firstPeriod, lastPeriod;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 id = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        if (id == first) {
+            week = rows.Column(QStringLiteral("Week")).IntegerValue();
+            firstDay = rows.Column(QStringLiteral("Day")).IntegerValue();
+            firstPeriod = rows.Column(QStringLiteral("PeriodName")).StringValue();
+        }
+        if (id == last) {
+            lastDay = rows.Column(QStringLiteral("Day")).IntegerValue();
+            lastPeriod = rows.Column(QStringLiteral("PeriodName")).StringValue();
+        }
+    }
+    rows.Close();
+
+    QString text = QStringLiteral(" Week ") + QString::number(week) + QStringLiteral("  ") + WeekdayName(firstDay, 0);
+    if (firstDay == lastDay) {
+        if (firstPeriod.compare(lastPeriod, Qt::CaseInsensitive) == 0)
+            text += QStringLiteral(" Period ") + firstPeriod;
+        else
+            text += QStringLiteral(" Periods ") + firstPeriod + QStringLiteral(" - ") + lastPeriod;
+    } else {
+        text += QStringLiteral(" Period ") + firstPeriod + QStringLiteral(" - ") + WeekdayName(lastDay, 0) +
+                QStringLiteral(" Period ") + lastPeriod;
+    }
+    return text;
+}
+
+}  // namespace Events

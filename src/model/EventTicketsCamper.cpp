@@ -1,0 +1,250 @@
+// Camper tickets: finding, adding (along the continuation chain, under the
+// overlay rule, for a whole event group) and removing the rows of ctkt.
+//
+// An add or a remove is one transaction with everything it does on the way:
+// the overlay removals, the tickets along the chain and their journal rows.
+// Chains are walked with a set of the events passed, so a chain that leads
+// back into itself ends.
+
+#include "model/Events.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/People.h"
+#include "session/Debug.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+
+namespace Events {
+
+namespace {
+
+QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+bool WriteAllowed(const QString& call)
+{
+    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the update right: ") + call);
+    return false;
+}
+
+bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
+
+// The camper's visible ticket on the event into ctktId (0 for none); false
+// when the query failed.
+bool FindVisibleTicket(qint64 eventId, qint64 camperStaffId, qint64& ctktId)
+{
+    ctktId = 0;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT ctkt.CtktID FROM ctkt WHERE Hidden=0 AND EventID=? AND CamperStaffID=?"),
+                         {Id(eventId), Id(camperStaffId)}))
+        return false;
+    if (!rows.AfterLastRow()) ctktId = rows.Column(QStringLiteral("CtktID")).IntegerValue();
+    rows.Close();
+    return true;
+}
+
+// Removes one ticket and, with followChain, the camper's visible tickets on the
+// events that continue its event. False after a failure.
+bool RemoveAlongChain(qint64 ctktId, bool followChain)
+{
+    QSet<qint64> passed;
+    while (ctktId != 0) {
+        if (!ClearEventQuality(ItemType::Ctkt, ctktId)) return false;
+        // Left joins: a ticket whose camper or event has gone is still removed.
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ctkt.CtktID, ctkt.EventID, staff.PName, ctkt.CamperStaffID, "
+                                            "event.ChainEventID FROM ctkt LEFT JOIN staff ON "
+                                            "ctkt.CamperStaffID=staff.StaffID LEFT JOIN event ON "
+                                            "ctkt.EventID=event.EventID WHERE CtktID=?"),
+                             {Id(ctktId)}))
+            return false;
+        if (rows.AfterLastRow()) return true;  // gone already: nothing to journal or delete
+        const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const qint64 chainEventId = rows.Column(QStringLiteral("ChainEventID")).IntegerValue();
+        const qint64 camperStaffId = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+        const QString shortName = rows.Column(QStringLiteral("PName")).StringValue();
+        rows.Close();
+        passed.insert(eventId);
+
+        WriteLog(11, ItemType::Ctkt, QStringLiteral("D"), ctktId,
+                 QStringLiteral("Removed Camper ") + shortName + QStringLiteral(" from Event ") +
+                     EventDescription(eventId, 1, false, true));
+        if (TransactionBroken()) return false;
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM ctkt WHERE `CtktID`=?"), {Id(ctktId)})) return false;
+
+        // Forward only: tickets on the events before this one stay.
+        if (!followChain || chainEventId == 0 || passed.contains(chainEventId)) return true;
+        if (!FindVisibleTicket(chainEventId, camperStaffId, ctktId)) return false;
+    }
+    return true;
+}
+
+enum class Step { Continue, Stop, Failed };
+
+// Adds the camper's ticket on one event (the overlay rule included); with
+// Continue, nextEventId is the event that continues this one (0 for none).
+Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched,
+                qint64& nextEventId)
+{
+    nextEventId = 0;
+    qint64 existing = 0;
+    if (!FindVisibleTicket(eventId, camperStaffId, existing)) return Step::Failed;
+    if (existing != 0) return Step::Stop;  // already on it: the chain is not followed either
+
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
+
+    // The overlay mark and the link, read together; an event without a type is
+    // an ordinary event, an event that does not exist gets nothing.
+    Data::RowSet eventRow;
+    if (!Data::SQLSelect(eventRow,
+                         QStringLiteral("SELECT event.ChainEventID, etype.Overlay FROM event LEFT JOIN etype ON "
+                                        "etype.ETypeID=event.ETypeID WHERE event.EventID=?"),
+                         {Id(eventId)}))
+        return Step::Failed;
+    if (eventRow.AfterLastRow()) return Step::Stop;
+    const bool overlay = eventRow.Column(QStringLiteral("Overlay")).IntegerValue() > 0;
+    const qint64 chainEventId = eventRow.Column(QStringLiteral("ChainEventID")).IntegerValue();
+    eventRow.Close();
+
+    if (overlay) {
+        // The overlay event wins: the camper's visible tickets on visible ordinary
+        // events of that day and period go, each with its continuation.
+        Data::RowSet rows;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT ctkt.CtktID FROM (etype INNER JOIN (ctkt INNER JOIN event ON ctkt.EventID = "
+                               "event.EventID) ON etype.ETypeID = event.ETypeID) INNER JOIN event AS thisevent ON "
+                               "(event.DayOfCamp = thisevent.DayOfCamp) AND (event.PeriodID = thisevent.PeriodID) "
+                               "WHERE etype.Overlay=0 AND event.HiddenEvent=0 AND thisevent.EventID=? AND "
+                               "ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
+                {Id(eventId), Id(camperStaffId)}))
+            return Step::Failed;
+        QList<qint64> ordinary;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) ordinary << rows.Column(QStringLiteral("CtktID")).IntegerValue();
+        rows.Close();
+        for (qint64 ctktId : ordinary)
+            if (!RemoveAlongChain(ctktId, true)) return Step::Failed;
+    } else {
+        // A visible overlay event at that time keeps the camper off ordinary events.
+        Data::RowSet rows;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT Count(ctkt.CtktID) AS EventCount FROM (etype INNER JOIN (ctkt INNER JOIN event "
+                               "ON ctkt.EventID = event.EventID) ON etype.ETypeID = event.ETypeID) INNER JOIN event "
+                               "AS thisevent ON (event.DayOfCamp = thisevent.DayOfCamp) AND (event.PeriodID = "
+                               "thisevent.PeriodID) WHERE etype.Overlay=1 AND event.HiddenEvent=0 AND "
+                               "thisevent.EventID=? AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
+                {Id(eventId), Id(camperStaffId)}))
+            return Step::Failed;
+        const qint64 onOverlay = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("EventCount")).IntegerValue();
+        rows.Close();
+        if (onOverlay > 0) return Step::Stop;
+    }
+
+    const qint64 ctktId = Data::NewRecord(ItemType::Ctkt);
+    if (ctktId == 0) return Step::Failed;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM ctkt WHERE `CtktID`=?"), {Id(ctktId)})) return Step::Failed;
+    if (rows.AfterLastRow()) return Step::Failed;
+    rows.Edit();
+    rows.SetColumn(QStringLiteral("EventID"), Id(eventId));
+    rows.SetColumn(QStringLiteral("CamperStaffID"), Id(camperStaffId));
+    rows.SetColumn(QStringLiteral("Choice"), Id(choice));
+    rows.SetColumn(QStringLiteral("Hidden"), Id(NormalizeBoolean(hidden)));
+    rows.SetColumn(QStringLiteral("AutoSched"), Id(autoSched));
+    rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
+    rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
+    if (!Data::SaveRecord(rows)) return Step::Failed;
+    const qint64 savedEvent = rows.Column(QStringLiteral("EventID")).IntegerValue();
+    WriteLog(2, ItemType::Ctkt, QStringLiteral("I"), ctktId,
+             QStringLiteral("Add Camper ") + People::PersonName(camperStaffId, false, false) +
+                 QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
+    rows.Close();
+    if (TransactionBroken()) return Step::Failed;
+
+    nextEventId = chainEventId;
+    return Step::Continue;
+}
+
+// The ticket on the event and on every event that continues it (code 70);
+// false after a failure.
+bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+{
+    QSet<qint64> passed;
+    qint64 code = autoSched;
+    while (eventId != 0 && !passed.contains(eventId)) {
+        passed.insert(eventId);
+        qint64 next = 0;
+        switch (AddOnEvent(eventId, camperStaffId, hidden, choice, code, next)) {
+        case Step::Failed: return false;
+        case Step::Stop: return true;
+        case Step::Continue: break;
+        }
+        eventId = next;
+        code = kAutoSchedEventContinues;
+    }
+    return true;
+}
+
+}  // namespace
+
+qint64 FindCamperTicket(qint64 eventId, qint64 camperStaffId)
+{
+    qint64 ctktId = 0;
+    FindVisibleTicket(eventId, camperStaffId, ctktId);
+    return ctktId;
+}
+
+void AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+{
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    if (!WriteAllowed(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return;
+    if (AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched)) transaction.Commit();
+}
+
+void AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+{
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    if (!WriteAllowed(QStringLiteral("AddCamperToGroupEvents(%1,%2)").arg(eventId).arg(camperStaffId))) return;
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID,GroupID FROM event WHERE DayOfCamp>=? AND DayOfCamp<=? AND "
+                                        "GroupID <> 0 AND GroupID=(SELECT GroupID FROM event WHERE EventID=?)"),
+                         {Id(Data::DayBegin), Id(Data::DayEnd), Id(eventId)}))
+        return;
+    QList<qint64> events;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(QStringLiteral("EventID")).IntegerValue();
+    rows.Close();
+    // In no group, or none of the group in the day range: the event alone.
+    if (events.isEmpty()) events << eventId;
+
+    qint64 code = autoSched;
+    for (qint64 groupEvent : events) {
+        if (!AddAlongChain(groupEvent, camperStaffId, hidden, choice, code)) return;
+        code = kAutoSchedEventGroup;
+    }
+    transaction.Commit();
+}
+
+void RemoveCamperTicket(qint64 ctktId, bool followChain)
+{
+    Data::Transaction transaction;
+    if (transaction.Failed()) return;
+    if (!WriteAllowed(QStringLiteral("RemoveCamperTicket(%1)").arg(ctktId))) return;
+    if (RemoveAlongChain(ctktId, followChain)) transaction.Commit();
+}
+
+}  // namespace Events

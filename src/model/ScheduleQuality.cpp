@@ -1,0 +1,408 @@
+// The schedule checks of a bunk and of a staff member: one query brings every
+// event of the subject over the day range (with those of the default staff),
+// a grid of day-and-period cells takes them, and the rules run on the grid.
+
+#include "model/Quality.h"
+
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/Numbers.h"
+#include "data/SQL.h"
+#include "model/EventTexts.h"
+#include "model/QualityInternal.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace Events {
+
+QString CheckMessage;
+
+void ResetQualityState()
+{
+    CheckMessage.clear();
+    QualityDetail::ForgetReportedTravelRules();
+}
+
+using QualityDetail::Id;
+
+// ---- The grid ---------------------------------------------------------------------
+
+bool QualityGrid::LoadPeriods()
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder, PeriodID")))
+        return false;
+    periodIds_.assign(1, 0);
+    periodIds_.reserve(static_cast<size_t>(rows.RowCount()) + 1);
+    for (; !rows.AfterLastRow(); rows.MoveNext()) periodIds_.push_back(rows.Column(0).IntegerValue());
+    return true;
+}
+
+qint64 QualityGrid::PositionOf(qint64 periodId) const
+{
+    for (size_t i = 1; i < periodIds_.size(); ++i)
+        if (periodIds_[i] == periodId) return static_cast<qint64>(i);
+    return -1;
+}
+
+void QualityGrid::Reset(qint64 firstDay, qint64 lastDay)
+{
+    firstDay_ = firstDay;
+    lastDay_ = lastDay;
+    const qint64 days = lastDay >= firstDay ? lastDay - firstDay + 1 : 0;
+    cells_.assign(static_cast<size_t>(days) * periodIds_.size(), EventQualityRecord());
+}
+
+bool QualityGrid::HasCell(qint64 day, qint64 position) const
+{
+    return day >= firstDay_ && day <= lastDay_ && position >= 1 && position <= PeriodCount();
+}
+
+const EventQualityRecord& QualityGrid::Cell(qint64 day, qint64 position) const
+{
+    return cells_.at(static_cast<size_t>(day - firstDay_) * periodIds_.size() + static_cast<size_t>(position));
+}
+
+EventQualityRecord& QualityGrid::At(qint64 day, qint64 position)
+{
+    return cells_.at(static_cast<size_t>(day - firstDay_) * periodIds_.size() + static_cast<size_t>(position));
+}
+
+void QualityGrid::Fill(Data::RowSet& rows, Kind kind)
+{
+    const bool bunk = kind == Kind::Bunk;
+    const int layerCol = rows.ColumnIndex(QStringLiteral("Layer"));
+    const int eventCol = rows.ColumnIndex(QStringLiteral("EventID"));
+    const int dayCol = rows.ColumnIndex(QStringLiteral("DayOfCamp"));
+    const int periodCol = rows.ColumnIndex(QStringLiteral("PeriodID"));
+    const int actCol = rows.ColumnIndex(QStringLiteral("ActID"));
+    const int locCol = rows.ColumnIndex(QStringLiteral("LocID"));
+    const int areaCol = rows.ColumnIndex(QStringLiteral("AreaID"));
+    const int genderCol = rows.ColumnIndex(bunk ? QStringLiteral("GenderCamper") : QStringLiteral("GenderStaff"));
+    const int maxCol = rows.ColumnIndex(bunk ? QStringLiteral("MaxPerDayBunk") : QStringLiteral("MaxPerDayStaff"));
+    const int flagCol = rows.ColumnIndex(bunk ? QStringLiteral("ConsecutiveBunk") : QStringLiteral("CountAsSched"));
+
+    QHash<qint64, qint64> positions;
+    for (size_t i = 1; i < periodIds_.size(); ++i) positions.insert(periodIds_[i], static_cast<qint64>(i));
+
+    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 position = positions.value(rows.Column(periodCol).IntegerValue(), -1);
+        const qint64 day = rows.Column(dayCol).IntegerValue();
+        if (position < 0 || !HasCell(day, position)) continue;
+        EventQualityRecord& cell = At(day, position);
+        const qint64 eventId = rows.Column(eventCol).IntegerValue();
+        if (cell.EventID == 0) {
+            cell.EventID = eventId;
+            cell.ActID = rows.Column(actCol).IntegerValue();
+            cell.LocID = rows.Column(locCol).IntegerValue();
+            cell.AreaID = rows.Column(areaCol).IntegerValue();
+            cell.Gender = static_cast<quint8>(rows.Column(genderCol).IntegerValue() & 0xFF);
+            cell.MaxPerDay = static_cast<quint8>(rows.Column(maxCol).IntegerValue() & 0xFF);
+            if (bunk)
+                cell.Consecutive = rows.Column(flagCol).BooleanValue();
+            else
+                cell.CountAsSched = cell.ActID == 0 || rows.Column(flagCol).BooleanValue();
+        } else if (rows.Column(layerCol).IntegerValue() == 1 && cell.EventID > 0 && cell.EventID != eventId) {
+            cell = EventQualityRecord();
+            cell.EventID = -1;
+        }
+    }
+}
+
+namespace {
+
+void Add(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
+
+// The days of a check, kept within the camp's days.
+qint64 ClampFirst(qint64 firstDay) { return std::max<qint64>(firstDay, 0); }
+qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::MaxDay); }
+
+// Activity names of the message lines, one lookup per activity and check.
+class ActNames {
+public:
+    QString operator()(qint64 actId)
+    {
+        auto it = names_.constFind(actId);
+        if (it == names_.constEnd()) it = names_.insert(actId, GetActName(actId));
+        return *it;
+    }
+
+private:
+    QHash<qint64, QString> names_;
+};
+
+// The second pass of both checks: activities over their per-day limit (and, for
+// a bunk, in adjacent periods when not allowed).
+void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& consecutive)
+{
+    ActNames names;
+    const qint64 periods = grid.PeriodCount();
+    for (qint64 day = grid.FirstDay(); day <= grid.LastDay(); ++day) {
+        for (qint64 p = 1; p <= periods; ++p) {
+            const EventQualityRecord& cell = grid.Cell(day, p);
+            if (cell.EventID <= 0 || cell.MaxPerDay == 0) continue;
+            qint64 count = 1;
+            for (qint64 q = p + 1; q <= periods; ++q) {
+                if (grid.Cell(day, q).ActID != cell.ActID) continue;
+                ++count;
+                if (bunk && q == p + 1 && !cell.Consecutive) {
+                    Add(QStringLiteral("Consecutive ") + names(cell.ActID) + QStringLiteral(" not allowed ") +
+                        Data::DayLabel(day));
+                    consecutive = true;
+                }
+            }
+            if (count > cell.MaxPerDay) {
+                Add(QStringLiteral("Too many ") + names(cell.ActID) + QStringLiteral(" (") + QString::number(count) +
+                    QStringLiteral(") ") + Data::DayLabel(day));
+                tooMany = true;
+            }
+        }
+    }
+}
+
+// The columns and joins every layer of the bunk query shares.
+const QString kBunkColumns = QStringLiteral(
+    ", event.EventID, event.GenderCamper, event.DayOfCamp, event.PeriodID, event.ActID, actloc.LocID, loc.AreaID, "
+    "act.MaxPerDayBunk, act.ConsecutiveBunk FROM (((event INNER JOIN ");
+const QString kBunkJoins = QStringLiteral(
+    ") LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
+    "LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND "
+    "event.DayOfCamp<=? AND ");
+
+// Layer 1 the bunk's own events, layer 2 those of its unit's default staff
+// member, layer 3 those of the camp's default staff member.
+const QString kBunkLayers =
+    QStringLiteral("SELECT 1 AS Layer") + kBunkColumns + QStringLiteral("btkt ON event.EventID = btkt.EventID") +
+    kBunkJoins + QStringLiteral("btkt.BunkID=?\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
+    QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
+    QStringLiteral(
+        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
+        "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)\nUNION ALL SELECT 3 AS Layer") +
+    kBunkColumns + QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
+    QStringLiteral(
+        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)\nORDER BY Layer, EventID");
+
+const QString kStaffColumns = QStringLiteral(
+    ", event.EventID, event.DayOfCamp, event.PeriodID, event.ActID, event.GenderStaff, actloc.LocID, loc.AreaID, "
+    "act.CountAsSched, act.MaxPerDayStaff FROM (((event INNER JOIN stkt ON event.EventID = stkt.EventID) "
+    "LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
+    "LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND "
+    "event.DayOfCamp<=? AND ");
+
+// Layer 1 the person's own events, layer 2 those of the default staff member of
+// the person's unit, layer 3 those of the camp's default staff member. Only the
+// ticket table is joined, so that no other row can repeat an event.
+const QString kStaffLayers =
+    QStringLiteral("SELECT 1 AS Layer") + kStaffColumns +
+    QStringLiteral("stkt.StaffID=?\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
+    QStringLiteral(
+        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
+        "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)\nUNION ALL SELECT 3 AS Layer") +
+    kStaffColumns +
+    QStringLiteral(
+        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)\nORDER BY Layer, EventID");
+
+// The bunk's visible events at a location that takes one event at a time, when
+// more than one visible event that needs staff holds that location in the same
+// week, day and period. The same as joining the views overloadedlocations and
+// locationevents, but it looks only at the bunk's events of the range instead of
+// grouping every event of the season.
+const QString kSharedLocations = QStringLiteral(
+    "SELECT DISTINCT event.EventID, event.DayOfCamp FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID "
+    "INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN loc ON actloc.LocID=loc.LocID WHERE "
+    "btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND loc.MultipleEvents=0 "
+    "AND (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS otherloc ON other.ActLocID=otherloc.ActLocID) "
+    "INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE otherloc.LocID=loc.LocID AND other.Week=event.Week AND "
+    "other.Day=event.Day AND other.PeriodID=event.PeriodID AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1 "
+    "ORDER BY event.DayOfCamp, event.EventID");
+
+// The bunk's events (hidden ones too) that hold more bunks than their activity
+// allows; a bunk with two tickets on one event is one bunk.
+const QString kTooManyBunks = QStringLiteral(
+    "SELECT DISTINCT event.EventID, event.DayOfCamp FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID INNER "
+    "JOIN act ON act.ActID=event.ActID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
+    "(SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE other.EventID=event.EventID)>act.MaxBunks ORDER BY "
+    "event.DayOfCamp, event.EventID");
+
+}  // namespace
+
+// ---- Bunk -------------------------------------------------------------------------
+
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
+{
+    const qint64 first = ClampFirst(firstDay);
+    const qint64 last = ClampLast(lastDay);
+
+    QualityGrid grid;
+    if (!grid.LoadPeriods()) return kQualityError;
+    grid.Reset(first, last);
+    CheckMessage.clear();
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Gender FROM bunk WHERE BunkID=?"), {Id(bunkId)}) ||
+        rows.AfterLastRow())
+        return kQualityError;
+    const quint8 bunkGender = static_cast<quint8>(rows.Column(0).IntegerValue() & 0xFF);
+    rows.Close();
+
+    Data::RowSet events;
+    if (!Data::SQLSelect(events, kBunkLayers,
+                         {Id(first), Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last)}))
+        return kQualityError;
+    grid.Fill(events, QualityGrid::Kind::Bunk);
+    events.Close();
+
+    bool noEvent = false, several = false, gender = false, tooMany = false, consecutive = false;
+    const qint64 periods = grid.PeriodCount();
+    for (qint64 day = first; day <= last; ++day) {
+        for (qint64 p = 1; p <= periods; ++p) {
+            const EventQualityRecord& cell = grid.Cell(day, p);
+            if (cell.EventID == 0) {
+                Add(QStringLiteral("No Event ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
+                noEvent = true;
+            } else if (cell.EventID < 0) {
+                Add(QStringLiteral("Multiple Events ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
+                several = true;
+            } else if (cell.Gender != 0 && cell.Gender != bunkGender) {
+                Add((cell.Gender == 1 ? QStringLiteral("Event for boys only ")
+                                      : QStringLiteral("Event for girls only ")) +
+                    Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
+                gender = true;
+            }
+        }
+    }
+    CheckPerDayLimits(grid, true, tooMany, consecutive);
+
+    bool travel = false;
+    const QString travelText = CheckTravel(ItemType::Bunk, bunkId, first, last);
+    if (!travelText.isEmpty()) {
+        // A failure text has no line end of its own; the lines of the later steps
+        // must not run on from it.
+        CheckMessage += travelText;
+        if (!travelText.endsWith(PlatformLineEnd())) CheckMessage += PlatformLineEnd();
+        travel = true;
+    }
+
+    bool sharedLocation = false;
+    Data::RowSet shared;
+    if (!Data::SQLSelect(shared, kSharedLocations, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
+    for (; !shared.AfterLastRow(); shared.MoveNext()) {
+        sharedLocation = true;
+        Add(QStringLiteral("Multiple Events on the same location: ") +
+            EventDescription(shared.Column(0).IntegerValue(), 1, true, true));
+    }
+    shared.Close();
+
+    bool tooManyBunks = false;
+    Data::RowSet crowded;
+    if (!Data::SQLSelect(crowded, kTooManyBunks, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
+    for (; !crowded.AfterLastRow(); crowded.MoveNext()) {
+        tooManyBunks = true;
+        Add(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") +
+            EventDescription(crowded.Column(0).IntegerValue(), 1, true, true));
+    }
+    crowded.Close();
+
+    if (several || tooMany || consecutive || gender || travel || sharedLocation || tooManyBunks) return kQualityError;
+    return noEvent ? kQualityWarning : kQualityGood;
+}
+
+// ---- Staff --------------------------------------------------------------------------
+
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
+{
+    const qint64 first = ClampFirst(firstDay);
+    const qint64 last = ClampLast(lastDay);
+
+    QualityGrid grid;
+    if (!grid.LoadPeriods()) return kQualityError;
+    grid.Reset(first, last);
+    CheckMessage.clear();
+
+    const qint64 freePeriods = Data::LeadingInteger(Data::GetDBParam(QStringLiteral("FreePeriods"), QString()));
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT Gender, AllowHoles, StartDate, EndDate FROM staff WHERE StaffID=?"),
+                         {Id(staffId)}) ||
+        rows.AfterLastRow())
+        return kQualityError;
+    const quint8 personGender = static_cast<quint8>(rows.Column(QStringLiteral("Gender")).IntegerValue() & 0xFF);
+    const bool allowHoles = rows.Column(QStringLiteral("AllowHoles")).BooleanValue();
+    // An empty date sets no limit.
+    const QDate arrival = rows.Column(QStringLiteral("StartDate")).DateTimeValue().date();
+    const QDate departure = rows.Column(QStringLiteral("EndDate")).DateTimeValue().date();
+    rows.Close();
+
+    Data::RowSet events;
+    if (!Data::SQLSelect(events, kStaffLayers,
+                         {Id(first), Id(last), Id(staffId), Id(first), Id(last), Id(staffId), Id(first), Id(last)}))
+        return kQualityError;
+    grid.Fill(events, QualityGrid::Kind::Staff);
+    events.Close();
+
+    bool noEvent = false, several = false, dates = false, gender = false, tooFewFree = false, tooMany = false;
+    const qint64 periods = grid.PeriodCount();
+    for (qint64 day = first; day <= last; ++day) {
+        qint64 single = 0;
+        qint64 free = 0;
+        const QDate date = Data::DateOfDayOfCamp(0, day).date();
+        for (qint64 p = 1; p <= periods; ++p) {
+            const EventQualityRecord& cell = grid.Cell(day, p);
+            const auto text = [&] { return Data::DayPeriodText(day, grid.PeriodAt(p), QString()); };
+            if (cell.EventID == 0) {
+                if (!allowHoles) {
+                    Add(QStringLiteral("No Event ") + text());
+                    noEvent = true;
+                }
+                continue;
+            }
+            if (arrival.isValid() && arrival > date) {
+                Add(QStringLiteral("Event occurs before staff arrives ") + text());
+                dates = true;
+            }
+            if (departure.isValid() && departure < date) {
+                Add(QStringLiteral("Event occurs after staff departs ") + text());
+                dates = true;
+            }
+            if (cell.EventID < 0) {
+                Add(QStringLiteral("Multiple Events ") + text());
+                several = true;
+                continue;
+            }
+            if (cell.Gender != 0 && cell.Gender != personGender) {
+                Add((cell.Gender == 1 ? QStringLiteral("Male staff required ")
+                                      : QStringLiteral("Female staff required ")) +
+                    text());
+                gender = true;
+            }
+            ++single;
+            if (!cell.CountAsSched) ++free;
+        }
+        if (periods > 0 && free < freePeriods && single >= periods) {
+            Add(QStringLiteral("Not enough unscheduled periods: ") + Data::DayLabel(day));
+            tooFewFree = true;
+        }
+    }
+    bool consecutive = false;  // not a rule of the staff check
+    CheckPerDayLimits(grid, false, tooMany, consecutive);
+
+    const QString travelText = CheckTravel(ItemType::Staff, staffId, first, last);
+    if (!travelText.isEmpty()) {
+        CheckMessage += travelText;
+        return kQualityError;
+    }
+
+    if (several || dates || gender || tooFewFree || tooMany) return kQualityError;
+    return noEvent ? kQualityWarning : kQualityGood;
+}
+
+}  // namespace Events
