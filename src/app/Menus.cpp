@@ -1,22 +1,31 @@
 #include "app/Menus.h"
 
 #include "app/About.h"
+#include "camplife/frmCheckIn.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "data/VersionCheck.h"
+#include "mainwindow/frmLogin.h"
 #include "session/Debug.h"
+#include "session/Globals.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
-#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace Menus {
 
@@ -76,74 +85,219 @@ void QuitProgram()
     QCoreApplication::quit();
 }
 
-// ---------------------------------------------------------------- program handlers
+// ---------------------------------------------------------------- edit commands
 
-// The Edit commands act on the focused control exactly as their standard keys
-// would, so a text field undoes, cuts or pastes, and any other control does
-// whatever it does with that key.
-bool RunEditCommand(QKeySequence::StandardKey command)
+enum class EditCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+const std::pair<const char*, EditCommand> kEditCommands[] = {
+    {"EditUndo", EditCommand::Undo},   {"EditCut", EditCommand::Cut},         {"EditCopy", EditCommand::Copy},
+    {"EditPaste", EditCommand::Paste}, {"EditClear", EditCommand::Delete}, {"EditSelectAll", EditCommand::SelectAll},
+};
+
+// The text field or text area that has the focus in the window (anywhere when
+// no window is given), or nullptr. An editable combo box or a spin box counts
+// by its line edit.
+QWidget* FocusedTextControl(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus) return false;
-    const QList<QKeySequence> bindings = QKeySequence::keyBindings(command);
-    if (bindings.isEmpty() || bindings.first().isEmpty()) return false;
-    const QKeyCombination key = bindings.first()[0];
-    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    QCoreApplication::sendEvent(focus, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-    QCoreApplication::sendEvent(focus, &release);
+    if (!focus) return nullptr;
+    if (window && focus->window() != window->window()) return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->isEditable() ? combo->lineEdit() : nullptr;
+    if (qobject_cast<QAbstractSpinBox*>(focus)) return focus->findChild<QLineEdit*>();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        return focus;
+    return nullptr;
+}
+
+bool CanEditLine(const QLineEdit& field, EditCommand command)
+{
+    const bool editable = !field.isReadOnly();
+    // A password field never gives its text away.
+    const bool copyable = field.hasSelectedText() && field.echoMode() == QLineEdit::Normal;
+    switch (command) {
+    case EditCommand::Undo: return editable && field.isUndoAvailable();
+    case EditCommand::Cut: return editable && copyable;
+    case EditCommand::Copy: return copyable;
+    case EditCommand::Paste: return editable;
+    case EditCommand::Delete: return editable && field.hasSelectedText();
+    case EditCommand::SelectAll: return !field.text().isEmpty();
+    }
+    return false;
+}
+
+void RunEditLine(QLineEdit& field, EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Undo: field.undo(); break;
+    case EditCommand::Cut: field.cut(); break;
+    case EditCommand::Copy: field.copy(); break;
+    case EditCommand::Paste: field.paste(); break;
+    case EditCommand::Delete: field.del(); break;
+    case EditCommand::SelectAll: field.selectAll(); break;
+    }
+}
+
+// QTextEdit and QPlainTextEdit offer the same editing calls.
+template <typename Area>
+bool CanEditArea(const Area& area, EditCommand command)
+{
+    const bool editable = !area.isReadOnly();
+    const bool selection = area.textCursor().hasSelection();
+    switch (command) {
+    case EditCommand::Undo: return editable && area.document()->isUndoAvailable();
+    case EditCommand::Cut: return editable && selection;
+    case EditCommand::Copy: return selection;
+    case EditCommand::Paste: return editable;
+    case EditCommand::Delete: return editable && selection;
+    case EditCommand::SelectAll: return !area.document()->isEmpty();
+    }
+    return false;
+}
+
+template <typename Area>
+void RunEditArea(Area& area, EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Undo: area.undo(); break;
+    case EditCommand::Cut: area.cut(); break;
+    case EditCommand::Copy: area.copy(); break;
+    case EditCommand::Paste: area.paste(); break;
+    case EditCommand::Delete: {
+        QTextCursor cursor = area.textCursor();
+        cursor.removeSelectedText();
+        area.setTextCursor(cursor);
+        break;
+    }
+    case EditCommand::SelectAll: area.selectAll(); break;
+    }
+}
+
+bool CanEdit(QWidget* window, EditCommand command)
+{
+    QWidget* control = FocusedTextControl(window);
+    if (auto* field = qobject_cast<QLineEdit*>(control)) return CanEditLine(*field, command);
+    if (auto* area = qobject_cast<QTextEdit*>(control)) return CanEditArea(*area, command);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(control)) return CanEditArea(*area, command);
+    return false;
+}
+
+// Runs the command on the focused text control by its own editing call, never
+// as a key press, so no other control (nor the window) sees a Ctrl+Z. False
+// when no text control can do it.
+bool RunEdit(QWidget* window, EditCommand command)
+{
+    if (!CanEdit(window, command)) return false;
+    QWidget* control = FocusedTextControl(window);
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        RunEditLine(*field, command);
+    else if (auto* area = qobject_cast<QTextEdit*>(control))
+        RunEditArea(*area, command);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        RunEditArea(*plain, command);
     return true;
 }
 
-bool CheckForUpdatesNow(QWidget*)
+// ---------------------------------------------------------------- program handlers
+
+// A command of the program: what it runs, and when it can run (always when
+// Available is empty).
+struct ProgramCommand {
+    ProgramHandler Run;
+    std::function<bool(QWidget* window)> Available;
+    bool Placeholder = false;
+};
+
+bool CheckForUpdatesNow(QWidget* window)
 {
-    static QPointer<QNetworkAccessManager> connection;
-    if (!connection) connection = new QNetworkAccessManager(QCoreApplication::instance());
+    // The window's own version connection when it has one.
+    QNetworkAccessManager* connection =
+        window ? window->findChild<QNetworkAccessManager*>(QStringLiteral("urlVersion")) : nullptr;
+    if (!connection) {
+        static QPointer<QNetworkAccessManager> shared;
+        if (!shared) shared = new QNetworkAccessManager(QCoreApplication::instance());
+        connection = shared;
+    }
     CheckForUpdates(connection, true);
     Data::UpdatesChecked = QDateTime::currentDateTime();
     return true;
 }
 
-QHash<QString, ProgramHandler> DefaultProgramHandlers()
+bool ShowCheckIn(QWidget*)
 {
-    QHash<QString, ProgramHandler> handlers;
-    const std::pair<const char*, QKeySequence::StandardKey> edits[] = {
-        {"EditUndo", QKeySequence::Undo}, {"EditCut", QKeySequence::Cut},
-        {"EditCopy", QKeySequence::Copy}, {"EditPaste", QKeySequence::Paste},
-        {"EditClear", QKeySequence::Delete}, {"EditSelectAll", QKeySequence::SelectAll},
+    frmCheckIn* window = frmCheckIn::Instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+QHash<QString, ProgramCommand> DefaultProgramHandlers()
+{
+    QHash<QString, ProgramCommand> commands;
+    auto add = [&commands](const char* name, ProgramHandler run) {
+        commands.insert(QLatin1String(name), ProgramCommand{std::move(run), nullptr});
     };
-    for (const auto& [name, command] : edits) {
-        const QKeySequence::StandardKey key = command;
-        handlers.insert(QLatin1String(name), [key](QWidget*) { return RunEditCommand(key); });
+    for (const auto& [name, command] : kEditCommands) {
+        const EditCommand edit = command;
+        commands.insert(QLatin1String(name),
+                        ProgramCommand{[edit](QWidget* window) { return RunEdit(window, edit); },
+                                       [edit](QWidget* window) { return CanEdit(window, edit); }});
     }
-    handlers.insert(QStringLiteral("FileCloseWindow"), [](QWidget* window) {
+    add("FileLogin", [](QWidget* window) {
+        Globals::Login(Globals::kLogOut, QString(), QString());
+        if (QObject* status = window ? window->findChild<QObject*>(QStringLiteral("lblStatus")) : nullptr)
+            status->setProperty("text", QString());
+        frmLogin::Instance()->show();
+        return true;
+    });
+    add("FileCloseWindow", [](QWidget* window) {
         if (window) window->close();
         return true;
     });
-    handlers.insert(QStringLiteral("ToolsFixEventsDayofCamp"), [](QWidget*) {
+    add("SchedulingCheckIn", ShowCheckIn);
+    add("ToolsOutofCamporActivities", ShowCheckIn);
+    add("SchedulingSpecial", [](QWidget* window) {
+        if (Data::UserDeptID != 0) {
+            MessageBox(kIconStop, QStringLiteral("You are not authorized to do these functions."), QString(),
+                       QString(), QString(), QString(), 1);
+            return false;
+        }
+        return TellNotAvailable(window, QStringLiteral("SchedulingSpecial"));
+    });
+    add("ToolsFixEventsDayofCamp", [](QWidget*) {
         const qint64 fixed = BackupRestore::FixDayOfCamp();
         MessageBox(kIconNote, QStringLiteral("Fixed ") + QString::number(fixed) + Plural(QStringLiteral(" Event"), fixed),
                    QString(), QString(), QString(), QString(), 1);
         return true;
     });
-    handlers.insert(QStringLiteral("ToolsInitViews"), [](QWidget*) {
+    add("ToolsInitViews", [](QWidget*) {
         BackupRestore::CreateViews(false);
         return true;
     });
-    handlers.insert(QStringLiteral("ToolsInitProcedures"), [](QWidget*) {
+    add("ToolsInitProcedures", [](QWidget*) {
         BackupRestore::CreateFunctions(false);
         return true;
     });
-    handlers.insert(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
-    handlers.insert(QStringLiteral("ToolsUpdateProgram"), CheckForUpdatesNow);
-    handlers.insert(QStringLiteral("HelpCheckForUpdates"), CheckForUpdatesNow);
-    return handlers;
+    add("HelpAbout", [](QWidget*) { return ShowAboutWindow(); });
+    add("ToolsUpdateProgram", CheckForUpdatesNow);
+    add("HelpCheckForUpdates", CheckForUpdatesNow);
+
+    // Every other command of the two bars says that it is not available yet.
+    for (const std::vector<MenuEntry>* table : {&MainMenuTable(), &MedMenuTable()}) {
+        for (const MenuEntry& entry : *table) {
+            const QString name = QString::fromLatin1(entry.Name);
+            if (entry.Kind != EntryKind::Item || !entry.Work || commands.contains(name)) continue;
+            commands.insert(name, ProgramCommand{[name](QWidget* window) { return TellNotAvailable(window, name); },
+                                                 nullptr, true});
+        }
+    }
+    return commands;
 }
 
-QHash<QString, ProgramHandler>& ProgramHandlers()
+QHash<QString, ProgramCommand>& ProgramHandlers()
 {
-    static QHash<QString, ProgramHandler> handlers = DefaultProgramHandlers();
-    return handlers;
+    static QHash<QString, ProgramCommand> commands = DefaultProgramHandlers();
+    return commands;
 }
 
 // ---------------------------------------------------------------- refusals
@@ -198,7 +352,20 @@ bool HasHandler(QWidget* window, const QString& name)
     if (HandlerTable* table = HandlersOf(window, false)) {
         if (table->Handlers.contains(name)) return true;
     }
-    return ProgramHandlers().contains(name);
+    const auto it = ProgramHandlers().constFind(name);
+    if (it == ProgramHandlers().constEnd()) return false;
+    return !it->Available || it->Available(window);
+}
+
+// The entry of that name as the window shows it: in its own bar, else in the
+// main table, else in the medication table.
+const MenuEntry* EntryFor(QWidget* window, const QString& name)
+{
+    for (BuiltBar* bar : BarsOf(window)) {
+        if (const MenuEntry* entry = FindEntry(*bar->Table, name)) return entry;
+    }
+    if (const MenuEntry* entry = FindEntry(MainMenuTable(), name)) return entry;
+    return FindEntry(MedMenuTable(), name);
 }
 
 bool RunEntry(QWidget* window, const MenuEntry& entry)
@@ -221,7 +388,7 @@ bool RunEntry(QWidget* window, const MenuEntry& entry)
     }
     const auto it = ProgramHandlers().constFind(name);
     if (it != ProgramHandlers().constEnd()) {
-        const ProgramHandler handler = *it;
+        const ProgramHandler handler = it->Run;
         return handler(window);
     }
     if (entry.Kind == EntryKind::Quit) {
@@ -242,6 +409,17 @@ void UpdateEntry(BuiltBar* bar, const MenuEntry& entry, const SessionState& stat
         QString word = *entry.SessionCaption;
         // A word is shown as it is written, never as an access key.
         action->setText(word.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+}
+
+// The Edit items follow the focus at once, not only when a menu opens, so that
+// their shortcuts take Ctrl+Z and the like only while a text field can use
+// them; elsewhere the keys reach the focused control and its window.
+void UpdateEditEntries(BuiltBar* bar)
+{
+    const SessionState state = SessionState::Current();
+    for (const auto& [name, command] : kEditCommands) {
+        if (const MenuEntry* entry = FindEntry(*bar->Table, QLatin1String(name))) UpdateEntry(bar, *entry, state);
     }
 }
 
@@ -282,6 +460,8 @@ QMenuBar* BuildBar(QWidget* window, const std::vector<MenuEntry>& table)
         action->setVisible(true);
         bar->Actions.insert(name, action);
     }
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(application, &QApplication::focusChanged, bar, [bar] { UpdateEditEntries(bar); });
     UpdateMenuBar(bar);
     return bar;
 }
@@ -390,7 +570,7 @@ void AddHandler(QWidget* window, const QString& name, Handler handler)
 void SetProgramHandler(const QString& name, ProgramHandler handler)
 {
     if (handler)
-        ProgramHandlers().insert(name, std::move(handler));
+        ProgramHandlers().insert(name, ProgramCommand{std::move(handler), nullptr});
     else
         ProgramHandlers().remove(name);
 }
@@ -399,14 +579,27 @@ void ResetProgramHandlers() { ProgramHandlers() = DefaultProgramHandlers(); }
 
 bool CanHandle(QWidget* window, const QString& name) { return HasHandler(window, name); }
 
+bool IsPlaceholder(const QString& name)
+{
+    const auto it = ProgramHandlers().constFind(name);
+    return it != ProgramHandlers().constEnd() && it->Placeholder;
+}
+
+bool TellNotAvailable(QWidget* window, const QString& name)
+{
+    const MenuEntry* entry = EntryFor(window, name);
+    const QString work = entry && entry->Work ? QString::fromUtf8(entry->Work) : QStringLiteral("This command");
+    const QString caption = entry ? CommandCaption(*entry) : name;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Menu command not available yet: ") + name);
+    MessageBox(kIconNote, work + QStringLiteral(" is not available yet."),
+               QStringLiteral("This version of Brellwick cannot run \"%1\" yet.").arg(caption), QString(), QString(),
+               QString(), 1);
+    return false;
+}
+
 bool RunCommand(QWidget* window, const QString& name)
 {
-    const MenuEntry* entry = nullptr;
-    for (BuiltBar* bar : BarsOf(window)) {
-        if ((entry = FindEntry(*bar->Table, name))) break;
-    }
-    if (!entry) entry = FindEntry(MainMenuTable(), name);
-    if (!entry) entry = FindEntry(MedMenuTable(), name);
+    const MenuEntry* entry = EntryFor(window, name);
     if (!entry) return false;
     return RunEntry(window, *entry);
 }

@@ -11,6 +11,16 @@
 // dispatch checks what the command needs (a connected database, a logged-in
 // user, rights) and refuses with a message when something is missing, so a
 // command is never usable only because its menu item happened to be enabled.
+// Every command that reads or changes the camp's data needs a logged-in user,
+// also where its item enables itself.
+//
+// A command whose window or work the program does not have yet is still
+// handled: the program's handler says plainly that it is not available yet.
+// A window (or a later part of the program) takes the command over by binding
+// its own handler. The Edit commands are the standard editing commands of the
+// text field that has the focus in the window; they are enabled only while
+// such a field can carry them out (following the focus as it moves), and
+// never reach any other control, so a Ctrl+Z elsewhere is the window's own.
 
 #include <QString>
 #include <QtGlobal>
@@ -67,6 +77,11 @@ struct MenuEntry {
     // Caption placeholder replaced by this word once a session is open
     // (the plural unit and bunk words); nullptr for a fixed caption.
     const QString* SessionCaption = nullptr;
+    // What the command opens or does, as the subject of a sentence for the
+    // user ("The department editor"). Until the program has a handler of its
+    // own for the command, choosing it tells the user that this is not
+    // available yet. nullptr for the Edit commands and quitting.
+    const char* Work = nullptr;
 };
 
 // The scheduling window's bar and the medication window's bar, in build order
@@ -95,8 +110,9 @@ enum class Refusal { None, NotConnected, NotLoggedIn, MissingRight };
 Refusal Check(const Needs& needs, const SessionState& state);
 
 // Whether the entry is enabled in that state. Menus, submenus and separators
-// always are; a command only when something can handle it, and then always
-// when it enables itself, else only when the session meets its needs.
+// always are; a command only when something can handle it (CanHandle), and
+// then always when it enables itself, else only when the session meets its
+// needs.
 bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle);
 
 // ---------------------------------------------------------------- building
@@ -127,15 +143,30 @@ using ProgramHandler = std::function<bool(QWidget* window)>;
 // window's bars (if built) update the item's state at once.
 void AddHandler(QWidget* window, const QString& name, Handler handler);
 // Binds (or with nullptr removes) the program's handler of `name`. The
-// program starts with handlers for the Edit commands, Close Window, Fix
-// Events Day of Camp, Init Views, Init Procedures, About and the version
-// check. The quit item quits the program when nothing else handles it.
+// program starts with handlers for the Edit commands, Login, Close Window,
+// Check In, Special Functions (which turns away a user restricted to a
+// department), Fix Events Day of Camp, Init Views, Init Procedures, About and
+// the version check, and with a "not available yet" handler for every other
+// command of the two bars. The quit item quits the program when nothing else
+// handles it.
 void SetProgramHandler(const QString& name, ProgramHandler handler);
 // Puts the program's handlers back to the ones it starts with.
 void ResetProgramHandlers();
 
-// True when the window or the program has a handler for `name`.
+// True when the window or the program can handle `name` now: a handler is
+// bound, and for the program's Edit commands a text field of the window has
+// the focus and can do it (Undo: something to undo; Cut, Delete: an editable
+// selection; Copy: a selection that may be copied; Paste: an editable field;
+// Select All: some text).
 bool CanHandle(QWidget* window, const QString& name);
+
+// True when the program's handler of `name` is the one that says the command
+// is not available yet.
+bool IsPlaceholder(const QString& name);
+// Tells the user that the command `name` of the window's bar is not available
+// yet, as that handler does, and returns false. For a window's own handler
+// whose window or work the program does not have yet.
+bool TellNotAvailable(QWidget* window, const QString& name);
 
 // Runs the command `name` for the window, as choosing its menu item does:
 // checks the entry's needs against the current session (a refusal is told to

@@ -5,24 +5,39 @@
 #include "app/Menus.h"
 
 #include "app/About.h"
+#include "camplife/frmCheckIn.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/VersionCheck.h"
+#include "mainwindow/frmLogin.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -376,12 +391,13 @@ const std::vector<const char*> kAnySession = {
     "DatabaseTravelRules", "DatabasePeriods",       "DatabaseUnits",
     "DatabaseBunk",        "DatabasePeople",        "DatabaseEventTypes",
     "DatabaseSchedulingParameters", "DatabaseCustomRules", "SchedulingCamperAuthorizations",
-    "SchedulingMissingCampers",
 };
 const std::vector<const char*> kAdmin = {"DatabaseUsers", "DatabaseCustomize", "ToolsInitViews",
-                                         "ToolsInitProcedures", "ToolsFixEventsDayofCamp"};
-const std::vector<const char*> kAdminUpdate = {"SchedulingSpecial", "ImportCamperNames", "ToolsRepairDatabase",
-                                               "ImportStaffNames", "ImportStaffSkills"};
+                                         "ToolsInitProcedures"};
+const std::vector<const char*> kAdminUpdate = {"SchedulingSpecial",       "ImportCamperNames",
+                                               "ToolsRepairDatabase",     "ImportStaffNames",
+                                               "ImportStaffSkills",       "ToolsFixEventsDayofCamp",
+                                               "SchedulingMissingCampers"};
 const std::vector<const char*> kUpdate = {"SchedulingBatchEvents", "SchedulingCounselorFollow",
                                           "RequestsSingleChoice", "RequestsMultipleChoices"};
 const std::vector<const char*> kActivity = {"DatabaseActivities", "DatabaseActivityCategories"};
@@ -439,6 +455,9 @@ TEST_F(MenuTest, AnItemNothingCanHandleStaysDisabledUntilAHandlerIsBound)
 {
     auto window = MainWindow();
     Apply({true, 7, true, true, true, true});
+    // Without the program's "not available yet" handlers nothing handles these two.
+    Menus::SetProgramHandler(QStringLiteral("FileNewWindow"), nullptr);
+    Menus::SetProgramHandler(QStringLiteral("DatabaseUsers"), nullptr);
     QMenuBar* bar = window->menuBar();
     Menus::UpdateMenuBar(bar);
     QAction* newWindow = Menus::FindAction(bar, QStringLiteral("FileNewWindow"));
@@ -447,7 +466,7 @@ TEST_F(MenuTest, AnItemNothingCanHandleStaysDisabledUntilAHandlerIsBound)
     EXPECT_FALSE(users->isEnabled());
     // What the program itself handles is there from the start.
     EXPECT_TRUE(Menus::FindAction(bar, QStringLiteral("FileQuit"))->isEnabled());
-    EXPECT_TRUE(Menus::FindAction(bar, QStringLiteral("EditPaste"))->isEnabled());
+    EXPECT_TRUE(Menus::FindAction(bar, QStringLiteral("HelpAbout"))->isEnabled());
     EXPECT_TRUE(Menus::FindAction(bar, QStringLiteral("ToolsFixEventsDayofCamp"))->isEnabled());
 
     Menus::AddHandler(window.get(), QStringLiteral("FileNewWindow"), [] { return true; });
@@ -507,14 +526,16 @@ TEST_F(MenuTest, ACommandWhoseNeedsAreMissingRefusesWithAMessageAndRunsNothing)
 {
     const RefusalCase cases[] = {
         {"ToolsFixEventsDayofCamp", {true, 7, false, true}, "You are not allowed to use \"Fix Events Day of Camp\"."},
-        {"ToolsFixEventsDayofCamp", {true, 7, true}, ""},
+        {"ToolsFixEventsDayofCamp", {true, 7, true}, "You are not allowed to use \"Fix Events Day of Camp\"."},
+        {"ToolsFixEventsDayofCamp", {true, 7, true, true}, ""},
         {"ImportStaffNames", {true, 7, true}, "You are not allowed to use \"Staff Names...\"."},
         {"ImportStaffSkills", {true, 7, false, true}, "You are not allowed to use \"Staff Skills...\"."},
         {"ImportStaffSkills", {true, 7, true, true}, ""},
         {"ImportMedications", {true, 7, true, true}, "You are not allowed to use \"Medications...\"."},
         {"DatabaseActivities", {true, 7, true, true, true}, "You are not allowed to use \"Activities\"."},
         {"SchedulingMissingCampers", {true, 0}, "Nobody is logged in."},
-        {"SchedulingMissingCampers", {true, 7}, ""},
+        {"SchedulingMissingCampers", {true, 7, false, true}, "You are not allowed to use \"Missing Campers & Staff\"."},
+        {"SchedulingMissingCampers", {true, 7, true, true}, ""},
         {"DatabaseUnits", {false, 7, true, true, true, true}, "No schedule database is connected."},
         // Enabled for everyone, but it writes: the right to change data.
         {"ImportDietaryInformation", {true, 7, true}, "You are not allowed to use \"Dietary Information...\"."},
@@ -617,7 +638,8 @@ TEST_F(MenuTest, TheWindowsHandlerComesBeforeTheProgramsAndQuitNeedsNoHandler)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("program:frmTest"), QStringLiteral("window")}));
 
     // Nothing handles it: nothing happens.
-    EXPECT_FALSE(Menus::RunCommand(window.get(), QStringLiteral("SchedulingScan")));
+    Menus::SetProgramHandler(QStringLiteral("FileNewWindow"), nullptr);
+    EXPECT_FALSE(Menus::RunCommand(window.get(), QStringLiteral("FileNewWindow")));
     EXPECT_FALSE(Menus::RunCommand(window.get(), QStringLiteral("NoSuchCommand")));
 }
 
@@ -673,6 +695,494 @@ TEST_F(MenuTest, EditCommandsActOnTheFocusedTextField)
     field->selectAll();
     run("EditCut");
     EXPECT_EQ(field->text(), QString());
+}
+
+// ---------------------------------------------------------------- every command, session by session
+
+// The sessions of the table below, one per column.
+const Session kColumns[] = {
+    {false, 7, true, true, true, true},          // 0 not connected (a user and every right left over)
+    {true, 0, true, true, true, true},           // 1 connected, nobody logged in (rights left over)
+    {true, 7},                                   // 2 logged in without rights
+    {true, 7, true},                             // 3 administrator
+    {true, 7, false, true},                      // 4 update
+    {true, 7, false, false, false, true},        // 5 activities
+    {true, 7, false, false, true},               // 6 medical
+    {true, 7, true, true},                       // 7 administrator with update
+    {true, 7, true, false, true},                // 8 administrator with medical
+};
+
+// Per command of the scheduling bar (the Edit commands follow the focus, see
+// below): in which sessions its item is enabled and in which the dispatch lets
+// it run, '+' for yes, one character per column of kColumns.
+struct CommandRow {
+    const char* name;
+    const char* enabled;
+    const char* runs;
+};
+
+constexpr const char* kAlways = "+++++++++";
+constexpr const char* kLoggedIn = "..+++++++";
+constexpr const char* kAdminCol = "...+...++";
+constexpr const char* kUpdateCol = "....+..+.";
+constexpr const char* kActivityCol = ".....+...";
+constexpr const char* kAdminUpdateCol = ".......+.";
+constexpr const char* kAdminMedicalCol = "........+";
+
+const CommandRow kCommandRows[] = {
+    {"FileNewWindow", kAlways, kAlways},
+    {"FileOpenDatabase", kAlways, kAlways},
+    {"FileLogin", kAlways, kAlways},
+    {"FileChangePassword", kAlways, kLoggedIn},
+    {"ImportStaffNames", kAdminUpdateCol, kAdminUpdateCol},
+    {"ImportStaffSkills", kAdminUpdateCol, kAdminUpdateCol},
+    {"ImportCamperNames", kAdminUpdateCol, kAdminUpdateCol},
+    {"ImportMedications", kAdminMedicalCol, kAdminMedicalCol},
+    {"ImportDietaryInformation", kAlways, kUpdateCol},
+    {"ExportDietaryInformation", kAlways, kLoggedIn},
+    {"ExportScheduleData", kAlways, kLoggedIn},
+    {"FilePrint", kAlways, kLoggedIn},
+    {"FilePrintReports", kAlways, kLoggedIn},
+    {"FilePrintSignupMaterials", kAlways, kLoggedIn},
+    {"FileCloseWindow", kAlways, kAlways},
+    {"FileQuit", kAlways, kAlways},
+    {"DatabaseDepartments", kLoggedIn, kLoggedIn},
+    {"DatabaseActivities", kActivityCol, kActivityCol},
+    {"DatabaseActivityCategories", kActivityCol, kActivityCol},
+    {"DatabaseLocations", kLoggedIn, kLoggedIn},
+    {"DatabaseAreas", kLoggedIn, kLoggedIn},
+    {"DatabaseTravelRules", kLoggedIn, kLoggedIn},
+    {"DatabasePeriods", kLoggedIn, kLoggedIn},
+    {"DatabaseUnits", kLoggedIn, kLoggedIn},
+    {"DatabaseBunk", kLoggedIn, kLoggedIn},
+    {"DatabasePeople", kLoggedIn, kLoggedIn},
+    {"DatabaseTimeOffPlans", kAlways, kLoggedIn},
+    {"DatabaseEventTypes", kLoggedIn, kLoggedIn},
+    {"DatabaseSessions", kAlways, kLoggedIn},
+    {"DatabaseSignupDescriptions", kAlways, kLoggedIn},
+    {"DatabaseSchedulingParameters", kLoggedIn, kLoggedIn},
+    {"DatabaseCustomRules", kLoggedIn, kLoggedIn},
+    {"DatabaseUsers", kAdminCol, kAdminCol},
+    {"DatabaseCustomize", kAdminCol, kAdminCol},
+    {"DatabaseSelectConnect", kAlways, kAlways},
+    {"SchedulingScan", kAlways, kLoggedIn},
+    {"SchedulingSignupMaterials", kAlways, kLoggedIn},
+    {"RequestsSingleChoice", kUpdateCol, kUpdateCol},
+    {"RequestsMultipleChoices", kUpdateCol, kUpdateCol},
+    {"SchedulingScheduleCampers", kAlways, kLoggedIn},
+    {"SchedulingCamperAuthorizations", kLoggedIn, kLoggedIn},
+    {"SchedulingBatchEvents", kUpdateCol, kUpdateCol},
+    {"SchedulingSpecial", kAdminUpdateCol, kAdminUpdateCol},
+    {"SchedulingBestFacilities", kAlways, kLoggedIn},
+    {"SchedulingTimeOff", kAlways, kLoggedIn},
+    {"SchedulingCounselorFollow", kUpdateCol, kUpdateCol},
+    {"SchedulingMissingCampers", kAdminUpdateCol, kAdminUpdateCol},
+    {"SchedulingSignOut", kAlways, kLoggedIn},
+    {"SchedulingCheckIn", kAlways, kLoggedIn},
+    {"ToolsLog", kAlways, kLoggedIn},
+    {"ToolsOptions", kAlways, kAlways},
+    {"ToolsChangePassword", kAlways, kLoggedIn},
+    {"ToolsSendSlackMessage", kAlways, kLoggedIn},
+    {"ToolsUpdateProgram", kAlways, kAlways},
+    {"ToolsResetEventQualityCache", kAlways, kLoggedIn},
+    {"ToolsCheckDatabase", kAlways, kLoggedIn},
+    {"ToolsRepairDatabase", kAdminUpdateCol, kAdminUpdateCol},
+    {"ToolsInitViews", kAdminCol, kAdminCol},
+    {"ToolsInitProcedures", kAdminCol, kAdminCol},
+    {"ToolsFixEventsDayofCamp", kAdminUpdateCol, kAdminUpdateCol},
+    {"ToolsSlackIntegration", kAlways, kLoggedIn},
+    {"ToolsNewDatabase", kAlways, kAlways},
+    {"ToolsCamperView", kAlways, kLoggedIn},
+    {"HelpAbout", kAlways, kAlways},
+    {"HelpCheckForUpdates", kAlways, kAlways},
+};
+
+bool IsEditEntry(const Menus::MenuEntry& entry) { return entry.Parent && QByteArray(entry.Parent) == "EditMenu"; }
+
+TEST_F(MenuTest, EveryCommandIsEnabledAndRunsByConnectionLoginAndRights)
+{
+    // The table holds every command of the bar but the Edit ones.
+    std::set<std::string> listed;
+    for (const CommandRow& row : kCommandRows) listed.insert(row.name);
+    for (const Menus::MenuEntry& entry : Menus::MainMenuTable()) {
+        const bool command = (entry.Kind == I || entry.Kind == Q) && !IsEditEntry(entry);
+        EXPECT_EQ(listed.count(entry.Name), command ? 1u : 0u) << entry.Name;
+    }
+
+    Menus::SetQuitFunction([] {});
+    auto window = MainWindow();  // the program's own handlers only, as a window gets them
+    QMenuBar* bar = window->menuBar();
+    for (size_t column = 0; column < std::size(kColumns); ++column) {
+        SCOPED_TRACE("session column " + std::to_string(column));
+        Apply(kColumns[column]);
+        Menus::UpdateMenuBar(bar);
+        for (const CommandRow& row : kCommandRows)
+            EXPECT_EQ(Menus::FindAction(bar, QLatin1String(row.name))->isEnabled(), row.enabled[column] == '+')
+                << row.name;
+    }
+
+    // The dispatch, whatever the menu shows: a refusal is a message and no run.
+    auto calls = std::make_shared<QStringList>();
+    HandleEverything(window.get(), Menus::MainMenuTable(), calls);
+    for (size_t column = 0; column < std::size(kColumns); ++column) {
+        SCOPED_TRACE("session column " + std::to_string(column));
+        for (const CommandRow& row : kCommandRows) {
+            Apply(kColumns[column]);
+            calls->clear();
+            const bool runs = row.runs[column] == '+';
+            ScopedPrompter prompter;
+            if (!runs) prompter->ExpectPrefix(QString(), 1, kIconCaution);
+            EXPECT_EQ(Menus::RunCommand(window.get(), QLatin1String(row.name)), runs) << row.name;
+            EXPECT_EQ(calls->size(), runs ? 1 : 0) << row.name;
+        }
+    }
+}
+
+TEST_F(MenuTest, NoCommandOfEitherBarIsLeftWithoutAHandler)
+{
+    // Whatever the program cannot do yet still answers, so every item shows
+    // enabled by its rules instead of staying grey without a word.
+    Apply({true, 7, true, true, true, true});
+    auto scheduling = MainWindow();
+    QMainWindow med;
+    med.setMenuBar(Menus::BuildMedMenuBar(&med));
+    const std::pair<QMenuBar*, const std::vector<Menus::MenuEntry>*> bars[] = {
+        {scheduling->menuBar(), &Menus::MainMenuTable()}, {med.menuBar(), &Menus::MedMenuTable()}};
+    for (const auto& [bar, table] : bars) {
+        Menus::UpdateMenuBar(bar);
+        for (const Menus::MenuEntry& entry : *table) {
+            if (entry.Kind != I || IsEditEntry(entry)) continue;
+            EXPECT_TRUE(Menus::FindAction(bar, QLatin1String(entry.Name))->isEnabled()) << entry.Name;
+        }
+    }
+}
+
+TEST_F(MenuTest, ACommandWhoseWindowIsNotThereYetSaysSoPlainly)
+{
+    struct Case {
+        const char* command;
+        Session session;
+        const char* message;
+        const char* caption;  // as the explanation quotes it
+    };
+    Data::BunkWordPlural = QStringLiteral("Cabins");
+    const Case cases[] = {
+        {"DatabaseDepartments", {true, 7}, "The department editor is not available yet.", "Departments"},
+        {"DatabaseBunk", {true, 7}, "The bunk editor is not available yet.", "Cabins"},
+        {"FileNewWindow", {false, 0}, "Opening a further main window is not available yet.", "New Window"},
+        {"ImportStaffNames", {true, 7, true, true}, "The staff import is not available yet.", "Staff Names..."},
+        {"ToolsResetEventQualityCache", {true, 7}, "Resetting the event quality cache is not available yet.",
+         "Reset Event Quality Cache"},
+        {"FilePrintReports", {true, 7}, "The reports window is not available yet.", "Print Reports & Schedules"},
+    };
+    auto window = MainWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Apply(c.session);
+        Menus::UpdateMenuBar(window->menuBar());
+        QAction* item = Menus::FindAction(window->menuBar(), QLatin1String(c.command));
+        ASSERT_TRUE(item->isEnabled());
+        ScopedPrompter prompter;
+        prompter->Expect(QLatin1String(c.message), 1, kIconNote);
+        item->trigger();
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_EQ(prompter->Seen()[0].Explanation,
+                  QStringLiteral("This version of Brellwick cannot run \"%1\" yet.").arg(QLatin1String(c.caption)));
+    }
+
+    // The medication bar names its own item.
+    QMainWindow med;
+    med.setMenuBar(Menus::BuildMedMenuBar(&med));
+    Apply({true, 7});
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("The change log is not available yet."));
+        EXPECT_FALSE(Menus::RunCommand(&med, QStringLiteral("ToolsLog")));
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_EQ(prompter->Seen()[0].Explanation, QStringLiteral("This version of Brellwick cannot run \"Log\" yet."));
+    }
+
+    // A window's own handler takes the command over, and so does the program
+    // once it has the work.
+    EXPECT_TRUE(Menus::IsPlaceholder(QStringLiteral("FilePrint")));
+    bool printed = false;
+    Menus::AddHandler(window.get(), QStringLiteral("FilePrint"), [&printed] { return printed = true; });
+    EXPECT_TRUE(Menus::RunCommand(window.get(), QStringLiteral("FilePrint")));
+    EXPECT_TRUE(printed);
+    Menus::SetProgramHandler(QStringLiteral("ToolsOptions"), [](QWidget*) { return true; });
+    EXPECT_FALSE(Menus::IsPlaceholder(QStringLiteral("ToolsOptions")));
+    EXPECT_TRUE(Menus::RunCommand(window.get(), QStringLiteral("ToolsOptions")));
+    // What the program does itself is no placeholder.
+    for (const char* name : {"FileLogin", "SchedulingCheckIn", "ToolsFixEventsDayofCamp", "HelpAbout", "EditUndo"})
+        EXPECT_FALSE(Menus::IsPlaceholder(QLatin1String(name))) << name;
+}
+
+TEST_F(MenuTest, SpecialFunctionsTurnsAwayAUserRestrictedToADepartment)
+{
+    auto window = MainWindow();
+    Apply({true, 7, true, true});
+    Data::UserDeptID = 4;
+    Menus::UpdateMenuBar(window->menuBar());
+    QAction* special = Menus::FindAction(window->menuBar(), QStringLiteral("SchedulingSpecial"));
+    ASSERT_TRUE(special->isEnabled());
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You are not authorized to do these functions."), 1, kIconStop);
+        special->trigger();
+    }
+    Data::UserDeptID = 0;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("The season maintenance window is not available yet."));
+        special->trigger();
+    }
+}
+
+TEST_F(MenuTest, LoginLogsOutClearsTheStatusOfItsOwnWindowAndShowsTheLoginWindow)
+{
+    auto first = MainWindow();
+    auto second = MainWindow();
+    auto status = [](QMainWindow* window) {
+        auto* label = new QLabel(QStringLiteral("Ann Lee logged in to Pine Lake"), window);
+        label->setObjectName(QStringLiteral("lblStatus"));
+        return label;
+    };
+    QLabel* firstStatus = status(first.get());
+    QLabel* secondStatus = status(second.get());
+    Apply({false, 7, true, true, true, true});
+    Data::PrintPriv = Data::SetWeeksPriv = true;
+
+    Menus::FindAction(second->menuBar(), QStringLiteral("FileLogin"))->trigger();
+    EXPECT_EQ(Data::CurrentUserID, 0);
+    EXPECT_FALSE(Data::AdminPriv || Data::UpdatePriv || Data::MedicalPriv || Data::ActivityPriv || Data::PrintPriv ||
+                 Data::SetWeeksPriv);
+    EXPECT_EQ(secondStatus->text(), QString());
+    EXPECT_EQ(firstStatus->text(), QStringLiteral("Ann Lee logged in to Pine Lake"));
+    frmLogin* login = frmLogin::OpenInstance();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    login->close();
+
+    // From now on the items that follow the session are off, in every window.
+    Data::DBConnected = true;
+    Menus::UpdateMenuBar(first->menuBar());
+    EXPECT_FALSE(Menus::FindAction(first->menuBar(), QStringLiteral("DatabaseUsers"))->isEnabled());
+    EXPECT_FALSE(Menus::FindAction(first->menuBar(), QStringLiteral("DatabaseDepartments"))->isEnabled());
+}
+
+TEST_F(MenuTest, CheckInShowsTheOneCheckInWindowFromEitherBar)
+{
+    Apply({true, 7});
+    auto window = MainWindow();
+    QMainWindow med;
+    med.setMenuBar(Menus::BuildMedMenuBar(&med));
+    Menus::FindAction(window->menuBar(), QStringLiteral("SchedulingCheckIn"))->trigger();
+    QPointer<frmCheckIn> shown = frmCheckIn::OpenInstance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    Menus::FindAction(med.menuBar(), QStringLiteral("ToolsOutofCamporActivities"))->trigger();
+    EXPECT_EQ(frmCheckIn::OpenInstance(), shown.data());
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window that notes every key that reaches it.
+class KeyWindow : public QMainWindow {
+public:
+    QList<int> Keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Keys << event->key();
+        QMainWindow::keyPressEvent(event);
+    }
+};
+
+// A window with a text field, a text area, a button and a menu bar, shown and active.
+struct EditWindow {
+    EditWindow()
+    {
+        window.setMenuBar(Menus::BuildMainMenuBar(&window));
+        auto* panel = new QWidget;
+        auto* layout = new QVBoxLayout(panel);
+        field = new QLineEdit;
+        area = new QPlainTextEdit;
+        combo = new QComboBox;
+        combo->setEditable(true);
+        button = new QPushButton(QStringLiteral("Go"));
+        for (QWidget* control : std::initializer_list<QWidget*>{field, area, combo, button}) layout->addWidget(control);
+        window.setCentralWidget(panel);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+    void Focus(QWidget* control)
+    {
+        control->setFocus();
+        QApplication::processEvents();
+    }
+    std::set<std::string> EnabledEditItems()
+    {
+        emit window.menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"))->aboutToShow();
+        std::set<std::string> names;
+        for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+            if (Menus::FindAction(window.menuBar(), QLatin1String(name))->isEnabled()) names.insert(name);
+        }
+        return names;
+    }
+    KeyWindow window;
+    QLineEdit* field;
+    QPlainTextEdit* area;
+    QComboBox* combo;
+    QPushButton* button;
+};
+
+TEST_F(MenuTest, EditItemsFollowWhatTheFocusedTextFieldCanDo)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(EditWindow&)> prepare;  // returns the control to focus
+        std::set<std::string> enabled;
+    };
+    const std::set<std::string> all = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+    const std::vector<Case> cases = {
+        {"a button", [](EditWindow& w) { return w.button; }, {}},
+        {"an empty field", [](EditWindow& w) { return w.field; }, {"EditPaste"}},
+        {"a field with text, nothing selected",
+         [](EditWindow& w) {
+             w.field->setText(QStringLiteral("Lakeside"));
+             return w.field;
+         },
+         {"EditPaste", "EditSelectAll"}},
+        {"a field with a selection",
+         [](EditWindow& w) {
+             w.field->setText(QStringLiteral("Lakeside"));
+             w.field->setSelection(0, 4);
+             return w.field;
+         },
+         {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}},
+        {"a field after typing",
+         [](EditWindow& w) {
+             w.field->insert(QStringLiteral("Pine"));
+             return w.field;
+         },
+         {"EditUndo", "EditPaste", "EditSelectAll"}},
+        {"a read-only field with a selection",
+         [](EditWindow& w) {
+             w.field->setText(QStringLiteral("Lakeside"));
+             w.field->setReadOnly(true);
+             w.field->selectAll();
+             return w.field;
+         },
+         {"EditCopy", "EditSelectAll"}},
+        {"a password field with a selection",
+         [](EditWindow& w) {
+             w.field->setEchoMode(QLineEdit::Password);
+             w.field->setText(QStringLiteral("secret"));
+             w.field->selectAll();
+             return w.field;
+         },
+         {"EditPaste", "EditClear", "EditSelectAll"}},
+        {"a text area with an edit and a selection",
+         [](EditWindow& w) {
+             w.area->insertPlainText(QStringLiteral("Canoe"));
+             w.area->selectAll();
+             return w.area;
+         },
+         all},
+        {"an editable combo box",
+         [](EditWindow& w) {
+             w.combo->setEditText(QStringLiteral("Archery"));
+             w.combo->lineEdit()->deselect();
+             return w.combo;
+         },
+         {"EditPaste", "EditSelectAll"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditWindow w;
+        w.Focus(c.prepare(w));
+        EXPECT_EQ(w.EnabledEditItems(), c.enabled);
+    }
+
+    // The items follow the focus at once, without a menu being opened, so
+    // that Ctrl+Z and the like reach a control that is no text field.
+    EditWindow w;
+    w.field->setText(QStringLiteral("Lakeside"));
+    QAction* selectAll = Menus::FindAction(w.window.menuBar(), QStringLiteral("EditSelectAll"));
+    w.Focus(w.button);
+    EXPECT_FALSE(selectAll->isEnabled());
+    w.Focus(w.field);
+    EXPECT_TRUE(selectAll->isEnabled());
+    w.Focus(w.button);
+    EXPECT_FALSE(selectAll->isEnabled());
+
+    // A text field of another window does not count.
+    w.Focus(w.field);
+    auto other = MainWindow();
+    EXPECT_FALSE(Menus::CanHandle(other.get(), QStringLiteral("EditSelectAll")));
+    EXPECT_FALSE(Menus::FindAction(other->menuBar(), QStringLiteral("EditSelectAll"))->isEnabled());
+    EXPECT_TRUE(Menus::CanHandle(&w.window, QStringLiteral("EditSelectAll")));
+}
+
+TEST_F(MenuTest, UndoWorksOnTheTextFieldOnlyAndNeverReachesTheWindowOrTheChangeLog)
+{
+    Apply({true, 7});
+    EditWindow w;
+    int logs = 0;
+    Menus::AddHandler(&w.window, QStringLiteral("ToolsLog"), [&logs] { return ++logs > 0; });
+
+    // Nothing to undo in a button: no key goes anywhere.
+    w.Focus(w.button);
+    EXPECT_FALSE(Menus::RunCommand(&w.window, QStringLiteral("EditUndo")));
+    // A text field undoes its own typing.
+    w.Focus(w.field);
+    w.field->insert(QStringLiteral("Pine"));
+    EXPECT_TRUE(Menus::RunCommand(&w.window, QStringLiteral("EditUndo")));
+    EXPECT_EQ(w.field->text(), QString());
+    // So does a text area.
+    w.Focus(w.area);
+    w.area->insertPlainText(QStringLiteral("Canoe"));
+    ASSERT_EQ(w.EnabledEditItems().count("EditUndo"), 1u);  // the Edit menu opens
+    Menus::FindAction(w.window.menuBar(), QStringLiteral("EditUndo"))->trigger();
+    EXPECT_EQ(w.area->toPlainText(), QString());
+
+    EXPECT_TRUE(w.window.Keys.isEmpty());
+    EXPECT_EQ(logs, 0);
+}
+
+// A connection that notes what it is asked for.
+class RecordingConnection : public QNetworkAccessManager {
+public:
+    QStringList Urls;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
+    {
+        Urls << request.url().toString();
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+TEST_F(MenuTest, CheckForUpdatesAsksThroughTheWindowsOwnVersionConnection)
+{
+    Data::UpdateSiteAddress = QStringLiteral("http://127.0.0.1:1");  // nothing listens there
+    auto window = MainWindow();
+    auto* connection = new RecordingConnection;
+    connection->setParent(window.get());
+    connection->setObjectName(QStringLiteral("urlVersion"));
+    connection->setProxy(QNetworkProxy::NoProxy);
+    for (const char* command : {"ToolsUpdateProgram", "HelpCheckForUpdates"}) {
+        SCOPED_TRACE(command);
+        Data::UpdatesChecked = QDateTime();
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("No internet connection or unable to check version."), 1, kIconStop);
+        EXPECT_TRUE(Menus::RunCommand(window.get(), QLatin1String(command)));
+        EXPECT_TRUE(Data::UpdatesChecked.isValid());
+    }
+    EXPECT_EQ(connection->Urls, QStringList(2, QStringLiteral("http://127.0.0.1:1/version.txt")));
+    Data::ResetUpdateSiteAddress();
 }
 
 // ---------------------------------------------------------------- with a database

@@ -288,7 +288,8 @@ TEST_F(Login, WithoutThePrintRightOutputIsHeldToTheScreen)
     EXPECT_FALSE(main->tbPrinter->isEnabled());
     EXPECT_FALSE(main->tbText->isEnabled());
     EXPECT_TRUE(main->tbCSV->isEnabled());
-    EXPECT_TRUE(main->tbPDF->isEnabled());
+    // The PDF button is hidden and disabled by design; the login leaves it so.
+    EXPECT_FALSE(main->tbPDF->isEnabled());
 }
 
 TEST_F(Login, UpgradeStoresTheCurrentMethodAndJournalsTheOldRowWithoutItsDigest)

@@ -1,0 +1,109 @@
+// Pictures of the program's windows on a generated camp, for looking at:
+// makes the camp in its own database on the server named by BRELLWICK_DB_*,
+// logs in as Admin and saves each picture as a PNG.
+//
+//   brellwick_screenshots [--folder=/tmp/shots] [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "app/ModuleState.h"
+#include "data/BackupRestore.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
+#include "session/Globals.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+qint64 FirstKey(const QString& sql)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return 0;
+    return rows.Column(0).IntegerValue();
+}
+
+// Lets queued paints and timers run for a while.
+void Settle(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool Save(QWidget* widget, const QDir& folder, const QString& name)
+{
+    const QString file = folder.filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(file)) {
+        QTextStream(stderr) << "Could not write " << file << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << "Saved " << file << Qt::endl;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
+    const QStringList args = app.arguments();
+    CampGen::CampSpec spec;
+    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    const QDir folder(BenchSupport::Option(args, QStringLiteral("folder"), QStringLiteral("/tmp/shots")));
+    if (!QDir().mkpath(folder.path())) return 1;
+
+    const QString database = QStringLiteral("bw_screenshots");
+    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
+    const QString password = QStringLiteral("bench");
+    if (!BackupRestore::CreateDatabase(password)) return 1;
+    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
+    if (!camp.Ok) {
+        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
+        return 1;
+    }
+    ResetModuleState();
+    if (!BenchSupport::ConnectProgram(entry)) return 1;
+    if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), password) != Globals::kLoginDone) {
+        QTextStream(stderr) << "The Admin login failed" << Qt::endl;
+        return 1;
+    }
+
+    bool ok = true;
+    frmMain* window = frmMain::Instance();
+    window->show();
+    Settle(300);
+    // A few schedules open, the bunk's current.
+    const qint64 actLoc = FirstKey(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID LIMIT 1"));
+    const qint64 person = FirstKey(QStringLiteral("SELECT StaffID FROM staff ORDER BY StaffID LIMIT 1"));
+    const qint64 bunk = FirstKey(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder LIMIT 1"));
+    if (actLoc) window->FindTab(ItemType::ActActLoc, actLoc);
+    if (person) window->FindTab(ItemType::Staff, person);
+    if (bunk) window->tabMain->SetCurrentButton(window->FindTab(ItemType::Bunk, bunk));
+    window->Event_Activate();
+    Settle(300);
+    ok = Save(window, folder, QStringLiteral("frmMain_camp")) && ok;
+
+    delete window;
+    Globals::Login(Globals::kLogOut, QString(), QString());
+    if (args.contains(QStringLiteral("--keep"))) {
+        QTextStream(stdout) << "Kept database " << database << Qt::endl;
+    } else {
+        BenchSupport::DropDatabase(database);
+    }
+    return ok ? 0 : 1;
+}
