@@ -1,0 +1,158 @@
+#pragma once
+// The event editor's working state, apart from its window: the event's fields
+// as loaded (the O_ values) and as the user has them now, the bunk, staff and
+// camper ticket rows with the panes' selection bookkeeping, the group and
+// scanning state and the change marks of the "Modify These Event Elements"
+// box. The window fills this from its controls and its controls from this, so
+// loading and saving can be exercised without a screen.
+//
+// Every editor window has its own model; nothing here is shared between
+// windows, and nothing here touches the database or a widget.
+
+#include "events/TicketRows.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+namespace Events {
+
+// The change marks, one per element of the event that a group save can carry
+// over to the other events of the group. Each has its check box in the editor.
+enum class EditorMark {
+    ActLoc,        // activity-location and custom description
+    EType,         // event type
+    Week,
+    Day,           // day of the week
+    DayOfCamp,     // the date
+    Period,
+    Continues,     // continuation into the next period
+    Hidden,
+    Temporary,
+    Bunks,         // bunk tickets
+    Staff,         // staff tickets
+    Campers,       // camper tickets
+    Gender,        // campers' gender of the event
+    MinMaxTarget,  // camper limits
+    Locked,        // the group's lock
+    SecretSignup,
+    Notes,
+};
+inline constexpr int kEditorMarkCount = int(EditorMark::Notes) + 1;
+
+// The object name of the mark's check box ("chModActLoc" ...).
+QString EditorMarkBox(EditorMark mark);
+// Every mark, in the order above.
+QList<EditorMark> AllEditorMarks();
+
+// The event's own fields as the editor shows them.
+struct EventEditorFields {
+    qint64 ActLocID = 0;
+    QString Custom;         // custom description (empty: none)
+    qint64 ETypeID = 0;
+    qint64 Week = 0;        // 1-based
+    qint64 Day = 0;         // day of the week
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+    bool Continues = false; // the event continues into the next period
+    bool HiddenEvent = false;
+    bool TempEvent = false;
+    bool SecretSignup = false;
+    qint64 GenderCamper = 0;  // 0 mixed, 1 boys, 2 girls
+    qint64 MinCampers = 0;
+    qint64 TargetCampers = 0;
+    qint64 MaxCampers = 0;
+    QString Notes;
+    bool Locked = false;    // the group's lock switch
+    bool operator==(const EventEditorFields&) const = default;
+};
+
+class EventEditorModel {
+public:
+    // ---- the event
+    qint64 EventID = 0;  // set by the opener before the event is loaded
+    qint64 Seq = 0;      // the event row's Seq as loaded
+
+    // ---- loaded values (compared with what the user chose)
+    qint64 O_ActLocID = 0;
+    QString O_Custom;
+    qint64 O_ETypeID = 0;
+    qint64 O_Week = 0;
+    qint64 O_Day = 0;
+    qint64 O_PeriodID = 0;
+    bool O_HiddenEvent = false;
+    bool O_TempEvent = false;
+    qint64 O_MinCampers = 0;
+    qint64 O_TargetCampers = 0;
+    qint64 O_MaxCampers = 0;
+    qint64 O_ChainEventID = 0;
+    qint64 O_GroupID = 0;
+    bool O_Locked = false;
+    qint64 O_GenderCamper = 0;
+    bool O_SecretSignup = false;
+    QString O_Notes;
+    qint64 O_DayOfCamp = 0;
+
+    // ---- what the editor holds now
+    EventEditorFields Shown;
+    qint64 DayOfCamp = 0;
+    qint64 ChainEventID = 0;  // the event this one continues into (stored or found)
+    qint64 GroupID = 0;
+    qint64 ActID = 0;         // activity of the activity-location last chosen; 0 until one is
+    // The activity's own camper limits.
+    qint64 D_MinCampers = 0;
+    qint64 D_MaxCampers = 0;
+    qint64 D_TargetCampers = 0;
+    QString WarningMsg;       // medications / meals already prepared
+    bool Freeze = false;      // set while the controls are being filled
+
+    // ---- ticket rows (they grow as rows are added)
+    BunkTicketRows Btkt;
+    StaffTicketRows Stkt;
+    CamperTicketRows Ctkt;
+    qint64 LastBtkt() const { return Btkt.Last(); }
+    qint64 LastStkt() const { return Stkt.Last(); }
+    qint64 LastCtkt() const { return Ctkt.Last(); }
+
+    // ---- the panes' selection bookkeeping
+    qint64 BtktIndex = 0;
+    qint64 StktIndex = 0;
+    qint64 CtktIndex = 0;
+    bool StktModified = false;  // staff pane changed, not yet stored into Stkt
+    bool CtktModified = false;  // camper pane changed, not yet stored into Ctkt
+    std::vector<qint64> CamperListIndex;  // row of lstCampers -> row of Ctkt
+    qint64 CamperList_Index = 0;
+    // The Ctkt row shown in that row of the camper list; -1 for a row not listed.
+    qint64 CtktOfListRow(qint64 listRow) const;
+
+    // ---- groups and scanning
+    qint64 GroupEventID = 0;
+    qint64 SeqGroup = 0;
+    qint64 AutoGroupBunkMatch = 75;
+    bool CamperScanningActive = false;
+
+    // The bunk-match score of a position of the auto-group slider (1 any,
+    // 2 similar, 3 the same bunks); other positions give -1.
+    static qint64 BunkMatchForSlider(int position);
+
+    // ---- change marks
+    bool Marked(EditorMark mark) const { return marks_[size_t(mark)]; }
+    void SetMark(EditorMark mark, bool on) { marks_[size_t(mark)] = on; }
+    void ClearMarks() { marks_.fill(false); }
+    QList<EditorMark> MarkedList() const;
+
+    // The event's fields as loaded, in the shape of Shown.
+    EventEditorFields LoadedFields() const;
+    // The marks whose element differs between Shown (with DayOfCamp) and the
+    // loaded values. The ticket marks (bunks, staff, campers) are not fields
+    // and are never listed.
+    QList<EditorMark> FieldDifferences() const;
+
+private:
+    std::array<bool, kEditorMarkCount> marks_{};
+};
+
+}  // namespace Events

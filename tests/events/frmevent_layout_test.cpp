@@ -1,0 +1,642 @@
+// The event editor window as built: every control at its place with its
+// initial state, the anchors on resize, the control sets, the frame's own
+// handlers, the opener, and the editor's state model.
+
+#include "controls/Canvas.h"
+#include "controls/ControlSupport.h"
+#include "controls/SwitchButton.h"
+#include "data/Data.h"
+#include "events/EventEditorModel.h"
+#include "events/frmEvent.h"
+#include "events/frmEventControls.h"
+#include "model/EventTexts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Events::EditorMark;
+using Events::EventEditorModel;
+
+// A shown editor, deleted at the end of the test (if it has not closed itself).
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new frmEvent;
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { delete window.data(); }
+
+    // The control's rectangle in window coordinates.
+    QRect InWindow(const QWidget* control) const
+    {
+        return QRect(control->mapTo(window.data(), QPoint(0, 0)), control->size());
+    }
+    QWidget* Named(const char* name) const
+    {
+        auto* found = window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QPointer<frmEvent> window;
+};
+
+struct Placement {
+    const char* Name;
+    QRect Design;
+};
+
+// Where every control of the window lies (window coordinates of the 740 x 468 layout).
+const Placement kPlacements[] = {
+    {"tabEvent", {20, 18, 413, 430}},
+    // Event page
+    {"cbxActLoc", {40, 74, 183, 20}}, {"cbxEType", {248, 74, 166, 20}}, {"cbxWeek", {160, 104, 63, 20}},
+    {"cbxDay", {248, 104, 63, 20}}, {"cbxPeriod", {329, 104, 85, 20}}, {"chContinues", {40, 193, 239, 20}},
+    {"chHidden", {40, 248, 183, 20}}, {"chTemporary", {40, 268, 183, 20}}, {"chCustom", {40, 288, 183, 20}},
+    {"txtCustom", {60, 312, 353, 22}}, {"chChain", {40, 173, 372, 20}}, {"txtNextEvent", {60, 213, 269, 30}},
+    {"StaticText9", {40, 350, 88, 17}}, {"txtLiveCheck", {140, 350, 273, 22}}, {"lblWarnings", {235, 255, 177, 45}},
+    {"lblEventDate", {160, 135, 253, 20}}, {"EvQualColor", {40, 408, 20, 20}}, {"lblQualityInfo", {70, 408, 344, 20}},
+    {"chSecretSignup", {40, 380, 373, 20}}, {"cmdEditContinued", {341, 204, 80, 22}},
+    {"cmdGetEventDate", {119, 130, 36, 36}},
+    // bunk page
+    {"RectUpdateBunk", {40, 380, 157, 51}}, {"UpdateInfoBunk", {45, 388, 145, 34}}, {"lstBunks", {40, 54, 157, 297}},
+    {"cmdAddBunks", {225, 140, 80, 22}}, {"cmdRemoveBunks", {325, 140, 80, 22}}, {"lblBunks", {40, 356, 157, 20}},
+    // Staff page
+    {"RectUpdateStaff", {40, 380, 157, 51}}, {"UpdateInfoStaff", {46, 388, 145, 34}}, {"lstStaff", {40, 54, 157, 297}},
+    {"lblStaff", {40, 356, 157, 20}}, {"cmdAddStaff", {225, 140, 80, 22}}, {"cmdRemoveStaff", {325, 140, 80, 22}},
+    {"cmdFindStaff", {225, 200, 80, 22}}, {"cmdUpdateStaff", {225, 170, 80, 22}}, {"chStaffFlagged", {225, 115, 188, 20}},
+    {"cmdRestoreStaff", {325, 170, 80, 22}}, {"cmdMissingStaff", {225, 230, 80, 22}}, {"cmdExtraStaff", {325, 230, 80, 22}},
+    // Campers page
+    {"RectUpdateCamper", {40, 372, 157, 65}}, {"UpdateInfoCamper", {46, 378, 145, 55}},
+    {"lstCampers", {40, 54, 157, 292}}, {"lblCampers", {40, 351, 157, 20}}, {"cmdRemoveCampers", {320, 110, 90, 22}},
+    {"cmdAddCampers", {220, 110, 90, 22}}, {"chHiddenCamper", {225, 80, 88, 20}},
+    {"chShowHiddenCampers", {225, 310, 197, 20}}, {"cmdScanCampers", {220, 230, 90, 22}},
+    {"cmdUpdateCamper", {220, 140, 90, 22}}, {"txtMinCampers", {250, 407, 33, 22}},
+    {"txtTargetCampers", {299, 407, 33, 22}}, {"txtMaxCampers", {347, 407, 33, 22}}, {"StaticText7", {331, 388, 64, 17}},
+    {"StaticText8", {235, 388, 64, 17}}, {"StaticText6", {287, 388, 56, 17}}, {"cmdRestoreCamper", {320, 140, 90, 22}},
+    {"cvScan", {213, 264, 202, 38}}, {"txtScanCamper", {221, 272, 80, 22}}, {"StaticText10", {310, 273, 100, 20}},
+    {"chNoShow", {325, 80, 88, 20}}, {"cmdMissingCamper", {220, 200, 90, 22}}, {"cmdImport", {320, 230, 90, 22}},
+    {"cmdRequests", {220, 170, 90, 22}}, {"cmdExtraCamper", {320, 200, 90, 22}}, {"segGender", {220, 342, 178, 24}},
+    // Group page
+    {"lstGroup", {40, 56, 281, 256}}, {"cmdGroup", {333, 267, 80, 22}}, {"cmdUngroup", {333, 101, 80, 22}},
+    {"cmdRegroup", {333, 136, 80, 22}}, {"cmdEdit", {333, 211, 80, 22}}, {"txtGroupEventInfo", {40, 324, 281, 72}},
+    {"lblGroupLocked", {85, 408, 117, 20}}, {"cmdAutoGroup", {231, 407, 90, 22}},
+    {"slAutoGroupBunks", {333, 407, 80, 22}}, {"swGroupLocked", {40, 408, 35, 20}}, {"cmdNewGroup", {333, 56, 80, 22}},
+    // Signup page
+    {"cbxSignupDesc", {202, 85, 211, 20}}, {"lblSignupUnits", {43, 125, 154, 40}},
+    {"cmdAddSignupUnits", {220, 175, 80, 22}}, {"cmdRemoveSignupUnits", {322, 175, 80, 22}},
+    {"lstSignupUnits", {40, 175, 157, 253}},
+    // Notes page
+    {"cmdReplicateEven", {74, 406, 95, 22}}, {"cmdReplcateOdd", {74, 376, 95, 22}},
+    {"cmdReplicateWeekly", {74, 346, 95, 22}}, {"Label1", {40, 321, 242, 20}}, {"Label4", {40, 54, 100, 20}},
+    {"txtNotes", {40, 74, 373, 200}}, {"lblNotesLength", {40, 280, 373, 20}},
+    // beside the tab panel
+    {"RectUpdate", {471, 397, 157, 51}}, {"UpdateInfo", {477, 404, 145, 34}}, {"cmdCancel", {650, 426, 70, 22}},
+    {"grpEventGroup", {445, 250, 275, 55}}, {"cmdOKGroup", {602, 272, 100, 22}},
+    {"cmdDeleteEventGroup", {465, 272, 120, 22}}, {"GroupBox4", {445, 37, 275, 201}},
+    {"chModActLoc", {458, 56, 135, 20}}, {"chModEType", {458, 76, 108, 20}}, {"chModWeek", {458, 96, 100, 20}},
+    {"chModDay", {458, 116, 100, 20}}, {"chModDayOfCamp", {458, 136, 100, 20}}, {"chModPeriod", {458, 156, 100, 20}},
+    {"chModContinues", {458, 176, 100, 20}}, {"chModHidden", {458, 196, 100, 20}},
+    {"chModTemporary", {458, 216, 113, 20}}, {"chModBunks", {596, 56, 100, 20}}, {"chModStaff", {596, 76, 100, 20}},
+    {"chModCampers", {596, 96, 100, 20}}, {"chModGender", {596, 116, 100, 20}},
+    {"chModMinMaxTarget", {596, 136, 20, 20}}, {"Label2", {615, 138, 80, 35}}, {"chModLocked", {596, 166, 102, 20}},
+    {"chModSecretSignup", {596, 186, 120, 20}}, {"chModNotes", {596, 206, 100, 20}},
+    {"grpThisEvent", {445, 330, 275, 55}}, {"cmdDelete", {458, 353, 75, 22}}, {"cmdApply", {547, 353, 75, 22}},
+    {"cmdOK", {636, 354, 75, 22}},
+};
+
+// Members of the control sets: set, index, rectangle.
+struct MemberPlacement {
+    const char* Set;
+    qint64 Index;
+    QRect Design;
+    const char* Caption;
+};
+const MemberPlacement kMembers[] = {
+    {"StaticText1", 0, {40, 54, 138, 20}, "Activity & Location:"},
+    {"StaticText1", 1, {248, 54, 96, 20}, "Event Type:"},
+    {"StaticText1", 2, {40, 105, 115, 20}, "Week, Day, Period:"},
+    {"StaticText1", 3, {225, 55, 51, 20}, "Choice:"},
+    {"StaticText1", 4, {40, 85, 150, 20}, "Signup Description:"},
+    {"StaticText1", 5, {40, 54, 373, 20}, "Signup Information for Precedence Event Types"},
+    {"StaticText1", 6, {220, 322, 195, 106}, nullptr},
+    {"radChoice", 1, {291, 55, 40, 20}, "1"},
+    {"radChoice", 2, {337, 55, 40, 20}, "2"},
+    {"radChoice", 3, {380, 55, 40, 20}, "3"},
+    {"radStaffLevel", 1, {225, 55, 100, 20}, "Primary"},
+    {"radStaffLevel", 2, {225, 75, 100, 20}, "Secondary"},
+    {"radStaffLevel", 3, {225, 95, 100, 20}, "Assist"},
+};
+
+QWidget* Member(frmEvent& w, const QString& set, qint64 index)
+{
+    if (set == QLatin1String("StaticText1")) return w.StaticText1(index);
+    if (set == QLatin1String("radChoice")) return w.radChoice(index);
+    return w.radStaffLevel(index);
+}
+
+// A key pressed and released on the widget.
+void Key(QWidget* target, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// A left click in the middle of the widget.
+void ClickAt(QWidget* target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+QString Caption(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    return QString();
+}
+
+// ---------------------------------------------------------------- the window and its controls
+
+TEST_F(EditorWindow, OpensAtDesignSizeOnTheEventPageAndCannotShrink)
+{
+    EXPECT_EQ(window->size(), QSize(740, 468));
+    EXPECT_EQ(window->minimumSize(), QSize(740, 468));
+    EXPECT_EQ(window->maximumSize(), QSize(32000, 32000));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Event"));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    window->resize(500, 300);
+    EXPECT_EQ(window->size(), QSize(740, 468));
+
+    QTabWidget* tabs = window->tabEvent();
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    const QStringList captions{"Event", "<bunks>", "Staff", "Campers", "Group", "Signup", "Notes"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tabs->tabText(i), captions[i]) << i;
+    // All seven tabs are in view at once, without scrolling.
+    EXPECT_LE(tabs->tabBar()->tabRect(6).right(), tabs->width());
+    EXPECT_GE(tabs->tabBar()->tabRect(0).left(), 0);
+}
+
+TEST_F(EditorWindow, EveryControlLiesAtItsDesignPlace)
+{
+    for (const Placement& p : kPlacements) {
+        QWidget* control = Named(p.Name);
+        if (!control) continue;
+        EXPECT_EQ(InWindow(control), p.Design) << p.Name;
+    }
+    for (const MemberPlacement& m : kMembers) {
+        QWidget* member = Member(*window, QLatin1String(m.Set), m.Index);
+        ASSERT_NE(member, nullptr) << m.Set << m.Index;
+        EXPECT_EQ(member->objectName(), QLatin1String(m.Set));
+        EXPECT_EQ(InWindow(member), m.Design) << m.Set << m.Index;
+        if (m.Caption) {
+            EXPECT_EQ(Caption(member), QString::fromUtf8(m.Caption)) << m.Set << m.Index;
+        }
+    }
+    // Controls on a page are children of that page (shown only with it).
+    EXPECT_EQ(window->cmdAddCampers()->parentWidget(), window->tabEvent()->widget(3));
+    EXPECT_EQ(window->lstGroup()->parentWidget(), window->tabEvent()->widget(4));
+    EXPECT_EQ(window->txtScanCamper()->parentWidget(), window->cvScan());
+    EXPECT_EQ(window->cmdOK()->parentWidget(), window->grpThisEvent());
+    EXPECT_EQ(window->UpdateInfo()->parentWidget(), window->RectUpdate());
+}
+
+TEST_F(EditorWindow, EveryAccessorReachesTheControlOfItsName)
+{
+    int plain = 0;
+#define CHECK_ACCESSOR(Type, name)                                                                  \
+    ++plain;                                                                                        \
+    ASSERT_NE(window->name(), nullptr) << #name;                                                    \
+    EXPECT_EQ(window->name()->objectName(), QStringLiteral(#name));                                 \
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral(#name)), static_cast<QWidget*>(window->name()));
+    BRELLWICK_EVENT_CONTROLS(CHECK_ACCESSOR)
+#undef CHECK_ACCESSOR
+    // With the three private controls and the three control sets: 121.
+    EXPECT_EQ(plain + 3 + 3, 121);
+    for (const char* name : {"lblGroupLocked", "swGroupLocked", "segGender"})
+        EXPECT_NE(window->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+
+    EXPECT_EQ(window->findChildren<QLabel*>(QStringLiteral("StaticText1")).size(), 7);
+    // The radio sets have members 1 to 3 only.
+    for (qint64 index : {0, 4}) {
+        EXPECT_EQ(window->radChoice(index), nullptr) << index;
+        EXPECT_EQ(window->radStaffLevel(index), nullptr) << index;
+    }
+    EXPECT_EQ(window->StaticText1(7), nullptr);
+    for (qint64 index = 1; index <= 3; ++index) {
+        EXPECT_EQ(window->radChoice(index)->Index(), index);
+        EXPECT_EQ(window->radStaffLevel(index)->Index(), index);
+    }
+}
+
+TEST_F(EditorWindow, BuildingRaisesNoHandlerAndLeavesTheStoredStates)
+{
+    EXPECT_EQ(window->HandlersRaised(), 0);
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    for (QRadioButton* radio : window->findChildren<QRadioButton*>()) EXPECT_FALSE(radio->isChecked());
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) EXPECT_EQ(combo->count(), 0);
+    for (QLineEdit* field : {window->txtCustom(), window->txtMinCampers(), window->txtTargetCampers(),
+                             window->txtMaxCampers(), window->txtLiveCheck(), window->txtScanCamper()})
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+
+    // Shown but not changeable, read-only, hidden until scanning.
+    EXPECT_FALSE(window->chChain()->isEnabled());
+    EXPECT_TRUE(window->txtLiveCheck()->isReadOnly());
+    EXPECT_FALSE(window->cvScan()->isVisible());
+    EXPECT_FALSE(window->txtScanCamper()->isVisibleTo(window));
+    EXPECT_TRUE(window->txtGroupEventInfo()->isReadOnly());
+    // Commands that loading or opening enables.
+    for (QPushButton* button : {window->cmdDelete(), window->cmdApply(), window->cmdOK(), window->cmdOKGroup(),
+                                window->cmdDeleteEventGroup(), window->cmdUngroup(), window->cmdRegroup(),
+                                window->cmdEditContinued(), window->cmdGroup(), window->cmdReplicateEven(),
+                                window->cmdReplcateOdd(), window->cmdReplicateWeekly()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    for (QPushButton* button : {window->cmdEdit(), window->cmdAutoGroup(), window->cmdNewGroup(), window->cmdCancel()})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(window->cmdOK()->isDefault());
+    // Never reachable from the window.
+    for (QWidget* hidden : {static_cast<QWidget*>(window->cmdGroup()), static_cast<QWidget*>(window->Label1()),
+                            static_cast<QWidget*>(window->cmdReplicateEven()),
+                            static_cast<QWidget*>(window->cmdReplcateOdd()),
+                            static_cast<QWidget*>(window->cmdReplicateWeekly()),
+                            static_cast<QWidget*>(window->lblWarnings())})
+        EXPECT_FALSE(hidden->isVisibleTo(window)) << hidden->objectName().toStdString();
+
+    EXPECT_EQ(window->slAutoGroupBunks()->minimum(), 1);
+    EXPECT_EQ(window->slAutoGroupBunks()->maximum(), 3);
+    EXPECT_EQ(window->slAutoGroupBunks()->value(), 2);
+    auto* lock = window->findChild<SwitchButton*>(QStringLiteral("swGroupLocked"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->Value());
+    EXPECT_FALSE(lock->TwoWay());
+    EXPECT_TRUE(lock->DrawOvalWhenOff());
+    auto* gender = window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"));
+    ASSERT_NE(gender, nullptr);
+    ASSERT_EQ(gender->SegmentCount(), 3);
+    EXPECT_EQ(gender->SegmentCaption(0), QStringLiteral("Mixed"));
+    EXPECT_EQ(gender->SegmentCaption(2), QStringLiteral("Girls"));
+    EXPECT_EQ(gender->SelectedSegment(), -1);
+
+    EXPECT_EQ(window->lblBunks()->text(), QStringLiteral("0 <bunks>"));
+    EXPECT_EQ(window->lblNotesLength()->text(), QStringLiteral("0 / 2000 Characters"));
+    EXPECT_EQ(window->chStaffFlagged()->text(), QStringLiteral("<flagged>"));
+    EXPECT_EQ(window->chModBunks()->text(), QStringLiteral("<bunks>"));
+    EXPECT_TRUE(window->chModMinMaxTarget()->text().isEmpty());
+    EXPECT_EQ(window->lstCampers()->toolTip(), QStringLiteral("Right-click to copy camper names"));
+    EXPECT_EQ(window->lstBunks()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(window->lstSignupUnits()->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    const EventEditorModel& state = window->Editor();
+    EXPECT_EQ(state.LastBtkt(), -1);
+    EXPECT_EQ(state.LastStkt(), -1);
+    EXPECT_EQ(state.LastCtkt(), -1);
+    EXPECT_EQ(state.AutoGroupBunkMatch, 75);
+    EXPECT_FALSE(state.StktModified);
+    EXPECT_FALSE(state.CtktModified);
+    EXPECT_FALSE(state.CamperScanningActive);
+    EXPECT_TRUE(state.MarkedList().isEmpty());
+}
+
+TEST_F(EditorWindow, TallerWindowStretchesThePanelAndMovesBottomControlsWiderMovesTheRightColumn)
+{
+    struct Expect {
+        const char* Name;
+        int dx, dy, dw, dh;
+    };
+    // Taller by 100, wider by 60.
+    const Expect cases[] = {
+        {"tabEvent", 0, 0, 0, 100},       {"lstBunks", 0, 0, 0, 100},       {"lstCampers", 0, 0, 0, 100},
+        {"lstGroup", 0, 0, 0, 100},       {"txtNotes", 0, 0, 0, 100},       {"lblBunks", 0, 100, 0, 0},
+        {"RectUpdateStaff", 0, 100, 0, 0}, {"cvScan", 0, 100, 0, 0},        {"txtScanCamper", 0, 100, 0, 0},
+        {"txtMinCampers", 0, 100, 0, 0},  {"StaticText6", 0, 100, 0, 0},    {"chShowHiddenCampers", 0, 100, 0, 0},
+        {"segGender", 0, 100, 0, 0},      {"swGroupLocked", 0, 100, 0, 0},  {"EvQualColor", 0, 100, 0, 0},
+        {"cmdAddCampers", 0, 0, 0, 0},    {"cbxActLoc", 0, 0, 0, 0},        {"txtCustom", 0, 0, 0, 0},
+        {"cmdNewGroup", 0, 0, 0, 0},      {"GroupBox4", 60, 0, 0, 0},       {"chModActLoc", 60, 0, 0, 0},
+        {"grpThisEvent", 60, 100, 0, 0},  {"cmdOK", 60, 100, 0, 0},         {"grpEventGroup", 60, 100, 0, 0},
+        {"cmdCancel", 60, 100, 0, 0},     {"RectUpdate", 60, 100, 0, 0},    {"UpdateInfo", 60, 100, 0, 0},
+    };
+    window->resize(800, 568);
+    QCoreApplication::processEvents();
+    // Pages not shown are laid out when the panel shows them.
+    for (int page = 0; page < 7; ++page) window->tabEvent()->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    for (const Expect& c : cases) {
+        QWidget* control = Named(c.Name);
+        if (!control) continue;
+        QRect design;
+        for (const Placement& p : kPlacements)
+            if (qstrcmp(p.Name, c.Name) == 0) design = p.Design;
+        const QRect expected(design.x() + c.dx, design.y() + c.dy, design.width() + c.dw, design.height() + c.dh);
+        EXPECT_EQ(InWindow(control), expected) << c.Name;
+    }
+    // Members of the sets follow their anchors too: top-right ones stay.
+    EXPECT_EQ(InWindow(window->radChoice(2)), QRect(337, 55, 40, 20));
+}
+
+// ---------------------------------------------------------------- the control sets and the frame's handlers
+
+TEST_F(EditorWindow, ChoiceAndLevelSetsAreExclusiveAndMarkOnlyTheirOwnPane)
+{
+    window->tabEvent()->setCurrentIndex(3);
+    window->radChoice(1)->click();
+    window->Editor().CtktModified = false;
+    window->radChoice(2)->click();
+    EXPECT_FALSE(window->radChoice(1)->isChecked());
+    EXPECT_TRUE(window->radChoice(2)->isChecked());
+    EXPECT_FALSE(window->radChoice(3)->isChecked());
+    EXPECT_TRUE(window->Editor().CtktModified);
+    EXPECT_FALSE(window->Editor().StktModified);
+
+    window->tabEvent()->setCurrentIndex(2);
+    window->radStaffLevel(3)->click();
+    EXPECT_TRUE(window->radStaffLevel(3)->isChecked());
+    EXPECT_TRUE(window->Editor().StktModified);
+    // The sets are separate groups.
+    EXPECT_TRUE(window->radChoice(2)->isChecked());
+
+    window->Editor().CtktModified = false;
+    window->chNoShow()->click();
+    EXPECT_TRUE(window->Editor().CtktModified);
+    window->Editor().StktModified = false;
+    window->chStaffFlagged()->click();
+    EXPECT_TRUE(window->Editor().StktModified);
+}
+
+TEST_F(EditorWindow, ChangeMarksAreTickedByHandWithoutAnyHandler)
+{
+    const int before = window->HandlersRaised();
+    for (EditorMark mark : Events::AllEditorMarks()) {
+        auto* box = window->findChild<QCheckBox*>(Events::EditorMarkBox(mark));
+        ASSERT_NE(box, nullptr) << Events::EditorMarkBox(mark).toStdString();
+        EXPECT_EQ(box->parentWidget(), window->GroupBox4());
+        box->click();
+        EXPECT_TRUE(box->isChecked());
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_EQ(window->HandlersRaised(), before);
+    // The label beside the limits box does not toggle it.
+    ClickAt(window->Label2());
+    EXPECT_FALSE(window->chModMinMaxTarget()->isChecked());
+    // The chain box cannot be clicked.
+    window->chChain()->click();
+    EXPECT_FALSE(window->chChain()->isChecked());
+}
+
+TEST_F(EditorWindow, SliderPositionsGiveTheBunkMatchAndSwitchTicksTheLockMark)
+{
+    const QString bunks = Data::BunkWordPlural;
+    struct Case {
+        int Position;
+        qint64 Match;
+        const char* Tip;
+    };
+    for (const Case& c : {Case{1, 0, "Any "}, Case{3, 100, "Same "}, Case{2, 75, "Similar "}}) {
+        window->slAutoGroupBunks()->setValue(c.Position);
+        EXPECT_EQ(window->Editor().AutoGroupBunkMatch, c.Match) << c.Position;
+        EXPECT_EQ(window->slAutoGroupBunks()->toolTip(), QLatin1String(c.Tip) + bunks) << c.Position;
+    }
+    auto* lock = window->findChild<SwitchButton*>(QStringLiteral("swGroupLocked"));
+    lock->SetValue(true);
+    EXPECT_TRUE(window->chModLocked()->isChecked());
+}
+
+TEST_F(EditorWindow, ScanningShowsTheFrameAndReturnIsConsumedByTheScanField)
+{
+    window->tabEvent()->setCurrentIndex(3);
+    window->activateWindow();
+    window->cmdScanCampers()->click();
+    EXPECT_TRUE(window->cvScan()->isVisible());
+    EXPECT_TRUE(window->txtScanCamper()->isVisible());
+    EXPECT_TRUE(window->Editor().CamperScanningActive);
+
+    for (QChar c : QStringLiteral("C12")) Key(window->txtScanCamper(), Qt::Key(c.unicode()), QString(c));
+    EXPECT_EQ(window->txtScanCamper()->text(), QStringLiteral("C12"));
+    // Return goes to the scan reader, not to the window's default button.
+    window->cmdOK()->setEnabled(true);
+    int okPressed = 0;
+    QObject::connect(window->cmdOK(), &QPushButton::clicked, [&] { ++okPressed; });
+    Key(window->txtScanCamper(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(okPressed, 0);
+
+    // Leaving the field hides the frame; scanning stays on.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(window->txtScanCamper(), &leave);
+    EXPECT_FALSE(window->cvScan()->isVisible());
+    EXPECT_TRUE(window->Editor().CamperScanningActive);
+}
+
+TEST_F(EditorWindow, ReturnPressesOkOnlyWhileEnabledAndEscapeCloses)
+{
+    int okPressed = 0;
+    QObject::connect(window->cmdOK(), &QPushButton::clicked, [&] { ++okPressed; });
+    Key(window.data(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(okPressed, 0);
+    window->cmdOK()->setEnabled(true);
+    Key(window.data(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(okPressed, 1);
+
+    Key(window.data(), Qt::Key_Escape, QString(QChar(27)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());  // closed and deleted
+}
+
+TEST_F(EditorWindow, CamperListMenuCopiesSelectedOrAllNames)
+{
+    for (const char* name : {"Ann Lee (Oak)", "Bo Ray (Elm)", "Cy Moe (Oak)"}) window->lstCampers()->addItem(name);
+    window->lstCampers()->item(0)->setSelected(true);
+    window->lstCampers()->item(2)->setSelected(true);
+
+    QStringList offered;
+    QString choose;
+    Controls::SetMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* item : menu.actions()) {
+            offered << item->text();
+            if (item->text() == choose) chosen = item;
+        }
+        return chosen;
+    });
+    choose = QStringLiteral("Copy Selected");
+    emit window->lstCampers()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(offered, (QStringList{"Copy Selected", "Copy All"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ann Lee (Oak)\nCy Moe (Oak)\n"));
+    choose = QStringLiteral("Copy All");
+    emit window->lstCampers()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ann Lee (Oak)\nBo Ray (Elm)\nCy Moe (Oak)\n"));
+    Controls::SetMenuRunner(nullptr);
+}
+
+// The picture of the window, looked at by hand: /tmp/shots/frmEvent.png (and one per page).
+TEST_F(EditorWindow, SavesPicturesOfEveryPage)
+{
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    const QStringList pages{"Event", "Bunks", "Staff", "Campers", "Group", "Signup", "Notes"};
+    for (int page = 6; page >= 0; --page) {
+        window->tabEvent()->setCurrentIndex(page);
+        if (page == 3) window->cmdScanCampers()->click();
+        QCoreApplication::processEvents();
+        const QPixmap picture = window->grab();
+        ASSERT_EQ(picture.size(), QSize(740, 468));
+        const QString file = page == 0 ? QStringLiteral("/tmp/shots/frmEvent.png")
+                                       : QStringLiteral("/tmp/shots/frmEvent-%1.png").arg(pages[page]);
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- the opener
+
+TEST(EventEditorOpener, EditEventOpensANewWindowPerEventWithItsOwnState)
+{
+    auto previous = Events::SetEventEditorOpener(nullptr);
+    frmEvent::RegisterEditorOpener();
+    const auto before = QApplication::topLevelWidgets();
+    Events::EditEvent(41);
+    Events::EditEvent(41);
+    QList<frmEvent*> opened;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<frmEvent*>(top); editor && !before.contains(top)) opened << editor;
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    for (frmEvent* editor : opened) {
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->EventID, 41);
+        EXPECT_EQ(editor->Editor().EventID, 41);
+    }
+    opened[0]->Editor().StktModified = true;
+    EXPECT_FALSE(opened[1]->Editor().StktModified);
+    for (frmEvent* editor : opened) delete editor;
+    Events::SetEventEditorOpener(previous);
+}
+
+// ---------------------------------------------------------------- the state model
+
+TEST(EventEditorModel, FieldDifferencesNameTheMarkOfEachChangedElement)
+{
+    EventEditorModel state;
+    state.O_ActLocID = 7;
+    state.O_Week = 2;
+    state.O_Day = 3;
+    state.O_DayOfCamp = 10;
+    state.O_PeriodID = 4;
+    state.O_ChainEventID = 99;
+    state.O_MinCampers = 5;
+    state.O_Notes = QStringLiteral("bring hats");
+    state.Shown = state.LoadedFields();
+    state.DayOfCamp = state.O_DayOfCamp;
+    EXPECT_TRUE(state.FieldDifferences().isEmpty());
+
+    struct Case {
+        const char* What;
+        std::function<void(EventEditorModel&)> Change;
+        EditorMark Mark;
+    };
+    const Case cases[] = {
+        {"activity-location", [](auto& s) { s.Shown.ActLocID = 8; }, EditorMark::ActLoc},
+        {"custom text", [](auto& s) { s.Shown.Custom = QStringLiteral("Swim"); }, EditorMark::ActLoc},
+        {"event type", [](auto& s) { s.Shown.ETypeID = 1; }, EditorMark::EType},
+        {"week", [](auto& s) { s.Shown.Week = 3; }, EditorMark::Week},
+        {"weekday", [](auto& s) { s.Shown.Day = 4; }, EditorMark::Day},
+        {"date", [](auto& s) { s.DayOfCamp = 11; }, EditorMark::DayOfCamp},
+        {"period", [](auto& s) { s.Shown.PeriodID = 5; }, EditorMark::Period},
+        {"continuation dropped", [](auto& s) { s.Shown.Continues = false; }, EditorMark::Continues},
+        {"hidden", [](auto& s) { s.Shown.HiddenEvent = true; }, EditorMark::Hidden},
+        {"temporary", [](auto& s) { s.Shown.TempEvent = true; }, EditorMark::Temporary},
+        {"gender", [](auto& s) { s.Shown.GenderCamper = 2; }, EditorMark::Gender},
+        {"maximum", [](auto& s) { s.Shown.MaxCampers = 12; }, EditorMark::MinMaxTarget},
+        {"lock", [](auto& s) { s.Shown.Locked = true; }, EditorMark::Locked},
+        {"secret sign-up", [](auto& s) { s.Shown.SecretSignup = true; }, EditorMark::SecretSignup},
+        {"notes", [](auto& s) { s.Shown.Notes.clear(); }, EditorMark::Notes},
+    };
+    for (const Case& c : cases) {
+        EventEditorModel changed;
+        changed.O_ActLocID = state.O_ActLocID;
+        changed.O_Week = state.O_Week;
+        changed.O_Day = state.O_Day;
+        changed.O_DayOfCamp = state.O_DayOfCamp;
+        changed.O_PeriodID = state.O_PeriodID;
+        changed.O_ChainEventID = state.O_ChainEventID;
+        changed.O_MinCampers = state.O_MinCampers;
+        changed.O_Notes = state.O_Notes;
+        changed.Shown = state.Shown;
+        changed.DayOfCamp = state.DayOfCamp;
+        c.Change(changed);
+        EXPECT_EQ(changed.FieldDifferences(), QList<EditorMark>{c.Mark}) << c.What;
+    }
+    // A stored continuation and a ticked box agree; the selectors' day does not stand for the date.
+    state.Shown.DayOfCamp = 30;
+    EXPECT_TRUE(state.FieldDifferences().isEmpty());
+}
+
+TEST(EventEditorModel, MarksListBunkMatchAndCamperRows)
+{
+    EventEditorModel state;
+    state.SetMark(EditorMark::Staff, true);
+    state.SetMark(EditorMark::Notes, true);
+    EXPECT_EQ(state.MarkedList(), (QList<EditorMark>{EditorMark::Staff, EditorMark::Notes}));
+    state.ClearMarks();
+    EXPECT_TRUE(state.MarkedList().isEmpty());
+
+    EXPECT_EQ(EventEditorModel::BunkMatchForSlider(1), 0);
+    EXPECT_EQ(EventEditorModel::BunkMatchForSlider(2), 75);
+    EXPECT_EQ(EventEditorModel::BunkMatchForSlider(3), 100);
+    EXPECT_EQ(EventEditorModel::BunkMatchForSlider(0), -1);
+    EXPECT_EQ(EventEditorModel::BunkMatchForSlider(4), -1);
+
+    // Hidden campers may be left out of the list: rows map through CamperListIndex.
+    state.CamperListIndex = {0, 2, 3};
+    EXPECT_EQ(state.CtktOfListRow(1), 2);
+    EXPECT_EQ(state.CtktOfListRow(3), -1);
+    EXPECT_EQ(state.CtktOfListRow(-1), -1);
+}
+
+TEST(EventEditorModel, TicketRowsGrowAsBunksAreAddedAndKeepOneRowPerBunk)
+{
+    EventEditorModel state;
+    for (qint64 bunk = 1; bunk <= 300; ++bunk)
+        ASSERT_EQ(state.Btkt.Add(bunk, [](qint64 id) { return QStringLiteral("B%1").arg(id); }), bunk - 1);
+    EXPECT_EQ(state.LastBtkt(), 299);
+    state.Btkt.Remove({5});
+    // A bunk with a row, even one marked deleted, gets no second row.
+    EXPECT_EQ(state.Btkt.Add(6, [](qint64) { return QStringLiteral("again"); }), -1);
+    EXPECT_EQ(state.LastBtkt(), 299);
+}
+
+}  // namespace
