@@ -15,6 +15,9 @@
 #include "data/SQL.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
+#include "controls/TabButton.h"
+#include "controls/TabStrip.h"
+#include "mainwindow/MainControls.h"
 #include "session/Globals.h"
 
 #include <QApplication>
@@ -97,6 +100,44 @@ int main(int argc, char** argv)
     window->Event_Activate();
     Settle(300);
     ok = Save(window, folder, QStringLiteral("frmMain_camp")) && ok;
+
+    // The grid of each kind of schedule on a wide window: the busiest bunk,
+    // counselor, camper and activity-location of the first week.
+    window->resize(1500, 900);
+    Settle(300);
+    const qint64 busyBunk = FirstKey(QStringLiteral(
+        "SELECT BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY BunkID ORDER BY COUNT(*) DESC, BunkID LIMIT 1"));
+    const qint64 counselor = FirstKey(QStringLiteral(
+        "SELECT stkt.StaffID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY stkt.StaffID ORDER BY COUNT(*) DESC, stkt.StaffID LIMIT 1"));
+    const qint64 camper = FirstKey(QStringLiteral(
+        "SELECT CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY CamperStaffID ORDER BY COUNT(*) DESC, CamperStaffID LIMIT 1"));
+    const qint64 busyActLoc = FirstKey(QStringLiteral(
+        "SELECT ActLocID FROM event WHERE DayOfCamp<=6 GROUP BY ActLocID ORDER BY COUNT(*) DESC, ActLocID LIMIT 1"));
+    struct GridShot {
+        const char* Name;
+        qint64 ItemType, RecordID;
+        bool Camper;
+    };
+    const GridShot shots[] = {{"grid_bunk", ItemType::Bunk, busyBunk, false},
+                              {"grid_counselor", ItemType::Staff, counselor, false},
+                              {"grid_camper", ItemType::Staff, camper, true},
+                              {"grid_activity_location", ItemType::ActActLoc, busyActLoc, false}};
+    for (const GridShot& shot : shots) {
+        if (shot.RecordID == 0) {
+            QTextStream(stderr) << "No record for " << shot.Name << Qt::endl;
+            ok = false;
+            continue;
+        }
+        TabButton* tab = window->FindTab(shot.ItemType, shot.RecordID);
+        if (shot.ItemType == ItemType::Staff) tab->SetIsCamper(shot.Camper);
+        window->tabMain->SetCurrentButton(tab);
+        window->UpdateGrid();
+        Settle(200);
+        ok = Save(window->Grid, folder, QLatin1String(shot.Name)) && ok;
+    }
 
     delete window;
     Globals::Login(Globals::kLogOut, QString(), QString());

@@ -8,6 +8,7 @@
 #include "app/Menus.h"
 #include "app/Pictures.h"
 #include "camplife/frmCheckIn.h"
+#include "events/frmEvent.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Connect.h"
@@ -200,6 +201,7 @@ void SetUpApplication()
     MapWindowsFonts();
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
+    frmEvent::RegisterEditorOpener();
 }
 
 int RunWindowed(BrellwickApplication& app)

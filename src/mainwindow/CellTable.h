@@ -13,7 +13,7 @@
 template <class T>
 class CellTable {
 public:
-    CellTable() : cells_(1, T{}) {}
+    CellTable() : cells_(1) {}
 
     qint64 LastDay() const { return lastDay_; }
     qint64 LastRow() const { return lastRow_; }
@@ -24,18 +24,18 @@ public:
     {
         lastDay_ = std::max<qint64>(0, lastDay);
         lastRow_ = std::max<qint64>(0, lastRow);
-        cells_.assign(static_cast<size_t>((lastDay_ + 1) * (lastRow_ + 1)), T{});
+        cells_.assign(static_cast<size_t>((lastDay_ + 1) * (lastRow_ + 1)), Slot{});
     }
 
     // The cell; std::out_of_range outside the bounds.
-    T& At(qint64 day, qint64 row) { return cells_[Index(day, row)]; }
-    const T& At(qint64 day, qint64 row) const { return cells_[Index(day, row)]; }
+    T& At(qint64 day, qint64 row) { return cells_[Index(day, row)].Value; }
+    const T& At(qint64 day, qint64 row) const { return cells_[Index(day, row)].Value; }
 
     // Every cell of the days first..last (within the bounds) and all rows back to value.
     void Fill(qint64 firstDay, qint64 lastDay, const T& value)
     {
         for (qint64 day = std::max<qint64>(0, firstDay); day <= std::min(lastDay, lastDay_); ++day)
-            for (qint64 row = 0; row <= lastRow_; ++row) cells_[Index(day, row)] = value;
+            for (qint64 row = 0; row <= lastRow_; ++row) cells_[Index(day, row)].Value = value;
     }
 
 private:
@@ -48,5 +48,10 @@ private:
 
     qint64 lastDay_ = 0;
     qint64 lastRow_ = 0;
-    std::vector<T> cells_;
+    // One slot per cell, so that a table of bool holds real bools (a cell can be
+    // reached by reference) rather than std::vector<bool>'s packed bits.
+    struct Slot {
+        T Value{};
+    };
+    std::vector<Slot> cells_;
 };

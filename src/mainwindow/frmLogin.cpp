@@ -35,6 +35,10 @@ frmLogin::ModalScript& Script()
 
 QString Base64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
+// A remembered login is always digested with method 3, whatever method the
+// account's stored password uses: the automatic login compares it that way.
+constexpr qint64 kRememberedDigestMethod = 3;
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
 {
     auto* label = new QLabel(text, parent);
@@ -187,9 +191,9 @@ void frmLogin::Remember()
     if (chRememberME->isChecked()) {
         Data::AutoLoginUsername = Username->text();
         Data::AutoLoginPassword =
-            Base64(Data::PasswordDigest(Data::kCurrentPasswordMethod, Password->text(), Username->text()));
+            Base64(Data::PasswordDigest(kRememberedDigestMethod, Password->text(), Username->text()));
         Data::AutoLoginValidation =
-            Base64(Data::PasswordDigest(Data::kCurrentPasswordMethod, Data::ComputerName(), Data::AutoLoginUsername));
+            Base64(Data::PasswordDigest(kRememberedDigestMethod, Data::ComputerName(), Data::AutoLoginUsername));
     } else {
         Data::AutoLoginUsername.clear();
         Data::AutoLoginPassword.clear();

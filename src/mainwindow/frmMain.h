@@ -328,6 +328,37 @@ public:
     // How many times the grid has been drawn.
     qint64 GridDrawings() const { return gridDrawings_; }
 
+    // ---- selection
+    // The selection panel and quick-mode tests reach the window's state through it.
+    friend struct SelectionTestAccess;
+    // ---- end selection
+
+    // ---- tabs
+    // The saved text of one tab: "type|id|group|AllDept|AllEvents|ExcludeNoStaff|
+    // IsCamper|SearchEnabled" for a record tab, "G|group|caption|expanded" for a
+    // group heading.
+    static QString SavedTabText(const TabButton* tab);
+    // Writes the tabs of the program's main window (this one when there is
+    // none) into Data::SavedTabs, while the option to restore tabs is on.
+    void StoreOpenTabs();
+    // Reopens Data::SavedTabs in this window's bar when they were saved in
+    // this database by this user; the last one reopened becomes current.
+    void RestoreSavedTabs();
+    // What the grid is asked to show, and the records searched for on it.
+    qint64 ShownItemType() const { return GridItemType; }
+    qint64 ShownRecordID() const { return GridRecordID; }
+    const std::vector<std::pair<qint64, qint64>>& SearchList() const { return SearchCriteria; }
+    // ---- end tabs
+
+    // ---- login
+    // After another database was opened: the toolbar toggles and the buttons
+    // that need a right, the bunk page and its list, the bunk-word tooltips
+    // and the status line follow the new session.
+    void ShowDatabaseSession();
+    // The Find Time and database-switch tests reach the window's state through it.
+    friend struct LoginTestAccess;
+    // ---- end login
+
     // ------------------------------------------------------------ structures
 
     // A findable activity-location of an activity (Find Time).
@@ -424,6 +455,21 @@ private:
     // (record type, record ID) of every tab whose search is on, in bar order.
     std::vector<std::pair<qint64, qint64>> SearchCriteria;
 
+    // ---- grid editing
+    // The grid's clicks, its contextual menu and the menu's commands are
+    // carried out by GridEditor (mainwindow/GridMenu.h); the grid-editing
+    // tests reach the grid state through GridEditAccess.
+    friend class GridEditor;
+    friend struct GridEditAccess;
+    // What the last contextual menu was built for: the cell's event, the
+    // record shown and the drawing on screen. A command chosen from it acts
+    // only while the grid still shows that drawing of that record.
+    qint64 GridMenuEventID = 0;
+    qint64 GridMenuItemType = 0;
+    qint64 GridMenuRecordID = 0;
+    qint64 GridMenuDrawing = -1;
+    // ---- end grid editing
+
     // ------------------------------------------------------------ own methods
 
     QString GetColumnHeading(qint64 dayOfCamp);
@@ -435,6 +481,51 @@ private:
     void SwitchTab(TabButton* tab);
     void OpenDatabase();
     void SetWeeks();
+
+    // ---- grid paint
+    // What one drawing gathered about each shown event, by EventID, filled by
+    // the walk of the drawing's rows and read by PaintGridCells; a missing key
+    // reads as an empty text, false, or the normal text colour. Colours are
+    // 0xRRGGBB.
+    QHash<qint64, QString> EventText1;
+    QHash<qint64, QString> EventText2;
+    QHash<qint64, QString> EventText3;
+    QHash<qint64, bool> EventHidden;
+    QHash<qint64, quint32> EventColor;
+    QHash<qint64, bool> EventChainedFrom;
+    QHash<qint64, bool> EventChainsOn;
+    // PeriodType of the period of each grid row (2 a meal period), with one
+    // trailing 0; written by the drawing together with GridRowToPerID.
+    std::vector<qint64> RowPeriodType;
+    // Paints the cells of the shown days (GridCol1Day .. GridLastColDay) from
+    // the cell tables and the event maps above: meal and search backgrounds,
+    // the several-events marker, the half discs of chained events, group
+    // marks and the event's text lines. Writes CEventsContinues, SmudgeTop,
+    // SmudgeBottom and EventGroup. Uses Data::GridTop and Data::GridRowHeight
+    // as the drawing just set them.
+    void PaintGridCells(QPainter& g);
+    // The end of a drawing: judges the shown bunk's or person's schedule,
+    // lists the reasons in txtErrorInfo, shows the face in imgSmile, lets the
+    // missing-persons window open and restores the pointer.
+    void FinishGrid(QPainter& g);
+    // The details of the current grid cell (GridDayOfCamp, GridRow,
+    // GridPeriodID) as the hover shows them: its heading and its one event,
+    // its several events, or the shown person's bunk events. False when a
+    // query failed (already reported) or the cell lies outside the tables.
+    bool GridCellDetails(QString& text);
+    // The painting and hover tests reach the grid state through it.
+    friend struct GridPaintTestAccess;
+    // ---- end grid paint
+
+    // ---- grid query
+    // A redraw was asked for while the data layer was busy; it runs as soon
+    // as the layer is free again.
+    bool gridRedrawPending_ = false;
+    // The display word of a staff-ticket level ("" for an unknown level).
+    static QString GetLevel(qint64 level);
+    // The grid-query tests reach the cell tables through it.
+    friend struct GridQueryTestAccess;
+    // ---- end grid query
 
     // ------------------------------------------------------------ building
 

@@ -1,0 +1,124 @@
+// One redraw of the main window's schedule grid on a generated camp, against
+// the server named by BRELLWICK_DB_*: a bunk's week, a counselor's week and
+// an activity-location's week, each with the event-quality cache emptied
+// first (cold) and then again with the cache as the first drawing left it
+// (warm). Prints the time and SQL round trips of each drawing.
+//
+//   bench_grid [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "app/ModuleState.h"
+#include "data/BackupRestore.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
+#include "session/Globals.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+qint64 FirstKey(const QString& sql)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return 0;
+    return rows.Column(0).IntegerValue();
+}
+
+struct Shown {
+    const char* Label;
+    qint64 ItemType;
+    qint64 RecordID;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
+    const QStringList args = app.arguments();
+    CampGen::CampSpec spec;
+    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
+
+    const QString database = QStringLiteral("bw_bench_grid");
+    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
+    const QString password = QStringLiteral("bench");
+    if (!BackupRestore::CreateDatabase(password)) return 1;
+    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
+    if (!camp.Ok) {
+        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
+        return 1;
+    }
+    ResetModuleState();
+    if (!BenchSupport::ConnectProgram(entry)) return 1;
+    if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), password) != Globals::kLoginDone) {
+        QTextStream(stderr) << "The Admin login failed" << Qt::endl;
+        return 1;
+    }
+    // The first camp week, seven columns.
+    Data::DayBegin = 0;
+    Data::DayEnd = std::min<qint64>(6, Data::MaxDay);
+
+    const qint64 bunk = FirstKey(QStringLiteral(
+        "SELECT BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY BunkID ORDER BY COUNT(*) DESC, BunkID LIMIT 1"));
+    const qint64 counselor = FirstKey(QStringLiteral(
+        "SELECT stkt.StaffID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY stkt.StaffID ORDER BY COUNT(*) DESC, stkt.StaffID LIMIT 1"));
+    const qint64 actLoc = FirstKey(QStringLiteral(
+        "SELECT ActLocID FROM event WHERE DayOfCamp<=6 GROUP BY ActLocID ORDER BY COUNT(*) DESC, ActLocID LIMIT 1"));
+    out << "Camp: " << FirstKey(QStringLiteral("SELECT COUNT(*) FROM event")) << " events; week 1 of bunk " << bunk
+        << ", counselor " << counselor << ", activity-location " << actLoc << Qt::endl;
+
+    frmMain* window = frmMain::NewWindow();
+    window->Grid->resize(35 + 95 * 7 + 10, 600);
+    window->radCamper[0]->setChecked(true);
+    const Shown shown[] = {{"bunk week", ItemType::Bunk, bunk},
+                           {"counselor week", ItemType::Staff, counselor},
+                           {"activity-location week", ItemType::ActActLoc, actLoc}};
+    bool ok = true;
+    for (const Shown& s : shown) {
+        if (s.RecordID == 0) {
+            out << "  " << s.Label << ": no record in the camp" << Qt::endl;
+            ok = false;
+            continue;
+        }
+        window->tabMain->SetCurrentButton(window->FindTab(s.ItemType, s.RecordID));
+        for (bool cold : {true, false}) {
+            for (int run = 0; run < (cold ? 1 : repeat); ++run) {
+                if (cold) Data::SQLExecute(QStringLiteral("DELETE FROM evq"));
+                const qint64 before = window->GridDrawings();
+                BenchSupport::Measure m;
+                window->UpdateGrid();
+                const QString figures = m.Text();
+                ok = ok && window->GridDrawings() == before + 1;
+                out << "  " << s.Label << (cold ? ", cold cache: " : ", warm cache: ") << figures << Qt::endl;
+            }
+        }
+    }
+
+    delete window;
+    Globals::Login(Globals::kLogOut, QString(), QString());
+    if (args.contains(QStringLiteral("--keep"))) {
+        out << "Kept database " << database << Qt::endl;
+    } else {
+        BenchSupport::DropDatabase(database);
+    }
+    return ok ? 0 : 1;
+}

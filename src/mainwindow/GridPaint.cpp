@@ -1,0 +1,96 @@
+#include "mainwindow/GridPaint.h"
+
+#include <QFontMetricsF>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace GridPaint {
+
+QColor Color(quint32 rgb) { return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
+
+int LineHeight(const QPainter& g) { return QFontMetrics(g.font()).height(); }
+
+void DrawLine(QPainter& g, const QString& text, qreal x, qreal baseline, qreal width, const QColor& color)
+{
+    if (text.isEmpty() || width < 1) return;
+    const QFontMetricsF metrics(g.font());
+    const QString shown = metrics.horizontalAdvance(text) <= width
+                              ? text
+                              : metrics.elidedText(text, Qt::ElideRight, width);
+    if (shown.isEmpty()) return;
+    g.save();
+    g.setPen(color);
+    g.drawText(QPointF(x, baseline), shown);
+    g.restore();
+}
+
+void DrawWrapped(QPainter& g, const QString& text, qreal x, qreal baseline, qreal width, const QColor& color)
+{
+    if (text.isEmpty() || width < 1) return;
+    const QFontMetricsF metrics(g.font());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    g.save();
+    g.setPen(color);
+    // Tall enough for any wrap; the first line's baseline lands on `baseline`.
+    g.drawText(QRectF(x, baseline - metrics.ascent(), width, metrics.height() * 20), text, option);
+    g.restore();
+}
+
+Clip::Clip(QPainter& g, qreal x, qreal y, qreal width, qreal height) : g_(g)
+{
+    const QRectF exact(x, y, width, height);
+    area_ = QRect(QPoint(int(std::floor(exact.left())), int(std::floor(exact.top()))),
+                  QPoint(int(std::ceil(exact.right())) - 1, int(std::ceil(exact.bottom())) - 1));
+    g_.save();
+    g_.translate(x, y);
+    g_.setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
+}
+
+Clip::~Clip() { g_.restore(); }
+
+namespace {
+
+void FillDisc(QPainter& g, const QRectF& bounds, const QColor& color)
+{
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawEllipse(bounds);
+}
+
+}  // namespace
+
+QRect LowerHalfDisc(QPainter& g, qreal x, qreal y, const QColor& color)
+{
+    Clip area(g, x, y, kDiscWidth, kDiscHalf);
+    FillDisc(g, QRectF(0, -kDiscHalf, kDiscWidth, kDiscWidth), color);
+    return area.Area();
+}
+
+QRect UpperHalfDisc(QPainter& g, qreal x, qreal y, const QColor& color)
+{
+    Clip area(g, x, y, kDiscWidth, kDiscHalf);
+    FillDisc(g, QRectF(0, 0, kDiscWidth, kDiscWidth), color);
+    return area.Area();
+}
+
+QRect GroupMark(QPainter& g, qreal x, qreal y, bool locked, const QColor& color)
+{
+    Clip area(g, x, y, 15, 30);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(color);
+    pen.setWidth(1);
+    g.setPen(pen);
+    g.setBrush(Qt::NoBrush);
+    // Outlines nine pixels across: Qt's outline covers width + 1 pixels.
+    for (int corner : {0, 3, 6}) g.drawRect(corner, corner, 8, 8);
+    if (locked) {
+        g.fillRect(4, 23, 10, 6, color);
+        g.drawEllipse(5, 17, 7, 9);
+    }
+    return area.Area();
+}
+
+}  // namespace GridPaint

@@ -1,0 +1,584 @@
+// The grid's contextual menu: the commands on the cell's event, the
+// navigation to the records around it, and what each command does.
+
+#include "mainwindow/GridMenu.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
+
+#include "controls/ControlSupport.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/Lookups.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "data/SelectRecord.h"
+#include "data/TextHelpers.h"
+#include "model/EventChains.h"
+#include "model/EventChanges.h"
+#include "model/EventTexts.h"
+#include "model/EventTickets.h"
+#include "model/People.h"
+#include "setup/frmSelect.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+
+bool frmMain::Grid_ConstructContextualMenu(WindowCanvas*, QMenu* base, int, int)
+{
+    return GridEditor::BuildMenu(*this, base);
+}
+
+bool frmMain::Grid_ContextualMenuAction(WindowCanvas*, QAction* hitItem)
+{
+    GridEditor::MenuAction(*this, hitItem);
+    return false;
+}
+
+namespace {
+
+const QString kScheduleWith = QStringLiteral("Schedule with ");
+
+QAction* AddItem(QMenu* base, const QString& text)
+{
+    if (text == QLatin1String("-")) return base->addSeparator();
+    return base->addAction(text);
+}
+
+// The activity-location item of the event: false after a failed query.
+bool AddActLocItem(QMenu* base, qint64 e)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT actloc.ActLocID, act.`Name` AS ActName, actloc.`Name` AS ActLocName "
+                                        "FROM event INNER JOIN act ON event.ActID=act.ActID INNER JOIN actloc ON "
+                                        "event.ActLocID=actloc.ActLocID WHERE EventID=?"),
+                         {e}))
+        return false;
+    if (!rows.AfterLastRow()) {
+        const QString name = (rows.Column(QStringLiteral("ActName")).StringValue() + QLatin1Char(' ') +
+                              rows.Column(QStringLiteral("ActLocName")).StringValue())
+                                 .trimmed();
+        QAction* item = AddItem(base, Data::EscapeAmpersands(QStringLiteral("Go To ") + name));
+        item->setData(GridEdit::NavigationTag(ItemType::ActActLoc, rows.Column(QStringLiteral("ActLocID")).IntegerValue()));
+        item->setEnabled(true);
+    }
+    return true;
+}
+
+// A count query's number; -1 after a failure, 0 without a row.
+qint64 Count(const QString& sql, const QVariantList& params, const QString& column)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, params)) return -1;
+    if (rows.AfterLastRow()) return 0;
+    return rows.Column(column).IntegerValue();
+}
+
+bool AddBunkItems(QMenu* base, qint64 e, qint64 skipBunkId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT btkt.BunkID, bunk.Name FROM btkt INNER JOIN bunk ON "
+                                        "btkt.BunkID=bunk.BunkID WHERE EventID=? ORDER BY DisplayOrder"),
+                         {e}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 bunk = rows.Column(QStringLiteral("BunkID")).IntegerValue();
+        if (bunk == skipBunkId) continue;
+        QAction* item = AddItem(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
+                                          rows.Column(QStringLiteral("Name")).StringValue());
+        item->setData(GridEdit::NavigationTag(ItemType::Bunk, bunk));
+        item->setEnabled(true);
+    }
+    return true;
+}
+
+bool AddPersonItems(QMenu* base, const QString& sql, const QVariantList& params)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, params)) return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString name = GridEdit::MenuPersonName(rows.Column(QStringLiteral("UseNickname")).BooleanValue(),
+                                                      rows.Column(QStringLiteral("Nickname")).StringValue(),
+                                                      rows.Column(QStringLiteral("Firstname")).StringValue(),
+                                                      rows.Column(QStringLiteral("Lastname")).StringValue());
+        QAction* item = AddItem(base, QStringLiteral("Go To ") + name);
+        item->setData(GridEdit::NavigationTag(ItemType::Staff, rows.Column(QStringLiteral("StaffID")).IntegerValue()));
+        item->setEnabled(true);
+    }
+    return true;
+}
+
+// The status line of the program's main window (this one while there is none).
+QLabel* StatusLabel(frmMain& w)
+{
+    frmMain* main = frmMain::OpenInstance();
+    return (main ? main : &w)->lblStatus;
+}
+
+// A cell of a table, false outside it.
+bool CellFlag(const CellTable<bool>& table, qint64 day, qint64 row)
+{
+    if (day < 0 || row < 0 || day > table.LastDay() || row > table.LastRow()) return false;
+    return table.At(day, row);
+}
+
+// Staff kinds only: campers and trainees have a StaffType of 10 or more.
+constexpr qint64 kStaffTypeBound = 10;
+
+}  // namespace
+
+// ---------------------------------------------------------------- building the menu
+
+bool GridEditor::BuildMenu(frmMain& w, QMenu* base)
+{
+    if (!w.GridPositionValid) return false;
+    const qint64 e = CellEvent(w);
+    if (!EventCommands(w, base, e)) return false;
+    if (!Navigation(w, base, e)) return false;
+    w.GridMenuEventID = e;
+    w.GridMenuItemType = w.GridItemType;
+    w.GridMenuRecordID = w.GridRecordID;
+    w.GridMenuDrawing = w.gridDrawings_;
+    return true;
+}
+
+bool GridEditor::EventCommands(frmMain& w, QMenu* base, qint64 e)
+{
+    const bool update = Data::UpdatePriv;
+    const bool one = e > 0;
+    const qint64 tab = w.GridItemType;
+    const bool restricted = Data::UserDeptID != 0;
+    const auto eventInDept = [&] { return !restricted || Events::GetItemDeptID(e, ItemType::Event) == Data::UserDeptID; };
+    const auto actLocInDept = [&] {
+        return !restricted ||
+               (tab == ItemType::ActActLoc && Events::GetItemDeptID(w.GridRecordID, ItemType::ActLoc) == Data::UserDeptID);
+    };
+    const auto personInDept = [&] { return !restricted || People::GetStaffDepts(w.GridRecordID, Data::UserDeptID); };
+
+    const auto add = [&](const QString& text, bool enabled) {
+        QAction* item = AddItem(base, text);
+        if (!item->isSeparator()) item->setEnabled(enabled);
+        return item;
+    };
+
+    add(QStringLiteral("Edit"), one);
+    add(QStringLiteral("New"), update && (tab != ItemType::Staff || w.radCamper[0]->isChecked()) && actLocInDept());
+    add(QStringLiteral("Group..."), one);
+    add(QStringLiteral("Report"), one);
+    add(QStringLiteral("Report Campers Next Period"), one);
+    add(QStringLiteral("-"), false);
+    add(QStringLiteral("Cut"), update && one && eventInDept());
+    add(QStringLiteral("Copy"), update && one && eventInDept());
+    add(QStringLiteral("Paste"), update && (w.CutEventID != 0 || w.CopyEventID != 0));
+    add(QStringLiteral("Paste && Continue"), update && w.CopyEventID != 0);
+    add(QStringLiteral("-"), false);
+    add(QStringLiteral("Find Event"), update && (tab == ItemType::Staff || tab == ItemType::Bunk));
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT etype.ETypeID, etype.Description FROM event INNER JOIN etype ON "
+                                            "event.ETypeID=etype.ETypeID WHERE event.EventID=?"),
+                             {e}))
+            return false;
+        if (!rows.AfterLastRow()) {
+            const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
+            if (eTypeId != 0) {
+                QAction* item = add(QStringLiteral("Find ") + rows.Column(QStringLiteral("Description")).StringValue(),
+                                    update && (tab == ItemType::ActActLoc || tab == ItemType::Bunk));
+                item->setData(eTypeId);
+            }
+        }
+    }
+    add(QStringLiteral("Find Staff"), update && one);
+    add(QStringLiteral("Unschedule"), update && (tab == ItemType::Bunk || tab == ItemType::Staff) && one && eventInDept());
+    add(kScheduleWith + Data::BunkWord, update && tab == ItemType::Staff && personInDept());
+    add(QStringLiteral("Delete"), update && one && eventInDept());
+    add(QStringLiteral("-"), false);
+
+    QAction* hidden = add(QStringLiteral("Hidden"), update && one && eventInDept());
+    hidden->setCheckable(true);
+    hidden->setChecked(update && one && CellFlag(w.CEventsHidden, w.GridDayOfCamp, w.GridRow));
+
+    QAction* continues = AddItem(base, QStringLiteral("Continues"));
+    const qint64 next = Events::FindAdjacentPeriodEvent(e, false);
+    continues->setCheckable(true);
+    continues->setEnabled(update && one && next != 0 && eventInDept());
+    continues->setChecked(continues->isEnabled() && CellFlag(w.CEventsContinues, w.GridDayOfCamp, w.GridRow));
+    add(QStringLiteral("Continue All"), update && !continues->isChecked() && next != 0 && eventInDept());
+    add(QStringLiteral("-"), false);
+    return true;
+}
+
+bool GridEditor::Navigation(frmMain& w, QMenu* base, qint64 e)
+{
+    const qint64 record = w.GridRecordID;
+    if (w.GridItemType == ItemType::Bunk) {
+        if (e > 0) {
+            if (!AddActLocItem(base, e)) return false;
+            const qint64 bunks = Count(QStringLiteral("SELECT Count(*) AS BunkCount FROM btkt WHERE `EventID`=?"), {e},
+                                       QStringLiteral("BunkCount"));
+            if (bunks < 0) return false;
+            if (bunks >= 2 && bunks <= 5 && !AddBunkItems(base, e, record)) return false;
+        }
+        const qint64 staff = Count(QStringLiteral("SELECT Count(*) AS StaffCount FROM staff WHERE StaffType<? AND "
+                                                  "Active<>0 AND BunkID=?"),
+                                   {kStaffTypeBound, record}, QStringLiteral("StaffCount"));
+        if (staff < 0) return false;
+        if (staff > 0 &&
+            !AddPersonItems(base,
+                            QStringLiteral("SELECT StaffID, Firstname, Lastname, UseNickname, Nickname FROM staff WHERE "
+                                           "StaffType<? AND Active<>0 AND BunkID=? ORDER BY Lastname, Firstname"),
+                            {kStaffTypeBound, record}))
+            return false;
+        return true;
+    }
+    if (w.GridItemType == ItemType::Staff) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT bunk.BunkID, bunk.`Name` FROM staff INNER JOIN bunk ON "
+                                            "staff.BunkID=bunk.BunkID WHERE `StaffID`=?"),
+                             {record}))
+            return false;
+        if (!rows.AfterLastRow()) {
+            QAction* item = AddItem(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
+                                              rows.Column(QStringLiteral("Name")).StringValue());
+            item->setData(GridEdit::NavigationTag(ItemType::Bunk, rows.Column(QStringLiteral("BunkID")).IntegerValue()));
+            item->setEnabled(true);
+        }
+        rows.Close();
+        if (e > 0 && !AddActLocItem(base, e)) return false;
+        return true;
+    }
+    if (w.GridItemType == ItemType::ActActLoc) {
+        if (e > 0) {
+            AddItem(base, QStringLiteral("Show Staff"))->setEnabled(true);
+            AddItem(base, QStringLiteral("Show Campers"))->setEnabled(true);
+        }
+        const qint64 bunks =
+            Count(QStringLiteral("SELECT Count(*) AS BunkCount FROM btkt WHERE EventID=?"), {e}, QStringLiteral("BunkCount"));
+        if (bunks < 0) return false;
+        if (bunks >= 1 && bunks <= 5 && !AddBunkItems(base, e, 0)) return false;
+        const qint64 staff = Count(QStringLiteral("SELECT Count(*) AS StaffCount FROM stkt INNER JOIN staff ON "
+                                                  "stkt.StaffID=staff.StaffID WHERE StaffType<? AND EventID=?"),
+                                   {kStaffTypeBound, e}, QStringLiteral("StaffCount"));
+        if (staff < 0) return false;
+        if (staff >= 1 && staff <= 5 &&
+            !AddPersonItems(base,
+                            QStringLiteral("SELECT staff.StaffID, Firstname, Lastname, UseNickname, Nickname FROM stkt "
+                                           "INNER JOIN staff ON stkt.StaffID=staff.StaffID WHERE StaffType<? AND "
+                                           "EventID=? ORDER BY Lastname, Firstname"),
+                            {kStaffTypeBound, e}))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the chosen command
+
+bool GridEditor::MenuAction(frmMain& w, QAction* item)
+{
+    if (!item || !w.GridPositionValid) return false;
+    // The command acts on the event the menu was built for, and only while
+    // the grid still shows that drawing of that record.
+    if (w.GridMenuDrawing != w.gridDrawings_ || w.GridMenuItemType != w.GridItemType ||
+        w.GridMenuRecordID != w.GridRecordID || CellEvent(w) != w.GridMenuEventID) {
+        Controls::Trace(QStringLiteral("Grid menu: the grid has changed since the menu was built"));
+        return false;
+    }
+    const qint64 e = w.GridMenuEventID;
+    const QString t = item->text();
+
+    if (t == QLatin1String("New")) {
+        CommandNew(w);
+    } else if (t == QLatin1String("Edit")) {
+        Events::EditEvent(e);
+    } else if (t == QLatin1String("Report")) {
+        CommandReport(w, GridEdit::kEventReport, e);
+    } else if (t == QLatin1String("Report Campers Next Period")) {
+        CommandReport(w, GridEdit::kCampersNextPeriod, e);
+    } else if (t == QLatin1String("Cut")) {
+        w.CutEventID = e;
+        w.CopyEventID = 0;
+        StatusLabel(w)->setText(QStringLiteral("Cut Event: ") + Events::EventDescription(e, 1, true, true));
+    } else if (t == QLatin1String("Copy")) {
+        w.CopyEventID = e;
+        w.CutEventID = 0;
+        StatusLabel(w)->setText(QStringLiteral("Copy Event: ") + Events::EventDescription(e, 1, true, true));
+    } else if (t == QLatin1String("Paste") || t == QLatin1String("Paste && Continue")) {
+        CommandPaste(w, t != QLatin1String("Paste"));
+    } else if (t == QLatin1String("Hidden")) {
+        const bool hide = !item->isChecked();
+        item->setChecked(hide);
+        Events::SetEventHidden(e, hide);
+        w.UpdateGrid();
+    } else if (t == QLatin1String("Continues")) {
+        const bool continues = !item->isChecked();
+        item->setChecked(continues);
+        Events::SetEventContinues(e, continues);
+        w.UpdateGrid();
+    } else if (t == QLatin1String("Continue All")) {
+        for (qint64 id = e; id != 0;) id = Events::SetEventContinues(id, true);
+        w.UpdateGrid();
+    } else if (t == QLatin1String("Group...")) {
+        Events::EditEventGroup(e);
+    } else if (t == QLatin1String("Find Event")) {
+        CommandFindEvent(w);
+    } else if (t == QLatin1String("Find Staff")) {
+        w.Open(GridEdit::kFindStaff, e);
+    } else if (t == QLatin1String("Unschedule")) {
+        CommandUnschedule(w, e);
+    } else if (t == kScheduleWith + Data::BunkWord) {
+        ScheduleWithBunk(w);
+    } else if (t == QLatin1String("Delete")) {
+        Events::DeleteEvent(e);
+        w.UpdateGrid();
+    } else if (t == QLatin1String("Show Staff")) {
+        ShowPeople(w, e, false);
+    } else if (t == QLatin1String("Show Campers")) {
+        ShowPeople(w, e, true);
+    } else if (t.left(5) == QLatin1String("Go To")) {
+        GoTo(w, item->data().toString());
+    } else if (t.left(5) == QLatin1String("Find ") && item->data().toLongLong() != 0) {
+        CommandFindType(w, item->data().toLongLong());
+    }
+    return false;
+}
+
+void GridEditor::CommandNew(frmMain& w)
+{
+    w.HoverTimer();
+    const qint64 day = w.GridDayOfCamp;
+    const qint64 period = w.GridPeriodID;
+    if (w.GridItemType == ItemType::Bunk || w.GridItemType == ItemType::Staff) {
+        if (w.GridItemType == ItemType::Staff && w.radCamper[1]->isChecked()) {
+            MessageBox(kIconStop, QStringLiteral("You cannot create a new event for a camper"), QString(), QString(),
+                       QString(), QString(), 1);
+            return;
+        }
+        const qint64 actLoc = Data::SelectRecord(ItemType::ActActLoc, false, 0);
+        if (actLoc == 0) return;
+        const qint64 count = Count(QStringLiteral("SELECT COUNT(event.EventID) AS EventCount FROM event WHERE "
+                                                  "DayOfCamp=? AND PeriodID=? AND ActLocID=?"),
+                                   {day, period, actLoc}, QStringLiteral("EventCount"));
+        if (count < 0) return;
+        if (count > 0) {
+            GridEdit::JoinEventRequest request;
+            request.ItemType = w.GridItemType;
+            request.RecordID = w.GridRecordID;
+            request.ActID = ActIDOfActLoc(actLoc);
+            request.ActLocID = actLoc;
+            request.DayOfCamp = day;
+            request.PeriodID = period;
+            GridEdit::OpenJoinEvent(request);
+            return;
+        }
+        {
+            // The event and the shown record's ticket are saved together.
+            Data::Transaction transaction;
+            if (transaction.Failed()) return;
+            const qint64 eventId = Events::NewEventAt(actLoc, day, period);
+            if (eventId == 0) return;
+            if (w.GridItemType == ItemType::Bunk)
+                Events::AddBunkTicket(eventId, w.GridRecordID);
+            else
+                Events::AddStaffTicket(eventId, w.GridRecordID, 1, false, false);
+            if (!transaction.Commit()) return;
+        }
+        w.UpdateGrid();
+    } else if (w.GridItemType == ItemType::ActActLoc) {
+        if (Events::NewEventAt(w.GridRecordID, day, period) == 0) return;
+        w.UpdateGrid();
+    }
+}
+
+void GridEditor::CommandReport(frmMain& w, const QString& name, qint64 e)
+{
+    // The reports print through the output engine's window, registered as
+    // an opener; until it is there the user is told so.
+    w.Open(name, e);
+}
+
+void GridEditor::CommandPaste(frmMain& w, bool andContinue)
+{
+    const qint64 day = w.GridDayOfCamp;
+    const qint64 period = w.GridPeriodID;
+    qint64 placed = 0;
+    if (w.CutEventID > 0) {
+        const qint64 moved = w.CutEventID;
+        {
+            // A moved event keeps no continuation links: the events it joined
+            // are in the cell it left.
+            Data::Transaction transaction;
+            if (transaction.Failed()) return;
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows,
+                                 QStringLiteral("SELECT EventID FROM event WHERE ChainEventID=? AND EventID<>?"),
+                                 {moved, moved}))
+                return;
+            for (; !rows.AfterLastRow(); rows.MoveNext()) Events::EndChain(rows.Column(QStringLiteral("EventID")).IntegerValue());
+            if (Events::GetChainEventID(moved) != 0) Events::EndChain(moved);
+            Events::MoveEvent(moved, day, period);
+            if (!transaction.Commit()) return;
+        }
+        placed = moved;
+        w.CopyEventID = moved;
+        w.CutEventID = 0;
+        StatusLabel(w)->clear();
+    } else if (w.CopyEventID > 0) {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return;
+        placed = Events::DuplicateEvent(w.CopyEventID);
+        if (placed == 0) return;
+        Events::MoveEvent(placed, day, period);
+        if (!transaction.Commit()) return;
+    }
+    if (andContinue && placed != 0) {
+        // Only an event of the same day continues into the copy.
+        const qint64 previous = Events::FindAdjacentPeriodEvent(placed, true);
+        if (previous != 0) {
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {previous})) return;
+            if (!rows.AfterLastRow() && rows.Column(QStringLiteral("DayOfCamp")).IntegerValue() == day)
+                Events::SetEventContinues(previous, true);
+        }
+    }
+    w.UpdateGrid();
+}
+
+void GridEditor::CommandFindEvent(frmMain& w)
+{
+    w.HoverTimer();
+    if (w.GridItemType == ItemType::Staff) {
+        GridEdit::JoinEventRequest request;
+        request.ItemType = ItemType::FindEvent;
+        request.RecordID = w.GridRecordID;
+        request.DayOfCamp = w.GridDayOfCamp;
+        request.PeriodID = w.GridPeriodID;
+        request.ShowInDept = true;
+        GridEdit::OpenJoinEvent(request);
+    } else if (w.GridItemType == ItemType::Bunk) {
+        const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0);
+        if (actLoc == 0) return;
+        if (!ActLocInDept(actLoc)) {
+            MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(),
+                       QString(), QString(), QString(), 1);
+            return;
+        }
+        {
+            Data::Transaction transaction;
+            if (transaction.Failed()) return;
+            const qint64 eventId = Events::NewEventAt(actLoc, w.GridDayOfCamp, w.GridPeriodID);
+            if (eventId == 0) return;
+            Events::AddBunkTicket(eventId, w.GridRecordID);
+            if (!transaction.Commit()) return;
+        }
+        w.UpdateGrid();
+    }
+}
+
+void GridEditor::CommandFindType(frmMain& w, qint64 eTypeId)
+{
+    if (Data::SelectRecord(ItemType::FreeActLoc, true, 0) == 0) return;
+    const QList<qint64> chosen = frmSelect::Instance()->SelectedIDs;
+    qint64 created = 0, outside = 0;
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return;
+        for (const qint64 actLoc : chosen) {
+            if (!ActLocInDept(actLoc)) {
+                ++outside;
+                continue;
+            }
+            const qint64 eventId = Events::NewEventAt(actLoc, w.GridDayOfCamp, w.GridPeriodID);
+            if (eventId == 0) return;
+            Events::SetEventType(eventId, eTypeId);
+            ++created;
+        }
+        if (!transaction.Commit()) return;
+    }
+    w.UpdateGrid();
+    MessageBox(kIconNote, QStringLiteral("Created ") + QString::number(created) + Plural(QStringLiteral(" Event"), created),
+               outside == 0 ? QString()
+                            : QString::number(outside) + Plural(QStringLiteral(" activity-location"), outside) +
+                                  QStringLiteral(" outside your department left out."),
+               QString(), QString(), QString(), 1);
+}
+
+void GridEditor::CommandUnschedule(frmMain& w, qint64 e)
+{
+    Data::RowSet rows;
+    if (w.GridItemType == ItemType::Bunk) {
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT BtktID FROM btkt WHERE EventID=? AND BunkID=?"),
+                             {e, w.GridRecordID}))
+            return;
+        if (!rows.AfterLastRow()) Events::RemoveBunkTicket(rows.Column(QStringLiteral("BtktID")).IntegerValue());
+    } else if (w.GridItemType == ItemType::Staff && w.radCamper[0]->isChecked()) {
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StktID FROM stkt WHERE EventID=? AND StaffID=?"),
+                             {e, w.GridRecordID}))
+            return;
+        if (!rows.AfterLastRow()) Events::DeleteStaffTicket(rows.Column(QStringLiteral("StktID")).IntegerValue());
+    } else if (w.GridItemType == ItemType::Staff) {
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT CtktID FROM ctkt WHERE ctkt.Hidden=0 AND EventID=? AND CamperStaffID=?"),
+                             {e, w.GridRecordID}))
+            return;
+        if (!rows.AfterLastRow())
+            Events::RemoveCamperTicket(rows.Column(QStringLiteral("CtktID")).IntegerValue(), true);
+    }
+    rows.Close();
+    w.UpdateGrid();
+}
+
+bool GridEditor::ScheduleWithBunk(frmMain& w)
+{
+    const qint64 person = w.GridRecordID;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), {person})) return false;
+    const qint64 bunk = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("BunkID")).IntegerValue();
+    rows.Close();
+    if (bunk == 0) {
+        MessageBox(kIconStop, People::PersonName(person, false, false) + QStringLiteral(" is not in a ") + Data::BunkWord,
+                   QString(), QString(), QString(), QString(), 1);
+        return true;
+    }
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID FROM event INNER JOIN act ON event.ActID=act.ActID "
+                                        "INNER JOIN btkt ON event.EventID=btkt.EventID LEFT JOIN etype ON "
+                                        "event.ETypeID = etype.ETypeID WHERE DayOfCamp=? AND PeriodID=? AND "
+                                        "BunkID=? AND (CamperSignup<>1 OR CamperSignup Is Null)"),
+                         {w.GridDayOfCamp, w.GridPeriodID, bunk}))
+        return false;
+    const qint64 level = w.slLevel->value();
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        Events::AddStaffTicket(rows.Column(QStringLiteral("EventID")).IntegerValue(), person, level, false, false);
+    rows.Close();
+    w.UpdateGrid();
+    return true;
+}
+
+void GridEditor::ShowPeople(frmMain& w, qint64 e, bool campers)
+{
+    Data::RowSet rows;
+    const QString key = campers ? QStringLiteral("CamperStaffID") : QStringLiteral("StaffID");
+    if (!Data::SQLSelect(rows,
+                         campers ? QStringLiteral("SELECT CamperStaffID FROM ctkt WHERE ctkt.Hidden=0 AND EventID=?")
+                                 : QStringLiteral("SELECT StaffID FROM stkt WHERE EventID=?"),
+                         {e}))
+        return;
+    TabButton* last = nullptr;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) last = w.FindTab(ItemType::Staff, rows.Column(key).IntegerValue());
+    rows.Close();
+    // Without anyone to show the current tab stays.
+    if (last) w.tabMain->SetCurrentButton(last);
+}
+
+void GridEditor::GoTo(frmMain& w, const QString& tag)
+{
+    const auto [itemType, recordId] = GridEdit::ParseNavigationTag(tag);
+    if (itemType == 0 || recordId == 0) return;
+    w.tabMain->SetCurrentButton(w.FindTab(itemType, recordId));
+}

@@ -1,0 +1,138 @@
+// The painting of the grid's cells and the end of a drawing: the schedule
+// check of the shown record with its reasons and face.
+
+#include "mainwindow/frmMain.h"
+
+#include "app/App.h"
+#include "app/Pictures.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/Theme.h"
+#include "mainwindow/GridPaint.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/frmMainControls.h"
+#include "model/People.h"
+#include "model/Quality.h"
+#include "session/Debug.h"
+#include "session/Globals.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+bool HasCell(const CellTable<T>& table, qint64 day, qint64 row)
+{
+    return day >= 0 && row >= 0 && day <= table.LastDay() && row <= table.LastRow();
+}
+
+QColor Theme(qint64 code) { return GridPaint::Color(Data::ThemeColor(code)); }
+
+}  // namespace
+
+void frmMain::PaintGridCells(QPainter& g)
+{
+    const qreal L = GridPaint::LineHeight(g);
+    const qreal H = static_cast<qreal>(Data::GridTop);
+    const qreal R = static_cast<qreal>(Data::GridRowHeight);
+    const qreal W = static_cast<qreal>(Data::GridColumnWidth);
+    const qint64 rows = static_cast<qint64>(GridRowToPerID.size());
+    // A day past the cell tables (a range changed under a scrolled grid) has
+    // no cells to paint.
+    const qint64 lastDay = std::min(GridLastColDay, CEvents.LastDay());
+
+    const QColor smudge = Theme(Data::kColorSmudge);
+    const QColor group = Theme(Data::kColorGroup);
+    const QColor normal = Theme(Data::kColorNormal);
+    const QColor error = Theme(Data::kColorError);
+
+    qreal x = static_cast<qreal>(Data::GridMarginWidth) + 2;
+    for (qint64 day = GridCol1Day; day <= GridLastColDay; ++day, x += W) {
+        if (day < 0 || day > lastDay) continue;
+        qreal y = L + H;
+        for (qint64 r = 0; r < rows; ++r, y += R) {
+            if (!HasCell(CEvents, day, r)) break;
+            const QRectF background(x - 1, y - L + 1, W - 1, R - 2);
+            const qint64 periodType = r < static_cast<qint64>(RowPeriodType.size()) ? RowPeriodType[size_t(r)] : 0;
+            if (periodType == 2) g.fillRect(background, Theme(Data::kColorMealBG));
+            if (HasCell(CEventsSearch, day, r) && CEventsSearch.At(day, r))
+                g.fillRect(background, Theme(Data::kColorSearch));
+
+            const qint64 cell = CEvents.At(day, r);
+            if (cell == 0) continue;
+            if (cell < 0) {
+                GridPaint::DrawWrapped(g, QStringLiteral("** ") + QString::number(-cell) + QStringLiteral(" **"), x, y,
+                                       W - 2, error);
+                continue;
+            }
+
+            const qint64 e = cell;
+            if (EventChainedFrom.value(e, false) && HasCell(SmudgeTop, day, r))
+                SmudgeTop.At(day, r) = GridPaint::LowerHalfDisc(g, x + W / 2 - 17, y - L, smudge);
+            if (HasCell(CEventsContinues, day, r)) CEventsContinues.At(day, r) = false;
+            if (Data::ShowGroup && HasCell(CEventsGroupStatus, day, r) && CEventsGroupStatus.At(day, r) >= 1 &&
+                HasCell(EventGroup, day, r))
+                EventGroup.At(day, r) =
+                    GridPaint::GroupMark(g, x + W - 18, y - 12, CEventsGroupStatus.At(day, r) == 2, group);
+            if (EventChainsOn.value(e, false)) {
+                if (HasCell(SmudgeBottom, day, r))
+                    SmudgeBottom.At(day, r) = GridPaint::UpperHalfDisc(g, x + W / 2 - 17, y - L + R - 14, smudge);
+                if (HasCell(CEventsContinues, day, r)) CEventsContinues.At(day, r) = true;
+            }
+
+            QFont font = g.font();
+            font.setItalic(EventHidden.value(e, false));
+            g.setFont(font);
+            const auto color = EventColor.constFind(e);
+            const QColor text = color == EventColor.cend() ? normal : GridPaint::Color(*color);
+
+            GridPaint::DrawLine(g, EventText1.value(e), x, y, W - 2, text);
+            if (3 * L < R) {
+                GridPaint::DrawLine(g, EventText2.value(e), x, y + L, W - 2, text);
+                GridPaint::DrawLine(g, EventText3.value(e), x, y + 2 * L, W - 2, text);
+            } else if (2 * L < R) {
+                GridPaint::DrawLine(g, EventText3.value(e), x, y + L, W - 2, text);
+            }
+        }
+    }
+}
+
+void frmMain::FinishGrid(QPainter&)
+{
+    Events::CheckMessage.clear();
+    qint64 quality = -2;
+    if (GridItemType == ItemType::Bunk)
+        quality = Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+    else if (GridItemType == ItemType::Staff && radCamper[1]->isChecked())
+        quality = Events::CamperScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+    else if (GridItemType == ItemType::Staff)
+        quality = Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+
+    txtErrorInfo->setPlainText(Events::CheckMessage);
+    if (!Events::CheckMessage.isEmpty()) tabEventInfo->setCurrentIndex(1);
+
+    QPixmap face;
+    if (quality == Events::kQualityError) {
+        face = Pictures::sad();
+    } else if (quality == Events::kQualityWarning) {
+        face = Pictures::mild();
+    } else if (quality == Events::kQualityGood) {
+        switch (App().RndInRange(0, 4)) {
+        case 0: face = Pictures::smiley(); break;
+        case 1: face = Pictures::smiley1(); break;
+        case 2: face = Pictures::smiley2(); break;
+        case 3: face = Pictures::smiley3(); break;
+        default: face = Pictures::smiley4(); break;
+        }
+    }
+    imgSmile->SetBackdrop(face);
+
+    People::ShowMissingPersons(false);
+    Globals::SetPointerCursor();
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid"));
+}

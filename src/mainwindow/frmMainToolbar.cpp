@@ -1,0 +1,128 @@
+// The toolbar of the main window: the output and orientation groups (each a
+// set of toggles of which exactly one is down), the grid toggles for meal
+// periods and hidden events, the day range, and the buttons that open the
+// program's other main windows. The handlers run for the user's clicks only,
+// so pressing one toggle of a group never runs the handlers of the others.
+
+#include "mainwindow/frmMain.h"
+
+#include "camplife/frmMainMed.h"
+#include "data/Data.h"
+#include "reports/Output.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <initializer_list>
+
+namespace {
+
+// Output kinds with a toggle of their own.
+constexpr qint64 kPrintToPrinter = 1;
+constexpr qint64 kPrintToScreen = 2;
+constexpr qint64 kPrintToText = 3;
+constexpr qint64 kPrintToCSV = 4;
+constexpr qint64 kPrintToPDF = 6;
+
+// The clicked button down and the others of its group up, in the group's
+// order; a click on the button already down leaves it down.
+void PressOnly(std::initializer_list<QToolButton*> group, QToolButton* clicked)
+{
+    for (QToolButton* button : group) button->setChecked(button == clicked);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- output kind
+
+void frmMain::tbPrinter_Action(QToolButton* sender)
+{
+    Data::PrintTo = kPrintToPrinter;
+    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+}
+
+void frmMain::tbScreen_Action(QToolButton* sender)
+{
+    Data::PrintTo = kPrintToScreen;
+    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+}
+
+void frmMain::tbText_Action(QToolButton* sender)
+{
+    Data::PrintTo = kPrintToText;
+    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+}
+
+void frmMain::tbCSV_Action(QToolButton* sender)
+{
+    Data::PrintTo = kPrintToCSV;
+    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+}
+
+void frmMain::tbPDF_Action(QToolButton* sender)
+{
+    Data::PrintTo = kPrintToPDF;
+    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+}
+
+// ---------------------------------------------------------------- orientation
+
+void frmMain::tbPortrait_Action(QToolButton* sender)
+{
+    orvo::Orientation = orvo::kOrientationPortrait;
+    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+}
+
+void frmMain::tbLandscape_Action(QToolButton* sender)
+{
+    orvo::Orientation = orvo::kOrientationLandscape;
+    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+}
+
+void frmMain::tbAutoOrient_Action(QToolButton* sender)
+{
+    orvo::Orientation = orvo::kOrientationAsReportAsks;
+    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+}
+
+// ---------------------------------------------------------------- what the grid shows
+
+void frmMain::tbMeals_Action(QToolButton* sender)
+{
+    Data::ShowMeals = sender->isChecked();
+    UpdateGrid();
+}
+
+void frmMain::tbHidden_Action(QToolButton* sender)
+{
+    Data::ShowHiddenEvents = sender->isChecked();
+    UpdateGrid();
+}
+
+// ---------------------------------------------------------------- day range
+
+void frmMain::tbWeeks_Action(QToolButton*) { SetWeeks(); }
+
+// The label stays clickable for users who do not see the button; the
+// day-range chooser keeps them inside the published range.
+bool frmMain::lblWeeks_MouseDown(QLabel*, int, int)
+{
+    SetWeeks();
+    return false;
+}
+
+// ---------------------------------------------------------------- other main windows
+
+void frmMain::tbPeople_Action(QToolButton*) { Open(QStringLiteral("frmStaff")); }
+
+void frmMain::tbReports_Action(QToolButton*) { Open(QStringLiteral("frmReports")); }
+
+void frmMain::tbSignups_Action(QToolButton*) { Open(QStringLiteral("frmPrepSignup")); }
+
+void frmMain::tbMealPrep_Action(QToolButton*) { Open(QStringLiteral("frmMealPrep")); }
+
+void frmMain::tbMedical_Action(QToolButton*)
+{
+    if (!Data::MedicalPriv) return;
+    frmMainMed::Instance()->show();
+}
