@@ -936,8 +936,6 @@ void frmMain::ShowOptionButtons()
 
 void frmMain::slLevel_Open(QSlider*) {}
 
-// Finding free times for a bunk comes with the free-time search.
-
 // ---------------------------------------------------------------- event pane and toolbar
 
 bool frmMain::imgSmile_MouseDown(WindowCanvas* sender, int, int)
