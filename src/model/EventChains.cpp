@@ -2,6 +2,7 @@
 // period, linking and unlinking it, and walking the links.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -17,20 +18,10 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-// Writes need the update right (or the administrator's); without it the
-// routine ends silently, as the other event operations do, with a trace line.
-bool MayChangeEvents(const char* routine, qint64 id)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo)
-        Debug::Print(QStringLiteral("Refused without the update right: ") + QLatin1String(routine) + QLatin1Char('(') +
-                     QString::number(id) + QLatin1Char(')'));
-    return false;
-}
 
 // The BunkIDs of the event's bunk tickets, in BunkID order; false after a
 // failed query (already reported).
@@ -172,7 +163,7 @@ qint64 FindAdjacentPeriodEvent(qint64 eventId, bool previous)
 
 qint64 SetEventContinues(qint64 eventId, bool continues)
 {
-    if (!MayChangeEvents("SetEventContinues", eventId)) return 0;
+    if (!MayWrite("SetEventContinues", eventId)) return 0;
     Data::RowSet rows;
     if (!ReadEventRow(eventId, rows)) return 0;
     const qint64 current = rows.Column(QStringLiteral("ChainEventID")).IntegerValue();
@@ -199,7 +190,7 @@ qint64 SetEventContinues(qint64 eventId, bool continues)
 
 void EndChain(qint64 eventId)
 {
-    if (!MayChangeEvents("EndChain", eventId)) return;
+    if (!MayWrite("EndChain", eventId)) return;
     Data::RowSet rows;
     if (!ReadEventRow(eventId, rows)) return;
     const QString text = QStringLiteral("Updated Event ") + EventDescription(eventId, 1, true, true) +

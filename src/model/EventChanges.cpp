@@ -5,6 +5,7 @@
 // before the save so that it holds the row as stored before the change.
 
 #include "model/EventChanges.h"
+#include "model/EventsInternal.h"
 
 #include "data/Calendar.h"
 #include "data/Connection.h"
@@ -22,17 +23,10 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-// The update right; without it the routine is traced (with DebugInfo) and ends.
-bool MayChange(const QString& call)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Silent fail without update right: ") + call);
-    return false;
-}
 
 QString Call(const char* routine, std::initializer_list<qint64> ids)
 {
@@ -137,7 +131,7 @@ bool SetActLocSteps(qint64 eventId, qint64 actLocId)
 
 void SetEventHidden(qint64 eventId, bool hidden)
 {
-    if (!MayChange(Call("SetEventHidden", {eventId, hidden ? 1 : 0}))) return;
+    if (!MayWrite(Call("SetEventHidden", {eventId, hidden ? 1 : 0}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     Data::RowSet rows;
@@ -156,7 +150,7 @@ void SetEventHidden(qint64 eventId, bool hidden)
 
 void SetEventActLoc(qint64 eventId, qint64 actLocId)
 {
-    if (!MayChange(Call("SetEventActLoc", {eventId, actLocId}))) return;
+    if (!MayWrite(Call("SetEventActLoc", {eventId, actLocId}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     if (SetActLocSteps(eventId, actLocId)) transaction.Commit();
@@ -164,7 +158,7 @@ void SetEventActLoc(qint64 eventId, qint64 actLocId)
 
 void SetEventType(qint64 eventId, qint64 eTypeId)
 {
-    if (!MayChange(Call("SetEventType", {eventId, eTypeId}))) return;
+    if (!MayWrite(Call("SetEventType", {eventId, eTypeId}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     Data::RowSet rows;
@@ -182,7 +176,7 @@ void SetEventType(qint64 eventId, qint64 eTypeId)
 
 void MoveEvent(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
 {
-    if (!MayChange(Call("MoveEvent", {eventId, dayOfCamp, periodId}))) return;
+    if (!MayWrite(Call("MoveEvent", {eventId, dayOfCamp, periodId}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     if (MoveEventSteps(eventId, dayOfCamp, periodId)) transaction.Commit();
@@ -190,7 +184,7 @@ void MoveEvent(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
 
 bool UpdateEventDayOfCamp(qint64 eventId)
 {
-    if (!MayChange(Call("UpdateEventDayOfCamp", {eventId}))) return false;
+    if (!MayWrite(Call("UpdateEventDayOfCamp", {eventId}))) return false;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID, DayOfCamp, Week, Day FROM event WHERE EventID=?"),
                          {Id(eventId)}))
@@ -231,7 +225,7 @@ qint64 FindEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
 
 qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
 {
-    if (!MayChange(Call("NewEventAt", {actLocId, dayOfCamp, periodId}))) return 0;
+    if (!MayWrite(Call("NewEventAt", {actLocId, dayOfCamp, periodId}))) return 0;
     Data::Transaction transaction;
     if (transaction.Failed()) return 0;
     // The insertion itself is not journalled; the move and the activity-location are.

@@ -5,6 +5,7 @@
 // journal rows: a failure anywhere leaves the database as it was.
 
 #include "model/EventChanges.h"
+#include "model/EventsInternal.h"
 
 #include "app/App.h"
 #include "data/Connection.h"
@@ -29,16 +30,10 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-bool MayChange(const QString& call)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Silent fail without update right: ") + call);
-    return false;
-}
 
 // Runs the select and hands each row's key to remove, in the order the rows
 // come. False when the select failed, a removal reported false or the
@@ -168,7 +163,7 @@ bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
 
 void DeleteEvent(qint64 eventId)
 {
-    if (!MayChange(QStringLiteral("DeleteEvent(") + QString::number(eventId) + QLatin1Char(')'))) return;
+    if (!MayWrite(QStringLiteral("DeleteEvent(") + QString::number(eventId) + QLatin1Char(')'))) return;
     if (!DepartmentAllowsDeletion(eventId)) return;
 
     Data::Transaction transaction;
@@ -240,7 +235,7 @@ void DeleteEvent(qint64 eventId)
 
 qint64 DuplicateEvent(qint64 eventId)
 {
-    if (!MayChange(QStringLiteral("DuplicateEvent(") + QString::number(eventId) + QLatin1Char(')'))) return 0;
+    if (!MayWrite(QStringLiteral("DuplicateEvent(") + QString::number(eventId) + QLatin1Char(')'))) return 0;
     Globals::SetWaitCursor();
     struct PointerBack {
         ~PointerBack() { Globals::SetPointerCursor(); }
@@ -261,7 +256,7 @@ qint64 DuplicateEvent(qint64 eventId)
 
 void RemoveSignupUnit(qint64 signupUnitId)
 {
-    if (!MayChange(QStringLiteral("RemoveSignupUnit(") + QString::number(signupUnitId) + QLatin1Char(')'))) return;
+    if (!MayWrite(QStringLiteral("RemoveSignupUnit(") + QString::number(signupUnitId) + QLatin1Char(')'))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     if (RemoveSignupUnitSteps(signupUnitId)) transaction.Commit();

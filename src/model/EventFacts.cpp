@@ -2,6 +2,7 @@
 // preparation marks of a chain.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Calendar.h"
 #include "data/Data.h"
@@ -18,9 +19,9 @@
 
 namespace Events {
 
-namespace {
+using Internal::Id;
 
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+namespace {
 
 // The windows register their openers when they exist; nothing is reset between
 // tests, since a window registers itself once.

@@ -2,6 +2,7 @@
 // group, and grouping automatically (one group around an event, or all events).
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -23,6 +24,9 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
 
 AutoGroupProgressHook gAutoGroupProgressHook;
@@ -31,19 +35,6 @@ AutoGroupProgressHook gAutoGroupProgressHook;
 constexpr qint64 kAutoGroupAllMinimum = 75;
 // Events given their new group by one statement (three values bound each).
 constexpr qsizetype kEventsPerStatement = 300;
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-// Writes need the update right (or the administrator's); without it the
-// routine ends silently, as the other event operations do, with a trace line.
-bool MayChangeEvents(const char* routine, qint64 id)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo)
-        Debug::Print(QStringLiteral("Refused without the update right: ") + QLatin1String(routine) + QLatin1Char('(') +
-                     QString::number(id) + QLatin1Char(')'));
-    return false;
-}
 
 void Trace(const QString& text)
 {
@@ -56,7 +47,7 @@ QString Description(qint64 eventId) { return EventDescription(eventId, 1, true, 
 // Ungroup and regroup differ only in the group written and the journal's word.
 void ChangeGroup(const char* routine, qint64 eventId, qint64 groupId, const QString& word)
 {
-    if (!MayChangeEvents(routine, eventId)) return;
+    if (!MayWrite(routine, eventId)) return;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return;
     if (rows.AfterLastRow()) {
@@ -159,7 +150,7 @@ void RegroupEvent(qint64 eventId, qint64 groupId)
 
 void AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal)
 {
-    if (!MayChangeEvents("AutoGroupEvent", eventId)) return;
+    if (!MayWrite("AutoGroupEvent", eventId)) return;
     Trace(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
           QString::number(groupId));
 
@@ -252,7 +243,7 @@ void AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal
 
 bool AutoGroupAll()
 {
-    if (!MayChangeEvents("AutoGroupAll", 0)) return false;
+    if (!MayWrite("AutoGroupAll", 0)) return false;
     Data::Transaction transaction;
 
     // Dissolve the unlocked groups, then drop every group no event uses.

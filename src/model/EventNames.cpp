@@ -1,6 +1,7 @@
 // Names of the records events refer to, and the period-name cache.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -8,6 +9,8 @@
 #include "session/Debug.h"
 
 namespace Events {
+
+using Internal::Id;
 
 std::unique_ptr<QHash<qint64, QString>> PeriodNameCache;
 qint64 FirstPeriodID = 0;
@@ -18,8 +21,6 @@ bool LastActLocWithAct = false;
 QString LastActLocName;
 
 namespace {
-
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
 // One column of the row a one-parameter select finds, as text; empty when the
 // query fails (reported) or finds no row.

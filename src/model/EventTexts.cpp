@@ -2,6 +2,7 @@
 // counts of an event, and the time texts of continuation chains.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Calendar.h"
 #include "data/Data.h"
@@ -14,9 +15,9 @@
 
 namespace Events {
 
-namespace {
+using Internal::Id;
 
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+namespace {
 
 // The calendar date of a day of camp as yyyy-MM-dd.
 QString SQLDateOfDay(qint64 dayOfCamp)

@@ -2,15 +2,16 @@
 // the bunk and what the camper has in the period after the event's chain.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/SQL.h"
 #include "reports/Output.h"
 
 namespace Events {
 
-namespace {
+using Internal::Id;
 
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+namespace {
 
 // The event's campers, read as rows: the holders of visible tickets on it, then
 // the active campers of its bunks who are in camp that day and hold no visible

@@ -3,6 +3,7 @@
 // cache clear of the event and the journal.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -19,18 +20,10 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-// The update right; without it the routine changes nothing and says so only
-// in the trace.
-bool WriteAllowed(const QString& call)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the update right: ") + call);
-    return false;
-}
 
 // A statement of the running transaction failed: the rest is refused anyway.
 bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
@@ -109,7 +102,7 @@ void AddBunkTicket(qint64 eventId, qint64 bunkId)
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("AddBunkTicket(%1,%2)").arg(eventId).arg(bunkId))) return;
+    if (!MayWrite(QStringLiteral("AddBunkTicket(%1,%2)").arg(eventId).arg(bunkId))) return;
 
     if (!ClearEventQuality(ItemType::Event, eventId)) return;
     const qint64 btktId = Data::NewRecord(ItemType::Btkt);
@@ -135,7 +128,7 @@ void RemoveBunkTicket(qint64 btktId)
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("RemoveBunkTicket(%1)").arg(btktId))) return;
+    if (!MayWrite(QStringLiteral("RemoveBunkTicket(%1)").arg(btktId))) return;
 
     if (!ClearEventQuality(ItemType::Btkt, btktId)) return;
     // A ticket whose bunk has gone is removed all the same, with an empty name.
@@ -165,7 +158,7 @@ void RemoveBunkTicket(qint64 btktId)
 
 void AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet)
 {
-    if (!WriteAllowed(QStringLiteral("AddStaffTicket(%1,%2)").arg(eventId).arg(staffId))) {
+    if (!MayWrite(QStringLiteral("AddStaffTicket(%1,%2)").arg(eventId).arg(staffId))) {
         FailCallersTransaction();
         return;
     }
@@ -194,7 +187,7 @@ void InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagge
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("InsertStaffTicket(%1,%2)").arg(eventId).arg(staffId))) return;
+    if (!MayWrite(QStringLiteral("InsertStaffTicket(%1,%2)").arg(eventId).arg(staffId))) return;
     switch (PersonGate(eventId, staffId, QStringLiteral("InsertStaffTicket"))) {
     case Gate::Failed: return;
     case Gate::Outside: transaction.Commit(); return;  // a silent refusal, not a failure
@@ -207,7 +200,7 @@ void ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged)
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("ModifyStaffTicket(%1)").arg(stktId))) return;
+    if (!MayWrite(QStringLiteral("ModifyStaffTicket(%1)").arg(stktId))) return;
     switch (TicketGate(stktId, QStringLiteral("ModifyStaffTicket"))) {
     case Gate::Failed: return;
     case Gate::Outside: transaction.Commit(); return;
@@ -241,7 +234,7 @@ void DeleteStaffTicket(qint64 stktId)
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("DeleteStaffTicket(%1)").arg(stktId))) return;
+    if (!MayWrite(QStringLiteral("DeleteStaffTicket(%1)").arg(stktId))) return;
     switch (TicketGate(stktId, QStringLiteral("DeleteStaffTicket"))) {
     case Gate::Failed: return;
     case Gate::Outside: transaction.Commit(); return;

@@ -7,6 +7,7 @@
 // back into itself ends.
 
 #include "model/Events.h"
+#include "model/EventsInternal.h"
 
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -24,16 +25,10 @@
 
 namespace Events {
 
+using Internal::Id;
+using Internal::MayWrite;
+
 namespace {
-
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
-
-bool WriteAllowed(const QString& call)
-{
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the update right: ") + call);
-    return false;
-}
 
 bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
 
@@ -209,7 +204,7 @@ void AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return;
+    if (!MayWrite(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return;
     if (AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched)) transaction.Commit();
 }
 
@@ -217,7 +212,7 @@ void AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, q
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("AddCamperToGroupEvents(%1,%2)").arg(eventId).arg(camperStaffId))) return;
+    if (!MayWrite(QStringLiteral("AddCamperToGroupEvents(%1,%2)").arg(eventId).arg(camperStaffId))) return;
 
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
@@ -243,7 +238,7 @@ void RemoveCamperTicket(qint64 ctktId, bool followChain)
 {
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (!WriteAllowed(QStringLiteral("RemoveCamperTicket(%1)").arg(ctktId))) return;
+    if (!MayWrite(QStringLiteral("RemoveCamperTicket(%1)").arg(ctktId))) return;
     if (RemoveAlongChain(ctktId, followChain)) transaction.Commit();
 }
 
