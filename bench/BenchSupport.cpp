@@ -1,9 +1,11 @@
 #include "BenchSupport.h"
 
 #include "app/App.h"
+#include "app/ModuleState.h"
 #include "data/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "session/Globals.h"
 
 #include <QProcessEnvironment>
 #include <QTextStream>
@@ -81,6 +83,24 @@ bool ConnectProgram(const Data::ConnectionEntry& entry)
 void DropDatabase(const QString& name)
 {
     Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name), {});
+}
+
+bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword)
+{
+    const Data::ConnectionEntry entry = CreateEmptyDatabase(database);
+    if (!BackupRestore::CreateDatabase(adminPassword)) return false;
+    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
+    if (!camp.Ok) {
+        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
+        return false;
+    }
+    ResetModuleState();
+    if (!ConnectProgram(entry)) return false;
+    if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), adminPassword) != Globals::kLoginDone) {
+        QTextStream(stderr) << "The Admin login failed" << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace BenchSupport

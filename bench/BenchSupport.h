@@ -47,4 +47,9 @@ bool ConnectProgram(const Data::ConnectionEntry& entry);
 
 void DropDatabase(const QString& name);
 
+// Creates the database on the server, fills it with the generated camp of the
+// spec, connects the program to it and logs in as Admin with the password;
+// false after saying why.
+bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
+
 }  // namespace BenchSupport

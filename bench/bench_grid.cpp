@@ -57,20 +57,7 @@ int main(int argc, char** argv)
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
 
     const QString database = QStringLiteral("bw_bench_grid");
-    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
-    const QString password = QStringLiteral("bench");
-    if (!BackupRestore::CreateDatabase(password)) return 1;
-    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
-    if (!camp.Ok) {
-        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
-        return 1;
-    }
-    ResetModuleState();
-    if (!BenchSupport::ConnectProgram(entry)) return 1;
-    if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), password) != Globals::kLoginDone) {
-        QTextStream(stderr) << "The Admin login failed" << Qt::endl;
-        return 1;
-    }
+    if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     // The first camp week, seven columns.
     Data::DayBegin = 0;
     Data::DayEnd = std::min<qint64>(6, Data::MaxDay);

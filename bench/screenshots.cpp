@@ -71,20 +71,7 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder.path())) return 1;
 
     const QString database = QStringLiteral("bw_screenshots");
-    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
-    const QString password = QStringLiteral("bench");
-    if (!BackupRestore::CreateDatabase(password)) return 1;
-    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
-    if (!camp.Ok) {
-        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
-        return 1;
-    }
-    ResetModuleState();
-    if (!BenchSupport::ConnectProgram(entry)) return 1;
-    if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), password) != Globals::kLoginDone) {
-        QTextStream(stderr) << "The Admin login failed" << Qt::endl;
-        return 1;
-    }
+    if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
 
     bool ok = true;
     frmMain* window = frmMain::Instance();
