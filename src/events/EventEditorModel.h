@@ -67,7 +67,33 @@ struct EventEditorFields {
     qint64 MaxCampers = 0;
     QString Notes;
     bool Locked = false;    // the group's lock switch
+    qint64 SignupDescID = 0;  // sign-up description (0: the "(None)" row)
     bool operator==(const EventEditorFields&) const = default;
+};
+
+// What the selectors show for the chosen values, for the change text of a
+// save ("Week: 3; Period: Lunch; ..."). The window fills these from its
+// controls; code without a window fills them from the name lookups.
+struct EventEditorTexts {
+    QString ActLoc;
+    QString EType;
+    QString Week;
+    QString Day;
+    QString Period;
+    QString SignupDesc;
+    // The camper-number fields as typed (the change text quotes them).
+    QString MinCampers;
+    QString TargetCampers;
+    QString MaxCampers;
+};
+
+// One row of the sign-up unit list: a stored row keeps its signupunit key; a
+// row added in the editor has key 0; a row marked for removal has UnitID -1.
+struct SignupUnitRow {
+    qint64 UnitID = 0;
+    qint64 SignupUnitID = 0;
+    QString Text;
+    bool MarkedForRemoval() const { return UnitID == -1; }
 };
 
 class EventEditorModel {
@@ -97,7 +123,21 @@ public:
     qint64 O_DayOfCamp = 0;
 
     // ---- what the editor holds now
+    // Shown holds the choices of the selectors: an ActLocID, ETypeID, PeriodID,
+    // Week or Day of 0 means that selector has no row chosen; Custom is the
+    // description field's text and counts only when IsCustom is set.
     EventEditorFields Shown;
+    EventEditorTexts ShownTexts;
+    bool IsCustom = false;
+    // The camper numbers as typed may carry a fraction; the save compares the
+    // numbers as typed and stores them cut toward zero.
+    double TypedMinCampers = 0;
+    double TypedTargetCampers = 0;
+    double TypedMaxCampers = 0;
+    // The event's activity is of another department than the user's: the
+    // editor shows the event but may not change it (set by the loading).
+    bool ClosedByDept = false;
+    std::vector<SignupUnitRow> SignupUnits;
     qint64 DayOfCamp = 0;
     qint64 ChainEventID = 0;  // the event this one continues into (stored or found)
     qint64 GroupID = 0;
@@ -150,6 +190,13 @@ public:
     // loaded values. The ticket marks (bunks, staff, campers) are not fields
     // and are never listed.
     QList<EditorMark> FieldDifferences() const;
+
+    // Each part of the editor adds its own members below its heading.
+    // ---- loading
+    // ---- saving and sign-up units
+    // ---- bunk and staff panes
+    // ---- camper pane, scanning and import
+    // ---- event group
 
 private:
     std::array<bool, kEditorMarkCount> marks_{};

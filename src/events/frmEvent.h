@@ -279,6 +279,16 @@ private:
     void UpdateFormSignup();
     void AddSignupUnit(qint64 unitId);
     void SaveSignupUnits();
+    // Copies what the controls show (choices, their texts, the change marks,
+    // the camper numbers as typed, notes, gender, lock) into the model, for a save.
+    void ReadControlsIntoModel();
+
+    // Each part of the editor adds its own members below its heading.
+    // ---- loading, the event's fields, date, notes and the commands
+    // ---- saving and sign-up units
+    // ---- bunk and staff panes
+    // ---- camper pane, scanning and import
+    // ---- event group, applying to the group, replication
 
     // ---- building helpers
     // A page of tabEvent, numbered from 1.

@@ -1,0 +1,26 @@
+#pragma once
+// Whether the user may change an event in the event editor. One rule, used by
+// the loading (which enables the commands), by the window when it becomes
+// active again, by the group commands and by every save: the user holds the
+// update right (or the administrator's), and either has no department
+// restriction or the event's activity belongs to the user's department.
+
+#include <QtGlobal>
+
+namespace Events {
+
+// The rule for an event whose activity is of department eventDeptId (0 when
+// the event has no activity or the activity no department).
+bool EditorMayChange(qint64 eventDeptId);
+
+// Only the department half of the rule: the event is closed to the user.
+bool ClosedByDepartment(qint64 eventDeptId);
+
+// The department of the event's activity; 0 when it has none; -1 when the
+// event does not exist or the query failed (reported).
+qint64 EventDepartment(qint64 eventId);
+
+// The rule for a stored event; False for an event that is gone.
+bool EditorMayChangeEvent(qint64 eventId);
+
+}  // namespace Events
