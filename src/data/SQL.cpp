@@ -244,6 +244,27 @@ bool DeleteRecord(RowSet& rows)
     return true;
 }
 
+bool SQLSelectInChunks(const QString& sql, const QList<qint64>& ids, const std::function<void(RowSet&)>& take)
+{
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+        const QList<qint64> chunk = ids.mid(from, kChunk);
+        QStringList marks;
+        QVariantList params;
+        for (qint64 id : chunk) {
+            marks << QStringLiteral("?");
+            params << QVariant::fromValue<qlonglong>(id);
+        }
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), marks.join(QLatin1Char(',')));
+        RowSet rows;
+        if (!SQLSelect(rows, text, params)) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
+        rows.Close();
+    }
+    return true;
+}
+
 QVariant SQLSelectValue(const QString& column, const QString& sql)
 {
     RowSet rows;

@@ -6,9 +6,12 @@
 
 #include "data/Connection.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+#include <functional>
 
 namespace Data {
 
@@ -23,6 +26,11 @@ bool SQLExecuteScript(const QString& sql);
 bool SaveRecord(RowSet& rows);
 // Deletes the current row of the row set from its table.
 bool DeleteRecord(RowSet& rows);
+// Runs the query once for each chunk of ids, with "%IN%" in sql standing for
+// that chunk's list of bound values ("?,?,?"), so that a statement never binds
+// too many values; every row of every chunk is handed to take. No query runs
+// for an empty list. False after a reported failure.
+bool SQLSelectInChunks(const QString& sql, const QList<qint64>& ids, const std::function<void(RowSet&)>& take);
 // Value of the named column in the first row, or the Boolean false on failure.
 QVariant SQLSelectValue(const QString& column, const QString& sql);
 

@@ -129,6 +129,9 @@ public:
     EventEditorFields Shown;
     EventEditorTexts ShownTexts;
     bool IsCustom = false;
+    // The event-type selector has a row chosen. Its "(None)" row has tag 0, so
+    // Shown.ETypeID 0 alone does not tell "no type" from "nothing chosen".
+    bool ETypeChosen = true;
     // The camper numbers as typed may carry a fraction; the save compares the
     // numbers as typed and stores them cut toward zero.
     double TypedMinCampers = 0;
@@ -193,9 +196,31 @@ public:
 
     // Each part of the editor adds its own members below its heading.
     // ---- loading
+    // What the last load read besides the fields above (events/EventEditorLoad.h).
+    qint64 EventDeptID = 0;    // department of the event's activity; 0 for none
+    qint64 O_SignupDescID = 0;
+    qint64 EvQuality = -1;     // cached quality: 0 a problem, 1 a warning, 2 fine
+    QString EvQualInfo;        // the quality's reason text; empty for none
+    QString LiveCheckText;     // who checked attendance, and when; empty: not shown
+    QString WarningsLabel;     // the preparation warning label; empty: hidden
+    qint64 ChainCount = 0;     // how many events continue into this one
+    QString NextEventText;     // description of ChainEventID; empty when that is 0
+    QString UpdateInfoText;    // who last changed the event row, and when
+    bool Loaded = false;       // the last load of the window went through
     // ---- saving and sign-up units
+    // cbxSignupDesc has a row chosen ("(None)" counts, as SignupDescID 0); while
+    // none is chosen the save leaves the stored sign-up description alone.
+    bool SignupDescChosen = true;
     // ---- bunk and staff panes
+    // The staff pane's flag box was changed by the user since the pane last
+    // showed its row(s); the Update button writes the flag only then.
+    bool StktFlagTouched = false;
     // ---- camper pane, scanning and import
+    // Which of the camper pane's controls (choice, Hidden, No-Show) the user
+    // changed since a camper was shown; cleared with CtktModified.
+    bool CtktChoiceTouched = false;
+    bool CtktHiddenTouched = false;
+    bool CtktNoShowTouched = false;
     // ---- event group
 
 private:

@@ -87,26 +87,9 @@ QList<qint64> Distinct(const QList<qint64>& indexes, qint64 count)
 template <typename Take>
 bool ReadStored(const char* table, const char* key, const char* columns, const QList<qint64>& keys, Take&& take)
 {
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype from = 0; from < keys.size(); from += kChunk) {
-        const QList<qint64> chunk = keys.mid(from, kChunk);
-        QStringList marks;
-        QVariantList params;
-        for (qint64 k : chunk) {
-            marks << QStringLiteral("?");
-            params << Id(k);
-        }
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT %1, %2, UpdateBy, UpdateDate FROM %3 WHERE %1 IN (%4)")
-                                 .arg(QLatin1String(key), QLatin1String(columns), QLatin1String(table),
-                                      marks.join(QLatin1Char(','))),
-                             params))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
-        rows.Close();
-    }
-    return true;
+    return Data::SQLSelectInChunks(QStringLiteral("SELECT %1, %2, UpdateBy, UpdateDate FROM %3 WHERE %1 IN (%IN%)")
+                                       .arg(QLatin1String(key), QLatin1String(columns), QLatin1String(table)),
+                                   keys, take);
 }
 
 }  // namespace

@@ -286,9 +286,34 @@ private:
     // Each part of the editor adds its own members below its heading.
     // ---- loading, the event's fields, date, notes and the commands
     // ---- saving and sign-up units
+    // Redraws the rows of lstSignupUnits from the model's SignupUnits (after a
+    // save the rows carry their new keys).
+    void ShowSignupUnits();
+
     // ---- bunk and staff panes
+public:
+    // Loads the event's bunk and staff rows and draws both panes, with no row
+    // selected.
+    void LoadBunkAndStaffPanes();
+    // Takes the notices that another window changed this event's staff or
+    // camper tickets (events/EditorNotices.h) and reloads those panes, keeping
+    // this editor's unsaved edits; a pending edit in a pane's controls is
+    // settled first with the pane's save question. Run when the window
+    // becomes active.
+    void TakeChangeNotices();
+
+private:
+    // Reloads the staff rows; with keepEdits the rows this editor changed and
+    // has not saved are carried into the reloaded ones.
+    void ReloadStaffPane(bool keepEdits);
     // ---- camper pane, scanning and import
     // ---- event group, applying to the group, replication
+    // The one access rule for the group commands (the stored event's department included).
+    bool GroupCommandAllowed() const;
+    // The EventIDs of the selected rows of lstGroup, first to last.
+    QList<qint64> SelectedGroupEvents() const;
+    // Copies the event into the weeks first, first + step, ... (not its own week).
+    void ReplicateWeeks(qint64 first, qint64 step);
 
     // ---- building helpers
     // A page of tabEvent, numbered from 1.

@@ -49,6 +49,7 @@ class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Data::ResetGlobals();  // no database: the window keeps its layout's texts and empty lists
         window = new frmEvent;
         window->show();
         QCoreApplication::processEvents();
@@ -447,8 +448,9 @@ TEST_F(EditorWindow, ScanningShowsTheFrameAndReturnIsConsumedByTheScanField)
     EXPECT_TRUE(window->txtScanCamper()->isVisible());
     EXPECT_TRUE(window->Editor().CamperScanningActive);
 
-    for (QChar c : QStringLiteral("C12")) Key(window->txtScanCamper(), Qt::Key(c.unicode()), QString(c));
-    EXPECT_EQ(window->txtScanCamper()->text(), QStringLiteral("C12"));
+    // (Not a camper code, so the scan reader needs no database.)
+    for (QChar c : QStringLiteral("X12")) Key(window->txtScanCamper(), Qt::Key(c.unicode()), QString(c));
+    EXPECT_EQ(window->txtScanCamper()->text(), QStringLiteral("X12"));
     // Return goes to the scan reader, not to the window's default button.
     window->cmdOK()->setEnabled(true);
     int okPressed = 0;
@@ -525,6 +527,7 @@ TEST_F(EditorWindow, SavesPicturesOfEveryPage)
 
 TEST(EventEditorOpener, EditEventOpensANewWindowPerEventWithItsOwnState)
 {
+    Data::ResetGlobals();  // no database: the editors open without loading
     auto previous = Events::SetEventEditorOpener(nullptr);
     frmEvent::RegisterEditorOpener();
     const auto before = QApplication::topLevelWidgets();

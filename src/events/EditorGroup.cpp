@@ -1,0 +1,701 @@
+// The event editor's group work and replication, apart from the window.
+
+#include "events/EditorGroup.h"
+
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/Lookups.h"
+#include "data/MessageBox.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "events/EditorAccess.h"
+#include "events/EventEditorModel.h"
+#include "model/Events.h"
+#include "model/People.h"
+#include "model/Quality.h"
+#include "session/Debug.h"
+#include "session/Globals.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Events {
+
+namespace {
+
+QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+void Trace(const QString& text)
+{
+    if (Data::DebugInfo) Debug::Print(text);
+}
+
+// Column assignments of one UPDATE; the names are fixed in this file.
+using Assignments = std::vector<std::pair<QString, QVariant>>;
+
+// Writes the assignments with the save stamp into the event row, only while its
+// Seq is still expectedSeq. False after a failure (reported) or when another
+// user's save came first (notChanged set).
+bool UpdateEventRow(qint64 eventId, Assignments set, qint64 expectedSeq, bool& otherUser)
+{
+    otherUser = false;
+    set.emplace_back(QStringLiteral("Seq"), Id(expectedSeq + 1));
+    set.emplace_back(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
+    set.emplace_back(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
+    QString sql = QStringLiteral("UPDATE event SET ");
+    QVariantList params;
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (i > 0) sql += QStringLiteral(", ");
+        sql += QLatin1Char('`') + set[i].first + QStringLiteral("`=?");
+        params << set[i].second;
+    }
+    sql += QStringLiteral(" WHERE `EventID`=? AND `Seq`=?");
+    params << Id(eventId) << Id(expectedSeq);
+    if (!Data::SQLExecute(sql, params)) return false;
+    if (Data::DB->AffectedRows() != 1) {
+        otherUser = true;
+        return false;
+    }
+    return true;
+}
+
+// The leading number of a typed camper limit, cut toward zero.
+qint64 WholeNumber(double typed) { return qint64(std::trunc(typed)); }
+
+// Asks once per run about a person who does not qualify; true: add the person.
+bool MayAdd(bool qualifies, EligibilityAnswer& answer, qint64 eventId, qint64 personId)
+{
+    if (qualifies) return true;
+    if (answer == EligibilityAnswer::Unasked) {
+        const QString message = EventDescription(eventId, 1, true, true) + QStringLiteral("   ") +
+                                People::PersonName(personId, false, false) + QStringLiteral(": ") +
+                                CheckMessage.trimmed();
+        const int pressed = MessageBox(kIconQuestion, message,
+                                       QStringLiteral("Do you want to schedule anyway? The answer counts for "
+                                                      "everyone in this run who does not qualify."),
+                                       QStringLiteral("Schedule All"), QString(), QStringLiteral("Skip All"), 1);
+        answer = pressed == 1 ? EligibilityAnswer::Schedule : EligibilityAnswer::Skip;
+    }
+    return answer == EligibilityAnswer::Schedule;
+}
+
+// The activity of the activity-location, looked up once and kept in the editor.
+// False after a failed query or for an activity-location without activity.
+bool EditorActivity(EventEditorModel& editor, qint64 actLocId)
+{
+    if (editor.ActID != 0) return true;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `ActID` FROM actloc WHERE `ActLocID`=?"), {Id(actLocId)}))
+        return false;
+    if (rows.AfterLastRow()) return false;
+    editor.ActID = rows.Column(QStringLiteral("ActID")).IntegerValue();
+    return editor.ActID != 0;
+}
+
+QString CutSeparator(QString text)
+{
+    text.chop(2);
+    return text;
+}
+
+const QString kTicketFailed = QStringLiteral("a ticket could not be changed");
+
+// Makes the target's bunks, staff and campers equal to the edited event's
+// stored ones, as far as their marks say. False when the transaction failed.
+bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer& answer)
+{
+    const QVariant edited = Id(editor.EventID);
+    const QVariant other = Id(target);
+    const QString id = QString::number(target);
+    auto failed = [] { return Data::DB->TransactionFailed(); };
+    Data::RowSet rows;
+
+    if (editor.Marked(EditorMark::Bunks)) {
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT BtktID,BunkID FROM btkt WHERE EventID=? AND BunkID NOT IN "
+                                                  "(SELECT BunkID FROM btkt WHERE EventID=?)"),
+                             {other, edited}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            Trace(QStringLiteral("Removing Bunk ") + GetBunkName(rows.Column(QStringLiteral("BunkID")).IntegerValue()) +
+                  QStringLiteral(" from EventID ") + id);
+            RemoveBunkTicket(rows.Column(QStringLiteral("BtktID")).IntegerValue());
+            if (failed()) return false;
+        }
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM btkt WHERE EventID=? AND BunkID NOT IN "
+                                                  "(SELECT BunkID FROM btkt WHERE EventID=?)"),
+                             {edited, other}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 bunkId = rows.Column(QStringLiteral("BunkID")).IntegerValue();
+            Trace(QStringLiteral("Adding Bunk ") + GetBunkName(bunkId) + QStringLiteral(" to EventID ") + id);
+            AddBunkTicket(target, bunkId);
+            if (failed()) return false;
+        }
+    }
+
+    if (editor.Marked(EditorMark::Staff)) {
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StktID,StaffID FROM stkt WHERE EventID=? AND StaffID NOT IN "
+                                                  "(SELECT StaffID FROM stkt WHERE EventID=?)"),
+                             {other, edited}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            Trace(QStringLiteral("Removing Staff ") +
+                  People::PersonName(rows.Column(QStringLiteral("StaffID")).IntegerValue(), false, false) +
+                  QStringLiteral(" from EventID ") + id);
+            DeleteStaffTicket(rows.Column(QStringLiteral("StktID")).IntegerValue());
+            if (failed()) return false;
+        }
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT S1.StktID, S1.Level, S1.Flagged, S2.StktID AS StktID2, "
+                                                  "S2.Level AS Level2, S2.Flagged AS Flagged2 FROM stkt S1 INNER JOIN "
+                                                  "stkt S2 ON S1.StaffID=S2.StaffID WHERE S1.EventID=? AND "
+                                                  "S2.EventID=? AND (S1.Level<>S2.Level OR S1.Flagged<>S2.Flagged)"),
+                             {edited, other}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            ModifyStaffTicket(rows.Column(QStringLiteral("StktID2")).IntegerValue(),
+                              rows.Column(QStringLiteral("Level")).IntegerValue(),
+                              rows.Column(QStringLiteral("Flagged")).IntegerValue() != 0);
+            if (failed()) return false;
+        }
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StaffID, Level, Flagged FROM stkt WHERE EventID=? AND "
+                                                  "StaffID NOT IN (SELECT StaffID FROM stkt WHERE EventID=?)"),
+                             {edited, other}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 staffId = rows.Column(QStringLiteral("StaffID")).IntegerValue();
+            const bool qualifies = CanScheduleStaff(staffId, target);
+            if (failed()) return false;
+            if (!MayAdd(qualifies, answer, target, staffId)) continue;
+            Trace(QStringLiteral("Adding Staff ") + People::PersonName(staffId, false, false) +
+                  QStringLiteral(" to EventID ") + id);
+            InsertStaffTicket(target, staffId, rows.Column(QStringLiteral("Level")).IntegerValue(),
+                              rows.Column(QStringLiteral("Flagged")).IntegerValue() != 0);
+            if (failed()) return false;
+        }
+    }
+
+    if (editor.Marked(EditorMark::Campers)) {
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT CtktID,CamperStaffID FROM ctkt WHERE EventID=? AND "
+                                                  "CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt WHERE EventID=?)"),
+                             {other, edited}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            Trace(QStringLiteral("Removing Camper ") +
+                  People::PersonName(rows.Column(QStringLiteral("CamperStaffID")).IntegerValue(), false, false) +
+                  QStringLiteral(" from EventID ") + id);
+            RemoveCamperTicket(rows.Column(QStringLiteral("CtktID")).IntegerValue(), false);
+            if (failed()) return false;
+        }
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT CamperStaffID, Choice, Hidden FROM ctkt WHERE EventID=? AND "
+                                                  "CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt WHERE EventID=?)"),
+                             {edited, other}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 camperId = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+            const bool qualifies = CanScheduleCamper(camperId, target, false);
+            if (failed()) return false;
+            if (!MayAdd(qualifies, answer, target, camperId)) continue;
+            Trace(QStringLiteral("Adding Camper ") + People::PersonName(camperId, false, false) +
+                  QStringLiteral(" to EventID ") + id);
+            AddCamperTicket(target, camperId, rows.Column(QStringLiteral("Hidden")).BooleanValue(),
+                            quint8(rows.Column(QStringLiteral("Choice")).IntegerValue()), kAutoSchedEventGroup);
+            if (failed()) return false;
+        }
+    }
+    return !failed();
+}
+
+QString ChangedByMessage(qint64 userId)
+{
+    return QStringLiteral("Cannot save Group record because it has been changed by ") + UserFullName(userId);
+}
+
+// The group row's UpdateBy, for the message about another user's change.
+qint64 GroupUpdatedBy(qint64 groupId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT UpdateBy FROM egroup WHERE `GroupID`=?"), {Id(groupId)}))
+        return 0;
+    return rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("UpdateBy")).IntegerValue();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the group lock
+
+bool SaveGroupLock(EventEditorModel& editor)
+{
+    if (editor.GroupID == 0 || !editor.Marked(EditorMark::Locked) || editor.Shown.Locked == editor.O_Locked)
+        return true;
+    if (!EditorMayChangeEvent(editor.EventID)) return false;
+    const qint64 groupId = editor.GroupID;
+    const bool locked = editor.Shown.Locked;
+    QString refusal;  // shown once the transaction is over
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM egroup WHERE `GroupID`=?"), {Id(groupId)}))
+            return false;
+        if (rows.AfterLastRow()) {
+            refusal = QStringLiteral("Cannot save Group record because it no longer exists");
+        } else {
+            const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
+            if (seq != editor.SeqGroup) {
+                refusal = ChangedByMessage(rows.Column(QStringLiteral("UpdateBy")).IntegerValue());
+            } else {
+                QString text = QStringLiteral("Updated Event Group; ");
+                if (rows.Column(QStringLiteral("Locked")).BooleanValue() != locked)
+                    text += QStringLiteral("Locked: ") + Globals::YesNo(locked) + QStringLiteral("; ");
+                rows.Close();
+                // Journalled first, so the entry holds the row as it was.
+                WriteLog(1, ItemType::EGroup, QStringLiteral("U"), groupId, CutSeparator(text));
+                if (transaction.Failed()) return false;
+                if (!Data::SQLExecute(QStringLiteral("UPDATE egroup SET `Locked`=?, `Seq`=?, `UpdateBy`=?, "
+                                                     "`UpdateDate`=? WHERE `GroupID`=? AND `Seq`=?"),
+                                      {Id(NormalizeBoolean(locked)), Id(seq + 1), Id(Data::CurrentUserID),
+                                       QDateTime::currentDateTime(), Id(groupId), Id(seq)}))
+                    return false;
+                if (Data::DB->AffectedRows() != 1) {
+                    refusal = ChangedByMessage(GroupUpdatedBy(groupId));
+                } else {
+                    if (!transaction.Commit()) return false;
+                    editor.SeqGroup = seq + 1;
+                    return true;
+                }
+            }
+        }
+    }
+    MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1);
+    return false;
+}
+
+// ---------------------------------------------------------------- the group tab
+
+bool LoadGroupListing(qint64 groupId, GroupListing& listing)
+{
+    listing = GroupListing();
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID, event.GroupID, event.HiddenEvent, egroup.Locked, "
+                                        "egroup.Seq AS SeqGroup FROM ((event INNER JOIN act ON event.ActID = act.ActID) "
+                                        "LEFT JOIN etype ON event.ETypeID = etype.ETypeID) INNER JOIN period ON "
+                                        "event.PeriodID = period.PeriodID INNER JOIN egroup ON event.GroupID = "
+                                        "egroup.GroupID WHERE event.GroupID=? ORDER BY act.Name, etype.Name, "
+                                        "event.DayOfCamp, period.DisplayOrder"),
+                         {Id(groupId)}))
+        return false;
+    if (!rows.AfterLastRow()) {
+        listing.Found = true;
+        listing.Locked = rows.Column(QStringLiteral("Locked")).BooleanValue();
+        listing.Seq = rows.Column(QStringLiteral("SeqGroup")).IntegerValue();
+    } else {
+        // Every event of the group lacks its activity or period: the group row
+        // alone still carries the lock and the counter.
+        Data::RowSet group;
+        if (!Data::SQLSelect(group, QStringLiteral("SELECT Locked, Seq FROM egroup WHERE `GroupID`=?"), {Id(groupId)}))
+            return false;
+        if (!group.AfterLastRow()) {
+            listing.Locked = group.Column(QStringLiteral("Locked")).BooleanValue();
+            listing.Seq = group.Column(QStringLiteral("Seq")).IntegerValue();
+        }
+    }
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        GroupListRow row;
+        row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        row.Text = EventDescription(row.EventID, 1, true, true);
+        if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue()) row.Text += QStringLiteral(" (Hidden)");
+        listing.Rows << row;
+    }
+    return true;
+}
+
+bool StoredGroupID(qint64 eventId, qint64& groupId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT GroupID FROM event WHERE `EventID`=?"), {Id(eventId)}))
+        return false;
+    if (rows.AfterLastRow()) return false;
+    groupId = rows.Column(QStringLiteral("GroupID")).IntegerValue();
+    return true;
+}
+
+qint64 NewEventGroup()
+{
+    const qint64 groupId = Data::NewRecord(ItemType::EGroup);
+    if (groupId == 0)
+        MessageBox(kIconStop, QStringLiteral("The new event group could not be made"),
+                   QStringLiteral("No event was moved."), QString(), QString(), QString(), 1);
+    return groupId;
+}
+
+bool HasUnsavedEdits(const EventEditorModel& editor)
+{
+    return !editor.MarkedList().isEmpty() || !editor.Btkt.SaveSteps().isEmpty() ||
+           !editor.Stkt.SaveSteps().isEmpty() || !editor.Ctkt.SaveSteps().isEmpty() || editor.StktModified ||
+           editor.CtktModified;
+}
+
+bool ConfirmDiscardEdits(const EventEditorModel& editor, const QString& command)
+{
+    if (!HasUnsavedEdits(editor)) return true;
+    return MessageBox(kIconCaution, QStringLiteral("Discard the unsaved changes to this event?"),
+                      command + QStringLiteral(" reloads the event; changes not saved are lost."),
+                      QStringLiteral("Discard"), QString(), QStringLiteral("Cancel"), 3) == 1;
+}
+
+void ShowRunFailures(const GroupRunResult& result, const QString& title)
+{
+    if (result.Failures.isEmpty()) return;
+    const qint64 count = result.Failures.size();
+    MessageBox(kIconCaution,
+               title + QStringLiteral(": ") + QString::number(count) + Plural(QStringLiteral(" event"), count) +
+                   QStringLiteral(" could not be changed"),
+               result.Failures.join(QLatin1Char('\n')), QString(), QString(), QString(), 1);
+}
+
+// ---------------------------------------------------------------- "OK Events"
+
+bool GroupTargets(const EventEditorModel& editor, QList<qint64>& targets)
+{
+    targets.clear();
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID FROM event WHERE EventID<>? AND DayOfCamp>=? AND DayOfCamp<=? "
+                                        "AND GroupID=? ORDER BY DayOfCamp, EventID"),
+                         {Id(editor.EventID), Id(Data::DayBegin), Id(Data::DayEnd), Id(editor.GroupID)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) targets << rows.Column(QStringLiteral("EventID")).IntegerValue();
+    return true;
+}
+
+QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer)
+{
+    if (!EditorMayChangeEvent(targetId)) return QStringLiteral("you may not change this event");
+    // The cache is outside transactions; forgetting it loses nothing.
+    if (!ClearEventQuality(ItemType::Event, targetId))
+        return QStringLiteral("its cached quality could not be cleared");
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) return QStringLiteral("no transaction could be started");
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(targetId)}))
+        return QStringLiteral("it could not be read");
+    if (rows.AfterLastRow()) return QStringLiteral("it no longer exists");
+    auto stored = [&rows](const char* column) { return rows.Column(QLatin1String(column)); };
+    const qint64 seq = stored("Seq").IntegerValue();
+
+    QString text = QStringLiteral("Updated Event ") + EventDescription(targetId, 1, true, true) + QStringLiteral("; ");
+    Assignments set;
+    const EventEditorFields& shown = editor.Shown;
+    const EventEditorTexts& texts = editor.ShownTexts;
+
+    if (editor.Marked(EditorMark::ActLoc)) {
+        if (editor.IsCustom) {
+            if (shown.Custom != stored("Custom").StringValue()) {
+                set.emplace_back(QStringLiteral("Custom"), shown.Custom);
+                set.emplace_back(QStringLiteral("ActLocID"), Id(0));
+                set.emplace_back(QStringLiteral("ActID"), Id(0));
+                text += QStringLiteral("Custom Event: ") + shown.Custom + QStringLiteral("; ");
+            }
+        } else {
+            if (!stored("Custom").StringValue().isEmpty()) set.emplace_back(QStringLiteral("Custom"), QString());
+            if (shown.ActLocID != 0 && shown.ActLocID != stored("ActLocID").IntegerValue()) {
+                if (!EditorActivity(editor, shown.ActLocID))
+                    return QStringLiteral("the activity of the activity-location could not be read");
+                set.emplace_back(QStringLiteral("ActLocID"), Id(shown.ActLocID));
+                set.emplace_back(QStringLiteral("ActID"), Id(editor.ActID));
+                text += QStringLiteral("Activity/Location: ") + texts.ActLoc + QStringLiteral("; ");
+            }
+        }
+    }
+    if (editor.Marked(EditorMark::EType) && editor.ETypeChosen && shown.ETypeID != stored("ETypeID").IntegerValue()) {
+        set.emplace_back(QStringLiteral("ETypeID"), Id(shown.ETypeID));
+        text += QStringLiteral("Event Type: ") + texts.EType + QStringLiteral("; ");
+    }
+
+    // Week, day of the week and day of camp stay in agreement: a copied date
+    // brings its week and day, a copied week or day moves the day of camp.
+    const qint64 oldWeek = stored("Week").IntegerValue();
+    const qint64 oldDay = stored("Day").IntegerValue();
+    const qint64 oldDayOfCamp = stored("DayOfCamp").IntegerValue();
+    qint64 week = oldWeek, day = oldDay, dayOfCamp = oldDayOfCamp;
+    if (editor.Marked(EditorMark::Week) && shown.Week > 0) week = shown.Week;
+    if (editor.Marked(EditorMark::Day) && shown.Day > 0) day = shown.Day;
+    if (editor.Marked(EditorMark::DayOfCamp)) {
+        dayOfCamp = editor.DayOfCamp;
+        week = Data::WeekOfDay(dayOfCamp);
+        day = Data::WeekdayOf(Data::OpenDate.date().addDays(dayOfCamp));
+    } else if (week != oldWeek || day != oldDay) {
+        if (week > 0 && day > 0) dayOfCamp = Data::DayOfCampFromWeekDay(week, day);
+    }
+    if (week != oldWeek) {
+        set.emplace_back(QStringLiteral("Week"), Id(week));
+        text += QStringLiteral("Week: ") + (week == shown.Week && !texts.Week.isEmpty() ? texts.Week : QString::number(week)) +
+                QStringLiteral("; ");
+    }
+    if (day != oldDay) {
+        set.emplace_back(QStringLiteral("Day"), Id(day));
+        text += QStringLiteral("Day: ") + (day == shown.Day && !texts.Day.isEmpty() ? texts.Day : WeekdayName(day, 0)) +
+                QStringLiteral("; ");
+    }
+    if (dayOfCamp != oldDayOfCamp) {
+        set.emplace_back(QStringLiteral("DayOfCamp"), Id(dayOfCamp));
+        text += QStringLiteral("Day of Camp: ") + QString::number(dayOfCamp) + QStringLiteral("; ");
+    }
+    if (editor.Marked(EditorMark::Period) && shown.PeriodID != 0 &&
+        shown.PeriodID != stored("PeriodID").IntegerValue()) {
+        set.emplace_back(QStringLiteral("PeriodID"), Id(shown.PeriodID));
+        text += QStringLiteral("Period: ") + texts.Period + QStringLiteral("; ");
+    }
+    if (editor.Marked(EditorMark::Hidden) && shown.HiddenEvent != stored("HiddenEvent").BooleanValue()) {
+        set.emplace_back(QStringLiteral("HiddenEvent"), Id(NormalizeBoolean(shown.HiddenEvent)));
+        text += shown.HiddenEvent ? QStringLiteral("Event is Hidden; ") : QStringLiteral("Event is not Hidden; ");
+    }
+    if (editor.Marked(EditorMark::Temporary) && shown.TempEvent != stored("TempEvent").BooleanValue()) {
+        set.emplace_back(QStringLiteral("TempEvent"), Id(NormalizeBoolean(shown.TempEvent)));
+        text += shown.TempEvent ? QStringLiteral("Event is Temporary; ") : QStringLiteral("Event is not Temporary; ");
+    }
+    if (editor.Marked(EditorMark::SecretSignup) && shown.SecretSignup != stored("SecretSignup").BooleanValue()) {
+        set.emplace_back(QStringLiteral("SecretSignup"), Id(NormalizeBoolean(shown.SecretSignup)));
+        text += QStringLiteral("Secret Signup; ");
+    }
+    if (editor.Marked(EditorMark::MinMaxTarget)) {
+        const struct {
+            const char* Column;
+            double Typed;
+            QString Text;
+            const char* Phrase;
+        } limits[] = {{"MinCampers", editor.TypedMinCampers, texts.MinCampers, "Min Campers: "},
+                      {"MaxCampers", editor.TypedMaxCampers, texts.MaxCampers, "Max Campers: "},
+                      {"TargetCampers", editor.TypedTargetCampers, texts.TargetCampers, "Target Campers: "}};
+        for (const auto& limit : limits) {
+            if (limit.Typed == stored(limit.Column).DoubleValue()) continue;
+            set.emplace_back(QLatin1String(limit.Column), Id(WholeNumber(limit.Typed)));
+            text += QLatin1String(limit.Phrase) + limit.Text + QStringLiteral("; ");
+        }
+    }
+    if (editor.Marked(EditorMark::Gender)) {
+        set.emplace_back(QStringLiteral("GenderCamper"), Id(shown.GenderCamper));
+        text += QStringLiteral("Camper Gender: ") + GenderText(shown.GenderCamper, true) + QStringLiteral("; ");
+    }
+    if (editor.Marked(EditorMark::Notes) && shown.Notes != stored("Notes").StringValue()) {
+        set.emplace_back(QStringLiteral("Notes"), shown.Notes);
+        text += QStringLiteral("Notes Changed; ");
+    }
+    rows.Close();
+
+    // The journal entry holds the row as it was, so it goes in before the row changes.
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), targetId, CutSeparator(text));
+    if (transaction.Failed()) return QStringLiteral("its journal entry could not be written");
+    bool otherUser = false;
+    if (!UpdateEventRow(targetId, set, seq, otherUser))
+        return otherUser ? QStringLiteral("another user saved it meanwhile") : QStringLiteral("it could not be saved");
+    // The tickets follow the fields, so that their checks see the event's new day and period.
+    if (!ApplyTickets(editor, targetId, answer)) return kTicketFailed;
+    if (!transaction.Commit()) return QStringLiteral("it could not be saved");
+    return QString();
+}
+
+GroupRunResult ApplyEditToGroup(EventEditorModel& editor)
+{
+    GroupRunResult result;
+    if (editor.GroupID == 0 || !EditorMayChangeEvent(editor.EventID)) return result;
+    QList<qint64> targets;
+    if (!GroupTargets(editor, targets)) return result;
+    result.Started = true;
+    EligibilityAnswer answer = EligibilityAnswer::Unasked;
+    for (qint64 target : targets) {
+        const QString description = EventDescription(target, 1, true, true);
+        const QString failure = ApplyEditToEvent(editor, target, answer);
+        if (failure.isEmpty())
+            result.Done << target;
+        else
+            result.Failures << description + QStringLiteral(": ") + failure;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- replication
+
+QList<qint64> ReplicationWeeks(qint64 first, qint64 step, qint64 maxWeek, const QList<qint64>& skipped)
+{
+    QList<qint64> weeks;
+    if (step < 1) return weeks;
+    for (qint64 week = first; week <= maxWeek; week += step)
+        if (!skipped.contains(week)) weeks << week;
+    return weeks;
+}
+
+QString ReplicationMissing(const EventEditorModel& editor)
+{
+    QStringList missing;
+    if (!editor.IsCustom) {
+        if (editor.Shown.ActLocID == 0) missing << QStringLiteral("Activity and Location");
+        if (!editor.ETypeChosen) missing << QStringLiteral("Event Type");
+    } else if (editor.Shown.Custom.trimmed().isEmpty()) {
+        missing << QStringLiteral("Custom Description");
+    }
+    if (editor.Shown.Day == 0) missing << QStringLiteral("Day");
+    if (editor.Shown.PeriodID == 0) missing << QStringLiteral("Period");
+    return missing.join(QStringLiteral(", "));
+}
+
+qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer& answer, QString& failure)
+{
+    failure.clear();
+    const EventEditorFields& shown = editor.Shown;
+    const EventEditorTexts& texts = editor.ShownTexts;
+    if (!editor.IsCustom && !EditorActivity(editor, shown.ActLocID)) {
+        failure = QStringLiteral("the activity of the activity-location could not be read");
+        return 0;
+    }
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) {
+        failure = QStringLiteral("no transaction could be started");
+        return 0;
+    }
+    const qint64 copyId = Data::NewRecord(ItemType::Event);
+    if (copyId == 0 || transaction.Failed()) {
+        failure = QStringLiteral("the new event could not be made");
+        return 0;
+    }
+
+    QString text = QStringLiteral("New Replicated Event; ");
+    Assignments set;
+    if (editor.IsCustom) {
+        set.emplace_back(QStringLiteral("Custom"), shown.Custom);
+        text += QStringLiteral("Custom Event: ") + shown.Custom + QStringLiteral("; ");
+    } else {
+        set.emplace_back(QStringLiteral("ActLocID"), Id(shown.ActLocID));
+        set.emplace_back(QStringLiteral("ActID"), Id(editor.ActID));
+        text += QStringLiteral("Activity/Location: ") + texts.ActLoc + QStringLiteral("; ");
+        set.emplace_back(QStringLiteral("ETypeID"), Id(shown.ETypeID));
+        text += QStringLiteral("Event Type: ") + texts.EType + QStringLiteral("; ");
+    }
+    set.emplace_back(QStringLiteral("Week"), Id(week));
+    text += QStringLiteral("Week: ") + QString::number(week) + QStringLiteral("; ");
+    set.emplace_back(QStringLiteral("Day"), Id(shown.Day));
+    text += QStringLiteral("Day: ") + texts.Day + QStringLiteral("; ");
+    set.emplace_back(QStringLiteral("DayOfCamp"), Id(Data::DayOfCampFromWeekDay(week, shown.Day)));
+    set.emplace_back(QStringLiteral("PeriodID"), Id(shown.PeriodID));
+    text += QStringLiteral("Period: ") + texts.Period + QStringLiteral("; ");
+    const bool ownGroup = editor.Marked(EditorMark::EType) || editor.Marked(EditorMark::ActLoc);
+    set.emplace_back(QStringLiteral("GroupID"), Id(ownGroup ? 0 : editor.GroupID));
+    set.emplace_back(QStringLiteral("ChainEventID"), Id(0));
+    set.emplace_back(QStringLiteral("HiddenEvent"), Id(NormalizeBoolean(shown.HiddenEvent)));
+    text += shown.HiddenEvent ? QStringLiteral("Event is Hidden; ") : QStringLiteral("Event is not Hidden; ");
+    set.emplace_back(QStringLiteral("TempEvent"), Id(NormalizeBoolean(shown.TempEvent)));
+    text += shown.TempEvent ? QStringLiteral("Event is Temporary; ") : QStringLiteral("Event is not Temporary; ");
+    set.emplace_back(QStringLiteral("MinCampers"), Id(WholeNumber(editor.TypedMinCampers)));
+    text += QStringLiteral("Min Campers: ") + texts.MinCampers + QStringLiteral("; ");
+    set.emplace_back(QStringLiteral("MaxCampers"), Id(WholeNumber(editor.TypedMaxCampers)));
+    text += QStringLiteral("Max Campers: ") + texts.MaxCampers + QStringLiteral("; ");
+    set.emplace_back(QStringLiteral("TargetCampers"), Id(WholeNumber(editor.TypedTargetCampers)));
+    text += QStringLiteral("Target Campers: ") + texts.TargetCampers + QStringLiteral("; ");
+
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), copyId, CutSeparator(text));
+    bool otherUser = false;
+    if (transaction.Failed() || !UpdateEventRow(copyId, set, 0, otherUser)) {
+        failure = QStringLiteral("the new event could not be saved");
+        return 0;
+    }
+
+    // The tickets of the rows the editor holds, saved or not, after the fields,
+    // so that the checks see the copy's day and period.
+    for (qint64 i = 0; i <= editor.Btkt.Last(); ++i) {
+        const BtktRecord& row = editor.Btkt[i];
+        if (row.Deleted) continue;
+        AddBunkTicket(copyId, row.BunkID);
+        if (transaction.Failed()) break;
+    }
+    for (qint64 i = 0; i <= editor.Stkt.Last() && !transaction.Failed(); ++i) {
+        const StktRecord& row = editor.Stkt[i];
+        if (row.Deleted) continue;
+        const bool qualifies = CanScheduleStaff(row.StaffID, copyId);
+        if (transaction.Failed() || !MayAdd(qualifies, answer, copyId, row.StaffID)) continue;
+        InsertStaffTicket(copyId, row.StaffID, row.Level, row.Flagged != 0);
+    }
+    for (qint64 i = 0; i <= editor.Ctkt.Last() && !transaction.Failed(); ++i) {
+        const CtktRecord& row = editor.Ctkt[i];
+        if (row.Deleted) continue;
+        const bool qualifies = CanScheduleCamper(row.CamperStaffID, copyId, false);
+        if (transaction.Failed() || !MayAdd(qualifies, answer, copyId, row.CamperStaffID)) continue;
+        AddCamperTicket(copyId, row.CamperStaffID, row.Hidden, quint8(row.Choice), kAutoSchedReplicate);
+    }
+    if (transaction.Failed()) {
+        failure = kTicketFailed;
+        return 0;
+    }
+    if (!transaction.Commit()) {
+        failure = QStringLiteral("the new event could not be saved");
+        return 0;
+    }
+    return copyId;
+}
+
+GroupRunResult ReplicateEvent(EventEditorModel& editor, const QList<qint64>& weeks)
+{
+    GroupRunResult result;
+    if (!EditorMayChangeEvent(editor.EventID) || !ReplicationMissing(editor).isEmpty()) return result;
+    result.Started = true;
+    EligibilityAnswer answer = EligibilityAnswer::Unasked;
+    for (qint64 week : weeks) {
+        QString failure;
+        const qint64 copyId = ReplicateToWeek(editor, week, answer, failure);
+        if (copyId != 0)
+            result.Done << copyId;
+        else
+            result.Failures << QStringLiteral("Week ") + QString::number(week) + QStringLiteral(": ") + failure;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- "Delete Events"
+
+bool GroupEventsInRange(qint64 groupId, GroupDeletion& deletion)
+{
+    deletion = GroupDeletion();
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, DayOfCamp FROM event WHERE DayOfCamp>=? AND DayOfCamp<=? AND "
+                                        "GroupID=? ORDER BY DayOfCamp, EventID"),
+                         {Id(Data::DayBegin), Id(Data::DayEnd), Id(groupId)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        deletion.Events << rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const qint64 day = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+        if (!deletion.Days.contains(day)) deletion.Days << day;
+    }
+    return true;
+}
+
+QString DeleteGroupQuestion(const GroupDeletion& deletion)
+{
+    const qint64 count = deletion.Events.size();
+    QString days;
+    if (deletion.Days.size() > 7) {
+        days = QStringLiteral("on ") + QString::number(deletion.Days.size()) + QStringLiteral(" days from ") +
+               Data::DayLabel(deletion.Days.first()) + QStringLiteral(" to ") + Data::DayLabel(deletion.Days.last());
+    } else {
+        QStringList labels;
+        for (qint64 day : deletion.Days) labels << Data::DayLabel(day);
+        const QString last = labels.isEmpty() ? QString() : labels.takeLast();
+        days = QStringLiteral("on ") + (labels.isEmpty() ? last : labels.join(QStringLiteral(", ")) +
+                                                                     QStringLiteral(" and ") + last);
+    }
+    return QStringLiteral("Delete ") + QString::number(count) + Plural(QStringLiteral(" event"), count) +
+           QStringLiteral(" of this group, ") + days + QLatin1Char('?');
+}
+
+}  // namespace Events

@@ -1,0 +1,137 @@
+#pragma once
+// The event editor's work on the event's group and on copies of the event,
+// apart from the window: the group lock, the group tab's list, carrying the
+// edited event over to the other events of its group ("OK Events"), copying
+// it into other weeks, and deleting the group's events in the active days.
+//
+// Every function takes the editor's model; the window reads its controls into
+// the model first. Each event written (a target of the group, or a copy in
+// another week) is written in one transaction: its fields, then its tickets,
+// with its journal entry; a target that fails is rolled back alone and named
+// in the run's result. A person who does not qualify for an event (checked
+// against the event as it will be, its new day and period included) is asked
+// about once per run, and the answer counts for the rest of the run.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace Events {
+
+class EventEditorModel;
+
+// ---------------------------------------------------------------- the group lock
+
+// Saves the group's lock when the event is in a group, the lock's mark is set
+// and the switch (Shown.Locked) differs from the lock as loaded (O_Locked);
+// otherwise there is nothing to do and the result is true. The group row is
+// written only while its Seq is still the one loaded (SeqGroup), checked and
+// written in one statement with its journal entry in one transaction; another
+// user's change is refused with "Cannot save Group record because it has been
+// changed by " and that user's name. On success SeqGroup is the new Seq.
+// False when refused (access rule, another user) or failed (reported).
+bool SaveGroupLock(EventEditorModel& editor);
+
+// ---------------------------------------------------------------- the group tab
+
+struct GroupListRow {
+    qint64 EventID = 0;
+    QString Text;  // short description with day and period; " (Hidden)" for hidden events
+};
+
+struct GroupListing {
+    bool Found = false;  // the group row and at least one listed event exist
+    bool Locked = false;
+    qint64 Seq = 0;
+    QList<GroupListRow> Rows;  // by activity, event type, day of camp, period order
+};
+
+// The events of the group on all days. False after a failed query (reported).
+bool LoadGroupListing(qint64 groupId, GroupListing& listing);
+
+// The event's group as stored (after a grouping that may have failed). False
+// after a failed query or for an event that is gone; groupId is then unchanged.
+bool StoredGroupID(qint64 eventId, qint64& groupId);
+
+// Makes a new, unlocked group row. Its key; 0 after a failure, which has been
+// reported ("The new event group could not be made").
+qint64 NewEventGroup();
+
+// The editor holds work that a reload would lose: a change mark, a field that
+// differs from the loaded event, a ticket row to write, or a pane edit not yet
+// applied.
+bool HasUnsavedEdits(const EventEditorModel& editor);
+
+// Asks whether to drop the editor's unsaved work (when there is any) before a
+// command that reloads the event. True: go on.
+bool ConfirmDiscardEdits(const EventEditorModel& editor, const QString& command);
+
+// ---------------------------------------------------------------- one run over several events
+
+// Asked once per run for a person who does not qualify for an event.
+enum class EligibilityAnswer { Unasked, Schedule, Skip };
+
+struct GroupRunResult {
+    bool Started = false;    // false: refused or the selection failed before any event
+    QList<qint64> Done;      // events written (targets, or the copies made)
+    QStringList Failures;    // one line per event left unchanged, with the reason
+    bool AllDone() const { return Started && Failures.isEmpty(); }
+};
+
+// Shows the failures of a run in one message (nothing when there are none).
+// title: what the run did, e.g. "Applying the edit to the group".
+void ShowRunFailures(const GroupRunResult& result, const QString& title);
+
+// ---------------------------------------------------------------- "OK Events"
+
+// The other events of the editor's group whose day lies in the active days,
+// in the order the database gives them. False after a failed query.
+bool GroupTargets(const EventEditorModel& editor, QList<qint64>& targets);
+
+// Applies the marked elements of the edited event, which its own save has just
+// stored, to one other event, in one transaction: the fields whose mark is set
+// and that differ (custom description or activity-location by IsCustom; the
+// regular branch clears a custom text), then the marked ticket sets (bunks,
+// staff with level and flag, campers with code 60) made equal to the edited
+// event's stored ones, the eligibility of added people checked against the
+// event as it now is; with the journal entry "Updated Event ..." holding the
+// row as it was. Empty when done; otherwise why nothing was changed.
+QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer);
+
+// ApplyEditToEvent for every target of GroupTargets, under the access rule.
+GroupRunResult ApplyEditToGroup(EventEditorModel& editor);
+
+// ---------------------------------------------------------------- replication
+
+// The weeks first, first + step, ... up to maxWeek, leaving out the skipped
+// weeks (the week the event is in and the week the editor puts it in).
+QList<qint64> ReplicationWeeks(qint64 first, qint64 step, qint64 maxWeek, const QList<qint64>& skipped);
+
+// The selections a copy needs and the editor lacks ("Activity and Location,
+// Event Type, Day, Period" as applicable); empty when a copy can be made.
+QString ReplicationMissing(const EventEditorModel& editor);
+
+// Makes one copy of the event as the editor holds it (saved or not) in the
+// week, in one transaction: the row with its fields, then the tickets of the
+// rows not marked for removal (campers with code 90), with its journal entry.
+// The copy's id; 0 with the reason in failure.
+qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer& answer, QString& failure);
+
+// ReplicateToWeek for each week, under the access rule.
+GroupRunResult ReplicateEvent(EventEditorModel& editor, const QList<qint64>& weeks);
+
+// ---------------------------------------------------------------- "Delete Events"
+
+struct GroupDeletion {
+    QList<qint64> Events;  // the group's events in the active days
+    QList<qint64> Days;    // their days of camp, ascending, each once
+};
+
+// The group's events whose day lies in the active days. False after a failed query.
+bool GroupEventsInRange(qint64 groupId, GroupDeletion& deletion);
+
+// "Delete 3 events of this group, on Tue 7/2, Tue 7/9 and Tue 7/16?"
+QString DeleteGroupQuestion(const GroupDeletion& deletion);
+
+}  // namespace Events

@@ -1,0 +1,43 @@
+#pragma once
+// Saving the event editor's work, apart from its window: the event row, the
+// bunk, staff and camper tickets, the sign-up units, their journal entries and
+// the group's lock, all in one transaction.
+//
+// The save is partial: of the event's own elements only those whose change
+// mark is set are compared with the row as stored at the time of saving, and
+// only those that differ are written, each with its phrase in the change text
+// "Updated Event <description>; Week: 3; Period: Lunch". The sign-up
+// description and the camper gender are compared on every save, and the
+// sign-up units are always written. The tickets of a pane are written only
+// while the pane's mark is set.
+//
+// Nothing is half-written: when any step fails (or the group lock is refused),
+// the whole save is rolled back, journal entries included, the user is told,
+// and the model is exactly as it was before the save, so the editor keeps every
+// edit and a later save starts over. After a save that went through, the rows
+// written carry their new keys in the model (tickets through TicketRows::Saved,
+// sign-up units in SignupUnitID), Seq is the row's new Seq and O_Locked the
+// lock as stored, so saving again writes nothing twice.
+//
+// Tickets and sign-up units are written by the event operations where they
+// exist (removals, a new camper with its overlay and continuation rules) and
+// here otherwise, each journalled before its row is written. A changed ticket
+// that another user removed meanwhile is stored again as the editor has it.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace Events {
+
+class EventEditorModel;
+
+// Saves the edited event model.EventID from the model: asks to confirm the
+// preparation warning (WarningMsg), checks the custom description and the
+// required selections, checks the access rule on the stored event (and on the
+// activity it is given), then writes. True when everything was saved. False
+// when the user did not confirm, a check refused the input (the user has been
+// told), or a step failed (the user has been told what failed and that nothing
+// was saved).
+bool SaveEditedEvent(EventEditorModel& model);
+
+}  // namespace Events
