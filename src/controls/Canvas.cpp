@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,17 +18,26 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
+void Canvas::SetBackdrop(const QPixmap& picture)
+{
+    backdrop_ = picture;
+    update();
+}
+
 void Canvas::paintEvent(QPaintEvent*)
 {
-    if (!Paint) return;
+    if (backdrop_.isNull() && !Paint) return;
     QPainter g(this);
-    Paint(g);
+    if (!backdrop_.isNull()) g.drawPixmap(0, 0, backdrop_);
+    if (Paint) Paint(g);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    contextualClick_ = event->button() == Qt::RightButton;
     claimed_ = MouseDown && MouseDown(at.x(), at.y(), event->button());
+    contextualClick_ = false;
     if (claimed_)
         event->accept();
     else
@@ -44,6 +54,22 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (MouseUp) MouseUp(at.x(), at.y());
     event->accept();
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!MouseMove) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    MouseMove(at.x(), at.y());
+    event->accept();
+}
+
+void Canvas::enterEvent(QEnterEvent*)
+{
+    if (MouseEnter) MouseEnter();
 }
 
 void Canvas::leaveEvent(QEvent*)

@@ -31,6 +31,16 @@ QString FindableActQuery()
 
 qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId)
 {
+    GridCell cell;
+    if (listCode == ItemType::FreeActLoc) {
+        const frmMain* main = frmMain::Instance();
+        cell = {main->GridDayOfCamp, main->GridPeriodID};
+    }
+    return SelectRecord(listCode, multiple, preselectedId, cell);
+}
+
+qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId, GridCell cell)
+{
     frmSelect* select = frmSelect::Instance();
     select->lblSelect->setText(multiple ? QStringLiteral("Select one or more:") : QStringLiteral("Select one:"));
     select->Multiple = multiple;
@@ -38,9 +48,8 @@ qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId)
     select->cmdInvert->setEnabled(multiple);
     select->ItemType = listCode;
     if (listCode == ItemType::FreeActLoc) {
-        const frmMain* main = frmMain::Instance();
         select->SQL = FreeActLocQuery();
-        select->SQLParams = {main->GridDayOfCamp, main->GridPeriodID};
+        select->SQLParams = {cell.DayOfCamp, cell.PeriodID};
     } else if (listCode == ItemType::FindableAct) {
         select->SQL = FindableActQuery();
         select->SQLParams.clear();

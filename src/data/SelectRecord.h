@@ -15,6 +15,15 @@ namespace Data {
 // a cancel. Callers never act on a key of 0.
 qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId);
 
+// The grid cell whose free activity-locations list code 10107 shows.
+struct GridCell {
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+};
+// The same for a command of one main window: the free activity-locations are
+// those of that window's cell (the form above reads the program's main window).
+qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId, GridCell cell);
+
 // The two pick-list queries; the free-location one takes the day of camp and
 // PeriodID of the grid cell as its two bound values.
 QString FreeActLocQuery();

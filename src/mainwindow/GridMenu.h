@@ -20,7 +20,9 @@
 class frmMain;
 class QAction;
 class QMenu;
-class WindowCanvas;
+namespace Controls {
+class Canvas;
+}
 
 namespace GridEdit {
 
@@ -93,7 +95,7 @@ public:
     // The cell event value at the mapped cell; 0 outside the cell tables.
     static qint64 CellEvent(const frmMain& w);
 
-    static bool MouseDown(frmMain& w, WindowCanvas* sender, int x, int y);
+    static bool MouseDown(frmMain& w, Controls::Canvas* sender, int x, int y);
     static bool BuildMenu(frmMain& w, QMenu* base);
     static bool MenuAction(frmMain& w, QAction* item);
 

@@ -584,11 +584,11 @@ void frmMain::_CreateControls1()
     txtInfo = MakeInfoArea(tabEventInfo->widget(2), "txtInfo");
     Place(txtInfo, 392, 90, 457, 76, AnchorAll, 1);
 
-    imgSmile = new WindowCanvas(content_);
+    imgSmile = new Controls::Canvas(content_);
     imgSmile->setObjectName(QStringLiteral("imgSmile"));
     imgSmile->setMouseTracking(false);
     Place(imgSmile, 300, 64, 70, 70, AnchorNone, 9);
-    imgSmile->MouseDown = [this](int x, int y) {
+    imgSmile->MouseDown = [this](int x, int y, Qt::MouseButton) {
         ++eventsHandled_;
         return imgSmile_MouseDown(imgSmile, x, y);
     };
@@ -604,7 +604,7 @@ void frmMain::_CreateControls1()
     lblStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     Place(lblStatus, 5, 448, 540, 20, AnchorLeft | AnchorRight | AnchorBottom, 0);
 
-    tbCanvas = new WindowCanvas(content_);
+    tbCanvas = new Controls::Canvas(content_);
     tbCanvas->setObjectName(QStringLiteral("tbCanvas"));
     tbCanvas->setMouseTracking(false);
     Place(tbCanvas, 5, 0, 855, 50, AnchorLeft | AnchorTop | AnchorRight, 10);
@@ -699,8 +699,10 @@ void frmMain::_CreateControls1()
         scrGrid_ValueChanged(scrGrid);
     });
 
-    Grid = new WindowCanvas(content_);
+    Grid = new Controls::Canvas(content_);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // Moves without a button held reach MouseMove too (the hover timer needs them).
+    Grid->setMouseTracking(true);
     Grid->setAutoFillBackground(true);
     {
         QPalette colours = Grid->palette();
@@ -713,7 +715,7 @@ void frmMain::_CreateControls1()
         ++eventsHandled_;
         Grid_MouseMove(Grid, x, y);
     };
-    Grid->MouseDown = [this](int x, int y) {
+    Grid->MouseDown = [this](int x, int y, Qt::MouseButton) {
         ++eventsHandled_;
         return Grid_MouseDown(Grid, x, y);
     };
@@ -721,7 +723,7 @@ void frmMain::_CreateControls1()
         ++eventsHandled_;
         return Grid_ConstructContextualMenu(Grid, menu, x, y);
     };
-    Grid->ContextualMenuAction = [this](QAction* item) {
+    Grid->ContextualMenuItemSelected = [this](QAction* item) {
         ++eventsHandled_;
         return Grid_ContextualMenuAction(Grid, item);
     };
@@ -938,14 +940,14 @@ void frmMain::slLevel_Open(QSlider*) {}
 
 // ---------------------------------------------------------------- event pane and toolbar
 
-bool frmMain::imgSmile_MouseDown(WindowCanvas* sender, int, int)
+bool frmMain::imgSmile_MouseDown(Controls::Canvas* sender, int, int)
 {
     ++EasterEgg;
     sender->SetBackdrop(EasterEgg % 2 == 1 ? Pictures::PersonPhoto2() : Pictures::PersonPhoto1());
     return false;
 }
 
-void frmMain::imgSmile_Paint(WindowCanvas* sender, QPainter& g)
+void frmMain::imgSmile_Paint(Controls::Canvas* sender, QPainter& g)
 {
     if (!sender->Backdrop().isNull()) return;
     const int w = sender->width();
@@ -963,7 +965,7 @@ void frmMain::imgSmile_Paint(WindowCanvas* sender, QPainter& g)
 
 void frmMain::scrGrid_ValueChanged(QScrollBar*) { UpdateGrid(); }
 
-void frmMain::Grid_MouseMove(WindowCanvas*, int x, int y)
+void frmMain::Grid_MouseMove(Controls::Canvas*, int x, int y)
 {
     GridX = x;
     GridY = y;
@@ -972,7 +974,7 @@ void frmMain::Grid_MouseMove(WindowCanvas*, int x, int y)
     timGrid->start();
 }
 
-void frmMain::Grid_MouseEnter(WindowCanvas*)
+void frmMain::Grid_MouseEnter(Controls::Canvas*)
 {
     if (QuickModeEnabled && GridItemType == ItemType::Staff && !radCamper[1]->isChecked()) {
         QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
@@ -981,7 +983,7 @@ void frmMain::Grid_MouseEnter(WindowCanvas*)
     Globals::SetPointerCursor();
 }
 
-void frmMain::Grid_MouseExit(WindowCanvas*) { Globals::SetPointerCursor(); }
+void frmMain::Grid_MouseExit(Controls::Canvas*) { Globals::SetPointerCursor(); }
 
 void frmMain::timGrid_Action(_wrapper_timGrid* sender)
 {
@@ -1178,14 +1180,7 @@ bool frmMain::_ExportScheduleData_Action()
     return Open(QStringLiteral("ExportScheduleData"));
 }
 
-bool frmMain::_FilePrint_Action()
-{
-    if (!Permitted(QStringLiteral("Print"), kNoRight)) return false;
-    // The schedule of this window's own grid.
-    if (GridItemType != ItemType::Bunk && GridItemType != ItemType::Staff && GridItemType != ItemType::ActActLoc)
-        return false;
-    return Open(QStringLiteral("PrintSchedule"), GridRecordID);
-}
+// _FilePrint_Action: mainwindow/frmMainPrint.cpp
 
 bool frmMain::_FilePrintReports_Action()
 {
@@ -1287,10 +1282,12 @@ bool frmMain::_SchedulingSpecial_Action()
 
 bool frmMain::_SchedulingCounselorFollow_Action()
 {
-    if (!Permitted(QStringLiteral("Counselor Follow"), kUpdateRight)) return false;
+    if (!Permitted(QStringLiteral("Counselor Follow"), kNoRight)) return false;
+    // Without the right to change data the command does nothing, silently.
+    if (!Data::UpdatePriv) return false;
     // For no single staff member.
     Open(QStringLiteral("frmWithBunk"), -1);
-    return false;
+    return true;
 }
 
 bool frmMain::_SchedulingSignOut_Action()
@@ -1348,13 +1345,13 @@ bool frmMain::_ToolsResetEventQualityCache_Action()
 bool frmMain::_ToolsCheckDatabase_Action()
 {
     if (!Permitted(QStringLiteral("Validate Database"), kNoRight)) return false;
-    return Open(QStringLiteral("CheckDatabase"));
+    return RunDatabaseCheck(false);
 }
 
 bool frmMain::_ToolsRepairDatabase_Action()
 {
     if (!Permitted(QStringLiteral("Repair Database"), kAdminRight | kUpdateRight)) return false;
-    return Open(QStringLiteral("RepairDatabase"));
+    return RunDatabaseCheck(true);
 }
 
 bool frmMain::_ToolsInitViews_Action()
@@ -1393,8 +1390,9 @@ bool frmMain::_ToolsCamperView_Action()
 {
     if (!Permitted(QStringLiteral("Camper View"), kNoRight)) return false;
     Open(QStringLiteral("frmCamperView"));
-    // The window whose menu was used makes room for it.
-    showMinimized();
+    // The program's main window makes room for it, also when the command
+    // came from a further window.
+    if (frmMain* main = OpenInstance()) main->showMinimized();
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
+#include <QVariantHash>
 
 #include <array>
 #include <functional>
@@ -45,7 +47,12 @@ class QToolButton;
 class RectangleShape;
 class TabButton;
 class TabStrip;
-class WindowCanvas;
+namespace Controls {
+class Canvas;
+}
+namespace orvo {
+class Graphics;
+}
 
 // The menu items of the main window's bar, in the order of its menus.
 #define BRELLWICK_MAIN_MENU_ITEMS(X)                                                                               \
@@ -181,9 +188,9 @@ public:
     QTextEdit* txtEventDetail = nullptr;
     QTextEdit* txtErrorInfo = nullptr;
     QTextEdit* txtInfo = nullptr;
-    WindowCanvas* imgSmile = nullptr;
+    Controls::Canvas* imgSmile = nullptr;
     QLabel* lblStatus = nullptr;
-    WindowCanvas* tbCanvas = nullptr;
+    Controls::Canvas* tbCanvas = nullptr;
     // Output kind toggles: printer, screen, text file, CSV file, PDF file.
     QToolButton* tbPDF = nullptr;
     QToolButton* tbScreen = nullptr;
@@ -204,7 +211,7 @@ public:
     QToolButton* tbAutoOrient = nullptr;
     // The grid, the tab bar, the timer and the version connection.
     QScrollBar* scrGrid = nullptr;
-    WindowCanvas* Grid = nullptr;
+    Controls::Canvas* Grid = nullptr;
     QLabel* lblWDP = nullptr;
     _wrapper_timGrid* timGrid = nullptr;
     tabMain_* tabMain = nullptr;
@@ -236,8 +243,8 @@ public:
     void cbxSelectEType_Change(QComboBox* sender);
     void cmdEditAct_Pressed(QToolButton* sender);
     void cbxSelectDept_Change(QComboBox* sender);
-    bool imgSmile_MouseDown(WindowCanvas* sender, int x, int y);
-    void imgSmile_Paint(WindowCanvas* sender, QPainter& g);
+    bool imgSmile_MouseDown(Controls::Canvas* sender, int x, int y);
+    void imgSmile_Paint(Controls::Canvas* sender, QPainter& g);
     void tbPDF_Action(QToolButton* sender);
     void tbScreen_Action(QToolButton* sender);
     void tbText_Action(QToolButton* sender);
@@ -256,12 +263,12 @@ public:
     void tbLandscape_Action(QToolButton* sender);
     void tbAutoOrient_Action(QToolButton* sender);
     void scrGrid_ValueChanged(QScrollBar* sender);
-    void Grid_MouseMove(WindowCanvas* sender, int x, int y);
-    bool Grid_MouseDown(WindowCanvas* sender, int x, int y);
-    bool Grid_ConstructContextualMenu(WindowCanvas* sender, QMenu* base, int x, int y);
-    bool Grid_ContextualMenuAction(WindowCanvas* sender, QAction* hitItem);
-    void Grid_MouseEnter(WindowCanvas* sender);
-    void Grid_MouseExit(WindowCanvas* sender);
+    void Grid_MouseMove(Controls::Canvas* sender, int x, int y);
+    bool Grid_MouseDown(Controls::Canvas* sender, int x, int y);
+    bool Grid_ConstructContextualMenu(Controls::Canvas* sender, QMenu* base, int x, int y);
+    bool Grid_ContextualMenuAction(Controls::Canvas* sender, QAction* hitItem);
+    void Grid_MouseEnter(Controls::Canvas* sender);
+    void Grid_MouseExit(Controls::Canvas* sender);
     void timGrid_Action(_wrapper_timGrid* sender);
     void tabMain_Action(TabStrip* sender, TabButton* tab);
     void tabMain_SearchChanged(TabStrip* sender, TabButton* tab, bool enabled);
@@ -358,6 +365,30 @@ public:
     // The Find Time and database-switch tests reach the window's state through it.
     friend struct LoginTestAccess;
     // ---- end login
+
+    // ---- printing
+    // The schedule printouts of File > Print, drawn with the grid's own
+    // drawing (a week of days a page) on a paged output, or written as one
+    // line per filled cell on a text or CSV output. The params hold the
+    // comma-separated IDs ("BunkList", "StaffList" or "List"), "DayBegin",
+    // "DayEnd" and, for bunks and activity-locations, "ShowStaff" (False
+    // leaves the names of staff members out). A new page between records.
+    // The window's own grid is drawn again afterwards.
+    void PrintBunkSchedules(orvo::Graphics& g, const QVariantHash& params);
+    void PrintStaffSchedules(orvo::Graphics& g, const QVariantHash& params);
+    void PrintCamperSchedules(orvo::Graphics& g, const QVariantHash& params);
+    // Every camper of each bunk, one after another.
+    void PrintCamperBunkSchedules(orvo::Graphics& g, const QVariantHash& params);
+    void PrintActivitySchedules(orvo::Graphics& g, const QVariantHash& params);
+    // True when the database keeps staff information from users without the
+    // Staff right and the logged-in user lacks it.
+    static bool StaffConfidential();
+    // The report routine of Tools > Validate Database and Repair Database,
+    // provided by the database maintenance (tests install their own; nullptr
+    // removes it). It is called with the params "Callback" (itself) and
+    // "Repair". Without one the commands say that they are not available.
+    static void SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVariantHash& params)> check);
+    // ---- end printing
 
     // ------------------------------------------------------------ structures
 
@@ -516,6 +547,30 @@ private:
     // The painting and hover tests reach the grid state through it.
     friend struct GridPaintTestAccess;
     // ---- end grid paint
+
+    // ---- printing
+    // While a printout draws: the days and the size (in grid units) of the
+    // page's grid and whether the person is drawn as a camper. The drawing
+    // then leaves the window's controls alone.
+    struct PrintFrame {
+        qint64 FirstDay = 0;
+        qint64 Days = 0;
+        qint64 DayEnd = 0;  // of the printed range
+        QSize Size;
+        bool Camper = false;
+    };
+    const PrintFrame* printing_ = nullptr;
+    // Where a run of printouts stands: whether a page or a text line was written.
+    struct PrintRun {
+        orvo::Graphics& Out;
+        bool Started = false;
+    };
+    void PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, bool camper, qint64 dayBegin,
+                       qint64 dayEnd, bool showStaff);
+    void PrintList(orvo::Graphics& g, const QVariantHash& params, const QString& key, qint64 itemType, bool camper);
+    // Validate (repair false) or Repair Database through the current output.
+    bool RunDatabaseCheck(bool repair);
+    // ---- end printing
 
     // ---- grid query
     // A redraw was asked for while the data layer was busy; it runs as soon

@@ -22,12 +22,12 @@
 #include <QCheckBox>
 #include <QSlider>
 
-bool frmMain::Grid_MouseDown(WindowCanvas* sender, int x, int y)
+bool frmMain::Grid_MouseDown(Controls::Canvas* sender, int x, int y)
 {
     return GridEditor::MouseDown(*this, sender, x, y);
 }
 
-bool GridEditor::MouseDown(frmMain& w, WindowCanvas* sender, int x, int y)
+bool GridEditor::MouseDown(frmMain& w, Controls::Canvas* sender, int x, int y)
 {
     w.GridX = x;
     w.GridY = y;

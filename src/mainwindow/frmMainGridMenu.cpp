@@ -26,12 +26,12 @@
 #include <QMenu>
 #include <QSlider>
 
-bool frmMain::Grid_ConstructContextualMenu(WindowCanvas*, QMenu* base, int, int)
+bool frmMain::Grid_ConstructContextualMenu(Controls::Canvas*, QMenu* base, int, int)
 {
     return GridEditor::BuildMenu(*this, base);
 }
 
-bool frmMain::Grid_ContextualMenuAction(WindowCanvas*, QAction* hitItem)
+bool frmMain::Grid_ContextualMenuAction(Controls::Canvas*, QAction* hitItem)
 {
     GridEditor::MenuAction(*this, hitItem);
     return false;
@@ -461,7 +461,7 @@ void GridEditor::CommandFindEvent(frmMain& w)
         request.ShowInDept = true;
         GridEdit::OpenJoinEvent(request);
     } else if (w.GridItemType == ItemType::Bunk) {
-        const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0);
+        const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0, {w.GridDayOfCamp, w.GridPeriodID});
         if (actLoc == 0) return;
         if (!ActLocInDept(actLoc)) {
             MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(),
@@ -482,7 +482,7 @@ void GridEditor::CommandFindEvent(frmMain& w)
 
 void GridEditor::CommandFindType(frmMain& w, qint64 eTypeId)
 {
-    if (Data::SelectRecord(ItemType::FreeActLoc, true, 0) == 0) return;
+    if (Data::SelectRecord(ItemType::FreeActLoc, true, 0, {w.GridDayOfCamp, w.GridPeriodID}) == 0) return;
     const QList<qint64> chosen = frmSelect::Instance()->SelectedIDs;
     qint64 created = 0, outside = 0;
     {

@@ -12,6 +12,7 @@
 #include "data/ItemTypes.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/TextEncoding.h"
 #include "model/EventTexts.h"
 #include "model/QualityInternal.h"
 
@@ -210,14 +211,37 @@ const QString kStaffLayers =
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
         "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)\nORDER BY Layer, EventID");
 
+// The columns that a short event description is made of (EventDescription at
+// level 1 with the date), so that the lines naming events need no query each.
+const QString kDescriptionColumns = QStringLiteral(
+    ", event.Custom, descact.`Name` AS ActName, descetype.`Name` AS ETypeName, descactloc.`Name` AS ActLocName, "
+    "descperiod.`Name` AS PeriodName FROM ((((");
+const QString kDescriptionJoins = QStringLiteral(
+    ") LEFT JOIN etype AS descetype ON event.ETypeID = descetype.ETypeID) LEFT JOIN act AS descact ON "
+    "event.ActID = descact.ActID) LEFT JOIN actloc AS descactloc ON event.ActLocID = descactloc.ActLocID) "
+    "LEFT JOIN period AS descperiod ON event.PeriodID = descperiod.PeriodID ");
+
+// EventDescription(event, 1, true, ...) of a row that holds the description columns.
+QString ShortDescription(const Data::RowSet& row)
+{
+    const auto column = [&row](const char* name) { return row.Column(QLatin1String(name)).StringValue(); };
+    QString text = column("Custom");
+    if (text.isEmpty()) text = column("ActName") + column("ETypeName") + QLatin1Char(' ') + column("ActLocName");
+    text += QLatin1Char(' ') +
+            Data::DayPeriodText(row.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0, column("PeriodName"));
+    return ToUTF8(text);
+}
+
 // The bunk's visible events at a location that takes one event at a time, when
 // more than one visible event that needs staff holds that location in the same
 // week, day and period. The same as joining the views overloadedlocations and
 // locationevents, but it looks only at the bunk's events of the range instead of
 // grouping every event of the season.
 const QString kSharedLocations = QStringLiteral(
-    "SELECT DISTINCT event.EventID, event.DayOfCamp FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID "
-    "INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN loc ON actloc.LocID=loc.LocID WHERE "
+    "SELECT DISTINCT event.EventID, event.DayOfCamp") + kDescriptionColumns + QStringLiteral(
+    "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID "
+    "INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN loc ON actloc.LocID=loc.LocID") +
+    kDescriptionJoins + QStringLiteral("WHERE "
     "btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND loc.MultipleEvents=0 "
     "AND (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS otherloc ON other.ActLocID=otherloc.ActLocID) "
     "INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE otherloc.LocID=loc.LocID AND other.Week=event.Week AND "
@@ -227,8 +251,9 @@ const QString kSharedLocations = QStringLiteral(
 // The bunk's events (hidden ones too) that hold more bunks than their activity
 // allows; a bunk with two tickets on one event is one bunk.
 const QString kTooManyBunks = QStringLiteral(
-    "SELECT DISTINCT event.EventID, event.DayOfCamp FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID INNER "
-    "JOIN act ON act.ActID=event.ActID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
+    "SELECT DISTINCT event.EventID, event.DayOfCamp") + kDescriptionColumns + QStringLiteral(
+    "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID INNER JOIN act ON act.ActID=event.ActID") +
+    kDescriptionJoins + QStringLiteral("WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
     "(SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE other.EventID=event.EventID)>act.MaxBunks ORDER BY "
     "event.DayOfCamp, event.EventID");
 
@@ -296,8 +321,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     if (!Data::SQLSelect(shared, kSharedLocations, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
     for (; !shared.AfterLastRow(); shared.MoveNext()) {
         sharedLocation = true;
-        Add(QStringLiteral("Multiple Events on the same location: ") +
-            EventDescription(shared.Column(0).IntegerValue(), 1, true, true));
+        Add(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(shared));
     }
     shared.Close();
 
@@ -306,8 +330,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     if (!Data::SQLSelect(crowded, kTooManyBunks, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
     for (; !crowded.AfterLastRow(); crowded.MoveNext()) {
         tooManyBunks = true;
-        Add(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") +
-            EventDescription(crowded.Column(0).IntegerValue(), 1, true, true));
+        Add(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(crowded));
     }
     crowded.Close();
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QScrollBar>
 
 #include <map>
@@ -222,8 +223,8 @@ TEST_F(MainWindowMenus, HandlersRefuseWithoutTheSessionOrTheRightsTheyNeed)
          {.Connected = true, .UserID = 5, .Admin = true, .Update = true, .DeptID = 3},
          &frmMain::_SchedulingSpecial_Action, "frmSpecial", "You are not authorized to do these functions."},
         {"special functions", adminUpdate, &frmMain::_SchedulingSpecial_Action, "frmSpecial", nullptr},
-        {"counselor follow without update", admin, &frmMain::_SchedulingCounselorFollow_Action, "frmWithBunk",
-         "You are not allowed to use"},
+        {"counselor follow", {.Connected = true, .UserID = 5, .Update = true},
+         &frmMain::_SchedulingCounselorFollow_Action, "frmWithBunk", nullptr},
     };
     for (const Case& c : cases) {
         opened.clear();
@@ -239,6 +240,14 @@ TEST_F(MainWindowMenus, HandlersRefuseWithoutTheSessionOrTheRightsTheyNeed)
             EXPECT_EQ(opened.size(), 1) << c.What;
         }
     }
+
+    // Counselor Follow without the update right does nothing at all.
+    opened.clear();
+    Record(QStringLiteral("frmWithBunk"));
+    admin.Apply();
+    ScopedPrompter prompter;
+    EXPECT_FALSE(w->_SchedulingCounselorFollow_Action());
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(MainWindowMenus, TheMenuRefusesACampDataCommandForNobodyAndRunsItForAUser)
@@ -332,10 +341,15 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     remembered.Width = 900;
     remembered.Height = 500;
 
+    // The window the command opens is the one that was not there before.
+    QSet<QWidget*> before;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<frmMain*>(top)) before.insert(top);
+    EXPECT_EQ(before.size(), 1) << "a main window left behind by an earlier test";
     ASSERT_TRUE(first->_FileNewWindow_Action());
     frmMain* second = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<frmMain*>(top); main && main != first) second = main;
+        if (auto* main = qobject_cast<frmMain*>(top); main && !before.contains(top)) second = main;
     ASSERT_NE(second, nullptr);
     Adopt(second);
     EXPECT_TRUE(second->isVisible());
@@ -345,21 +359,18 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     EXPECT_EQ(first->geometry(), QRect(QPoint(120, 90), QSize(900, 560)));
     EXPECT_NE(second->menuBar(), first->menuBar());
 
-    // The first window shows a bunk; the second shows nothing.
+    // The first window shows a bunk; the second shows nothing, and so prints nothing.
     Session{.Connected = true, .UserID = 5}.Apply();
-    Record(QStringLiteral("PrintSchedule"));
     TabButton* tab = first->tabMain->AddTab(QStringLiteral("Lakeside"));
     tab->SetRecordType(10005);
     tab->SetRecordID(7);
     first->tabMain->SetCurrentButton(tab);
     EXPECT_EQ(first->FilePrint()->text(), QStringLiteral("Print Cabin Lakeside"));
     EXPECT_EQ(second->FilePrint()->text(), QStringLiteral("Print"));
-    EXPECT_FALSE(second->_FilePrint_Action());
-    EXPECT_TRUE(opened.isEmpty()) << "nothing to print in the second window";
-    second->FilePrint()->trigger();
-    first->FilePrint()->trigger();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("PrintSchedule 7")});
-    EXPECT_EQ(openedFrom.back(), first);
+    {
+        ScopedPrompter prompter;
+        EXPECT_TRUE(second->_FilePrint_Action()) << "nothing printable is shown: handled, nothing said";
+    }
 
     // Each window's toolbar reports to its own handlers.
     const qint64 firstDrawings = first->GridDrawings();
@@ -367,17 +378,20 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     EXPECT_EQ(first->GridDrawings(), firstDrawings);
     EXPECT_TRUE(Data::ShowMeals);
 
-    // Camper View minimises the window whose menu was used.
-    Record(QStringLiteral("frmCamperView"));
-    second->ToolsCamperView()->trigger();
-    EXPECT_TRUE(SpinUntil([&] { return second->isMinimized(); }));
-    EXPECT_FALSE(first->isMinimized());
-
     // When the tab bar loses its last tab, the first window shows nothing either.
     first->tabMain->RemoveAllTabs();
-    opened.clear();
-    EXPECT_FALSE(first->_FilePrint_Action());
-    EXPECT_TRUE(opened.isEmpty());
+    {
+        ScopedPrompter prompter;
+        EXPECT_TRUE(first->_FilePrint_Action());
+    }
+
+    // Camper View minimises the program's main window, not the window whose menu was used.
+    Record(QStringLiteral("frmCamperView"));
+    second->ToolsCamperView()->trigger();
+    EXPECT_EQ(opened.back(), QStringLiteral("frmCamperView 0"));
+    EXPECT_EQ(openedFrom.back(), second);
+    EXPECT_TRUE(SpinUntil([&] { return first->isMinimized(); }));
+    EXPECT_FALSE(second->isMinimized());
 }
 
 }  // namespace

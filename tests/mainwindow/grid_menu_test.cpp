@@ -454,6 +454,36 @@ TEST_F(GridMenu, FindEventAndFindType)
     EXPECT_EQ(Count(QStringLiteral("event"), QStringLiteral("DayOfCamp=4")), 0);
 }
 
+TEST_F(GridMenu, FindEventListsWhatIsFreeAtTheCellOfItsOwnWindow)
+{
+    ScopedPrompter prompter;
+    const qint64 shed = Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Shed")}});
+    const qint64 studio = ActLoc(camp.Act, QStringLiteral("Studio"),
+                                 {{QStringLiteral("LocID"), shed}, {QStringLiteral("Findable"), 1}});
+    // The studio is taken on day 2 and free on day 3.
+    Event(studio, camp.EType, 2, camp.Periods[0]);
+    frmMain* first = window;
+    first->GridDayOfCamp = 3;
+    first->GridPeriodID = camp.Periods[0];
+
+    // A further window's command asks for its own cell (day 2), where the studio is not free.
+    window = frmMain::NewWindow();
+    window->Grid->resize(800, 400);
+    ShowGrid(ItemType::Bunk, camp.Bunks[0]);
+    Pick({studio});
+    ASSERT_TRUE(RightClick(2, 0, QStringLiteral("Find Event")));
+    EXPECT_EQ(Count(QStringLiteral("event"), QStringLiteral("DayOfCamp=2 AND ActLocID=?"), {studio}), 1)
+        << "no second event at the busy studio";
+    EXPECT_EQ(Count(QStringLiteral("btkt"), QStringLiteral("BunkID=?"), {camp.Bunks[0]}), 0);
+
+    // Where it is free, the same command makes the event.
+    Pick({studio});
+    ASSERT_TRUE(RightClick(3, 0, QStringLiteral("Find Event")));
+    EXPECT_EQ(Count(QStringLiteral("event"), QStringLiteral("DayOfCamp=3 AND ActLocID=?"), {studio}), 1);
+    delete window;
+    window = first;
+}
+
 TEST_F(GridMenu, WindowsAndNavigation)
 {
     ScopedPrompter prompter;

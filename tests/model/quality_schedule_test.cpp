@@ -268,6 +268,17 @@ TEST_F(ScheduleQualityTest, BunkSchedulesAndTheirReasonLines)
                             {QStringLiteral("Too many Cabins: ") + Events::EventDescription(visible, 1, true, true),
                              QStringLiteral("Too many Cabins: ") + Events::EventDescription(hidden, 1, true, true)}};
          }},
+        {"a crowded event with a text of its own is named by it, as its description names it",
+         [](ScheduleWorld& w) {
+             const Place hike = MakePlace(QStringLiteral("Hike"), 0, {{QStringLiteral("MaxBunks"), 1}});
+             w.FillBunk({0});
+             const qint64 custom =
+                 w.BunkEvent(0, hike, {{QStringLiteral("Custom"), QStringLiteral("Overnight \u00dcber Stars")}});
+             BunkTicket(custom, w.OtherBunk);
+             const QString described = Events::EventDescription(custom, 1, true, true);
+             EXPECT_TRUE(described.startsWith(QStringLiteral("Overnight \u00dcber Stars "))) << described.toStdString();
+             return Outcome{-1, {QStringLiteral("Too many Cabins: ") + described}};
+         }},
         {"a bunk with two tickets on an event is one bunk",
          [](ScheduleWorld& w) {
              const Place hike = MakePlace(QStringLiteral("Hike"), 0, {{QStringLiteral("MaxBunks"), 1}});
