@@ -52,7 +52,6 @@ struct GridEditAccess {
         w.CEventsContinues.Resize(Data::MaxDay, lastRow);
     }
     static void Cell(frmMain& w, qint64 day, qint64 row, qint64 value) { w.CEvents.At(day, row) = value; }
-    static qint64 CellValue(const frmMain& w, qint64 day, qint64 row) { return w.CEvents.At(day, row); }
     // The flag tables are written a whole day at a time (every row of the day).
     static void DayFlags(frmMain& w, qint64 day, bool hidden, bool continues)
     {

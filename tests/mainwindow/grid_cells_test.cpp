@@ -5,6 +5,7 @@
 // no periods, the mapping of a position to a cell and the redraw held back
 // while the data layer is busy.
 
+#include "GridEditFixture.h"
 #include "MainWindowTestSupport.h"
 
 #include "data/Calendar.h"
@@ -13,13 +14,17 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/Theme.h"
+#include "events/frmEvent.h"
 #include "mainwindow/GridQuery.h"
 #include "mainwindow/MainControls.h"
 #include "model/People.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
 
 // The rows of the walk tests name only the columns that matter to them.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -619,6 +624,54 @@ TEST(GridLevel, LevelWords)
     Data::StktLevel1Word.clear();
     Data::StktLevel2Word.clear();
     Data::StktLevel3Word.clear();
+}
+
+// ---------------------------------------------------------------- into the event editor and back
+
+std::vector<frmEvent*> OpenEditors()
+{
+    std::vector<frmEvent*> editors;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<frmEvent*>(w); e && e->isVisible()) editors.push_back(e);
+    return editors;
+}
+
+// A click on a drawn event opens its editor; a change saved there shows in
+// the grid once the main window is active again and redraws.
+TEST_F(GridCells, AClickOpensTheEditorAndASavedChangeShowsAfterTheRedraw)
+{
+    const Events::EventEditorOpener previous =
+        Events::SetEventEditorOpener([](qint64 id) { frmEvent::OpenEditor(id); });
+    const qint64 bunk = camp.Bunks[0];
+    const qint64 event = Ev(2, 1);
+    BunkTicket(event, bunk);
+    Draw(ItemType::Bunk, bunk);
+    ASSERT_EQ(A().Cell(2, 1), event);
+
+    const QPoint cell(int(Data::GridMarginWidth + 2 * Data::GridColumnWidth + Data::GridColumnWidth / 2),
+                      int(Data::GridTop + Data::GridRowHeight + Data::GridRowHeight / 2));
+    GridEditTest::MouseClick(window->Grid, Qt::LeftButton, cell);
+    const std::vector<frmEvent*> editors = OpenEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    frmEvent* editor = editors.front();
+    EXPECT_EQ(editor->EventID, event);
+    EXPECT_TRUE(editor->cmdOK()->isEnabled());
+    EXPECT_FALSE(editor->chHidden()->isChecked());
+
+    editor->chHidden()->click();  // as the user ticks it
+    EXPECT_TRUE(editor->chModHidden()->isChecked());
+    editor->cmdOK()->click();
+    EXPECT_TRUE(OpenEditors().empty()) << "OK closes the editor after the save";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Events::SetEventEditorOpener(previous);
+
+    Data::RowSet row;
+    ASSERT_TRUE(Data::SQLSelect(row, QStringLiteral("SELECT HiddenEvent FROM event WHERE EventID=?"),
+                                {QVariant::fromValue<qlonglong>(event)}));
+    EXPECT_EQ(row.Column(QStringLiteral("HiddenEvent")).IntegerValue(), 1);
+
+    window->Event_Activate();  // the main window becomes active again and redraws
+    EXPECT_EQ(A().Cell(2, 1), 0) << "a hidden event leaves the grid";
 }
 
 }  // namespace
