@@ -548,6 +548,13 @@ private:
             {QStringLiteral("PublishDateEnd"), SqlDate(close)},
             {QStringLiteral("TimeOffBegins"), SqlDate(spec_.OpenDate)},
             {QStringLiteral("TimeOffEnds"), SqlDate(close)},
+            // The camp's words for the three levels of a staff assignment.
+            {QStringLiteral("StktLevel1Word"), QStringLiteral("Primary")},
+            {QStringLiteral("StktLevel1Indicator"), QStringLiteral("P")},
+            {QStringLiteral("StktLevel2Word"), QStringLiteral("Secondary")},
+            {QStringLiteral("StktLevel2Indicator"), QStringLiteral("S")},
+            {QStringLiteral("StktLevel3Word"), QStringLiteral("Assist")},
+            {QStringLiteral("StktLevel3Indicator"), QStringLiteral("A")},
         };
     }
 

@@ -13,6 +13,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "events/frmEvent.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "controls/TabButton.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
 
@@ -124,6 +126,24 @@ int main(int argc, char** argv)
         window->UpdateGrid();
         Settle(200);
         ok = Save(window->Grid, folder, QLatin1String(shot.Name)) && ok;
+    }
+
+    // The event editor on the busiest event of the first week: each page.
+    const qint64 event = FirstKey(QStringLiteral(
+        "SELECT event.EventID FROM event INNER JOIN ctkt ON ctkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY event.EventID ORDER BY COUNT(*) DESC, event.EventID LIMIT 1"));
+    if (event == 0) {
+        QTextStream(stderr) << "No event for the editor" << Qt::endl;
+        ok = false;
+    } else {
+        frmEvent* editor = frmEvent::OpenEditor(event);
+        Settle(300);
+        for (int page = 0; page < editor->tabEvent()->count(); ++page) {
+            editor->tabEvent()->setCurrentIndex(page);
+            Settle(100);
+            ok = Save(editor, folder, QStringLiteral("editor_%1").arg(page + 1)) && ok;
+        }
+        delete editor;
     }
 
     delete window;
