@@ -5,6 +5,7 @@
 #include "data/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/SQL.h"
 #include "session/Globals.h"
 
 #include <QProcessEnvironment>
@@ -85,7 +86,7 @@ void DropDatabase(const QString& name)
     Data::DB->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name), {});
 }
 
-bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword)
+bool MakeGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword)
 {
     const Data::ConnectionEntry entry = CreateEmptyDatabase(database);
     if (!BackupRestore::CreateDatabase(adminPassword)) return false;
@@ -95,12 +96,41 @@ bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, c
         return false;
     }
     ResetModuleState();
-    if (!ConnectProgram(entry)) return false;
+    return ConnectProgram(entry);
+}
+
+bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword)
+{
+    if (!MakeGeneratedCamp(database, spec, adminPassword)) return false;
     if (Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), adminPassword) != Globals::kLoginDone) {
         QTextStream(stderr) << "The Admin login failed" << Qt::endl;
         return false;
     }
     return true;
+}
+
+qint64 FirstValue(const QString& sql, qint64 fallback)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return fallback;
+    return rows.Column(0).IntegerValue();
+}
+
+BusiestRecords BusiestOfFirstWeek()
+{
+    BusiestRecords busiest;
+    busiest.Bunk = FirstValue(QStringLiteral(
+        "SELECT BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY BunkID ORDER BY COUNT(*) DESC, BunkID LIMIT 1"));
+    busiest.Counselor = FirstValue(QStringLiteral(
+        "SELECT stkt.StaffID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY stkt.StaffID ORDER BY COUNT(*) DESC, stkt.StaffID LIMIT 1"));
+    busiest.Camper = FirstValue(QStringLiteral(
+        "SELECT CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE DayOfCamp<=6 "
+        "GROUP BY CamperStaffID ORDER BY COUNT(*) DESC, CamperStaffID LIMIT 1"));
+    busiest.ActLoc = FirstValue(QStringLiteral(
+        "SELECT ActLocID FROM event WHERE DayOfCamp<=6 GROUP BY ActLocID ORDER BY COUNT(*) DESC, ActLocID LIMIT 1"));
+    return busiest;
 }
 
 }  // namespace BenchSupport

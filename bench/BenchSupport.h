@@ -47,9 +47,25 @@ bool ConnectProgram(const Data::ConnectionEntry& entry);
 
 void DropDatabase(const QString& name);
 
-// Creates the database on the server, fills it with the generated camp of the
-// spec, connects the program to it and logs in as Admin with the password;
-// false after saying why.
+// Creates the database on the server (its Admin with the password), fills it
+// with the generated camp of the spec and connects the program to it, nobody
+// logged in; false after saying why.
+bool MakeGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
+// MakeGeneratedCamp, then logs in as Admin (which needs a QApplication).
 bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
+
+// The first column of the query's first row as a number; fallback when the
+// query fails or yields no row.
+qint64 FirstValue(const QString& sql, qint64 fallback = 0);
+
+// The records with the most tickets (events for an activity-location) in the
+// first camp week; 0 where there is none.
+struct BusiestRecords {
+    qint64 Bunk = 0;
+    qint64 Counselor = 0;
+    qint64 Camper = 0;
+    qint64 ActLoc = 0;
+};
+BusiestRecords BusiestOfFirstWeek();
 
 }  // namespace BenchSupport

@@ -9,7 +9,6 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "data/BackupRestore.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -24,13 +23,6 @@
 #include <map>
 
 namespace {
-
-qint64 Value(const QString& sql)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return -1;
-    return rows.Column(0).IntegerValue();
-}
 
 // The grouping as sets of EventIDs, hashed: equal groupings give equal hashes
 // whatever keys the groups were given.
@@ -63,22 +55,15 @@ int main(int argc, char** argv)
     const bool keep = args.contains(QStringLiteral("--keep"));
 
     const QString database = QStringLiteral("bw_bench_events");
-    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
-    if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
-    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
-    if (!camp.Ok) {
-        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
-        return 1;
-    }
-    if (!BenchSupport::ConnectProgram(entry)) return 1;
+    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     Data::CurrentUserID = 1;
     Data::UserDeptID = 0;
     Data::UpdatePriv = true;
 
-    out << "Camp: " << Value(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << Value(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets, "
-        << Value(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
-        << Value(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups" << Qt::endl;
+    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups" << Qt::endl;
 
     bool ok = true;
     QString digests[2];
@@ -94,8 +79,8 @@ int main(int argc, char** argv)
             << m.Text() << Qt::endl;
         digests[run] = GroupingDigest();
         out << "    " << (done ? "finished" : "DID NOT FINISH") << ", "
-            << Value(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups holding "
-            << Value(QStringLiteral("SELECT COUNT(*) FROM event WHERE GroupID<>0")) << " events, " << reports
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups holding "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE GroupID<>0")) << " events, " << reports
             << " progress reports, grouping " << digests[run] << Qt::endl;
         ok = ok && done;
     }

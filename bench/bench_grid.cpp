@@ -29,13 +29,6 @@
 
 namespace {
 
-qint64 FirstKey(const QString& sql)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return 0;
-    return rows.Column(0).IntegerValue();
-}
-
 struct Shown {
     const char* Label;
     qint64 ItemType;
@@ -62,15 +55,9 @@ int main(int argc, char** argv)
     Data::DayBegin = 0;
     Data::DayEnd = std::min<qint64>(6, Data::MaxDay);
 
-    const qint64 bunk = FirstKey(QStringLiteral(
-        "SELECT BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID WHERE DayOfCamp<=6 "
-        "GROUP BY BunkID ORDER BY COUNT(*) DESC, BunkID LIMIT 1"));
-    const qint64 counselor = FirstKey(QStringLiteral(
-        "SELECT stkt.StaffID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID WHERE DayOfCamp<=6 "
-        "GROUP BY stkt.StaffID ORDER BY COUNT(*) DESC, stkt.StaffID LIMIT 1"));
-    const qint64 actLoc = FirstKey(QStringLiteral(
-        "SELECT ActLocID FROM event WHERE DayOfCamp<=6 GROUP BY ActLocID ORDER BY COUNT(*) DESC, ActLocID LIMIT 1"));
-    out << "Camp: " << FirstKey(QStringLiteral("SELECT COUNT(*) FROM event")) << " events; week 1 of bunk " << bunk
+    const BenchSupport::BusiestRecords busiest = BenchSupport::BusiestOfFirstWeek();
+    const qint64 bunk = busiest.Bunk, counselor = busiest.Counselor, actLoc = busiest.ActLoc;
+    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events; week 1 of bunk " << bunk
         << ", counselor " << counselor << ", activity-location " << actLoc << Qt::endl;
 
     frmMain* window = frmMain::NewWindow();

@@ -10,7 +10,6 @@
 #include "CampGenerator.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -82,14 +81,7 @@ int main(int argc, char** argv)
     const bool keep = args.contains(QStringLiteral("--keep"));
 
     const QString database = QStringLiteral("bw_bench_timeoff");
-    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
-    if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
-    const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
-    if (!camp.Ok) {
-        QTextStream(stderr) << "Generating the camp failed: " << camp.Error << Qt::endl;
-        return 1;
-    }
-    if (!BenchSupport::ConnectProgram(entry)) return 1;
+    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     Data::CurrentUserID = 1;
     Data::UserDeptID = 0;
 

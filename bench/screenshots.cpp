@@ -30,13 +30,6 @@
 
 namespace {
 
-qint64 FirstKey(const QString& sql)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql) || rows.AfterLastRow()) return 0;
-    return rows.Column(0).IntegerValue();
-}
-
 // Lets queued paints and timers run for a while.
 void Settle(int ms)
 {
@@ -80,9 +73,9 @@ int main(int argc, char** argv)
     window->show();
     Settle(300);
     // A few schedules open, the bunk's current.
-    const qint64 actLoc = FirstKey(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID LIMIT 1"));
-    const qint64 person = FirstKey(QStringLiteral("SELECT StaffID FROM staff ORDER BY StaffID LIMIT 1"));
-    const qint64 bunk = FirstKey(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder LIMIT 1"));
+    const qint64 actLoc = BenchSupport::FirstValue(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID LIMIT 1"));
+    const qint64 person = BenchSupport::FirstValue(QStringLiteral("SELECT StaffID FROM staff ORDER BY StaffID LIMIT 1"));
+    const qint64 bunk = BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder LIMIT 1"));
     if (actLoc) window->FindTab(ItemType::ActActLoc, actLoc);
     if (person) window->FindTab(ItemType::Staff, person);
     if (bunk) window->tabMain->SetCurrentButton(window->FindTab(ItemType::Bunk, bunk));
@@ -94,26 +87,16 @@ int main(int argc, char** argv)
     // counselor, camper and activity-location of the first week.
     window->resize(1500, 900);
     Settle(300);
-    const qint64 busyBunk = FirstKey(QStringLiteral(
-        "SELECT BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID WHERE DayOfCamp<=6 "
-        "GROUP BY BunkID ORDER BY COUNT(*) DESC, BunkID LIMIT 1"));
-    const qint64 counselor = FirstKey(QStringLiteral(
-        "SELECT stkt.StaffID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID WHERE DayOfCamp<=6 "
-        "GROUP BY stkt.StaffID ORDER BY COUNT(*) DESC, stkt.StaffID LIMIT 1"));
-    const qint64 camper = FirstKey(QStringLiteral(
-        "SELECT CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE DayOfCamp<=6 "
-        "GROUP BY CamperStaffID ORDER BY COUNT(*) DESC, CamperStaffID LIMIT 1"));
-    const qint64 busyActLoc = FirstKey(QStringLiteral(
-        "SELECT ActLocID FROM event WHERE DayOfCamp<=6 GROUP BY ActLocID ORDER BY COUNT(*) DESC, ActLocID LIMIT 1"));
+    const BenchSupport::BusiestRecords busiest = BenchSupport::BusiestOfFirstWeek();
     struct GridShot {
         const char* Name;
         qint64 ItemType, RecordID;
         bool Camper;
     };
-    const GridShot shots[] = {{"grid_bunk", ItemType::Bunk, busyBunk, false},
-                              {"grid_counselor", ItemType::Staff, counselor, false},
-                              {"grid_camper", ItemType::Staff, camper, true},
-                              {"grid_activity_location", ItemType::ActActLoc, busyActLoc, false}};
+    const GridShot shots[] = {{"grid_bunk", ItemType::Bunk, busiest.Bunk, false},
+                              {"grid_counselor", ItemType::Staff, busiest.Counselor, false},
+                              {"grid_camper", ItemType::Staff, busiest.Camper, true},
+                              {"grid_activity_location", ItemType::ActActLoc, busiest.ActLoc, false}};
     for (const GridShot& shot : shots) {
         if (shot.RecordID == 0) {
             QTextStream(stderr) << "No record for " << shot.Name << Qt::endl;
@@ -129,7 +112,7 @@ int main(int argc, char** argv)
     }
 
     // The event editor on the busiest event of the first week: each page.
-    const qint64 event = FirstKey(QStringLiteral(
+    const qint64 event = BenchSupport::FirstValue(QStringLiteral(
         "SELECT event.EventID FROM event INNER JOIN ctkt ON ctkt.EventID=event.EventID WHERE DayOfCamp<=6 "
         "GROUP BY event.EventID ORDER BY COUNT(*) DESC, event.EventID LIMIT 1"));
     if (event == 0) {
