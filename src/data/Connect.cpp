@@ -153,8 +153,6 @@ bool ConnectDatabase()
 
     UpgradeDatabase();
 
-    SQLExecute(QStringLiteral("SET SESSION sql_mode=(SELECT REPLACE(@@sql_mode,'ONLY_FULL_GROUP_BY',''));"));
-    SQLExecute(QStringLiteral("SET @@session.group_concat_max_len = 4096;"));
     DBConnected = true;
 
     const std::pair<const char*, QString*> words[] = {

@@ -388,6 +388,16 @@ void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
 
 constexpr qsizetype kMaxCachedStatements = 128;
 
+// The session's own settings, not the server's defaults: autocommit on, and a
+// strict mode that refuses a value a column cannot hold (a character outside a
+// latin1 column's set, a text too long) instead of storing "?" or a cut text.
+// ONLY_FULL_GROUP_BY stays off: the views group by key columns only. Every
+// mode named here is known to MariaDB 10 and MySQL 8 alike. Lists joined in
+// one text (GROUP_CONCAT) may be up to 4096 bytes long.
+constexpr const char* kSessionSettings =
+    "SET SESSION autocommit=1, sql_mode='STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION', "
+    "group_concat_max_len=4096";
+
 }  // namespace
 
 // ---------------------------------------------------------------- connection
@@ -497,6 +507,8 @@ void Connection::Connect()
     my_bool off = 0;
     mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // Sent with the login, so a reconnected session gets the same settings.
+    mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettings);
     if (Settings.SSL) {
         if (!Settings.SSLCAFile.isEmpty()) {
             const QByteArray ca = Settings.SSLCAFile.toLocal8Bit();
@@ -765,6 +777,16 @@ void Connection::RollbackTransaction()
     if (transactionDepth_ <= 0) return;
     transactionFailed_ = true;
     if (--transactionDepth_ == 0) {
+        transactionFailed_ = false;
+        Rollback();
+    }
+}
+
+void Connection::LeaveTransaction()
+{
+    if (transactionDepth_ <= 0) return;
+    if (--transactionDepth_ == 0) {
+        // Nothing was written; a failure marked by an inner scope still counts.
         transactionFailed_ = false;
         Rollback();
     }

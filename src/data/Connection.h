@@ -139,7 +139,10 @@ public:
 
     ConnectionSettings Settings;
 
-    // Opens a new session with Settings, closing any earlier one. Throws DatabaseError.
+    // Opens a new session with Settings, closing any earlier one. The session
+    // runs with autocommit on and a strict sql_mode of the program's own, so a
+    // value a column cannot hold is refused, never cut or turned into "?".
+    // Throws DatabaseError.
     void Connect();
     void Close();
     bool IsOpen() const;
@@ -166,6 +169,9 @@ public:
     void BeginTransaction();
     void CommitTransaction();
     void RollbackTransaction();
+    // Leaves one level without dooming the transaction: the scope found nothing
+    // to write. At the outermost level the (unwritten) transaction is ended.
+    void LeaveTransaction();
     int TransactionDepth() const { return transactionDepth_; }
     bool TransactionFailed() const { return transactionDepth_ > 0 && transactionFailed_; }
     void MarkTransactionFailed();

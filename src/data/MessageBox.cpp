@@ -1,5 +1,6 @@
 #include "data/MessageBox.h"
 
+#include "data/Connection.h"
 #include "data/Data.h"
 #include "data/QtPrompter.h"
 #include "session/Debug.h"
@@ -47,5 +48,8 @@ int MessageBox(int icon, const QString& message, const QString& explanation, con
     request.AlternateCaption = alternateCaption;
     request.CancelCaption = cancelCaption;
     request.DefaultCode = defaultCode;
+    request.InsideTransaction = Data::DB && Data::DB->TransactionDepth() > 0 && !Data::DB->TransactionFailed();
+    if (request.InsideTransaction)
+        Debug::Print(QStringLiteral("MessageBox inside an open transaction: ") + message);
     return CurrentPrompter().ShowMessage(request);
 }

@@ -22,6 +22,10 @@ struct MessageRequest {
     QString AlternateCaption;  // empty: no alternate button
     QString CancelCaption;     // empty: no cancel button
     int DefaultCode = 1;
+    // Set when the message comes while a transaction is open and not failed:
+    // a fault of the caller (it would hold row locks while the user reads).
+    // Questions come before the transaction, messages after it.
+    bool InsideTransaction = false;
 };
 
 class Prompter {

@@ -28,8 +28,6 @@ std::vector<const BackupRestore::FieldInfo*> ColumnsOf(qint64 itemType)
     return columns;
 }
 
-QString BackQuoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
-
 }  // namespace
 
 qint64 NewRecord(qint64 itemType, const QString& fieldName, qint64 value)

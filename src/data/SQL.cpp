@@ -7,6 +7,8 @@
 #include "session/Debug.h"
 #include "session/Globals.h"
 
+#include <QRegularExpression>
+
 namespace Data {
 
 namespace {
@@ -24,8 +26,37 @@ void TraceStatement(const QString& sql)
     if (DebugSQL) Debug::Print(QStringLiteral("Sql: ") + sql);
 }
 
+// The server refuses a text with a character outside its column's set (the
+// item tables are latin1) with this error and "Incorrect string value".
+constexpr int kErrIncorrectValue = 1366;
+
+// The column named in the server's refusal: "for column `db`.`table`.`Name`"
+// (MariaDB) or "for column 'Name'" (MySQL).
+QString RefusedColumn(const QString& message)
+{
+    static const QRegularExpression column(QStringLiteral("for column (?:`[^`]*`\\.)*[`']([^`']+)[`']"));
+    const QRegularExpressionMatch match = column.match(message);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("(unknown)");
+}
+
+// Such a text is the user's input, not a fault: a plain message naming the
+// field. True when the error was that refusal and has been shown.
+bool ShowRefusedText(const DatabaseError& error)
+{
+    if (error.ErrorNumber() != kErrIncorrectValue || !error.Message().startsWith(QLatin1String("Incorrect string value")))
+        return false;
+    MessageBox(kIconCaution,
+               QStringLiteral("The field %1 holds a character the database cannot store.")
+                   .arg(RefusedColumn(error.Message())),
+               QStringLiteral("Replace that character (letters such as \u0141 or \u0151 have no place in this "
+                              "field) and save again. Nothing of this change was saved."),
+               QString(), QString(), QString(), 1);
+    return true;
+}
+
 void ShowDatabaseError(const DatabaseError& error, const QString& sql)
 {
+    if (ShowRefusedText(error)) return;
     MessageBox(kIconStop, QStringLiteral("Database error ") + error.Message(), sql, QString(), QString(), QString(), 1);
 }
 
@@ -125,6 +156,9 @@ bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)
                 return false;
             }
         }
+        // A failed read inside a transaction ends it: the work cannot go on
+        // soundly, and the message must not wait with the locks held.
+        if (InTransaction()) FailTransaction();
         Globals::SetPointerCursor();
         ShowDatabaseError(error, sql);
         return false;
@@ -156,10 +190,11 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
                 return false;
             }
         }
-        Globals::SetPointerCursor();
-        ShowDatabaseError(error, sql);
+        // Rolled back first: the message never waits with the locks held.
         if (InTransaction()) FailTransaction();
         else DBRef().Rollback();
+        Globals::SetPointerCursor();
+        ShowDatabaseError(error, sql);
         return false;
     }
 }
@@ -179,13 +214,6 @@ bool SQLExecuteScript(const QString& sql)
 }
 
 namespace {
-
-QString BackQuoted(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
-    return QLatin1Char('`') + quoted + QLatin1Char('`');
-}
 
 QString KeyCondition(const RowSet& rows, QVariantList& params)
 {
@@ -217,11 +245,12 @@ bool SaveRecord(RowSet& rows)
         rows.AcceptEdit();
         return true;
     } catch (const DatabaseError& error) {
-        Globals::SetPointerCursor();
-        MessageBox(kIconStop, QStringLiteral("Unable to save record"), error.Message(), QString(), QString(), QString(),
-                   1);
         if (InTransaction()) FailTransaction();
         else DBRef().Rollback();
+        Globals::SetPointerCursor();
+        if (!ShowRefusedText(error))
+            MessageBox(kIconStop, QStringLiteral("Unable to save record"), error.Message(), QString(), QString(),
+                       QString(), 1);
         return false;
     }
 }
@@ -278,6 +307,13 @@ QVariant SQLSelectValue(const QString& column, const QString& sql)
     return value;
 }
 
+QString BackQuoted(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + quoted + QLatin1Char('`');
+}
+
 QString EscapeQuotes(const QString& text) { return DBRef().Escape(text); }
 
 QString QuoteSQL(const QString& text) { return QLatin1Char('\'') + EscapeQuotes(text) + QLatin1Char('\''); }
@@ -301,6 +337,13 @@ Transaction::~Transaction()
     if (started_ && !done_) DBRef().RollbackTransaction();
 }
 
+void Transaction::NothingToDo()
+{
+    if (!started_ || done_) return;
+    done_ = true;
+    DBRef().LeaveTransaction();
+}
+
 bool Transaction::Failed() const { return !started_ || DBRef().TransactionFailed(); }
 
 bool Transaction::Commit()
@@ -315,9 +358,9 @@ bool Transaction::Commit()
         DBRef().CommitTransaction();
         return true;
     } catch (const DatabaseError& error) {
+        DBRef().Rollback();
         Globals::SetPointerCursor();
         ShowDatabaseError(error, QStringLiteral("COMMIT"));
-        DBRef().Rollback();
         return false;
     }
 }

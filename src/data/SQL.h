@@ -17,6 +17,8 @@ namespace Data {
 
 // Runs a query. True when a row set was produced (it may hold no row).
 // False after a failure that has been shown to the user; rows is then untouched.
+// Inside a transaction a failure rolls the transaction back before the user is
+// told, so no lock is held while the message waits.
 bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params = {});
 // Runs one statement that returns no rows. False after a reported failure.
 bool SQLExecute(const QString& sql, const QVariantList& params = {});
@@ -35,6 +37,9 @@ bool SQLSelectInChunks(const QString& sql, const QList<qint64>& ids, const std::
 QVariant SQLSelectValue(const QString& column, const QString& sql);
 
 QString EscapeQuotes(const QString& text);
+// An identifier (table, column) in backticks, inner backticks doubled. Only for
+// names the program chose from its own lists; values go in as bound parameters.
+QString BackQuoted(const QString& name);
 QString QuoteSQL(const QString& text);
 
 // Several writes that belong together. The first scope starts a transaction;
@@ -52,6 +57,11 @@ public:
 
     bool Commit();
     bool Failed() const;
+    // Ends this scope as "nothing to do": it wrote nothing, so an inner scope
+    // leaves the outer transaction able to commit (a plain early return would
+    // doom it) and the outermost one simply ends. A real failure still dooms
+    // the transaction; this is only for the scope that found no work.
+    void NothingToDo();
 
 private:
     bool started_ = false;

@@ -35,8 +35,6 @@ std::vector<ColumnDefault> DefaultColumns(qint64 itemType)
     return columns;
 }
 
-QString BackQuoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
-
 qsizetype IndexOfName(const QStringList& names, const QString& name)
 {
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -94,7 +92,7 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
     QStringList names;
     QVariantList params;
     for (const ColumnDefault& column : DefaultColumns(itemType)) {
-        names << BackQuoted(column.Name);
+        names << Data::BackQuoted(column.Name);
         const qsizetype given = IndexOfName(columns, column.Name);
         params << (given >= 0 ? row[given] : QVariant(column.Default));
     }
@@ -115,7 +113,7 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
     // For each table column: the index of the given value, or -1 for the default.
     std::vector<qsizetype> source;
     for (const ColumnDefault& column : defaults) {
-        names << BackQuoted(column.Name);
+        names << Data::BackQuoted(column.Name);
         source.push_back(IndexOfName(columns, column.Name));
     }
     names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");

@@ -20,8 +20,6 @@
 
 namespace {
 
-QString BackQuoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
-
 QString SQLNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 struct TableColumn {
@@ -156,21 +154,21 @@ bool UndoLogEntry(qint64 logId)
             names << column->Name;
             values << column->Default;
         }
-        QStringList quoted{BackQuoted(key)};
+        QStringList quoted{Data::BackQuoted(key)};
         QStringList marks{QStringLiteral("?")};
         for (const QString& name : names) {
-            quoted << BackQuoted(name);
+            quoted << Data::BackQuoted(name);
             marks << QStringLiteral("?");
         }
         values.prepend(QVariant::fromValue<qlonglong>(recordId));
-        sql = QStringLiteral("INSERT INTO ") + BackQuoted(table) + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
+        sql = QStringLiteral("INSERT INTO ") + Data::BackQuoted(table) + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
               QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
     } else if (!names.isEmpty()) {
         QStringList assignments;
-        for (const QString& name : names) assignments << BackQuoted(name) + QStringLiteral("=?");
+        for (const QString& name : names) assignments << Data::BackQuoted(name) + QStringLiteral("=?");
         values << QVariant::fromValue<qlonglong>(recordId);
-        sql = QStringLiteral("UPDATE ") + BackQuoted(table) + QStringLiteral(" SET ") +
-              assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + BackQuoted(key) + QStringLiteral("=?");
+        sql = QStringLiteral("UPDATE ") + Data::BackQuoted(table) + QStringLiteral(" SET ") +
+              assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + Data::BackQuoted(key) + QStringLiteral("=?");
     }
 
     // Straight to the connection: a refusal is the caller's to report, and the

@@ -44,6 +44,9 @@ ScriptedPrompter& ScriptedPrompter::ExpectPrefix(const QString& prefix, int answ
 int ScriptedPrompter::ShowMessage(const MessageRequest& request)
 {
     seen_.push_back(request);
+    if (request.InsideTransaction)
+        ADD_FAILURE() << "Message box shown while a transaction is open (ask first, tell after): "
+                      << qPrintable(DescribeRequest(request));
     if (!pending_.empty() && Matches(pending_.front(), request)) {
         const int answer = pending_.front().Answer;
         pending_.pop_front();
