@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     Data::CurrentUserID = 1;
     Data::UserDeptID = 0;
+    Data::UpdatePriv = true;  // the rebuild checks the right itself
 
     // The camp's time off: a time-off activity with a day-off and a night-off
     // place; a day off from lunch to the end of the day and on through the next

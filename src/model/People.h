@@ -86,24 +86,31 @@ struct SkillRecord {
     void SetAbbrev(const QString& text) { SetFixedText(Abbrev, sizeof Abbrev, text); }
 };
 
+// Every writer here needs the update right (UpdatePriv or AdminPriv); without it
+// the writer changes nothing, tells only the trace and gives its neutral result.
+
 // Adds a go-with row for the request (with the request's event). No journal row.
 // Returns the new GoWithID, 0 when nothing was added.
 qint64 AddGoWith(qint64 requestId, qint64 camperStaffId);
-// Each deletes one row after journalling it; false when there was no such row or
-// the deletion failed (reported). DeleteRequest removes only the request row.
+// Each deletes one row after journalling it; false when there was no such row,
+// the user lacks the right or the deletion failed (reported). DeleteRequest
+// removes only the request row.
 bool DeleteSkill(qint64 skillId);
 bool DeleteGoWith(qint64 goWithId);
 bool DeleteRequest(qint64 requestId);
-// Adds a qualification row (Permission 1) for the person and activity; true when saved.
+// Adds a qualification row (Permission 1) for the person and activity; true when
+// saved. It needs the camper qualification right (PermissionPriv) as well.
 bool AddPermission(qint64 staffId, qint64 actId);
 
 // ---- Deleting a person -----------------------------------------------------------
 
-// Deletes the person with every row that belongs to the person, journalled row by
-// row, in one transaction: all or nothing. Refuses with a message, changing
-// nothing, when the user lacks the update right, when there are medications and
-// the user lacks the medical right, or when a department restriction would keep
-// some of the person's staff tickets. True when the person was deleted.
+// Deletes the person with every row that belongs to the person, one journal row
+// for each row removed, in one transaction: all or nothing. The checks are made
+// on the locked rows inside it; a refusal ends the transaction and is told
+// afterwards, changing nothing: when the user lacks the update right, when there
+// are medications and the user lacks the medical right, or when a department
+// restriction covers a person who holds staff tickets. True when the person was
+// deleted; false after a refusal, a failure (reported) or for a person already gone.
 bool DeletePerson(qint64 staffId);
 
 // ---- Time off ----------------------------------------------------------------------
@@ -112,11 +119,14 @@ bool DeletePerson(qint64 staffId);
 // (inclusive): removes those in the range and adds them again from the person's
 // time-off plan or weekly day off and night off. Nothing outside the range is
 // touched, and no ticket the person already holds is added twice. When some of
-// the slots fall outside the person's dates, asks once for the person.
-void UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay);
+// the slots fall outside the person's dates, asks once for the person, before
+// anything is written. True when the rebuild was written or had nothing to do;
+// false without the update right (nothing changed, told only to the trace) or
+// after a reported failure (nothing changed either).
+bool UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay);
 // The same for several people in turn (the time-off window); progress, when
 // given, is told each person's id before the person's rebuild.
-void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay,
+bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay,
                    const std::function<void(qint64 staffId)>& progress = {});
 
 // ---- Missing persons ----------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
-// Helpers shared by the files of the People module: bound-value lists, rows
-// inserted whole, journal rows written in one statement, and the level-1 event
-// texts the journal texts of this module use.
+// Helpers shared by the files of the People module: the right checks of the
+// writers, bound-value lists, rows inserted whole, journal rows written in one
+// statement, and the level-1 event texts the journal texts of this module use.
 
+#include "data/Data.h"
 #include "data/Records.h"
+#include "session/Debug.h"
 
 #include <QHash>
 #include <QList>
@@ -21,6 +23,24 @@ class Connection;
 namespace People::Detail {
 
 inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
+// Writes need the update right (or the administrator's); without it the
+// routine changes nothing and says so only in the trace.
+inline bool MayWrite(const QString& call)
+{
+    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the update right: ") + call);
+    return false;
+}
+
+// Camper qualifications need the qualification right as well as the update right.
+inline bool MayWriteQualification(const QString& call)
+{
+    if (!MayWrite(call)) return false;
+    if (Data::PermissionPriv) return true;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the camper qualification right: ") + call);
+    return false;
+}
 // "?,?,?" for n values.
 QString Marks(qsizetype n);
 QVariantList IdParams(const QList<qint64>& ids);
@@ -55,6 +75,8 @@ bool WriteLogEntries(const std::vector<LogEntry>& entries);
 
 // The activity's name, empty when it has none or the query failed.
 QString ActName(qint64 actId);
+// The names of many activities with one query; activities without a row are missing.
+QHash<qint64, QString> ActNames(const QList<qint64>& actIds);
 
 // The short description of an event used in journal texts: its own name when it
 // has one, else activity name and event type name run together, a blank and the

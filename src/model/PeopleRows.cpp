@@ -1,5 +1,6 @@
 // Rows that hang off a person: skills and qualifications, camper requests and
-// the campers that go with a request.
+// the campers that go with a request. Every writer checks the user's rights
+// itself: without them it writes nothing and says so only in the trace.
 
 #include "model/People.h"
 
@@ -12,8 +13,14 @@
 namespace People {
 
 using Detail::Id;
+using Detail::MayWrite;
 
 namespace {
+
+QString Call(const char* routine, qint64 id)
+{
+    return QLatin1String(routine) + QLatin1Char('(') + QString::number(id) + QLatin1Char(')');
+}
 
 // Journals the selected row under its key, then deletes it, together.
 bool JournalAndDelete(Data::RowSet& rows, qint64 itemType, qint64 key, const QString& text)
@@ -28,6 +35,7 @@ bool JournalAndDelete(Data::RowSet& rows, qint64 itemType, qint64 key, const QSt
 
 qint64 AddGoWith(qint64 requestId, qint64 camperStaffId)
 {
+    if (!MayWrite(QStringLiteral("AddGoWith(%1,%2)").arg(requestId).arg(camperStaffId))) return 0;
     // The link carries its request's event, so that it goes when the event goes.
     Data::RowSet request;
     if (!Data::SQLSelect(request, QStringLiteral("SELECT EventID FROM request WHERE `RequestID`=?"), {Id(requestId)}))
@@ -41,6 +49,7 @@ qint64 AddGoWith(qint64 requestId, qint64 camperStaffId)
 
 bool DeleteSkill(qint64 skillId)
 {
+    if (!MayWrite(Call("DeleteSkill", skillId))) return false;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM skill WHERE `SkillID`=?"), {Id(skillId)})) return false;
     if (rows.AfterLastRow()) return false;
@@ -55,6 +64,7 @@ bool DeleteSkill(qint64 skillId)
 
 bool DeleteGoWith(qint64 goWithId)
 {
+    if (!MayWrite(Call("DeleteGoWith", goWithId))) return false;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM gowith WHERE `GoWithID`=?"), {Id(goWithId)})) return false;
     if (rows.AfterLastRow()) return false;
@@ -68,6 +78,7 @@ bool DeleteGoWith(qint64 goWithId)
 
 bool DeleteRequest(qint64 requestId)
 {
+    if (!MayWrite(Call("DeleteRequest", requestId))) return false;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM request WHERE `RequestID`=?"), {Id(requestId)}))
         return false;
@@ -82,6 +93,7 @@ bool DeleteRequest(qint64 requestId)
 
 bool AddPermission(qint64 staffId, qint64 actId)
 {
+    if (!Detail::MayWriteQualification(QStringLiteral("AddPermission(%1,%2)").arg(staffId).arg(actId))) return false;
     // An addition leaves no journal row, so no journal text is built.
     return Detail::InsertRow(ItemType::Skill, {{QStringLiteral("StaffID"), Id(staffId)},
                                                {QStringLiteral("ActID"), Id(actId)},

@@ -325,19 +325,25 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
 
 }  // namespace
 
-void UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay)
+bool UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay)
 {
-    UpdateTimeOff(QList<qint64>{staffId}, firstDay, lastDay);
+    return UpdateTimeOff(QList<qint64>{staffId}, firstDay, lastDay);
 }
 
-void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay,
+bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay,
                    const std::function<void(qint64 staffId)>& progress)
 {
+    // The right comes first, before any message about the settings.
+    if (!Detail::MayWrite(QStringLiteral("UpdateTimeOff(%1 people, %2, %3)")
+                              .arg(staffIds.size())
+                              .arg(firstDay)
+                              .arg(lastDay)))
+        return false;
     const QList<qint64> ids = Detail::Distinct(staffIds);
-    if (ids.isEmpty()) return;
+    if (ids.isEmpty()) return true;
 
     Settings settings;
-    if (!ReadSettings(settings)) return;
+    if (!ReadSettings(settings)) return false;
 
     // The people. Only active staff have time off; for anybody else the
     // rebuild only removes.
@@ -356,7 +362,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                             "StartDate, EndDate, Pname, Dept1ID, Dept2ID, Dept3ID FROM staff WHERE StaffID IN (") +
                                  Detail::Marks(chunk.size()) + QLatin1Char(')'),
                              Detail::IdParams(chunk)))
-            return;
+            return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             Person& p = people[indexOf.value(rows.Column(QStringLiteral("StaffID")).IntegerValue())];
             p.Exists = true;
@@ -383,7 +389,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     QList<qint64> worked;
     for (const Person& p : people)
         if (!p.Special && (Data::UserDeptID == 0 || (p.Exists && p.InUserDept))) worked << p.StaffID;
-    if (worked.isEmpty()) return;
+    if (worked.isEmpty()) return true;
 
     // The time-off tickets in the range, to be removed.
     const QString timeOffCondition = QStringLiteral(
@@ -405,7 +411,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                      Detail::Marks(chunk.size()) + QStringLiteral(") AND ") + timeOffCondition +
                                      QStringLiteral(" ORDER BY stkt.StktID"),
                                  params))
-                return;
+                return false;
             for (; !rows.AfterLastRow(); rows.MoveNext()) {
                 tickets.emplace_back(rows.Column(QStringLiteral("StktID")).IntegerValue(),
                                      rows.Column(QStringLiteral("EventID")).IntegerValue());
@@ -446,7 +452,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                  Detail::Marks(plans.size()) +
                                  QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY TimeOffEntryID"),
                              params))
-            return;
+            return false;
         for (; !rows.AfterLastRow(); rows.MoveNext())
             planSlots[rows.Column(QStringLiteral("TimeOffPlanID")).IntegerValue()].push_back(
                 {rows.Column(QStringLiteral("ActLocID")).IntegerValue(),
@@ -461,7 +467,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         if (p.Plan > 0) {
             for (const Slot& slot : planSlots.value(p.Plan)) wanted.push_back({slot, true});
         } else if (!WeeklySlots(p, settings, periods, wanted)) {
-            return;
+            return false;
         }
         std::set<Slot> seen;
         for (const Wanted& w : wanted) {
@@ -493,7 +499,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                  Detail::Marks(actLocs.size()) +
                                  QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY EventID"),
                              params))
-            return;
+            return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             const Slot slot{rows.Column(QStringLiteral("ActLocID")).IntegerValue(),
                             rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
@@ -513,7 +519,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                      Detail::Marks(actLocs.size()) +
                                      QStringLiteral(") AND event.DayOfCamp>=? AND event.DayOfCamp<=?"),
                                  p))
-                return;
+                return false;
             for (; !tickets.AfterLastRow(); tickets.MoveNext())
                 if (!removed.contains(tickets.Column(QStringLiteral("StktID")).IntegerValue()))
                     held.insert(QStringLiteral("%1/%2")
@@ -589,7 +595,7 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     QHash<qint64, QString> periodNames;
     if (!missing.empty()) {
         Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID, `Name` FROM period"))) return;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID, `Name` FROM period"))) return false;
         for (; !rows.AfterLastRow(); rows.MoveNext())
             periodNames.insert(rows.Column(QStringLiteral("PeriodID")).IntegerValue(),
                                rows.Column(QStringLiteral("Name")).StringValue());
@@ -597,21 +603,21 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     }
 
     // Everything is known: write it all, or nothing.
-    if (removals.empty() && additions.empty()) return;
+    if (removals.empty() && additions.empty()) return true;
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
+    if (transaction.Failed()) return false;
     for (const QList<qint64>& chunk : Detail::Chunks(Detail::Distinct(touchedEvents)))
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Detail::Marks(chunk.size()) +
                                   QLatin1Char(')'),
                               Detail::IdParams(chunk)))
-            return;
-    if (!Detail::WriteLogEntries(removals)) return;
+            return false;
+    if (!Detail::WriteLogEntries(removals)) return false;
     for (const QList<qint64>& chunk : Detail::Chunks(removedIds))
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID IN (") + Detail::Marks(chunk.size()) +
                                   QLatin1Char(')'),
                               Detail::IdParams(chunk)))
-            return;
-    if (!CreateEvents(missing, periodNames, eventAt)) return;
+            return false;
+    if (!CreateEvents(missing, periodNames, eventAt)) return false;
     std::vector<QVariantList> rows;
     rows.reserve(additions.size());
     for (const auto& [slot, staffId] : additions) rows.push_back({Id(eventAt.at(slot)), Id(staffId), Id(1), Id(0)});
@@ -619,8 +625,8 @@ void UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                             {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
                              QStringLiteral("Flagged")},
                             rows))
-        return;
-    transaction.Commit();
+        return false;
+    return transaction.Commit();
 }
 
 }  // namespace People

@@ -15,6 +15,8 @@ protected:
         DatabaseTest::SetUp();
         People::ResetState();
         Data::CurrentUserID = 7;
+        Data::UpdatePriv = true;
+        Data::PermissionPriv = true;
         act_ = Make(ItemType::Act, {{"Name", "Archery"}});
         const qint64 etype = Make(ItemType::EType, {{"Name", "Reg"}});
         const qint64 actLoc = Make(ItemType::ActLoc, {{"ActID", act_}, {"Name", "Range"}});

@@ -21,6 +21,7 @@ protected:
         DatabaseTest::SetUp();
         People::ResetState();
         Data::CurrentUserID = 2;
+        Data::UpdatePriv = true;
         Data::OpenDate = QDateTime(QDate(2025, 6, 29), QTime(0, 0));
         Data::WeekBegin = 1;
         Data::WeekEnd = 2;
