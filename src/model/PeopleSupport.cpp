@@ -173,6 +173,24 @@ QString ActName(qint64 actId)
     return name;
 }
 
+QHash<qint64, QString> ActNames(const QList<qint64>& actIds)
+{
+    QHash<qint64, QString> names;
+    for (const QList<qint64>& chunk : Chunks(Distinct(actIds))) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ActID, `Name` FROM act WHERE ActID IN (") + Marks(chunk.size()) +
+                                 QLatin1Char(')'),
+                             IdParams(chunk)))
+            return names;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            names.insert(rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                         rows.Column(QStringLiteral("Name")).StringValue());
+        rows.Close();
+    }
+    return names;
+}
+
 QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate)
 {
     QHash<qint64, QString> texts;

@@ -1,7 +1,10 @@
 // Deleting a person with every row that belongs to the person.
 
+#include "model/Events.h"
 #include "model/People.h"
 #include "people_fixture.h"
+
+#include <QRegularExpression>
 
 #include <map>
 
@@ -136,6 +139,122 @@ TEST_F(DeletePerson, EverythingGoesJournalledInOrderAndCanBeUndone)
     for (const auto& [table, images] : before) EXPECT_EQ(after.at(table), images) << table.toStdString();
     EXPECT_EQ(Count("SELECT HeadStaffID FROM dept WHERE DeptID=?", {dept_}), p);
     EXPECT_EQ(Count("SELECT LeaderStaffID FROM unit"), p);
+}
+
+// A deletion as it comes out: every table (the stamps of the rows that stay
+// left out, they take the time of the deletion) and the journal rows of each
+// item type in their order.
+struct Result {
+    std::map<QString, QStringList> Tables;
+    std::map<qint64, QStringList> Journal;
+    quint64 Trips = 0;
+};
+
+Result Outcome(quint64 trips)
+{
+    static const QRegularExpression stamp(QStringLiteral("\"UpdateDate\":\"[^\"]*\""));
+    Result result;
+    result.Trips = trips;
+    result.Tables = Snapshot();
+    result.Tables["evq"] = TableImages("evq", "EventID");
+    for (auto& [table, images] : result.Tables)
+        for (QString& image : images) image.replace(stamp, QString());
+    for (const LogRow& row : LogRows())
+        result.Journal[row.ItemType] << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                            .arg(row.FN)
+                                            .arg(row.RecordID)
+                                            .arg(row.AllowUndo)
+                                            .arg(row.UserID)
+                                            .arg(row.Info, row.Image);
+    return result;
+}
+
+// Every event's quality cached afresh (the cache keeps no transaction).
+void CacheQualities()
+{
+    ASSERT_TRUE(Data::SQLExecute("DELETE FROM evq"));
+    ASSERT_TRUE(Data::SQLExecute("INSERT INTO evq (EventID, EvQuality, Info) SELECT EventID, 1, 'ok' FROM event"));
+}
+
+// Tickets go per table with exactly the rows and journal of removing them one
+// at a time through the event operations, in a fixed number of statements.
+TEST_F(DeletePerson, TicketsGoPerTableAsOneAtATimeWouldRemoveThem)
+{
+    // A person with the rows of every kind and tickets on many events: events
+    // with their own name, a continued one, and a ticket whose event is gone.
+    auto busyPerson = [this](int events) {
+        const qint64 p = FullPerson();
+        for (int i = 0; i < events; ++i) {
+            Data::ColumnValues values = {{"ActID", act_}, {"DayOfCamp", i}};
+            if (i % 3 == 1) values.push_back({"Custom", QStringLiteral("Trip %1").arg(i)});
+            if (i % 4 == 2) values.push_back({"ChainEventID", event_});
+            const qint64 event = Make(ItemType::Event, values);
+            Make(ItemType::Ctkt, {{"EventID", event}, {"CamperStaffID", p}, {"Choice", 1 + i % 3}});
+            Make(ItemType::Stkt, {{"EventID", event}, {"StaffID", p}, {"Level", 1 + i % 2}});
+        }
+        // An event with the person's staff ticket alone, one with the camper ticket alone.
+        Make(ItemType::Stkt, {{"EventID", Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 20}})}, {"StaffID", p}});
+        Make(ItemType::Ctkt, {{"EventID", Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 21}})}, {"CamperStaffID", p}});
+        Make(ItemType::Ctkt, {{"EventID", event_ + 100000}, {"CamperStaffID", p}});
+        Make(ItemType::Stkt, {{"EventID", event_ + 100001}, {"StaffID", p}});
+        return p;
+    };
+    const qint64 few = busyPerson(1);
+    const qint64 many = busyPerson(12);
+
+    std::vector<quint64> trips;
+    for (const qint64 p : {few, many}) {
+        SCOPED_TRACE(p == few ? "few tickets" : "many tickets");
+        ASSERT_TRUE(Data::SQLExecute("DELETE FROM log"));
+        const auto before = Snapshot();
+
+        // One ticket at a time through the event operations, then the rest of
+        // the person: seen inside the transaction, then rolled back.
+        Result oneByOne;
+        CacheQualities();
+        {
+            Data::Transaction transaction;
+            const quint64 start = RoundTrips();
+            Data::RowSet tickets = Select("SELECT CtktID FROM ctkt WHERE CamperStaffID=? ORDER BY CtktID", {p});
+            for (; !tickets.AfterLastRow(); tickets.MoveNext()) Events::RemoveCamperTicket(tickets.Column(0).IntegerValue(), false);
+            tickets = Select("SELECT StktID FROM stkt WHERE StaffID=? ORDER BY StktID", {p});
+            for (; !tickets.AfterLastRow(); tickets.MoveNext()) Events::DeleteStaffTicket(tickets.Column(0).IntegerValue());
+            ASSERT_TRUE(People::DeletePerson(p));
+            oneByOne = Outcome(RoundTrips() - start);
+        }
+        ASSERT_EQ(Snapshot(), before);
+        ASSERT_TRUE(LogRows().empty());
+
+        CacheQualities();
+        const quint64 start = RoundTrips();
+        ASSERT_TRUE(People::DeletePerson(p));
+        const Result perTable = Outcome(RoundTrips() - start);
+
+        EXPECT_EQ(perTable.Tables, oneByOne.Tables);
+        EXPECT_EQ(perTable.Journal, oneByOne.Journal);
+        // The first event's ticket, the new ones and the one whose event is gone.
+        EXPECT_EQ(perTable.Journal.at(ItemType::Ctkt).size(), p == few ? 4 : 15);
+        EXPECT_LT(perTable.Trips, oneByOne.Trips);
+        trips.push_back(perTable.Trips);
+    }
+    EXPECT_EQ(trips[0], trips[1]) << "the statements do not grow with the tickets";
+}
+
+// A person gone already is nothing to do: a caller's transaction goes on.
+TEST_F(DeletePerson, APersonGoneAlreadyLeavesTheCallersTransactionWhole)
+{
+    const qint64 kept = Make(ItemType::Staff, {{"Firstname", "Kay"}, {"Lastname", "Kept"}});
+    const qint64 gone = Make(ItemType::Staff, {{"Firstname", "Al"}, {"Lastname", "Gone"}});
+    ASSERT_TRUE(Data::SQLExecute("DELETE FROM staff WHERE StaffID=?", {gone}));
+    {
+        Data::Transaction outer;
+        ASSERT_TRUE(People::DeletePerson(kept));
+        EXPECT_FALSE(People::DeletePerson(gone));
+        EXPECT_FALSE(outer.Failed());
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM staff WHERE StaffID=?", {kept}), 0);
+    EXPECT_EQ(LogRows().size(), 1u);
 }
 
 TEST_F(DeletePerson, APersonWithoutRowsLeavesOneEntry)
