@@ -1,5 +1,6 @@
 // The schedule check of a camper: sign-up periods of the camper's bunk without a
 // ticket of the camper, activities held too often in a day, and travel rules.
+// Each step is one query, whatever the number of lines it gives.
 
 #include "model/Quality.h"
 
@@ -17,15 +18,23 @@ using QualityDetail::Id;
 namespace {
 
 // The visible sign-up events of the camper's bunk in the range for which the
-// camper holds no ticket on a visible event of the same day and period.
-const QString kUnscheduled = QStringLiteral(
-    "SELECT DISTINCT event.EventID, event.DayOfCamp, period.DisplayOrder FROM (((event INNER JOIN btkt ON "
-    "btkt.EventID=event.EventID) INNER JOIN staff ON staff.BunkID=btkt.BunkID) INNER JOIN etype ON "
-    "event.ETypeID=etype.ETypeID) LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE staff.StaffID=? AND "
-    "event.HiddenEvent=0 AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
-    "event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE CamperStaffID=? AND DayOfCamp>=? AND "
-    "DayOfCamp<=?) "
-    "ORDER BY event.DayOfCamp, period.DisplayOrder, event.EventID");
+// camper holds no ticket on a visible event of the same day and period, each
+// with the columns of its description.
+const QString& UnscheduledQuery()
+{
+    static const QString sql =
+        QStringLiteral("SELECT DISTINCT event.EventID, event.DayOfCamp, period.DisplayOrder") +
+        QualityDetail::DescriptionColumns() +
+        QStringLiteral("(((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN staff ON "
+                       "staff.BunkID=btkt.BunkID) INNER JOIN etype ON event.ETypeID=etype.ETypeID) LEFT JOIN period ON "
+                       "event.PeriodID=period.PeriodID") +
+        QualityDetail::DescriptionJoins() +
+        QStringLiteral("WHERE staff.StaffID=? AND event.HiddenEvent=0 AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND "
+                       "event.DayOfCamp<=? AND event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE "
+                       "CamperStaffID=? AND DayOfCamp>=? AND DayOfCamp<=?) "
+                       "ORDER BY event.DayOfCamp, period.DisplayOrder, event.EventID");
+    return sql;
+}
 
 // The camper's scheduled activities per day, each event counted once. Of two
 // activities of one name the group carries the smaller limit.
@@ -50,13 +59,11 @@ qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastD
     camper.Close();
 
     Data::RowSet unscheduled;
-    if (!Data::SQLSelect(unscheduled, kUnscheduled,
+    if (!Data::SQLSelect(unscheduled, UnscheduledQuery(),
                          {Id(camperStaffId), Id(firstDay), Id(lastDay), Id(camperStaffId), Id(firstDay), Id(lastDay)}))
         return kQualityError;
     for (; !unscheduled.AfterLastRow(); unscheduled.MoveNext()) {
-        CheckMessage += QStringLiteral("Unscheduled ") +
-                        EventDescription(unscheduled.Column(QStringLiteral("EventID")).IntegerValue(), 1, true, true) +
-                        PlatformLineEnd();
+        CheckMessage += QStringLiteral("Unscheduled ") + QualityDetail::ShortDescription(unscheduled) + PlatformLineEnd();
         warning = true;
     }
     unscheduled.Close();

@@ -221,8 +221,13 @@ const QString kDescriptionJoins = QStringLiteral(
     "event.ActID = descact.ActID) LEFT JOIN actloc AS descactloc ON event.ActLocID = descactloc.ActLocID) "
     "LEFT JOIN period AS descperiod ON event.PeriodID = descperiod.PeriodID ");
 
+}  // namespace
+
+const QString& QualityDetail::DescriptionColumns() { return kDescriptionColumns; }
+const QString& QualityDetail::DescriptionJoins() { return kDescriptionJoins; }
+
 // EventDescription(event, 1, true, ...) of a row that holds the description columns.
-QString ShortDescription(const Data::RowSet& row)
+QString QualityDetail::ShortDescription(const Data::RowSet& row)
 {
     const auto column = [&row](const char* name) { return row.Column(QLatin1String(name)).StringValue(); };
     QString text = column("Custom");
@@ -231,6 +236,10 @@ QString ShortDescription(const Data::RowSet& row)
             Data::DayPeriodText(row.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0, column("PeriodName"));
     return ToUTF8(text);
 }
+
+namespace {
+
+using QualityDetail::ShortDescription;
 
 // The bunk's visible events at a location that takes one event at a time, when
 // more than one visible event that needs staff holds that location in the same

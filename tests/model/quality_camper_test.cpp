@@ -3,7 +3,9 @@
 
 #include "model/quality_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -218,6 +220,41 @@ TEST_F(CamperCheckTest, SchedulesAndTheirReasonLines)
         EXPECT_EQ(QualityFixture::Result(Events::CamperScheduleQuality(w.CamperID, w.First, w.Last)), expected);
         Clear();
     }
+}
+
+// A week's check runs the same statements however many sign-up periods are
+// unscheduled; each line reads as the event's own description.
+TEST_F(CamperCheckTest, AWeekCostsTheSameStatementsWhateverTheNumberOfUnscheduledLines)
+{
+    std::vector<quint64> trips;
+    for (int open : {1, 12}) {
+        SCOPED_TRACE(open);
+        CamperWorld w = MakeWorld();
+        w.First = 0;
+        w.Last = 6;
+        std::vector<std::tuple<qint64, int, qint64>> events;  // day, period, event
+        for (int i = 0; i < open; ++i) {
+            const qint64 day = 6 - i % 7;
+            const int period = i / 7;
+            const Data::ColumnValues named{{QStringLiteral("Custom"), QStringLiteral("Overnight")}};
+            events.emplace_back(day, period, w.SignupEvent(period, day, i == 3 ? named : Data::ColumnValues{}));
+        }
+        // A scheduled sign-up period gives no line.
+        w.SignupEvent(2, w.Day);
+        w.Ticket(2, w.Swim);
+        std::sort(events.begin(), events.end());
+        Outcome expected{0, {}};
+        for (const auto& [day, period, id] : events) expected.Lines << w.Unscheduled(id);
+
+        // Measured once the statements are prepared (the connection keeps them).
+        Events::CamperScheduleQuality(w.CamperID, w.First, w.Last);
+        const quint64 start = Data::DB->RoundTrips();
+        const qint64 level = Events::CamperScheduleQuality(w.CamperID, w.First, w.Last);
+        trips.push_back(Data::DB->RoundTrips() - start);
+        EXPECT_EQ(QualityFixture::Result(level), expected);
+        Clear();
+    }
+    EXPECT_EQ(trips[0], trips[1]);
 }
 
 TEST_F(CamperCheckTest, UnknownCamperGivesErrorWithoutLines)
