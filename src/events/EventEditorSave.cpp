@@ -454,9 +454,13 @@ bool EventSave::AddNewCamper(qint64 index, qint64& key)
         key = FindCamperTicket(m_.EventID, row.CamperStaffID);
         return Ok();
     }
-    if (row.NoShow &&
-        !Data::SQLExecute(QStringLiteral("UPDATE ctkt SET NoShow=1 WHERE CtktID=?"), {Id(key)}))
-        return false;
+    if (!row.NoShow) return Ok();
+    // Journalled like any change of a stored ticket, so that it can be undone.
+    WriteLog(1, ItemType::Ctkt, QStringLiteral("U"), key,
+             QStringLiteral("Updated Camper in Event ") + shortDescription_ + kSeparator + QStringLiteral("No-Show: ") +
+                 Globals::YesNo(true) + kSeparator);
+    if (!Ok()) return false;
+    if (!Data::SQLExecute(QStringLiteral("UPDATE ctkt SET NoShow=1 WHERE CtktID=?"), {Id(key)})) return false;
     return Ok();
 }
 

@@ -267,7 +267,8 @@ TEST_F(EditorSaveTest, TicketsAreWrittenInPaneOrderAndTakeTheirKeys)
     EXPECT_EQ(Count(QStringLiteral("SELECT Choice*10+NoShow FROM ctkt WHERE EventID=? AND CamperStaffID=?"), {ev.EventID, ida}), 21);
 
     // The journal: bunks, staff, campers, then the event; the new camper is
-    // journalled by the camper routine, which records no insertion.
+    // journalled by the camper routine, which records no insertion, and its
+    // no-show mark as a change of the new ticket.
     std::vector<std::pair<qint64, qint64>> kinds;
     QStringList updates;
     for (const LogRow& row : LogRows()) {
@@ -277,11 +278,13 @@ TEST_F(EditorSaveTest, TicketsAreWrittenInPaneOrderAndTakeTheirKeys)
     const std::vector<std::pair<qint64, qint64>> expected{
         {kLogDelete, ItemType::Btkt}, {kLogUpdate, ItemType::Btkt}, {kLogUpdate, ItemType::Stkt},
         {kLogDelete, ItemType::Stkt}, {kLogUpdate, ItemType::Stkt}, {kLogUpdate, ItemType::Ctkt},
-        {kLogDelete, ItemType::Ctkt}, {kLogUpdate, ItemType::Event}};
+        {kLogDelete, ItemType::Ctkt}, {kLogUpdate, ItemType::Ctkt}, {kLogUpdate, ItemType::Event}};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(updates, (QStringList{"Added Cabin to Event " + d, "Updated Staff in Event " + d + "; Secondary; ",
                                     "Added Staff to Event " + d + "; Primary; Flagged: Yes; ",
-                                    "Updated Camper in Event " + d + "; Choice: 3; "}));
+                                    "Updated Camper in Event " + d + "; Choice: 3; ",
+                                    "Updated Camper in Event " + d + "; No-Show: Yes; "}));
+    const LogRow noShow = LogRows().at(7);
 
     // The keys came back: a second save writes the event row and nothing else.
     EXPECT_EQ(m.Btkt[newBunk].BtktID,
@@ -296,6 +299,11 @@ TEST_F(EditorSaveTest, TicketsAreWrittenInPaneOrderAndTakeTheirKeys)
     const auto again = Snapshot();
     for (const char* table : {"btkt", "stkt", "ctkt"}) EXPECT_EQ(again.at(table), tickets.at(table)) << table;
     EXPECT_EQ(again.at("log").size(), tickets.at("log").size() + 1);
+
+    // The no-show mark of the new camper can be undone like any change.
+    EXPECT_EQ(noShow.RecordID, m.Ctkt[newCamper].CtktID);
+    ASSERT_TRUE(UndoLogEntry(noShow.LogID));
+    EXPECT_EQ(Count(QStringLiteral("SELECT Choice*10+NoShow FROM ctkt WHERE EventID=? AND CamperStaffID=?"), {ev.EventID, ida}), 20);
 }
 
 TEST_F(EditorSaveTest, TicketPanesWithoutTheirMarkAreNotWritten)
