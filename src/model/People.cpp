@@ -242,6 +242,13 @@ qint64 Detail::DrawBarcodeOn(Data::Connection& connection, qint64 staffId)
 qint64 DrawBarcode(qint64 staffId)
 {
     if (!Data::DB) return 0;
+    // The number must be committed before the lock is given back, so never
+    // inside a caller's transaction (whose locks a message would also hold).
+    if (Data::DB->TransactionDepth() > 0) {
+        if (Data::DebugInfo)
+            Debug::Print(QStringLiteral("DrawBarcode(%1) refused inside an open transaction").arg(staffId));
+        return 0;
+    }
     try {
         return Detail::DrawBarcodeOn(*Data::DB, staffId);
     } catch (const Data::DatabaseError& error) {

@@ -50,8 +50,9 @@ bool GetStaffDepts(qint64 staffId, qint64 deptId);
 qint64 NextBarcode();
 // Gives the person the next free barcode and returns it, serialised against other
 // users drawing at the same moment, so two people never draw the same number.
-// 0 when it could not be drawn (reported) or the person does not exist. Call it
-// outside a transaction: the number must be committed when the lock is released.
+// 0 when it could not be drawn (reported) or the person does not exist. Called
+// inside an open transaction it draws nothing and gives 0 (told to the trace):
+// the number must be committed when the lock is released.
 qint64 DrawBarcode(qint64 staffId);
 // True when every active camper has a barcode and no non-zero barcode is shared.
 bool CountMissingBarcodes();

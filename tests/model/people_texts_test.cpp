@@ -242,6 +242,16 @@ TEST_F(PersonTexts, BarcodesDrawnAtOnceAreDistinct)
     EXPECT_EQ(number, 2 * kEach + 1);
     EXPECT_EQ(People::StaffIDFromBarcode(number), late);
     EXPECT_EQ(People::DrawBarcode(999999), 0);  // nobody to give it to
+
+    // Inside a transaction the number would be given away before it is
+    // committed: nothing is drawn.
+    const qint64 inside = Make(ItemType::Staff, {{"StaffType", 14}});
+    {
+        Data::Transaction transaction;
+        EXPECT_EQ(People::DrawBarcode(inside), 0);
+        EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_EQ(Count("SELECT Barcode FROM staff WHERE StaffID=?", {inside}), 0);
 }
 
 TEST(FixedTextFields, KeepTheirWidthWithoutHalfCharacters)
