@@ -181,8 +181,12 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
                 break;
             case ItemType::Request: text = name + QStringLiteral(" Removed request for ") + event(); break;
             case ItemType::SlackMsg: text = QStringLiteral("Removed slack message for ") + name; break;
-            case ItemType::Ctkt: text = QStringLiteral("Removed Camper ") + shortName + QStringLiteral(" from Event ") + event(); break;
-            case ItemType::Stkt: text = QStringLiteral("Removed Staff ") + shortName + QStringLiteral(" from Event ") + event(); break;
+            case ItemType::Ctkt:
+                text = QStringLiteral("Removed Camper ") + shortName + QStringLiteral(" from Event ") + event();
+                break;
+            case ItemType::Stkt:
+                text = QStringLiteral("Removed Staff ") + shortName + QStringLiteral(" from Event ") + event();
+                break;
             case ItemType::Skill:
                 text = name + QStringLiteral(" Deleted Skill/Qualification ") +
                        acts.value(rows.Column(QStringLiteral("ActID")).IntegerValue());

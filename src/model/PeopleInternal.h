@@ -41,6 +41,7 @@ inline bool MayWriteQualification(const QString& call)
     if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the camper qualification right: ") + call);
     return false;
 }
+
 // "?,?,?" for n values.
 QString Marks(qsizetype n);
 QVariantList IdParams(const QList<qint64>& ids);

@@ -193,8 +193,10 @@ TEST_F(DeletePerson, TicketsGoPerTableAsOneAtATimeWouldRemoveThem)
             Make(ItemType::Stkt, {{"EventID", event}, {"StaffID", p}, {"Level", 1 + i % 2}});
         }
         // An event with the person's staff ticket alone, one with the camper ticket alone.
-        Make(ItemType::Stkt, {{"EventID", Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 20}})}, {"StaffID", p}});
-        Make(ItemType::Ctkt, {{"EventID", Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 21}})}, {"CamperStaffID", p}});
+        const qint64 staffOnly = Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 20}});
+        const qint64 campersOnly = Make(ItemType::Event, {{"ActID", act_}, {"DayOfCamp", 21}});
+        Make(ItemType::Stkt, {{"EventID", staffOnly}, {"StaffID", p}});
+        Make(ItemType::Ctkt, {{"EventID", campersOnly}, {"CamperStaffID", p}});
         Make(ItemType::Ctkt, {{"EventID", event_ + 100000}, {"CamperStaffID", p}});
         Make(ItemType::Stkt, {{"EventID", event_ + 100001}, {"StaffID", p}});
         return p;
@@ -216,9 +218,11 @@ TEST_F(DeletePerson, TicketsGoPerTableAsOneAtATimeWouldRemoveThem)
             Data::Transaction transaction;
             const quint64 start = RoundTrips();
             Data::RowSet tickets = Select("SELECT CtktID FROM ctkt WHERE CamperStaffID=? ORDER BY CtktID", {p});
-            for (; !tickets.AfterLastRow(); tickets.MoveNext()) Events::RemoveCamperTicket(tickets.Column(0).IntegerValue(), false);
+            for (; !tickets.AfterLastRow(); tickets.MoveNext())
+                Events::RemoveCamperTicket(tickets.Column(0).IntegerValue(), false);
             tickets = Select("SELECT StktID FROM stkt WHERE StaffID=? ORDER BY StktID", {p});
-            for (; !tickets.AfterLastRow(); tickets.MoveNext()) Events::DeleteStaffTicket(tickets.Column(0).IntegerValue());
+            for (; !tickets.AfterLastRow(); tickets.MoveNext())
+                Events::DeleteStaffTicket(tickets.Column(0).IntegerValue());
             ASSERT_TRUE(People::DeletePerson(p));
             oneByOne = Outcome(RoundTrips() - start);
         }
