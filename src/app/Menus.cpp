@@ -554,6 +554,21 @@ bool Permit(QWidget* window, const QString& command)
     return false;
 }
 
+namespace {
+
+// An item that enables itself is enabled whatever the session, unless its
+// command needs a right: then, like any other, only while the session meets
+// the command's needs.
+bool EnabledByNeeds(const QString& command, bool autoEnable, const SessionState& state)
+{
+    const Command* row = FindCommand(command);
+    if (!row) return false;
+    if (autoEnable && row->Requires.Rights == kNoRight) return true;
+    return Check(row->Requires, state) == Refusal::None;
+}
+
+}  // namespace
+
 bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle)
 {
     switch (entry.Kind) {
@@ -565,11 +580,17 @@ bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle
     case EntryKind::Quit:
         break;
     }
-    if (!canHandle) return false;
-    const Command* command = FindCommand(QLatin1String(entry.Name));
-    if (!command) return false;
-    if (entry.AutoEnable && command->Requires.Rights == kNoRight) return true;
-    return Check(command->Requires, state) == Refusal::None;
+    return canHandle && EnabledByNeeds(QLatin1String(entry.Name), entry.AutoEnable, state);
+}
+
+bool IsButtonEnabled(const QString& command, const SessionState& state)
+{
+    const Command* row = FindCommand(command);
+    if (!row) return false;
+    const QString name = QString::fromLatin1(row->Name);
+    const MenuEntry* entry = FindEntry(MainMenuTable(), name);
+    if (!entry) entry = FindEntry(MedMenuTable(), name);
+    return EnabledByNeeds(name, entry ? entry->AutoEnable : true, state);
 }
 
 // ---------------------------------------------------------------- building

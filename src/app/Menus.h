@@ -158,6 +158,10 @@ bool Permit(QWidget* window, const QString& command);
 // then: when it enables itself and needs no right, always; otherwise only when
 // the session meets its needs.
 bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle);
+// Whether a toolbar button of the command is enabled in that state: as the
+// menu item of its command is (the window handles every such command); a
+// command without a menu item counts as one whose item enables itself.
+bool IsButtonEnabled(const QString& command, const SessionState& state);
 
 // ---------------------------------------------------------------- building
 

@@ -626,8 +626,8 @@ private:
     void ShowOrientation();
     // The same toggles from the options, and the buttons that need a right.
     void ShowOptionButtons();
-    // Enables each toolbar button that opens another window while the session
-    // meets its command's needs (Menus::CommandTable).
+    // Enables each toolbar button that opens another window as the menu item
+    // of its command is enabled (Menus::IsButtonEnabled).
     void EnableToolbarCommands();
     // Whether the command (a menu item's or a toolbar button's name) may run
     // now, by its row in the command table (Menus::CommandTable); refused, the

@@ -116,14 +116,14 @@ bool frmMain::lblWeeks_MouseDown(QLabel*, int, int)
 // ---------------------------------------------------------------- other main windows
 // Each of these buttons is a command of the command table under the button's
 // name (the people, reports and sign-up buttons share the row of their menu
-// item): the button is enabled only while the session meets the command's
-// needs, and its handler checks them again, as a menu handler does.
+// item): the button is enabled as that menu item is, and its handler checks
+// the command's needs again, as a menu handler does.
 
 void frmMain::EnableToolbarCommands()
 {
     const Menus::SessionState state = Menus::SessionState::Current();
     for (QToolButton* button : {tbPeople, tbReports, tbSignups, tbMealPrep, tbMedical})
-        button->setEnabled(Menus::Check(button->objectName(), state) == Menus::Refusal::None);
+        button->setEnabled(Menus::IsButtonEnabled(button->objectName(), state));
 }
 
 void frmMain::tbPeople_Action(QToolButton*)
