@@ -873,6 +873,42 @@ TEST_F(MenuTest, NoCommandOfEitherBarIsLeftWithoutAHandler)
     }
 }
 
+TEST_F(MenuTest, EveryCommandHasItsNeedsAndTheCommandsThatShareOneWorkNeedTheSame)
+{
+    // A command the table misses would never run: each item of both bars has its row.
+    for (const std::vector<Menus::MenuEntry>* table : {&Menus::MainMenuTable(), &Menus::MedMenuTable()}) {
+        for (const Menus::MenuEntry& entry : *table) {
+            if (entry.Kind == I || entry.Kind == Q)
+                EXPECT_NE(Menus::FindCommand(QLatin1String(entry.Name)), nullptr) << entry.Name;
+        }
+    }
+    // The window runs each of these pairs with one handler body, which checks
+    // the first name only: both must need the same.
+    const std::pair<const char*, const char*> shared[] = {
+        {"FileOpenDatabase", "DatabaseSelectConnect"},
+        {"FilePrintSignupMaterials", "SchedulingSignupMaterials"},
+        {"ToolsUpdateProgram", "HelpCheckForUpdates"},
+        {"FileChangePassword", "ToolsChangePassword"},
+        {"SchedulingCheckIn", "ToolsOutofCamporActivities"},
+    };
+    for (const auto& [first, second] : shared) {
+        const Menus::Command* a = Menus::FindCommand(QLatin1String(first));
+        const Menus::Command* b = Menus::FindCommand(QLatin1String(second));
+        ASSERT_TRUE(a && b) << first;
+        EXPECT_EQ(a->Requires.Session, b->Requires.Session) << first << " / " << second;
+        EXPECT_EQ(a->Requires.Rights, b->Requires.Rights) << first << " / " << second;
+    }
+    // A toolbar button that shares a menu command shares its row.
+    EXPECT_EQ(Menus::FindCommand(QStringLiteral("tbPeople")), Menus::FindCommand(QStringLiteral("DatabasePeople")));
+
+    // A name the table does not hold never runs, whoever asks.
+    Apply({true, 7, true, true, true, true});
+    EXPECT_EQ(Menus::Check(QStringLiteral("NoSuchCommand"), Menus::SessionState::Current()),
+              Menus::Refusal::MissingRight);
+    ScopedPrompter prompter;
+    EXPECT_FALSE(Menus::Permit(nullptr, QStringLiteral("NoSuchCommand")));
+}
+
 TEST_F(MenuTest, ACommandWhoseWindowIsNotThereYetSaysSoPlainly)
 {
     struct Case {
