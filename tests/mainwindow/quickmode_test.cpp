@@ -196,7 +196,7 @@ TEST_F(MainWindowQuickMode, FiltersWithoutAnOpenTabStoreNothingAndDoNotRedraw)
     EXPECT_EQ(w->GridDrawings(), drawings);
     EXPECT_TRUE(w->cmdQuick->isVisible()) << "the staff buttons stay";
 
-    // While busy (a tab switch copying its flags) the tab is still written.
+    // While busy (a statement under way) the tab is still written.
     TabButton* tab = Show(w, ItemType::ActActLoc, 5);
     w->tabSelector->setCurrentIndex(2);
     Data::Busy = true;
