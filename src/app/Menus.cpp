@@ -320,24 +320,38 @@ QString CommandCaption(const MenuEntry& entry)
     return DisplayCaption(QString::fromUtf8(entry.Caption));
 }
 
-void TellRefusal(const MenuEntry& entry, Refusal refusal)
+// How a refusal names the command: the caption of its menu item as the window
+// shows it, else the command's own caption.
+QString RefusedCaption(QWidget* window, const Command& command);
+
+void TellRefusal(QWidget* window, const Command& command, Refusal refusal)
 {
-    const QString command = QLatin1Char('"') + CommandCaption(entry) + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + RefusedCaption(window, command) + QLatin1Char('"');
     QString message;
     QString explanation;
     switch (refusal) {
     case Refusal::NotConnected:
         message = QStringLiteral("No schedule database is connected.");
-        explanation = command + QStringLiteral(" needs a connected schedule database. Choose one with Supporting "
-                                               "Data > Select Schedule.");
+        explanation = quoted + QStringLiteral(" needs a connected schedule database. Choose one with Supporting "
+                                              "Data > Select Schedule.");
         break;
     case Refusal::NotLoggedIn:
         message = QStringLiteral("Nobody is logged in.");
-        explanation = command + QStringLiteral(" needs a logged-in user. Log in with File > Login.");
+        explanation = quoted + QStringLiteral(" needs a logged-in user. Log in with File > Login.");
         break;
     case Refusal::MissingRight:
-        message = QStringLiteral("You are not allowed to use %1.").arg(command);
-        explanation = QStringLiteral("It needs %1.").arg(RightsText(entry.Requires.Rights));
+        switch (command.Refusal) {
+        case RightRefusal::Silent:
+            return;
+        case RightRefusal::Own:
+            MessageBox(kIconStop, QString::fromUtf8(command.OwnMessage), QString(), QString(), QString(), QString(),
+                       1);
+            return;
+        case RightRefusal::Told:
+            break;
+        }
+        message = QStringLiteral("You are not allowed to use %1.").arg(quoted);
+        explanation = QStringLiteral("It needs %1.").arg(RightsText(command.Requires.Rights));
         break;
     case Refusal::None:
         return;
@@ -368,17 +382,20 @@ const MenuEntry* EntryFor(QWidget* window, const QString& name)
     return FindEntry(MedMenuTable(), name);
 }
 
+QString RefusedCaption(QWidget* window, const Command& command)
+{
+    if (command.Caption) return QString::fromUtf8(command.Caption);
+    const QString name = QString::fromLatin1(command.Name);
+    if (const MenuEntry* entry = EntryFor(window, name)) return CommandCaption(*entry);
+    return name;
+}
+
 bool RunEntry(QWidget* window, const MenuEntry& entry)
 {
     if (entry.Kind == EntryKind::Menu || entry.Kind == EntryKind::Submenu || entry.Kind == EntryKind::Separator)
         return false;
     const QString name = QString::fromLatin1(entry.Name);
-    const Refusal refusal = Check(entry.Requires, SessionState::Current());
-    if (refusal != Refusal::None) {
-        if (Data::DebugInfo) Debug::Print(QStringLiteral("Menu command refused: ") + name);
-        TellRefusal(entry, refusal);
-        return false;
-    }
+    if (!Permit(window, name)) return false;
     if (HandlerTable* table = HandlersOf(window, false)) {
         const auto it = table->Handlers.constFind(name);
         if (it != table->Handlers.constEnd()) {
@@ -515,6 +532,43 @@ Refusal Check(const Needs& needs, const SessionState& state)
     return Refusal::None;
 }
 
+Refusal Check(const QString& command, const SessionState& state)
+{
+    const Command* row = FindCommand(command);
+    return row ? Check(row->Requires, state) : Refusal::MissingRight;
+}
+
+bool Permit(QWidget* window, const QString& command)
+{
+    const Command* row = FindCommand(command);
+    if (!row) {
+        // Every command of the bars and the toolbar has its row; a name
+        // without one is a slip of the program and runs nothing.
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Command without a row in the command table: ") + command);
+        return false;
+    }
+    const Refusal refusal = Check(row->Requires, SessionState::Current());
+    if (refusal == Refusal::None) return true;
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Command refused: ") + command);
+    TellRefusal(window, *row, refusal);
+    return false;
+}
+
+namespace {
+
+// An item that enables itself is enabled whatever the session, unless its
+// command needs a right: then, like any other, only while the session meets
+// the command's needs.
+bool EnabledByNeeds(const QString& command, bool autoEnable, const SessionState& state)
+{
+    const Command* row = FindCommand(command);
+    if (!row) return false;
+    if (autoEnable && row->Requires.Rights == kNoRight) return true;
+    return Check(row->Requires, state) == Refusal::None;
+}
+
+}  // namespace
+
 bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle)
 {
     switch (entry.Kind) {
@@ -526,8 +580,17 @@ bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle
     case EntryKind::Quit:
         break;
     }
-    if (!canHandle) return false;
-    return entry.AutoEnable || Check(entry.Requires, state) == Refusal::None;
+    return canHandle && EnabledByNeeds(QLatin1String(entry.Name), entry.AutoEnable, state);
+}
+
+bool IsButtonEnabled(const QString& command, const SessionState& state)
+{
+    const Command* row = FindCommand(command);
+    if (!row) return false;
+    const QString name = QString::fromLatin1(row->Name);
+    const MenuEntry* entry = FindEntry(MainMenuTable(), name);
+    if (!entry) entry = FindEntry(MedMenuTable(), name);
+    return EnabledByNeeds(name, entry ? entry->AutoEnable : true, state);
 }
 
 // ---------------------------------------------------------------- building

@@ -1,7 +1,8 @@
 #pragma once
 // The menu bars of the two main windows: the scheduling window's bar and the
 // medication window's bar. Each bar is one table of entries (name, caption,
-// shortcut, kind, enabling and what its command needs); a fresh QMenuBar is
+// shortcut, kind and enabling); what each command needs is one table of its
+// own (CommandTable), which the main window's toolbar shares; a fresh QMenuBar is
 // built from the table for every window, since a Qt menu bar belongs to one
 // window. Every QAction (and every QMenu) carries the entry's name as its
 // objectName.
@@ -9,8 +10,8 @@
 // Commands run through one dispatch: the window's own handler of the entry's
 // name, else the program's handler of that name. Before any handler runs, the
 // dispatch checks what the command needs (a connected database, a logged-in
-// user, rights) and refuses with a message when something is missing, so a
-// command is never usable only because its menu item happened to be enabled.
+// user, rights) and refuses when something is missing (Permit), so a command
+// is never usable only because its menu item happened to be enabled.
 // Every command that reads or changes the camp's data needs a logged-in user,
 // also where its item enables itself.
 //
@@ -59,6 +60,39 @@ struct Needs {
     unsigned Rights = kNoRight;  // rights of that user (implies Session)
 };
 
+// ---------------------------------------------------------------- what each command needs
+
+// How a command turns away a logged-in user who lacks one of its rights. A
+// missing connection or login is always told in the same words.
+enum class RightRefusal {
+    Told,    // "You are not allowed to use ..." and the rights it needs
+    Own,     // the command's own message (OwnMessage), with the stop icon
+    Silent,  // the command does nothing and says nothing
+};
+
+// One row of the command table: a menu item of either bar or a button of the
+// main window's toolbar.
+struct Command {
+    const char* Name;
+    Needs Requires;
+    RightRefusal Refusal = RightRefusal::Told;
+    const char* OwnMessage = nullptr;
+    // A toolbar button that runs a menu command names it here and takes that
+    // command's row (its own Requires is not read); nullptr otherwise.
+    const char* SameAs = nullptr;
+    // How a refusal names a command that has no menu item; nullptr for a
+    // menu command (its caption is used).
+    const char* Caption = nullptr;
+};
+
+// The one table of what every command needs. The menu enabling, the
+// toolbar's enabling, the menu dispatch and the handlers' own checks all read
+// it, so an item is never enabled for a user its handler turns away.
+const std::vector<Command>& CommandTable();
+// The row of that name with SameAs followed, or nullptr for a name the table
+// does not hold.
+const Command* FindCommand(const QString& name);
+
 struct MenuEntry {
     const char* Name;
     // The menu or submenu that holds the entry; nullptr for a top-level menu.
@@ -69,11 +103,12 @@ struct MenuEntry {
     // (separators, menus and submenus).
     const char* Shortcut;
     EntryKind Kind;
-    // Set: the item is enabled whenever its command can be handled. Clear: it
-    // is enabled only while the session meets Requires.
+    // Set: the item is enabled whenever its command can be handled, as long
+    // as the command needs no right (one that does is enabled only for a user
+    // who holds it). Clear: it is enabled only while the session meets the
+    // command's needs (CommandTable), which the dispatch checks before the
+    // command runs, whatever the menu shows.
     bool AutoEnable;
-    // Checked by the dispatch before the command runs, whatever the menu shows.
-    Needs Requires;
     // Caption placeholder replaced by this word once a session is open
     // (the plural unit and bunk words); nullptr for a fixed caption.
     const QString* SessionCaption = nullptr;
@@ -108,12 +143,25 @@ struct SessionState {
 enum class Refusal { None, NotConnected, NotLoggedIn, MissingRight };
 // Why a command with those needs may not run in that session (None: it may).
 Refusal Check(const Needs& needs, const SessionState& state);
+// Why the command of that name may not run in that session. A name the
+// command table does not hold never runs (MissingRight).
+Refusal Check(const QString& command, const SessionState& state);
+
+// Whether the command may run now: checks it against the current session and,
+// refused, tells the user as the command's row says (nothing for a silent
+// refusal) and returns false. The dispatch, the window handlers and the
+// toolbar's handlers all ask here.
+bool Permit(QWidget* window, const QString& command);
 
 // Whether the entry is enabled in that state. Menus, submenus and separators
 // always are; a command only when something can handle it (CanHandle), and
-// then always when it enables itself, else only when the session meets its
-// needs.
+// then: when it enables itself and needs no right, always; otherwise only when
+// the session meets its needs.
 bool IsEnabled(const MenuEntry& entry, const SessionState& state, bool canHandle);
+// Whether a toolbar button of the command is enabled in that state: as the
+// menu item of its command is (the window handles every such command); a
+// command without a menu item counts as one whose item enables itself.
+bool IsButtonEnabled(const QString& command, const SessionState& state);
 
 // ---------------------------------------------------------------- building
 

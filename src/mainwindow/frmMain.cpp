@@ -880,7 +880,11 @@ void frmMain::AddMenuHandlers()
 #undef BRELLWICK_BIND_HANDLER
 }
 
-void frmMain::Event_EnableMenuItems() { Menus::UpdateMenuBar(menuBar()); }
+void frmMain::Event_EnableMenuItems()
+{
+    Menus::UpdateMenuBar(menuBar());
+    EnableToolbarCommands();
+}
 
 bool frmMain::IsTextControl(const QWidget* widget) const
 {
@@ -932,6 +936,7 @@ void frmMain::ShowOptionButtons()
     tbHidden->setChecked(Data::ShowHiddenEvents);
     tbMedical->setVisible(Data::MedicalPriv);
     tbWeeks->setVisible(Data::SetWeeksPriv);
+    EnableToolbarCommands();
 }
 
 // ---------------------------------------------------------------- selection panel
@@ -1076,40 +1081,13 @@ BRELLWICK_MAIN_MENU_ITEMS(BRELLWICK_MENU_ACCESSOR)
 
 // ---------------------------------------------------------------- menu handlers
 
-bool frmMain::Permitted(const QString& command, unsigned rights, bool session)
-{
-    const Menus::Refusal refusal = Menus::Check(Menus::Needs{session, rights}, Menus::SessionState::Current());
-    switch (refusal) {
-    case Menus::Refusal::None:
-        return true;
-    case Menus::Refusal::NotConnected:
-        MessageBox(kIconCaution, QStringLiteral("No schedule database is connected."),
-                   QLatin1Char('"') + command + QStringLiteral("\" needs a connected schedule database."), QString(),
-                   QString(), QString(), 1);
-        break;
-    case Menus::Refusal::NotLoggedIn:
-        MessageBox(kIconCaution, QStringLiteral("Nobody is logged in."),
-                   QLatin1Char('"') + command + QStringLiteral("\" needs a logged-in user. Log in with File > Login."),
-                   QString(), QString(), QString(), 1);
-        break;
-    case Menus::Refusal::MissingRight:
-        MessageBox(kIconCaution, QStringLiteral("You are not allowed to use \"") + command + QStringLiteral("\"."),
-                   QString(), QString(), QString(), QString(), 1);
-        break;
-    }
-    return false;
-}
-
-using Menus::kActivityRight;
-using Menus::kAdminRight;
-using Menus::kMedicalRight;
-using Menus::kNoRight;
-using Menus::kUpdateRight;
+bool frmMain::Permitted(const char* command) { return Menus::Permit(this, QLatin1String(command)); }
 
 // File
 
 bool frmMain::_FileNewWindow_Action()
 {
+    if (!Permitted("FileNewWindow")) return false;
     frmMain* window = NewWindow();
     window->show();
     window->setGeometry(QRect(geometry().topLeft() + QPoint(50, 50), geometry().size()));
@@ -1118,65 +1096,70 @@ bool frmMain::_FileNewWindow_Action()
 
 bool frmMain::_FileOpenDatabase_Action()
 {
+    if (!Permitted("FileOpenDatabase")) return false;
     OpenDatabase();
     return true;
 }
 
 bool frmMain::_FileLogin_Action()
 {
+    if (!Permitted("FileLogin")) return false;
     // A log-out ends the rights as well as the user.
     Globals::Login(Globals::kLogOut, QString(), QString());
     lblStatus->clear();
+    Event_EnableMenuItems();
     frmLogin::Instance()->ShowModal();
+    // Whoever logged in (or nobody) is what the toolbar follows now.
+    Event_EnableMenuItems();
     return true;
 }
 
 bool frmMain::_FileChangePassword_Action()
 {
-    if (!Permitted(QStringLiteral("Change Password"), kNoRight)) return false;
+    if (!Permitted("FileChangePassword")) return false;
     Open(QStringLiteral("frmChangePassword"));
     return true;
 }
 
 bool frmMain::_ImportStaffNames_Action()
 {
-    if (!Permitted(QStringLiteral("Staff Names..."), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("ImportStaffNames")) return false;
     return Open(QStringLiteral("ImportStaffNames"));
 }
 
 bool frmMain::_ImportStaffSkills_Action()
 {
-    if (!Permitted(QStringLiteral("Staff Skills..."), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("ImportStaffSkills")) return false;
     return Open(QStringLiteral("ImportStaffSkills"));
 }
 
 bool frmMain::_ImportCamperNames_Action()
 {
-    if (!Permitted(QStringLiteral("Camper Names..."), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("ImportCamperNames")) return false;
     return Open(QStringLiteral("ImportCamperNames"));
 }
 
 bool frmMain::_ImportMedications_Action()
 {
-    if (!Permitted(QStringLiteral("Medications..."), kAdminRight | kMedicalRight)) return false;
+    if (!Permitted("ImportMedications")) return false;
     return Open(QStringLiteral("ImportMedications"));
 }
 
 bool frmMain::_ImportDietaryInformation_Action()
 {
-    if (!Permitted(QStringLiteral("Dietary Information..."), kUpdateRight)) return false;
+    if (!Permitted("ImportDietaryInformation")) return false;
     return Open(QStringLiteral("ImportDietaryInformation"));
 }
 
 bool frmMain::_ExportDietaryInformation_Action()
 {
-    if (!Permitted(QStringLiteral("Dietary Information"), kNoRight)) return false;
+    if (!Permitted("ExportDietaryInformation")) return false;
     return Open(QStringLiteral("ExportDietaryInformation"));
 }
 
 bool frmMain::_ExportScheduleData_Action()
 {
-    if (!Permitted(QStringLiteral("Schedule Data"), kNoRight)) return false;
+    if (!Permitted("ExportScheduleData")) return false;
     return Open(QStringLiteral("ExportScheduleData"));
 }
 
@@ -1184,60 +1167,58 @@ bool frmMain::_ExportScheduleData_Action()
 
 bool frmMain::_FilePrintReports_Action()
 {
-    if (!Permitted(QStringLiteral("Print Reports & Schedules"), kNoRight)) return false;
+    if (!Permitted("FilePrintReports")) return false;
     Open(QStringLiteral("frmReports"));
     return true;
 }
 
 bool frmMain::_FilePrintSignupMaterials_Action()
 {
-    if (!Permitted(QStringLiteral("Print Signup Materials"), kNoRight)) return false;
+    if (!Permitted("FilePrintSignupMaterials")) return false;
     Open(QStringLiteral("frmPrepSignup"));
     return true;
 }
 
 bool frmMain::_FileCloseWindow_Action()
 {
+    if (!Permitted("FileCloseWindow")) return false;
     close();
     return true;
 }
 
 // Supporting Data
 
-#define BRELLWICK_EDITOR_HANDLER(name, form, caption, rights)        \
-    bool frmMain::_##name##_Action()                                  \
-    {                                                                 \
-        if (!Permitted(QStringLiteral(caption), rights)) return false; \
-        Open(QStringLiteral(form));                                   \
-        return true;                                                  \
+#define BRELLWICK_EDITOR_HANDLER(name, form) \
+    bool frmMain::_##name##_Action()         \
+    {                                        \
+        if (!Permitted(#name)) return false; \
+        Open(QStringLiteral(form));          \
+        return true;                         \
     }
 
-BRELLWICK_EDITOR_HANDLER(DatabaseDepartments, "frmDept", "Departments", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseActivities, "frmActivity", "Activities", kActivityRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseActivityCategories, "frmCategory", "Activity Categories", kActivityRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseLocations, "frmLocation", "Locations", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseAreas, "frmArea", "Areas", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseTravelRules, "frmTravel", "Travel Rules", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabasePeriods, "frmPeriod", "Periods", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseUnits, "frmUnit", "Units", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseBunk, "frmBunk", "Bunks", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabasePeople, "frmStaff", "People (Staff & Campers)", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseTimeOffPlans, "frmTimeOffPlan", "Time Off Plans", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseEventTypes, "frmEType", "Event Types", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseSessions, "frmSession", "Sessions", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseSignupDescriptions, "frmSignupDesc", "Signup Descriptions", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseSchedulingParameters, "frmParam", "Scheduling Parameters", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseCustomRules, "frmRule", "Custom Rules", kNoRight)
-BRELLWICK_EDITOR_HANDLER(DatabaseUsers, "frmUsers", "Users", kAdminRight)
+BRELLWICK_EDITOR_HANDLER(DatabaseDepartments, "frmDept")
+BRELLWICK_EDITOR_HANDLER(DatabaseActivities, "frmActivity")
+BRELLWICK_EDITOR_HANDLER(DatabaseActivityCategories, "frmCategory")
+BRELLWICK_EDITOR_HANDLER(DatabaseLocations, "frmLocation")
+BRELLWICK_EDITOR_HANDLER(DatabaseAreas, "frmArea")
+BRELLWICK_EDITOR_HANDLER(DatabaseTravelRules, "frmTravel")
+BRELLWICK_EDITOR_HANDLER(DatabasePeriods, "frmPeriod")
+BRELLWICK_EDITOR_HANDLER(DatabaseUnits, "frmUnit")
+BRELLWICK_EDITOR_HANDLER(DatabaseBunk, "frmBunk")
+BRELLWICK_EDITOR_HANDLER(DatabasePeople, "frmStaff")
+BRELLWICK_EDITOR_HANDLER(DatabaseTimeOffPlans, "frmTimeOffPlan")
+BRELLWICK_EDITOR_HANDLER(DatabaseEventTypes, "frmEType")
+BRELLWICK_EDITOR_HANDLER(DatabaseSessions, "frmSession")
+BRELLWICK_EDITOR_HANDLER(DatabaseSignupDescriptions, "frmSignupDesc")
+BRELLWICK_EDITOR_HANDLER(DatabaseSchedulingParameters, "frmParam")
+BRELLWICK_EDITOR_HANDLER(DatabaseCustomRules, "frmRule")
+BRELLWICK_EDITOR_HANDLER(DatabaseUsers, "frmUsers")
 
 bool frmMain::_DatabaseCustomize_Action()
 {
-    if (!Permitted(QStringLiteral("Configure"), kNoRight)) return false;
-    if (!Data::AdminPriv) {
-        MessageBox(kIconStop, QStringLiteral("You are not authorized to customize the database"), QString(), QString(),
-                   QString(), QString(), 1);
-        return false;
-    }
+    // Without the administrator right the command table's own refusal says
+    // "You are not authorized to customize the database".
+    if (!Permitted("DatabaseCustomize")) return false;
     Open(QStringLiteral("frmDB"));
     return true;
 }
@@ -1246,21 +1227,20 @@ bool frmMain::_DatabaseSelectConnect_Action() { return _FileOpenDatabase_Action(
 
 // Scheduling
 
-BRELLWICK_EDITOR_HANDLER(SchedulingScan, "frmScan", "Scan", kNoRight)
-BRELLWICK_EDITOR_HANDLER(RequestsSingleChoice, "frmRequestsSimple", "Single Choices", kUpdateRight)
-BRELLWICK_EDITOR_HANDLER(RequestsMultipleChoices, "frmRequests", "Multiple Choices", kUpdateRight)
-BRELLWICK_EDITOR_HANDLER(SchedulingScheduleCampers, "frmCamperSched", "Schedule Campers", kNoRight)
-BRELLWICK_EDITOR_HANDLER(SchedulingBatchEvents, "frmEventBatch", "Batch Events", kUpdateRight)
-BRELLWICK_EDITOR_HANDLER(SchedulingBestFacilities, "frmBestFacility", "Best Facilities", kNoRight)
-BRELLWICK_EDITOR_HANDLER(SchedulingTimeOff, "frmTimeOff", "Time Off", kNoRight)
-BRELLWICK_EDITOR_HANDLER(SchedulingMissingCampers, "frmMissingPersons", "Missing Campers & Staff",
-                         kAdminRight | kUpdateRight)
+BRELLWICK_EDITOR_HANDLER(SchedulingScan, "frmScan")
+BRELLWICK_EDITOR_HANDLER(RequestsSingleChoice, "frmRequestsSimple")
+BRELLWICK_EDITOR_HANDLER(RequestsMultipleChoices, "frmRequests")
+BRELLWICK_EDITOR_HANDLER(SchedulingScheduleCampers, "frmCamperSched")
+BRELLWICK_EDITOR_HANDLER(SchedulingBatchEvents, "frmEventBatch")
+BRELLWICK_EDITOR_HANDLER(SchedulingBestFacilities, "frmBestFacility")
+BRELLWICK_EDITOR_HANDLER(SchedulingTimeOff, "frmTimeOff")
+BRELLWICK_EDITOR_HANDLER(SchedulingMissingCampers, "frmMissingPersons")
 
 bool frmMain::_SchedulingSignupMaterials_Action() { return _FilePrintSignupMaterials_Action(); }
 
 bool frmMain::_SchedulingCamperAuthorizations_Action()
 {
-    if (!Permitted(QStringLiteral("Camper Qualifications"), kNoRight)) return false;
+    if (!Permitted("SchedulingCamperAuthorizations")) return false;
     const qint64 actId = Data::SelectRecord(ItemType::Act, false, 0);
     if (actId == 0) return true;
     // Every choice opens a window of its own.
@@ -1270,7 +1250,7 @@ bool frmMain::_SchedulingCamperAuthorizations_Action()
 
 bool frmMain::_SchedulingSpecial_Action()
 {
-    if (!Permitted(QStringLiteral("Special Functions"), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("SchedulingSpecial")) return false;
     if (Data::UserDeptID != 0) {
         MessageBox(kIconStop, QStringLiteral("You are not authorized to do these functions."), QString(), QString(),
                    QString(), QString(), 1);
@@ -1282,9 +1262,9 @@ bool frmMain::_SchedulingSpecial_Action()
 
 bool frmMain::_SchedulingCounselorFollow_Action()
 {
-    if (!Permitted(QStringLiteral("Counselor Follow"), kNoRight)) return false;
-    // Without the right to change data the command does nothing, silently.
-    if (!Data::UpdatePriv) return false;
+    // Without the right to change data the command does nothing, silently
+    // (its row in the command table).
+    if (!Permitted("SchedulingCounselorFollow")) return false;
     // For no single staff member.
     Open(QStringLiteral("frmWithBunk"), -1);
     return true;
@@ -1292,7 +1272,7 @@ bool frmMain::_SchedulingCounselorFollow_Action()
 
 bool frmMain::_SchedulingSignOut_Action()
 {
-    if (!Permitted(QStringLiteral("Check Out"), kNoRight)) return false;
+    if (!Permitted("SchedulingSignOut")) return false;
     // With no person chosen.
     Open(QStringLiteral("frmCheckOut"), 0);
     return true;
@@ -1300,7 +1280,7 @@ bool frmMain::_SchedulingSignOut_Action()
 
 bool frmMain::_SchedulingCheckIn_Action()
 {
-    if (!Permitted(QStringLiteral("Check In"), kNoRight)) return false;
+    if (!Permitted("SchedulingCheckIn")) return false;
     frmCheckIn::Instance()->show();
     return true;
 }
@@ -1309,26 +1289,28 @@ bool frmMain::_SchedulingCheckIn_Action()
 
 bool frmMain::_ToolsLog_Action()
 {
-    if (!Permitted(QStringLiteral("Log / Undo"), kNoRight)) return false;
+    if (!Permitted("ToolsLog")) return false;
     Open(QStringLiteral("frmLog"));
     return true;
 }
 
 bool frmMain::_ToolsOptions_Action()
 {
+    if (!Permitted("ToolsOptions")) return false;
     Open(QStringLiteral("frmOptions"));
     return true;
 }
 
 bool frmMain::_ToolsChangePassword_Action() { return _FileChangePassword_Action(); }
 
-BRELLWICK_EDITOR_HANDLER(ToolsSendSlackMessage, "frmSlackMessages", "Send Slack Message", kNoRight)
-BRELLWICK_EDITOR_HANDLER(ToolsSlackIntegration, "frmSlackID", "Slack Integration", kNoRight)
+BRELLWICK_EDITOR_HANDLER(ToolsSendSlackMessage, "frmSlackMessages")
+BRELLWICK_EDITOR_HANDLER(ToolsSlackIntegration, "frmSlackID")
 
 #undef BRELLWICK_EDITOR_HANDLER
 
 bool frmMain::_ToolsUpdateProgram_Action()
 {
+    if (!Permitted("ToolsUpdateProgram")) return false;
     CheckVersion(true);
     Data::UpdatesChecked = QDateTime::currentDateTime();
     return true;
@@ -1338,39 +1320,39 @@ bool frmMain::_HelpCheckForUpdates_Action() { return _ToolsUpdateProgram_Action(
 
 bool frmMain::_ToolsResetEventQualityCache_Action()
 {
-    if (!Permitted(QStringLiteral("Reset Event Quality Cache"), kNoRight)) return false;
+    if (!Permitted("ToolsResetEventQualityCache")) return false;
     return Events::ClearEventQuality(ItemType::Event, 0);
 }
 
 bool frmMain::_ToolsCheckDatabase_Action()
 {
-    if (!Permitted(QStringLiteral("Validate Database"), kNoRight)) return false;
+    if (!Permitted("ToolsCheckDatabase")) return false;
     return RunDatabaseCheck(false);
 }
 
 bool frmMain::_ToolsRepairDatabase_Action()
 {
-    if (!Permitted(QStringLiteral("Repair Database"), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("ToolsRepairDatabase")) return false;
     return RunDatabaseCheck(true);
 }
 
 bool frmMain::_ToolsInitViews_Action()
 {
-    if (!Permitted(QStringLiteral("Init Views"), kAdminRight)) return false;
+    if (!Permitted("ToolsInitViews")) return false;
     BackupRestore::CreateViews(false);
     return true;
 }
 
 bool frmMain::_ToolsInitProcedures_Action()
 {
-    if (!Permitted(QStringLiteral("Init Procedures"), kAdminRight)) return false;
+    if (!Permitted("ToolsInitProcedures")) return false;
     BackupRestore::CreateFunctions(false);
     return true;
 }
 
 bool frmMain::_ToolsFixEventsDayofCamp_Action()
 {
-    if (!Permitted(QStringLiteral("Fix Events Day of Camp"), kAdminRight | kUpdateRight)) return false;
+    if (!Permitted("ToolsFixEventsDayofCamp")) return false;
     const qint64 fixed = BackupRestore::FixDayOfCamp();
     MessageBox(kIconNote, QStringLiteral("Fixed ") + QString::number(fixed) + Plural(QStringLiteral(" Event"), fixed),
                QString(), QString(), QString(), QString(), 1);
@@ -1379,6 +1361,7 @@ bool frmMain::_ToolsFixEventsDayofCamp_Action()
 
 bool frmMain::_ToolsNewDatabase_Action()
 {
+    if (!Permitted("ToolsNewDatabase")) return false;
     const int answer =
         MessageBox(kIconQuestion, QStringLiteral("Are you sure you want to create a new schedule database?"), QString(),
                    QStringLiteral("Yes"), QStringLiteral("Cancel"), QStringLiteral("No"), 2);
@@ -1388,7 +1371,7 @@ bool frmMain::_ToolsNewDatabase_Action()
 
 bool frmMain::_ToolsCamperView_Action()
 {
-    if (!Permitted(QStringLiteral("Camper View"), kNoRight)) return false;
+    if (!Permitted("ToolsCamperView")) return false;
     Open(QStringLiteral("frmCamperView"));
     // The program's main window makes room for it, also when the command
     // came from a further window.
@@ -1398,7 +1381,7 @@ bool frmMain::_ToolsCamperView_Action()
 
 // Help
 
-bool frmMain::_HelpAbout_Action() { return ShowAboutWindow(); }
+bool frmMain::_HelpAbout_Action() { return Permitted("HelpAbout") && ShowAboutWindow(); }
 
 // ---------------------------------------------------------------- structures
 

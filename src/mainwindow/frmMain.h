@@ -288,7 +288,8 @@ public:
     // Binds every menu command of the window to its handler (run once while
     // the window is built).
     void AddMenuHandlers();
-    // Brings the enabled states and the session captions of the bar up to date.
+    // Brings the enabled states and the session captions of the bar, and the
+    // enabled states of the toolbar's window buttons, up to date.
     void Event_EnableMenuItems();
     void Event_Open();
     void Event_Close();
@@ -302,9 +303,9 @@ public:
     bool Event_KeyDown(const QString& key);
 
     // ------------------------------------------------------------ menu handlers
-    // True when the command was handled. Commands that read or change the
-    // camp's data need a logged-in user; those that need a right check it
-    // here as well as in the menu.
+    // True when the command was handled. Each checks its command's row of the
+    // command table itself (Permitted), as the menu dispatch does, so a
+    // handler called directly refuses what its menu item would.
 
 #define BRELLWICK_MENU_HANDLER(name) bool _##name##_Action();
     BRELLWICK_MAIN_MENU_COMMANDS(BRELLWICK_MENU_HANDLER)
@@ -509,7 +510,14 @@ private:
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
     void HoverTimer();
     void UpdateLevelSlider();
+    // Shows the tab's record: the window follows the tab at once, and the grid
+    // is drawn once at the end (later, while a statement is under way). A
+    // switch asked for while one is under way (by the handlers the switch
+    // runs) is refused.
     void SwitchTab(TabButton* tab);
+    // The body of a switch: the record, the boxes, the panel page and the
+    // print caption of the tab.
+    void ShowTab(TabButton* tab);
     void OpenDatabase();
     void SetWeeks();
 
@@ -576,6 +584,9 @@ private:
     // A redraw was asked for while the data layer was busy; it runs as soon
     // as the layer is free again.
     bool gridRedrawPending_ = false;
+    // A tab switch of this window is under way: a further one is refused and
+    // the redraws its handlers ask for wait for its own at its end.
+    bool switchingTab_ = false;
     // The display word of a staff-ticket level ("" for an unknown level).
     static QString GetLevel(qint64 level);
     // The grid-query tests reach the cell tables through it.
@@ -615,9 +626,13 @@ private:
     void ShowOrientation();
     // The same toggles from the options, and the buttons that need a right.
     void ShowOptionButtons();
-    // Whether the command may run now: a logged-in user (when `session`) with
-    // the rights; otherwise the user is told why and false returned.
-    bool Permitted(const QString& command, unsigned rights, bool session = true);
+    // Enables each toolbar button that opens another window as the menu item
+    // of its command is enabled (Menus::IsButtonEnabled).
+    void EnableToolbarCommands();
+    // Whether the command (a menu item's or a toolbar button's name) may run
+    // now, by its row in the command table (Menus::CommandTable); refused, the
+    // user is told as the row says and false returned.
+    bool Permitted(const char* command);
     // Runs the opener registered under the name (false when there is none).
     bool Open(const QString& name, qint64 id = 0);
     // The bar of this window.

@@ -124,6 +124,7 @@ void frmMain::ShowDatabaseSession()
     tbHidden->setChecked(Data::ShowHiddenEvents);
     tbMedical->setVisible(Data::MedicalPriv);
     tbWeeks->setVisible(Data::SetWeeksPriv);
+    EnableToolbarCommands();
     tabSelector->setTabText(0, Data::BunkWordPlural);
     // Without a connection the list would only repeat the connection's error.
     if (Data::DBConnected)

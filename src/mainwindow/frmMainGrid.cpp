@@ -46,6 +46,16 @@ constexpr quint32 kTodayColor = 0xFFFF48;
 
 QColor Theme(qint64 code) { return GridPaint::Color(Data::ThemeColor(code)); }
 
+// Shows the wait cursor while it lives and puts the pointer back however the
+// drawing ends: a failed query, an empty grid, a printout or the finish.
+class WaitCursor {
+public:
+    WaitCursor() { Globals::SetWaitCursor(); }
+    ~WaitCursor() { Globals::SetPointerCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace
 
 QString frmMain::GetColumnHeading(qint64 dayOfCamp) { return GridQuery::ColumnHeading(dayOfCamp); }
@@ -63,6 +73,8 @@ QString frmMain::GetLevel(qint64 level)
 
 void frmMain::UpdateGrid()
 {
+    // A tab switch draws once at its end, after its own changes to the boxes.
+    if (switchingTab_) return;
     if (Data::Busy) {
         // Held back, not dropped: drawn once the statement under way is over.
         if (!gridRedrawPending_) {
@@ -96,7 +108,7 @@ void frmMain::DrawGrid(QPainter& g)
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
                      QStringLiteral("; GridRecordID=") + QString::number(GridRecordID));
-    Globals::SetWaitCursor();
+    const WaitCursor waiting;
     if (!printing_) imgSmile->SetBackdrop(QPixmap());
 
     // ---- the information text (a printout leaves the window's alone)
@@ -251,7 +263,6 @@ void frmMain::DrawGrid(QPainter& g)
     in.Search = !SearchCriteria.empty();
     const std::optional<GridQuery::Statement> statement = GridQuery::LayeredQuery(in);
     if (!statement) {
-        Globals::SetPointerCursor();
         if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
         return;
     }
@@ -268,10 +279,7 @@ void frmMain::DrawGrid(QPainter& g)
                         {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
 
     PaintGridCells(g);
-    if (printing_) {
-        Globals::SetPointerCursor();
-        return;
-    }
+    if (printing_) return;
     FinishGrid(g);
 }
 

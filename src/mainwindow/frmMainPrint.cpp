@@ -102,7 +102,7 @@ bool frmMain::StaffConfidential()
 
 bool frmMain::_FilePrint_Action()
 {
-    if (!Permitted(QStringLiteral("Print"), Menus::kNoRight)) return false;
+    if (!Permitted("FilePrint")) return false;
     QVariantHash params;
     QString title;
     Routine routine = nullptr;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -30,9 +31,6 @@ constexpr qint64 kJuniorTrainee = 13;
 constexpr qint64 kCamper = 14;
 // Types above this are campers or camper-like.
 constexpr qint64 kLastStaffType = 9;
-
-// A tab switch is under way (in any main window).
-bool gSwitching = false;
 
 QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -99,13 +97,20 @@ void frmMain::SetupTab(TabButton* tab, qint64 recordType, qint64 recordId)
 
 void frmMain::SwitchTab(TabButton* tab)
 {
-    // A switch started by the handlers of a switch under way is dropped.
-    if (!tab || gSwitching) return;
-    // While a query or a resize holds the grid back, the window still follows
-    // the tab; only the drawing waits until the flag is cleared.
-    const bool wasBusy = Data::Busy;
-    gSwitching = true;
-    Data::Busy = true;
+    // A switch started by the handlers of a switch under way is dropped. The
+    // window's own flag, not Data::Busy: a statement under way (which sets
+    // Data::Busy) must not stop the window from following its tab; only the
+    // drawing waits for it (UpdateGrid).
+    if (!tab || switchingTab_) return;
+    {
+        const QScopedValueRollback<bool> switching(switchingTab_, true);
+        ShowTab(tab);
+    }
+    UpdateGrid();
+}
+
+void frmMain::ShowTab(TabButton* tab)
+{
     GridItemType = tab->RecordType();
     GridRecordID = tab->RecordID();
     // The boxes' handlers copy their values back to the tab, which is already
@@ -155,9 +160,6 @@ void frmMain::SwitchTab(TabButton* tab)
         break;
     default: break;
     }
-    Data::Busy = wasBusy;
-    gSwitching = false;
-    UpdateGrid();
 }
 
 // ---------------------------------------------------------------- the bar's events

@@ -1,11 +1,13 @@
 // The toolbar of the main window: the output and orientation groups (each a
 // set of toggles of which exactly one is down), the grid toggles for meal
 // periods and hidden events, the day range, and the buttons that open the
-// program's other main windows. The handlers run for the user's clicks only,
+// program's other main windows, enabled and checked by the command table as
+// menu commands are. The handlers run for the user's clicks only,
 // so pressing one toggle of a group never runs the handlers of the others.
 
 #include "mainwindow/frmMain.h"
 
+#include "app/Menus.h"
 #include "camplife/frmMainMed.h"
 #include "data/Data.h"
 #include "reports/Output.h"
@@ -112,17 +114,40 @@ bool frmMain::lblWeeks_MouseDown(QLabel*, int, int)
 }
 
 // ---------------------------------------------------------------- other main windows
+// Each of these buttons is a command of the command table under the button's
+// name (the people, reports and sign-up buttons share the row of their menu
+// item): the button is enabled as that menu item is, and its handler checks
+// the command's needs again, as a menu handler does.
 
-void frmMain::tbPeople_Action(QToolButton*) { Open(QStringLiteral("frmStaff")); }
+void frmMain::EnableToolbarCommands()
+{
+    const Menus::SessionState state = Menus::SessionState::Current();
+    for (QToolButton* button : {tbPeople, tbReports, tbSignups, tbMealPrep, tbMedical})
+        button->setEnabled(Menus::IsButtonEnabled(button->objectName(), state));
+}
 
-void frmMain::tbReports_Action(QToolButton*) { Open(QStringLiteral("frmReports")); }
+void frmMain::tbPeople_Action(QToolButton*)
+{
+    if (Permitted("tbPeople")) Open(QStringLiteral("frmStaff"));
+}
 
-void frmMain::tbSignups_Action(QToolButton*) { Open(QStringLiteral("frmPrepSignup")); }
+void frmMain::tbReports_Action(QToolButton*)
+{
+    if (Permitted("tbReports")) Open(QStringLiteral("frmReports"));
+}
 
-void frmMain::tbMealPrep_Action(QToolButton*) { Open(QStringLiteral("frmMealPrep")); }
+void frmMain::tbSignups_Action(QToolButton*)
+{
+    if (Permitted("tbSignups")) Open(QStringLiteral("frmPrepSignup"));
+}
 
+void frmMain::tbMealPrep_Action(QToolButton*)
+{
+    if (Permitted("tbMealPrep")) Open(QStringLiteral("frmMealPrep"));
+}
+
+// Without the medical right it does nothing, silently (the button is hidden then).
 void frmMain::tbMedical_Action(QToolButton*)
 {
-    if (!Data::MedicalPriv) return;
-    frmMainMed::Instance()->show();
+    if (Permitted("tbMedical")) frmMainMed::Instance()->show();
 }

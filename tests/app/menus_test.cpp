@@ -383,8 +383,12 @@ TEST_F(MenuTest, CaptionsShowOneAmpersandAndAccessKeysOnlyWhereMarked)
 struct EnablingCase {
     const char* what;
     Session session;
-    std::vector<const char*> enabled;  // of the items that do not enable themselves
+    std::vector<const char*> enabled;  // of the items that follow the session
 };
+
+// An item that enables itself still follows the session when its command
+// needs a right: it is enabled only for a user who holds it.
+const std::set<std::string> kSelfEnablingWithARight = {"ImportDietaryInformation"};
 
 const std::vector<const char*> kAnySession = {
     "DatabaseDepartments", "DatabaseLocations",     "DatabaseAreas",
@@ -399,7 +403,8 @@ const std::vector<const char*> kAdminUpdate = {"SchedulingSpecial",       "Impor
                                                "ImportStaffSkills",       "ToolsFixEventsDayofCamp",
                                                "SchedulingMissingCampers"};
 const std::vector<const char*> kUpdate = {"SchedulingBatchEvents", "SchedulingCounselorFollow",
-                                          "RequestsSingleChoice", "RequestsMultipleChoices"};
+                                          "RequestsSingleChoice", "RequestsMultipleChoices",
+                                          "ImportDietaryInformation"};
 const std::vector<const char*> kActivity = {"DatabaseActivities", "DatabaseActivityCategories"};
 
 std::vector<const char*> Join(std::initializer_list<std::vector<const char*>> groups)
@@ -433,7 +438,8 @@ TEST_F(MenuTest, ItemsThatDoNotEnableThemselvesFollowConnectionLoginAndRights)
     HandleEverything(window.get(), Menus::MainMenuTable(), std::make_shared<QStringList>());
     std::set<std::string> selfEnabling;
     for (const Row& row : kMainRows) {
-        if (row.AutoEnable && row.Kind == I) selfEnabling.insert(row.Name.toStdString());
+        if (row.AutoEnable && row.Kind == I && !kSelfEnablingWithARight.count(row.Name.toStdString()))
+            selfEnabling.insert(row.Name.toStdString());
     }
     for (const EnablingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -738,7 +744,8 @@ const CommandRow kCommandRows[] = {
     {"ImportStaffSkills", kAdminUpdateCol, kAdminUpdateCol},
     {"ImportCamperNames", kAdminUpdateCol, kAdminUpdateCol},
     {"ImportMedications", kAdminMedicalCol, kAdminMedicalCol},
-    {"ImportDietaryInformation", kAlways, kUpdateCol},
+    // Enables itself, but writes people's records: only for the update right.
+    {"ImportDietaryInformation", kUpdateCol, kUpdateCol},
     {"ExportDietaryInformation", kAlways, kLoggedIn},
     {"ExportScheduleData", kAlways, kLoggedIn},
     {"FilePrint", kAlways, kLoggedIn},
@@ -830,8 +837,17 @@ TEST_F(MenuTest, EveryCommandIsEnabledAndRunsByConnectionLoginAndRights)
             Apply(kColumns[column]);
             calls->clear();
             const bool runs = row.runs[column] == '+';
+            const Session& session = kColumns[column];
+            const bool rightMissing = !runs && session.Connected && session.User != 0;
+            const std::string name = row.name;
             ScopedPrompter prompter;
-            if (!runs) prompter->ExpectPrefix(QString(), 1, kIconCaution);
+            if (rightMissing && name == "SchedulingCounselorFollow") {
+                // Refused without a word.
+            } else if (rightMissing && name == "DatabaseCustomize") {
+                prompter->Expect(QStringLiteral("You are not authorized to customize the database"), 1, kIconStop);
+            } else if (!runs) {
+                prompter->ExpectPrefix(QString(), 1, kIconCaution);
+            }
             EXPECT_EQ(Menus::RunCommand(window.get(), QLatin1String(row.name)), runs) << row.name;
             EXPECT_EQ(calls->size(), runs ? 1 : 0) << row.name;
         }
@@ -855,6 +871,42 @@ TEST_F(MenuTest, NoCommandOfEitherBarIsLeftWithoutAHandler)
             EXPECT_TRUE(Menus::FindAction(bar, QLatin1String(entry.Name))->isEnabled()) << entry.Name;
         }
     }
+}
+
+TEST_F(MenuTest, EveryCommandHasItsNeedsAndTheCommandsThatShareOneWorkNeedTheSame)
+{
+    // A command the table misses would never run: each item of both bars has its row.
+    for (const std::vector<Menus::MenuEntry>* table : {&Menus::MainMenuTable(), &Menus::MedMenuTable()}) {
+        for (const Menus::MenuEntry& entry : *table) {
+            if (entry.Kind == I || entry.Kind == Q)
+                EXPECT_NE(Menus::FindCommand(QLatin1String(entry.Name)), nullptr) << entry.Name;
+        }
+    }
+    // The window runs each of these pairs with one handler body, which checks
+    // the first name only: both must need the same.
+    const std::pair<const char*, const char*> shared[] = {
+        {"FileOpenDatabase", "DatabaseSelectConnect"},
+        {"FilePrintSignupMaterials", "SchedulingSignupMaterials"},
+        {"ToolsUpdateProgram", "HelpCheckForUpdates"},
+        {"FileChangePassword", "ToolsChangePassword"},
+        {"SchedulingCheckIn", "ToolsOutofCamporActivities"},
+    };
+    for (const auto& [first, second] : shared) {
+        const Menus::Command* a = Menus::FindCommand(QLatin1String(first));
+        const Menus::Command* b = Menus::FindCommand(QLatin1String(second));
+        ASSERT_TRUE(a && b) << first;
+        EXPECT_EQ(a->Requires.Session, b->Requires.Session) << first << " / " << second;
+        EXPECT_EQ(a->Requires.Rights, b->Requires.Rights) << first << " / " << second;
+    }
+    // A toolbar button that shares a menu command shares its row.
+    EXPECT_EQ(Menus::FindCommand(QStringLiteral("tbPeople")), Menus::FindCommand(QStringLiteral("DatabasePeople")));
+
+    // A name the table does not hold never runs, whoever asks.
+    Apply({true, 7, true, true, true, true});
+    EXPECT_EQ(Menus::Check(QStringLiteral("NoSuchCommand"), Menus::SessionState::Current()),
+              Menus::Refusal::MissingRight);
+    ScopedPrompter prompter;
+    EXPECT_FALSE(Menus::Permit(nullptr, QStringLiteral("NoSuchCommand")));
 }
 
 TEST_F(MenuTest, ACommandWhoseWindowIsNotThereYetSaysSoPlainly)

@@ -34,7 +34,7 @@ const std::map<QString, Need>& Needs()
         // Self-enabling commands, titles, separators, the quit item and the Edit commands.
         {"FileMenu", Need::Always}, {"FileNewWindow", Need::Always}, {"UntitledSeparator", Need::Always},
         {"FileOpenDatabase", Need::Always}, {"FileLogin", Need::Always}, {"FileChangePassword", Need::Always},
-        {"FileImport", Need::Always}, {"ImportDietaryInformation", Need::Always}, {"FileExport", Need::Always},
+        {"FileImport", Need::Always}, {"ImportDietaryInformation", Need::Update}, {"FileExport", Need::Always},
         {"ExportDietaryInformation", Need::Always}, {"ExportScheduleData", Need::Always},
         {"UntitledSeparator0", Need::Always}, {"FilePrint", Need::Always}, {"FilePrintReports", Need::Always},
         {"FilePrintSignupMaterials", Need::Always}, {"UntitledSeparator2", Need::Always},

@@ -8,6 +8,7 @@
 #include "GridEditFixture.h"
 #include "MainWindowTestSupport.h"
 
+#include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -20,11 +21,14 @@
 #include "model/People.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
+
+#include <optional>
 
 // The rows of the walk tests name only the columns that matter to them.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -607,6 +611,78 @@ TEST_F(GridCells, ARedrawAskedForWhileBusyIsDrawnLater)
     EXPECT_EQ(A().Cell(0, 0), e);
     Spin(150);
     EXPECT_EQ(window->GridDrawings(), before + 1) << "drawn once";
+}
+
+// A table out of reach for a while (renamed on a second session), so that a
+// query of the drawing fails; put back however the test ends.
+class TableAway {
+public:
+    explicit TableAway(const char* table) : table_(QLatin1String(table))
+    {
+        TestDB::AdminExecute(QStringLiteral("RENAME TABLE `%1` TO `%1_away`").arg(table_));
+    }
+    ~TableAway() { TestDB::AdminExecute(QStringLiteral("RENAME TABLE `%1_away` TO `%1`").arg(table_)); }
+    TableAway(const TableAway&) = delete;
+    TableAway& operator=(const TableAway&) = delete;
+
+private:
+    QString table_;
+};
+
+// A stored function dropped, which the data layer's retry cannot make again
+// (its failure is then reported as it stands); made again however the test ends.
+class FunctionAway {
+public:
+    explicit FunctionAway(const char* function)
+    {
+        TestDB::AdminExecute(QStringLiteral("DROP FUNCTION `%1`").arg(QLatin1String(function)));
+        Data::SetRecreateFunctionsHook([](bool) {});
+    }
+    ~FunctionAway()
+    {
+        Data::SetRecreateFunctionsHook(nullptr);
+        BackupRestore::CreateFunctions(true);
+    }
+    FunctionAway(const FunctionAway&) = delete;
+    FunctionAway& operator=(const FunctionAway&) = delete;
+};
+
+TEST_F(GridCells, ADrawingStoppedByAFailedQueryLeavesTheNormalPointer)
+{
+    const qint64 counselor = Staff(QStringLiteral("Robin"), QStringLiteral("Lake"));
+    BunkTicket(Ev(0, 0), camp.Bunks[0]);
+    struct Case {
+        const char* What;
+        const char* Table;     // out of reach while the grid is drawn, or
+        const char* Function;  // missing while the grid is drawn
+        qint64 ItemType;
+        qint64 RecordID;
+    };
+    const Case cases[] = {
+        {"the shown person", "staff", nullptr, ItemType::Staff, counselor},
+        {"the periods", "period", nullptr, ItemType::Bunk, camp.Bunks[0]},
+        {"the week's events", "event", nullptr, ItemType::Bunk, camp.Bunks[0]},
+        // Reported after the retry, by the data layer as it stands.
+        {"the week's events, a function missing", nullptr, "GetChainedCount", ItemType::Bunk, camp.Bunks[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        A().Show(c.ItemType, c.RecordID);
+        {
+            std::optional<TableAway> tableAway;
+            std::optional<FunctionAway> functionAway;
+            if (c.Table) tableAway.emplace(c.Table);
+            if (c.Function) functionAway.emplace(c.Function);
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+            window->UpdateGrid();
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+    }
+    // With every table back the same grid draws in full, and ends as normally.
+    window->UpdateGrid();
+    EXPECT_NE(A().Cell(0, 0), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(GridLevel, LevelWords)

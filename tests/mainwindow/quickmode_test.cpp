@@ -196,7 +196,7 @@ TEST_F(MainWindowQuickMode, FiltersWithoutAnOpenTabStoreNothingAndDoNotRedraw)
     EXPECT_EQ(w->GridDrawings(), drawings);
     EXPECT_TRUE(w->cmdQuick->isVisible()) << "the staff buttons stay";
 
-    // While busy (a tab switch copying its flags) the tab is still written.
+    // While busy (a statement under way) the tab is still written.
     TabButton* tab = Show(w, ItemType::ActActLoc, 5);
     w->tabSelector->setCurrentIndex(2);
     Data::Busy = true;
@@ -215,6 +215,8 @@ TEST_F(MainWindowQuickMode, WindowButtonsOfTheToolbarOpenTheirWindowWithoutAReco
     for (const char* name : names) Record(QLatin1String(name));
     frmMain* w = Open();
     Show(w, ItemType::Staff, 12);
+    Session{.Connected = true, .UserID = 5}.Apply();
+    w->Event_EnableMenuItems();
     for (QToolButton* button : {w->tbPeople, w->tbReports, w->tbSignups, w->tbMealPrep}) button->click();
     EXPECT_EQ(opened, (QStringList{"frmStaff 0", "frmReports 0", "frmPrepSignup 0", "frmMealPrep 0"}));
 

@@ -6,6 +6,7 @@
 
 #include "data/ItemTypes.h"
 #include "data/Records.h"
+#include "data/SQL.h"
 #include "session/Options.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -319,6 +320,46 @@ TEST_F(MainWindowTabsDatabase, FindTabOpensEachRecordOnceWithItsCaptionAndDefaul
     EXPECT_TRUE(w->radCamper[0]->isChecked());
     EXPECT_FALSE(w->radCamper[1]->isEnabled());
     EXPECT_EQ(w->FilePrint()->text(), QStringLiteral("Print Robin Lake  *"));
+}
+
+// A switch is guarded by its window's own flag, not by the data layer's:
+// a statement run by a handler while the switch is under way (the data layer
+// sets and clears Data::Busy around it) lets neither the grid draw half-way
+// nor a second switch of that window in, and another window switches freely.
+TEST_F(MainWindowTabsDatabase, ASwitchUnderWayRefusesAnotherOfItsWindowWhateverTheStatementsRunMeanwhile)
+{
+    frmMain* w = OpenWindow();
+    frmMain* other = OpenWindow();
+    TabButton* bunk = w->FindTab(ItemType::Bunk, lake);
+    TabButton* person = w->FindTab(ItemType::Staff, counselor);
+    TabButton* otherPerson = other->FindTab(ItemType::Staff, trainee);
+    w->tabMain->SetCurrentButton(bunk);
+    other->tabMain->SetCurrentButton(other->FindTab(ItemType::Bunk, pine));
+    ASSERT_EQ(w->ShownRecordID(), lake);
+
+    bool asked = false;
+    const QMetaObject::Connection during = QObject::connect(w->tabSelector, &QTabWidget::currentChanged, w, [&] {
+        if (asked) return;
+        asked = true;
+        Data::RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM bunk WHERE BunkID=?"), {pine}));
+        EXPECT_FALSE(Data::Busy) << "the statement is over";
+        w->tabMain_Action(w->tabMain, bunk);                 // refused: this window is switching
+        other->tabMain_Action(other->tabMain, otherPerson);  // another window: its own switch
+    });
+    const qint64 drawings = w->GridDrawings();
+    w->tabMain->SetCurrentButton(person);
+    QObject::disconnect(during);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(w->ShownItemType(), ItemType::Staff);
+    EXPECT_EQ(w->ShownRecordID(), counselor);
+    EXPECT_EQ(w->tabSelector->currentIndex(), 1);
+    EXPECT_EQ(w->GridDrawings(), drawings + 1) << "drawn once, at the end of the switch";
+    EXPECT_EQ(other->ShownRecordID(), trainee);
+
+    // Over: the next switch runs.
+    w->tabMain_Action(w->tabMain, bunk);
+    EXPECT_EQ(w->ShownRecordID(), lake);
 }
 
 TEST_F(MainWindowTabsDatabase, TabsComeBackInTheirOrderWithTheirSettingsAndTheLastIsCurrent)
