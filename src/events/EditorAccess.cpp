@@ -2,7 +2,9 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "events/EventEditorModel.h"
 
 #include <QVariant>
 
@@ -13,10 +15,13 @@ bool ClosedByDepartment(qint64 eventDeptId)
     return Data::UserDeptID != 0 && eventDeptId != Data::UserDeptID;
 }
 
-bool EditorMayChange(qint64 eventDeptId)
-{
-    return (Data::UpdatePriv || Data::AdminPriv) && !ClosedByDepartment(eventDeptId);
-}
+namespace {
+
+bool HasUpdateRight() { return Data::UpdatePriv || Data::AdminPriv; }
+
+}  // namespace
+
+bool EditorMayChange(qint64 eventDeptId) { return HasUpdateRight() && !ClosedByDepartment(eventDeptId); }
 
 qint64 EventDepartment(qint64 eventId)
 {
@@ -34,6 +39,20 @@ bool EditorMayChangeEvent(qint64 eventId)
 {
     const qint64 dept = EventDepartment(eventId);
     return dept >= 0 && EditorMayChange(dept);
+}
+
+// ClosedByDept is ClosedByDepartment of the department the load read.
+bool EditorMayEdit(const EventEditorModel& editor) { return HasUpdateRight() && !editor.ClosedByDept; }
+
+void SayEditorMayNotEdit(const EventEditorModel& editor)
+{
+    if (editor.ClosedByDept)
+        MessageBox(kIconStop, QStringLiteral("This event belongs to another department."),
+                   QStringLiteral("It can only be changed by a user of that department."), QString(), QString(),
+                   QString(), 1);
+    else
+        MessageBox(kIconStop, QStringLiteral("You may not change this event"),
+                   QStringLiteral("Changing it needs the update right."), QString(), QString(), QString(), 1);
 }
 
 }  // namespace Events

@@ -1,8 +1,8 @@
 #pragma once
 // Whether the user may change an event in the event editor. One rule, used by
 // the loading (which enables the commands), by the window when it becomes
-// active again, by the group commands and by every save: the user holds the
-// update right (or the administrator's), and either has no department
+// active again, by the commands' handlers and by every save: the user holds
+// the update right (or the administrator's), and either has no department
 // restriction or the event's activity belongs to the user's department.
 
 #include <QtGlobal>
@@ -22,5 +22,18 @@ qint64 EventDepartment(qint64 eventId);
 
 // The rule for a stored event; False for an event that is gone.
 bool EditorMayChangeEvent(qint64 eventId);
+
+class EventEditorModel;
+
+// The rule for the editor's own commands that change its event (the staff
+// pane's additions and removals, scanning and importing campers, the group
+// commands), on the event as the editor loaded it (ClosedByDept). The window
+// enables those commands by it and their handlers check it; the writes check
+// the rule again on the stored event.
+bool EditorMayEdit(const EventEditorModel& editor);
+
+// Tells the user why EditorMayEdit refused: the event belongs to another
+// department, or the user lacks the update right.
+void SayEditorMayNotEdit(const EventEditorModel& editor);
 
 }  // namespace Events

@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
@@ -13,6 +14,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "events/EditorAccess.h"
+#include "events/EditorRefusal.h"
 #include "events/EventEditorModel.h"
 #include "model/Events.h"
 #include "model/People.h"
@@ -40,52 +42,57 @@ void Trace(const QString& text)
 }
 
 // Column assignments of one UPDATE; the names are fixed in this file.
-using Assignments = std::vector<std::pair<QString, QVariant>>;
+using Assignments = Data::ColumnValues;
 
-// Writes the assignments with the save stamp into the event row, only while its
-// Seq is still expectedSeq. False after a failure (reported) or when another
-// user's save came first (notChanged set).
-bool UpdateEventRow(qint64 eventId, Assignments set, qint64 expectedSeq, bool& otherUser)
+// Writes the assignments into the event row, only while its Seq is still
+// expectedSeq (Seq moves on by one, the row takes the save stamp). False after
+// a failure (reported) or when another user's save came first (otherUser set).
+bool UpdateEventRow(qint64 eventId, const Assignments& set, qint64 expectedSeq, bool& otherUser)
 {
     otherUser = false;
-    set.emplace_back(QStringLiteral("Seq"), Id(expectedSeq + 1));
-    set.emplace_back(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
-    set.emplace_back(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    QString sql = QStringLiteral("UPDATE event SET ");
-    QVariantList params;
-    for (size_t i = 0; i < set.size(); ++i) {
-        if (i > 0) sql += QStringLiteral(", ");
-        sql += QLatin1Char('`') + set[i].first + QStringLiteral("`=?");
-        params << set[i].second;
+    switch (Data::UpdateIfUnchanged(QStringLiteral("event"), QStringLiteral("EventID"), eventId, expectedSeq, set)) {
+    case Data::GuardedWrite::Written: return true;
+    case Data::GuardedWrite::ChangedMeanwhile: otherUser = true; return false;
+    case Data::GuardedWrite::Failed: return false;
     }
-    sql += QStringLiteral(" WHERE `EventID`=? AND `Seq`=?");
-    params << Id(eventId) << Id(expectedSeq);
-    if (!Data::SQLExecute(sql, params)) return false;
-    if (Data::DB->AffectedRows() != 1) {
-        otherUser = true;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // The leading number of a typed camper limit, cut toward zero.
 qint64 WholeNumber(double typed) { return qint64(std::trunc(typed)); }
 
-// Asks once per run about a person who does not qualify; true: add the person.
-bool MayAdd(bool qualifies, EligibilityAnswer& answer, qint64 eventId, qint64 personId)
+// Whether a person is added to an event of the run.
+enum class Admit {
+    Yes,
+    No,
+    AskFirst,  // the run's question is not answered yet: the event is written again after it
+};
+
+// The run's answer for a person who does not qualify. Before the first such
+// person the question is not asked here, inside the event's transaction: its
+// text (describing the event as it is being written) goes into question, and
+// the caller rolls the event back, asks, and writes it again with the answer.
+Admit MayAdd(bool qualifies, EligibilityAnswer answer, qint64 eventId, qint64 personId, QString& question)
 {
-    if (qualifies) return true;
-    if (answer == EligibilityAnswer::Unasked) {
-        const QString message = EventDescription(eventId, 1, true, true) + QStringLiteral("   ") +
-                                People::PersonName(personId, false, false) + QStringLiteral(": ") +
-                                CheckMessage.trimmed();
-        const int pressed = MessageBox(kIconQuestion, message,
-                                       QStringLiteral("Do you want to schedule anyway? The answer counts for "
-                                                      "everyone in this run who does not qualify."),
-                                       QStringLiteral("Schedule All"), QString(), QStringLiteral("Skip All"), 1);
-        answer = pressed == 1 ? EligibilityAnswer::Schedule : EligibilityAnswer::Skip;
+    if (qualifies) return Admit::Yes;
+    switch (answer) {
+    case EligibilityAnswer::Schedule: return Admit::Yes;
+    case EligibilityAnswer::Skip: return Admit::No;
+    case EligibilityAnswer::Unasked: break;
     }
-    return answer == EligibilityAnswer::Schedule;
+    question = EventDescription(eventId, 1, true, true) + QStringLiteral("   ") +
+               People::PersonName(personId, false, false) + QStringLiteral(": ") + CheckMessage.trimmed();
+    return Admit::AskFirst;
+}
+
+// Asks the run's question; no transaction is open.
+EligibilityAnswer AskEligibility(const QString& question)
+{
+    const int pressed = MessageBox(kIconQuestion, question,
+                                   QStringLiteral("Do you want to schedule anyway? The answer counts for "
+                                                  "everyone in this run who does not qualify."),
+                                   QStringLiteral("Schedule All"), QString(), QStringLiteral("Skip All"), 1);
+    return pressed == 1 ? EligibilityAnswer::Schedule : EligibilityAnswer::Skip;
 }
 
 // The activity of the activity-location, looked up once and kept in the editor.
@@ -110,8 +117,9 @@ QString CutSeparator(QString text)
 const QString kTicketFailed = QStringLiteral("a ticket could not be changed");
 
 // Makes the target's bunks, staff and campers equal to the edited event's
-// stored ones, as far as their marks say. False when the transaction failed.
-bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer& answer)
+// stored ones, as far as their marks say. False when the transaction failed,
+// or when a person who does not qualify met a run not asked yet (question set).
+bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer answer, QString& question)
 {
     const QVariant edited = Id(editor.EventID);
     const QVariant other = Id(target);
@@ -174,7 +182,9 @@ bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer& an
             const qint64 staffId = rows.Column(QStringLiteral("StaffID")).IntegerValue();
             const bool qualifies = CanScheduleStaff(staffId, target);
             if (failed()) return false;
-            if (!MayAdd(qualifies, answer, target, staffId)) continue;
+            const Admit admit = MayAdd(qualifies, answer, target, staffId, question);
+            if (admit == Admit::AskFirst) return false;
+            if (admit == Admit::No) continue;
             Trace(QStringLiteral("Adding Staff ") + People::PersonName(staffId, false, false) +
                   QStringLiteral(" to EventID ") + id);
             InsertStaffTicket(target, staffId, rows.Column(QStringLiteral("Level")).IntegerValue(),
@@ -203,7 +213,9 @@ bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer& an
             const qint64 camperId = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
             const bool qualifies = CanScheduleCamper(camperId, target, false);
             if (failed()) return false;
-            if (!MayAdd(qualifies, answer, target, camperId)) continue;
+            const Admit admit = MayAdd(qualifies, answer, target, camperId, question);
+            if (admit == Admit::AskFirst) return false;
+            if (admit == Admit::No) continue;
             Trace(QStringLiteral("Adding Camper ") + People::PersonName(camperId, false, false) +
                   QStringLiteral(" to EventID ") + id);
             AddCamperTicket(target, camperId, rows.Column(QStringLiteral("Hidden")).BooleanValue(),
@@ -214,69 +226,67 @@ bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer& an
     return !failed();
 }
 
-QString ChangedByMessage(qint64 userId)
-{
-    return QStringLiteral("Cannot save Group record because it has been changed by ") + UserFullName(userId);
-}
-
-// The group row's UpdateBy, for the message about another user's change.
-qint64 GroupUpdatedBy(qint64 groupId)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT UpdateBy FROM egroup WHERE `GroupID`=?"), {Id(groupId)}))
-        return 0;
-    return rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("UpdateBy")).IntegerValue();
-}
+const QString kGroupChangedBy = QStringLiteral("Cannot save Group record because it has been changed by ");
+const QString kGroupGone = QStringLiteral("Cannot save Group record because it no longer exists");
 
 }  // namespace
 
 // ---------------------------------------------------------------- the group lock
 
-bool SaveGroupLock(EventEditorModel& editor)
+bool WriteGroupLock(EventEditorModel& editor, SaveRefusal& refusal)
 {
     if (editor.GroupID == 0 || !editor.Marked(EditorMark::Locked) || editor.Shown.Locked == editor.O_Locked)
         return true;
-    if (!EditorMayChangeEvent(editor.EventID)) return false;
     const qint64 groupId = editor.GroupID;
     const bool locked = editor.Shown.Locked;
-    QString refusal;  // shown once the transaction is over
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return false;
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM egroup WHERE `GroupID`=?"), {Id(groupId)}))
-            return false;
-        if (rows.AfterLastRow()) {
-            refusal = QStringLiteral("Cannot save Group record because it no longer exists");
-        } else {
-            const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
-            if (seq != editor.SeqGroup) {
-                refusal = ChangedByMessage(rows.Column(QStringLiteral("UpdateBy")).IntegerValue());
-            } else {
-                QString text = QStringLiteral("Updated Event Group; ");
-                if (rows.Column(QStringLiteral("Locked")).BooleanValue() != locked)
-                    text += QStringLiteral("Locked: ") + Globals::YesNo(locked) + QStringLiteral("; ");
-                rows.Close();
-                // Journalled first, so the entry holds the row as it was.
-                WriteLog(1, ItemType::EGroup, QStringLiteral("U"), groupId, CutSeparator(text));
-                if (transaction.Failed()) return false;
-                if (!Data::SQLExecute(QStringLiteral("UPDATE egroup SET `Locked`=?, `Seq`=?, `UpdateBy`=?, "
-                                                     "`UpdateDate`=? WHERE `GroupID`=? AND `Seq`=?"),
-                                      {Id(NormalizeBoolean(locked)), Id(seq + 1), Id(Data::CurrentUserID),
-                                       QDateTime::currentDateTime(), Id(groupId), Id(seq)}))
-                    return false;
-                if (Data::DB->AffectedRows() != 1) {
-                    refusal = ChangedByMessage(GroupUpdatedBy(groupId));
-                } else {
-                    if (!transaction.Commit()) return false;
-                    editor.SeqGroup = seq + 1;
-                    return true;
-                }
-            }
-        }
+    Data::Transaction transaction;
+    if (transaction.Failed()) return false;
+    const bool mayChange = EditorMayChangeEvent(editor.EventID);
+    if (transaction.Failed()) return false;
+    if (!mayChange) {
+        refusal.Set(QStringLiteral("You may not change this event's group"),
+                    QStringLiteral("Changing it needs the update right and an activity of your department."));
+        return false;
     }
-    MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1);
-    return false;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM egroup WHERE `GroupID`=?"), {Id(groupId)})) return false;
+    if (rows.AfterLastRow()) {
+        refusal.Set(kGroupGone);
+        return false;
+    }
+    // A lock loaded before another user's save is refused before any work.
+    const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
+    if (seq != editor.SeqGroup) {
+        refusal.SetChangedRow(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, kGroupChangedBy, kGroupGone);
+        return false;
+    }
+    QString text = QStringLiteral("Updated Event Group; ");
+    if (rows.Column(QStringLiteral("Locked")).BooleanValue() != locked)
+        text += QStringLiteral("Locked: ") + Globals::YesNo(locked) + QStringLiteral("; ");
+    rows.Close();
+    // Journalled first, so the entry holds the row as it was.
+    WriteLog(1, ItemType::EGroup, QStringLiteral("U"), groupId, CutSeparator(text));
+    if (transaction.Failed()) return false;
+    // Checked again in the write itself: another user may save in between.
+    switch (Data::UpdateIfUnchanged(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, seq,
+                                    {{QStringLiteral("Locked"), Id(NormalizeBoolean(locked))}})) {
+    case Data::GuardedWrite::Written: break;
+    case Data::GuardedWrite::ChangedMeanwhile:
+        refusal.SetChangedRow(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, kGroupChangedBy, kGroupGone);
+        return false;
+    case Data::GuardedWrite::Failed: return false;
+    }
+    if (!transaction.Commit()) return false;
+    editor.SeqGroup = seq + 1;
+    return true;
+}
+
+bool SaveGroupLock(EventEditorModel& editor)
+{
+    SaveRefusal refusal;
+    const bool saved = WriteGroupLock(editor, refusal);
+    refusal.Show();  // its transaction is over
+    return saved;
 }
 
 // ---------------------------------------------------------------- the group tab
@@ -340,7 +350,7 @@ qint64 NewEventGroup()
 
 bool HasUnsavedEdits(const EventEditorModel& editor)
 {
-    return !editor.MarkedList().isEmpty() || !editor.Btkt.SaveSteps().isEmpty() ||
+    return !editor.MarkedList().isEmpty() || editor.SignupDescTouched || !editor.Btkt.SaveSteps().isEmpty() ||
            !editor.Stkt.SaveSteps().isEmpty() || !editor.Ctkt.SaveSteps().isEmpty() || editor.StktModified ||
            editor.CtktModified;
 }
@@ -378,8 +388,14 @@ bool GroupTargets(const EventEditorModel& editor, QList<qint64>& targets)
     return true;
 }
 
-QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer)
+namespace {
+
+// One attempt of ApplyEditToEvent. When a person who does not qualify meets a
+// run not asked yet, the target is rolled back whole and question holds the
+// run's question; the result is then empty.
+QString WriteEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer answer, QString& question)
 {
+    question.clear();
     if (!EditorMayChangeEvent(targetId)) return QStringLiteral("you may not change this event");
     // The cache is outside transactions; forgetting it loses nothing.
     if (!ClearEventQuality(ItemType::Event, targetId))
@@ -478,13 +494,14 @@ QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityA
         } limits[] = {{"MinCampers", editor.TypedMinCampers, texts.MinCampers, "Min Campers: "},
                       {"MaxCampers", editor.TypedMaxCampers, texts.MaxCampers, "Max Campers: "},
                       {"TargetCampers", editor.TypedTargetCampers, texts.TargetCampers, "Target Campers: "}};
+        // The whole number that is stored is compared, as the editor's own save does.
         for (const auto& limit : limits) {
-            if (limit.Typed == stored(limit.Column).DoubleValue()) continue;
+            if (WholeNumber(limit.Typed) == stored(limit.Column).IntegerValue()) continue;
             set.emplace_back(QLatin1String(limit.Column), Id(WholeNumber(limit.Typed)));
             text += QLatin1String(limit.Phrase) + limit.Text + QStringLiteral("; ");
         }
     }
-    if (editor.Marked(EditorMark::Gender)) {
+    if (editor.Marked(EditorMark::Gender) && shown.GenderCamper != stored("GenderCamper").IntegerValue()) {
         set.emplace_back(QStringLiteral("GenderCamper"), Id(shown.GenderCamper));
         text += QStringLiteral("Camper Gender: ") + GenderText(shown.GenderCamper, true) + QStringLiteral("; ");
     }
@@ -501,9 +518,22 @@ QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityA
     if (!UpdateEventRow(targetId, set, seq, otherUser))
         return otherUser ? QStringLiteral("another user saved it meanwhile") : QStringLiteral("it could not be saved");
     // The tickets follow the fields, so that their checks see the event's new day and period.
-    if (!ApplyTickets(editor, targetId, answer)) return kTicketFailed;
+    if (!ApplyTickets(editor, targetId, answer, question)) return question.isEmpty() ? kTicketFailed : QString();
     if (!transaction.Commit()) return QStringLiteral("it could not be saved");
     return QString();
+}
+
+}  // namespace
+
+QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer)
+{
+    QString question;
+    const QString failure = WriteEditToEvent(editor, targetId, answer, question);
+    if (question.isEmpty()) return failure;
+    // Rolled back: the question waits with no transaction open, then the
+    // target is written again whole with the answer.
+    answer = AskEligibility(question);
+    return WriteEditToEvent(editor, targetId, answer, question);
 }
 
 GroupRunResult ApplyEditToGroup(EventEditorModel& editor)
@@ -550,9 +580,14 @@ QString ReplicationMissing(const EventEditorModel& editor)
     return missing.join(QStringLiteral(", "));
 }
 
-qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer& answer, QString& failure)
+namespace {
+
+// One attempt of ReplicateToWeek; a question for the run rolls the copy back
+// (see WriteEditToEvent).
+qint64 WriteCopy(EventEditorModel& editor, qint64 week, EligibilityAnswer answer, QString& failure, QString& question)
 {
     failure.clear();
+    question.clear();
     const EventEditorFields& shown = editor.Shown;
     const EventEditorTexts& texts = editor.ShownTexts;
     if (!editor.IsCustom && !EditorActivity(editor, shown.ActLocID)) {
@@ -623,14 +658,20 @@ qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer&
         const StktRecord& row = editor.Stkt[i];
         if (row.Deleted) continue;
         const bool qualifies = CanScheduleStaff(row.StaffID, copyId);
-        if (transaction.Failed() || !MayAdd(qualifies, answer, copyId, row.StaffID)) continue;
+        if (transaction.Failed()) break;
+        const Admit admit = MayAdd(qualifies, answer, copyId, row.StaffID, question);
+        if (admit == Admit::AskFirst) return 0;
+        if (admit == Admit::No) continue;
         InsertStaffTicket(copyId, row.StaffID, row.Level, row.Flagged != 0);
     }
     for (qint64 i = 0; i <= editor.Ctkt.Last() && !transaction.Failed(); ++i) {
         const CtktRecord& row = editor.Ctkt[i];
         if (row.Deleted) continue;
         const bool qualifies = CanScheduleCamper(row.CamperStaffID, copyId, false);
-        if (transaction.Failed() || !MayAdd(qualifies, answer, copyId, row.CamperStaffID)) continue;
+        if (transaction.Failed()) break;
+        const Admit admit = MayAdd(qualifies, answer, copyId, row.CamperStaffID, question);
+        if (admit == Admit::AskFirst) return 0;
+        if (admit == Admit::No) continue;
         AddCamperTicket(copyId, row.CamperStaffID, row.Hidden, quint8(row.Choice), kAutoSchedReplicate);
     }
     if (transaction.Failed()) {
@@ -642,6 +683,18 @@ qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer&
         return 0;
     }
     return copyId;
+}
+
+}  // namespace
+
+qint64 ReplicateToWeek(EventEditorModel& editor, qint64 week, EligibilityAnswer& answer, QString& failure)
+{
+    QString question;
+    const qint64 copyId = WriteCopy(editor, week, answer, failure, question);
+    if (question.isEmpty()) return copyId;
+    // The copy was rolled back: asked with no transaction open, then made again.
+    answer = AskEligibility(question);
+    return WriteCopy(editor, week, answer, failure, question);
 }
 
 GroupRunResult ReplicateEvent(EventEditorModel& editor, const QList<qint64>& weeks)

@@ -10,7 +10,10 @@
 // with its journal entry; a target that fails is rolled back alone and named
 // in the run's result. A person who does not qualify for an event (checked
 // against the event as it will be, its new day and period included) is asked
-// about once per run, and the answer counts for the rest of the run.
+// about once per run, and the answer counts for the rest of the run. The
+// question never waits inside a transaction: the event that meets it is rolled
+// back whole, the question asked, and that event written again with the answer
+// (so "Skip All" leaves nothing of it half-written).
 
 #include <QList>
 #include <QString>
@@ -20,17 +23,26 @@
 namespace Events {
 
 class EventEditorModel;
+class SaveRefusal;
 
 // ---------------------------------------------------------------- the group lock
 
-// Saves the group's lock when the event is in a group, the lock's mark is set
+// Writes the group's lock when the event is in a group, the lock's mark is set
 // and the switch (Shown.Locked) differs from the lock as loaded (O_Locked);
-// otherwise there is nothing to do and the result is true. The group row is
-// written only while its Seq is still the one loaded (SeqGroup), checked and
-// written in one statement with its journal entry in one transaction; another
-// user's change is refused with "Cannot save Group record because it has been
-// changed by " and that user's name. On success SeqGroup is the new Seq.
-// False when refused (access rule, another user) or failed (reported).
+// otherwise there is nothing to do and the result is true. Runs in a
+// transaction scope of its own, which joins the caller's when one is open. The
+// group row is written only while its Seq is still the one loaded (SeqGroup):
+// compared as soon as the row is read, and again in the write itself (one
+// statement), with the journal entry before it. Another user's change is
+// refused with "Cannot save Group record because it has been changed by " and
+// that user's name. A refusal is not shown here but put into refusal, for the
+// caller to show once its transaction has ended. On success SeqGroup is the
+// new Seq. False when refused (access rule, another user, group gone) or
+// failed (reported).
+bool WriteGroupLock(EventEditorModel& editor, SaveRefusal& refusal);
+
+// WriteGroupLock on its own, outside any transaction: a refusal is shown once
+// its transaction is over.
 bool SaveGroupLock(EventEditorModel& editor);
 
 // ---------------------------------------------------------------- the group tab
@@ -58,8 +70,8 @@ bool StoredGroupID(qint64 eventId, qint64& groupId);
 // reported ("The new event group could not be made").
 qint64 NewEventGroup();
 
-// The editor holds work that a reload would lose: a change mark, a field that
-// differs from the loaded event, a ticket row to write, or a pane edit not yet
+// The editor holds work that a reload would lose: a change mark (the sign-up
+// description's included), a ticket row to write, or a pane edit not yet
 // applied.
 bool HasUnsavedEdits(const EventEditorModel& editor);
 
@@ -96,7 +108,12 @@ bool GroupTargets(const EventEditorModel& editor, QList<qint64>& targets);
 // staff with level and flag, campers with code 60) made equal to the edited
 // event's stored ones, the eligibility of added people checked against the
 // event as it now is; with the journal entry "Updated Event ..." holding the
-// row as it was. Empty when done; otherwise why nothing was changed.
+// row as it was. The row is written only while its Seq is still the one read
+// (checked in the write itself): another user's save in between leaves the
+// target unchanged. Camper limits compare as the whole numbers stored, the
+// gender only when it differs. The run's question, when not asked yet, is asked
+// after rolling the target back (answer then holds it). Empty when done;
+// otherwise why nothing was changed.
 QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer);
 
 // ApplyEditToEvent for every target of GroupTargets, under the access rule.

@@ -5,6 +5,7 @@
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "events/EditorAccess.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
@@ -39,13 +40,6 @@ bool PersonInUserDept(qint64 staffId)
             if (rows.Column(QString::fromLatin1(column)).IntegerValue() == dept) inside = true;
     rows.Close();
     return inside;
-}
-
-void SayClosedByDepartment()
-{
-    MessageBox(kIconStop, QStringLiteral("This event belongs to another department."),
-               QStringLiteral("Its staff can only be changed by a user of that department."), QString(), QString(),
-               QString(), 1);
 }
 
 }  // namespace
@@ -185,8 +179,8 @@ PendingStaffEdit SettleStaffEdit(EventEditorModel& editor, const StaffPaneChoice
 StaffAddResult AddEditorStaff(EventEditorModel& editor, const QList<qint64>& staffIds, const StaffPaneChoice& choice)
 {
     StaffAddResult result;
-    if (editor.ClosedByDept) {
-        SayClosedByDepartment();
+    if (!EditorMayEdit(editor)) {
+        SayEditorMayNotEdit(editor);
         result.Refused = staffIds.size();
         return result;
     }
@@ -224,8 +218,8 @@ StaffAddResult AddEditorStaff(EventEditorModel& editor, const QList<qint64>& sta
 
 qint64 RemoveEditorStaff(EventEditorModel& editor, const QList<qint64>& rows)
 {
-    if (editor.ClosedByDept) {
-        SayClosedByDepartment();
+    if (!EditorMayEdit(editor)) {
+        SayEditorMayNotEdit(editor);
         return 0;
     }
     const qint64 marked = editor.Stkt.Remove(rows);

@@ -75,7 +75,7 @@ PendingStaffEdit SettleStaffEdit(EventEditorModel& editor, const StaffPaneChoice
 struct StaffAddResult {
     qint64 Appended = 0;  // rows appended
     qint64 Declined = 0;  // ineligible people the user did not add
-    qint64 Refused = 0;   // people outside the user's departments, or every one when the event is closed
+    qint64 Refused = 0;   // people outside the user's departments, or every one when the editor may not edit
 };
 
 // Adds the picked people in order. A person who already has a row is passed
@@ -85,13 +85,14 @@ struct StaffAddResult {
 // reasons and added only on "Add Staff". A new row takes the choice's level
 // (1 when none) and flag. StktIndex becomes the row appended for the last
 // person, -1 when that person appended nothing. The staff mark is ticked,
-// StktModified cleared. An event closed to the user by its department refuses
-// everyone with one message and changes nothing.
+// StktModified cleared. When the editor may not edit the event (EditorMayEdit:
+// another department's event, or no update right) everyone is refused with one
+// message and nothing changes.
 StaffAddResult AddEditorStaff(EventEditorModel& editor, const QList<qint64>& staffIds, const StaffPaneChoice& choice);
 
 // Marks the rows for removal with the current user and time, passing over rows
 // outside the user's departments; ticks the staff mark when a row was marked.
-// Nothing on an event closed to the user. The number of rows marked.
+// Nothing (with the message) when EditorMayEdit refuses. The number of rows marked.
 qint64 RemoveEditorStaff(EventEditorModel& editor, const QList<qint64>& rows);
 
 // Brings the rows back to their stored state (a row added in the editor is

@@ -137,6 +137,7 @@ EditorLoadResult LoadEditedEvent(EventEditorModel& model, EditorLoadParts parts)
     m.O_SecretSignup = m.Shown.SecretSignup = Flag(row, "SecretSignup");
     m.O_GroupID = m.GroupID = Int(row, "GroupID");
     m.O_SignupDescID = m.Shown.SignupDescID = Int(row, "SignupDescID");
+    m.SignupDescTouched = false;
 
     m.O_MinCampers = m.Shown.MinCampers = Int(row, "MinCampers");
     m.O_MaxCampers = m.Shown.MaxCampers = Int(row, "MaxCampers");

@@ -31,7 +31,8 @@ enum class EditorLoadParts {
 // stored continuation, else the event of the next period it could continue
 // into), GroupID, the activity's default camper numbers, Seq, the quality, the
 // attendance line, the preparation warnings, the tickets and the loading
-// outputs of the model. Clears every change mark except the gender mark.
+// outputs of the model. Clears every change mark except the gender mark, and
+// the sign-up description's mark (SignupDescTouched).
 // Does not touch Freeze, ActID, the group lock or the sign-up unit rows.
 //
 // Under a department restriction that closes the event to the user

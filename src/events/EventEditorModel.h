@@ -100,7 +100,7 @@ class EventEditorModel {
 public:
     // ---- the event
     qint64 EventID = 0;  // set by the opener before the event is loaded
-    qint64 Seq = 0;      // the event row's Seq as loaded
+    qint64 Seq = 0;      // the event row's Seq as loaded; a save writes only over it
 
     // ---- loaded values (compared with what the user chose)
     qint64 O_ActLocID = 0;
@@ -211,6 +211,11 @@ public:
     // cbxSignupDesc has a row chosen ("(None)" counts, as SignupDescID 0); while
     // none is chosen the save leaves the stored sign-up description alone.
     bool SignupDescChosen = true;
+    // The change mark of the sign-up description: the user chose another row
+    // since the event was loaded. The save compares and writes the description
+    // only then. (It is not carried over to the group, so it has no box among
+    // the EditorMark ones.)
+    bool SignupDescTouched = false;
     // ---- bunk and staff panes
     // The staff pane's flag box was changed by the user since the pane last
     // showed its row(s); the Update button writes the flag only then.

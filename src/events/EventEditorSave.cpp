@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
@@ -9,6 +10,7 @@
 #include "data/TextHelpers.h"
 #include "events/EditorAccess.h"
 #include "events/EditorGroup.h"
+#include "events/EditorRefusal.h"
 #include "events/EventEditorModel.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
@@ -73,17 +75,32 @@ QString TypedText(const QString& typed, double value)
 // save must end; the transaction then rolls everything back.
 class EventSave {
 public:
-    EventSave(EventEditorModel& model, Data::Transaction& transaction) : m_(model), tx_(transaction) {}
+    EventSave(EventEditorModel& model, Data::Transaction& transaction, SaveRefusal& refusal)
+        : m_(model), tx_(transaction), refusal_(refusal)
+    {
+    }
 
     bool Run();
-    // The failure was a refusal already explained to the user.
+    // The failure was a refusal that explains itself (it says that nothing was saved).
     bool Explained() const { return explained_; }
 
 private:
     bool Ok() const { return !tx_.Failed(); }
+    // Ends the save with a refusal, told once the transaction has ended.
     bool Explain(const QString& message, const QString& explanation = QString())
     {
-        Refuse(message, explanation);
+        refusal_.Set(message, explanation);
+        explained_ = true;
+        return false;
+    }
+    // Ends the save because another user saved the event since the editor loaded it.
+    bool ChangedMeanwhile()
+    {
+        refusal_.SetChangedRow(QStringLiteral("event"), QStringLiteral("EventID"), m_.EventID,
+                               QStringLiteral("Cannot save this event because it has been changed by "),
+                               QStringLiteral("This event no longer exists"),
+                               QStringLiteral("Nothing was saved. Your changes stay in this editor; open the event "
+                                              "again to see the other user's changes."));
         explained_ = true;
         return false;
     }
@@ -103,21 +120,25 @@ private:
 
     EventEditorModel& m_;
     Data::Transaction& tx_;
+    SaveRefusal& refusal_;
     bool explained_ = false;
     QString shortDescription_;  // the event as it was stored, for the ticket texts
 };
 
 bool EventSave::Run()
 {
-    // The cached quality goes first; it is computed again when next needed.
-    if (!ClearEventQuality(ItemType::Event, m_.EventID) || !Ok()) return false;
-
     Data::RowSet event;
     bool found = false;
     if (!ReadRow(event, QStringLiteral("event"), QStringLiteral("EventID"), m_.EventID, found)) return false;
     if (!found)
         return Explain(QStringLiteral("This event no longer exists"),
                        QStringLiteral("Another user has deleted it since it was opened. Nothing was saved."));
+    // An editor loaded before another user's save is refused before any work;
+    // the write itself checks again (another user may save in between).
+    if (event.Column(QStringLiteral("Seq")).IntegerValue() != m_.Seq) return ChangedMeanwhile();
+
+    // The cached quality goes; it is computed again when next needed.
+    if (!ClearEventQuality(ItemType::Event, m_.EventID) || !Ok()) return false;
 
     // The one access rule, on the event as it is stored now.
     const qint64 dept = EventDepartment(m_.EventID);
@@ -195,8 +216,8 @@ bool EventSave::Run()
     flag(EditorMark::SecretSignup, "SecretSignup", m_.Shown.SecretSignup, QStringLiteral("Secret Signup; "),
          QStringLiteral("Secret Signup; "));
 
-    // 15. sign-up description, on every save
-    if (m_.SignupDescChosen &&
+    // 15. sign-up description, when the user chose another one
+    if (m_.SignupDescTouched && m_.SignupDescChosen &&
         m_.Shown.SignupDescID != event.Column(QStringLiteral("SignupDescID")).IntegerValue()) {
         text += QStringLiteral("Signup Description: ") + m_.ShownTexts.SignupDesc + kSeparator;
         event.SetColumn(QStringLiteral("SignupDescID"), Id(m_.Shown.SignupDescID));
@@ -217,8 +238,9 @@ bool EventSave::Run()
                m_.ShownTexts.TargetCampers);
     }
 
-    // 19. camper gender, on every save
-    if (m_.Shown.GenderCamper != event.Column(QStringLiteral("GenderCamper")).IntegerValue()) {
+    // 19. camper gender, when its mark is set
+    if (m_.Marked(EditorMark::Gender) &&
+        m_.Shown.GenderCamper != event.Column(QStringLiteral("GenderCamper")).IntegerValue()) {
         text += QStringLiteral("Camper Gender: ") + GenderText(m_.Shown.GenderCamper, true) + kSeparator;
         event.SetColumn(QStringLiteral("GenderCamper"), Id(m_.Shown.GenderCamper));
     }
@@ -233,19 +255,20 @@ bool EventSave::Run()
     WriteLog(1, ItemType::Event, QStringLiteral("U"), m_.EventID, text);
     if (!Ok()) return false;
 
-    // Seq never goes back, also when another user saved the row meanwhile.
-    const qint64 seq = std::max(m_.Seq, event.Column(QStringLiteral("Seq")).IntegerValue()) + 1;
-    event.SetColumn(QStringLiteral("Seq"), Id(seq));
-    event.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
-    event.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    if (!Data::SaveRecord(event) || !Ok()) return false;
+    // Written only over the Seq the editor loaded, checked in the same statement.
+    switch (Data::SaveRecordIfUnchanged(event, m_.Seq)) {
+    case Data::GuardedWrite::Written: break;
+    case Data::GuardedWrite::ChangedMeanwhile: return ChangedMeanwhile();
+    case Data::GuardedWrite::Failed: return false;
+    }
+    if (!Ok()) return false;
     event.Close();
-    m_.Seq = seq;
+    m_.Seq += 1;
 
     // The group's lock, with its own Seq check; a refusal ends the whole save.
     if (m_.GroupID != 0 && m_.Marked(EditorMark::Locked) && m_.Shown.Locked != m_.O_Locked) {
-        // SaveGroupLock says why; the user is then told that nothing was saved.
-        if (!SaveGroupLock(m_)) return false;
+        // The lock's refusal says why; the user is then told that nothing was saved.
+        if (!WriteGroupLock(m_, refusal_)) return false;
         m_.O_Locked = m_.Shown.Locked;  // stored now: a second save leaves the group alone
     }
     return Ok();
@@ -562,16 +585,19 @@ bool SaveEditedEvent(EventEditorModel& model)
     const EventEditorModel before = model;
     bool saved = false;
     bool explained = false;
+    SaveRefusal refusal;
     {
         Data::Transaction transaction;
         if (!transaction.Failed()) {
-            EventSave save(model, transaction);
+            EventSave save(model, transaction, refusal);
             saved = save.Run() && transaction.Commit();
             explained = save.Explained();
         }
     }
+    // The transaction is over (committed or rolled back): now the user is told.
     if (saved) return true;
     model = before;
+    refusal.Show();
     if (!explained)
         Refuse(QStringLiteral("The event was not saved"),
                QStringLiteral("Nothing of this save was written. The editor keeps your changes; you can save "

@@ -35,7 +35,12 @@ void ShowStop(const QString& message)
 
 }  // namespace
 
-bool frmEvent::GroupCommandAllowed() const { return Events::EditorMayChangeEvent(model_.EventID); }
+// The editor's rule (which enables the buttons), and the same rule on the event
+// as stored now, since these commands write at once.
+bool frmEvent::GroupCommandAllowed() const
+{
+    return Events::EditorMayEdit(model_) && Events::EditorMayChangeEvent(model_.EventID);
+}
 
 QList<qint64> frmEvent::SelectedGroupEvents() const
 {
@@ -110,7 +115,7 @@ void frmEvent::cmdEdit_Action(QPushButton*)
 // The group window of the event (the button is laid out hidden).
 void frmEvent::cmdGroup_Action(QPushButton*)
 {
-    if (model_.EventID != 0) Events::EditEventGroup(model_.EventID);
+    if (model_.EventID != 0 && GroupCommandAllowed()) Events::EditEventGroup(model_.EventID);
 }
 
 // ---------------------------------------------------------------- membership by hand

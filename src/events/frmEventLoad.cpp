@@ -152,7 +152,7 @@ void frmEvent::Event_Activate()
         grpEventGroup()->setTitle(QStringLiteral("All Events in Group for ") + Data::DayRangeText(0, 0));
     // The one rule: a department-closed event keeps its group commands off.
     // A window whose last load failed may show another state than the stored one.
-    const bool groupCommands = model_.Loaded && model_.GroupID != 0 && Events::EditorMayChange(model_.EventDeptID);
+    const bool groupCommands = model_.Loaded && model_.GroupID != 0 && Events::EditorMayEdit(model_);
     cmdOKGroup()->setEnabled(groupCommands);
     cmdDeleteEventGroup()->setEnabled(groupCommands);
 
@@ -295,19 +295,18 @@ void frmEvent::UpdateForm()
                                cbxDay()->currentText(), cbxPeriod()->currentText()}
                        .join(QLatin1Char(' ')));
 
-    // The one rule decides the commands that change the event; the panes'
-    // commands follow the department alone, and the group pane's own buttons
-    // stay off where the group pane turned them off (no group).
-    const bool open = !m.ClosedByDept;
-    const bool mayChange = Events::EditorMayChange(m.EventDeptID);
-    for (QPushButton* button : {cmdOK(), cmdApply(), cmdDelete()}) button->setEnabled(mayChange);
-    for (QPushButton* button : {cmdOKGroup(), cmdDeleteEventGroup()}) button->setEnabled(mayChange && m.GroupID != 0);
+    // The one rule that the handlers check decides the commands that change
+    // the event; the group pane's own buttons stay off where the group pane
+    // turned them off (no group).
+    const bool mayEdit = Events::EditorMayEdit(m);
+    for (QPushButton* button : {cmdOK(), cmdApply(), cmdDelete()}) button->setEnabled(mayEdit);
+    for (QPushButton* button : {cmdOKGroup(), cmdDeleteEventGroup()}) button->setEnabled(mayEdit && m.GroupID != 0);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdAddStaff(), cmdRemoveStaff(), cmdFindStaff(),
                                                             cmdScanCampers(), cmdImport(), cmdNewGroup(),
                                                             cmdGroup(), cmdAutoGroup()})
-        control->setEnabled(open);
+        control->setEnabled(mayEdit);
     for (QWidget* control : std::initializer_list<QWidget*>{cmdUngroup(), cmdRegroup(), swGroupLocked()})
-        control->setEnabled(open && control->isEnabled());
+        control->setEnabled(mayEdit && control->isEnabled());
 
     m.Freeze = false;
 }

@@ -7,6 +7,7 @@
 
 #include "controls/Canvas.h"
 #include "data/MessageBox.h"
+#include "events/EditorAccess.h"
 #include "events/EditorCampers.h"
 #include "events/frmEventCampersSupport.h"
 #include "session/Globals.h"
@@ -24,6 +25,11 @@
 
 void frmEvent::cmdScanCampers_Action(QPushButton*)
 {
+    // The rule that enables the button.
+    if (!Events::EditorMayEdit(model_)) {
+        Events::SayEditorMayNotEdit(model_);
+        return;
+    }
     cvScan()->show();
     txtScanCamper()->setFocus(Qt::OtherFocusReason);
     model_.CamperScanningActive = true;
@@ -70,6 +76,11 @@ void frmEvent::ParseCamperBarcode()
 
 void frmEvent::cmdImport_Action(QPushButton*)
 {
+    // The rule that enables the button.
+    if (!Events::EditorMayEdit(model_)) {
+        Events::SayEditorMayNotEdit(model_);
+        return;
+    }
     if (MessageBox(kIconQuestion,
                    QStringLiteral("Ready to import? Your CSV or TXT needs to be a list of Camper ID numbers, 1 "
                                   "number in each row."),

@@ -90,8 +90,12 @@ void frmEvent::chSecretSignup_Action(QCheckBox*)
     chModSecretSignup()->setChecked(chSecretSignup()->isChecked() != model_.O_SecretSignup);
 }
 
-// Another description counts only when the event is saved.
-void frmEvent::cbxSignupDesc_Change(QComboBox*) {}
+// The user's choice marks the description for the save (the load fills the
+// box while Freeze is set, which is no change).
+void frmEvent::cbxSignupDesc_Change(QComboBox*)
+{
+    if (!model_.Freeze) model_.SignupDescTouched = true;
+}
 
 void frmEvent::ShowSignupUnits()
 {

@@ -9,6 +9,7 @@
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
+#include "events/EditorAccess.h"
 #include "events/EditorNotices.h"
 #include "events/EditorStaff.h"
 #include "events/frmEventControls.h"
@@ -189,9 +190,14 @@ void frmEvent::AddStaff(qint64 staffId)
 
 void frmEvent::cmdAddStaff_Action(QPushButton*)
 {
+    // Checked before anyone is picked; the same rule enables the button.
+    if (!Events::EditorMayEdit(model_)) {
+        Events::SayEditorMayNotEdit(model_);
+        return;
+    }
     if (People::SelectPeople(true, People::kPickStaff, false) == 0) return;
     Events::AddEditorStaff(model_, PickedPeople(), StaffChoice(*this));
-    if (!model_.ClosedByDept) chModStaff()->setChecked(true);
+    chModStaff()->setChecked(true);
     UpdateStaffList(model_.LastStkt());
     model_.StktModified = false;
 }

@@ -20,10 +20,13 @@
 
 #include "model/tickets_fixture.h"
 
+#include "data/GuardedUpdate.h"
 #include "events/frmEvent.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <memory>
 
 namespace EditorFixture {
 
@@ -110,6 +113,47 @@ inline EditorEvent MakeEditorEvent(qint64 userDept = 0)
     }
     return ev;
 }
+
+// Another user of the program ("Second User"), for the messages about another
+// user's change. Its UserID.
+inline qint64 MakeSecondUser()
+{
+    return Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("second")},
+                                 {QStringLiteral("Fullname"), QStringLiteral("Second User")}});
+}
+
+// Another user's statement, run on a second connection right before the
+// program's guarded write into the row of table with that key (through
+// Data::SetBeforeGuardedWriteHook), so the row changes between the program's
+// read and its write. It runs once; the hook goes with the object.
+class OtherUserBeforeWrite {
+public:
+    OtherUserBeforeWrite(const QString& table, qint64 key, const QString& sql, const QVariantList& params)
+        : runs_(std::make_shared<int>(0))
+    {
+        std::shared_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+        // A lock held by the program would show as a failure, not as a long wait.
+        other->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout=3"), {});
+        Data::SetBeforeGuardedWriteHook([=, runs = runs_](const QString& written, qint64 writtenKey) {
+            if (*runs > 0 || written != table || writtenKey != key) return;
+            ++*runs;
+            try {
+                other->Execute(sql, params);
+            } catch (const Data::DatabaseError& error) {
+                ADD_FAILURE() << "the other user's change failed: " << error.Message().toStdString();
+            }
+        });
+    }
+    ~OtherUserBeforeWrite() { Data::SetBeforeGuardedWriteHook({}); }
+    OtherUserBeforeWrite(const OtherUserBeforeWrite&) = delete;
+    OtherUserBeforeWrite& operator=(const OtherUserBeforeWrite&) = delete;
+
+    // How often the statement ran (0 when the program never came to the write).
+    int Runs() const { return *runs_; }
+
+private:
+    std::shared_ptr<int> runs_;
+};
 
 // A test on the editor's event: the database emptied, the event built.
 class EditorTest : public DatabaseTest {

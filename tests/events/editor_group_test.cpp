@@ -176,6 +176,81 @@ TEST_F(EditorGroupTest, OkEventsAsksOnceAboutPeopleWhoDoNotQualifyOnTheNewDay)
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=? AND EventID<>?"), {ev.Staff[0], ev.EventID}),
                   c.annTickets);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=? AND EventID<>?"), {ev.Staff[1], ev.EventID}), 2);
+        // The target that met the question was written once, whole, with the answer.
+        for (qint64 target : ev.GroupEvents) {
+            EXPECT_EQ(EventJournal(target).size(), 1) << target;
+            EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), target, QStringLiteral("Seq")), 1) << target;
+        }
+    }
+}
+
+// Another user saves a target between the run's read of it and its write: the
+// write itself refuses (the Seq check is in the UPDATE), that target keeps the
+// other user's values and nothing of the run, and the other target is written.
+TEST_F(EditorGroupTest, OkEventsLeavesATargetAnotherUserSavedBetweenTheReadAndTheWrite)
+{
+    const qint64 second = MakeSecondUser();
+    EventEditorModel m = EditorOf(ev);
+    m.Shown.Notes = QStringLiteral("Bring bows");
+    m.SetMark(EditorMark::Notes, true);
+    m.SetMark(EditorMark::Bunks, true);
+    const qint64 theirs = ev.GroupEvents[0];
+    const qint64 mine = ev.GroupEvents[1];
+
+    Events::GroupRunResult result;
+    {
+        OtherUserBeforeWrite other(QStringLiteral("event"), theirs,
+                                   QStringLiteral("UPDATE event SET Notes='Theirs', Seq=Seq+1, UpdateBy=? WHERE EventID=?"),
+                                   {second, theirs});
+        ScopedPrompter prompter;
+        result = Events::ApplyEditToGroup(m);
+        EXPECT_EQ(other.Runs(), 1);
+    }
+    EXPECT_EQ(result.Done, QList<qint64>{mine});
+    ASSERT_EQ(result.Failures.size(), 1);
+    EXPECT_TRUE(result.Failures[0].endsWith(QStringLiteral(": another user saved it meanwhile")))
+        << result.Failures[0].toStdString();
+
+    auto notes = [](qint64 eventId) {
+        return Select(QStringLiteral("SELECT Notes FROM event WHERE EventID=?"), {eventId}).Column(QStringLiteral("Notes")).StringValue();
+    };
+    EXPECT_EQ(notes(theirs), QStringLiteral("Theirs"));
+    EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), theirs, QStringLiteral("Seq")), 1);
+    EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), theirs, QStringLiteral("UpdateBy")), second);
+    EXPECT_EQ(Tickets("btkt", theirs), 0);
+    EXPECT_TRUE(EventJournal(theirs).isEmpty());
+
+    EXPECT_EQ(notes(mine), QStringLiteral("Bring bows"));
+    EXPECT_EQ(Tickets("btkt", mine), 2);
+    EXPECT_EQ(EventJournal(mine).size(), 1);
+}
+
+// Camper limits compare as the whole numbers stored (a typed fraction is no
+// change), and the gender is written only where it differs.
+TEST_F(EditorGroupTest, OkEventsComparesLimitsAsStoredAndWritesGenderOnlyWhereItDiffers)
+{
+    const Data::ColumnValues limits{{QStringLiteral("MinCampers"), 2},
+                                    {QStringLiteral("TargetCampers"), 4},
+                                    {QStringLiteral("MaxCampers"), 6}};
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[0], limits));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[0], {{QStringLiteral("GenderCamper"), 2}}));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[1], limits));
+    EventEditorModel m = EditorOf(ev);
+    m.SetMark(EditorMark::MinMaxTarget, true);
+    m.TypedMinCampers = 2.5;
+    m.ShownTexts.MinCampers = QStringLiteral("2.5");
+    m.SetMark(EditorMark::Gender, true);
+    m.Shown.GenderCamper = 2;
+    const QString same = QStringLiteral("Updated Event ") + Events::EventDescription(ev.GroupEvents[0], 1, true, true);
+    const QString other = QStringLiteral("Updated Event ") + Events::EventDescription(ev.GroupEvents[1], 1, true, true);
+
+    ScopedPrompter prompter;
+    EXPECT_TRUE(Events::ApplyEditToGroup(m).AllDone());
+    EXPECT_EQ(EventJournal(ev.GroupEvents[0]), QStringList{same});
+    EXPECT_EQ(EventJournal(ev.GroupEvents[1]), QStringList{other + QStringLiteral("; Camper Gender: Girls")});
+    for (qint64 target : ev.GroupEvents) {
+        EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), target, QStringLiteral("MinCampers")), 2);
+        EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), target, QStringLiteral("GenderCamper")), 2);
     }
 }
 

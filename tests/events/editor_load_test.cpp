@@ -306,6 +306,46 @@ TEST_F(EditorWindowLoadTest, DepartmentClosedEventKeepsEveryChangingCommandOff)
     EXPECT_EQ(window->txtNotes()->toPlainText(), QStringLiteral("Bring arrows"));
 }
 
+// The commands that change the event are enabled by the one rule that their
+// handlers check: without the update right, as for another department's event,
+// they are off, and their handlers refuse when called all the same.
+TEST_F(EditorWindowLoadTest, ChangingCommandsFollowTheRuleTheirHandlersCheck)
+{
+    const struct {
+        const char* what;
+        bool update;
+        bool otherDept;
+        QString refusal;
+    } cases[] = {
+        {"no update right", false, false, QStringLiteral("You may not change this event")},
+        {"another department's event", true, true, QStringLiteral("This event belongs to another department.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn(userId_, c.update, c.otherDept ? ev.OtherDept : 0);
+        Open(ev.EventID);
+        ASSERT_TRUE(window);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 window->cmdOK(), window->cmdApply(), window->cmdAddStaff(), window->cmdRemoveStaff(),
+                 window->cmdFindStaff(), window->cmdScanCampers(), window->cmdImport(), window->cmdNewGroup(),
+                 window->cmdAutoGroup(), window->cmdUngroup(), window->cmdRegroup(), window->cmdOKGroup()})
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(c.refusal, 1, kIconStop).Expect(c.refusal, 1, kIconStop).Expect(c.refusal, 1, kIconStop);
+            window->cmdScanCampers_Action(window->cmdScanCampers());
+            window->cmdImport_Action(window->cmdImport());
+            window->cmdAddStaff_Action(window->cmdAddStaff());
+            window->cmdNewGroup_Action(window->cmdNewGroup());  // silent: the button is off
+        }
+        EXPECT_FALSE(window->Editor().CamperScanningActive);
+        EXPECT_FALSE(window->chModStaff()->isChecked());
+        EXPECT_EQ(Count(QStringLiteral("SELECT GroupID FROM event WHERE EventID=?"), {ev.EventID}), ev.GroupID);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM egroup")), 1);
+        delete window.data();
+    }
+}
+
 TEST_F(EditorWindowLoadTest, WarningBoxIsShownOnEveryLoadAndTheLabelOnce)
 {
     Prepared("medprep", "MedPrepUserID");

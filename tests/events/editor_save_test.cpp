@@ -168,8 +168,10 @@ TEST_F(EditorSaveTest, EachElementWritesItsColumnWithItsPhrase)
          "Secret Signup", "SecretSignup", 1},
         {"secret off", [](EventEditorModel& m) { m.SetMark(EditorMark::SecretSignup, true); m.Shown.SecretSignup = false; },
          "Secret Signup", "SecretSignup", 0},
-        {"sign-up description, no mark needed", [](EventEditorModel& m) { m.Shown.SignupDescID = 0; m.ShownTexts.SignupDesc = "(None)"; },
+        {"sign-up description", [](EventEditorModel& m) { m.SignupDescTouched = true; m.Shown.SignupDescID = 0; m.ShownTexts.SignupDesc = "(None)"; },
          "Signup Description: (None)", "SignupDescID", 0},
+        {"sign-up description without its mark", [&](EventEditorModel& m) { m.Shown.SignupDescID = ev.SignupDesc; m.ShownTexts.SignupDesc = "Archery Club"; },
+         "", "SignupDescID", 0},
         {"min campers with a fraction", [](EventEditorModel& m) { m.SetMark(EditorMark::MinMaxTarget, true); m.TypedMinCampers = 5.7; m.ShownTexts.MinCampers = "5.7"; },
          "Min Campers: 5.7", "MinCampers", 5},
         {"the same fraction again", [](EventEditorModel& m) { m.SetMark(EditorMark::MinMaxTarget, true); m.TypedMinCampers = 5.7; m.ShownTexts.MinCampers = "5.7"; },
@@ -179,7 +181,9 @@ TEST_F(EditorSaveTest, EachElementWritesItsColumnWithItsPhrase)
              m.TypedTargetCampers = 7; m.ShownTexts.TargetCampers = "7";
              m.TypedMaxCampers = 9; m.ShownTexts.MaxCampers = "9"; },
          "Max Campers: 9; Target Campers: 7", "TargetCampers", 7},
-        {"gender, no mark needed", [](EventEditorModel& m) { m.Shown.GenderCamper = 2; }, "Camper Gender: Girls", "GenderCamper", 2},
+        {"gender", [](EventEditorModel& m) { m.SetMark(EditorMark::Gender, true); m.Shown.GenderCamper = 2; }, "Camper Gender: Girls", "GenderCamper", 2},
+        {"gender without its mark", [](EventEditorModel& m) { m.Shown.GenderCamper = 1; }, "", "GenderCamper", 2},
+        {"gender marked, as stored", [](EventEditorModel& m) { m.SetMark(EditorMark::Gender, true); }, "", "GenderCamper", 2},
         {"notes", [](EventEditorModel& m) { m.SetMark(EditorMark::Notes, true); m.Shown.Notes = "bring arrows"; },
          "Notes Changed", "Notes", "bring arrows"},
         {"custom, blanks kept", [](EventEditorModel& m) { m.SetMark(EditorMark::ActLoc, true); m.IsCustom = true; m.Shown.Custom = " Moon walk "; },
@@ -206,28 +210,149 @@ TEST_F(EditorSaveTest, EachElementWritesItsColumnWithItsPhrase)
     EXPECT_EQ(EventValue(ev.EventID, "MaxCampers").toLongLong(), 9);
 }
 
-// Another user changed the event after the editor loaded it: only the marked
-// elements are written over the stored row, and Seq goes on from the higher one.
-TEST_F(EditorSaveTest, SecondUserChangesSurviveWhereThisSaveWritesNothing)
-{
-    EventEditorModel m = Loaded();
-    const qint64 loadedSeq = m.Seq;
-    auto other = TestDB::OpenSecondConnection();
-    other->Execute(QStringLiteral("UPDATE event SET Notes=?, HiddenEvent=1, Week=2, Seq=? WHERE EventID=?"),
-                   {QStringLiteral("Changed elsewhere"), m.Seq + 5, ev.EventID});
+// ---------------------------------------------------------------- another user
 
+// The editor's edits the two-user tests try to save: a field, a ticket removed,
+// a sign-up unit added, the gender and the sign-up description.
+void EditEverything(EventEditorModel& m, qint64 unit)
+{
     m.ClearMarks();
     m.SetMark(EditorMark::Week, true);
-    m.Shown.Week = 4;
-    m.ShownTexts.Week = QStringLiteral("4");
-    m.Shown.Notes = QStringLiteral("Mine, not marked");
-    ASSERT_TRUE(Events::SaveEditedEvent(m));
+    m.Shown.Week = 5;
+    m.ShownTexts.Week = QStringLiteral("5");
+    m.SetMark(EditorMark::Bunks, true);
+    m.Btkt.Remove({0});
+    Events::AddSignupUnitRow(m, unit, QStringLiteral("Unit C"));
+    m.SetMark(EditorMark::Gender, true);
+    m.Shown.GenderCamper = 1;
+    m.SignupDescTouched = true;
+    m.Shown.SignupDescID = 0;
+}
 
-    EXPECT_EQ(EventValue(ev.EventID, "Week").toLongLong(), 4);
-    EXPECT_EQ(EventValue(ev.EventID, "Notes").toString(), QStringLiteral("Changed elsewhere"));
-    EXPECT_EQ(EventValue(ev.EventID, "HiddenEvent").toLongLong(), 1);
-    EXPECT_EQ(EventValue(ev.EventID, "Seq").toLongLong(), loadedSeq + 6);
-    EXPECT_EQ(m.Seq, loadedSeq + 6);
+// Another user changed the event after the editor loaded it (or changed it and
+// undid the change, which moves Seq on as well): the save is refused with the
+// other user's name before anything is written, the tables stay as the other
+// user left them, and the editor keeps its edits.
+TEST_F(EditorSaveTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNothing)
+{
+    const struct {
+        const char* name;
+        QStringList changes;  // statements of the other user, each with the event's key bound
+    } cases[] = {
+        {"gender", {"UPDATE event SET GenderCamper=2, Seq=Seq+1, UpdateBy=%1 WHERE EventID=?"}},
+        {"sign-up description", {"UPDATE event SET SignupDescID=0, Seq=Seq+1, UpdateBy=%1 WHERE EventID=?"}},
+        {"a change undone", {"UPDATE event SET GenderCamper=2, Seq=Seq+1, UpdateBy=%1 WHERE EventID=?",
+                             "UPDATE event SET GenderCamper=0, Seq=Seq+1, UpdateBy=%1 WHERE EventID=?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 second = MakeSecondUser();
+        const qint64 unitC = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Unit C")}});
+        EventEditorModel m = Loaded();
+        EditEverything(m, unitC);
+        auto other = TestDB::OpenSecondConnection();
+        for (const QString& change : c.changes) other->Execute(change.arg(second), {ev.EventID});
+
+        const auto tables = SaveTables();
+        const QStringList keys = ModelKeys(m);
+        const Events::EventEditorFields shown = m.Shown;
+        const QList<EditorMark> marks = m.MarkedList();
+        {
+            // Refused as soon as the row is read: the save never comes to its write.
+            OtherUserBeforeWrite watch(QStringLiteral("event"), ev.EventID, QStringLiteral("DO 0"), {});
+            ScopedPrompter prompter;
+            prompter->Expect(QStringLiteral("Cannot save this event because it has been changed by Second User"), 1,
+                             kIconStop);
+            EXPECT_FALSE(Events::SaveEditedEvent(m));
+            EXPECT_EQ(watch.Runs(), 0);
+        }
+        EXPECT_EQ(SaveTables(), tables);
+        EXPECT_EQ(ModelKeys(m), keys);
+        EXPECT_EQ(m.Shown, shown);
+        EXPECT_EQ(m.MarkedList(), marks);
+        EXPECT_TRUE(m.SignupDescTouched);
+
+        // Loaded again, the same edits go through over the other user's Seq.
+        const qint64 seq = EventValue(ev.EventID, "Seq").toLongLong();
+        m = Loaded();
+        EditEverything(m, unitC);
+        ASSERT_TRUE(Events::SaveEditedEvent(m));
+        EXPECT_EQ(m.Seq, seq + 1);
+        EXPECT_EQ(EventValue(ev.EventID, "Seq").toLongLong(), seq + 1);
+        EXPECT_EQ(EventValue(ev.EventID, "GenderCamper").toLongLong(), 1);
+        EXPECT_EQ(EventValue(ev.EventID, "Week").toLongLong(), 5);
+        EXPECT_EQ(EventValue(ev.EventID, "SignupDescID").toLongLong(), 0);
+        // Back to the fixture's event for the next case.
+        TearDown();
+        SetUp();
+    }
+}
+
+// Another user saves between the save's read of the row and its write: the
+// write itself refuses (the Seq check is in the UPDATE), the whole save is
+// rolled back and the other user's values stay.
+TEST_F(EditorSaveTest, AnotherUsersSaveBetweenTheReadAndTheWriteIsRefused)
+{
+    const qint64 second = MakeSecondUser();
+    const qint64 unitC = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Unit C")}});
+    EventEditorModel m = Loaded();
+    EditEverything(m, unitC);
+    const qint64 seq = m.Seq;
+    const auto tables = SaveTables();
+    const QStringList keys = ModelKeys(m);
+    {
+        OtherUserBeforeWrite theirs(QStringLiteral("event"), ev.EventID,
+                                    QStringLiteral("UPDATE event SET Notes='Theirs', GenderCamper=2, Seq=Seq+1, "
+                                                   "UpdateBy=? WHERE EventID=?"),
+                                    {second, ev.EventID});
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Cannot save this event because it has been changed by Second User"), 1,
+                         kIconStop);
+        EXPECT_FALSE(Events::SaveEditedEvent(m));
+        EXPECT_EQ(theirs.Runs(), 1);
+    }
+    EXPECT_EQ(EventValue(ev.EventID, "Notes").toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(EventValue(ev.EventID, "GenderCamper").toLongLong(), 2);
+    EXPECT_EQ(EventValue(ev.EventID, "Week").toLongLong(), 1);
+    EXPECT_EQ(EventValue(ev.EventID, "SignupDescID").toLongLong(), ev.SignupDesc);
+    EXPECT_EQ(EventValue(ev.EventID, "Seq").toLongLong(), seq + 1);
+    EXPECT_EQ(EventValue(ev.EventID, "UpdateBy").toLongLong(), second);
+    for (const char* table : {"btkt", "stkt", "ctkt", "signupunit", "egroup", "log"})
+        EXPECT_EQ(SaveTables().at(table), tables.at(table)) << table;
+    EXPECT_EQ(ModelKeys(m), keys);
+}
+
+// The group lock written by the save: another user saves the group between the
+// lock's read and its write. The lock is refused, and with it the whole save.
+TEST_F(EditorSaveTest, AnotherUsersGroupSaveBetweenTheReadAndTheWriteUndoesTheWholeSave)
+{
+    const qint64 second = MakeSecondUser();
+    EventEditorModel m = Loaded();
+    m.ClearMarks();
+    m.SetMark(EditorMark::Week, true);
+    m.Shown.Week = 7;
+    m.SetMark(EditorMark::Locked, true);
+    m.Shown.Locked = true;
+    const qint64 seqGroup = m.SeqGroup;
+    const auto tables = SaveTables();
+    const QStringList keys = ModelKeys(m);
+    {
+        OtherUserBeforeWrite theirs(QStringLiteral("egroup"), ev.GroupID,
+                                    QStringLiteral("UPDATE egroup SET Seq=Seq+1, UpdateBy=? WHERE GroupID=?"),
+                                    {second, ev.GroupID});
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Cannot save Group record because it has been changed by Second User"), 1,
+                         kIconStop)
+            .Expect(QStringLiteral("The event was not saved"));
+        EXPECT_FALSE(Events::SaveEditedEvent(m));
+        EXPECT_EQ(theirs.Runs(), 1);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT Locked FROM egroup WHERE GroupID=?"), {ev.GroupID}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM egroup WHERE GroupID=?"), {ev.GroupID}), seqGroup + 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT UpdateBy FROM egroup WHERE GroupID=?"), {ev.GroupID}), second);
+    for (const char* table : {"event", "btkt", "stkt", "ctkt", "signupunit", "log"})
+        EXPECT_EQ(SaveTables().at(table), tables.at(table)) << table;
+    EXPECT_EQ(ModelKeys(m), keys);
 }
 
 // ---------------------------------------------------------------- tickets

@@ -5,8 +5,11 @@
 #include "events/editor_fixture.h"
 
 #include "events/frmEvent.h"
+#include "events/frmEventControls.h"
 #include "setup/frmSelect.h"
+#include "support/ScriptedPrompter.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -74,7 +77,7 @@ TEST_F(EditorSaveWindowTest, AFailedSaveKeepsTheWindowOpenWithItsEdits)
     {
         ServerRefusal refuse(QStringLiteral("BEFORE UPDATE ON event"));
         ScopedPrompter prompter;
-        prompter->ExpectPrefix(QStringLiteral("Unable to save record")).Expect(QStringLiteral("The event was not saved"));
+        prompter->ExpectPrefix(QStringLiteral("Database error")).Expect(QStringLiteral("The event was not saved"));
         window->cmdOK()->click();
     }
     QCoreApplication::processEvents();
@@ -88,6 +91,57 @@ TEST_F(EditorSaveWindowTest, AFailedSaveKeepsTheWindowOpenWithItsEdits)
     QCoreApplication::processEvents();
     EXPECT_TRUE(!window || !window->isVisible());
     EXPECT_EQ(Count(QStringLiteral("SELECT Week FROM event WHERE EventID=?"), {ev.EventID}), 4);
+}
+
+// The gender and the sign-up description are saved only when the user changed
+// their controls; another user's change since the window loaded the event is
+// refused with that user's name, and the window stays open with its edits.
+TEST_F(EditorSaveWindowTest, ASaveOverAnotherUsersChangeKeepsTheWindowOpenWithItsEdits)
+{
+    const qint64 second = MakeSecondUser();
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(window->Editor().SignupDescTouched);  // the load's own filling is no change
+    window->cbxWeek()->setCurrentIndex(3);
+    window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"))->Segment(2)->click();
+    window->cbxSignupDesc()->setCurrentIndex(window->cbxSignupDesc()->findData(QVariant::fromValue<qlonglong>(0)));
+    EXPECT_TRUE(window->chModGender()->isChecked());
+    EXPECT_TRUE(window->Editor().SignupDescTouched);
+
+    auto other = TestDB::OpenSecondConnection();
+    other->Execute(QStringLiteral("UPDATE event SET Notes='Theirs', Seq=Seq+1, UpdateBy=? WHERE EventID=?"),
+                   {second, ev.EventID});
+    const QStringList before = TableImages("event", "EventID") + TableImages("log", "LogID");
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Cannot save this event because it has been changed by Second User"), 1,
+                         kIconStop);
+        window->cmdOK()->click();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cbxWeek()->currentIndex(), 3);
+    EXPECT_TRUE(window->chModWeek()->isChecked());
+    EXPECT_TRUE(window->chModGender()->isChecked());
+    EXPECT_EQ(window->cbxSignupDesc()->currentData().toLongLong(), 0);
+    EXPECT_EQ(TableImages("event", "EventID") + TableImages("log", "LogID"), before);
+
+    // Opened again on the other user's row, the same edits are saved over it.
+    delete window.data();
+    ASSERT_TRUE(Open());
+    window->cbxWeek()->setCurrentIndex(3);
+    window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"))->Segment(2)->click();
+    window->cmdOK()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(Count(QStringLiteral("SELECT Week FROM event WHERE EventID=?"), {ev.EventID}), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT GenderCamper FROM event WHERE EventID=?"), {ev.EventID}), 2);
+    // The description was not touched this time: it stays as stored.
+    EXPECT_EQ(Count(QStringLiteral("SELECT SignupDescID FROM event WHERE EventID=?"), {ev.EventID}), ev.SignupDesc);
+    EXPECT_EQ(Select(QStringLiteral("SELECT Notes FROM event WHERE EventID=?"), {ev.EventID})
+                  .Column(QStringLiteral("Notes"))
+                  .StringValue(),
+              QStringLiteral("Theirs"));
 }
 
 TEST_F(EditorSaveWindowTest, SignupUnitsAreChosenMarkedAndSavedWithTheEvent)

@@ -441,6 +441,7 @@ TEST_F(EditorWindow, SliderPositionsGiveTheBunkMatchAndSwitchTicksTheLockMark)
 
 TEST_F(EditorWindow, ScanningShowsTheFrameAndReturnIsConsumedByTheScanField)
 {
+    Data::UpdatePriv = true;  // scanning is for a user who may change the event
     window->tabEvent()->setCurrentIndex(3);
     window->activateWindow();
     window->cmdScanCampers()->click();
@@ -510,6 +511,7 @@ TEST_F(EditorWindow, CamperListMenuCopiesSelectedOrAllNames)
 TEST_F(EditorWindow, SavesPicturesOfEveryPage)
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
+    Data::UpdatePriv = true;  // the scan frame is shown for a user who may change the event
     const QStringList pages{"Event", "Bunks", "Staff", "Campers", "Group", "Signup", "Notes"};
     for (int page = 6; page >= 0; --page) {
         window->tabEvent()->setCurrentIndex(page);
