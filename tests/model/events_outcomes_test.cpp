@@ -24,10 +24,17 @@ protected:
     // A row the caller's transaction writes before it calls the routine.
     static void WriteCallersRow()
     {
-        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('CallersRow', 'v')")));
+        ASSERT_TRUE(
+            Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('CallersRow', 'v')")));
     }
-    static qint64 CallersRows() { return Count(QStringLiteral("SELECT COUNT(*) FROM db WHERE ParamName='CallersRow'")); }
-    static void RemoveCallersRow() { ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='CallersRow'"))); }
+    static qint64 CallersRows()
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM db WHERE ParamName='CallersRow'"));
+    }
+    static void RemoveCallersRow()
+    {
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='CallersRow'")));
+    }
 };
 
 qint64 EventsAt(qint64 actLocId, qint64 day, qint64 periodId)
