@@ -14,7 +14,6 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
-#include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 #include "session/Debug.h"
@@ -109,7 +108,8 @@ bool CountedUpdate(const QString& sql, const QVariantList& params, qint64& count
 class UndatedEvents {
 public:
     // Reads the undated events in key order and refuses those the user may not
-    // delete. False when the query failed.
+    // delete (counted in Refused(), told by the caller once the transaction has
+    // ended). False when the query failed.
     bool Select()
     {
         Data::RowSet rows;
@@ -135,11 +135,7 @@ public:
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             if (rows.Column(QStringLiteral("Blocking")).IntegerValue() > 0) {
-                MessageBox(kIconStop,
-                           QStringLiteral("Event cannot be deleted because it contains staff outside your department, "
-                                          "or contains ") +
-                               Data::BunkWordPlural + QStringLiteral(" or campers."),
-                           QString(), QString(), QString(), QString(), 1);
+                ++refused_;
                 continue;
             }
             ids_.push_back(rows.Column(QStringLiteral("EventID")).IntegerValue());
@@ -160,8 +156,12 @@ public:
         return true;
     }
 
+    // The events the department restriction kept from deletion.
+    qint64 Refused() const { return refused_; }
+
 private:
     std::vector<qint64> ids_;
+    qint64 refused_ = 0;
     QHash<qint64, QString> descriptions_;
 
     bool ReadDescriptions(const QString& in, const QVariantList& ids)
@@ -291,10 +291,11 @@ private:
 
 // ------------------------------------------------------------------- passes
 
-PassResult FixEvents(qint64& count)
+PassResult FixEvents(qint64& count, qint64& refused)
 {
     UndatedEvents undated;
     if (!undated.Select()) return PassResult::QueryFailed;
+    refused = undated.Refused();
     if (!undated.Delete()) return PassResult::WriteFailed;
 
     std::optional<qint64> opening;
@@ -389,9 +390,9 @@ PassResult FixTimeOffEntries(qint64& count)
                : PassResult::WriteFailed;
 }
 
-}  // namespace
-
-qint64 FixDayOfCamp()
+// The repair in its transaction; refused counts the undated events the
+// department restriction keeps.
+qint64 FixDayOfCampSteps(qint64& refused)
 {
     qint64 count = 0;
     Data::Transaction transaction;
@@ -400,7 +401,7 @@ qint64 FixDayOfCamp()
     // A failed write has rolled the whole repair back: nothing was changed.
     // A failed query of the events changes nothing either; one of the later
     // passes keeps what the earlier passes did.
-    switch (FixEvents(count)) {
+    switch (FixEvents(count, refused)) {
     case PassResult::Done: break;
     case PassResult::QueryFailed:
     case PassResult::WriteFailed: return 0;
@@ -413,6 +414,17 @@ qint64 FixDayOfCamp()
         }
     }
     return transaction.Commit() ? count : 0;
+}
+
+}  // namespace
+
+qint64 FixDayOfCamp()
+{
+    qint64 refused = 0;
+    const qint64 count = FixDayOfCampSteps(refused);
+    // Told once the transaction has ended, one message per event kept.
+    for (qint64 i = 0; i < refused; ++i) Events::TellEventNotDeleted();
+    return count;
 }
 
 }  // namespace BackupRestore

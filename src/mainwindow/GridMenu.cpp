@@ -2,8 +2,11 @@
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "mainwindow/frmMain.h"
+
+#include <QAction>
 
 #include <algorithm>
 
@@ -53,6 +56,23 @@ void OpenSignupChoice(const SignupChoice& choice)
         opener(choice);
     else
         Events::ShowWindowNotAvailable(QStringLiteral("Select Camper Event"));
+}
+
+namespace {
+
+const char* const kCommandProperty = "gridMenuCommand";
+
+}  // namespace
+
+void SetMenuCommand(QAction* item, MenuCommand command)
+{
+    item->setProperty(kCommandProperty, static_cast<int>(command));
+}
+
+MenuCommand MenuCommandOf(const QAction* item)
+{
+    const QVariant command = item->property(kCommandProperty);
+    return command.isValid() ? static_cast<MenuCommand>(command.toInt()) : MenuCommand::None;
 }
 
 QString MenuPersonName(bool useNickname, const QString& nickname, const QString& firstname,
@@ -120,4 +140,12 @@ bool GridEditor::ActLocInDept(qint64 actLocId)
 {
     if (Data::UserDeptID == 0) return true;
     return Events::GetItemDeptID(actLocId, ItemType::ActLoc) == Data::UserDeptID;
+}
+
+bool GridEditor::ActLocAllowed(qint64 actLocId)
+{
+    if (ActLocInDept(actLocId)) return true;
+    MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(), QString(),
+               QString(), QString(), 1);
+    return false;
 }

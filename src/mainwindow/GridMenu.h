@@ -74,6 +74,37 @@ using SignupChoiceOpener = std::function<void(const SignupChoice&)>;
 SignupChoiceOpener SetSignupChoiceOpener(SignupChoiceOpener opener);
 void OpenSignupChoice(const SignupChoice& choice);
 
+// The commands of the grid's contextual menu. Each entry of the menu carries
+// its command, so the choice is dispatched by the entry chosen, never by its
+// caption (an event type may be described "Event" or "Staff").
+enum class MenuCommand {
+    None,
+    Edit,
+    New,
+    Group,
+    Report,
+    ReportNextPeriod,
+    Cut,
+    Copy,
+    Paste,
+    PasteAndContinue,
+    FindEvent,
+    FindType,  // the entry's data is the ETypeID
+    FindStaff,
+    Unschedule,
+    ScheduleWithBunk,
+    Delete,
+    Hidden,
+    Continues,
+    ContinueAll,
+    ShowStaff,
+    ShowCampers,
+    GoTo,  // the entry's data is a navigation tag
+};
+// Gives the menu entry its command, and reads it back (None for an entry without one).
+void SetMenuCommand(QAction* item, MenuCommand command);
+MenuCommand MenuCommandOf(const QAction* item);
+
 // The words of a menu name: "Nickname (Firstname Lastname)" with the nickname
 // in use, else "Firstname Lastname".
 QString MenuPersonName(bool useNickname, const QString& nickname, const QString& firstname,
@@ -120,4 +151,6 @@ private:
     // The user may write on events of the activity-location: no department
     // restriction, or the activity-location belongs to the user's department.
     static bool ActLocInDept(qint64 actLocId);
+    // ActLocInDept, telling the user when it is not so.
+    static bool ActLocAllowed(qint64 actLocId);
 };

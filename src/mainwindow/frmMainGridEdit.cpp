@@ -100,7 +100,9 @@ bool GridEditor::QuickClick(frmMain& w)
         }
         QList<qint64> events;
         if (!BunkEventsOfCell(bunk, day, period, events)) return false;
-        for (const qint64 eventId : events) Events::AddStaffTicket(eventId, person, level, false, false);
+        // Every question first, then all the tickets in one transaction.
+        if (Events::AddStaffTicketToEvents(events, person, level, false, false) == Events::Outcome::Failed)
+            return false;
         w.UpdateGrid();
         return true;
     }
@@ -127,6 +129,8 @@ bool GridEditor::QuickClick(frmMain& w)
     }
 
     const qint64 actLoc = w.QuickModeActLocID;
+    // The same department check as Find Event's.
+    if (!ActLocAllowed(actLoc)) return true;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT COUNT(event.EventID) AS EventCount FROM event WHERE HiddenEvent=0 AND "
@@ -136,13 +140,11 @@ bool GridEditor::QuickClick(frmMain& w)
     const qint64 count = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("EventCount")).IntegerValue();
     rows.Close();
     if (count == 0) {
-        // The new event and the staff member's ticket are saved together.
-        Data::Transaction transaction;
-        if (transaction.Failed()) return false;
-        const qint64 eventId = Events::NewEventAt(actLoc, day, period);
-        if (eventId == 0) return false;
-        Events::AddStaffTicket(eventId, person, level, false, false);
-        if (!transaction.Commit()) return false;
+        // Asked first; then the new event and the staff member's ticket are
+        // saved together. A skipped person leaves no event behind.
+        if (Events::NewEventWithStaffTicket(actLoc, day, period, person, level, false, false) ==
+            Events::Outcome::Failed)
+            return false;
     } else if (count == 1) {
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT EventID FROM event WHERE HiddenEvent=0 AND DayOfCamp=? AND "
@@ -150,8 +152,10 @@ bool GridEditor::QuickClick(frmMain& w)
                              {day, period, actLoc}))
             return false;
         // Gone or hidden by another user since the count: nothing to join.
-        if (!rows.AfterLastRow())
-            Events::AddStaffTicket(rows.Column(QStringLiteral("EventID")).IntegerValue(), person, level, false, false);
+        if (!rows.AfterLastRow() &&
+            Events::AddStaffTicket(rows.Column(QStringLiteral("EventID")).IntegerValue(), person, level, false, false) ==
+                Events::Outcome::Failed)
+            return false;
     } else {
         GridEdit::JoinEventRequest request;
         request.ItemType = w.GridItemType;

@@ -39,12 +39,22 @@ bool frmMain::Grid_ContextualMenuAction(Controls::Canvas*, QAction* hitItem)
 
 namespace {
 
-const QString kScheduleWith = QStringLiteral("Schedule with ");
+using GridEdit::MenuCommand;
 
-QAction* AddItem(QMenu* base, const QString& text)
+QAction* AddItem(QMenu* base, const QString& text, MenuCommand command = MenuCommand::None)
 {
-    if (text == QLatin1String("-")) return base->addSeparator();
-    return base->addAction(text);
+    QAction* item = base->addAction(text);
+    GridEdit::SetMenuCommand(item, command);
+    return item;
+}
+
+// A navigation entry: "Go To" and the record, tagged with where it leads.
+QAction* AddGoTo(QMenu* base, const QString& text, qint64 itemType, qint64 recordId)
+{
+    QAction* item = AddItem(base, text, MenuCommand::GoTo);
+    item->setData(GridEdit::NavigationTag(itemType, recordId));
+    item->setEnabled(true);
+    return item;
 }
 
 // The activity-location item of the event: false after a failed query.
@@ -61,9 +71,8 @@ bool AddActLocItem(QMenu* base, qint64 e)
         const QString name = (rows.Column(QStringLiteral("ActName")).StringValue() + QLatin1Char(' ') +
                               rows.Column(QStringLiteral("ActLocName")).StringValue())
                                  .trimmed();
-        QAction* item = AddItem(base, Data::EscapeAmpersands(QStringLiteral("Go To ") + name));
-        item->setData(GridEdit::NavigationTag(ItemType::ActActLoc, rows.Column(QStringLiteral("ActLocID")).IntegerValue()));
-        item->setEnabled(true);
+        AddGoTo(base, Data::EscapeAmpersands(QStringLiteral("Go To ") + name), ItemType::ActActLoc,
+                rows.Column(QStringLiteral("ActLocID")).IntegerValue());
     }
     return true;
 }
@@ -88,10 +97,9 @@ bool AddBunkItems(QMenu* base, qint64 e, qint64 skipBunkId)
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const qint64 bunk = rows.Column(QStringLiteral("BunkID")).IntegerValue();
         if (bunk == skipBunkId) continue;
-        QAction* item = AddItem(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
-                                          rows.Column(QStringLiteral("Name")).StringValue());
-        item->setData(GridEdit::NavigationTag(ItemType::Bunk, bunk));
-        item->setEnabled(true);
+        AddGoTo(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
+                          rows.Column(QStringLiteral("Name")).StringValue(),
+                ItemType::Bunk, bunk);
     }
     return true;
 }
@@ -105,9 +113,8 @@ bool AddPersonItems(QMenu* base, const QString& sql, const QVariantList& params)
                                                       rows.Column(QStringLiteral("Nickname")).StringValue(),
                                                       rows.Column(QStringLiteral("Firstname")).StringValue(),
                                                       rows.Column(QStringLiteral("Lastname")).StringValue());
-        QAction* item = AddItem(base, QStringLiteral("Go To ") + name);
-        item->setData(GridEdit::NavigationTag(ItemType::Staff, rows.Column(QStringLiteral("StaffID")).IntegerValue()));
-        item->setEnabled(true);
+        AddGoTo(base, QStringLiteral("Go To ") + name, ItemType::Staff,
+                rows.Column(QStringLiteral("StaffID")).IntegerValue());
     }
     return true;
 }
@@ -159,24 +166,26 @@ bool GridEditor::EventCommands(frmMain& w, QMenu* base, qint64 e)
     };
     const auto personInDept = [&] { return !restricted || People::GetStaffDepts(w.GridRecordID, Data::UserDeptID); };
 
-    const auto add = [&](const QString& text, bool enabled) {
-        QAction* item = AddItem(base, text);
-        if (!item->isSeparator()) item->setEnabled(enabled);
+    const auto add = [&](const QString& text, MenuCommand command, bool enabled) {
+        QAction* item = AddItem(base, text, command);
+        item->setEnabled(enabled);
         return item;
     };
+    const auto separator = [&] { base->addSeparator(); };
 
-    add(QStringLiteral("Edit"), one);
-    add(QStringLiteral("New"), update && (tab != ItemType::Staff || w.radCamper[0]->isChecked()) && actLocInDept());
-    add(QStringLiteral("Group..."), one);
-    add(QStringLiteral("Report"), one);
-    add(QStringLiteral("Report Campers Next Period"), one);
-    add(QStringLiteral("-"), false);
-    add(QStringLiteral("Cut"), update && one && eventInDept());
-    add(QStringLiteral("Copy"), update && one && eventInDept());
-    add(QStringLiteral("Paste"), update && (w.CutEventID != 0 || w.CopyEventID != 0));
-    add(QStringLiteral("Paste && Continue"), update && w.CopyEventID != 0);
-    add(QStringLiteral("-"), false);
-    add(QStringLiteral("Find Event"), update && (tab == ItemType::Staff || tab == ItemType::Bunk));
+    add(QStringLiteral("Edit"), MenuCommand::Edit, one);
+    add(QStringLiteral("New"), MenuCommand::New,
+        update && (tab != ItemType::Staff || w.radCamper[0]->isChecked()) && actLocInDept());
+    add(QStringLiteral("Group..."), MenuCommand::Group, one);
+    add(QStringLiteral("Report"), MenuCommand::Report, one);
+    add(QStringLiteral("Report Campers Next Period"), MenuCommand::ReportNextPeriod, one);
+    separator();
+    add(QStringLiteral("Cut"), MenuCommand::Cut, update && one && eventInDept());
+    add(QStringLiteral("Copy"), MenuCommand::Copy, update && one && eventInDept());
+    add(QStringLiteral("Paste"), MenuCommand::Paste, update && (w.CutEventID != 0 || w.CopyEventID != 0));
+    add(QStringLiteral("Paste && Continue"), MenuCommand::PasteAndContinue, update && w.CopyEventID != 0);
+    separator();
+    add(QStringLiteral("Find Event"), MenuCommand::FindEvent, update && (tab == ItemType::Staff || tab == ItemType::Bunk));
     {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
@@ -188,28 +197,31 @@ bool GridEditor::EventCommands(frmMain& w, QMenu* base, qint64 e)
             const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
             if (eTypeId != 0) {
                 QAction* item = add(QStringLiteral("Find ") + rows.Column(QStringLiteral("Description")).StringValue(),
-                                    update && (tab == ItemType::ActActLoc || tab == ItemType::Bunk));
+                                    MenuCommand::FindType, update && (tab == ItemType::ActActLoc || tab == ItemType::Bunk));
                 item->setData(eTypeId);
             }
         }
     }
-    add(QStringLiteral("Find Staff"), update && one);
-    add(QStringLiteral("Unschedule"), update && (tab == ItemType::Bunk || tab == ItemType::Staff) && one && eventInDept());
-    add(kScheduleWith + Data::BunkWord, update && tab == ItemType::Staff && personInDept());
-    add(QStringLiteral("Delete"), update && one && eventInDept());
-    add(QStringLiteral("-"), false);
+    add(QStringLiteral("Find Staff"), MenuCommand::FindStaff, update && one);
+    add(QStringLiteral("Unschedule"), MenuCommand::Unschedule,
+        update && (tab == ItemType::Bunk || tab == ItemType::Staff) && one && eventInDept());
+    add(QStringLiteral("Schedule with ") + Data::BunkWord, MenuCommand::ScheduleWithBunk,
+        update && tab == ItemType::Staff && personInDept());
+    add(QStringLiteral("Delete"), MenuCommand::Delete, update && one && eventInDept());
+    separator();
 
-    QAction* hidden = add(QStringLiteral("Hidden"), update && one && eventInDept());
+    QAction* hidden = add(QStringLiteral("Hidden"), MenuCommand::Hidden, update && one && eventInDept());
     hidden->setCheckable(true);
     hidden->setChecked(update && one && CellFlag(w.CEventsHidden, w.GridDayOfCamp, w.GridRow));
 
-    QAction* continues = AddItem(base, QStringLiteral("Continues"));
+    QAction* continues = AddItem(base, QStringLiteral("Continues"), MenuCommand::Continues);
     const qint64 next = Events::FindAdjacentPeriodEvent(e, false);
     continues->setCheckable(true);
     continues->setEnabled(update && one && next != 0 && eventInDept());
     continues->setChecked(continues->isEnabled() && CellFlag(w.CEventsContinues, w.GridDayOfCamp, w.GridRow));
-    add(QStringLiteral("Continue All"), update && !continues->isChecked() && next != 0 && eventInDept());
-    add(QStringLiteral("-"), false);
+    add(QStringLiteral("Continue All"), MenuCommand::ContinueAll,
+        update && !continues->isChecked() && next != 0 && eventInDept());
+    separator();
     return true;
 }
 
@@ -244,10 +256,9 @@ bool GridEditor::Navigation(frmMain& w, QMenu* base, qint64 e)
                              {record}))
             return false;
         if (!rows.AfterLastRow()) {
-            QAction* item = AddItem(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
-                                              rows.Column(QStringLiteral("Name")).StringValue());
-            item->setData(GridEdit::NavigationTag(ItemType::Bunk, rows.Column(QStringLiteral("BunkID")).IntegerValue()));
-            item->setEnabled(true);
+            AddGoTo(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
+                              rows.Column(QStringLiteral("Name")).StringValue(),
+                    ItemType::Bunk, rows.Column(QStringLiteral("BunkID")).IntegerValue());
         }
         rows.Close();
         if (e > 0 && !AddActLocItem(base, e)) return false;
@@ -255,8 +266,8 @@ bool GridEditor::Navigation(frmMain& w, QMenu* base, qint64 e)
     }
     if (w.GridItemType == ItemType::ActActLoc) {
         if (e > 0) {
-            AddItem(base, QStringLiteral("Show Staff"))->setEnabled(true);
-            AddItem(base, QStringLiteral("Show Campers"))->setEnabled(true);
+            AddItem(base, QStringLiteral("Show Staff"), MenuCommand::ShowStaff)->setEnabled(true);
+            AddItem(base, QStringLiteral("Show Campers"), MenuCommand::ShowCampers)->setEnabled(true);
         }
         const qint64 bunks =
             Count(QStringLiteral("SELECT Count(*) AS BunkCount FROM btkt WHERE EventID=?"), {e}, QStringLiteral("BunkCount"));
@@ -290,60 +301,59 @@ bool GridEditor::MenuAction(frmMain& w, QAction* item)
         return false;
     }
     const qint64 e = w.GridMenuEventID;
-    const QString t = item->text();
 
-    if (t == QLatin1String("New")) {
-        CommandNew(w);
-    } else if (t == QLatin1String("Edit")) {
-        Events::EditEvent(e);
-    } else if (t == QLatin1String("Report")) {
-        CommandReport(w, GridEdit::kEventReport, e);
-    } else if (t == QLatin1String("Report Campers Next Period")) {
-        CommandReport(w, GridEdit::kCampersNextPeriod, e);
-    } else if (t == QLatin1String("Cut")) {
+    switch (GridEdit::MenuCommandOf(item)) {
+    case MenuCommand::None: break;
+    case MenuCommand::New: CommandNew(w); break;
+    case MenuCommand::Edit: Events::EditEvent(e); break;
+    case MenuCommand::Report: CommandReport(w, GridEdit::kEventReport, e); break;
+    case MenuCommand::ReportNextPeriod: CommandReport(w, GridEdit::kCampersNextPeriod, e); break;
+    case MenuCommand::Cut:
         w.CutEventID = e;
         w.CopyEventID = 0;
         StatusLabel(w)->setText(QStringLiteral("Cut Event: ") + Events::EventDescription(e, 1, true, true));
-    } else if (t == QLatin1String("Copy")) {
+        break;
+    case MenuCommand::Copy:
         w.CopyEventID = e;
         w.CutEventID = 0;
         StatusLabel(w)->setText(QStringLiteral("Copy Event: ") + Events::EventDescription(e, 1, true, true));
-    } else if (t == QLatin1String("Paste") || t == QLatin1String("Paste && Continue")) {
-        CommandPaste(w, t != QLatin1String("Paste"));
-    } else if (t == QLatin1String("Hidden")) {
+        break;
+    case MenuCommand::Paste: CommandPaste(w, false); break;
+    case MenuCommand::PasteAndContinue: CommandPaste(w, true); break;
+    case MenuCommand::Hidden: {
         const bool hide = !item->isChecked();
         item->setChecked(hide);
         Events::SetEventHidden(e, hide);
         w.UpdateGrid();
-    } else if (t == QLatin1String("Continues")) {
+        break;
+    }
+    case MenuCommand::Continues: {
         const bool continues = !item->isChecked();
         item->setChecked(continues);
         Events::SetEventContinues(e, continues);
         w.UpdateGrid();
-    } else if (t == QLatin1String("Continue All")) {
+        break;
+    }
+    case MenuCommand::ContinueAll:
         for (qint64 id = e; id != 0;) id = Events::SetEventContinues(id, true);
         w.UpdateGrid();
-    } else if (t == QLatin1String("Group...")) {
-        Events::EditEventGroup(e);
-    } else if (t == QLatin1String("Find Event")) {
-        CommandFindEvent(w);
-    } else if (t == QLatin1String("Find Staff")) {
-        w.Open(GridEdit::kFindStaff, e);
-    } else if (t == QLatin1String("Unschedule")) {
-        CommandUnschedule(w, e);
-    } else if (t == kScheduleWith + Data::BunkWord) {
-        ScheduleWithBunk(w);
-    } else if (t == QLatin1String("Delete")) {
+        break;
+    case MenuCommand::Group: Events::EditEventGroup(e); break;
+    case MenuCommand::FindEvent: CommandFindEvent(w); break;
+    case MenuCommand::FindType:
+        if (item->data().toLongLong() != 0) CommandFindType(w, item->data().toLongLong());
+        break;
+    case MenuCommand::FindStaff: w.Open(GridEdit::kFindStaff, e); break;
+    case MenuCommand::Unschedule: CommandUnschedule(w, e); break;
+    case MenuCommand::ScheduleWithBunk: ScheduleWithBunk(w); break;
+    case MenuCommand::Delete:
+        // A refusal or a failure has been told by the deletion itself.
         Events::DeleteEvent(e);
         w.UpdateGrid();
-    } else if (t == QLatin1String("Show Staff")) {
-        ShowPeople(w, e, false);
-    } else if (t == QLatin1String("Show Campers")) {
-        ShowPeople(w, e, true);
-    } else if (t.left(5) == QLatin1String("Go To")) {
-        GoTo(w, item->data().toString());
-    } else if (t.left(5) == QLatin1String("Find ") && item->data().toLongLong() != 0) {
-        CommandFindType(w, item->data().toLongLong());
+        break;
+    case MenuCommand::ShowStaff: ShowPeople(w, e, false); break;
+    case MenuCommand::ShowCampers: ShowPeople(w, e, true); break;
+    case MenuCommand::GoTo: GoTo(w, item->data().toString()); break;
     }
     return false;
 }
@@ -376,17 +386,20 @@ void GridEditor::CommandNew(frmMain& w)
             GridEdit::OpenJoinEvent(request);
             return;
         }
-        {
-            // The event and the shown record's ticket are saved together.
+        if (w.GridItemType == ItemType::Bunk) {
+            // The event and the bunk's ticket are saved together.
             Data::Transaction transaction;
             if (transaction.Failed()) return;
             const qint64 eventId = Events::NewEventAt(actLoc, day, period);
             if (eventId == 0) return;
-            if (w.GridItemType == ItemType::Bunk)
-                Events::AddBunkTicket(eventId, w.GridRecordID);
-            else
-                Events::AddStaffTicket(eventId, w.GridRecordID, 1, false, false);
+            if (Events::AddBunkTicket(eventId, w.GridRecordID) != Events::Outcome::Done) return;
             if (!transaction.Commit()) return;
+        } else {
+            // Asked first, then the event and the staff ticket together; a
+            // skipped person leaves no event behind.
+            if (Events::NewEventWithStaffTicket(actLoc, day, period, w.GridRecordID, 1, false, false) ==
+                Events::Outcome::Failed)
+                return;
         }
         w.UpdateGrid();
     } else if (w.GridItemType == ItemType::ActActLoc) {
@@ -463,17 +476,13 @@ void GridEditor::CommandFindEvent(frmMain& w)
     } else if (w.GridItemType == ItemType::Bunk) {
         const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0, {w.GridDayOfCamp, w.GridPeriodID});
         if (actLoc == 0) return;
-        if (!ActLocInDept(actLoc)) {
-            MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(),
-                       QString(), QString(), QString(), 1);
-            return;
-        }
+        if (!ActLocAllowed(actLoc)) return;
         {
             Data::Transaction transaction;
             if (transaction.Failed()) return;
             const qint64 eventId = Events::NewEventAt(actLoc, w.GridDayOfCamp, w.GridPeriodID);
             if (eventId == 0) return;
-            Events::AddBunkTicket(eventId, w.GridRecordID);
+            if (Events::AddBunkTicket(eventId, w.GridRecordID) != Events::Outcome::Done) return;
             if (!transaction.Commit()) return;
         }
         w.UpdateGrid();
@@ -552,10 +561,12 @@ bool GridEditor::ScheduleWithBunk(frmMain& w)
                                         "BunkID=? AND (CamperSignup<>1 OR CamperSignup Is Null)"),
                          {w.GridDayOfCamp, w.GridPeriodID, bunk}))
         return false;
-    const qint64 level = w.slLevel->value();
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        Events::AddStaffTicket(rows.Column(QStringLiteral("EventID")).IntegerValue(), person, level, false, false);
+    QList<qint64> events;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(QStringLiteral("EventID")).IntegerValue();
     rows.Close();
+    // Every question first, then all the tickets in one transaction.
+    if (Events::AddStaffTicketToEvents(events, person, w.slLevel->value(), false, false) == Events::Outcome::Failed)
+        return false;
     w.UpdateGrid();
     return true;
 }

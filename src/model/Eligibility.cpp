@@ -11,6 +11,8 @@
 #include "model/EventTexts.h"
 #include "model/QualityInternal.h"
 
+#include <optional>
+
 namespace Events {
 
 using QualityDetail::Id;
@@ -21,9 +23,10 @@ void Add(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
 
 constexpr qint64 kCamperType = 14;
 
-}  // namespace
-
-bool CanScheduleStaff(qint64 staffId, qint64 eventId)
+// The person's side of the staff check for the date of a day of camp. eventId
+// is read for that day first when dayOfCamp is not given (the reasons keep the
+// order: the person, then the event, then the dates).
+bool StaffCheck(qint64 staffId, qint64 eventId, std::optional<qint64> dayOfCamp)
 {
     CheckMessage.clear();
     Data::RowSet person;
@@ -47,15 +50,18 @@ bool CanScheduleStaff(qint64 staffId, qint64 eventId)
         return false;
     }
 
-    Data::RowSet event;
-    if (!Data::SQLSelect(event, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {Id(eventId)}))
-        return false;
-    if (event.AfterLastRow()) {
-        Add(QStringLiteral("Event not found"));
-        return false;
+    if (!dayOfCamp) {
+        Data::RowSet event;
+        if (!Data::SQLSelect(event, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {Id(eventId)}))
+            return false;
+        if (event.AfterLastRow()) {
+            Add(QStringLiteral("Event not found"));
+            return false;
+        }
+        dayOfCamp = event.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+        event.Close();
     }
-    const QDate date = Data::DateOfDayOfCamp(0, event.Column(QStringLiteral("DayOfCamp")).IntegerValue()).date();
-    event.Close();
+    const QDate date = Data::DateOfDayOfCamp(0, *dayOfCamp).date();
 
     bool ok = true;
     if (arrival.isValid() && arrival > date) {
@@ -68,6 +74,12 @@ bool CanScheduleStaff(qint64 staffId, qint64 eventId)
     }
     return ok;
 }
+
+}  // namespace
+
+bool CanScheduleStaff(qint64 staffId, qint64 eventId) { return StaffCheck(staffId, eventId, std::nullopt); }
+
+bool CanScheduleStaffOnDay(qint64 staffId, qint64 dayOfCamp) { return StaffCheck(staffId, 0, dayOfCamp); }
 
 bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict)
 {

@@ -11,6 +11,8 @@
 // transaction together with its journal rows, so a failed step leaves nothing
 // half-written; a routine called inside a caller's transaction joins it.
 
+#include "model/EventOutcome.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -64,17 +66,28 @@ QString ChainEventIDList(qint64 eventId);
 void EditEventGroup(qint64 eventId);
 
 // Takes the event out of its group / puts it into the group: writes GroupID,
-// advances Seq, stamps the row and journals it.
-void UngroupEvent(qint64 eventId);
-void RegroupEvent(qint64 eventId, qint64 groupId);
+// advances Seq, stamps the row and journals it. The row is read and written in
+// one transaction, and written only while its Seq is still the one read
+// (another user's change in between: ChangedMeanwhile, nothing written, the
+// other user's values stay). Done, NothingToDo (no such event), Refused,
+// ChangedMeanwhile or Failed. ChangedMeanwhile is told to the user after the
+// transaction: by the routine when it ran on its own, by the caller
+// (TellEventChangedMeanwhile, once its transaction has ended) otherwise.
+Outcome UngroupEvent(qint64 eventId);
+Outcome RegroupEvent(qint64 eventId, qint64 groupId);
+// The stop message naming the user who saved the event last. Never call it
+// while a transaction is open (it reads the row as it now stands).
+void TellEventChangedMeanwhile(qint64 eventId);
 
 // Brings the group in line with the event: members whose activity, event type
 // or area differ from the event's, or whose bunk-list score against the event
 // is below minimum, leave it; events of the event's activity and type that are
 // in no group or in an unlocked group and reach the minimum join it. With
 // journal every change goes through UngroupEvent / RegroupEvent; without it
-// only GroupID is written. One transaction: a failure leaves all as it was.
-void AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal);
+// only GroupID is written. One transaction: a failure, or an event another
+// user changed meanwhile (told as by RegroupEvent), leaves all as it was.
+// Done, NothingToDo (no such event), Refused, ChangedMeanwhile or Failed.
+Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal);
 
 // Dissolves every unlocked group, deletes the groups no event uses, and groups
 // all events that are then in no group around seeds (score 75 or more against

@@ -35,12 +35,28 @@ QString Call(const char* routine, std::initializer_list<qint64> ids)
     return QLatin1String(routine) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-// The event row, read for editing. False after a reported failure or when
-// the event does not exist.
-bool SelectEvent(Data::RowSet& rows, qint64 eventId)
+enum class Read { Found, Missing, Failed };
+
+// The event row, read for editing.
+Read SelectEvent(Data::RowSet& rows, qint64 eventId)
 {
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return false;
-    return !rows.AfterLastRow();
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)}))
+        return Read::Failed;
+    return rows.AfterLastRow() ? Read::Missing : Read::Found;
+}
+
+// How a change of one event ended.
+enum class Step { Written, Missing, Failed };
+
+// Ends the scope of a change as the step ended: committed, nothing to do for
+// an event that is not there, or left to roll back after a failure.
+void End(Data::Transaction& transaction, Step step)
+{
+    switch (step) {
+    case Step::Written: transaction.Commit(); break;
+    case Step::Missing: transaction.NothingToDo(); break;
+    case Step::Failed: break;
+    }
 }
 
 // "Updated Event " and the event as stored, with its date.
@@ -63,12 +79,16 @@ bool JournalAndSave(Data::RowSet& rows, qint64 eventId, const QString& text)
     return Data::SaveRecord(rows);
 }
 
-// The steps of a move, inside the caller's transaction. False when a step failed.
-bool MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
+// The steps of a move, inside the caller's transaction.
+Step MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
 {
     Data::RowSet rows;
-    if (!SelectEvent(rows, eventId)) return false;
-    if (!ClearEventQuality(ItemType::Event, eventId)) return false;
+    switch (SelectEvent(rows, eventId)) {
+    case Read::Failed: return Step::Failed;
+    case Read::Missing: return Step::Missing;
+    case Read::Found: break;
+    }
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
     const QDateTime date = Data::DateOfDayOfCamp(0, dayOfCamp);
     const qint64 week = Data::WeekOfDay(dayOfCamp);
@@ -85,26 +105,32 @@ bool MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
     rows.SetColumn(QStringLiteral("PeriodID"), Id(periodId));
     const bool saved = JournalAndSave(rows, eventId, text);
     rows.Close();
-    return saved;
+    return saved ? Step::Written : Step::Failed;
 }
 
-// The steps of a change of activity-location, inside the caller's transaction.
-bool SetActLocSteps(qint64 eventId, qint64 actLocId)
+// The steps of a change of activity-location, inside the caller's
+// transaction. An activity-location or activity that does not exist is a
+// failure: there is nothing to take over.
+Step SetActLocSteps(qint64 eventId, qint64 actLocId)
 {
     Data::RowSet rows;
-    if (!SelectEvent(rows, eventId)) return false;
-    if (!ClearEventQuality(ItemType::Event, eventId)) return false;
+    switch (SelectEvent(rows, eventId)) {
+    case Read::Failed: return Step::Failed;
+    case Read::Missing: return Step::Missing;
+    case Read::Found: break;
+    }
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
     Data::RowSet actLoc;
     if (!Data::SQLSelect(actLoc, QStringLiteral("SELECT `ActID` FROM actloc WHERE `ActLocID`=?"), {Id(actLocId)}))
-        return false;
-    if (actLoc.AfterLastRow()) return false;  // no such activity-location: nothing to take over
+        return Step::Failed;
+    if (actLoc.AfterLastRow()) return Step::Failed;
     const qint64 actId = actLoc.Column(QStringLiteral("ActID")).IntegerValue();
     actLoc.Close();
 
     Data::RowSet act;
-    if (!Data::SQLSelect(act, QStringLiteral("SELECT * FROM act WHERE `ActID`=?"), {Id(actId)})) return false;
-    if (act.AfterLastRow()) return false;
+    if (!Data::SQLSelect(act, QStringLiteral("SELECT * FROM act WHERE `ActID`=?"), {Id(actId)})) return Step::Failed;
+    if (act.AfterLastRow()) return Step::Failed;
     const qint64 minCampers = act.Column(QStringLiteral("MinCampers")).IntegerValue();
     const qint64 maxCampers = act.Column(QStringLiteral("MaxCampers")).IntegerValue();
     const qint64 targetCampers = act.Column(QStringLiteral("TargetCampers")).IntegerValue();
@@ -124,7 +150,7 @@ bool SetActLocSteps(qint64 eventId, qint64 actLocId)
                          QString::number(targetCampers);
     const bool saved = JournalAndSave(rows, eventId, text);
     rows.Close();
-    return saved;
+    return saved ? Step::Written : Step::Failed;
 }
 
 }  // namespace
@@ -135,8 +161,15 @@ void SetEventHidden(qint64 eventId, bool hidden)
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     Data::RowSet rows;
-    if (!SelectEvent(rows, eventId)) return;
-    if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue() == hidden) return;  // nothing to change
+    switch (SelectEvent(rows, eventId)) {
+    case Read::Failed: return;
+    case Read::Missing: transaction.NothingToDo(); return;
+    case Read::Found: break;
+    }
+    if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue() == hidden) {
+        transaction.NothingToDo();  // already so
+        return;
+    }
     if (!ClearEventQuality(ItemType::Event, eventId)) return;
 
     QString text = UpdatedEventText(eventId);
@@ -153,7 +186,7 @@ void SetEventActLoc(qint64 eventId, qint64 actLocId)
     if (!MayWrite(Call("SetEventActLoc", {eventId, actLocId}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (SetActLocSteps(eventId, actLocId)) transaction.Commit();
+    End(transaction, SetActLocSteps(eventId, actLocId));
 }
 
 void SetEventType(qint64 eventId, qint64 eTypeId)
@@ -162,7 +195,11 @@ void SetEventType(qint64 eventId, qint64 eTypeId)
     Data::Transaction transaction;
     if (transaction.Failed()) return;
     Data::RowSet rows;
-    if (!SelectEvent(rows, eventId)) return;
+    switch (SelectEvent(rows, eventId)) {
+    case Read::Failed: return;
+    case Read::Missing: transaction.NothingToDo(); return;
+    case Read::Found: break;
+    }
     if (!ClearEventQuality(ItemType::Event, eventId)) return;
 
     rows.Edit();
@@ -179,7 +216,7 @@ void MoveEvent(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
     if (!MayWrite(Call("MoveEvent", {eventId, dayOfCamp, periodId}))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (MoveEventSteps(eventId, dayOfCamp, periodId)) transaction.Commit();
+    End(transaction, MoveEventSteps(eventId, dayOfCamp, periodId));
 }
 
 bool UpdateEventDayOfCamp(qint64 eventId)
@@ -231,8 +268,9 @@ qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
     // The insertion itself is not journalled; the move and the activity-location are.
     const qint64 eventId = Data::NewRecord(ItemType::Event, QString(), 0);
     if (eventId == 0) return 0;
-    if (!MoveEventSteps(eventId, dayOfCamp, periodId)) return 0;
-    if (!SetActLocSteps(eventId, actLocId)) return 0;
+    // The new row must be there: a missing one is a failure here.
+    if (MoveEventSteps(eventId, dayOfCamp, periodId) != Step::Written) return 0;
+    if (SetActLocSteps(eventId, actLocId) != Step::Written) return 0;
     return transaction.Commit() ? eventId : 0;
 }
 

@@ -9,12 +9,18 @@
 // not at all. The cached quality of a changed event is cleared first; when
 // that fails the operation changes nothing.
 
+#include "model/EventOutcome.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace Events {
 
 // ---- Changing and placing ------------------------------------------------------
+
+// A routine that finds nothing to change (the event already so, or gone) ends
+// its transaction scope as "nothing to do": a caller's transaction can still
+// commit. A failure leaves a caller's transaction failed.
 
 // Hides or shows the event. Nothing is written when it already is so.
 void SetEventHidden(qint64 eventId, bool hidden);
@@ -43,9 +49,17 @@ qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
 // missing-person reports, bunk, staff and camper tickets, sign-up units,
 // medication-preparation and attendance marks, cached quality); events that
 // continue into it lose their link. Every row is journalled before it goes.
-// A user restricted to a department is refused, with a message, for an event
-// that holds staff of other departments, any bunk or any camper.
-void DeleteEvent(qint64 eventId);
+// A user restricted to a department is refused (OutsideDept, nothing deleted)
+// for an event that holds staff of other departments, any bunk or any camper;
+// the refusal is told to the user after the transaction has ended: by
+// DeleteEvent when it ran on its own, by the caller (TellEventNotDeleted) when
+// it ran inside the caller's transaction, which can still commit then.
+// Done, NothingToDo (no such event), OutsideDept, Refused (no update right)
+// or Failed (nothing deleted).
+Outcome DeleteEvent(qint64 eventId);
+// The stop message of a deletion refused under the department restriction.
+// Never call it while a transaction is open.
+void TellEventNotDeleted();
 // Copies the event with its bunk, staff and camper tickets; the copy continues
 // into nothing. Its id, or 0 when nothing was copied.
 qint64 DuplicateEvent(qint64 eventId);

@@ -30,7 +30,9 @@
 
 namespace Events {
 
+using Internal::FailCallersTransaction;
 using Internal::Id;
+using Internal::InTransaction;
 using Internal::MayWrite;
 
 namespace {
@@ -50,13 +52,15 @@ bool ForEachKey(const QString& sql, qint64 eventId, const QString& keyColumn, co
     return true;
 }
 
+enum class DeletionGate { Allowed, Refused, Failed };
+
 // A user restricted to a department may delete an event only when its staff all
 // belong to that department and it holds no bunk and no camper. A staff ticket
-// whose person no longer exists counts as outside. False after a refusal (told
-// to the user) or a failed query.
-bool DepartmentAllowsDeletion(qint64 eventId)
+// whose person no longer exists counts as outside. Decides only: the refusal is
+// told by the caller once the transaction has ended.
+DeletionGate DepartmentAllowsDeletion(qint64 eventId)
 {
-    if (Data::UserDeptID == 0) return true;
+    if (Data::UserDeptID == 0) return DeletionGate::Allowed;
     const QVariant dept = Id(Data::UserDeptID);
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
@@ -66,15 +70,10 @@ bool DepartmentAllowsDeletion(qint64 eventId)
                                         "(SELECT COUNT(*) FROM btkt WHERE btkt.EventID=?) + "
                                         "(SELECT COUNT(*) FROM ctkt WHERE ctkt.EventID=?) AS Blocking"),
                          {Id(eventId), dept, dept, dept, Id(eventId), Id(eventId)}))
-        return false;
+        return DeletionGate::Failed;
     const qint64 blocking = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("Blocking")).IntegerValue();
     rows.Close();
-    if (blocking == 0) return true;
-    MessageBox(kIconStop,
-               QStringLiteral("Event cannot be deleted because it contains staff outside your department, or contains ") +
-                   Data::BunkWordPlural + QStringLiteral(" or campers."),
-               QString(), QString(), QString(), QString(), 1);
-    return false;
+    return blocking == 0 ? DeletionGate::Allowed : DeletionGate::Refused;
 }
 
 // True when nothing names the event any more. A removal routine that declined
@@ -103,7 +102,9 @@ bool NothingAttached(qint64 eventId)
     return left == 0;
 }
 
-bool RemoveSignupUnitSteps(qint64 signupUnitId)
+enum class Removal { Removed, Gone, Failed };
+
+Removal RemoveSignupUnitSteps(qint64 signupUnitId)
 {
     Data::RowSet rows;
     // A sign-up unit whose unit is gone is removed all the same, with an empty name.
@@ -111,8 +112,8 @@ bool RemoveSignupUnitSteps(qint64 signupUnitId)
                          QStringLiteral("SELECT signupunit.EventID, unit.Name AS UnitName FROM signupunit LEFT JOIN unit "
                                         "ON signupunit.UnitID = unit.UnitID WHERE SignupUnitID=?"),
                          {Id(signupUnitId)}))
-        return false;
-    if (rows.AfterLastRow()) return true;  // gone already
+        return Removal::Failed;
+    if (rows.AfterLastRow()) return Removal::Gone;
     const QString text = QStringLiteral("Removed Signup ") + Data::UnitWord + QLatin1Char(' ') +
                          rows.Column(QStringLiteral("UnitName")).StringValue() + QStringLiteral(" from Event ") +
                          EventDescription(rows.Column(QStringLiteral("EventID")).IntegerValue(), 1, false, true);
@@ -121,11 +122,88 @@ bool RemoveSignupUnitSteps(qint64 signupUnitId)
 
     Data::RowSet row;
     if (!Data::SQLSelect(row, QStringLiteral("SELECT * FROM signupunit WHERE `SignupUnitID`=?"), {Id(signupUnitId)}))
-        return false;
-    if (row.AfterLastRow()) return true;
+        return Removal::Failed;
+    if (row.AfterLastRow()) return Removal::Failed;  // journalled above: the entry must not stay
     const bool deleted = Data::DeleteRecord(row);
     row.Close();
-    return deleted;
+    return deleted ? Removal::Removed : Removal::Failed;
+}
+
+// A removal routine of a ticket that declined or failed leaves its row
+// behind; NothingAttached then keeps the event.
+bool Removed(Outcome outcome) { return outcome != Outcome::Failed; }
+
+// The deletion in its transaction, decided and written; nothing is shown.
+Outcome DeleteEventSteps(qint64 eventId)
+{
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    switch (DepartmentAllowsDeletion(eventId)) {
+    case DeletionGate::Failed: return Outcome::Failed;
+    case DeletionGate::Refused: transaction.NothingToDo(); return Outcome::OutsideDept;
+    case DeletionGate::Allowed: break;
+    }
+    Data::RowSet event;
+    if (!Data::SQLSelect(event, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)}))
+        return Outcome::Failed;
+    if (event.AfterLastRow()) {
+        transaction.NothingToDo();  // gone already
+        return Outcome::NothingToDo;
+    }
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Outcome::Failed;
+
+    if (!ForEachKey(QStringLiteral("SELECT `GoWithID` FROM gowith WHERE `EventID`=?"), eventId,
+                    QStringLiteral("GoWithID"), [](qint64 id) { return People::DeleteGoWith(id); }))
+        return Outcome::Failed;
+    if (!ForEachKey(QStringLiteral("SELECT `RequestID` FROM request WHERE `EventID`=?"), eventId,
+                    QStringLiteral("RequestID"), [](qint64 id) { return People::DeleteRequest(id); }))
+        return Outcome::Failed;
+
+    // Missing-person reports: journalled one by one, deleted together.
+    if (!ForEachKey(QStringLiteral("SELECT * FROM missingperson WHERE `EventID`=?"), eventId, QStringLiteral("MPID"),
+                    [](qint64 id) {
+                        WriteLog(11, ItemType::MissingPerson, QStringLiteral("D"), id,
+                                 QStringLiteral("Missing Person Record"));
+                        return true;
+                    }))
+        return Outcome::Failed;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM missingperson WHERE `EventID`=?"), {Id(eventId)}))
+        return Outcome::Failed;
+
+    if (!ForEachKey(QStringLiteral("SELECT `BtktID` FROM btkt WHERE `EventID`=?"), eventId, QStringLiteral("BtktID"),
+                    [](qint64 id) { return Removed(RemoveBunkTicket(id)); }))
+        return Outcome::Failed;
+    if (!ForEachKey(QStringLiteral("SELECT `StktID` FROM stkt WHERE `EventID`=?"), eventId, QStringLiteral("StktID"),
+                    [](qint64 id) { return Removed(DeleteStaffTicket(id)); }))
+        return Outcome::Failed;
+    // Only the ticket on this event goes; the camper keeps the tickets on the
+    // events this one continues into.
+    if (!ForEachKey(QStringLiteral("SELECT `CtktID` FROM ctkt WHERE `EventID`=?"), eventId, QStringLiteral("CtktID"),
+                    [](qint64 id) { return Removed(RemoveCamperTicket(id, false)); }))
+        return Outcome::Failed;
+    if (!ForEachKey(QStringLiteral("SELECT `SignupUnitID` FROM signupunit WHERE `EventID`=?"), eventId,
+                    QStringLiteral("SignupUnitID"),
+                    [](qint64 id) { return RemoveSignupUnitSteps(id) != Removal::Failed; }))
+        return Outcome::Failed;
+    // Events that continued into this one keep their rows and lose the link.
+    if (!ForEachKey(QStringLiteral("SELECT `EventID` FROM event WHERE `ChainEventID`=?"), eventId,
+                    QStringLiteral("EventID"), [](qint64 id) {
+                        EndChain(id);
+                        return true;
+                    }))
+        return Outcome::Failed;
+
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM medprep WHERE `EventID`=?"), {Id(eventId)})) return Outcome::Failed;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM livecheck WHERE `EventID`=?"), {Id(eventId)}))
+        return Outcome::Failed;
+    if (!NothingAttached(eventId)) return Outcome::Failed;
+
+    // Journalled while the row still exists, so the deletion can be undone.
+    WriteLog(11, ItemType::Event, QStringLiteral("D"), eventId,
+             QStringLiteral("Deleted Event ") + EventDescription(eventId, 1, true, true));
+    if (!Data::DeleteRecord(event)) return Outcome::Failed;
+    event.Close();
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
 // Copies the tickets of one kind from the event onto the copy, in key order, as
@@ -161,76 +239,25 @@ bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
 
 }  // namespace
 
-void DeleteEvent(qint64 eventId)
+void TellEventNotDeleted()
 {
-    if (!MayWrite(QStringLiteral("DeleteEvent(") + QString::number(eventId) + QLatin1Char(')'))) return;
-    if (!DepartmentAllowsDeletion(eventId)) return;
+    MessageBox(kIconStop,
+               QStringLiteral("Event cannot be deleted because it contains staff outside your department, or contains ") +
+                   Data::BunkWordPlural + QStringLiteral(" or campers."),
+               QString(), QString(), QString(), QString(), 1);
+}
 
-    Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    Data::RowSet event;
-    if (!Data::SQLSelect(event, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return;
-    if (event.AfterLastRow()) return;  // gone already
-    if (!ClearEventQuality(ItemType::Event, eventId)) return;
-
-    if (!ForEachKey(QStringLiteral("SELECT `GoWithID` FROM gowith WHERE `EventID`=?"), eventId,
-                    QStringLiteral("GoWithID"), [](qint64 id) { return People::DeleteGoWith(id); }))
-        return;
-    if (!ForEachKey(QStringLiteral("SELECT `RequestID` FROM request WHERE `EventID`=?"), eventId,
-                    QStringLiteral("RequestID"), [](qint64 id) { return People::DeleteRequest(id); }))
-        return;
-
-    // Missing-person reports: journalled one by one, deleted together.
-    if (!ForEachKey(QStringLiteral("SELECT * FROM missingperson WHERE `EventID`=?"), eventId, QStringLiteral("MPID"),
-                    [](qint64 id) {
-                        WriteLog(11, ItemType::MissingPerson, QStringLiteral("D"), id,
-                                 QStringLiteral("Missing Person Record"));
-                        return true;
-                    }))
-        return;
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM missingperson WHERE `EventID`=?"), {Id(eventId)})) return;
-
-    if (!ForEachKey(QStringLiteral("SELECT `BtktID` FROM btkt WHERE `EventID`=?"), eventId, QStringLiteral("BtktID"),
-                    [](qint64 id) {
-                        RemoveBunkTicket(id);
-                        return true;
-                    }))
-        return;
-    if (!ForEachKey(QStringLiteral("SELECT `StktID` FROM stkt WHERE `EventID`=?"), eventId, QStringLiteral("StktID"),
-                    [](qint64 id) {
-                        DeleteStaffTicket(id);
-                        return true;
-                    }))
-        return;
-    // Only the ticket on this event goes; the camper keeps the tickets on the
-    // events this one continues into.
-    if (!ForEachKey(QStringLiteral("SELECT `CtktID` FROM ctkt WHERE `EventID`=?"), eventId, QStringLiteral("CtktID"),
-                    [](qint64 id) {
-                        RemoveCamperTicket(id, false);
-                        return true;
-                    }))
-        return;
-    if (!ForEachKey(QStringLiteral("SELECT `SignupUnitID` FROM signupunit WHERE `EventID`=?"), eventId,
-                    QStringLiteral("SignupUnitID"), [](qint64 id) { return RemoveSignupUnitSteps(id); }))
-        return;
-    // Events that continued into this one keep their rows and lose the link.
-    if (!ForEachKey(QStringLiteral("SELECT `EventID` FROM event WHERE `ChainEventID`=?"), eventId,
-                    QStringLiteral("EventID"), [](qint64 id) {
-                        EndChain(id);
-                        return true;
-                    }))
-        return;
-
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM medprep WHERE `EventID`=?"), {Id(eventId)})) return;
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM livecheck WHERE `EventID`=?"), {Id(eventId)})) return;
-    if (!NothingAttached(eventId)) return;
-
-    // Journalled while the row still exists, so the deletion can be undone.
-    WriteLog(11, ItemType::Event, QStringLiteral("D"), eventId,
-             QStringLiteral("Deleted Event ") + EventDescription(eventId, 1, true, true));
-    if (!Data::DeleteRecord(event)) return;
-    event.Close();
-    transaction.Commit();
+Outcome DeleteEvent(qint64 eventId)
+{
+    if (!MayWrite(QStringLiteral("DeleteEvent(") + QString::number(eventId) + QLatin1Char(')'))) {
+        FailCallersTransaction();
+        return Outcome::Refused;
+    }
+    // Inside a caller's transaction the caller tells the refusal, after it.
+    const bool tellHere = !InTransaction();
+    const Outcome outcome = DeleteEventSteps(eventId);
+    if (outcome == Outcome::OutsideDept && tellHere) TellEventNotDeleted();
+    return outcome;
 }
 
 qint64 DuplicateEvent(qint64 eventId)
@@ -259,7 +286,11 @@ void RemoveSignupUnit(qint64 signupUnitId)
     if (!MayWrite(QStringLiteral("RemoveSignupUnit(") + QString::number(signupUnitId) + QLatin1Char(')'))) return;
     Data::Transaction transaction;
     if (transaction.Failed()) return;
-    if (RemoveSignupUnitSteps(signupUnitId)) transaction.Commit();
+    switch (RemoveSignupUnitSteps(signupUnitId)) {
+    case Removal::Removed: transaction.Commit(); break;
+    case Removal::Gone: transaction.NothingToDo(); break;
+    case Removal::Failed: break;
+    }
 }
 
 }  // namespace Events

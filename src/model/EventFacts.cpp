@@ -152,18 +152,22 @@ void ShowMultipleEvents(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint
 
 // ---- Medication preparation -----------------------------------------------------------------
 
-void MarkMedPrep(qint64 eventId)
+Outcome MarkMedPrep(qint64 eventId)
 {
     if (!Data::MedicalPriv && !Data::UpdatePriv && !Data::AdminPriv) {
-        MessageBox(kIconStop,
-                   QStringLiteral("You cannot mark medications as prepared because you are not authorized to make "
-                                  "changes."),
-                   QString(), QString(), QString(), QString(), 1);
-        return;
+        // Inside a caller's transaction the caller tells it, after the transaction.
+        if (!Internal::InTransaction())
+            MessageBox(kIconStop,
+                       QStringLiteral("You cannot mark medications as prepared because you are not authorized to "
+                                      "make changes."),
+                       QString(), QString(), QString(), QString(), 1);
+        Internal::FailCallersTransaction();
+        return Outcome::Refused;
     }
     // The whole chain is marked or nothing is; an event marked before keeps its
     // row as it was.
     Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
     QSet<qint64> done;
     for (const QString& part : ChainEventIDList(eventId).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qint64 id = part.trimmed().toLongLong();
@@ -173,9 +177,9 @@ void MarkMedPrep(qint64 eventId)
                                              "UpdateDate,Seq) VALUES (?,?,?,?,?,0) ON DUPLICATE KEY UPDATE EventID=EventID"),
                               {Id(id), Id(Data::CurrentUserID), SQLDateTimeText(QDateTime::currentDateTime()),
                                Id(Data::CurrentUserID), SQLDateTimeText(QDateTime::currentDateTime())}))
-            return;
+            return Outcome::Failed;
     }
-    transaction.Commit();
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace Events

@@ -6,7 +6,9 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
@@ -45,28 +47,46 @@ void Trace(const QString& text)
 QString Description(qint64 eventId) { return EventDescription(eventId, 1, true, true); }
 
 // Ungroup and regroup differ only in the group written and the journal's word.
-void ChangeGroup(const char* routine, qint64 eventId, qint64 groupId, const QString& word)
+// The row is written only while its Seq is still the one read just before, so
+// another user's change in between is never overwritten.
+Outcome ChangeGroupSteps(qint64 eventId, qint64 groupId, const QString& word)
 {
-    if (!MayWrite(routine, eventId)) return;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE `EventID`=?"), {Id(eventId)})) return;
-    if (rows.AfterLastRow()) {
-        rows.Close();
-        return;
-    }
-    const QString text = word + QStringLiteral(" Event ") + Description(eventId);
     Data::Transaction transaction;
-    rows.Edit();
-    // Journalled before the save, so the entry holds the row as it was.
-    WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
-    rows.SetColumn(QStringLiteral("GroupID"), Id(groupId));
-    rows.SetColumn(QStringLiteral("Seq"), Id(rows.Column(QStringLiteral("Seq")).IntegerValue() + 1));
-    rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
-    rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    if (!Data::SaveRecord(rows)) return;
-    WriteLog(2, ItemType::Event, QStringLiteral("U"), eventId, text);
+    if (transaction.Failed()) return Outcome::Failed;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `Seq` FROM event WHERE `EventID`=?"), {Id(eventId)}))
+        return Outcome::Failed;
+    if (rows.AfterLastRow()) {
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
+    }
+    const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
     rows.Close();
-    transaction.Commit();
+    const QString text = word + QStringLiteral(" Event ") + Description(eventId);
+    // Journalled before the write, so the entry holds the row as it was.
+    WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
+    if (Internal::TransactionBroken()) return Outcome::Failed;
+    switch (Data::UpdateIfUnchanged(QStringLiteral("event"), QStringLiteral("EventID"), eventId, seq,
+                                    {{QStringLiteral("GroupID"), Id(groupId)}})) {
+    case Data::GuardedWrite::Written: break;
+    // Left unended, the scope takes the journal row back with it.
+    case Data::GuardedWrite::ChangedMeanwhile: return Outcome::ChangedMeanwhile;
+    case Data::GuardedWrite::Failed: return Outcome::Failed;
+    }
+    WriteLog(2, ItemType::Event, QStringLiteral("U"), eventId, text);
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
+Outcome ChangeGroup(const char* routine, qint64 eventId, qint64 groupId, const QString& word)
+{
+    if (!MayWrite(routine, eventId)) {
+        Internal::FailCallersTransaction();
+        return Outcome::Refused;
+    }
+    const bool tellHere = !Internal::InTransaction();
+    const Outcome outcome = ChangeGroupSteps(eventId, groupId, word);
+    if (outcome == Outcome::ChangedMeanwhile && tellHere) TellEventChangedMeanwhile(eventId);
+    return outcome;
 }
 
 // The BunkIDs of the events the query lists (columns EventID and BunkID).
@@ -111,6 +131,102 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool journal, qint64& changedMeanwhile)
+{
+    Trace(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
+          QString::number(groupId));
+
+    const QString columns = QStringLiteral(
+        "SELECT event.EventID, event.GroupID, egroup.Locked, event.ActID, event.ETypeID, loc.AreaID FROM ((event LEFT "
+        "JOIN egroup ON event.GroupID = egroup.GroupID) INNER JOIN actloc ON event.ActLocID = actloc.ActLocID) INNER "
+        "JOIN loc ON actloc.LocID = loc.LocID WHERE ");
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, columns + QStringLiteral("event.EventID=?"), {Id(eventId)})) return Outcome::Failed;
+    if (rows.AfterLastRow()) {
+        rows.Close();
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
+    }
+    const qint64 actId = rows.Column(QStringLiteral("ActID")).IntegerValue();
+    const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
+    const qint64 areaId = rows.Column(QStringLiteral("AreaID")).IntegerValue();
+    rows.Close();
+
+    // Only events of the event's activity and type are ever scored against it:
+    // their bunks are read once instead of two queries per comparison.
+    QHash<qint64, QList<qint64>> bunks;
+    if (!ReadBunkLists(QStringLiteral("SELECT btkt.EventID, btkt.BunkID FROM btkt INNER JOIN event ON btkt.EventID = "
+                                      "event.EventID WHERE event.ActID=? AND event.ETypeID=? ORDER BY btkt.BunkID"),
+                       {Id(actId), Id(eTypeId)}, bunks))
+        return Outcome::Failed;
+    auto score = [&](qint64 other) { return BunkListScore(bunks.value(eventId), bunks.value(other)); };
+
+    // With the journal each move is a guarded change of its own; the first
+    // that does not go through ends the run (and the transaction rolls back).
+    Outcome stopped = Outcome::Failed;
+    auto moved = [&](qint64 id, Outcome outcome) {
+        if (Succeeded(outcome) && !transaction.Failed()) return true;
+        stopped = outcome == Outcome::ChangedMeanwhile ? outcome : Outcome::Failed;
+        if (outcome == Outcome::ChangedMeanwhile) changedMeanwhile = id;
+        return false;
+    };
+    auto takeOut = [&](qint64 member) {
+        if (journal) return moved(member, ChangeGroupSteps(member, 0, QStringLiteral("Ungroup")));
+        return WriteGroupID(member, 0);
+    };
+    auto putIn = [&](qint64 candidate) {
+        if (journal) return moved(candidate, ChangeGroupSteps(candidate, groupId, QStringLiteral("Regroup")));
+        return WriteGroupID(candidate, groupId);
+    };
+
+    // Members that no longer fit leave the group.
+    if (!Data::SQLSelect(rows, columns + QStringLiteral("egroup.GroupID=?"), {Id(groupId)})) return Outcome::Failed;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 member = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const bool fits = rows.Column(QStringLiteral("ActID")).IntegerValue() == actId &&
+                          rows.Column(QStringLiteral("ETypeID")).IntegerValue() == eTypeId &&
+                          rows.Column(QStringLiteral("AreaID")).IntegerValue() == areaId && score(member) >= minimum;
+        if (fits) {
+            if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Already in group: ") + Description(member));
+            continue;
+        }
+        if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Removing from group: ") + Description(member));
+        if (!takeOut(member)) return stopped;
+    }
+    rows.Close();
+
+    // Events of the same activity and type outside locked groups join or leave by their score.
+    if (!Data::SQLSelect(rows,
+                         columns + QStringLiteral("(Locked Is Null OR Locked<>1) AND event.ActID=? AND event.ETypeID=?"),
+                         {Id(actId), Id(eTypeId)}))
+        return Outcome::Failed;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 candidate = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const qint64 value = score(candidate);
+        if (rows.Column(QStringLiteral("GroupID")).IntegerValue() == groupId) {
+            if (value < minimum) {
+                if (Data::DebugInfo)
+                    Trace(QStringLiteral("AutoGroupEvent: Removing EventID ") + QString::number(candidate) +
+                          QStringLiteral(" from group: ") + Description(candidate));
+                if (!takeOut(candidate)) return stopped;
+            } else if (Data::DebugInfo) {
+                Trace(QStringLiteral("AutoGroupEvent: Event ID ") + QString::number(candidate) +
+                      QStringLiteral(" already in group: ") + Description(candidate));
+            }
+        } else if (value >= minimum) {
+            if (Data::DebugInfo)
+                Trace(QStringLiteral("AutoGroupEvent: Adding EventID ") + QString::number(candidate) +
+                      QLatin1Char(' ') + Description(candidate));
+            if (!putIn(candidate)) return stopped;
+        }
+    }
+    rows.Close();
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
 }  // namespace
 
 AutoGroupProgressHook SetAutoGroupProgressHook(AutoGroupProgressHook hook)
@@ -141,104 +257,33 @@ void EditEventGroup(qint64 eventId)
     }
 }
 
-void UngroupEvent(qint64 eventId) { ChangeGroup("UngroupEvent", eventId, 0, QStringLiteral("Ungroup")); }
-
-void RegroupEvent(qint64 eventId, qint64 groupId)
+void TellEventChangedMeanwhile(qint64 eventId)
 {
-    ChangeGroup("RegroupEvent", eventId, groupId, QStringLiteral("Regroup"));
+    MessageBox(kIconStop,
+               QStringLiteral("Cannot save this record because it has been changed by ") +
+                   UserFullName(Data::RowUpdatedBy(QStringLiteral("event"), QStringLiteral("EventID"), eventId)),
+               QStringLiteral("Event ") + Description(eventId) + QStringLiteral(" was left as the other user saved it."),
+               QString(), QString(), QString(), 1);
 }
 
-void AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal)
+Outcome UngroupEvent(qint64 eventId) { return ChangeGroup("UngroupEvent", eventId, 0, QStringLiteral("Ungroup")); }
+
+Outcome RegroupEvent(qint64 eventId, qint64 groupId)
 {
-    if (!MayWrite("AutoGroupEvent", eventId)) return;
-    Trace(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
-          QString::number(groupId));
+    return ChangeGroup("RegroupEvent", eventId, groupId, QStringLiteral("Regroup"));
+}
 
-    const QString columns = QStringLiteral(
-        "SELECT event.EventID, event.GroupID, egroup.Locked, event.ActID, event.ETypeID, loc.AreaID FROM ((event LEFT "
-        "JOIN egroup ON event.GroupID = egroup.GroupID) INNER JOIN actloc ON event.ActLocID = actloc.ActLocID) INNER "
-        "JOIN loc ON actloc.LocID = loc.LocID WHERE ");
-    Data::Transaction transaction;
-
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, columns + QStringLiteral("event.EventID=?"), {Id(eventId)})) return;
-    if (rows.AfterLastRow()) {
-        rows.Close();
-        transaction.Commit();  // nothing to do
-        return;
+Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal)
+{
+    if (!MayWrite("AutoGroupEvent", eventId)) {
+        Internal::FailCallersTransaction();
+        return Outcome::Refused;
     }
-    const qint64 actId = rows.Column(QStringLiteral("ActID")).IntegerValue();
-    const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
-    const qint64 areaId = rows.Column(QStringLiteral("AreaID")).IntegerValue();
-    rows.Close();
-
-    // Only events of the event's activity and type are ever scored against it:
-    // their bunks are read once instead of two queries per comparison.
-    QHash<qint64, QList<qint64>> bunks;
-    if (!ReadBunkLists(QStringLiteral("SELECT btkt.EventID, btkt.BunkID FROM btkt INNER JOIN event ON btkt.EventID = "
-                                      "event.EventID WHERE event.ActID=? AND event.ETypeID=? ORDER BY btkt.BunkID"),
-                       {Id(actId), Id(eTypeId)}, bunks))
-        return;
-    auto score = [&](qint64 other) { return BunkListScore(bunks.value(eventId), bunks.value(other)); };
-
-    auto takeOut = [&](qint64 member) {
-        if (journal) {
-            UngroupEvent(member);
-            return !transaction.Failed();
-        }
-        return WriteGroupID(member, 0);
-    };
-    auto putIn = [&](qint64 candidate) {
-        if (journal) {
-            RegroupEvent(candidate, groupId);
-            return !transaction.Failed();
-        }
-        return WriteGroupID(candidate, groupId);
-    };
-
-    // Members that no longer fit leave the group.
-    if (!Data::SQLSelect(rows, columns + QStringLiteral("egroup.GroupID=?"), {Id(groupId)})) return;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const qint64 member = rows.Column(QStringLiteral("EventID")).IntegerValue();
-        const bool fits = rows.Column(QStringLiteral("ActID")).IntegerValue() == actId &&
-                          rows.Column(QStringLiteral("ETypeID")).IntegerValue() == eTypeId &&
-                          rows.Column(QStringLiteral("AreaID")).IntegerValue() == areaId && score(member) >= minimum;
-        if (fits) {
-            if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Already in group: ") + Description(member));
-            continue;
-        }
-        if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Removing from group: ") + Description(member));
-        if (!takeOut(member)) return;
-    }
-    rows.Close();
-
-    // Events of the same activity and type outside locked groups join or leave by their score.
-    if (!Data::SQLSelect(rows,
-                         columns + QStringLiteral("(Locked Is Null OR Locked<>1) AND event.ActID=? AND event.ETypeID=?"),
-                         {Id(actId), Id(eTypeId)}))
-        return;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const qint64 candidate = rows.Column(QStringLiteral("EventID")).IntegerValue();
-        const qint64 value = score(candidate);
-        if (rows.Column(QStringLiteral("GroupID")).IntegerValue() == groupId) {
-            if (value < minimum) {
-                if (Data::DebugInfo)
-                    Trace(QStringLiteral("AutoGroupEvent: Removing EventID ") + QString::number(candidate) +
-                          QStringLiteral(" from group: ") + Description(candidate));
-                if (!takeOut(candidate)) return;
-            } else if (Data::DebugInfo) {
-                Trace(QStringLiteral("AutoGroupEvent: Event ID ") + QString::number(candidate) +
-                      QStringLiteral(" already in group: ") + Description(candidate));
-            }
-        } else if (value >= minimum) {
-            if (Data::DebugInfo)
-                Trace(QStringLiteral("AutoGroupEvent: Adding EventID ") + QString::number(candidate) +
-                      QLatin1Char(' ') + Description(candidate));
-            if (!putIn(candidate)) return;
-        }
-    }
-    rows.Close();
-    transaction.Commit();
+    const bool tellHere = !Internal::InTransaction();
+    qint64 changedMeanwhile = 0;  // the event another user saved first
+    const Outcome outcome = AutoGroupSteps(eventId, groupId, minimum, journal, changedMeanwhile);
+    if (outcome == Outcome::ChangedMeanwhile && tellHere) TellEventChangedMeanwhile(changedMeanwhile);
+    return outcome;
 }
 
 bool AutoGroupAll()

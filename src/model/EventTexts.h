@@ -7,6 +7,8 @@
 // Every lookup runs its own query; a failed query has already been reported by
 // the SQL routines and the routine gives its neutral value (empty text, 0).
 
+#include "model/EventOutcome.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -156,9 +158,10 @@ void ShowMultipleEvents(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint
 
 // Marks the medications of every event of the event's chain as prepared by the
 // current user, now, in one transaction. Events already marked keep their mark.
-// Needs the medical, update or administrator right (refused with a message);
-// a failed write has been reported and leaves nothing written.
-void MarkMedPrep(qint64 eventId);
+// Needs the medical, update or administrator right (Refused, with a message
+// when no transaction is open; inside a caller's the caller tells it after);
+// a failed write has been reported and leaves nothing written (Failed).
+Outcome MarkMedPrep(qint64 eventId);
 
 // ---- Printout -----------------------------------------------------------------------------------
 

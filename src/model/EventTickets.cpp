@@ -1,16 +1,18 @@
 // Bunk and staff tickets: adding, changing and removing the rows of btkt and
-// stkt, with the department restriction, the staff eligibility prompt, the
-// cache clear of the event and the journal.
+// stkt, with the department restriction, the staff eligibility question (asked
+// before any transaction), the cache clear of the event and the journal.
 
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/TextEncoding.h"
 #include "data/TextHelpers.h"
 #include "model/People.h"
 #include "session/Debug.h"
@@ -18,22 +20,18 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace Events {
 
 using Internal::Id;
 using Internal::MayWrite;
 
+using Internal::FailCallersTransaction;
+using Internal::InTransaction;
+using Internal::TransactionBroken;
+
 namespace {
-
-// A statement of the running transaction failed: the rest is refused anyway.
-bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
-
-// A step that stopped short outside a transaction of its own: a caller's
-// transaction, when there is one, must not be committed half-done.
-void FailCallersTransaction()
-{
-    if (Data::DB) Data::DB->MarkTransactionFailed();
-}
 
 enum class Gate { Inside, Outside, Failed };
 
@@ -52,13 +50,17 @@ Gate DepartmentGate(const QString& countSql, qint64 id, const QString& call)
     return Gate::Outside;
 }
 
+QString Call(const QString& routine, qint64 first, qint64 second)
+{
+    return routine + QLatin1Char('(') + QString::number(first) + QLatin1Char(',') + QString::number(second) +
+           QLatin1Char(')');
+}
+
 Gate PersonGate(qint64 eventId, qint64 staffId, const QString& routine)
 {
     return DepartmentGate(QStringLiteral("SELECT COUNT(*) AS RCount FROM staff WHERE StaffID=? AND "
                                          "(Dept1ID=? OR Dept2ID=? OR Dept3ID=?);"),
-                          staffId,
-                          routine + QLatin1Char('(') + QString::number(eventId) + QLatin1Char(',') +
-                              QString::number(staffId) + QLatin1Char(')'));
+                          staffId, Call(routine, eventId, staffId));
 }
 
 Gate TicketGate(qint64 stktId, const QString& routine)
@@ -94,54 +96,141 @@ bool InsertStaffRow(qint64 eventId, qint64 staffId, qint64 level, bool flagged)
     return !TransactionBroken();
 }
 
+// The name of the event a new event at the activity-location, day and period
+// would have (its level-1 description with the date); false when the query failed.
+bool NewEventText(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, QString& text)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT act.`Name` AS ActName, actloc.`Name` AS ActLocName, (SELECT `Name` "
+                                        "FROM period WHERE PeriodID=?) AS PeriodName FROM actloc LEFT JOIN act ON "
+                                        "actloc.ActID = act.ActID WHERE actloc.ActLocID=?"),
+                         {Id(periodId), Id(actLocId)}))
+        return false;
+    QString name;
+    QString period;
+    if (!rows.AfterLastRow()) {
+        // A new event has no type: the activity's name, a blank and the place.
+        name = rows.Column(QStringLiteral("ActName")).StringValue() + QLatin1Char(' ') +
+               rows.Column(QStringLiteral("ActLocName")).StringValue();
+        period = rows.Column(QStringLiteral("PeriodName")).StringValue();
+    }
+    rows.Close();
+    text = ToUTF8(name + QLatin1Char(' ') + Data::DayPeriodText(dayOfCamp, 0, period));
+    return true;
+}
+
+// The end of a decision for a person who failed the eligibility check: quiet
+// skips, otherwise the user is asked, never inside an open transaction.
+StaffDecision AskAboutIneligible(const QString& eventText, qint64 staffId, bool quiet)
+{
+    // A failed query leaves the check without a reason.
+    if (CheckMessage.isEmpty()) return StaffDecision::Failed;
+    if (quiet) return StaffDecision::Skip;
+    const QString message =
+        eventText + QStringLiteral("   ") + People::PersonName(staffId, false, false) + QStringLiteral(": ") + CheckMessage;
+    if (InTransaction()) {
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Not asked inside a transaction, skipped: ") + message);
+        return StaffDecision::Skip;
+    }
+    const int answer = MessageBox(kIconQuestion, message, QStringLiteral("Do you want to schedule anyway?"),
+                                  QStringLiteral("Schedule"), QString(), QStringLiteral("Skip"), 1);
+    return answer == 1 ? StaffDecision::Schedule : StaffDecision::Skip;
+}
+
+// The update right and the department restriction of scheduling the person.
+std::optional<StaffDecision> MayScheduleStaff(qint64 eventId, qint64 staffId)
+{
+    if (!MayWrite(Call(QStringLiteral("AddStaffTicket"), eventId, staffId))) return StaffDecision::Refused;
+    switch (PersonGate(eventId, staffId, QStringLiteral("AddStaffTicket"))) {
+    case Gate::Failed: return StaffDecision::Failed;
+    case Gate::Outside: return StaffDecision::OutsideDept;
+    case Gate::Inside: break;
+    }
+    return std::nullopt;
+}
+
+// The eligibility part of a decision on an existing event.
+StaffDecision DecideEligibility(qint64 eventId, qint64 staffId, bool quiet)
+{
+    if (CanScheduleStaff(staffId, eventId)) return StaffDecision::Schedule;
+    return AskAboutIneligible(EventDescription(eventId, 1, true, true), staffId, quiet);
+}
+
+// What a decision that does not schedule tells the caller; Refused and Failed
+// also fail a caller's transaction.
+Outcome NotScheduled(StaffDecision decision)
+{
+    switch (decision) {
+    case StaffDecision::Skip: return Outcome::Skipped;
+    case StaffDecision::OutsideDept: return Outcome::OutsideDept;
+    case StaffDecision::Refused: FailCallersTransaction(); return Outcome::Refused;
+    case StaffDecision::Schedule:
+    case StaffDecision::Failed: break;
+    }
+    FailCallersTransaction();
+    return Outcome::Failed;
+}
+
+// The staff tickets in one transaction, nothing checked any more.
+Outcome WriteStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged)
+{
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    for (qint64 eventId : eventIds)
+        if (!InsertStaffRow(eventId, staffId, level, flagged)) return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- bunk tickets
 
-void AddBunkTicket(qint64 eventId, qint64 bunkId)
+Outcome AddBunkTicket(qint64 eventId, qint64 bunkId)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("AddBunkTicket(%1,%2)").arg(eventId).arg(bunkId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(Call(QStringLiteral("AddBunkTicket"), eventId, bunkId))) return Outcome::Refused;
 
-    if (!ClearEventQuality(ItemType::Event, eventId)) return;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Outcome::Failed;
     const qint64 btktId = Data::NewRecord(ItemType::Btkt);
-    if (btktId == 0) return;
+    if (btktId == 0) return Outcome::Failed;
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM btkt WHERE `BtktID`=?"), {Id(btktId)})) return;
-    if (rows.AfterLastRow()) return;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM btkt WHERE `BtktID`=?"), {Id(btktId)}))
+        return Outcome::Failed;
+    if (rows.AfterLastRow()) return Outcome::Failed;
     rows.Edit();
     rows.SetColumn(QStringLiteral("EventID"), Id(eventId));
     rows.SetColumn(QStringLiteral("BunkID"), Id(bunkId));
     rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
     rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    if (!Data::SaveRecord(rows)) return;
+    if (!Data::SaveRecord(rows)) return Outcome::Failed;
     const qint64 savedEvent = rows.Column(QStringLiteral("EventID")).IntegerValue();
     WriteLog(2, ItemType::Btkt, QStringLiteral("I"), btktId,
              QStringLiteral("Add ") + Data::BunkWord + QLatin1Char(' ') + GetBunkName(bunkId) +
                  QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
     rows.Close();
-    transaction.Commit();
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-void RemoveBunkTicket(qint64 btktId)
+Outcome RemoveBunkTicket(qint64 btktId)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("RemoveBunkTicket(%1)").arg(btktId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("RemoveBunkTicket(%1)").arg(btktId))) return Outcome::Refused;
 
-    if (!ClearEventQuality(ItemType::Btkt, btktId)) return;
+    if (!ClearEventQuality(ItemType::Btkt, btktId)) return Outcome::Failed;
     // A ticket whose bunk has gone is removed all the same, with an empty name.
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT btkt.BtktID, btkt.EventID, bunk.Name FROM btkt LEFT JOIN bunk ON "
                                         "btkt.BunkID = bunk.BunkID WHERE BtktID=?"),
                          {Id(btktId)}))
-        return;
+        return Outcome::Failed;
     if (rows.AfterLastRow()) {
         // Gone already: nothing to journal or delete.
-        transaction.Commit();
-        return;
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
     }
     const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
     const QString bunkName = rows.Column(QStringLiteral("Name")).StringValue();
@@ -149,69 +238,101 @@ void RemoveBunkTicket(qint64 btktId)
     WriteLog(11, ItemType::Btkt, QStringLiteral("D"), btktId,
              QStringLiteral("Removed ") + Data::BunkWord + QLatin1Char(' ') + bunkName + QStringLiteral(" from Event ") +
                  EventDescription(eventId, 1, false, true));
-    if (TransactionBroken()) return;
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM btkt WHERE `BtktID`=?"), {Id(btktId)})) return;
-    transaction.Commit();
+    if (TransactionBroken()) return Outcome::Failed;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM btkt WHERE `BtktID`=?"), {Id(btktId)})) return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
 // ---------------------------------------------------------------- staff tickets
 
-void AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet)
+StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet)
 {
-    if (!MayWrite(QStringLiteral("AddStaffTicket(%1,%2)").arg(eventId).arg(staffId))) {
-        FailCallersTransaction();
-        return;
-    }
-    switch (PersonGate(eventId, staffId, QStringLiteral("AddStaffTicket"))) {
-    case Gate::Failed: FailCallersTransaction(); return;
-    case Gate::Outside: return;
-    case Gate::Inside: break;
-    }
+    if (const auto refused = MayScheduleStaff(eventId, staffId)) return *refused;
+    return DecideEligibility(eventId, staffId, quiet);
+}
 
-    if (!CanScheduleStaff(staffId, eventId)) {
-        if (quiet) return;
-        const QString message = EventDescription(eventId, 1, true, true) + QStringLiteral("   ") +
-                                People::PersonName(staffId, false, false) + QStringLiteral(": ") + CheckMessage;
-        const int answer = MessageBox(kIconQuestion, message, QStringLiteral("Do you want to schedule anyway?"),
-                                      QStringLiteral("Schedule"), QString(), QStringLiteral("Skip"), 1);
-        if (answer != 1) return;
-    }
+StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet)
+{
+    if (const auto refused = MayScheduleStaff(0, staffId)) return *refused;
+    if (CanScheduleStaffOnDay(staffId, dayOfCamp)) return StaffDecision::Schedule;
+    QString eventText;
+    if (!NewEventText(actLocId, dayOfCamp, periodId, eventText)) return StaffDecision::Failed;
+    return AskAboutIneligible(eventText, staffId, quiet);
+}
 
+Outcome AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet)
+{
+    const StaffDecision decision = DecideStaffTicket(eventId, staffId, quiet);
+    if (decision != StaffDecision::Schedule) return NotScheduled(decision);
     // The restriction has been applied above; the row goes in on its own.
-    Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (InsertStaffRow(eventId, staffId, level, flagged)) transaction.Commit();
+    return WriteStaffTickets({eventId}, staffId, level, flagged);
 }
 
-void InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged)
+Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged, bool quiet)
+{
+    if (eventIds.isEmpty()) return Outcome::NothingToDo;
+    // The right and the restriction concern the person, not the event: once.
+    if (const auto refused = MayScheduleStaff(eventIds.front(), staffId)) return NotScheduled(*refused);
+    QList<qint64> chosen;
+    for (qint64 eventId : eventIds) {
+        const StaffDecision decision = DecideEligibility(eventId, staffId, quiet);
+        if (decision == StaffDecision::Schedule)
+            chosen << eventId;
+        else if (decision != StaffDecision::Skip)
+            return NotScheduled(decision);
+    }
+    if (chosen.isEmpty()) return Outcome::Skipped;
+    return WriteStaffTickets(chosen, staffId, level, flagged);
+}
+
+Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
+                                bool flagged, bool quiet, qint64* eventId)
+{
+    if (eventId) *eventId = 0;
+    const StaffDecision decision = DecideStaffTicketAt(actLocId, dayOfCamp, periodId, staffId, quiet);
+    if (decision != StaffDecision::Schedule) return NotScheduled(decision);
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    const qint64 made = NewEventAt(actLocId, dayOfCamp, periodId);
+    if (made == 0) return Outcome::Failed;
+    if (!InsertStaffRow(made, staffId, level, flagged)) return Outcome::Failed;
+    if (!transaction.Commit()) return Outcome::Failed;
+    if (eventId) *eventId = made;
+    return Outcome::Done;
+}
+
+Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("InsertStaffTicket(%1,%2)").arg(eventId).arg(staffId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(Call(QStringLiteral("InsertStaffTicket"), eventId, staffId))) return Outcome::Refused;
     switch (PersonGate(eventId, staffId, QStringLiteral("InsertStaffTicket"))) {
-    case Gate::Failed: return;
-    case Gate::Outside: transaction.Commit(); return;  // a silent refusal, not a failure
+    case Gate::Failed: return Outcome::Failed;
+    case Gate::Outside: transaction.NothingToDo(); return Outcome::OutsideDept;  // a silent refusal, not a failure
     case Gate::Inside: break;
     }
-    if (InsertStaffRow(eventId, staffId, level, flagged)) transaction.Commit();
+    if (!InsertStaffRow(eventId, staffId, level, flagged)) return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-void ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged)
+Outcome ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("ModifyStaffTicket(%1)").arg(stktId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("ModifyStaffTicket(%1)").arg(stktId))) return Outcome::Refused;
     switch (TicketGate(stktId, QStringLiteral("ModifyStaffTicket"))) {
-    case Gate::Failed: return;
-    case Gate::Outside: transaction.Commit(); return;
+    case Gate::Failed: return Outcome::Failed;
+    case Gate::Outside: transaction.NothingToDo(); return Outcome::OutsideDept;
     case Gate::Inside: break;
     }
 
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM stkt WHERE `StktID`=?"), {Id(stktId)})) return;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM stkt WHERE `StktID`=?"), {Id(stktId)}))
+        return Outcome::Failed;
     if (rows.AfterLastRow()) {
-        transaction.Commit();  // no such ticket: nothing saved, journalled or cleared
-        return;
+        transaction.NothingToDo();  // no such ticket: nothing saved, journalled or cleared
+        return Outcome::NothingToDo;
     }
     const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
     const qint64 staffId = rows.Column(QStringLiteral("StaffID")).IntegerValue();
@@ -220,38 +341,38 @@ void ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged)
     rows.SetColumn(QStringLiteral("Flagged"), Id(NormalizeBoolean(flagged)));
     rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
     rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    if (!Data::SaveRecord(rows)) return;
+    if (!Data::SaveRecord(rows)) return Outcome::Failed;
     WriteLog(2, ItemType::Stkt, QStringLiteral("I"), stktId,
              QStringLiteral("Modify Staff Level and/or Flagged ") + People::PersonName(staffId, false, false) +
                  QStringLiteral(" to Event ") + EventDescription(eventId, 1, true, true));
     rows.Close();
     // The one change whose cache clear comes after it.
-    if (!ClearEventQuality(ItemType::Event, eventId)) return;
-    transaction.Commit();
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-void DeleteStaffTicket(qint64 stktId)
+Outcome DeleteStaffTicket(qint64 stktId)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("DeleteStaffTicket(%1)").arg(stktId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("DeleteStaffTicket(%1)").arg(stktId))) return Outcome::Refused;
     switch (TicketGate(stktId, QStringLiteral("DeleteStaffTicket"))) {
-    case Gate::Failed: return;
-    case Gate::Outside: transaction.Commit(); return;
+    case Gate::Failed: return Outcome::Failed;
+    case Gate::Outside: transaction.NothingToDo(); return Outcome::OutsideDept;
     case Gate::Inside: break;
     }
 
-    if (!ClearEventQuality(ItemType::Stkt, stktId)) return;
+    if (!ClearEventQuality(ItemType::Stkt, stktId)) return Outcome::Failed;
     // A ticket whose person has gone is removed all the same, with an empty name.
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT stkt.StktID, stkt.EventID, staff.PName FROM stkt LEFT JOIN staff ON "
                                         "stkt.StaffID = staff.StaffID WHERE StktID=?"),
                          {Id(stktId)}))
-        return;
+        return Outcome::Failed;
     if (rows.AfterLastRow()) {
-        transaction.Commit();
-        return;
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
     }
     const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
     const QString shortName = rows.Column(QStringLiteral("PName")).StringValue();
@@ -259,9 +380,9 @@ void DeleteStaffTicket(qint64 stktId)
     WriteLog(11, ItemType::Stkt, QStringLiteral("D"), stktId,
              QStringLiteral("Removed Staff ") + shortName + QStringLiteral(" from Event ") +
                  EventDescription(eventId, 1, false, true));
-    if (TransactionBroken()) return;
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE `StktID`=?"), {Id(stktId)})) return;
-    transaction.Commit();
+    if (TransactionBroken()) return Outcome::Failed;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE `StktID`=?"), {Id(stktId)})) return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace Events

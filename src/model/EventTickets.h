@@ -6,16 +6,23 @@
 // (a trace line only, while Data::DebugInfo is on). Each one runs in one
 // Data::Transaction together with its journal row and the cache clear of the
 // event concerned, so a failure part-way leaves nothing half-written; called
-// inside a caller's transaction it joins it, and a failure then fails the
-// caller's transaction too. None returns a result: a failure has been shown
-// by the SQL routines, and a caller that needs to know asks its own
-// transaction (Data::Transaction::Failed).
+// inside a caller's transaction it joins it. Each tells its caller what it did
+// (Events::Outcome, which also says what the result does to a caller's
+// transaction); a failure has been shown by the SQL routines.
 //
 // The staff-ticket routines apply the department restriction of the user
 // (Data::UserDeptID, 0 for none): a person is inside it when one of the three
 // department slots of the person equals it. Outside it they change nothing and
-// show nothing.
+// show nothing (OutsideDept).
+//
+// Questions come before any transaction: the only question here, whether to
+// schedule an ineligible staff member anyway, is asked by the Decide routines
+// (and by AddStaffTicket, which starts with one). Inside an open transaction
+// nothing is ever asked: an ineligible person is then skipped as if quiet.
 
+#include "model/EventOutcome.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,26 +30,57 @@ namespace Events {
 
 // ---- Bunk tickets ----------------------------------------------------------------
 
-// Puts the bunk on the event (no department restriction).
-void AddBunkTicket(qint64 eventId, qint64 bunkId);
+// Puts the bunk on the event (no department restriction): Done, Refused or Failed.
+Outcome AddBunkTicket(qint64 eventId, qint64 bunkId);
 // Takes the bunk ticket away, journalled first. A ticket that does not exist is
-// left alone without a journal row.
-void RemoveBunkTicket(qint64 btktId);
+// left alone without a journal row (NothingToDo).
+Outcome RemoveBunkTicket(qint64 btktId);
 
 // ---- Staff tickets ---------------------------------------------------------------
 
-// The entry for scheduling a staff member: the department restriction, then the
-// staff eligibility check; an ineligible person is skipped when quiet, and
-// otherwise the user is asked "Do you want to schedule anyway?" (Schedule/Skip).
-void AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet);
+// What asking about one staff ticket decided, before anything is written.
+enum class StaffDecision {
+    Schedule,     // eligible, or the user answered "Schedule"
+    Skip,         // not eligible, and quiet or the user answered "Skip"
+    OutsideDept,  // the person is outside the user's department
+    Refused,      // the user has no update right
+    Failed,       // a query failed (reported)
+};
+
+// The checks of scheduling the person on the event, in this order: the update
+// right, the department restriction, the staff eligibility check; an
+// ineligible person is skipped when quiet, and otherwise the user is asked
+// "Do you want to schedule anyway?" (Schedule/Skip). Writes nothing: call it
+// before the transaction that writes the ticket (InsertStaffTicket).
+StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet);
+// The same for an event not made yet at the activity-location, day of camp and
+// period (the eligibility of that day; the question names the event to be).
+StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet);
+
+// DecideStaffTicket, then the ticket in a transaction of its own: Done,
+// Skipped, OutsideDept, Refused or Failed.
+Outcome AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet);
+// The person on each of the events: every question first, then all the tickets
+// in one transaction (all or none written). Done when at least one ticket was
+// written; otherwise Skipped, OutsideDept or NothingToDo (no event given);
+// Refused or Failed with nothing written.
+Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged,
+                               bool quiet);
+// A new event at the activity-location, day and period (NewEventAt) with the
+// person on it, decided first (DecideStaffTicketAt), then both in one
+// transaction. A person who is skipped or outside the department leaves no
+// event behind. The new EventID goes to eventId (0 when none was made).
+Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
+                                bool flagged, bool quiet, qint64* eventId = nullptr);
 // Adds the staff ticket without the eligibility check (under the department
-// restriction all the same).
-void InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged);
+// restriction all the same): Done, OutsideDept, Refused or Failed.
+Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged);
 // Changes the level and the flag of a staff ticket; the event's cached quality
-// is cleared after the change. Seq is not touched.
-void ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged);
-// Takes the staff ticket away, journalled first.
-void DeleteStaffTicket(qint64 stktId);
+// is cleared after the change. Seq is not touched. NothingToDo for a ticket
+// that does not exist.
+Outcome ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged);
+// Takes the staff ticket away, journalled first. NothingToDo when it is gone.
+Outcome DeleteStaffTicket(qint64 stktId);
 
 // ---- Camper tickets --------------------------------------------------------------
 
@@ -60,15 +98,19 @@ qint64 FindCamperTicket(qint64 eventId, qint64 camperStaffId);
 // holds a visible ticket. On an overlay event the camper's visible tickets on
 // visible ordinary events of that day and period go first, each with its
 // continuation; on an ordinary event a visible ticket on a visible overlay event
-// at that time keeps the camper off. All of it is one transaction.
-void AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched);
+// at that time keeps the camper off. All of it is one transaction. NothingToDo
+// when no ticket was added (the camper holds one there already, the overlay
+// rule keeps the camper off, or the event does not exist).
+Outcome AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched);
 // AddCamperTicket on every event of the event's group that lies in the active
 // day range (Data::DayBegin..Data::DayEnd): the first with the caller's code,
 // the others with 60; on the event alone when it is in no group or none of its
 // group lies in the range. One transaction.
-void AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched);
+// NothingToDo when no ticket was added anywhere.
+Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched);
 // Takes the camper ticket away, journalled first; with followChain also the
 // camper's visible tickets on the events that continue its event (forward only).
-void RemoveCamperTicket(qint64 ctktId, bool followChain);
+// NothingToDo when the ticket is gone already.
+Outcome RemoveCamperTicket(qint64 ctktId, bool followChain);
 
 }  // namespace Events

@@ -27,10 +27,9 @@ namespace Events {
 
 using Internal::Id;
 using Internal::MayWrite;
+using Internal::TransactionBroken;
 
 namespace {
-
-bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
 
 // The camper's visible ticket on the event into ctktId (0 for none); false
 // when the query failed.
@@ -48,8 +47,8 @@ bool FindVisibleTicket(qint64 eventId, qint64 camperStaffId, qint64& ctktId)
 }
 
 // Removes one ticket and, with followChain, the camper's visible tickets on the
-// events that continue its event. False after a failure.
-bool RemoveAlongChain(qint64 ctktId, bool followChain)
+// events that continue its event, counting them in removed. False after a failure.
+bool RemoveAlongChain(qint64 ctktId, bool followChain, int& removed)
 {
     QSet<qint64> passed;
     while (ctktId != 0) {
@@ -76,6 +75,7 @@ bool RemoveAlongChain(qint64 ctktId, bool followChain)
                      EventDescription(eventId, 1, false, true));
         if (TransactionBroken()) return false;
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM ctkt WHERE `CtktID`=?"), {Id(ctktId)})) return false;
+        ++removed;
 
         // Forward only: tickets on the events before this one stay.
         if (!followChain || chainEventId == 0 || passed.contains(chainEventId)) return true;
@@ -127,8 +127,9 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
         QList<qint64> ordinary;
         for (; !rows.AfterLastRow(); rows.MoveNext()) ordinary << rows.Column(QStringLiteral("CtktID")).IntegerValue();
         rows.Close();
+        int removed = 0;
         for (qint64 ctktId : ordinary)
-            if (!RemoveAlongChain(ctktId, true)) return Step::Failed;
+            if (!RemoveAlongChain(ctktId, true, removed)) return Step::Failed;
     } else {
         // A visible overlay event at that time keeps the camper off ordinary events.
         Data::RowSet rows;
@@ -171,9 +172,9 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
     return Step::Continue;
 }
 
-// The ticket on the event and on every event that continues it (code 70);
-// false after a failure.
-bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+// The ticket on the event and on every event that continues it (code 70),
+// counting the tickets added in added; false after a failure.
+bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched, int& added)
 {
     QSet<qint64> passed;
     qint64 code = autoSched;
@@ -185,6 +186,7 @@ bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 cho
         case Step::Stop: return true;
         case Step::Continue: break;
         }
+        ++added;
         eventId = next;
         code = kAutoSchedEventContinues;
     }
@@ -200,26 +202,33 @@ qint64 FindCamperTicket(qint64 eventId, qint64 camperStaffId)
     return ctktId;
 }
 
-void AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+Outcome AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return;
-    if (AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched)) transaction.Commit();
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return Outcome::Refused;
+    int added = 0;
+    if (!AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched, added)) return Outcome::Failed;
+    if (added == 0) {
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
+    }
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-void AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
+Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("AddCamperToGroupEvents(%1,%2)").arg(eventId).arg(camperStaffId))) return;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("AddCamperToGroupEvents(%1,%2)").arg(eventId).arg(camperStaffId)))
+        return Outcome::Refused;
 
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT EventID,GroupID FROM event WHERE DayOfCamp>=? AND DayOfCamp<=? AND "
                                         "GroupID <> 0 AND GroupID=(SELECT GroupID FROM event WHERE EventID=?)"),
                          {Id(Data::DayBegin), Id(Data::DayEnd), Id(eventId)}))
-        return;
+        return Outcome::Failed;
     QList<qint64> events;
     for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(QStringLiteral("EventID")).IntegerValue();
     rows.Close();
@@ -227,19 +236,30 @@ void AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, q
     if (events.isEmpty()) events << eventId;
 
     qint64 code = autoSched;
+    int added = 0;
     for (qint64 groupEvent : events) {
-        if (!AddAlongChain(groupEvent, camperStaffId, hidden, choice, code)) return;
+        if (!AddAlongChain(groupEvent, camperStaffId, hidden, choice, code, added)) return Outcome::Failed;
         code = kAutoSchedEventGroup;
     }
-    transaction.Commit();
+    if (added == 0) {
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
+    }
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-void RemoveCamperTicket(qint64 ctktId, bool followChain)
+Outcome RemoveCamperTicket(qint64 ctktId, bool followChain)
 {
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    if (!MayWrite(QStringLiteral("RemoveCamperTicket(%1)").arg(ctktId))) return;
-    if (RemoveAlongChain(ctktId, followChain)) transaction.Commit();
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("RemoveCamperTicket(%1)").arg(ctktId))) return Outcome::Refused;
+    int removed = 0;
+    if (!RemoveAlongChain(ctktId, followChain, removed)) return Outcome::Failed;
+    if (removed == 0) {
+        transaction.NothingToDo();  // gone already
+        return Outcome::NothingToDo;
+    }
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace Events

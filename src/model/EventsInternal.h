@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the files of the event operations.
 
+#include "data/Connection.h"
 #include "data/Data.h"
 #include "session/Debug.h"
 
@@ -24,6 +25,19 @@ inline bool MayWrite(const QString& call)
 inline bool MayWrite(const char* routine, qint64 id)
 {
     return MayWrite(QLatin1String(routine) + QLatin1Char('(') + QString::number(id) + QLatin1Char(')'));
+}
+
+// A transaction is open on the connection (the caller's, or one of our own).
+inline bool InTransaction() { return Data::DB && Data::DB->TransactionDepth() > 0; }
+
+// A statement of the running transaction failed: the rest is refused anyway.
+inline bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
+
+// A step that stopped short outside a transaction scope of its own: a caller's
+// transaction, when there is one, must not be committed half-done.
+inline void FailCallersTransaction()
+{
+    if (Data::DB) Data::DB->MarkTransactionFailed();
 }
 
 }  // namespace Events::Internal

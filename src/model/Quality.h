@@ -37,6 +37,8 @@ constexpr qint64 kQualityGood = 1;
 // event's day must lie in the person's stay (the day after the departure date
 // still passes). False with no reason when a query failed.
 bool CanScheduleStaff(qint64 staffId, qint64 eventId);
+// The same check for an event not made yet, on that day of camp.
+bool CanScheduleStaffOnDay(qint64 staffId, qint64 dayOfCamp);
 
 // May the camper be signed up to the event? Checks, in this order: in a bunk,
 // a camper kind, another visible ticket at the same time (unless skipped, and

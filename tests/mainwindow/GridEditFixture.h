@@ -171,8 +171,9 @@ protected:
     }
     // A right click at the point: the press, then the contextual-menu event
     // the framework raises for it; the menu offered is kept in `menu` and the
-    // entry with the text `choose` (if any) is chosen.
-    bool RightClickAt(QPoint at, const QString& choose = QString())
+    // enabled entry with the text `choose` (if any) is chosen: the first one,
+    // or the one after `skip` others of the same text.
+    bool RightClickAt(QPoint at, const QString& choose = QString(), int skip = 0)
     {
         Lay();
         menu.clear();
@@ -182,7 +183,7 @@ protected:
             QAction* chosen = nullptr;
             for (QAction* a : m.actions()) {
                 menu.push_back({a->text(), a->isEnabled(), a->isChecked(), a->data(), a->isSeparator()});
-                if (!choose.isEmpty() && a->text() == choose && a->isEnabled() && !chosen) chosen = a;
+                if (!choose.isEmpty() && a->text() == choose && a->isEnabled() && !chosen && skip-- == 0) chosen = a;
             }
             return chosen;
         });
@@ -191,9 +192,9 @@ protected:
         QApplication::sendEvent(window->Grid, &event);
         return shown;
     }
-    bool RightClick(qint64 day, qint64 row, const QString& choose = QString())
+    bool RightClick(qint64 day, qint64 row, const QString& choose = QString(), int skip = 0)
     {
-        return RightClickAt(CellPoint(day, row), choose);
+        return RightClickAt(CellPoint(day, row), choose, skip);
     }
     const MenuEntry* Entry(const QString& text) const
     {

@@ -237,7 +237,7 @@ TEST_F(EventDeletion, ADepartmentRestrictedUserDeletesOnlyEventsWithinTheDepartm
             prompter->Expect("Event cannot be deleted because it contains staff outside your department, or contains "
                              "Cabins or campers.",
                              1, kIconStop);
-        Events::DeleteEvent(e);
+        EXPECT_EQ(Events::DeleteEvent(e), c.deleted ? Events::Outcome::Done : Events::Outcome::OutsideDept) << c.name;
 
         EXPECT_EQ(Exists(e), !c.deleted) << c.name;
         if (c.deleted) {
@@ -262,15 +262,16 @@ TEST_F(EventDeletion, AFailureAnywhereInTheCascadeLeavesEverythingAsItWas)
             FailingTrigger trigger("BEFORE DELETE", table);
             ScopedPrompter prompter;
             prompter->ExpectPrefix("Database error ", 1, kIconStop);
-            Events::DeleteEvent(event_);
+            EXPECT_EQ(Events::DeleteEvent(event_), Events::Outcome::Failed) << table;
             EXPECT_EQ(prompter->Seen().size(), 1u) << table;
         }
         ExpectSameTables(before, table);
         EXPECT_EQ(Data::DB->TransactionDepth(), 0) << table;
     }
-    // Without the failure the same deletion goes through.
-    Events::DeleteEvent(event_);
+    // Without the failure the same deletion goes through; a second finds nothing to do.
+    EXPECT_EQ(Events::DeleteEvent(event_), Events::Outcome::Done);
     EXPECT_FALSE(Exists(event_));
+    EXPECT_EQ(Events::DeleteEvent(event_), Events::Outcome::NothingToDo);
 }
 
 TEST_F(EventDeletion, LinksRunningInACircleAreClearedAndTheDeletionEnds)
@@ -297,7 +298,7 @@ TEST_F(EventDeletion, WithoutTheUpdateRightNothingIsDeletedOrCopied)
     MakeFullEvent();
     const auto before = Snapshot();
     LogIn(3, false);
-    Events::DeleteEvent(event_);
+    EXPECT_EQ(Events::DeleteEvent(event_), Events::Outcome::Refused);
     EXPECT_EQ(Events::DuplicateEvent(event_), 0);
     Events::RemoveSignupUnit(Count("SELECT SignupUnitID FROM signupunit"));
     ExpectSameTables(before, "no right");

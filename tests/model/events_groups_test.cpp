@@ -5,11 +5,13 @@
 #include "model/chains_fixture.h"
 
 #include "data/DateTexts.h"
+#include "data/GuardedUpdate.h"
 #include "model/Events.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -116,7 +118,7 @@ TEST_F(GroupsTest, RegroupAndUngroupStampAdvanceSeqAndJournalTheRowAsItWas)
     EXPECT_TRUE(log[0].Image.contains(QStringLiteral("\"GroupID\":%1").arg(first))) << log[0].Image.toStdString();
     EXPECT_TRUE(log[1].Image.contains(QStringLiteral("\"GroupID\":%1").arg(second))) << log[1].Image.toStdString();
 
-    Events::UngroupEvent(999999);  // no such event
+    EXPECT_EQ(Events::UngroupEvent(999999), Events::Outcome::NothingToDo);  // no such event
     EXPECT_EQ(PeopleFixture::LogRows().size(), 4u);
 }
 
@@ -128,8 +130,8 @@ TEST_F(GroupsTest, ARefusedOrUnauthorisedGroupChangeLeavesRowAndJournalAsTheyWer
     const QStringList before = GroupingImages();
 
     EventsFixture::LogIn(3, false);
-    Events::UngroupEvent(event);
-    Events::RegroupEvent(event, other);
+    EXPECT_EQ(Events::UngroupEvent(event), Events::Outcome::Refused);
+    EXPECT_EQ(Events::RegroupEvent(event, other), Events::Outcome::Refused);
     EXPECT_EQ(GroupingImages(), before);
 
     EventsFixture::LogIn();
@@ -137,11 +139,81 @@ TEST_F(GroupsTest, ARefusedOrUnauthorisedGroupChangeLeavesRowAndJournalAsTheyWer
         ScopedTrigger trigger(QStringLiteral("groups_refuse_change"), QStringLiteral("BEFORE UPDATE"),
                               QStringLiteral("event"), QStringLiteral("NEW.GroupID <> OLD.GroupID"));
         ScopedPrompter prompter;
-        prompter->Expect(QStringLiteral("Unable to save record"), 1, kIconStop);
-        Events::UngroupEvent(event);
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        EXPECT_EQ(Events::UngroupEvent(event), Events::Outcome::Failed);
     }
     EXPECT_EQ(GroupingImages(), before);
     EXPECT_TRUE(PeopleFixture::LogRows().empty());
+}
+
+// Another user saves the event between the group change's read and its write
+// (a second connection, through the seam before every guarded write): the
+// change is refused, nothing of it is journalled, and the other user's values
+// stay. On its own the routine tells the user after its transaction; inside a
+// caller's transaction it tells nothing and the caller's work cannot commit.
+TEST_F(GroupsTest, AGroupChangeOverAnotherUsersSaveIsRefusedAndTheirValuesStay)
+{
+    const qint64 mine = Group();
+    const qint64 theirs = Group();
+    const qint64 other = PeopleFixture::Make(ItemType::User, {{QStringLiteral("Fullname"), QStringLiteral("Olive Other")}});
+    const QString refusal = QStringLiteral("Cannot save this record because it has been changed by Olive Other");
+    struct Case {
+        const char* Name;
+        std::function<Events::Outcome(qint64 event)> Change;
+        bool InCallersTransaction;
+    };
+    const Case cases[] = {
+        {"regroup", [&](qint64 e) { return Events::RegroupEvent(e, mine); }, false},
+        {"ungroup", [&](qint64 e) { return Events::UngroupEvent(e); }, false},
+        {"grouping around the event, journalled", [&](qint64 e) { return Events::AutoGroupEvent(e, mine, 75, true); },
+         false},
+        {"regroup inside the caller's transaction", [&](qint64 e) { return Events::RegroupEvent(e, mine); }, true},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A bunk of its own, so that no event of an earlier case joins the grouping.
+        ++day;
+        const qint64 event = Ev({int(day)}, day, {{QStringLiteral("GroupID"), theirs}});
+        const qint64 seq = SeqOf(event);
+        const size_t journal = PeopleFixture::LogRows().size();
+        bool changed = false;
+        Data::SetBeforeGuardedWriteHook([&](const QString& table, qint64 key) {
+            if (changed || table != QLatin1String("event")) return;
+            changed = true;
+            TestDB::OpenSecondConnection()->Execute(
+                QStringLiteral("UPDATE event SET GroupID=0, Notes='theirs', Seq=Seq+1, UpdateBy=? WHERE EventID=?"),
+                {other, key});
+        });
+        {
+            ScopedPrompter prompter;
+            if (c.InCallersTransaction) {
+                {
+                    Data::Transaction outer;
+                    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE egroup SET Locked=1 WHERE GroupID=?"), {mine}));
+                    EXPECT_EQ(c.Change(event), Events::Outcome::ChangedMeanwhile);
+                    EXPECT_TRUE(prompter->Seen().empty()) << "nothing is told inside the caller's transaction";
+                    EXPECT_FALSE(outer.Commit());
+                }
+                EXPECT_EQ(Count(QStringLiteral("SELECT Locked FROM egroup WHERE GroupID=?"), {mine}), 0)
+                    << "the caller's work rolled back";
+                prompter->Expect(refusal, 1, kIconStop);
+                Events::TellEventChangedMeanwhile(event);
+            } else {
+                prompter->Expect(refusal, 1, kIconStop);
+                EXPECT_EQ(c.Change(event), Events::Outcome::ChangedMeanwhile);
+            }
+        }
+        Data::SetBeforeGuardedWriteHook({});
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(GroupOf(event), 0) << "the other user's group stays";
+        EXPECT_EQ(Select(QStringLiteral("SELECT Notes FROM event WHERE EventID=?"), {event})
+                      .Column(0)
+                      .StringValue(),
+                  QStringLiteral("theirs"));
+        EXPECT_EQ(SeqOf(event), seq + 1) << "only the other user's save counted";
+        EXPECT_EQ(PeopleFixture::LogRows().size(), journal) << "no journal entry of the refused change";
+    }
 }
 
 // ---------------------------------------------------------------- grouping around one event
@@ -267,11 +339,8 @@ TEST_F(AutoGroupEventMembers, AFailureHalfWayLeavesEveryGroupAndTheJournalAsThey
                               QStringLiteral(" AND NEW.GroupID <> OLD.GroupID"));
     for (bool journal : {true, false}) {
         ScopedPrompter prompter;
-        if (journal)
-            prompter->Expect(QStringLiteral("Unable to save record"), 1, kIconStop);
-        else
-            prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
-        Events::AutoGroupEvent(s.Seed, s.Group, 75, journal);
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        EXPECT_EQ(Events::AutoGroupEvent(s.Seed, s.Group, 75, journal), Events::Outcome::Failed);
         EXPECT_EQ(GroupingImages(), before) << "journal " << journal;
         EXPECT_TRUE(PeopleFixture::LogRows().empty());
     }

@@ -267,16 +267,17 @@ TEST_F(TicketWrites, EveryWriteNeedsTheUpdateRight)
     const qint64 staff = Staff(QStringLiteral("Ann"), QStringLiteral("Archer"));
     const qint64 camper = Camper(QStringLiteral("Cy"), QStringLiteral("Camper"), camp_.Bunks[0]);
     qint64 btkt = 0, stkt = 0, ctkt = 0;
-    const std::pair<const char*, std::function<void()>> writes[] = {
-        {"AddBunkTicket", [&] { Events::AddBunkTicket(event, camp_.Bunks[0]); }},
-        {"RemoveBunkTicket", [&] { Events::RemoveBunkTicket(btkt); }},
-        {"AddStaffTicket", [&] { Events::AddStaffTicket(overlay, staff, 1, false, false); }},
-        {"InsertStaffTicket", [&] { Events::InsertStaffTicket(overlay, staff, 1, false); }},
-        {"ModifyStaffTicket", [&] { Events::ModifyStaffTicket(stkt, 3, true); }},
-        {"DeleteStaffTicket", [&] { Events::DeleteStaffTicket(stkt); }},
-        {"AddCamperTicket", [&] { Events::AddCamperTicket(overlay, camper, false, 1, 0); }},
-        {"AddCamperToGroupEvents", [&] { Events::AddCamperToGroupEvents(overlay, camper, false, 1, 0); }},
-        {"RemoveCamperTicket", [&] { Events::RemoveCamperTicket(ctkt, true); }},
+    const std::pair<const char*, std::function<Events::Outcome()>> writes[] = {
+        {"AddBunkTicket", [&] { return Events::AddBunkTicket(event, camp_.Bunks[0]); }},
+        {"RemoveBunkTicket", [&] { return Events::RemoveBunkTicket(btkt); }},
+        {"AddStaffTicket", [&] { return Events::AddStaffTicket(overlay, staff, 1, false, false); }},
+        {"AddStaffTicketToEvents", [&] { return Events::AddStaffTicketToEvents({overlay}, staff, 1, false, false); }},
+        {"InsertStaffTicket", [&] { return Events::InsertStaffTicket(overlay, staff, 1, false); }},
+        {"ModifyStaffTicket", [&] { return Events::ModifyStaffTicket(stkt, 3, true); }},
+        {"DeleteStaffTicket", [&] { return Events::DeleteStaffTicket(stkt); }},
+        {"AddCamperTicket", [&] { return Events::AddCamperTicket(overlay, camper, false, 1, 0); }},
+        {"AddCamperToGroupEvents", [&] { return Events::AddCamperToGroupEvents(overlay, camper, false, 1, 0); }},
+        {"RemoveCamperTicket", [&] { return Events::RemoveCamperTicket(ctkt, true); }},
     };
     for (const auto& [name, write] : writes) {
         SCOPED_TRACE(name);
@@ -290,11 +291,11 @@ TEST_F(TicketWrites, EveryWriteNeedsTheUpdateRight)
         const auto before = Snapshot();
         {
             ScopedPrompter prompter;  // and nothing is shown
-            write();
+            EXPECT_EQ(write(), Events::Outcome::Refused);
         }
         EXPECT_EQ(Snapshot(), before);
         Data::AdminPriv = true;
-        write();
+        EXPECT_EQ(write(), Events::Outcome::Done);
         EXPECT_NE(Snapshot(), before);
     }
 }
@@ -307,33 +308,44 @@ TEST_F(TicketWrites, AFailedStepLeavesNothingHalfWritten)
     const qint64 staff = Staff(QStringLiteral("Ann"), QStringLiteral("Archer"));
     const qint64 btkt = BunkTicket(event, camp_.Bunks[0]);
     const qint64 stkt = StaffTicket(event, staff, 1, false);
+    const qint64 second = EventOn(3, 1);
     const struct {
         const char* what;
         QString timing;
         QString message;
-        std::function<void()> write;
+        std::function<Events::Outcome()> write;
+        QString condition;  // limits the refusal to some rows
     } cases[] = {
         {"staff ticket insert", QStringLiteral("BEFORE UPDATE ON stkt"), QStringLiteral("Unable to save record"),
-         [&] { Events::AddStaffTicket(event, staff, 1, false, true); }},
+         [&] { return Events::AddStaffTicket(event, staff, 1, false, true); }},
+        // The first ticket is written, the second refused: the first goes too.
+        {"staff tickets on several events", QStringLiteral("BEFORE UPDATE ON stkt"),
+         QStringLiteral("Unable to save record"),
+         [&] { return Events::AddStaffTicketToEvents({event, second}, staff, 1, false, true); },
+         QStringLiteral("NEW.EventID = %1").arg(second)},
+        {"new event with a staff ticket", QStringLiteral("BEFORE UPDATE ON stkt"), QStringLiteral("Unable to save record"),
+         [&] { return Events::NewEventWithStaffTicket(camp_.ActLoc, 4, camp_.Periods[0], staff, 1, false, true); }},
         {"bunk ticket insert", QStringLiteral("BEFORE UPDATE ON btkt"), QStringLiteral("Unable to save record"),
-         [&] { Events::AddBunkTicket(event, camp_.Bunks[1]); }},
+         [&] { return Events::AddBunkTicket(event, camp_.Bunks[1]); }},
         {"staff level", QStringLiteral("BEFORE UPDATE ON stkt"), QStringLiteral("Unable to save record"),
-         [&] { Events::ModifyStaffTicket(stkt, 2, true); }},
+         [&] { return Events::ModifyStaffTicket(stkt, 2, true); }},
         {"bunk ticket removal", QStringLiteral("BEFORE DELETE ON btkt"), QStringLiteral("Database error"),
-         [&] { Events::RemoveBunkTicket(btkt); }},
+         [&] { return Events::RemoveBunkTicket(btkt); }},
         {"staff ticket removal", QStringLiteral("BEFORE DELETE ON stkt"), QStringLiteral("Database error"),
-         [&] { Events::DeleteStaffTicket(stkt); }},
+         [&] { return Events::DeleteStaffTicket(stkt); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto before = Snapshot();
+        const qint64 events = Count(QStringLiteral("SELECT COUNT(*) FROM event"));
         {
-            ServerRefusal refusal(c.timing);
+            ServerRefusal refusal(c.timing, c.condition);
             ScopedPrompter prompter;
             prompter->ExpectPrefix(c.message, 1, kIconStop);
-            c.write();
+            EXPECT_EQ(c.write(), Events::Outcome::Failed) << "the caller is told";
         }
         EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), events) << "no event left without its ticket";
     }
 }
 
