@@ -16,6 +16,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "session/Debug.h"
 #include "session/Journal.h"
@@ -134,18 +135,17 @@ public:
                 {dept, dept, dept}))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            // Kept, and told once the transaction has ended.
             if (rows.Column(QStringLiteral("Blocking")).IntegerValue() > 0) {
-                MessageBox(kIconStop,
-                           QStringLiteral("Event cannot be deleted because it contains staff outside your department, "
-                                          "or contains ") +
-                               Data::BunkWordPlural + QStringLiteral(" or campers."),
-                           QString(), QString(), QString(), QString(), 1);
+                ++refused_;
                 continue;
             }
             ids_.push_back(rows.Column(QStringLiteral("EventID")).IntegerValue());
         }
         return true;
     }
+
+    qint64 Refused() const { return refused_; }
 
     // False when a statement failed (the transaction is then lost).
     bool Delete()
@@ -162,6 +162,7 @@ public:
 
 private:
     std::vector<qint64> ids_;
+    qint64 refused_ = 0;
     QHash<qint64, QString> descriptions_;
 
     bool ReadDescriptions(const QString& in, const QVariantList& ids)
@@ -291,10 +292,11 @@ private:
 
 // ------------------------------------------------------------------- passes
 
-PassResult FixEvents(qint64& count)
+PassResult FixEvents(qint64& count, qint64& refused)
 {
     UndatedEvents undated;
     if (!undated.Select()) return PassResult::QueryFailed;
+    refused = undated.Refused();
     if (!undated.Delete()) return PassResult::WriteFailed;
 
     std::optional<qint64> opening;
@@ -391,28 +393,49 @@ PassResult FixTimeOffEntries(qint64& count)
 
 }  // namespace
 
-qint64 FixDayOfCamp()
+DayOfCampRepair FixDayOfCamp()
 {
+    DayOfCampRepair repair;
     qint64 count = 0;
     Data::Transaction transaction;
-    if (transaction.Failed()) return 0;
+    if (transaction.Failed()) return repair;
 
-    // A failed write has rolled the whole repair back: nothing was changed.
-    // A failed query of the events changes nothing either; one of the later
-    // passes keeps what the earlier passes did.
-    switch (FixEvents(count)) {
-    case PassResult::Done: break;
-    case PassResult::QueryFailed:
-    case PassResult::WriteFailed: return 0;
-    }
+    // Any failed statement rolls the whole repair back: nothing is changed.
+    if (FixEvents(count, repair.Refused) != PassResult::Done) return repair;
     for (auto pass : {&FixSessions, &FixTimeOffEntries}) {
-        switch (pass(count)) {
-        case PassResult::Done: break;
-        case PassResult::QueryFailed: return transaction.Commit() ? count : 0;
-        case PassResult::WriteFailed: return 0;
-        }
+        if (pass(count) != PassResult::Done) return repair;
     }
-    return transaction.Commit() ? count : 0;
+    if (!transaction.Commit()) return repair;
+    repair.Completed = true;
+    repair.Changed = count;
+    return repair;
+}
+
+void TellDayOfCampRepair(const DayOfCampRepair& repair)
+{
+    for (qint64 n = 0; n < repair.Refused; ++n) {
+        MessageBox(kIconStop,
+                   QStringLiteral("Event cannot be deleted because it contains staff outside your department, or "
+                                  "contains ") +
+                       Data::BunkWordPlural + QStringLiteral(" or campers."),
+                   QString(), QString(), QString(), QString(), 1);
+    }
+    if (!repair.Completed) {
+        MessageBox(kIconStop, QStringLiteral("Fixing the days of camp failed."),
+                   QStringLiteral("Nothing was changed. The database error was shown before this message."), QString(),
+                   QString(), QString(), 1);
+        return;
+    }
+    MessageBox(kIconNote,
+               QStringLiteral("Fixed ") + QString::number(repair.Changed) + Plural(QStringLiteral(" Event"), repair.Changed),
+               QString(), QString(), QString(), QString(), 1);
+}
+
+bool FixDayOfCampAndTell()
+{
+    const DayOfCampRepair repair = FixDayOfCamp();
+    TellDayOfCampRepair(repair);
+    return repair.Completed;
 }
 
 }  // namespace BackupRestore

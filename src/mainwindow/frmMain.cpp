@@ -1357,24 +1357,19 @@ bool frmMain::_ToolsRepairDatabase_Action()
 bool frmMain::_ToolsInitViews_Action()
 {
     if (!Permitted(QStringLiteral("Init Views"), kAdminRight)) return false;
-    BackupRestore::CreateViews(false);
-    return true;
+    return BackupRestore::CreateViews(false);
 }
 
 bool frmMain::_ToolsInitProcedures_Action()
 {
     if (!Permitted(QStringLiteral("Init Procedures"), kAdminRight)) return false;
-    BackupRestore::CreateFunctions(false);
-    return true;
+    return BackupRestore::CreateFunctions(false);
 }
 
 bool frmMain::_ToolsFixEventsDayofCamp_Action()
 {
     if (!Permitted(QStringLiteral("Fix Events Day of Camp"), kAdminRight | kUpdateRight)) return false;
-    const qint64 fixed = BackupRestore::FixDayOfCamp();
-    MessageBox(kIconNote, QStringLiteral("Fixed ") + QString::number(fixed) + Plural(QStringLiteral(" Event"), fixed),
-               QString(), QString(), QString(), QString(), 1);
-    return true;
+    return BackupRestore::FixDayOfCampAndTell();
 }
 
 bool frmMain::_ToolsNewDatabase_Action()
