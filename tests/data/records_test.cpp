@@ -151,7 +151,7 @@ TEST_F(RecordsTest, AFailedCopyLeavesNoHalfMadeRow)
               before + 1);
 }
 
-TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
+TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirstInTheSameTransaction)
 {
     const qint64 act = Data::NewRecord(ItemType::Act);
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET Name='Archery' WHERE ActID=?"), {act}));
@@ -164,7 +164,19 @@ TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
                                  {etype, actLoc, entry}));
     Data::CurrentUserID = 3;
 
-    Data::DeleteETypeSetEntry(entry);
+    // A deletion the server refuses takes its journal row with it.
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_etypeset BEFORE DELETE ON etypeset FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        EXPECT_FALSE(Data::DeleteETypeSetEntry(entry));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_etypeset"));
+    EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong(), 0)
+        << "no journal row of a deletion that did not happen";
+
+    EXPECT_TRUE(Data::DeleteETypeSetEntry(entry));
 
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"),
                                    QStringLiteral("SELECT COUNT(*) AS n FROM etypeset WHERE ETypeSetID=%1").arg(entry))
@@ -182,8 +194,12 @@ TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
     const QString journal = log.Column(QStringLiteral("JournalBI")).StringValue();
     EXPECT_TRUE(journal.contains(QStringLiteral("\"ETypeSetID\":%1").arg(entry))) << journal.toStdString();
 
-    // A key without a row does nothing.
-    Data::DeleteETypeSetEntry(entry);
+    // A key without a row does nothing, and leaves a caller's transaction able to commit.
+    {
+        Data::Transaction outer;
+        EXPECT_TRUE(Data::DeleteETypeSetEntry(entry));
+        EXPECT_TRUE(outer.Commit());
+    }
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong(), 1);
 }
 
