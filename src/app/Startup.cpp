@@ -10,6 +10,7 @@
 #include "camplife/frmCheckIn.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
+#include "data/Cipher.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -268,6 +269,8 @@ bool OpenSettings()
     }
     // Without a stored date the start counts as a version check made now.
     Data::UpdatesChecked = QDateTime::currentDateTime();
+    // The key settings first: the options file's connections are enciphered with them.
+    Data::ReadCipherKeySettings(QProcessEnvironment::systemEnvironment());
     Globals::ReadOptions();
     Globals::ReadGeometry();
     if (Data::DebugInfo) Debug::Instance()->show();

@@ -49,7 +49,8 @@ bool EventOpen();
 
 // Steps 1 to 7: automatic quitting held off while the start-up dialogs come
 // and go, the product folder (false, with the quit requested, when it cannot
-// be made), the settings files, the trace window and debug.log.
+// be made), the cipher key settings, the settings files, the trace window and
+// debug.log.
 bool OpenSettings();
 // Steps 8 and 9: the field table and a new, unconnected connection object.
 void PrepareDatabase();
