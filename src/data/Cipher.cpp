@@ -94,9 +94,9 @@ namespace {
 
 bool UsableKeyPart(const QString& value)
 {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return value.size() == value.toLatin1().size() && decoded && !decoded.decoded.isEmpty();
+    // A character outside Latin-1 becomes "?", which is no Base64 either.
+    const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && !decoded.decoded.isEmpty();
 }
 
 bool UsableKeyBase(const QString& value)
