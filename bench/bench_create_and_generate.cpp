@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     if (!BenchSupport::ConnectProgram(entry)) return 1;
     {
         BenchSupport::Measure fix;
-        const qint64 changed = BackupRestore::FixDayOfCamp();
+        const qint64 changed = BackupRestore::FixDayOfCamp().Changed;
         out << "FixDayOfCamp, all days right: " << fix.Text() << ", " << changed << " rows changed" << Qt::endl;
     }
     Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=-1"));
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     Data::SQLExecute(QStringLiteral("UPDATE timeoffentry SET DayOfCamp=0"));
     {
         BenchSupport::Measure fix;
-        const qint64 changed = BackupRestore::FixDayOfCamp();
+        const qint64 changed = BackupRestore::FixDayOfCamp().Changed;
         out << "FixDayOfCamp, all days lost: " << fix.Text() << ", " << changed << " rows changed" << Qt::endl;
     }
 

@@ -7,7 +7,7 @@
 #   mariadb-private.sh env DIR           prints the BRELLWICK_DB_* settings of DIR
 #
 # The account is brellwick@127.0.0.1 / brellwick@localhost with the password
-# kept in DIR/password (made at random on first use).
+# kept in DIR/password (made at random on first use, mode 600).
 set -euo pipefail
 
 cmd=${1:?start, stop or env}
@@ -40,7 +40,8 @@ start)
     "$installer" --no-defaults --datadir="$dir/data" --user="$(id -un)" \
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 || {
       cat "$dir/install.log" >&2; exit 1; }
-    head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' >"$dir/password"
+    # Made readable by its owner only from the start (never loosened and mended after).
+    (umask 077 && head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' >"$dir/password")
   fi
   echo "$port" >"$dir/port"
   if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then

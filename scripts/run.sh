@@ -24,8 +24,9 @@ if [ -z "${BRELLWICK_DB_HOST:-}" ]; then
     -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='$BRELLWICK_DB_NAME'")
   if [ "$exists" = 0 ]; then
     echo "Creating the database $BRELLWICK_DB_NAME on the private server ..."
-    "$build/brellwick" --create-database "$BRELLWICK_DB_NAME" | tee "$dbdir/admin-login.txt"
-    echo "(The Admin password is kept in $dbdir/admin-login.txt.)"
+    # The file holds the Admin password: readable by its owner only from the start.
+    (umask 077 && "$build/brellwick" --create-database "$BRELLWICK_DB_NAME" | tee "$dbdir/admin-login.txt")
+    echo "(The Admin password is kept in $dbdir/admin-login.txt, readable by you only.)"
   fi
   echo "The private server keeps running; stop it with: bash scripts/mariadb-private.sh stop $dbdir"
 fi

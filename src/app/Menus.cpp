@@ -264,20 +264,10 @@ QHash<QString, ProgramCommand> DefaultProgramHandlers()
         }
         return TellNotAvailable(window, QStringLiteral("SchedulingSpecial"));
     });
-    add("ToolsFixEventsDayofCamp", [](QWidget*) {
-        const qint64 fixed = BackupRestore::FixDayOfCamp();
-        MessageBox(kIconNote, QStringLiteral("Fixed ") + QString::number(fixed) + Plural(QStringLiteral(" Event"), fixed),
-                   QString(), QString(), QString(), QString(), 1);
-        return true;
-    });
-    add("ToolsInitViews", [](QWidget*) {
-        BackupRestore::CreateViews(false);
-        return true;
-    });
-    add("ToolsInitProcedures", [](QWidget*) {
-        BackupRestore::CreateFunctions(false);
-        return true;
-    });
+    // These three report a failure to their caller as well as to the user.
+    add("ToolsFixEventsDayofCamp", [](QWidget*) { return BackupRestore::FixDayOfCampAndTell(); });
+    add("ToolsInitViews", [](QWidget*) { return BackupRestore::CreateViews(false); });
+    add("ToolsInitProcedures", [](QWidget*) { return BackupRestore::CreateFunctions(false); });
     add("HelpAbout", [](QWidget*) { return ShowAboutWindow(); });
     add("ToolsUpdateProgram", CheckForUpdatesNow);
     add("HelpCheckForUpdates", CheckForUpdatesNow);

@@ -10,6 +10,7 @@
 #include "camplife/frmCheckIn.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
+#include "data/Cipher.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -99,15 +100,32 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     Data::DB->Settings.User = entry.User;
     Data::DB->Settings.Password = entry.Password;
     Data::DB->Settings.SSLCAFile = Data::DBSSLCAFile;
+    qint64 objects = 0;
     try {
         Data::DB->Connect();
-        Data::DB->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET latin1").arg(name), {});
-        Data::DB->Settings.DatabaseName = name;
-        Data::DB->Connect();
+        // A database that holds anything already is someone's data: creation
+        // would drop its tables. It is refused before anything is changed.
+        const Data::RowSet held = Data::DB->Select(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
+                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects"),
+            {name, name});
+        objects = held.Column(QStringLiteral("Objects")).IntegerValue();
+        if (objects == 0) {
+            Data::DB->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET latin1").arg(name), {});
+            Data::DB->Settings.DatabaseName = name;
+            Data::DB->Connect();
+        }
     } catch (const Data::DatabaseError& error) {
         err << "Cannot reach the server at " << entry.Host << " port " << entry.Port << ": " << error.Message()
             << Qt::endl;
         return 1;
+    }
+    if (objects > 0) {
+        err << "Database " << name << " already holds " << objects
+            << " tables, views or stored routines; nothing was changed. Creating a database makes a new, empty one: "
+               "choose a name that is not in use, or drop that database first."
+            << Qt::endl;
+        return 3;
     }
 
     const bool generated = adminPassword.isEmpty();
@@ -251,6 +269,8 @@ bool OpenSettings()
     }
     // Without a stored date the start counts as a version check made now.
     Data::UpdatesChecked = QDateTime::currentDateTime();
+    // The key settings first: the options file's connections are enciphered with them.
+    Data::ReadCipherKeySettings(QProcessEnvironment::systemEnvironment());
     Globals::ReadOptions();
     Globals::ReadGeometry();
     if (Data::DebugInfo) Debug::Instance()->show();

@@ -9,9 +9,13 @@ class BrellwickApplication;
 
 namespace Startup {
 
-// Creates (or re-creates) database `name` on the server named by the
-// BRELLWICK_DB_* environment and fills it with an empty schema. Messages go to
-// standard error. Returns the process exit code.
+// Creates database `name` on the server named by the BRELLWICK_DB_*
+// environment and fills it with an empty schema. A database of that name that
+// already holds tables, views or stored routines is refused and left as it
+// is; an existing empty one is filled. Messages go to standard error. Returns
+// the process exit code: 0 created, 1 the server or the creation failed,
+// 2 bad arguments or no server named, 3 refused because the database holds
+// something already.
 int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword);
 
 // Maps the Windows font names of layouts to their metric-compatible fonts.
@@ -45,7 +49,8 @@ bool EventOpen();
 
 // Steps 1 to 7: automatic quitting held off while the start-up dialogs come
 // and go, the product folder (false, with the quit requested, when it cannot
-// be made), the settings files, the trace window and debug.log.
+// be made), the cipher key settings, the settings files, the trace window and
+// debug.log.
 bool OpenSettings();
 // Steps 8 and 9: the field table and a new, unconnected connection object.
 void PrepareDatabase();

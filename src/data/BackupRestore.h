@@ -29,19 +29,47 @@ QString CreateTableSQL(qint64 itemType, bool execute);
 // schema version: drops and creates every table, writes the starting parameters,
 // makes the administrator account "Admin" (with the given password when one is
 // given, else with none) and then the views and stored functions.
-// True only when every statement succeeded; creation goes on after a failure.
+// True only when every statement succeeded, the views and stored functions
+// included; creation goes on after a failure.
 bool CreateDatabase(const QString& adminPassword = QString());
 
-// Drops and creates the views.
-void CreateViews(bool silent);
-// Drops and creates the stored functions and procedures.
-void CreateFunctions(bool silent);
+// Drops and creates the views; true when every view was made. Not silent, it
+// ends with "Database Views Reset", or with a message that says how many views
+// failed (each failure has been shown by the SQL routines before it).
+bool CreateViews(bool silent);
+// Drops and creates the stored functions and procedures; true when every
+// routine was made. Not silent, it ends with "Database Procedures Reset", or
+// with a message that says how many routines failed.
+bool CreateFunctions(bool silent);
+
+// What the repair of the days of camp did.
+struct DayOfCampRepair {
+    // Every pass ran and the whole repair was committed. When false nothing was
+    // changed; the database error has been shown.
+    bool Completed = false;
+    // The rows changed (a session counts once per day written; deleted events
+    // do not count); 0 unless Completed.
+    qint64 Changed = 0;
+    // Events without a week or a weekday that the user may not delete (they
+    // hold bunks, campers or staff outside the user's department); they stay.
+    qint64 Refused = 0;
+};
 
 // Works the stored days of camp out again from their weeks and weekdays
 // (event.DayOfCamp, session.DayBegin/DayEnd where still -1, timeoffentry.DayOfCamp)
 // and deletes the events that have no week or no weekday, in one transaction.
-// Returns the number of rows changed (a session counts once per day written;
-// deleted events do not count); 0 when a write failed and nothing was kept.
-qint64 FixDayOfCamp();
+// Shows nothing of its own inside the transaction; the caller tells the
+// outcome (TellDayOfCampRepair). Throws Data::MissingObjectError when a row
+// needs a day and the camp has no opening date; nothing is changed then.
+DayOfCampRepair FixDayOfCamp();
+
+// Tells the user the outcome of a repair: a stop message for each refused
+// event, then "Fixed n Events" when it completed, or that it failed and
+// nothing was changed.
+void TellDayOfCampRepair(const DayOfCampRepair& repair);
+
+// The Tools menu's "Fix Events Day of Camp": the repair, then its outcome told.
+// True when the repair completed.
+bool FixDayOfCampAndTell();
 
 }  // namespace BackupRestore

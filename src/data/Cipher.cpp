@@ -1,6 +1,10 @@
 #include "data/Cipher.h"
 
 #include "app/App.h"
+#include "model/People.h"
+
+#include <QProcessEnvironment>
+#include <QtDebug>
 
 #include <array>
 #include <cmath>
@@ -82,6 +86,58 @@ QString DecipherText(const QString& stored, const QString& key, bool padded)
         return QString::fromUtf8(x.mid(head, length));
     }
     return QLatin1String(kUndecipherable);
+}
+
+// ---------------------------------------------------------------- key settings
+
+namespace {
+
+bool UsableKeyPart(const QString& value)
+{
+    // A character outside Latin-1 becomes "?", which is no Base64 either.
+    const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && !decoded.decoded.isEmpty();
+}
+
+bool UsableKeyBase(const QString& value)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok && number >= 1 && number <= 999999999999;
+}
+
+}  // namespace
+
+QString DefaultConnectionKeyBase() { return QStringLiteral("618033988"); }
+
+QString ConnectionKeyBase = DefaultConnectionKeyBase();
+
+const std::vector<CipherKeySetting>& CipherKeySettings()
+{
+    static const std::vector<CipherKeySetting> settings = {
+        {"BRELLWICK_CIPHER_KEY_A", &People::CipherKeyPartA, &People::DefaultCipherKeyPartA, &UsableKeyPart},
+        {"BRELLWICK_CIPHER_KEY_B", &People::CipherKeyPartB, &People::DefaultCipherKeyPartB, &UsableKeyPart},
+        {"BRELLWICK_CONNECTION_KEY_BASE", &ConnectionKeyBase, &DefaultConnectionKeyBase, &UsableKeyBase},
+    };
+    return settings;
+}
+
+void ReadCipherKeySettings(const QProcessEnvironment& environment)
+{
+    for (const CipherKeySetting& setting : CipherKeySettings()) {
+        const QString value = environment.value(QLatin1String(setting.Name)).trimmed();
+        if (!value.isEmpty() && !setting.Usable(value)) {
+            // The value is a key: it is never written anywhere.
+            qWarning().noquote() << QLatin1String(setting.Name)
+                                 << "cannot be used as a key part; the built-in value is used.";
+        }
+        *setting.Value = !value.isEmpty() && setting.Usable(value) ? value : setting.BuiltIn();
+    }
+}
+
+void ResetCipherKeySettings()
+{
+    for (const CipherKeySetting& setting : CipherKeySettings()) *setting.Value = setting.BuiltIn();
 }
 
 }  // namespace Data

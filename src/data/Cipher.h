@@ -6,6 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
+class QProcessEnvironment;
+
 namespace Data {
 
 // What DecipherText gives for a padded value that does not decipher.
@@ -20,5 +24,39 @@ QString EncipherText(const QString& text, const QString& key, bool padded);
 // Undoes EncipherText with the same key and padded choice; a padded value whose
 // marks do not fit gives kUndecipherable. Never fails.
 QString DecipherText(const QString& stored, const QString& key, bool padded);
+
+// ---- the key parts built into the program, as settings ----------------------
+//
+// The keys of the saved connections (Options.ini) and of the medication texts
+// are built from parts that the program has built in: the same on every
+// installation, so that what one workstation enciphers another deciphers.
+// Each part is a setting, one row of this table: the environment variable that
+// gives a site's own value, the variable the key builders read, and the
+// built-in value as the default. A site that wants keys of its own gives the
+// same values to every workstation before the program starts.
+
+// The base of the numbers that the saved connections' keys are built from
+// (Globals::ConnectionKeyNumber), as decimal text.
+extern QString ConnectionKeyBase;
+QString DefaultConnectionKeyBase();
+
+struct CipherKeySetting {
+    const char* Name;                 // the environment variable
+    QString* Value;                   // read by the key builders
+    QString (*BuiltIn)();             // the default
+    bool (*Usable)(const QString&);   // a value the key builders can use
+};
+// The rows: BRELLWICK_CIPHER_KEY_A and _B (People::CipherKeyPartA and B,
+// Base64 texts) and BRELLWICK_CONNECTION_KEY_BASE (ConnectionKeyBase, a whole
+// number from 1 to 999999999999).
+const std::vector<CipherKeySetting>& CipherKeySettings();
+
+// Gives every part its setting from the environment; a part whose variable is
+// unset or empty keeps the built-in value, and so does one whose value cannot
+// be used (a warning names the variable, never the value). The start-up runs
+// this before the options file is read.
+void ReadCipherKeySettings(const QProcessEnvironment& environment);
+// Puts every part back to its built-in value.
+void ResetCipherKeySettings();
 
 }  // namespace Data

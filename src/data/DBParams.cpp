@@ -27,10 +27,10 @@ QString GetDBParam(const QString& name, const QString& defaultValue)
     return QStringLiteral("ERROR: Database parameter '") + name + QStringLiteral("' not found");
 }
 
-void SetDBParam(const QString& name, const QString& value)
+bool SetDBParam(const QString& name, const QString& value)
 {
     RowSet rows;
-    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=? ORDER BY `ID`"), {name})) return;
+    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=? ORDER BY `ID`"), {name})) return false;
     bool stored;
     if (rows.AfterLastRow()) {
         stored = SQLExecute(QStringLiteral("INSERT INTO db (`ParamName`, `ParamValue`) VALUES (?,?)"), {name, value});
@@ -39,11 +39,13 @@ void SetDBParam(const QString& name, const QString& value)
         rows.SetColumn(QStringLiteral("ParamValue"), value);
         stored = SaveRecord(rows);
     }
-    if (!stored) {
-        MessageBox(kIconCaution, QStringLiteral("Unable to set Database Parameter ") + name + QStringLiteral(" = ") + value,
-                   QString(), QString(), QString(), QString(), 1);
-    }
     rows.Close();
+    // The name only: parameters hold secrets (tokens, keys), and the message is traced.
+    if (!stored) {
+        MessageBox(kIconCaution, QStringLiteral("Unable to set Database Parameter ") + name, QString(), QString(),
+                   QString(), QString(), 1);
+    }
+    return stored;
 }
 
 }  // namespace Data

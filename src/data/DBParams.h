@@ -14,6 +14,8 @@ std::optional<QString> FindDBParam(const QString& name, bool* queryFailed = null
 // parameter when the default is empty), or an empty text when the query failed.
 QString GetDBParam(const QString& name, const QString& defaultValue);
 // Stores the value under the name, updating the existing row or adding one.
-void SetDBParam(const QString& name, const QString& value);
+// False after a failure, which has been reported naming the parameter but
+// never its value (parameters may hold secrets).
+bool SetDBParam(const QString& name, const QString& value);
 
 }  // namespace Data

@@ -119,21 +119,28 @@ qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& ove
     return transaction.Commit() ? newId : 0;
 }
 
-void DeleteETypeSetEntry(qint64 eTypeSetId)
+bool DeleteETypeSetEntry(qint64 eTypeSetId)
 {
+    // The journal row and the deletion are kept together or not at all.
+    Transaction transaction;
+    if (transaction.Failed()) return false;
     RowSet rows;
-    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM etypeset WHERE `ETypeSetID`=?"),
+    if (!SQLSelect(rows, QStringLiteral("SELECT * FROM etypeset WHERE `ETypeSetID`=? FOR UPDATE"),
                    {QVariant::fromValue<qlonglong>(eTypeSetId)}))
-        return;
-    if (rows.AfterLastRow()) return;
+        return false;
+    if (rows.AfterLastRow()) {
+        transaction.NothingToDo();
+        return true;
+    }
     const qint64 id = rows.Column(QStringLiteral("ETypeSetID")).IntegerValue();
     const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
     const qint64 actLocId = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
     const QString text = Events::GetETypeName(eTypeId) + QStringLiteral(" Deleted ") +
                          Events::GetActLocName(actLocId, true) + QStringLiteral(" from Event Set");
+    // A failed journal row fails the transaction, so the deletion is refused too.
     WriteLog(11, ItemType::ETypeSet, QStringLiteral("D"), id, text);
-    DeleteRecord(rows);
-    rows.Close();
+    if (!DeleteRecord(rows)) return false;
+    return transaction.Commit();
 }
 
 }  // namespace Data

@@ -21,7 +21,10 @@ qint64 NewRecord(qint64 itemType, const QString& fieldName = QString(), qint64 v
 // in which case nothing was written.
 qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& overrides = {});
 
-// Deletes one entry of an event type's set, journalled first.
-void DeleteETypeSetEntry(qint64 eTypeSetId);
+// Deletes one entry of an event type's set, journalled first, the journal row
+// and the deletion in one transaction (joining the caller's, if any). True when
+// the entry is gone (also when there was none); false after a failure that has
+// been reported, with nothing written.
+bool DeleteETypeSetEntry(qint64 eTypeSetId);
 
 }  // namespace Data

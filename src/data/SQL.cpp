@@ -13,7 +13,10 @@ namespace Data {
 
 namespace {
 
-RecreateFunctionsHook gRecreateFunctions = &BackupRestore::CreateFunctions;
+// A failed recreation needs no answer here: the retried select reports it.
+void RecreateFunctions(bool silent) { BackupRestore::CreateFunctions(silent); }
+
+RecreateFunctionsHook gRecreateFunctions = &RecreateFunctions;
 
 // Clears Data::Busy on every way out, exceptions included.
 struct BusyScope {
@@ -110,7 +113,7 @@ Connection& DBRef()
 
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
 {
-    gRecreateFunctions = hook ? hook : &BackupRestore::CreateFunctions;
+    gRecreateFunctions = hook ? hook : &RecreateFunctions;
 }
 
 bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)

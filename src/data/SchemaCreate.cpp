@@ -292,8 +292,9 @@ bool CreateDatabase(const QString& adminPassword)
     WriteStartingParameters(steps, today);
     CreateAdministrator(steps, adminPassword);
 
-    CreateViews(true);
-    CreateFunctions(true);
+    // A view or a routine that could not be made fails the creation.
+    if (!CreateViews(true)) steps.Fail();
+    if (!CreateFunctions(true)) steps.Fail();
     return steps.Ok();
 }
 

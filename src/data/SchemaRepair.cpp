@@ -14,7 +14,9 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "session/Debug.h"
 #include "session/Journal.h"
@@ -134,6 +136,7 @@ public:
                 {dept, dept, dept}))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            // Kept, and told once the transaction has ended.
             if (rows.Column(QStringLiteral("Blocking")).IntegerValue() > 0) {
                 ++refused_;
                 continue;
@@ -390,41 +393,46 @@ PassResult FixTimeOffEntries(qint64& count)
                : PassResult::WriteFailed;
 }
 
-// The repair in its transaction; refused counts the undated events the
-// department restriction keeps.
-qint64 FixDayOfCampSteps(qint64& refused)
-{
-    qint64 count = 0;
-    Data::Transaction transaction;
-    if (transaction.Failed()) return 0;
-
-    // A failed write has rolled the whole repair back: nothing was changed.
-    // A failed query of the events changes nothing either; one of the later
-    // passes keeps what the earlier passes did.
-    switch (FixEvents(count, refused)) {
-    case PassResult::Done: break;
-    case PassResult::QueryFailed:
-    case PassResult::WriteFailed: return 0;
-    }
-    for (auto pass : {&FixSessions, &FixTimeOffEntries}) {
-        switch (pass(count)) {
-        case PassResult::Done: break;
-        case PassResult::QueryFailed: return transaction.Commit() ? count : 0;
-        case PassResult::WriteFailed: return 0;
-        }
-    }
-    return transaction.Commit() ? count : 0;
-}
-
 }  // namespace
 
-qint64 FixDayOfCamp()
+DayOfCampRepair FixDayOfCamp()
 {
-    qint64 refused = 0;
-    const qint64 count = FixDayOfCampSteps(refused);
+    DayOfCampRepair repair;
+    qint64 count = 0;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return repair;
+
+    // Any failed statement rolls the whole repair back: nothing is changed.
+    if (FixEvents(count, repair.Refused) != PassResult::Done) return repair;
+    for (auto pass : {&FixSessions, &FixTimeOffEntries}) {
+        if (pass(count) != PassResult::Done) return repair;
+    }
+    if (!transaction.Commit()) return repair;
+    repair.Completed = true;
+    repair.Changed = count;
+    return repair;
+}
+
+void TellDayOfCampRepair(const DayOfCampRepair& repair)
+{
     // Told once the transaction has ended, one message per event kept.
-    for (qint64 i = 0; i < refused; ++i) Events::TellEventNotDeleted();
-    return count;
+    for (qint64 n = 0; n < repair.Refused; ++n) Events::TellEventNotDeleted();
+    if (!repair.Completed) {
+        MessageBox(kIconStop, QStringLiteral("Fixing the days of camp failed."),
+                   QStringLiteral("Nothing was changed. The database error was shown before this message."), QString(),
+                   QString(), QString(), 1);
+        return;
+    }
+    MessageBox(kIconNote,
+               QStringLiteral("Fixed ") + QString::number(repair.Changed) + Plural(QStringLiteral(" Event"), repair.Changed),
+               QString(), QString(), QString(), QString(), 1);
+}
+
+bool FixDayOfCampAndTell()
+{
+    const DayOfCampRepair repair = FixDayOfCamp();
+    TellDayOfCampRepair(repair);
+    return repair.Completed;
 }
 
 }  // namespace BackupRestore

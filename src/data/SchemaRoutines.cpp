@@ -358,20 +358,33 @@ QString WithCamperBound(const char* text)
     return sql;
 }
 
-void CreateFunctions(bool silent)
+bool CreateFunctions(bool silent)
 {
     // Each routine is dropped and made in one script; a failure has been shown
     // by the SQL routine and the next routine is made all the same.
-    for (const StoredRoutine& routine : AllRoutines()) {
+    const std::vector<StoredRoutine> routines = AllRoutines();
+    qsizetype failed = 0;
+    for (const StoredRoutine& routine : routines) {
         const QString drop = QStringLiteral("DROP %1 IF EXISTS `%2`;\r\n")
                                  .arg(routine.Procedure ? QStringLiteral("PROCEDURE") : QStringLiteral("FUNCTION"),
                                       routine.Name);
-        Data::SQLExecuteScript(drop + routine.Create);
+        if (!Data::SQLExecuteScript(drop + routine.Create)) ++failed;
     }
     if (!silent) {
-        MessageBox(kIconNote, QStringLiteral("Database Procedures Reset"), QString(), QStringLiteral("OK"), QString(),
-                   QString(), 1);
+        if (failed == 0) {
+            MessageBox(kIconNote, QStringLiteral("Database Procedures Reset"), QString(), QStringLiteral("OK"),
+                       QString(), QString(), 1);
+        } else {
+            MessageBox(kIconStop,
+                       QStringLiteral("Database Procedures not reset: %1 of %2 routines could not be made.")
+                           .arg(failed)
+                           .arg(routines.size()),
+                       QStringLiteral("The database errors were shown before this message. Schedules, checks and "
+                                      "reports that call those routines fail until Init Procedures succeeds."),
+                       QStringLiteral("OK"), QString(), QString(), 1);
+        }
     }
+    return failed == 0;
 }
 
 }  // namespace BackupRestore

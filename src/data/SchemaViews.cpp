@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace BackupRestore {
 
 namespace {
@@ -197,15 +199,29 @@ QString ViewText(const View& view)
 
 }  // namespace
 
-void CreateViews(bool silent)
+bool CreateViews(bool silent)
 {
     // Each view is made whatever became of the one before; a failure has been
     // shown by the SQL routine. A later view that reads a failed one fails too.
-    for (const View& view : kViews) Data::SQLExecuteScript(ViewText(view));
-    if (!silent) {
-        MessageBox(kIconNote, QStringLiteral("Database Views Reset"), QString(), QStringLiteral("OK"), QString(),
-                   QString(), 1);
+    int failed = 0;
+    for (const View& view : kViews) {
+        if (!Data::SQLExecuteScript(ViewText(view))) ++failed;
     }
+    if (!silent) {
+        if (failed == 0) {
+            MessageBox(kIconNote, QStringLiteral("Database Views Reset"), QString(), QStringLiteral("OK"), QString(),
+                       QString(), 1);
+        } else {
+            MessageBox(kIconStop,
+                       QStringLiteral("Database Views not reset: %1 of %2 views could not be made.")
+                           .arg(failed)
+                           .arg(std::size(kViews)),
+                       QStringLiteral("The database errors were shown before this message. Reports and checks "
+                                      "that read those views fail until Init Views succeeds."),
+                       QStringLiteral("OK"), QString(), QString(), 1);
+        }
+    }
+    return failed == 0;
 }
 
 }  // namespace BackupRestore

@@ -63,6 +63,24 @@ void ReportStoppedUpgrade(qint64 failedStep, qint64 reachedVersion)
                QString(), QString(), QString(), 1);
 }
 
+void ReportFailedRebuild(const Rebuilds& failed)
+{
+    QStringList commands;
+    if (failed.Functions) commands << QStringLiteral("Init Procedures");
+    if (failed.Views) commands << QStringLiteral("Init Views");
+    MessageBox(kIconStop,
+               QStringLiteral("The database upgrade is not complete: the %1 could not all be made.")
+                   .arg(failed.Functions && failed.Views ? QStringLiteral("stored functions and the views")
+                        : failed.Functions               ? QStringLiteral("stored functions")
+                                                         : QStringLiteral("views")),
+               QStringLiteral("The database is at version %1, but parts of Brellwick fail until they are made. The "
+                              "database errors were shown before this message; once they are mended, run %2 from "
+                              "the Tools menu.")
+                   .arg(BackupRestore::kSchemaVersion)
+                   .arg(commands.join(QStringLiteral(" and "))),
+               QString(), QString(), QString(), 1);
+}
+
 // Runs the steps above the version and stamps each; false after a failure
 // that has been reported.
 bool RunSteps(StepContext& context, qint64 version, Rebuilds& rebuilds)
@@ -115,9 +133,9 @@ void SetUpgradeRebuildHooks(UpgradeRebuildHook functions, UpgradeRebuildHook vie
     gRebuildViews = views ? views : &BackupRestore::CreateViews;
 }
 
-void UpgradeDatabase()
+UpgradeOutcome UpgradeDatabase()
 {
-    if (gUpgrading) return;
+    if (gUpgrading) return UpgradeOutcome::NotNeeded;
     gUpgrading = true;
     struct Done {
         ~Done() { gUpgrading = false; }
@@ -126,7 +144,7 @@ void UpgradeDatabase()
     const QDateTime start = QDateTime::currentDateTime();
     bool failed = false;
     const auto stored = FindDBParam(QStringLiteral("DBVersion"), &failed);
-    if (failed) return;  // shown already; nothing is changed on a version that cannot be read
+    if (failed) return UpgradeOutcome::Failed;  // shown already; nothing is changed on a version that cannot be read
     const qint64 version = StoredSchemaVersion(stored.value_or(QString()));
 
     if (version > BackupRestore::kSchemaVersion) {
@@ -135,9 +153,9 @@ void UpgradeDatabase()
                                   "Brellwick."),
                    QStringLiteral("This version of Brellwick may not function correctly."), QString(), QString(),
                    QString(), 1);
-        return;
+        return UpgradeOutcome::NotNeeded;
     }
-    if (version == BackupRestore::kSchemaVersion) return;
+    if (version == BackupRestore::kSchemaVersion) return UpgradeOutcome::NotNeeded;
 
     const int answer = MessageBox(
         kIconQuestion,
@@ -151,7 +169,7 @@ void UpgradeDatabase()
                                   "the upgrade."),
                    QStringLiteral("Brellwick may not function correctly with this database."), QString(), QString(),
                    QString(), 1);
-        return;
+        return UpgradeOutcome::Declined;
     }
 
     DBID = Upgrade::DatabaseIdentity(start);
@@ -162,17 +180,25 @@ void UpgradeDatabase()
     const bool hadPending = rebuilds.Any();
 
     StepContext context(start);
-    if (!RunSteps(context, version, rebuilds)) return;
+    if (!RunSteps(context, version, rebuilds)) return UpgradeOutcome::Failed;
 
     // Functions first: views may call them.
-    if (rebuilds.Functions) gRebuildFunctions(true);
-    if (rebuilds.Views) gRebuildViews(true);
+    Rebuilds failedRebuilds;
+    if (rebuilds.Functions) failedRebuilds.Functions = !gRebuildFunctions(true);
+    if (rebuilds.Views) failedRebuilds.Views = !gRebuildViews(true);
+    if (failedRebuilds.Any()) {
+        // Only what failed stays asked for; the next upgrade makes it with its own.
+        SetDBParam(kPendingRebuild, failedRebuilds.Text());
+        ReportFailedRebuild(failedRebuilds);
+        return UpgradeOutcome::Failed;
+    }
     if (rebuilds.Any() || hadPending) {
         SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName = ?"), {kPendingRebuild});
     }
 
     MessageBox(kIconNote, QStringLiteral("Database upgrade is complete."), QString(), QString(), QString(), QString(),
                1);
+    return UpgradeOutcome::Upgraded;
 }
 
 }  // namespace Data

@@ -14,11 +14,22 @@
 
 namespace Data {
 
+// How a call of UpgradeDatabase ended.
+enum class UpgradeOutcome {
+    NotNeeded,  // the database is at the program's version or newer (told), or an upgrade is running
+    Upgraded,   // every step ran and the rebuilds it asked for were made
+    Declined,   // the user did not authorize the upgrade (told)
+    Failed,     // the version could not be read, a step failed, or a rebuild failed (told)
+};
+
 // Brings the connected database's schema up to the program's version. Called
 // by ConnectDatabase once the database is known to be ours; asks the user
 // first. A call made while an upgrade is running (a reconnect from inside one
-// of its statements) returns at once.
-void UpgradeDatabase();
+// of its statements) returns at once. When the steps completed but a rebuild
+// of the stored functions or the views failed, the database stays at the new
+// version, the rebuild that failed is kept for the next upgrade, and the user
+// is told to make it with Init Procedures or Init Views; never "complete".
+UpgradeOutcome UpgradeDatabase();
 
 // What an upgrade from a stored version does when every step succeeds.
 struct UpgradePlan {
@@ -34,8 +45,8 @@ qint64 StoredSchemaVersion(const QString& text);
 
 // What the upgrade calls to rebuild the stored functions and the views at its
 // end: BackupRestore::CreateFunctions and CreateViews unless replaced
-// (nullptr puts the default back).
-using UpgradeRebuildHook = void (*)(bool silent);
+// (nullptr puts the default back). True when the rebuild succeeded.
+using UpgradeRebuildHook = bool (*)(bool silent);
 void SetUpgradeRebuildHooks(UpgradeRebuildHook functions, UpgradeRebuildHook views);
 
 }  // namespace Data

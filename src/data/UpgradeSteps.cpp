@@ -123,7 +123,7 @@ bool StepContext::CreateTable(qint64 itemType)
 
 bool StepContext::SetParam(const QString& name, const QString& value)
 {
-    SetDBParam(name, value);  // shows its own message when it cannot write
+    if (!SetDBParam(name, value)) return false;  // shows its own message
     bool failed = false;
     const auto stored = FindDBParam(name, &failed);
     return !failed && stored && *stored == value;

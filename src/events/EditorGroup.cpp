@@ -751,4 +751,69 @@ QString DeleteGroupQuestion(const GroupDeletion& deletion)
            QStringLiteral(" of this group, ") + days + QLatin1Char('?');
 }
 
+// ---------------------------------------------------------------- membership by hand
+
+namespace {
+
+// Runs the change over the events in one transaction; change gives each
+// event's outcome. Events another user saved meanwhile, or kept under the
+// department restriction, are told once the transaction has ended.
+template <typename Change>
+bool RunMembershipChange(const QList<qint64>& events, Change change, bool makeGroup)
+{
+    qint64 changedMeanwhile = 0;
+    qint64 keptOutside = 0;
+    bool written = false;
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        qint64 groupId = 0;
+        if (makeGroup) {
+            groupId = NewEventGroup();
+            if (groupId == 0) return false;  // a group of 0 would take the events out of every group
+        }
+        for (qint64 eventId : events) {
+            const Outcome outcome = change(eventId, groupId);
+            if (outcome == Outcome::ChangedMeanwhile) {
+                changedMeanwhile = eventId;
+                break;
+            }
+            if (outcome == Outcome::OutsideDept) ++keptOutside;
+            if (!Succeeded(outcome) && outcome != Outcome::OutsideDept) break;
+        }
+        if (changedMeanwhile == 0) written = transaction.Commit();
+    }
+    if (changedMeanwhile != 0) TellEventChangedMeanwhile(changedMeanwhile);
+    for (qint64 n = 0; n < keptOutside; ++n) TellEventNotDeleted();
+    return written;
+}
+
+}  // namespace
+
+bool UngroupEvents(const QList<qint64>& events)
+{
+    return RunMembershipChange(events, [](qint64 eventId, qint64) { return UngroupEvent(eventId); }, false);
+}
+
+bool RegroupEvents(const QList<qint64>& events)
+{
+    return RunMembershipChange(events, [](qint64 eventId, qint64 groupId) { return RegroupEvent(eventId, groupId); },
+                               true);
+}
+
+bool NewGroupForEvent(qint64 eventId) { return RegroupEvents({eventId}); }
+
+bool AutoGroupWithEvent(qint64 eventId, qint64 groupId, qint64 bunkMatch)
+{
+    return RunMembershipChange(
+        {eventId},
+        [&](qint64 id, qint64 newGroup) { return AutoGroupEvent(id, groupId != 0 ? groupId : newGroup, bunkMatch, true); },
+        groupId == 0);
+}
+
+bool DeleteGroupEvents(const QList<qint64>& events)
+{
+    return RunMembershipChange(events, [](qint64 eventId, qint64) { return DeleteEvent(eventId); }, false);
+}
+
 }  // namespace Events

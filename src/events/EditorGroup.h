@@ -79,6 +79,24 @@ bool HasUnsavedEdits(const EventEditorModel& editor);
 // command that reloads the event. True: go on.
 bool ConfirmDiscardEdits(const EventEditorModel& editor, const QString& command);
 
+// ---------------------------------------------------------------- membership by hand
+
+// Each runs in one transaction and tells the user what was refused once it has
+// ended: another user's save of one of the events (the whole change is rolled
+// back then) or, for the deletion, events kept under the department
+// restriction. True when the change was written.
+
+// Takes the events out of their group.
+bool UngroupEvents(const QList<qint64>& events);
+// Puts the events into a new group of their own.
+bool RegroupEvents(const QList<qint64>& events);
+// Makes the editor's event, alone, a new group.
+bool NewGroupForEvent(qint64 eventId);
+// Brings the event's group (a new one when it has none) in line with the event.
+bool AutoGroupWithEvent(qint64 eventId, qint64 groupId, qint64 bunkMatch);
+// Deletes the events; those kept under the department restriction stay.
+bool DeleteGroupEvents(const QList<qint64>& events);
+
 // ---------------------------------------------------------------- one run over several events
 
 // Asked once per run for a person who does not qualify for an event.

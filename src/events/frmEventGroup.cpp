@@ -130,12 +130,7 @@ void frmEvent::cmdUngroup_Action(QPushButton*)
     }
     ReadControlsIntoModel();
     if (!Events::ConfirmDiscardEdits(model_, QStringLiteral("Ungroup"))) return;
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return;
-        for (qint64 eventId : selected) Events::UngroupEvent(eventId);
-        transaction.Commit();
-    }
+    Events::UngroupEvents(selected);
     UpdateForm();
 }
 
@@ -149,14 +144,7 @@ void frmEvent::cmdRegroup_Action(QPushButton*)
     }
     ReadControlsIntoModel();
     if (!Events::ConfirmDiscardEdits(model_, QStringLiteral("Regroup"))) return;
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return;
-        const qint64 groupId = Events::NewEventGroup();
-        if (groupId == 0) return;  // nothing moved: a group of 0 would take the events out of every group
-        for (qint64 eventId : selected) Events::RegroupEvent(eventId, groupId);
-        transaction.Commit();
-    }
+    Events::RegroupEvents(selected);
     UpdateForm();
 }
 
@@ -165,14 +153,7 @@ void frmEvent::cmdNewGroup_Action(QPushButton*)
     if (!GroupCommandAllowed()) return;
     ReadControlsIntoModel();
     if (!Events::ConfirmDiscardEdits(model_, QStringLiteral("New Group"))) return;
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return;
-        const qint64 groupId = Events::NewEventGroup();
-        if (groupId == 0) return;
-        Events::RegroupEvent(model_.EventID, groupId);
-        transaction.Commit();
-    }
+    Events::NewGroupForEvent(model_.EventID);
     UpdateForm();
 }
 
@@ -181,17 +162,7 @@ void frmEvent::cmdAutoGroup_Action(QPushButton*)
     if (!GroupCommandAllowed()) return;
     lstGroup()->clear();
     Globals::SetWaitCursor();
-    {
-        Data::Transaction transaction;
-        if (!transaction.Failed()) {
-            qint64 groupId = model_.GroupID;
-            if (groupId == 0) groupId = Events::NewEventGroup();
-            if (groupId != 0) {
-                Events::AutoGroupEvent(model_.EventID, groupId, model_.AutoGroupBunkMatch, true);
-                transaction.Commit();
-            }
-        }
-    }
+    Events::AutoGroupWithEvent(model_.EventID, model_.GroupID, model_.AutoGroupBunkMatch);
     // The event's group as it now stands, also when the grouping failed.
     Events::StoredGroupID(model_.EventID, model_.GroupID);
     Globals::SetPointerCursor();
@@ -277,14 +248,7 @@ void frmEvent::cmdDeleteEventGroup_Action(QPushButton*)
                    QStringLiteral("Cancel"), 3) != 1)
         return;
     Globals::SetWaitCursor();
-    bool deleted = false;
-    {
-        Data::Transaction transaction;
-        if (!transaction.Failed()) {
-            for (qint64 eventId : deletion.Events) Events::DeleteEvent(eventId);
-            deleted = transaction.Commit();
-        }
-    }
+    const bool deleted = Events::DeleteGroupEvents(deletion.Events);
     Globals::SetPointerCursor();
     if (deleted) close();  // after a failure nothing was deleted and the editor stays open
 }

@@ -1339,24 +1339,19 @@ bool frmMain::_ToolsRepairDatabase_Action()
 bool frmMain::_ToolsInitViews_Action()
 {
     if (!Permitted("ToolsInitViews")) return false;
-    BackupRestore::CreateViews(false);
-    return true;
+    return BackupRestore::CreateViews(false);
 }
 
 bool frmMain::_ToolsInitProcedures_Action()
 {
     if (!Permitted("ToolsInitProcedures")) return false;
-    BackupRestore::CreateFunctions(false);
-    return true;
+    return BackupRestore::CreateFunctions(false);
 }
 
 bool frmMain::_ToolsFixEventsDayofCamp_Action()
 {
     if (!Permitted("ToolsFixEventsDayofCamp")) return false;
-    const qint64 fixed = BackupRestore::FixDayOfCamp();
-    MessageBox(kIconNote, QStringLiteral("Fixed ") + QString::number(fixed) + Plural(QStringLiteral(" Event"), fixed),
-               QString(), QString(), QString(), QString(), 1);
-    return true;
+    return BackupRestore::FixDayOfCampAndTell();
 }
 
 bool frmMain::_ToolsNewDatabase_Action()

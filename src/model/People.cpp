@@ -1,5 +1,6 @@
 #include "model/People.h"
 
+#include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -346,11 +347,7 @@ QString DefaultCipherKeyPartB()
 QString CipherKeyPartA = DefaultCipherKeyPartA();
 QString CipherKeyPartB = DefaultCipherKeyPartB();
 
-void ResetCipherKey()
-{
-    CipherKeyPartA = DefaultCipherKeyPartA();
-    CipherKeyPartB = DefaultCipherKeyPartB();
-}
+void ResetCipherKey() { Data::ResetCipherKeySettings(); }
 
 QString BuildCipherKey(qint64 number)
 {

@@ -148,16 +148,18 @@ void SetMissingPersonsOpener(MissingPersonsOpener opener);
 
 // ---- Cipher key ---------------------------------------------------------------------
 
-// The two fixed parts of every cipher key, as Base64 texts of 15 bytes each.
-// They are settings: they start as the program's built-in values (the same on
-// every installation, so that texts enciphered by one workstation decipher on
-// another) and may be replaced before any key is built.
+// The two fixed parts of every cipher key, as Base64 texts (15 bytes each when
+// built in). They are settings (Data::CipherKeySettings): they start as the
+// program's built-in values (the same on every installation, so that texts
+// enciphered by one workstation decipher on another), and the start-up gives
+// them a site's own values from the environment before any key is built.
 extern QString CipherKeyPartA;
 extern QString CipherKeyPartB;
 // The built-in values, put together at run time from scattered pieces.
 QString DefaultCipherKeyPartA();
 QString DefaultCipherKeyPartB();
-// Puts both parts back to their built-in values.
+// Puts every key setting (both parts and the connection key base) back to its
+// built-in value.
 void ResetCipherKey();
 
 // The key of the text cipher for a number chosen by the caller: the number's

@@ -50,7 +50,10 @@ private:
 
 // Puts the record of a journal entry of kind 105 or 106 back (the old values
 // over the row, or the deleted row under its old key) and marks the entry as
-// undone by the current user, in one transaction.
+// undone by the current user, in one transaction. Every column comes back as
+// it was but Seq, which moves forward (an updated row: its present Seq + 1; a
+// re-inserted row: the Seq of its image + 1), so that a save from an editor
+// that read the row earlier finds another Seq and is refused.
 // True: the entry was undone, or there was nothing to undo (no such entry, a
 // login or bulk entry, an entry already undone). False: the entry could not be
 // read or the undo could not be saved; the user has been told and nothing changed.

@@ -336,9 +336,12 @@ void ReadLine(const QString& section, const QStringList& fields)
 
 qint64 ConnectionKeyNumber(qint64 slot)
 {
-    // A fixed nine-digit number plus the square of the slot, worked out in floating point.
-    constexpr double kConnectionKeyBase = 618033988;
-    return static_cast<qint64>(kConnectionKeyBase + static_cast<double>(slot) * static_cast<double>(slot));
+    // The base (a setting, nine digits when built in) plus the square of the
+    // slot, worked out in floating point.
+    bool ok = false;
+    qint64 base = Data::ConnectionKeyBase.toLongLong(&ok);
+    if (!ok) base = Data::DefaultConnectionKeyBase().toLongLong();
+    return static_cast<qint64>(static_cast<double>(base) + static_cast<double>(slot) * static_cast<double>(slot));
 }
 
 void SortConnections()

@@ -127,6 +127,7 @@ bool UndoLogEntry(qint64 logId)
     QStringList names;
     QVariantList values;
     QSet<QString> present;
+    qint64 imageSeq = 0;
     for (auto member = record.begin(); member != record.end(); ++member) {
         const QString name = member.key();
         if (name.compare(key, Qt::CaseInsensitive) == 0) {
@@ -140,13 +141,28 @@ bool UndoLogEntry(qint64 logId)
             throw UndoError(QStringLiteral("Journal entry %1 names the column \"%2\", which table %3 does not have")
                                 .arg(logId)
                                 .arg(name, table));
+        const QVariant value = BoundValue(member.value(), logId, name);
+        // Seq is never put back: an editor that read the row before the undo
+        // must find it changed (see below).
+        if (column.key() == QLatin1String("seq")) {
+            imageSeq = value.toLongLong();
+            continue;
+        }
         names << column->Name;
-        values << BoundValue(member.value(), logId, name);
+        values << value;
         present.insert(column->Name.toLower());
     }
 
+    // The row comes back as it was, but its Seq moves on past every value it
+    // has had: a re-inserted row takes the Seq of its image plus one, an
+    // updated row its present Seq plus one. So a save from an editor that read
+    // the row before the undo (or before the change it undoes) is refused as a
+    // save over another user's change, rather than writing over the restored row.
     QString sql;
     if (kind == kLogDelete) {
+        names << QStringLiteral("Seq");
+        values << QVariant::fromValue<qlonglong>(imageSeq + 1);
+        present.insert(QStringLiteral("seq"));
         // Back under its old key; columns the image lacks (the password pair, a
         // column added since) get their defaults, as a new row would.
         for (auto column = writable.constBegin(); column != writable.constEnd(); ++column) {
@@ -166,6 +182,7 @@ bool UndoLogEntry(qint64 logId)
     } else if (!names.isEmpty()) {
         QStringList assignments;
         for (const QString& name : names) assignments << Data::BackQuoted(name) + QStringLiteral("=?");
+        assignments << QStringLiteral("`Seq`=`Seq`+1");
         values << QVariant::fromValue<qlonglong>(recordId);
         sql = QStringLiteral("UPDATE ") + Data::BackQuoted(table) + QStringLiteral(" SET ") +
               assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + Data::BackQuoted(key) + QStringLiteral("=?");

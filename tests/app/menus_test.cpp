@@ -13,6 +13,7 @@
 #include "data/VersionCheck.h"
 #include "mainwindow/frmLogin.h"
 #include "support/DatabaseFixture.h"
+#include "support/LimitedAccount.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -1281,6 +1283,42 @@ TEST_F(MenuCommandDatabaseTest, FixEventsDayOfCampRunsForAnAdministratorOnlyEven
         Menus::FindAction(window.menuBar(), QStringLiteral("ToolsFixEventsDayofCamp"))->trigger();
     }
     EXPECT_EQ(StoredDay(eventId), 0);
+}
+
+// The program's own Tools handlers (for windows other than the main window)
+// report a failed repair to their caller, and the user is told it failed.
+TEST_F(MenuCommandDatabaseTest, ToolsRepairCommandsReportAFailureAndNeverSayDone)
+{
+    Data::OpenDate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
+    const qint64 eventId = Data::NewRecord(ItemType::Event);
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1 WHERE EventID=?"),
+                                 {eventId}));
+    QMainWindow window;
+    window.setMenuBar(Menus::BuildMainMenuBar(&window));
+    Data::CurrentUserID = 1;
+    Data::AdminPriv = true;
+    Data::UpdatePriv = true;
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_event BEFORE UPDATE ON event FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        prompter->Expect(QStringLiteral("Fixing the days of camp failed."), 1, kIconStop);
+        EXPECT_FALSE(Menus::RunCommand(&window, QStringLiteral("ToolsFixEventsDayofCamp")));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_event"));
+    EXPECT_EQ(StoredDay(eventId), -1);
+
+    TestDB::LimitedAccount account(TestDB::DatabaseName(), QLatin1String(TestDB::kRightsWithoutViewsOrRoutines));
+    for (const auto& [command, refusals, failed] :
+         {std::tuple{"ToolsInitViews", 20, "Database Views not reset: "},
+          std::tuple{"ToolsInitProcedures", 26, "Database Procedures not reset: "}}) {
+        SCOPED_TRACE(command);
+        ScopedPrompter prompter;
+        for (int i = 0; i < refusals; ++i) prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        prompter->ExpectPrefix(QLatin1String(failed), 1, kIconStop);
+        EXPECT_FALSE(Menus::RunCommand(&window, QLatin1String(command)));
+    }
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "app/Startup.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
+#include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
+#include "model/People.h"
 #include "session/Debug.h"
 #include "session/DebugLog.h"
 #include "session/Globals.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 
 namespace {
@@ -206,6 +209,34 @@ TEST_F(StartupTest, InvalidRememberedLoginIsToldThenTheLoginWindowOpens)
     EXPECT_TRUE(loginShown);
     EXPECT_EQ(Data::CurrentUserID, AppTest::AdminID());
     EXPECT_TRUE(Showing(frmMain::Instance()));
+}
+
+// A site with keys of its own: the start reads the key settings before the
+// options file, so the saved connections enciphered under them come back.
+TEST_F(StartupTest, TheOptionsFileIsReadWithTheSitesKeySettings)
+{
+    const std::pair<const char*, QString> settings[] = {
+        {"BRELLWICK_CIPHER_KEY_A", QStringLiteral("c2l0ZS1zcGVjaWZpYyBr")},
+        {"BRELLWICK_CONNECTION_KEY_BASE", QStringLiteral("271828182")},
+    };
+    for (const auto& [name, value] : settings) Environment.Set(name, value);
+    const QString saved = TestEntry.Encode();
+    WriteOptionsFile([&] {
+        Data::ReadCipherKeySettings(QProcessEnvironment::systemEnvironment());
+        App().DatabaseConnection[1] = saved;
+        App().DatabaseConnectionIndex = 1;
+    });
+    ASSERT_EQ(People::CipherKeyPartA, People::DefaultCipherKeyPartA()) << "a fresh process starts built in";
+    ASSERT_FALSE(ReadProductFile(QStringLiteral("Options.ini")).contains(saved.toLatin1()));
+
+    ASSERT_TRUE(Startup::OpenSettings());
+    EXPECT_EQ(App().DatabaseConnection[1], saved);
+
+    // Without the settings the same file does not decipher.
+    for (const auto& [name, value] : settings) Environment.Set(name, std::nullopt);
+    FreshProcessState();
+    ASSERT_TRUE(Startup::OpenSettings());
+    EXPECT_NE(App().DatabaseConnection[1], saved);
 }
 
 TEST_F(StartupTest, WithoutAProductFolderTheProgramQuitsAndWritesNothing)

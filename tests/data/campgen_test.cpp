@@ -191,7 +191,9 @@ TEST_F(CampGeneratorTest, EverythingInTheCampFitsTogether)
         EXPECT_EQ(Data::DayOfCampFromWeekDay(week, weekday), day) << "week " << week << " weekday " << weekday;
         EXPECT_EQ(Data::WeekdayOf(Data::OpenDate.date().addDays(day)), weekday) << "day " << day;
     }
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0) << "the repair finds nothing to change";
+    const BackupRestore::DayOfCampRepair repair = BackupRestore::FixDayOfCamp();
+    EXPECT_TRUE(repair.Completed);
+    EXPECT_EQ(repair.Changed, 0) << "the repair finds nothing to change";
 }
 
 TEST_F(CampGeneratorTest, TheSameSeedGivesTheSameCamp)

@@ -4,6 +4,9 @@
 #include "app/App.h"
 #include "data/Cipher.h"
 #include "model/People.h"
+#include "session/Options.h"
+
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,61 @@ TEST(Cipher, KeysAreTheSameEveryRunAndDifferBySlot)
     EXPECT_NE(People::BuildCipherKey(5), key);
     People::ResetCipherKey();
     EXPECT_EQ(People::BuildCipherKey(5), key);
+}
+
+// The built-in key parts are settings: the environment gives a site's own
+// values, and where it gives none, or one that cannot be used, the built-in
+// value holds, so that existing texts keep deciphering.
+TEST(Cipher, KeyPartsAreReadFromTheirSettingsWithTheBuiltInValuesAsDefaults)
+{
+    People::ResetCipherKey();
+    const QString builtInKey = People::BuildCipherKey(5);
+    const qint64 builtInSlot3 = Globals::ConnectionKeyNumber(3);
+    EXPECT_EQ(builtInSlot3, 618033997);
+
+    QProcessEnvironment site;
+    site.insert(QStringLiteral("BRELLWICK_CIPHER_KEY_A"), QStringLiteral("c2l0ZS1zcGVjaWZpYyBr"));
+    site.insert(QStringLiteral("BRELLWICK_CIPHER_KEY_B"), QStringLiteral("YW5vdGhlciBwYXJ0"));
+    site.insert(QStringLiteral("BRELLWICK_CONNECTION_KEY_BASE"), QStringLiteral("271828182"));
+    Data::ReadCipherKeySettings(site);
+    EXPECT_EQ(People::CipherKeyPartA, QStringLiteral("c2l0ZS1zcGVjaWZpYyBr"));
+    EXPECT_EQ(People::BuildCipherKey(5), QStringLiteral("5site-specific k5another part5"));
+    EXPECT_EQ(Globals::ConnectionKeyNumber(3), 271828191);
+    const QByteArray stored = RC4Hex(QByteArray("connection"), People::BuildCipherKey(5));
+    EXPECT_NE(RC4Hex(stored, builtInKey), QByteArray("connection")) << "another key, other texts";
+
+    // Unset, empty and unusable settings give the built-in values; a usable
+    // one is taken whatever the others are.
+    struct Case {
+        const char* what;
+        const char* a;
+        const char* base;
+        bool aTaken;
+    };
+    const Case cases[] = {
+        {"unset", nullptr, nullptr, false},
+        {"empty", "", "", false},
+        {"blank", "   ", " ", false},
+        {"not Base64, not a number", "not base64!", "twelve", false},
+        {"decodes to nothing, zero", "====", "0", false},
+        {"Base64 without its padding, a negative base", "c2l0ZQ", "-5", true},
+        {"a base past twelve digits", nullptr, "1000000000000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data::ReadCipherKeySettings(site);
+        QProcessEnvironment environment;
+        if (c.a) environment.insert(QStringLiteral("BRELLWICK_CIPHER_KEY_A"), QLatin1String(c.a));
+        if (c.base) environment.insert(QStringLiteral("BRELLWICK_CONNECTION_KEY_BASE"), QLatin1String(c.base));
+        Data::ReadCipherKeySettings(environment);
+        EXPECT_EQ(People::CipherKeyPartA, c.aTaken ? QLatin1String(c.a) : People::DefaultCipherKeyPartA());
+        EXPECT_EQ(People::CipherKeyPartB, People::DefaultCipherKeyPartB()) << "B is not given here";
+        EXPECT_EQ(Globals::ConnectionKeyNumber(3), builtInSlot3);
+    }
+
+    People::ResetCipherKey();
+    EXPECT_EQ(People::BuildCipherKey(5), builtInKey);
+    EXPECT_EQ(Data::ConnectionKeyBase, Data::DefaultConnectionKeyBase());
 }
 
 }  // namespace

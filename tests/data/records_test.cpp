@@ -7,8 +7,11 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "session/Debug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -151,7 +154,7 @@ TEST_F(RecordsTest, AFailedCopyLeavesNoHalfMadeRow)
               before + 1);
 }
 
-TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
+TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirstInTheSameTransaction)
 {
     const qint64 act = Data::NewRecord(ItemType::Act);
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET Name='Archery' WHERE ActID=?"), {act}));
@@ -164,7 +167,19 @@ TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
                                  {etype, actLoc, entry}));
     Data::CurrentUserID = 3;
 
-    Data::DeleteETypeSetEntry(entry);
+    // A deletion the server refuses takes its journal row with it.
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_etypeset BEFORE DELETE ON etypeset FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        EXPECT_FALSE(Data::DeleteETypeSetEntry(entry));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_etypeset"));
+    EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong(), 0)
+        << "no journal row of a deletion that did not happen";
+
+    EXPECT_TRUE(Data::DeleteETypeSetEntry(entry));
 
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"),
                                    QStringLiteral("SELECT COUNT(*) AS n FROM etypeset WHERE ETypeSetID=%1").arg(entry))
@@ -182,8 +197,12 @@ TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirst)
     const QString journal = log.Column(QStringLiteral("JournalBI")).StringValue();
     EXPECT_TRUE(journal.contains(QStringLiteral("\"ETypeSetID\":%1").arg(entry))) << journal.toStdString();
 
-    // A key without a row does nothing.
-    Data::DeleteETypeSetEntry(entry);
+    // A key without a row does nothing, and leaves a caller's transaction able to commit.
+    {
+        Data::Transaction outer;
+        EXPECT_TRUE(Data::DeleteETypeSetEntry(entry));
+        EXPECT_TRUE(outer.Commit());
+    }
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong(), 1);
 }
 
@@ -210,9 +229,51 @@ TEST_F(RecordsTest, DatabaseParametersReadAndWriteByNameWithoutCase)
     // A failed write is reported twice: by the save, then by the parameter routine.
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Unable to save record"));
-    prompter->Expect(QStringLiteral("Unable to set Database Parameter NewOne = ") + QString(150, QLatin1Char('y')), 1,
-                     kIconCaution);
-    Data::SetDBParam(QStringLiteral("NewOne"), QString(150, QLatin1Char('y')));
+    prompter->Expect(QStringLiteral("Unable to set Database Parameter NewOne"), 1, kIconCaution);
+    EXPECT_FALSE(Data::SetDBParam(QStringLiteral("NewOne"), QString(150, QLatin1Char('y'))));
+}
+
+// Parameters hold secrets (tokens, keys): a write that fails names the
+// parameter, but neither its messages nor the trace hold the value.
+TEST_F(RecordsTest, AFailedParameterWriteNeverShowsOrTracesTheValue)
+{
+    Data::DebugInfo = true;
+    Data::DebugSQL = true;
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), QStringLiteral("kept")));
+    const QString marker = QStringLiteral("xoxb-S3cret");
+    struct Case {
+        const char* what;
+        QString name, value, firstMessage;
+    };
+    const Case cases[] = {
+        {"too long, over a stored value", QStringLiteral("SlackAuthToken"), marker + QString(120, QLatin1Char('7')),
+         QStringLiteral("Unable to save record")},
+        {"too long, a new parameter", QStringLiteral("NewToken"), marker + QString(120, QLatin1Char('7')),
+         QStringLiteral("Database error ")},
+        {"a character the table cannot hold", QStringLiteral("SlackAuthToken"), QStringLiteral("\u0141") + marker,
+         QStringLiteral("The field ParamValue holds a character")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Debug* debug = Debug::OpenInstance()) debug->cmdClear_Action();
+        {
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(c.firstMessage);
+            prompter->Expect(QStringLiteral("Unable to set Database Parameter ") + c.name, 1, kIconCaution);
+            EXPECT_FALSE(Data::SetDBParam(c.name, c.value));
+            for (const MessageRequest& shown : prompter->Seen()) {
+                EXPECT_FALSE(shown.Message.contains(marker)) << shown.Message.toStdString();
+                EXPECT_FALSE(shown.Explanation.contains(marker)) << shown.Explanation.toStdString();
+            }
+        }
+        ASSERT_NE(Debug::OpenInstance(), nullptr);
+        const QString trace = Debug::OpenInstance()->txtDebug->toPlainText();
+        EXPECT_TRUE(trace.contains(QStringLiteral("Unable to set Database Parameter ") + c.name)) << "traced at all";
+        EXPECT_FALSE(trace.contains(marker)) << trace.toStdString();
+    }
+    EXPECT_EQ(Data::GetDBParam(QStringLiteral("SlackAuthToken"), QString()), QStringLiteral("kept"));
+    EXPECT_EQ(Data::GetDBParam(QStringLiteral("NewToken"), QStringLiteral("(none)")), QStringLiteral("(none)"));
+    Debug::OpenInstance()->close();
 }
 
 TEST_F(RecordsTest, ReadingParametersWithoutTheTableGivesAnEmptyText)

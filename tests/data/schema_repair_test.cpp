@@ -34,6 +34,15 @@ protected:
 
     static void Open(const QDate& date) { Data::OpenDate = QDateTime(date, QTime(0, 0)); }
 
+    // The rows a repair changed; a repair that did not complete fails the test.
+    static qint64 Fixed()
+    {
+        const BackupRestore::DayOfCampRepair repair = BackupRestore::FixDayOfCamp();
+        EXPECT_TRUE(repair.Completed);
+        EXPECT_EQ(repair.Refused, 0);
+        return repair.Changed;
+    }
+
     // A row of the item type at its defaults, then the given columns.
     static qint64 Insert(qint64 itemType, const Data::ColumnValues& values = {})
     {
@@ -139,7 +148,7 @@ TEST_F(FixDayOfCampTest, DaysFollowWeekAndWeekdayAroundTheOpeningWeekday)
             expectedCount += c.stored != c.expected;
         }
 
-        EXPECT_EQ(BackupRestore::FixDayOfCamp(), expectedCount);
+        EXPECT_EQ(Fixed(), expectedCount);
         for (const auto& [id, day] : events) {
             EXPECT_EQ(Number(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {I(id)}), day)
                 << "event " << id;
@@ -152,7 +161,7 @@ TEST_F(FixDayOfCampTest, DaysFollowWeekAndWeekdayAroundTheOpeningWeekday)
             EXPECT_EQ(Number(QStringLiteral("SELECT DayOfCamp FROM timeoffentry WHERE TimeOffEntryID=?"), {I(id)}), day)
                 << "time-off entry " << id;
 
-        EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0) << "a second run finds nothing to change";
+        EXPECT_EQ(Fixed(), 0) << "a second run finds nothing to change";
     }
 }
 
@@ -178,7 +187,7 @@ TEST_F(FixDayOfCampTest, SessionsGetTheFirstAndLastDayOfTheirWeeksOnlyWhereNotYe
                                                  {QStringLiteral("DayEnd"), I(c.dayEnd)}}));
         expectedCount += (c.dayBegin == -1) + (c.dayEnd == -1);
     }
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), expectedCount);
+    EXPECT_EQ(Fixed(), expectedCount);
     for (size_t i = 0; i < ids.size(); ++i) {
         EXPECT_EQ(Number(QStringLiteral("SELECT DayBegin FROM session WHERE SessionID=?"), {I(ids[i])}),
                   cases[i].expectedBegin)
@@ -187,7 +196,7 @@ TEST_F(FixDayOfCampTest, SessionsGetTheFirstAndLastDayOfTheirWeeksOnlyWhereNotYe
                   cases[i].expectedEnd)
             << "case " << i;
     }
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0);
+    EXPECT_EQ(Fixed(), 0);
 }
 
 TEST_F(FixDayOfCampTest, EventsWithoutWeekOrWeekdayGoWithEverythingAttachedAndAreNotCounted)
@@ -220,7 +229,7 @@ TEST_F(FixDayOfCampTest, EventsWithoutWeekOrWeekdayGoWithEverythingAttachedAndAr
     ASSERT_TRUE(
         Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (?,1,'x')"), {I(noWeek)}));
 
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 2) << "only the two dated events count";
+    EXPECT_EQ(Fixed(), 2) << "only the two dated events count";
 
     EXPECT_EQ(Count(QStringLiteral("event")), 2);
     EXPECT_EQ(Number(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {I(before)}), 1);
@@ -278,10 +287,12 @@ TEST_F(FixDayOfCampTest, UserRestrictedToADepartmentIsRefusedEventsWithBunksCamp
 
     const QString refusal = QStringLiteral(
         "Event cannot be deleted because it contains staff outside your department, or contains Cabins or campers.");
-    {
+{
+        // Told once the repair has ended, never while its transaction is open.
         ScopedPrompter prompter;
         prompter->Expect(refusal, 1, kIconStop).Expect(refusal, 1, kIconStop).Expect(refusal, 1, kIconStop);
-        EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0);
+        prompter->Expect(QStringLiteral("Fixed 0 Events"), 1, kIconNote);
+        EXPECT_TRUE(BackupRestore::FixDayOfCampAndTell());
     }
     for (const qint64 id : {withBunk, withCamper, withOutsider})
         EXPECT_EQ(Count(QStringLiteral("event"), QStringLiteral("EventID=%1").arg(id)), 1) << "refused " << id;
@@ -312,7 +323,7 @@ TEST_F(FixDayOfCampTest, TracesEachRowItChangesAndNothingElse)
     Insert(ItemType::TimeOffEntry, {{QStringLiteral("Week"), I(0)}, {QStringLiteral("Day"), I(3)}});
     if (Debug* debug = Debug::OpenInstance()) debug->cmdClear_Action();
 
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 6);
+    EXPECT_EQ(Fixed(), 6);
     EXPECT_EQ(RepairTraces(), (QStringList{
                                   QStringLiteral("Fixed Event DayOfCamp ArcheryReg Range"),
                                   QStringLiteral("Fixed Event DayOfCamp Visiting Day"),
@@ -339,7 +350,7 @@ TEST_F(FixDayOfCampTest, RoundTripsDoNotGrowWithTheNumberOfRows)
         EXPECT_TRUE(
             Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=-1, Week=1+EventID%8, Day=1+EventID%7")));
         const quint64 before = Data::DB->RoundTrips();
-        EXPECT_EQ(BackupRestore::FixDayOfCamp(), expectedCount);
+        EXPECT_EQ(Fixed(), expectedCount);
         return Data::DB->RoundTrips() - before;
     };
 
@@ -369,9 +380,11 @@ TEST_F(FixDayOfCampTest, AFailedWriteLeavesEverythingAsItWas)
     } dropTrigger;
 
     {
+        // The caller learns of the failure, and the user is told it failed, not "Fixed 0 Events".
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
-        EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0) << "nothing was changed";
+        prompter->Expect(QStringLiteral("Fixing the days of camp failed."), 1, kIconStop);
+        EXPECT_FALSE(BackupRestore::FixDayOfCampAndTell());
     }
     EXPECT_EQ(Number(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {I(broken)}), -1);
     EXPECT_EQ(Count(QStringLiteral("event"), QStringLiteral("EventID=%1").arg(undated)), 1);
@@ -382,11 +395,11 @@ TEST_F(FixDayOfCampTest, AFailedWriteLeavesEverythingAsItWas)
 TEST_F(FixDayOfCampTest, WithoutAnOpeningDateOnlyRowsThatNeedADayAreAnError)
 {
     Data::OpenDate = QDateTime();
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0) << "empty tables";
+    EXPECT_EQ(Fixed(), 0) << "empty tables";
 
     Event(0, 5, -1);
     Insert(ItemType::TimeOffEntry, {{QStringLiteral("Week"), I(0)}, {QStringLiteral("Day"), I(2)}});
-    EXPECT_EQ(BackupRestore::FixDayOfCamp(), 0) << "deleting needs no date";
+    EXPECT_EQ(Fixed(), 0) << "deleting needs no date";
     EXPECT_EQ(Count(QStringLiteral("event")), 0);
 
     const qint64 dated = Event(1, 5, -1);

@@ -91,15 +91,15 @@ TEST(UpgradePlan, StepsAndRebuildsFollowTheStoredVersion)
 // ---------------------------------------------------------------- common parts
 
 std::vector<std::string> gRebuilds;
-void RecordFunctions(bool silent)
+bool RecordFunctions(bool silent)
 {
     gRebuilds.push_back(silent ? "functions" : "functions, not silent");
-    BackupRestore::CreateFunctions(silent);
+    return BackupRestore::CreateFunctions(silent);
 }
-void RecordViews(bool silent)
+bool RecordViews(bool silent)
 {
     gRebuilds.push_back(silent ? "views" : "views, not silent");
-    BackupRestore::CreateViews(silent);
+    return BackupRestore::CreateViews(silent);
 }
 
 // A value read on a session of its own: the first column of the first row,

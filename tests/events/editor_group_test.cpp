@@ -225,6 +225,32 @@ TEST_F(EditorGroupTest, OkEventsLeavesATargetAnotherUserSavedBetweenTheReadAndTh
     EXPECT_EQ(EventJournal(mine).size(), 1);
 }
 
+// Ungrouping several events is one change: another user's save of one of them
+// between the read and the write rolls all back, and the message naming that
+// user comes after the transaction has ended.
+TEST_F(EditorGroupTest, UngroupingIsWholeOrNothingAndTellsAnotherUsersChangeAfterwards)
+{
+    const qint64 second = MakeSecondUser();
+    const qint64 theirs = ev.GroupEvents[1];
+    const QList<qint64> events{ev.GroupEvents[0], theirs};
+    {
+        OtherUserBeforeWrite other(QStringLiteral("event"), theirs,
+                                   QStringLiteral("UPDATE event SET Notes='Theirs', Seq=Seq+1, UpdateBy=? WHERE EventID=?"),
+                                   {second, theirs});
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Cannot save this record because it has been changed by "));
+        EXPECT_FALSE(Events::UngroupEvents(events));
+        EXPECT_EQ(other.Runs(), 1);
+    }
+    for (qint64 eventId : events)
+        EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), eventId, QStringLiteral("GroupID")),
+                  ev.GroupID);
+
+    EXPECT_TRUE(Events::UngroupEvents(events));
+    for (qint64 eventId : events)
+        EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), eventId, QStringLiteral("GroupID")), 0);
+}
+
 // Camper limits compare as the whole numbers stored (a typed fraction is no
 // change), and the gender is written only where it differs.
 TEST_F(EditorGroupTest, OkEventsComparesLimitsAsStoredAndWritesGenderOnlyWhereItDiffers)

@@ -1,6 +1,7 @@
 // The main window on a connected database: the bunk list fills when the
-// window opens (not before), the Sets page fills its lists when chosen, and
-// the status line names the user and the database.
+// window opens (not before), the Sets page fills its lists when chosen, the
+// status line names the user and the database, and the Tools menu's repairs
+// report their failures.
 
 #include "MainWindowTestSupport.h"
 
@@ -10,6 +11,8 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "support/DatabaseFixture.h"
+#include "support/LimitedAccount.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -92,6 +95,53 @@ TEST_F(MainWindowDatabase, TheStatusLineNamesTheUserAndTheDatabase)
                              Data::DB->Settings.DatabaseName + QStringLiteral(" on ") + Data::DB->Settings.Host +
                              QLatin1Char(')');
     EXPECT_EQ(window->lblStatus->text(), expected);
+}
+
+// The three repair commands of the Tools menu tell their caller when the work
+// failed, and the user sees that it failed, never the message of success.
+TEST_F(MainWindowDatabase, ToolsRepairCommandsReportAFailureAndNeverSayDone)
+{
+    window = frmMain::NewWindow();
+    Data::CurrentUserID = 1;
+    Data::AdminPriv = true;
+    Data::UpdatePriv = true;
+
+    // Fix Events Day of Camp: the last pass's write is refused, so nothing is kept.
+    Data::OpenDate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
+    const qint64 entry = AddRecord(ItemType::TimeOffEntry, {{"Week", 1}, {"Day", 1}, {"DayOfCamp", 0}});
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_timeoff BEFORE UPDATE ON timeoffentry FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        prompter->Expect(QStringLiteral("Fixing the days of camp failed."), 1, kIconStop);
+        EXPECT_FALSE(window->_ToolsFixEventsDayofCamp_Action());
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_timeoff"));
+    Data::RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM timeoffentry WHERE TimeOffEntryID=?"),
+                                {entry}));
+    EXPECT_EQ(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0);
+
+    // Init Views and Init Procedures on an account that may make neither.
+    TestDB::LimitedAccount account(TestDB::DatabaseName(), QLatin1String(TestDB::kRightsWithoutViewsOrRoutines));
+    struct Case {
+        const char* name;
+        bool (frmMain::*run)();
+        int refusals;
+        const char* failed;
+    };
+    const Case cases[] = {
+        {"views", &frmMain::_ToolsInitViews_Action, 20, "Database Views not reset: "},
+        {"procedures", &frmMain::_ToolsInitProcedures_Action, 26, "Database Procedures not reset: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedPrompter prompter;
+        for (int i = 0; i < c.refusals; ++i) prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        prompter->ExpectPrefix(QLatin1String(c.failed), 1, kIconStop);
+        EXPECT_FALSE((window.data()->*c.run)());
+    }
 }
 
 }  // namespace

@@ -185,13 +185,14 @@ TEST_F(EventDeletion, EverythingAttachedGoesJournalledAndTheJournalCanPutItBack)
     EXPECT_EQ(log[9].Info, "Deleted Event " + description);
     EXPECT_EQ(log[9].RecordID, event_);
 
-    // Undoing the journal from the last entry back restores every journalled row.
+    // Undoing the journal from the last entry back restores every journalled row
+    // (Seq moves on).
     for (auto it = log.rbegin(); it != log.rend(); ++it) ASSERT_TRUE(UndoLogEntry(it->LogID)) << it->Info.toStdString();
     auto restored = Snapshot();
     for (const auto& [table, key] : kTables) {
         const QString name = table;
         if (name == "log" || name == "medprep" || name == "livecheck") continue;  // not journalled
-        EXPECT_EQ(restored.at(name), before.at(name)) << table;
+        EXPECT_EQ(PeopleFixture::WithoutSeq(restored.at(name)), PeopleFixture::WithoutSeq(before.at(name))) << table;
     }
 }
 

@@ -255,7 +255,8 @@ TEST_F(StaffTickets, DeleteJournalsTheRowSoThatItCanBeUndone)
     EXPECT_EQ(log[0].RecordID, stkt);
     EXPECT_EQ(log[0].Info, QStringLiteral("Removed Staff Ann from Event ") + kEvent);
     ASSERT_TRUE(UndoLogEntry(log[0].LogID));
-    EXPECT_EQ(TableImages(QStringLiteral("stkt"), QStringLiteral("StktID")), before);
+    EXPECT_EQ(PeopleFixture::WithoutSeq(TableImages(QStringLiteral("stkt"), QStringLiteral("StktID"))),
+              PeopleFixture::WithoutSeq(before));
 }
 
 // Without the update right (and without the administrator right) no routine

@@ -133,10 +133,11 @@ TEST_F(DeletePerson, EverythingGoesJournalledInOrderAndCanBeUndone)
     EXPECT_EQ(log.back().RecordID, p);
 
     // The journal holds every row as it was: undoing it from the last entry back
-    // restores the database exactly.
+    // restores the database exactly, but for Seq, which moves on.
     for (auto it = log.rbegin(); it != log.rend(); ++it) ASSERT_TRUE(UndoLogEntry(it->LogID)) << it->Info.toStdString();
     const auto after = Snapshot();
-    for (const auto& [table, images] : before) EXPECT_EQ(after.at(table), images) << table.toStdString();
+    for (const auto& [table, images] : before)
+        EXPECT_EQ(PeopleFixture::WithoutSeq(after.at(table)), PeopleFixture::WithoutSeq(images)) << table.toStdString();
     EXPECT_EQ(Count("SELECT HeadStaffID FROM dept WHERE DeptID=?", {dept_}), p);
     EXPECT_EQ(Count("SELECT LeaderStaffID FROM unit"), p);
 }

@@ -11,6 +11,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,19 @@ inline QStringList TableImages(const QString& table, const QString& key)
     QStringList images;
     for (; !rows.AfterLastRow(); rows.MoveNext()) images << JournalRecord(rows);
     return images;
+}
+
+// Images without their Seq, to compare rows before a change and after its
+// undo: the undo puts every column back but Seq, which moves on.
+inline QStringList WithoutSeq(const QStringList& images)
+{
+    QStringList stripped;
+    for (const QString& image : images) {
+        QJsonObject record = QJsonDocument::fromJson(image.toUtf8()).object();
+        record.remove(QStringLiteral("Seq"));
+        stripped << QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    }
+    return stripped;
 }
 
 struct LogRow {

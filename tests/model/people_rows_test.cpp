@@ -67,9 +67,9 @@ TEST_F(PersonRows, DeletionsLeaveOneUndoableJournalRowEach)
         EXPECT_EQ(row.Info, c.text);
         EXPECT_EQ(row.Image, image);
 
-        // Undoing the entry puts the row back under its old key.
+        // Undoing the entry puts the row back under its old key (Seq moves on).
         ASSERT_TRUE(UndoLogEntry(row.LogID));
-        EXPECT_EQ(Image(c.table, c.key, c.id), image);
+        EXPECT_EQ(PeopleFixture::WithoutSeq({Image(c.table, c.key, c.id)}), PeopleFixture::WithoutSeq({image}));
         // A key without a row: nothing deleted, nothing journalled.
         ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(c.table, c.key), {c.id}));
         const auto count = LogRows().size();

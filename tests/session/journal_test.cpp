@@ -1,6 +1,7 @@
 // The change journal and the undo of its entries, against the private server.
 
 #include "data/Data.h"
+#include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
@@ -12,6 +13,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -66,6 +69,17 @@ protected:
     {
         RowSet row = Select(QStringLiteral("SELECT * FROM area WHERE AreaID=?"), {id});
         return row.AfterLastRow() ? QString() : JournalRecord(row);
+    }
+    // The row's image without its Seq, which an undo moves forward.
+    static QString AreaValues(qint64 id)
+    {
+        QJsonObject image = QJsonDocument::fromJson(AreaRow(id).toUtf8()).object();
+        image.remove(QStringLiteral("Seq"));
+        return QString::fromUtf8(QJsonDocument(image).toJson(QJsonDocument::Compact));
+    }
+    static qint64 AreaSeq(qint64 id)
+    {
+        return Count(QStringLiteral("SELECT Seq FROM area WHERE AreaID=?"), {id});
     }
 };
 
@@ -169,14 +183,15 @@ TEST_F(Journal, EntryAndChangeShareTheCallersTransaction)
 TEST_F(Journal, UndoOfAnUpdatePutsEveryOldValueBackAndMarksTheEntryOnce)
 {
     const qint64 area = AddArea("Lake", 3, "2025-06-01 10:00:00", 4);
-    const QString before = AreaRow(area);
+    const QString before = AreaValues(area);
     EditArea(area, "Pond");
     const qint64 entry = LastLogID();
-    ASSERT_NE(AreaRow(area), before);
+    ASSERT_NE(AreaValues(area), before);
 
     Data::CurrentUserID = 77;  // another user undoes it
     ASSERT_TRUE(UndoLogEntry(entry));
-    EXPECT_EQ(AreaRow(area), before) << "name, UpdateBy, UpdateDate and Seq are back";
+    EXPECT_EQ(AreaValues(area), before) << "name, UpdateBy and UpdateDate are back";
+    EXPECT_EQ(AreaSeq(area), 6) << "Seq moves on from the 5 of the change";
     RowSet marked = Select(QStringLiteral("SELECT * FROM log WHERE LogID=?"), {entry});
     EXPECT_EQ(marked.Column("AllowUndo").IntegerValue(), 0);
     EXPECT_EQ(marked.Column("UndoUserID").IntegerValue(), 77);
@@ -192,14 +207,15 @@ TEST_F(Journal, UndoOfAnUpdatePutsEveryOldValueBackAndMarksTheEntryOnce)
 TEST_F(Journal, TwoUpdatesUndoneNewestFirstGiveTheFirstState)
 {
     const qint64 area = AddArea("One");
-    const QString original = AreaRow(area);
+    const QString original = AreaValues(area);
     EditArea(area, "Two");
     const qint64 first = LastLogID();
     EditArea(area, "Three");
     const qint64 second = LastLogID();
     ASSERT_TRUE(UndoLogEntry(second));
     ASSERT_TRUE(UndoLogEntry(first));
-    EXPECT_EQ(AreaRow(area), original);
+    EXPECT_EQ(AreaValues(area), original);
+    EXPECT_EQ(AreaSeq(area), 4) << "two saves and two undos, each one step";
 }
 
 TEST_F(Journal, UndoOfADeletionBringsTheRowBackUnderItsOldKey)
@@ -207,17 +223,56 @@ TEST_F(Journal, UndoOfADeletionBringsTheRowBackUnderItsOldKey)
     const qint64 first = AddArea("North");
     const qint64 middle = AddArea("Middle", 9, "2024-12-31 23:59:59", 6);
     const qint64 last = AddArea("South");
-    const QString before = AreaRow(middle);
+    const QString before = AreaValues(middle);
     DeleteArea(middle);
     ASSERT_EQ(AreaRow(middle), "");
 
     ASSERT_TRUE(UndoLogEntry(LastLogID()));
-    EXPECT_EQ(AreaRow(middle), before);
+    EXPECT_EQ(AreaValues(middle), before);
+    EXPECT_EQ(AreaSeq(middle), 7) << "the Seq of the deleted row plus one";
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM area")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log WHERE AllowUndo=1")), 0);
     // The next new row is numbered after the others as before.
     EXPECT_GT(Data::NewRecord(ItemType::Area), last);
     (void)first;
+}
+
+// An editor that read the row before an undo, or before the change that the
+// undo takes back, holds a Seq that the row no longer has: its guarded save
+// is refused and the restored row stays. An editor that reads after the undo saves.
+TEST_F(Journal, AfterAnUndoASaveWithAnEarlierSeqIsRefused)
+{
+    struct Case {
+        const char* what;
+        bool deletion;
+        bool readAfterTheChange;
+    };
+    const Case cases[] = {
+        {"update undone, read before the update", false, false},
+        {"update undone, read after the update", false, true},
+        {"deletion undone, read before the deletion", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 area = AddArea("Lake", 3, "2025-06-01 10:00:00", 2);
+        const qint64 readBefore = AreaSeq(area);
+        if (c.deletion) DeleteArea(area);
+        else EditArea(area, "Pond");
+        const qint64 stale = c.readAfterTheChange ? AreaSeq(area) : readBefore;
+        ASSERT_TRUE(UndoLogEntry(LastLogID()));
+        const QString restored = AreaRow(area);
+        ASSERT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(),
+                  "Lake");
+
+        EXPECT_EQ(Data::UpdateIfUnchanged(QStringLiteral("area"), QStringLiteral("AreaID"), area, stale,
+                                          {{QStringLiteral("Name"), QStringLiteral("Stale")}}),
+                  Data::GuardedWrite::ChangedMeanwhile);
+        EXPECT_EQ(AreaRow(area), restored) << "the restored row is untouched";
+
+        EXPECT_EQ(Data::UpdateIfUnchanged(QStringLiteral("area"), QStringLiteral("AreaID"), area, AreaSeq(area),
+                                          {{QStringLiteral("Name"), QStringLiteral("Fresh")}}),
+                  Data::GuardedWrite::Written);
+    }
 }
 
 TEST_F(Journal, UndoOfAnUpdateWhoseRowWasDeletedRestoresNothingAndMarksTheEntry)
