@@ -13,6 +13,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 
@@ -23,6 +24,33 @@
 #include <map>
 
 namespace {
+
+// Counts the progress reports of the runs while it lives; never cancels.
+class CountingProgress {
+public:
+    explicit CountingProgress(qint64& reports)
+        : previous_(InstallProgressDisplay(std::make_shared<Display>(reports)))
+    {
+    }
+    ~CountingProgress() { InstallProgressDisplay(previous_); }
+
+private:
+    struct Run : ProgressRun {
+        explicit Run(qint64& n) : n_(n) {}
+        bool Report(qint64, qint64) override
+        {
+            ++n_;
+            return true;
+        }
+        qint64& n_;
+    };
+    struct Display : ProgressDisplay {
+        explicit Display(qint64& n) : n_(n) {}
+        std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override { return std::make_unique<Run>(n_); }
+        qint64& n_;
+    };
+    std::shared_ptr<ProgressDisplay> previous_;
+};
 
 // The grouping as sets of EventIDs, hashed: equal groupings give equal hashes
 // whatever keys the groups were given.
@@ -69,10 +97,7 @@ int main(int argc, char** argv)
     QString digests[2];
     for (int run = 0; run < 2; ++run) {
         qint64 reports = 0;
-        Events::SetAutoGroupProgressHook([&](qint64) {
-            ++reports;
-            return true;
-        });
+        CountingProgress counting(reports);
         BenchSupport::Measure m;
         const bool done = Events::AutoGroupAll();
         out << (run == 0 ? "  Auto-group all events:                  " : "  Auto-group all events again:            ")
@@ -84,7 +109,6 @@ int main(int argc, char** argv)
             << " progress reports, grouping " << digests[run] << Qt::endl;
         ok = ok && done;
     }
-    Events::SetAutoGroupProgressHook(nullptr);
     out << "    The two runs " << (digests[0] == digests[1] ? "agree" : "DIFFER") << Qt::endl;
     ok = ok && digests[0] == digests[1];
 

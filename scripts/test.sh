@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh
+# The store never includes a widget or UI header.
+bash scripts/check-layers.sh
 
 build=${BRELLWICK_BUILD_DIR:-$root/build}
 jobs=$(nproc)

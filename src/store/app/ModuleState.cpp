@@ -1,0 +1,19 @@
+#include "app/ModuleState.h"
+
+#include "camplife/Labels.h"
+#include "data/Data.h"
+#include "data/VersionCheck.h"
+#include "model/Events.h"
+#include "model/People.h"
+#include "reports/Output.h"
+
+void ResetModuleState()
+{
+    Data::ResetGlobals();
+    orvo::ResetGlobals();
+    ResetLabelsInbox();
+    People::ResetState();
+    Events::ResetTextsState();
+    Events::ResetQualityState();
+    Data::ResetUpdateSiteAddress();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The schedule grid's data side: the one layered statement that brings every
+// event a grid shows, the walk of its rows into the per-cell tables, the
+// column headings, the staff information text and the mapping of a canvas
+// position to a cell. Everything here works without a window, so the grid's
+// rules can be tested on row sets and plain numbers.
+
+#include "grid/CellTable.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Data {
+class RowSet;
+}
+
+namespace GridQuery {
+
+// Item types a grid can show.
+constexpr qint64 kPerson = 10002;
+constexpr qint64 kBunk = 10005;
+constexpr qint64 kActLoc = 10109;
+
+// (item type, record ID) of a tab whose search is on.
+using SearchTerm = std::pair<qint64, qint64>;
+
+// What the layered statement depends on.
+struct QueryInput {
+    qint64 ItemType = 0;
+    qint64 RecordID = 0;
+    qint64 FirstDay = 0;  // first shown column
+    qint64 LastDay = 0;   // last shown column
+    qint64 DayEnd = 0;    // last day of the active range (the bunk sign-up layer)
+    bool Camper = false;  // a person shown as a camper
+    bool AllEvents = false;
+    bool AllDept = false;
+    bool ExcludeNoStaff = false;
+    bool ShowHidden = false;
+    bool Search = false;  // search terms exist: fetch the ID lists as well
+};
+
+struct Statement {
+    QString Sql;
+    QVariantList Params;
+};
+
+// The layered statement, every value a bound parameter; nothing for an item
+// type that has no grid. Rows come ordered by Layer.
+std::optional<Statement> LayeredQuery(const QueryInput& in);
+
+// The cells the walk writes. The group table is touched only while groups show.
+struct CellRefs {
+    CellTable<qint64>& Events;
+    CellTable<bool>& Hidden;
+    CellTable<qint64>& GroupStatus;
+    CellTable<bool>& Search;
+};
+
+struct WalkInput {
+    qint64 ItemType = 0;
+    qint64 RecordID = 0;
+    bool ShowGroup = false;
+    std::vector<SearchTerm> Terms;
+};
+
+// What the walk records of the event a cell shows, by EventID (colours are
+// 0xRRGGBB; no colour entry means the normal colour).
+struct EventMaps {
+    QHash<qint64, QString>& Text1;
+    QHash<qint64, QString>& Text2;
+    QHash<qint64, QString>& Text3;
+    QHash<qint64, bool>& Hidden;
+    QHash<qint64, quint32>& Color;
+    QHash<qint64, bool>& ChainedFrom;
+    QHash<qint64, bool>& ChainsOn;
+};
+
+// Places every row of the layered statement into its cell (periodRow: PeriodID
+// -> row of this drawing) and fills the event maps. Rows of periods without a
+// row, and rows of days outside the tables, are skipped. Closes the row set.
+void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
+              const CellRefs& cells, const WalkInput& in);
+
+// Whether the term marks a row with these ID lists (comma-separated IDs) and
+// activity-location; a term naming the shown record itself never does.
+bool TermMatches(const SearchTerm& term, const QString& bunkIds, const QString& staffIds, const QString& camperIds,
+                 qint64 actLocId, qint64 gridItemType, qint64 gridRecordId);
+
+// "<week> <Sun> <month>/<day>" of a day of camp, e.g. "1 Sun 6/23".
+QString ColumnHeading(qint64 dayOfCamp);
+
+// The information text of a staff member from the row of the staff query
+// (StaffInfoSql), lines joined by the platform's line end.
+QString StaffInfoText(const Data::RowSet& row);
+QString StaffInfoSql();
+
+// The day columns that fit on a canvas: whole columns of the column width
+// after the margin, no more than the days of the active range, never less
+// than 0. Safe for a zero or negative column width.
+qint64 FittingColumns(qint64 canvasWidth, qint64 marginWidth, qint64 columnWidth, qint64 rangeDays);
+
+// The first shown day for a scroll value: the scroll value is kept within
+// 0 .. rangeDays - columns so that the shown days never pass the active
+// range, and the last shown day never passes maxDay.
+qint64 FirstShownDay(qint64 scrollValue, qint64 dayBegin, qint64 rangeDays, qint64 columns, qint64 maxDay);
+
+// A canvas position as a cell of the last drawing.
+struct CellPosition {
+    bool Valid = false;
+    bool DayInRange = false;
+    bool RowInRange = false;
+    qint64 Day = 0;
+    qint64 Row = 0;
+};
+struct GridGeometry {
+    qint64 MarginWidth = 0;
+    qint64 ColumnWidth = 0;
+    qint64 HeaderHeight = 0;
+    qint64 RowHeight = 0;
+    qint64 Col1Day = 0;
+    qint64 Rows = 0;     // rows drawn
+    qint64 DayLimit = 0; // first day past the camp
+};
+CellPosition MapPosition(const GridGeometry& geometry, qint64 x, qint64 y);
+
+}  // namespace GridQuery

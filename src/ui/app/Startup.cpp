@@ -1,0 +1,374 @@
+#include "app/Startup.h"
+
+#include "app/About.h"
+#include "app/App.h"
+#include "app/Application.h"
+#include "app/BuildVersion.h"
+#include "app/FileTypes.h"
+#include "app/Menus.h"
+#include "app/Pictures.h"
+#include "camplife/frmCheckIn.h"
+#include "camplife/frmMainMed.h"
+#include "data/BackupRestore.h"
+#include "data/Calendar.h"
+#include "data/Cipher.h"
+#include "data/Connect.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/Progress.h"
+#include "events/EditorCampers.h"
+#include "events/frmEvent.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "model/Events.h"
+#include "session/Debug.h"
+#include "widgets/frmDebug.h"
+#include "session/DebugLog.h"
+#include "session/Globals.h"
+#include "session/Options.h"
+#include "session/ProductFolder.h"
+#include "setup/frmDBConnect.h"
+#include "widgets/ProgressDialog.h"
+#include "widgets/QtPrompter.h"
+
+#include <QApplication>
+#include <QToolButton>
+#include <QFont>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace Startup {
+
+namespace {
+
+// Without a screen every message is written to standard error and answered
+// with the dialog's default button.
+class ConsolePrompter : public Prompter {
+public:
+    int ShowMessage(const MessageRequest& request) override
+    {
+        QTextStream err(stderr);
+        err << request.Message;
+        if (!request.Explanation.isEmpty()) err << "\n    " << request.Explanation;
+        err << Qt::endl;
+        if (request.DefaultCode == 2 && !request.AlternateCaption.isEmpty()) return 2;
+        if (request.DefaultCode == 3 && !request.CancelCaption.isEmpty()) return 3;
+        return 1;
+    }
+};
+
+QString GeneratedPassword()
+{
+    static const char kAlphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < 12; ++i)
+        password += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(sizeof kAlphabet - 1))]);
+    return password;
+}
+
+bool ValidDatabaseName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64) return false;
+    for (QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
+{
+    InstallPrompter(std::make_shared<ConsolePrompter>());
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    if (!ValidDatabaseName(name)) {
+        err << "The database name may hold only letters, digits and underscores (at most 64)." << Qt::endl;
+        return 2;
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) {
+        err << "Set BRELLWICK_DB_HOST (and BRELLWICK_DB_PORT, BRELLWICK_DB_USER, BRELLWICK_DB_PASSWORD) to the "
+               "server on which to create the database."
+            << Qt::endl;
+        return 2;
+    }
+    Data::UseConnectionFromEnvironment();
+    Data::ConnectionEntry entry;
+    Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
+
+    Data::DB = std::make_unique<Data::Connection>();
+    Data::DB->Settings.Host = entry.Host;
+    Data::DB->Settings.Port = entry.Port.toLongLong();
+    Data::DB->Settings.User = entry.User;
+    Data::DB->Settings.Password = entry.Password;
+    Data::DB->Settings.SSLCAFile = Data::DBSSLCAFile;
+    qint64 objects = 0;
+    try {
+        Data::DB->Connect();
+        // A database that holds anything already is someone's data: creation
+        // would drop its tables. It is refused before anything is changed.
+        const Data::RowSet held = Data::DB->Select(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
+                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects"),
+            {name, name});
+        objects = held.Column(QStringLiteral("Objects")).IntegerValue();
+        if (objects == 0) {
+            Data::DB->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET latin1").arg(name), {});
+            Data::DB->Settings.DatabaseName = name;
+            Data::DB->Connect();
+        }
+    } catch (const Data::DatabaseError& error) {
+        err << "Cannot reach the server at " << entry.Host << " port " << entry.Port << ": " << error.Message()
+            << Qt::endl;
+        return 1;
+    }
+    if (objects > 0) {
+        err << "Database " << name << " already holds " << objects
+            << " tables, views or stored routines; nothing was changed. Creating a database makes a new, empty one: "
+               "choose a name that is not in use, or drop that database first."
+            << Qt::endl;
+        return 3;
+    }
+
+    const bool generated = adminPassword.isEmpty();
+    if (generated) adminPassword = GeneratedPassword();
+    BackupRestore::DefineFields();
+    if (!BackupRestore::CreateDatabase(adminPassword)) {
+        err << "Creating database " << name << " failed; see the messages above." << Qt::endl;
+        return 1;
+    }
+    out << "Database " << name << " created." << Qt::endl;
+    if (generated) out << "Log in as Admin with the password " << adminPassword << Qt::endl;
+    return 0;
+}
+
+void MapWindowsFonts()
+{
+    // Reports and windows are laid out in Windows fonts; the Liberation fonts
+    // have the same metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
+}
+
+// ---------------------------------------------------------------- quitting
+
+namespace {
+
+struct RunState {
+    bool QuitRequested = false;
+    bool LoopRunning = false;
+};
+
+RunState& State()
+{
+    static RunState state;
+    return state;
+}
+
+void SetQuitOnLastWindowClosed(bool quit)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(quit);
+}
+
+bool AnyWindowOpen()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog)) return true;
+    }
+    return false;
+}
+
+// The end of the start, complete or not: from now on closing the last window
+// quits, and with no window open there is nothing left to do.
+void AllowAutomaticQuit()
+{
+    SetQuitOnLastWindowClosed(true);
+    if (!AnyWindowOpen()) RequestQuit();
+}
+
+}  // namespace
+
+void RequestQuit()
+{
+    State().QuitRequested = true;
+    if (State().LoopRunning) QCoreApplication::exit(0);
+}
+
+bool QuitRequested() { return State().QuitRequested; }
+
+void ResetState()
+{
+    State().QuitRequested = false;
+    SetQuitOnLastWindowClosed(true);
+}
+
+// ---------------------------------------------------------------- project
+
+void InitializeProject()
+{
+    FileTypes::InitFileTypeList();
+    FileTypes::DefineFileTypes();
+}
+
+void SetUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Brellwick"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kBrellwickVersion));
+    App().Version = QCoreApplication::applicationVersion();
+    MapWindowsFonts();
+    InstallPrompter(std::make_shared<QtPrompter>());
+    InstallWindowSeams();
+    Pictures::Install();
+    Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
+    frmEvent::RegisterEditorOpener();
+}
+
+void InstallWindowSeams()
+{
+    frmDebug::Install();
+    Events::SetScanAlert([] { QApplication::beep(); });
+    InstallProgressDisplay(std::make_shared<QtProgressDisplay>());
+    Globals::LoginWindows windows;
+    windows.ShowStartWindow = [](qint64 startScreen) {
+        if (startScreen == Globals::kStartMedical)
+            frmMainMed::Instance()->show();
+        else if (startScreen == Globals::kStartCheckIn)
+            frmCheckIn::Instance()->show();
+        else
+            frmMain::Instance()->show();
+    };
+    windows.OutputHeldToScreen = [] {
+        frmMain* main = frmMain::Instance();
+        main->tbPrinter->setChecked(false);
+        main->tbScreen->setChecked(true);
+        main->tbText->setChecked(false);
+        main->tbCSV->setChecked(false);
+        main->tbPrinter->setEnabled(false);
+        main->tbText->setEnabled(false);
+    };
+    Globals::SetLoginWindows(std::move(windows));
+}
+
+int RunWindowed(BrellwickApplication& app)
+{
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { EventClose(); });
+    // The open event runs inside the event loop, so that an exception in it is
+    // reported like one in any other handler.
+    QTimer::singleShot(0, &app, [] { EventOpen(); });
+    State().LoopRunning = true;
+    const int code = QApplication::exec();
+    State().LoopRunning = false;
+    return code;
+}
+
+// ---------------------------------------------------------------- open event
+
+bool EventOpen()
+{
+    // Whichever way the start ends, automatic quitting is back on afterwards.
+    struct EndOfStart {
+        ~EndOfStart()
+        {
+            if (!App().AppStarted && !QuitRequested()) AllowAutomaticQuit();
+        }
+    } endOfStart;
+
+    if (!OpenSettings()) return false;
+    PrepareDatabase();
+    ConnectAtStart();
+    if (QuitRequested()) return false;
+    PrepareSession();
+    LogInAtStart();
+    if (QuitRequested()) return false;
+    ShowCheckInAtStart();
+    FinishOpen();
+    return true;
+}
+
+bool OpenSettings()
+{
+    // The start-up dialogs may be the only windows while they are open; closing
+    // one of them must not end the program.
+    SetQuitOnLastWindowClosed(false);
+    if (!CheckPrefsFolder()) {
+        RequestQuit();
+        return false;
+    }
+    // Without a stored date the start counts as a version check made now.
+    Data::UpdatesChecked = QDateTime::currentDateTime();
+    // The key settings first: the options file's connections are enciphered with them.
+    Data::ReadCipherKeySettings(QProcessEnvironment::systemEnvironment());
+    Globals::ReadOptions();
+    Globals::ReadGeometry();
+    if (Data::DebugInfo) frmDebug::Instance()->show();
+    if (Data::DebugLog) Globals::OpenDebugLog();
+    return true;
+}
+
+void PrepareDatabase()
+{
+    BackupRestore::DefineFields();
+    Data::DB = std::make_unique<Data::Connection>();
+}
+
+void ConnectAtStart()
+{
+    const bool fromEnvironment = Data::UseConnectionFromEnvironment();
+    if (Data::FirstRun && !fromEnvironment) frmDBConnect::Instance()->ShowModal();
+    if (Data::ConnectDatabase()) return;
+
+    frmDBConnect::Instance()->ShowModal();
+    if (!Data::ConnectDatabase()) {
+        MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
+                   QStringLiteral("Click Database, then Select/Connect to connect an existing database."),
+                   QStringLiteral("OK"), QString(), QString(), 1);
+    }
+    Data::CurrentUserID = 0;
+}
+
+void PrepareSession()
+{
+    // Nobody is logged in yet, so this keeps the range as the options and the
+    // connection left it.
+    Data::SetDays(Data::DayBegin, Data::DayEnd, true);
+    App().SeedRnd(QRandomGenerator::system()->generate64());
+    Events::PeriodNameCache = std::make_unique<QHash<qint64, QString>>();
+}
+
+void LogInAtStart()
+{
+    if (!Data::AutoLoginUsername.isEmpty())
+        Globals::Login(Globals::kLoginRemembered, Data::AutoLoginUsername, QString());
+    if (Data::CurrentUserID == 0) frmLogin::Instance()->ShowModal();
+}
+
+void ShowCheckInAtStart()
+{
+    if (Data::CheckInOpen) frmCheckIn::Instance()->show();
+}
+
+void FinishOpen()
+{
+    App().AppStarted = true;
+    AllowAutomaticQuit();
+}
+
+// ---------------------------------------------------------------- close event
+
+void EventClose()
+{
+    if (!App().AppStarted) return;
+    Globals::WriteGeometry();
+    Globals::WriteOptions(true);
+}
+
+}  // namespace Startup

@@ -1,0 +1,139 @@
+// Opening another database (or the same one again) while the program runs:
+// the schedules of the old database are closed in every main window, open
+// previews and issue lists are frozen, the user picks a connection, logs in
+// again, and the main windows follow the new session.
+
+#include "mainwindow/frmMain.h"
+
+#include "controls/SwitchButton.h"
+#include "data/Connect.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "mainwindow/frmLogin.h"
+#include "model/Lists.h"
+#include "widgets/ListControls.h"
+#include "model/People.h"
+#include "session/Globals.h"
+#include "setup/frmDBConnect.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+// Every main window of the program (File > New Window makes further ones).
+QList<QPointer<frmMain>> MainWindows()
+{
+    QList<QPointer<frmMain>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<frmMain*>(widget)) windows << window;
+    }
+    return windows;
+}
+
+// A preview or an issue list shows pages or issues of the database being
+// left: it keeps them but can no longer run again, refresh, print again or
+// take another day range.
+void Freeze(QWidget* window, bool preview)
+{
+    if (auto* label = window->findChild<QLabel*>(QStringLiteral("lblAutoRefresh"))) label->clear();
+    if (QWidget* control = window->findChild<QWidget*>(QStringLiteral("swAutoRefresh"))) {
+        if (auto* sw = qobject_cast<SwitchButton*>(control))
+            sw->SetValue(false);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setChecked(false);
+        control->setEnabled(false);
+    }
+    QStringList names{QStringLiteral("cmdRefresh")};
+    if (preview) names << QStringLiteral("cmdPrint");
+    names << QStringLiteral("cmdDays");
+    for (const QString& name : names) {
+        if (QWidget* control = window->findChild<QWidget*>(name)) control->setEnabled(false);
+    }
+}
+
+// Windows are told apart by their class, or by their object name (every
+// window carries its class name as its object name).
+bool IsWindowOf(const QWidget* window, const char* className)
+{
+    return window->inherits(className) || window->objectName() == QLatin1String(className);
+}
+
+void FreezeReportWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* window = windows.at(i);
+        if (IsWindowOf(window, "frmViewer"))
+            Freeze(window, true);
+        else if (IsWindowOf(window, "frmErrors"))
+            Freeze(window, false);
+    }
+}
+
+}  // namespace
+
+void frmMain::OpenDatabase()
+{
+    // The tabs of every main window name records of the database being left;
+    // under the same keys the new one holds other records (or none). They all
+    // close, as does the saved list of the program's main window.
+    QPointer<frmMain> self(this);
+    ClearAllGrids();
+    for (const QPointer<frmMain>& window : MainWindows()) {
+        if (window && window != self) window->ClearAllGrids();
+    }
+    Data::SavedTabs.clear();
+
+    FreezeReportWindows();
+
+    frmDBConnect::Instance()->ShowModal();
+    if (!Data::ConnectDatabase()) {
+        frmDBConnect::Instance()->ShowModal();
+        if (!Data::ConnectDatabase()) {
+            MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
+                       QStringLiteral("Click Database, then Select/Connect to connect an existing database.  Or click "
+                                      "File then Restore to restore from a backup."),
+                       QString(), QString(), QString(), 1);
+        }
+    }
+
+    Globals::Login(Globals::kLogOut, QString(), QString());
+    if (!Data::AutoLoginUsername.isEmpty())
+        Globals::Login(Globals::kLoginRemembered, Data::AutoLoginUsername, QString());
+    if (Data::CurrentUserID == 0) frmLogin::Instance()->ShowModal();
+
+    // The login may have quit the program or closed windows; whatever main
+    // window is left follows the new session.
+    for (const QPointer<frmMain>& window : MainWindows()) {
+        if (window) window->ShowDatabaseSession();
+    }
+    // Without a connection there is nothing to look up (the failure was told).
+    if (Data::DBConnected) People::ShowMissingPersons(false);
+    if (self && Data::AdminPriv) CheckPublishedDates();
+}
+
+void frmMain::ShowDatabaseSession()
+{
+    tbMeals->setChecked(Data::ShowMeals);
+    tbHidden->setChecked(Data::ShowHiddenEvents);
+    tbMedical->setVisible(Data::MedicalPriv);
+    tbWeeks->setVisible(Data::SetWeeksPriv);
+    EnableToolbarCommands();
+    tabSelector->setTabText(0, Data::BunkWordPlural);
+    // Without a connection the list would only repeat the connection's error.
+    if (Data::DBConnected)
+        Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
+    else
+        cbxSelectBunk->clear();
+    cmdBunk->setToolTip(QStringLiteral("Schedule with ") + Data::BunkWord);
+    cmdLiveBunkActSum->setToolTip(Data::BunkWord + QStringLiteral(" Activity Summary"));
+    UpdateLevelSlider();
+    ShowUserInfo();
+}

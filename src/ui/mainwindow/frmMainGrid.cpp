@@ -1,0 +1,331 @@
+// The drawing of the schedule grid up to its cells: the entry checks, the
+// information text, the background, the heading band with today marked, the
+// period rows, the cell tables and the one layered query whose rows fill
+// them. The cells are painted by PaintGridCells and the drawing finished by
+// FinishGrid. Also the mapping of a canvas position to a cell and the redraw.
+
+#include "mainwindow/frmMain.h"
+
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "data/Theme.h"
+#include "mainwindow/GridPaint.h"
+#include "grid/GridQuery.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/frmMainControls.h"
+#include "model/EventTexts.h"
+#include "model/People.h"
+#include "session/Debug.h"
+#include "session/Globals.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How often a redraw held back by a busy data layer looks again.
+constexpr int kBusyRetryMs = 50;
+// The heading cell of today.
+constexpr quint32 kTodayColor = 0xFFFF48;
+
+QColor Theme(qint64 code) { return GridPaint::Color(Data::ThemeColor(code)); }
+
+// Shows the wait cursor while it lives and puts the pointer back however the
+// drawing ends: a failed query, an empty grid, a printout or the finish.
+class WaitCursor {
+public:
+    WaitCursor() { Globals::SetWaitCursor(); }
+    ~WaitCursor() { Globals::SetPointerCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+QString frmMain::GetColumnHeading(qint64 dayOfCamp) { return GridQuery::ColumnHeading(dayOfCamp); }
+
+QString frmMain::GetLevel(qint64 level)
+{
+    switch (level) {
+    case 0:
+    case 1: return Data::StktLevel1Word;
+    case 2: return Data::StktLevel2Word;
+    case 3: return Data::StktLevel3Word;
+    default: return QString();
+    }
+}
+
+void frmMain::UpdateGrid()
+{
+    // A tab switch draws once at its end, after its own changes to the boxes.
+    if (switchingTab_) return;
+    if (Data::Busy) {
+        // Held back, not dropped: drawn once the statement under way is over.
+        if (!gridRedrawPending_) {
+            gridRedrawPending_ = true;
+            QTimer::singleShot(kBusyRetryMs, this, [this] {
+                if (!gridRedrawPending_) return;  // drawn meanwhile
+                gridRedrawPending_ = false;
+                UpdateGrid();
+            });
+        }
+        return;
+    }
+    gridRedrawPending_ = false;
+    QPixmap picture(Grid->size().expandedTo(QSize(1, 1)));
+    picture.fill(Qt::white);
+    {
+        QPainter g(&picture);
+        DrawGrid(g);
+    }
+    Grid->SetBackdrop(picture);
+    ++gridDrawings_;
+}
+
+void frmMain::DrawGrid(QPainter& g)
+{
+    if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) {
+        // With no record shown no verdict belongs on the face either.
+        if (!printing_ && (GridItemType == 0 || GridRecordID == 0)) imgSmile->SetBackdrop(QPixmap());
+        return;
+    }
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
+                     QStringLiteral("; GridRecordID=") + QString::number(GridRecordID));
+    const WaitCursor waiting;
+    if (!printing_) imgSmile->SetBackdrop(QPixmap());
+
+    // ---- the information text (a printout leaves the window's alone)
+    const QString eol = Events::PlatformLineEnd();
+    const bool staffShown = printing_ ? !printing_->Camper : radCamper[0] && radCamper[0]->isChecked();
+    if (printing_) {
+        // The printout's own heading names the record.
+    } else if (GridItemType == ItemType::Bunk) {
+        txtInfo->setPlainText(Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(GridRecordID) + eol +
+                              People::BunkStaffNames(GridRecordID));
+    } else if (GridItemType == ItemType::Staff) {
+        if (staffShown) {
+            Data::RowSet staff;
+            if (!Data::SQLSelect(staff, GridQuery::StaffInfoSql(), {GridRecordID})) return;
+            // A person deleted meanwhile has no text.
+            txtInfo->setPlainText(staff.AfterLastRow() ? QString() : GridQuery::StaffInfoText(staff));
+        } else {
+            txtInfo->clear();
+        }
+    } else if (GridItemType == ItemType::ActActLoc) {
+        txtInfo->clear();
+    }
+
+    // ---- background
+    const int width = printing_ ? printing_->Size.width() : g.device()->width();
+    const int height = printing_ ? printing_->Size.height() : g.device()->height();
+    g.fillRect(0, 0, width, height, Theme(Data::kColorActivityBG));
+    QFont font = g.font();
+    font.setItalic(false);
+    g.setFont(font);
+    const int L = GridPaint::LineHeight(g);
+
+    // ---- day columns: never past the active range or the last day of camp
+    const qint64 margin = Data::GridMarginWidth;
+    const qint64 columnWidth = Data::GridColumnWidth;
+    const qint64 rangeEnd = std::min(printing_ ? printing_->DayEnd : Data::DayEnd, Data::MaxDay);
+    const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
+    const qint64 N = printing_ ? printing_->Days : GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
+    const qint64 rightEdge = columnWidth * N + margin;
+
+    // ---- the shown periods (their count is the number of rows read)
+    Data::RowSet periods;
+    const QString periodSql = Data::ShowMeals
+                                  ? QStringLiteral("SELECT * FROM `period` ORDER BY `DisplayOrder`")
+                                  : QStringLiteral("SELECT * FROM `period` WHERE `PeriodType`=1 ORDER BY `DisplayOrder`");
+    if (!Data::SQLSelect(periods, periodSql)) return;
+    const qint64 P = periods.RowCount();
+
+    // ---- heights: the row height uses the heading height of the last drawing
+    Data::GridRowHeight =
+        P > 0 ? static_cast<qint64>(std::floor(static_cast<double>(height - Data::GridTop - 1) / P)) : 0;
+    Data::GridTop = L + 2;
+    const qint64 H = Data::GridTop;
+    const qint64 R = Data::GridRowHeight;
+    const qint64 bottomEdge = H + P * R;
+
+    const QColor lines = Theme(Data::kColorNormal);
+    g.setPen(lines);
+    g.drawLine(QPointF(margin, 0), QPointF(margin, bottomEdge));
+
+    // ---- heading band
+    GridCol1Day = printing_ ? printing_->FirstDay
+                            : GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
+    GridLastColDay = GridCol1Day + N - 1;
+    const QDate today = QDate::currentDate();
+    const QFontMetrics metrics(g.font());
+    qint64 x = margin;
+    qint64 day = GridCol1Day;
+    for (qint64 c = 1; c <= N; ++c, ++day) {
+        const QDate date = Data::DateOfDayOfCamp(0, day).date();
+        const QString heading = GetColumnHeading(day);
+        QColor textColor = lines;
+        if (date.year() == today.year() && date.dayOfYear() == today.dayOfYear()) {
+            g.fillRect(QRectF(x + 1, -1, columnWidth, H), GridPaint::Color(kTodayColor));
+            textColor = Qt::black;
+        }
+        const qint64 textWidth = metrics.horizontalAdvance(heading);
+        GridPaint::DrawLine(g, heading, x + std::max<qint64>(0, columnWidth - textWidth) / 2.0, H - 2,
+                            columnWidth, textColor);
+        g.setPen(lines);
+        x = columnWidth * c + margin;
+        g.drawLine(QPointF(x, 0), QPointF(x, bottomEdge));
+    }
+
+    // The scroll range of the new layout; the value follows the shown days
+    // (a wider window at the end of the range shows the last days, not days
+    // past it). Setting them redraws nothing.
+    if (!printing_) {
+        const QSignalBlocker quiet(scrGrid);
+        scrGrid->setMaximum(static_cast<int>(std::max<qint64>(0, rangeDays - N)));
+        scrGrid->setValue(static_cast<int>(GridCol1Day - Data::DayBegin));
+    }
+    g.drawLine(QPointF(0, H), QPointF(rightEdge, H));
+
+    // ---- period rows
+    QHash<qint64, qint64> periodRow;
+    RowPeriodType.assign(static_cast<size_t>(P + 1), 0);
+    GridRowToPerID.assign(static_cast<size_t>(P), 0);
+    qint64 y = H;
+    qint64 i = 0;
+    for (; !periods.AfterLastRow() && i < P; periods.MoveNext(), ++i) {
+        y += R;
+        g.setPen(lines);
+        g.drawLine(QPointF(0, y), QPointF(rightEdge, y));
+        GridPaint::DrawLine(g, periods.Column(QStringLiteral("Name")).StringValue(), 5, y - (R - L) / 2.0,
+                            margin, lines);
+        const qint64 periodId = periods.Column(QStringLiteral("PeriodID")).IntegerValue();
+        GridRowToPerID[static_cast<size_t>(i)] = periodId;
+        periodRow.insert(periodId, i);
+        RowPeriodType[static_cast<size_t>(i)] = periods.Column(QStringLiteral("PeriodType")).IntegerValue();
+    }
+    periods.Close();
+
+    // ---- cell tables: sized to the camp, cleared over the shown days
+    EventText1.clear();
+    EventText2.clear();
+    EventText3.clear();
+    EventHidden.clear();
+    EventColor.clear();
+    EventChainedFrom.clear();
+    EventChainsOn.clear();
+    const qint64 lastRow = P - 1;
+    CEvents.Resize(Data::MaxDay, lastRow);
+    CEventsHidden.Resize(Data::MaxDay, lastRow);
+    CEventsContinues.Resize(Data::MaxDay, lastRow);
+    CEventsSearch.Resize(Data::MaxDay, lastRow);
+    SmudgeTop.Resize(Data::MaxDay, lastRow);
+    SmudgeBottom.Resize(Data::MaxDay, lastRow);
+    if (Data::ShowGroup) {
+        CEventsGroupStatus.Resize(Data::MaxDay, lastRow);
+        EventGroup.Resize(Data::MaxDay, lastRow);
+    }
+    if (N > 0) {
+        CEvents.Fill(GridCol1Day, GridLastColDay, 0);
+        CEventsHidden.Fill(GridCol1Day, GridLastColDay, false);
+        CEventsSearch.Fill(GridCol1Day, GridLastColDay, false);
+        if (Data::ShowGroup) CEventsGroupStatus.Fill(GridCol1Day, GridLastColDay, 0);
+    }
+
+    // ---- the layered query and its rows
+    GridQuery::QueryInput in;
+    in.ItemType = GridItemType;
+    in.RecordID = GridRecordID;
+    in.FirstDay = GridCol1Day;
+    in.LastDay = GridLastColDay;
+    in.DayEnd = rangeEnd;
+    in.Camper = !staffShown;
+    in.AllEvents = chAllEvents->isChecked();
+    in.AllDept = chAllDept->isChecked();
+    in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
+    in.ShowHidden = Data::ShowHiddenEvents;
+    in.Search = !SearchCriteria.empty();
+    const std::optional<GridQuery::Statement> statement = GridQuery::LayeredQuery(in);
+    if (!statement) {
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
+        return;
+    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return;
+
+    GridQuery::WalkInput walk;
+    walk.ItemType = GridItemType;
+    walk.RecordID = GridRecordID;
+    walk.ShowGroup = Data::ShowGroup;
+    walk.Terms = SearchCriteria;
+    GridQuery::WalkRows(rows, periodRow,
+                        {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
+                        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+
+    PaintGridCells(g);
+    if (printing_) return;
+    FinishGrid(g);
+}
+
+bool frmMain::GridDP(qint64 x, qint64 y)
+{
+    if (Data::CurrentUserID == 0 || GridRecordID == 0) {
+        GridPositionValid = false;
+        return false;
+    }
+    GridQuery::GridGeometry geometry;
+    geometry.MarginWidth = Data::GridMarginWidth;
+    geometry.ColumnWidth = Data::GridColumnWidth;
+    geometry.HeaderHeight = Data::GridTop;
+    geometry.RowHeight = Data::GridRowHeight;
+    geometry.Col1Day = GridCol1Day;
+    geometry.Rows = static_cast<qint64>(GridRowToPerID.size());
+    // A day the cell tables do not hold is no cell (a camp whose last week is short).
+    geometry.DayLimit = std::min(Data::MaxWeek * 7, Data::MaxDay + 1);
+    const GridQuery::CellPosition at = GridQuery::MapPosition(geometry, x, y);
+
+    bool changed = false;
+    if (at.DayInRange && at.Day != GridDayOfCamp) {
+        GridDayOfCamp = at.Day;
+        changed = true;
+    }
+    if (at.RowInRange) {
+        if (at.Row != GridRow) {
+            GridRow = at.Row;
+            changed = true;
+        }
+        GridPeriodID = GridRowToPerID[static_cast<size_t>(at.Row)];
+    }
+    GridPositionValid = at.Valid;
+
+    if (GridPositionValid) {
+        const QDateTime date = Data::DateOfDayOfCamp(0, GridDayOfCamp);
+        const QString weekday = WeekdayName(Data::WeekdayOf(date.date()), 1);
+        const QString period = Events::GetPeriodName(GridPeriodID);
+        lblWDP->setText(weekday + QLatin1Char(' ') + DateText(date) + QStringLiteral(" Period ") + period);
+        if (Data::DebugInfo && changed)
+            Debug::Print(QStringLiteral("Mouse position: ") + weekday + QLatin1Char(' ') + DateText(date) +
+                         QLatin1Char(' ') + period + QStringLiteral(" (Row ") + QString::number(GridRow) +
+                         QLatin1Char(')'));
+    } else {
+        lblWDP->clear();
+        if (Data::DebugInfo && changed) Debug::Print(QStringLiteral("Mouse position: out of grid"));
+    }
+    return changed;
+}

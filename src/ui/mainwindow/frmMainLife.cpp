@@ -1,0 +1,201 @@
+// The main window's life: what it does when it opens, whenever it becomes
+// the active window, while it is resized, for the one key it handles and when
+// it closes; and the small methods other parts of the window call: the status
+// line, the level slider's tooltip, the week range and the reminder about
+// published dates in the past.
+
+#include "mainwindow/frmMain.h"
+
+#include "app/Menus.h"
+#include "app/Startup.h"
+#include "controls/Anchors.h"
+#include "controls/ControlSupport.h"
+#include "data/Connection.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/Lookups.h"
+#include "data/MessageBox.h"
+#include "data/TextHelpers.h"
+#include "mainwindow/MainControls.h"
+#include "mainwindow/frmMainControls.h"
+#include "model/Lists.h"
+#include "widgets/ListControls.h"
+#include "model/People.h"
+#include "session/Debug.h"
+#include "widgets/frmDebug.h"
+#include "session/WindowPlacement.h"
+#include "widgets/WindowGeometry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The version check at opening runs when the last one lies more than this far back.
+constexpr qint64 kVersionCheckSeconds = 7 * 24 * 3600;
+// Ctrl+Z as a typed character.
+constexpr int kCtrlZ = 26;
+
+// A date stored as SQL text ("2026-07-04", perhaps with a time after it).
+QDate SQLDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid()) return date;
+    return QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- opening
+
+void frmMain::Event_Open()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    // The grid fills the room below the tab bar, down to 51 pixels above the
+    // bottom; from then on its anchors carry it.
+    Grid->setGeometry(tabMain->x(), tabMain->y() + tabMain->height(), tabMain->width() - 20,
+                      content_->height() - 260);
+    Controls::SetAnchors(Grid, Controls::AnchorAll);
+    // Only the program's main window takes the remembered place; a further
+    // window is placed by the window that opened it and moves nothing else.
+    if (this == OpenInstance()) Globals::RestoreWindowPlace(QStringLiteral("frmMain"), this);
+    timGrid->setInterval(int(std::max<qint64>(1, Data::GridHoverTimer)));
+    ShowOptionButtons();
+    tabSelector->setTabText(0, Data::BunkWordPlural);
+    cmdLiveBunkActSum->setToolTip(Data::BunkWord + QStringLiteral(" Activity Summary"));
+    if (Data::DBConnected) Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
+    cmdBunk->setToolTip(QStringLiteral("Schedule with ") + Data::BunkWord);
+    slLevel_Open(slLevel);
+    UpdateLevelSlider();
+    ShowUserInfo();
+    // Without a stored date the program's start counts as the last check. A
+    // failed check reports itself and still counts as done.
+    if (Data::UpdatesChecked.isValid() && Data::UpdatesChecked.secsTo(now) > kVersionCheckSeconds) {
+        CheckVersion(false);
+        Data::UpdatesChecked = now;
+    }
+    Data::MainWindowOpened = true;
+    RestoreSavedTabs();
+    if (Data::DBConnected && Data::CurrentUserID != 0) People::ShowMissingPersons(false);
+    if (Data::AdminPriv) CheckPublishedDates();
+}
+
+// ---------------------------------------------------------------- activation
+
+void frmMain::Event_Activate()
+{
+    // Without a camp (no database yet) there are no dates to show.
+    if (Data::OpenDate.isValid())
+        lblWeeks->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+    ShowOutputKind();
+    ShowOrientation();
+    Event_EnableMenuItems();
+    UpdateGrid();
+}
+
+// ---------------------------------------------------------------- resizing
+
+void frmMain::Event_Resizing() { Data::Busy = true; }
+
+void frmMain::Event_Resized()
+{
+    Data::Busy = false;
+    UpdateGrid();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool frmMain::Event_KeyDown(const QString& key)
+{
+    if (key.isEmpty()) return false;
+    const int code = key.at(0).unicode();
+    Controls::Trace(QStringLiteral("Key down in window: ") + QString::number(code));
+    // Ctrl+Z belongs to the text field that has the focus; elsewhere it opens
+    // the change log for a logged-in user.
+    if (code == kCtrlZ && !IsTextControl(QApplication::focusWidget()) &&
+        Menus::Check(Menus::Needs{true, Menus::kNoRight}, Menus::SessionState::Current()) == Menus::Refusal::None)
+        _ToolsLog_Action();
+    return false;
+}
+
+// ---------------------------------------------------------------- closing
+
+void frmMain::Event_Close()
+{
+    // The tabs and the place saved are those of the program's main window,
+    // whichever window closes; the options file is written at exit.
+    StoreOpenTabs();
+    frmMain* main = OpenInstance();
+    Globals::SaveWindowPlace(QStringLiteral("frmMain"), main ? main : this);
+    if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
+    // Closing a main window ends the program, whatever else is open.
+    Startup::RequestQuit();
+}
+
+// ---------------------------------------------------------------- status line and slider
+
+void frmMain::ShowUserInfo()
+{
+    if (Data::CurrentUserID == 0) {
+        lblStatus->setText(QStringLiteral("Not logged in"));
+        return;
+    }
+    const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
+    const QString host = Data::DB ? Data::DB->Settings.Host : QString();
+    lblStatus->setText(UserFullName(Data::CurrentUserID) + QStringLiteral(" logged in to ") +
+                       Data::GetDBParam(QStringLiteral("DatabaseTitle"), QString()) + QStringLiteral(" (") + database +
+                       QStringLiteral(" on ") + host + QLatin1Char(')'));
+}
+
+void frmMain::UpdateLevelSlider()
+{
+    const QString* word = nullptr;
+    switch (slLevel->value()) {
+    case 1: word = &Data::StktLevel1Word; break;
+    case 2: word = &Data::StktLevel2Word; break;
+    case 3: word = &Data::StktLevel3Word; break;
+    default: return;
+    }
+    slLevel->setToolTip(QStringLiteral("Schedule with ") + Data::BunkWord + QLatin1Char(' ') + *word);
+}
+
+// ---------------------------------------------------------------- week range
+
+void frmMain::SetWeeks()
+{
+    // The chooser sets the active days itself when the user confirms; the
+    // rest follows either way.
+    Open(QStringLiteral("frmSetDays"), 1);  // mode 1: the active days
+    if (Data::DBConnected) Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
+    scrGrid->setValue(0);
+    UpdateGrid();
+}
+
+// ---------------------------------------------------------------- published dates
+
+void frmMain::CheckPublishedDates()
+{
+    if (!Data::OpenDate.isValid()) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime lastDay = Data::OpenDate.addDays(Data::MaxWeek * 7 - 1);
+    if (lastDay <= now) return;  // the camp is over
+    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate end = SQLDate(Data::GetDBParam(QStringLiteral("PublishDateEnd"), today));
+    // A text that is no date says nothing about the published range.
+    if (!end.isValid()) return;
+    if (end.toString(QStringLiteral("yyyy-MM-dd")) >= today) return;
+    if (MessageBox(kIconCaution, QStringLiteral("Published dates are in the past!"),
+                   QStringLiteral("Mobile App isn't useful for past date."), QStringLiteral("Fix Now"), QString(),
+                   QStringLiteral("Fix Later"), 1) == 1)
+        Open(QStringLiteral("frmDB"));
+}

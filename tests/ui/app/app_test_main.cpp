@@ -1,0 +1,22 @@
+// main() of the app tests: like every test program's, an offscreen Qt and a
+// scripted prompter and the windows' seams, but with the program's own
+// application class, so that the exception report of its notify() is the one
+// under test.
+
+#include "app/Application.h"
+#include "app/Startup.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    BrellwickApplication app(argc, argv);
+    Startup::InstallWindowSeams();
+    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    const int result = RUN_ALL_TESTS();
+    InstallPrompter(nullptr);
+    return result;
+}

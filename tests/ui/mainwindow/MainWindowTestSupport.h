@@ -1,0 +1,194 @@
+#pragma once
+// What the main-window tests share: a fixture that starts every test from the
+// initial module state with no window left behind and no opener registered,
+// waiting helpers that keep the event loop running, the rectangle of a
+// control in the window's content coordinates, and a small HTTP server for
+// the version check.
+
+#include "app/Menus.h"
+#include "app/ModuleState.h"
+#include "app/Pictures.h"
+#include "app/Startup.h"
+#include "data/Data.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
+#include "reports/Output.h"
+#include "session/Debug.h"
+#include "widgets/frmDebug.h"
+#include "session/Globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace MainWindowTest {
+
+// Runs the event loop for about ms milliseconds.
+inline void Spin(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (clock.elapsed() < ms);
+}
+
+// Runs the event loop until the condition holds or ms milliseconds have passed.
+inline bool SpinUntil(const std::function<bool()>& condition, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The control's rectangle in the coordinates of the window's content area.
+inline QRect ContentRect(const frmMain* window, const QWidget* control)
+{
+    const QWidget* content = window->centralWidget();
+    return QRect(control->mapTo(content, QPoint(0, 0)), control->size());
+}
+
+// Gives the window a content area of that size and waits until it has it.
+inline bool ResizeContent(frmMain* window, QSize content)
+{
+    const QSize frame = window->size() - window->centralWidget()->size();
+    window->resize(content + frame);
+    return SpinUntil([&] { return window->centralWidget()->size() == content; });
+}
+
+// The session the menus and the handlers see, without a database behind it.
+struct Session {
+    bool Connected = false;
+    qint64 UserID = 0;
+    bool Admin = false, Update = false, Medical = false, Activity = false;
+    qint64 DeptID = 0;
+    void Apply() const
+    {
+        Data::DBConnected = Connected;
+        Data::CurrentUserID = UserID;
+        Data::AdminPriv = Admin;
+        Data::UpdatePriv = Update;
+        Data::MedicalPriv = Medical;
+        Data::ActivityPriv = Activity;
+        Data::UserDeptID = DeptID;
+    }
+};
+
+// Every window opened through it is deleted at the end of the test; every
+// opener registered is removed.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModuleState();
+        Data::BunkWord = QStringLiteral("Cabin");
+        Data::BunkWordPlural = QStringLiteral("Cabins");
+        Data::UnitWordPlural = QStringLiteral("Villages");
+    }
+    void TearDown() override
+    {
+        for (const QPointer<frmMain>& window : windows_) delete window.data();
+        if (frmMain* main = frmMain::OpenInstance()) delete main;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmMain::ClearOpeners();
+        Globals::CursorLocked = false;
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
+        Startup::ResetState();
+        ResetModuleState();
+    }
+
+    // A further main window, not yet shown.
+    frmMain* Make()
+    {
+        frmMain* window = frmMain::NewWindow();
+        windows_.push_back(window);
+        return window;
+    }
+    // A further main window, shown (its open event has run).
+    frmMain* Open()
+    {
+        frmMain* window = Make();
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    // Registers a recorder under the name: each opening adds "name id" to opened.
+    void Record(const QString& name)
+    {
+        frmMain::SetOpener(name, [this, name](frmMain& from, qint64 id) {
+            opened << name + QLatin1Char(' ') + QString::number(id);
+            openedFrom.push_back(&from);
+            return true;
+        });
+    }
+    // Takes the window made by a command (File > New Window) into the fixture's care.
+    void Adopt(frmMain* window) { windows_.push_back(window); }
+
+    QStringList opened;
+    std::vector<frmMain*> openedFrom;
+
+private:
+    std::vector<QPointer<frmMain>> windows_;
+};
+
+// Answers every request for the version file with one body, or never answers.
+class VersionServer {
+public:
+    VersionServer()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                socket->setParent(&server_);
+                ++Requests;
+                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { Serve(socket); });
+            }
+        });
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    QByteArray Body;
+    bool Silent = false;
+    int Requests = 0;
+
+private:
+    void Serve(QTcpSocket* socket)
+    {
+        received_ += socket->readAll();
+        if (Silent || !received_.contains("\r\n\r\n")) return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                      QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body);
+        socket->disconnectFromHost();
+        received_.clear();
+    }
+    QTcpServer server_;
+    QByteArray received_;
+};
+
+}  // namespace MainWindowTest

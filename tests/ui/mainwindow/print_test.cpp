@@ -1,0 +1,371 @@
+// File > Print: the schedule of the shown bunk, person or activity-location
+// through each output kind (PDF files and a printer that prints to a file,
+// the preview, text and CSV files), the staff-confidentiality rule, the
+// camper's question, the day range and orientation, and the window's own grid
+// left as it was.
+
+#include "mainwindow/MainWindowTestSupport.h"
+#include "model/events_fixture.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include "controls/TabStrip.h"
+#include "data/DBParams.h"
+#include "data/ItemTypes.h"
+#include "mainwindow/MainControls.h"
+#include "reports/PageOutput.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace EventsFixture;
+
+// The dialogs of the outputs, answered by the test.
+class ScriptedDialogs : public orvo::OutputDialogs {
+public:
+    QString FileName;           // what the save dialog answers ("" cancels)
+    bool PrinterAccepted = true;
+    QString PrinterFile;        // where the "printer" writes
+    int Printers = 0, Saves = 0, Previews = 0;
+    int PreviewPages = 0;
+    std::function<void(QPrinter&)> PreviewPaint;
+
+    bool SetUpPrinter(QPrinter& printer) override
+    {
+        ++Printers;
+        if (!PrinterAccepted) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrinterFile);
+        return true;
+    }
+    QString LastTitle;
+    QString SaveFileName(const QString& title, const QString&) override
+    {
+        LastTitle = title;
+        ++Saves;
+        return FileName;
+    }
+    void ShowPreview(const QString&, const QPageLayout&, int pages, std::function<void(QPrinter&)> paint) override
+    {
+        ++Previews;
+        PreviewPages = pages;
+        PreviewPaint = std::move(paint);
+    }
+    int Uses() const { return Printers + Saves + Previews; }
+};
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+// The width and height of the first page's media box, in points.
+QSizeF MediaBox(const QByteArray& pdf)
+{
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(pdf));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+bool Landscape(const QByteArray& pdf) { return qRound(MediaBox(pdf).width()) == 792 && qRound(MediaBox(pdf).height()) == 612; }
+bool Portrait(const QByteArray& pdf) { return qRound(MediaBox(pdf).width()) == 612 && qRound(MediaBox(pdf).height()) == 792; }
+
+// A camp of two weeks with the bunk "Cabin 1" (its counselor Dana, campers
+// Ann and Bob), an Archery event at the Range for the bunk, the counselor and
+// Ann on day 1, period 1, and one on day 8, period 2.
+class PrintTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        camp = MakeCamp();
+        UseOpenDate(kOpenDate(), 14);
+        LogIn();
+        Data::DBConnected = true;
+        Data::PrintPriv = true;
+        Data::StaffPriv = false;
+        Data::BunkWord = QStringLiteral("Cabin");
+        Data::BunkWordPlural = QStringLiteral("Cabins");
+        bunk = camp.Bunks[0];
+        counselor = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"), {{QStringLiteral("BunkID"), bunk}});
+        ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), bunk);
+        bob = Camper(QStringLiteral("Bob"), QStringLiteral("Brook"), bunk);
+        first = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+        second = Event(camp.ActLoc, camp.EType, 8, camp.Periods[1]);
+        for (qint64 e : {first, second}) {
+            BunkTicket(e, bunk);
+            StaffTicket(e, counselor);
+        }
+        CamperTicket(first, ann);
+
+        dialogs = std::make_shared<ScriptedDialogs>();
+        previousDialogs = orvo::InstallOutputDialogs(dialogs);
+        ASSERT_TRUE(dir.isValid());
+        dialogs->FileName = dir.filePath(QStringLiteral("out"));
+        dialogs->PrinterFile = dir.filePath(QStringLiteral("printer.pdf"));
+
+        window = frmMain::NewWindow();
+        window->Grid->resize(700, 400);
+    }
+    void TearDown() override
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmMain::ClearOpeners();
+        frmMain::SetDatabaseCheck(nullptr);
+        orvo::InstallOutputDialogs(previousDialogs);
+        DatabaseTest::TearDown();
+    }
+
+    void Show(qint64 itemType, qint64 id, bool camper = false)
+    {
+        window->tabMain->SetCurrentButton(window->FindTab(itemType, id));
+        window->radCamper[camper ? 1 : 0]->setChecked(true);
+    }
+    QString Text() { return QString::fromUtf8(ReadFile(dialogs->FileName)); }
+
+    Camp camp;
+    qint64 bunk = 0, counselor = 0, ann = 0, bob = 0, first = 0, second = 0;
+    QTemporaryDir dir;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+    std::shared_ptr<orvo::OutputDialogs> previousDialogs;
+    frmMain* window = nullptr;
+};
+
+TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
+{
+    Show(ItemType::Bunk, bunk);
+    const qint64 drawings = window->GridDrawings();
+    Data::PrintTo = orvo::kPrintToPDF;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    const QByteArray pdf = ReadFile(dialogs->FileName);
+    EXPECT_EQ(PdfPages(pdf), 2) << "days 0..13, seven a page";
+    EXPECT_TRUE(Landscape(pdf)) << MediaBox(pdf).width() << " x " << MediaBox(pdf).height();
+    EXPECT_EQ(orvo::LastPageCount(), 2);
+    // The window's grid is drawn again for its own record.
+    EXPECT_GT(window->GridDrawings(), drawings);
+    EXPECT_EQ(window->ShownItemType(), ItemType::Bunk);
+    EXPECT_EQ(window->ShownRecordID(), bunk);
+
+    // The user's orientation wins over the report's landscape.
+    orvo::Orientation = orvo::kOrientationPortrait;
+    Data::DayEnd = 6;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    const QByteArray portrait = ReadFile(dialogs->FileName);
+    EXPECT_TRUE(Portrait(portrait));
+    EXPECT_EQ(PdfPages(portrait), 1) << "the active day range at the moment of printing";
+}
+
+TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
+{
+    Show(ItemType::ActActLoc, camp.ActLoc);
+    Data::PrintTo = orvo::kPrintToPrinter;
+    dialogs->PrinterAccepted = false;
+    EXPECT_FALSE(window->_FilePrint_Action());
+    EXPECT_FALSE(QFile::exists(dialogs->PrinterFile));
+
+    dialogs->PrinterAccepted = true;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_EQ(PdfPages(ReadFile(dialogs->PrinterFile)), 2);
+
+    // A cancelled save dialog writes nothing either.
+    Data::PrintTo = orvo::kPrintToPDF;
+    dialogs->FileName.clear();
+    EXPECT_FALSE(window->_FilePrint_Action());
+}
+
+TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
+{
+    Show(ItemType::Bunk, bunk);
+    Data::PrintTo = orvo::kPrintToPDF;
+    Data::PrintPriv = false;
+    window->tbPDF->setChecked(true);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You are not authorized to print, output is being redirected to the screen."));
+        EXPECT_TRUE(window->_FilePrint_Action());
+    }
+    EXPECT_EQ(dialogs->Saves, 0);
+    EXPECT_EQ(dialogs->Previews, 1);
+    EXPECT_EQ(dialogs->PreviewPages, 2);
+    EXPECT_EQ(Data::PrintTo, orvo::kPrintToScreen);
+    EXPECT_TRUE(window->tbScreen->isChecked());
+    EXPECT_FALSE(window->tbPDF->isChecked());
+
+    // The preview runs the report again on its own pages.
+    ASSERT_TRUE(dialogs->PreviewPaint);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
+    dialogs->PreviewPaint(printer);
+    EXPECT_EQ(PdfPages(ReadFile(dir.filePath(QStringLiteral("preview.pdf")))), 2);
+}
+
+TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
+{
+    Show(ItemType::Bunk, bunk);
+    Data::PrintTo = orvo::kPrintToText;
+    Data::DayBegin = 7;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    const QString text = Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cabin Cabin 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dana"))) << "the bunk's staff";
+    EXPECT_TRUE(text.contains(QStringLiteral("Archery"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Archery")), 1) << "only day 8 lies in the range";
+
+    Data::PrintTo = orvo::kPrintToCSV;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    const QStringList lines = Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\"Cabin Cabin 1\",\""))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("\"Archery"))) << lines.last().toStdString();
+}
+
+TEST_F(PrintTest, ConfidentialStaffInformation)
+{
+    struct Case {
+        const char* What;
+        QString Param;  // null: no row in table db
+        bool StaffRight;
+        bool Confidential;
+    };
+    const Case cases[] = {
+        {"set", QStringLiteral("1"), false, true},
+        {"set, user with the Staff right", QStringLiteral("1"), true, false},
+        {"0", QStringLiteral("0"), false, false},
+        {"empty", QStringLiteral(""), false, false},
+        {"not a number", QStringLiteral("yes"), false, false},
+        {"missing", QString(), false, false},
+    };
+    Data::PrintTo = orvo::kPrintToText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='StaffConfidential'"));
+        if (!c.Param.isNull()) Data::SetDBParam(QStringLiteral("StaffConfidential"), c.Param);
+        Data::StaffPriv = c.StaffRight;
+        EXPECT_EQ(frmMain::StaffConfidential(), c.Confidential);
+
+        // A bunk prints without its staff after the notice.
+        Show(ItemType::Bunk, bunk);
+        {
+            ScopedPrompter prompter;
+            if (c.Confidential)
+                prompter->Expect(QStringLiteral("Staff information is confidential and will not be included"), 1,
+                                 kIconCaution);
+            EXPECT_TRUE(window->_FilePrint_Action());
+        }
+        EXPECT_EQ(Text().contains(QStringLiteral("Dana")), !c.Confidential) << Text().toStdString();
+
+        // A staff member's schedule is refused outright.
+        Show(ItemType::Staff, counselor);
+        QFile::remove(dialogs->FileName);
+        const int uses = dialogs->Uses();
+        {
+            ScopedPrompter prompter;
+            if (c.Confidential)
+                prompter->Expect(
+                    QStringLiteral("Staff information is confidential, you cannot view or print staff schedules"), 1,
+                    kIconStop);
+            EXPECT_EQ(window->_FilePrint_Action(), !c.Confidential);
+        }
+        EXPECT_EQ(dialogs->Uses(), uses + (c.Confidential ? 0 : 1)) << "no output at all when refused";
+        EXPECT_EQ(QFile::exists(dialogs->FileName), !c.Confidential);
+    }
+}
+
+TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
+{
+    Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("1"));
+    Show(ItemType::Staff, ann, true);
+    Data::PrintTo = orvo::kPrintToText;
+    const QString question = QStringLiteral("Print individual or Cabin?");
+    for (int answer : {3, 0}) {
+        ScopedPrompter prompter;
+        prompter->Expect(question, answer, kIconQuestion);
+        EXPECT_FALSE(window->_FilePrint_Action());
+    }
+    EXPECT_EQ(dialogs->Uses(), 0);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(question, 1);
+        EXPECT_TRUE(window->_FilePrint_Action());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_EQ(prompter->Seen()[0].ActionCaption, QStringLiteral("Individual"));
+        EXPECT_EQ(prompter->Seen()[0].AlternateCaption, QStringLiteral("Cabin"));
+        EXPECT_EQ(prompter->Seen()[0].DefaultCode, 2);
+    }
+    EXPECT_TRUE(Text().contains(QStringLiteral("Ann"))) << Text().toStdString();
+    EXPECT_FALSE(Text().contains(QStringLiteral("Bob")));
+    EXPECT_TRUE(Text().contains(QStringLiteral("Archery"))) << "her own sign-up";
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(question, 2);
+        EXPECT_TRUE(window->_FilePrint_Action());
+    }
+    EXPECT_TRUE(Text().contains(QStringLiteral("Ann")));
+    EXPECT_TRUE(Text().contains(QStringLiteral("Bob"))) << "every camper of her bunk";
+    EXPECT_FALSE(Text().contains(QStringLiteral("Dana"))) << "a counselor is no camper";
+
+    // A camper without a bunk has no bunk to print.
+    const qint64 loner = Camper(QStringLiteral("Cy"), QStringLiteral("Cole"), 0);
+    Show(ItemType::Staff, loner, true);
+    ScopedPrompter prompter;
+    prompter->Expect(question, 2);
+    prompter->ExpectPrefix(QStringLiteral("Cy"));
+    EXPECT_FALSE(window->_FilePrint_Action());
+}
+
+TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
+{
+    std::vector<bool> runs;
+    frmMain::SetDatabaseCheck([&runs](orvo::Graphics& g, const QVariantHash& params) {
+        runs.push_back(params.value(QStringLiteral("Repair")).toBool());
+        EXPECT_TRUE(params.value(QStringLiteral("Callback")).value<orvo::ReportCallback>());
+        orvo::Print(g, QStringLiteral("No errors found"), 0, false);
+    });
+    Data::AdminPriv = true;
+    Data::UpdatePriv = true;
+
+    // The printer dialog cancelled: no check, nothing repaired.
+    Data::PrintTo = orvo::kPrintToPrinter;
+    dialogs->PrinterAccepted = false;
+    EXPECT_FALSE(window->_ToolsRepairDatabase_Action());
+    EXPECT_TRUE(runs.empty());
+
+    Data::PrintTo = orvo::kPrintToText;
+    EXPECT_TRUE(window->_ToolsCheckDatabase_Action());
+    EXPECT_TRUE(window->_ToolsRepairDatabase_Action());
+    EXPECT_EQ(runs, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dialogs->LastTitle, QStringLiteral("Database Errors"));
+    EXPECT_EQ(Text(), QStringLiteral("No errors found"));
+
+    // Without a check routine the commands say so and open no output.
+    frmMain::SetDatabaseCheck(nullptr);
+    const int uses = dialogs->Uses();
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("This is not available yet."));
+    EXPECT_FALSE(window->_ToolsCheckDatabase_Action());
+    EXPECT_EQ(dialogs->Uses(), uses);
+}
+
+TEST_F(PrintTest, NothingShownPrintsNothing)
+{
+    Data::PrintTo = orvo::kPrintToPDF;
+    ScopedPrompter prompter;
+    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_EQ(dialogs->Uses(), 0);
+}
+
+}  // namespace

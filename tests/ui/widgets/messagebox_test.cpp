@@ -1,0 +1,368 @@
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "widgets/QtPrompter.h"
+#include "session/Debug.h"
+#include "widgets/frmDebug.h"
+#include "session/DebugLog.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Which of the three buttons a check refers to.
+enum class Which { None, Action, Alternate, Cancel };
+
+QAbstractButton* ButtonOf(const ButtonSet& set, Which which)
+{
+    switch (which) {
+    case Which::Action: return set.Action;
+    case Which::Alternate: return set.Alternate;
+    case Which::Cancel: return set.Cancel;
+    case Which::None: return nullptr;
+    }
+    return nullptr;
+}
+
+MessageRequest Request(int icon, const QString& action, const QString& alternate, const QString& cancel,
+                       int defaultCode)
+{
+    MessageRequest request;
+    request.Icon = icon;
+    request.Message = QStringLiteral("Message");
+    request.ActionCaption = action;
+    request.AlternateCaption = alternate;
+    request.CancelCaption = cancel;
+    request.DefaultCode = defaultCode;
+    return request;
+}
+
+// Shows a configured box without a modal loop, presses a key on it, and reports
+// the result the prompter would return (0 when the key ends nothing).
+int PressKey(const MessageRequest& request, Qt::Key key)
+{
+    QMessageBox box;
+    ButtonSet buttons;
+    ConfigureMessageBox(box, request, buttons);
+    box.show();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &press);
+    const int result = MessageBoxResult(box.clickedButton(), buttons);
+    box.hide();
+    return result;
+}
+
+struct ButtonCase {
+    const char* name;
+    QString action, alternate, cancel;
+    int defaultCode;
+    bool hasAlternate, hasCancel;
+    Which defaultButton;
+    int enterResult;   // result of pressing Enter
+    int escapeResult;  // result of pressing Escape (0: Escape is bound to no button)
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class MessageBoxButtons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(MessageBoxButtons, DefaultAndEscapeFollowTheDefaultCode)
+{
+    const ButtonCase& c = GetParam();
+    const MessageRequest request = Request(kIconQuestion, c.action, c.alternate, c.cancel, c.defaultCode);
+
+    QMessageBox box;
+    ButtonSet buttons;
+    ConfigureMessageBox(box, request, buttons);
+    ASSERT_NE(buttons.Action, nullptr);
+    EXPECT_EQ(buttons.Action->text(), c.action.isEmpty() ? QStringLiteral("OK") : c.action);
+    EXPECT_EQ(buttons.Alternate != nullptr, c.hasAlternate);
+    EXPECT_EQ(buttons.Cancel != nullptr, c.hasCancel);
+    if (buttons.Alternate) {
+        EXPECT_EQ(buttons.Alternate->text(), c.alternate);
+    }
+    if (buttons.Cancel) {
+        EXPECT_EQ(buttons.Cancel->text(), c.cancel);
+    }
+    EXPECT_EQ(box.buttons().size(), 1 + int(c.hasAlternate) + int(c.hasCancel));
+    EXPECT_EQ(box.defaultButton(), ButtonOf(buttons, c.defaultButton));
+
+    EXPECT_EQ(PressKey(request, Qt::Key_Return), c.enterResult);
+    EXPECT_EQ(PressKey(request, Qt::Key_Escape), c.escapeResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageBoxButtons,
+    ::testing::Values(
+        // All captions empty: one "OK" button; Qt lets a lone button answer Escape too.
+        ButtonCase{"OnlyOK", "", "", "", 1, false, false, Which::Action, 1, 1},
+        ButtonCase{"SaveCancel", "Save", "", "Cancel", 1, false, true, Which::Action, 1, 3},
+        // Alternate never answers Escape, even when it is called "Cancel".
+        ButtonCase{"SaveDontSave", "Save", "Don't Save", "", 1, true, false, Which::Action, 1, 0},
+        ButtonCase{"CancelAsAlternate", "OK", "Cancel", "", 1, true, false, Which::Action, 1, 0},
+        ButtonCase{"YesNoCancelDefaultNo", "Yes", "No", "Cancel", 2, true, true, Which::Alternate, 2, 3},
+        // Default 2 without an alternate: the action stays the default, cancel keeps Escape.
+        ButtonCase{"Default2WithoutAlternate", "Continue", "", "Cancel", 2, false, true, Which::Action, 1, 3},
+        // Default 3 with a cancel caption: cancel is the default and Escape is bound to nothing.
+        ButtonCase{"Default3Cancel", "Initialize Data", "", "Cancel", 3, false, true, Which::Cancel, 3, 0},
+        ButtonCase{"Default3ThreeButtons", "Quit", "New Database", "Try Again", 3, true, true, Which::Cancel, 3, 0},
+        // Default 3 without a cancel caption falls back to the action button.
+        ButtonCase{"Default3WithoutCancel", "Save", "Don't Save", "", 3, true, false, Which::Action, 1, 0},
+        ButtonCase{"ThreeAnswersTryAgainOnEscape", "Quit", "New Database", "Try Again", 1, true, true, Which::Action,
+                   1, 3},
+        ButtonCase{"UnknownDefaultCode", "Yes", "No", "Cancel", 7, true, true, Which::Action, 1, 3}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST(MessageBoxDialog, IconFollowsTheCodeAndOtherCodesLeaveTheDialogsIcon)
+{
+    const std::vector<std::pair<int, QMessageBox::Icon>> cases = {
+        {kIconNone, QMessageBox::NoIcon},      {kIconNote, QMessageBox::Information},
+        {kIconCaution, QMessageBox::Warning},  {kIconStop, QMessageBox::Critical},
+        {kIconQuestion, QMessageBox::Question}};
+    for (const auto& [code, icon] : cases) {
+        QMessageBox box;
+        box.setIcon(QMessageBox::Warning);
+        ButtonSet buttons;
+        ConfigureMessageBox(box, Request(code, "", "", "", 1), buttons);
+        EXPECT_EQ(box.icon(), icon) << "icon code " << code;
+    }
+    for (int code : {4, 99, -2}) {
+        QMessageBox fresh;
+        ButtonSet buttons;
+        ConfigureMessageBox(fresh, Request(code, "", "", "", 1), buttons);
+        EXPECT_EQ(fresh.icon(), QMessageBox::NoIcon) << "icon code " << code;
+
+        QMessageBox preset;
+        preset.setIcon(QMessageBox::Critical);
+        ConfigureMessageBox(preset, Request(code, "", "", "", 1), buttons);
+        EXPECT_EQ(preset.icon(), QMessageBox::Critical) << "icon code " << code << " must set nothing";
+    }
+}
+
+TEST(MessageBoxDialog, MessageAndExplanationAreShown)
+{
+    MessageRequest request = Request(kIconCaution, "", "", "", 1);
+    request.Message = QStringLiteral("Database is not connected.");
+    request.Explanation = QStringLiteral("Click Database, then Select/Connect to connect an existing database.");
+    QMessageBox box;
+    ButtonSet buttons;
+    ConfigureMessageBox(box, request, buttons);
+    EXPECT_EQ(box.text(), request.Message);
+    EXPECT_EQ(box.informativeText(), request.Explanation);
+}
+
+TEST(MessageBoxDialog, ResultNamesTheClickedButton)
+{
+    QMessageBox box;
+    ButtonSet buttons;
+    ConfigureMessageBox(box, Request(kIconQuestion, "Yes", "No", "Cancel", 1), buttons);
+    EXPECT_EQ(MessageBoxResult(buttons.Action, buttons), 1);
+    EXPECT_EQ(MessageBoxResult(buttons.Alternate, buttons), 2);
+    EXPECT_EQ(MessageBoxResult(buttons.Cancel, buttons), 3);
+    EXPECT_EQ(MessageBoxResult(nullptr, buttons), 0);
+    QPushButton stranger;
+    EXPECT_EQ(MessageBoxResult(&stranger, buttons), 0);
+
+    // A hidden button is null in the set and never matches a null click.
+    ButtonSet single;
+    ConfigureMessageBox(box, Request(kIconNote, "", "", "", 1), single);
+    EXPECT_EQ(MessageBoxResult(nullptr, single), 0);
+}
+
+// Runs the real modal dialog; a timer inside its event loop presses a button.
+// A second timer ends any dialog still open so the test cannot hang.
+TEST(QtPrompterDialog, ShowsAFreshParentlessDialogAndReturnsThePressedButton)
+{
+    QtPrompter prompter;
+    std::vector<QMessageBox*> seenBoxes;
+    QString seenTitle = QStringLiteral("unset");
+    bool seenParent = true;
+
+    auto pressAlternate = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenBoxes.push_back(box);
+        seenTitle = box->windowTitle();
+        seenParent = box->parentWidget() != nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("No"))
+                button->click();
+        }
+    };
+    auto safety = [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(0);
+    };
+
+    const MessageRequest request = Request(kIconQuestion, "Yes", "No", "Cancel", 1);
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, pressAlternate);
+        QTimer::singleShot(3000, safety);
+        EXPECT_EQ(prompter.ShowMessage(request), 2);
+    }
+    ASSERT_EQ(seenBoxes.size(), 2u);
+    EXPECT_TRUE(seenTitle.isEmpty());
+    EXPECT_FALSE(seenParent);
+}
+
+TEST(QtPrompterDialog, ClosingWithoutAButtonAnswersZero)
+{
+    QtPrompter prompter;
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    QTimer::singleShot(3000, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    // Default 3: no button answers Escape, so rejecting ends it without a button.
+    EXPECT_EQ(prompter.ShowMessage(Request(kIconQuestion, "Yes", "No", "Cancel", 3)), 0);
+}
+
+class MessageBoxRoutine : public ::testing::Test {
+protected:
+    void SetUp() override { Data::ResetGlobals(); }
+    void TearDown() override
+    {
+        Globals::CloseDebugLog();
+        if (frmDebug* window = frmDebug::OpenInstance())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Data::ResetGlobals();
+    }
+
+    QStringList LogTexts() const
+    {
+        QFile file(dir.filePath("debug.log"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QStringList texts;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+            texts << line.mid(21);  // after "yyyy-MM-dd HH:mm:ss  "
+        return texts;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MessageBoxRoutine, PassesEveryArgumentToThePrompterAndReturnsItsAnswer)
+{
+    ScopedPrompter prompter;
+    prompter->Expect("Are you sure you want to create a new schedule database?", 2, kIconQuestion);
+    EXPECT_EQ(MessageBox(kIconQuestion, "Are you sure you want to create a new schedule database?", "More",
+                         "Yes", "No", "Cancel", 2),
+              2);
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    const MessageRequest& seen = prompter->Seen().front();
+    EXPECT_EQ(seen.Icon, kIconQuestion);
+    EXPECT_EQ(seen.Explanation, "More");
+    EXPECT_EQ(seen.ActionCaption, "Yes");
+    EXPECT_EQ(seen.AlternateCaption, "No");
+    EXPECT_EQ(seen.CancelCaption, "Cancel");
+    EXPECT_EQ(seen.DefaultCode, 2);
+}
+
+// Records what debug.log held at the moment the message was shown.
+class LogPeekingPrompter : public Prompter {
+public:
+    explicit LogPeekingPrompter(std::function<QStringList()> read) : read_(std::move(read)) {}
+    int ShowMessage(const MessageRequest&) override
+    {
+        logAtShow = read_();
+        return 3;
+    }
+    QStringList logAtShow;
+
+private:
+    std::function<QStringList()> read_;
+};
+
+TEST_F(MessageBoxRoutine, TracesMessageAndExplanationBeforeShowing)
+{
+    Data::DebugInfo = true;
+    Data::DebugLog = true;
+    ASSERT_TRUE(Globals::OpenDebugLog(dir.filePath("debug.log")));
+    auto peeking = std::make_shared<LogPeekingPrompter>([this] { return LogTexts(); });
+    auto previous = InstallPrompter(peeking);
+
+    EXPECT_EQ(MessageBox(kIconStop, "Select an Event Type", "", "", "", "", 1), 3);
+    EXPECT_EQ(peeking->logAtShow, QStringList{"MessageBox: Select an Event Type"});
+
+    EXPECT_EQ(MessageBox(kIconStop, "Unable to save record", "Duplicate entry", "", "", "", 1), 3);
+    InstallPrompter(previous);
+    const QStringList expected = {"MessageBox: Select an Event Type", "MessageBox: Unable to save record",
+                                  "            Duplicate entry"};
+    EXPECT_EQ(peeking->logAtShow, expected);
+
+    // The Debug window got the same two lines, behind their time stamps.
+    ASSERT_NE(frmDebug::OpenInstance(), nullptr);
+    const QStringList lines = frmDebug::OpenInstance()->txtDebug->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QRegularExpression stamped(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d (.*)$"));
+    for (int i = 0; i < 3; ++i) {
+        const auto match = stamped.match(lines[i]);
+        ASSERT_TRUE(match.hasMatch()) << qPrintable(lines[i]);
+        EXPECT_EQ(match.captured(1), expected[i]);
+    }
+}
+
+TEST_F(MessageBoxRoutine, TracesNothingWhenDebugInfoIsOff)
+{
+    Data::DebugLog = true;
+    ASSERT_TRUE(Globals::OpenDebugLog(dir.filePath("debug.log")));
+    ScopedPrompter prompter;
+    prompter->Expect("Undo complete.", 1, kIconNote);
+    EXPECT_EQ(MessageBox(kIconNote, "Undo complete.", "details", "", "", "", 1), 1);
+    EXPECT_EQ(frmDebug::OpenInstance(), nullptr);
+    EXPECT_TRUE(LogTexts().isEmpty());
+}
+
+// The scripted prompter itself: it is the safety net of every other test.
+TEST(ScriptedPrompterSupport, AnswersInOrderAndMatchesPrefixesAndIcons)
+{
+    ScopedPrompter prompter;
+    prompter->Expect("Save?", 3).ExpectPrefix("Database error ", 1, kIconStop);
+    EXPECT_EQ(MessageBox(kIconQuestion, "Save?", "", "Save", "", "Cancel", 1), 3);
+    EXPECT_EQ(MessageBox(kIconStop, "Database error 1062: Duplicate", "SQL", "", "", "", 1), 1);
+    EXPECT_TRUE(prompter->Pending().empty());
+    EXPECT_EQ(prompter->Seen().size(), 2u);
+}
+
+TEST(ScriptedPrompterSupport, UnexpectedAndMissingMessagesFailTheTest)
+{
+    ScriptedPrompter prompter;
+    prompter.Expect("Expected", 2, kIconStop);
+    MessageRequest wrongIcon;
+    wrongIcon.Icon = kIconNote;
+    wrongIcon.Message = "Expected";
+    wrongIcon.Explanation = "why";
+    int answer = -1;
+    EXPECT_NONFATAL_FAILURE(answer = prompter.ShowMessage(wrongIcon), "icon 0, message \"Expected\", explanation \"why\"");
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(prompter.Pending().size(), 1u);
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScopedPrompter scoped;
+            scoped->Expect("Never shown");
+        },
+        "Never shown");
+}
+
+}  // namespace

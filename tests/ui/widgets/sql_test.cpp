@@ -1,0 +1,321 @@
+// The SQL helpers against a real server: results, errors and what the user is
+// told, reconnecting, recreating stored functions, and transactions.
+
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "session/Debug.h"
+#include "widgets/frmDebug.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+using Data::RowSet;
+
+class SqlTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        Data::SetRecreateFunctionsHook(nullptr);
+        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
+        DatabaseTest::TearDown();
+    }
+
+    static qint64 CountRows(const QString& table)
+    {
+        RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT COUNT(*) AS n FROM ") + table));
+        return rows.Column(QStringLiteral("n")).IntegerValue();
+    }
+
+    static void KillProgramConnection()
+    {
+        const qint64 id = Data::DB->ThreadID();
+        auto other = TestDB::OpenSecondConnection();
+        other->Execute(QStringLiteral("KILL ?"), {QVariant::fromValue<qlonglong>(id)});
+    }
+
+    static QString TraceText()
+    {
+        frmDebug* debug = frmDebug::OpenInstance();
+        return debug ? debug->txtDebug->toPlainText() : QString();
+    }
+};
+
+TEST_F(SqlTest, SelectReadsTypedValuesByColumnName)
+{
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows,
+                                QStringLiteral("SELECT ? AS n, ? AS t, CAST('2026-07-01 08:30:00' AS DATETIME) AS d, "
+                                               "2.5 AS f, NULL AS z"),
+                                {42, QStringLiteral("x")}));
+    ASSERT_FALSE(rows.AfterLastRow());
+    EXPECT_EQ(rows.Column(QStringLiteral("N")).IntegerValue(), 42) << "names compare without case";
+    EXPECT_EQ(rows.Column(QStringLiteral("t")).StringValue(), QStringLiteral("x"));
+    EXPECT_EQ(rows.Column(QStringLiteral("d")).DateTimeValue(), QDateTime(QDate(2026, 7, 1), QTime(8, 30)));
+    EXPECT_DOUBLE_EQ(rows.Column(QStringLiteral("f")).DoubleValue(), 2.5);
+    EXPECT_TRUE(rows.Column(QStringLiteral("z")).IsNull());
+    rows.MoveNext();
+    EXPECT_TRUE(rows.AfterLastRow());
+    EXPECT_FALSE(Data::Busy);
+}
+
+TEST_F(SqlTest, TextsWithQuotesBackslashesAndNonAsciiRoundTrip)
+{
+    const QString tricky[] = {
+        QStringLiteral("O'Brien's \"cabin\""),
+        QStringLiteral("back\\slash \\' and \\\\"),
+        QStringLiteral("Zoë Müller, Ångström; -- not a comment"),
+        QStringLiteral("ends with a backslash\\"),
+        QString(),
+    };
+    for (const QString& text : tricky) {
+        // through a bound parameter
+        RowSet rows;
+        ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT ? AS v"), {text}));
+        EXPECT_EQ(rows.Column(QStringLiteral("v")).StringValue(), text);
+        // through a quoted literal
+        RowSet literal;
+        ASSERT_TRUE(Data::SQLSelect(literal, QStringLiteral("SELECT ") + Data::QuoteSQL(text) + QStringLiteral(" AS v")));
+        EXPECT_EQ(literal.Column(QStringLiteral("v")).StringValue(), text);
+        // stored in a latin1 table and read back
+        Data::SetDBParam(QStringLiteral("RoundTrip"), text);
+        EXPECT_EQ(Data::GetDBParam(QStringLiteral("RoundTrip"), QStringLiteral("x")), text);
+    }
+    // Beyond latin1 through a parameter (no table involved)
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT ? AS v"), {QStringLiteral("日本 キャンプ 🏕")}));
+    EXPECT_EQ(rows.Column(QStringLiteral("v")).StringValue(), QStringLiteral("日本 キャンプ 🏕"));
+    EXPECT_EQ(Data::QuoteSQL(QString()), QStringLiteral("''"));
+}
+
+TEST_F(SqlTest, OtherErrorsShowDatabaseErrorWithTheStatement)
+{
+    ScopedPrompter prompter;
+    const QString select = QStringLiteral("SELECT * FROM no_such_table");
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+    RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, select));
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_TRUE(prompter->Seen()[0].Message.contains(QStringLiteral("no_such_table")));
+    EXPECT_EQ(prompter->Seen()[0].Explanation, select);
+    EXPECT_FALSE(rows.IsOpen()) << "rows stay as the caller passed them";
+
+    const QString insert = QStringLiteral("INSERT INTO db (NoSuchColumn) VALUES (?)");
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+    EXPECT_FALSE(Data::SQLExecute(insert, {1}));
+    EXPECT_EQ(prompter->Seen().back().Explanation, insert);
+    EXPECT_FALSE(Data::Busy);
+}
+
+TEST_F(SqlTest, AStatementWithoutRowsGivesNilRowset)
+{
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Database error: Nil Rowset"), 1, kIconStop);
+    RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("DO 1")));
+}
+
+TEST_F(SqlTest, PlaceholderCountMismatchIsReportedNotRun)
+{
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    EXPECT_FALSE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName=?"), {1, 2}));
+    EXPECT_GT(CountRows(QStringLiteral("db")), 0);
+}
+
+TEST_F(SqlTest, ALostConnectionIsReconnectedAndTheStatementRetriedOnce)
+{
+    Data::DebugInfo = true;
+    const qint64 before = Data::DB->ThreadID();
+    KillProgramConnection();
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT ? AS v"), {7}));
+    EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
+    EXPECT_NE(Data::DB->ThreadID(), before);
+    EXPECT_TRUE(Data::DBConnected) << "the whole connect sequence ran again";
+    EXPECT_TRUE(TraceText().contains(QStringLiteral("Sql server reconnecting")));
+
+    KillProgramConnection();
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES (?, ?)"),
+                                 {QStringLiteral("AfterKill"), QStringLiteral("1")}));
+    EXPECT_EQ(Data::GetDBParam(QStringLiteral("AfterKill"), QString()), QStringLiteral("1"));
+    EXPECT_FALSE(Data::Busy);
+}
+
+TEST_F(SqlTest, TheStatementIsTracedOncePerCallEvenWhenRetried)
+{
+    Data::DebugSQL = true;
+    KillProgramConnection();
+    const QString sql = QStringLiteral("SELECT 12345 AS traced");
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, sql));
+    EXPECT_EQ(TraceText().count(QStringLiteral("Sql: ") + sql), 1);
+}
+
+TEST_F(SqlTest, AMissingStoredFunctionIsRecreatedSilentlyAndTheSelectRetried)
+{
+    static int calls;
+    calls = 0;
+    Data::SetRecreateFunctionsHook([](bool silent) {
+        ++calls;
+        EXPECT_TRUE(silent);
+        Data::SQLExecute(QStringLiteral("CREATE FUNCTION bw_answer() RETURNS INT DETERMINISTIC RETURN 42"));
+    });
+    TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_answer"));
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT bw_answer() AS a")));
+    EXPECT_EQ(rows.Column(QStringLiteral("a")).IntegerValue(), 42);
+    EXPECT_EQ(calls, 1);
+    TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_answer"));
+
+    // When recreating does not help the user sees one message; execute never recreates.
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    Data::SetRecreateFunctionsHook([](bool) { ++calls; });
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT bw_answer() AS a")));
+    EXPECT_EQ(calls, 2);
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    EXPECT_FALSE(Data::SQLExecute(QStringLiteral("DO bw_answer()")));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SqlTest, AProcedureThatReturnsRowsLeavesTheSessionReadyForTheNextStatement)
+{
+    TestDB::AdminExecute(QStringLiteral("DROP PROCEDURE IF EXISTS bw_rows"));
+    TestDB::AdminExecute(QStringLiteral("CREATE PROCEDURE bw_rows(IN n INT) BEGIN SELECT n AS a; SELECT n + 1 AS b; END"));
+    for (const QVariantList& params : {QVariantList{}, QVariantList{5}}) {
+        RowSet rows;
+        const QString call = params.isEmpty() ? QStringLiteral("CALL bw_rows(5)") : QStringLiteral("CALL bw_rows(?)");
+        ASSERT_TRUE(Data::SQLSelect(rows, call, params));
+        EXPECT_EQ(rows.Column(QStringLiteral("a")).IntegerValue(), 5);
+        RowSet next;
+        ASSERT_TRUE(Data::SQLSelect(next, QStringLiteral("SELECT 1 AS one")));
+        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("CALL bw_rows(?)"), {1}));
+        ASSERT_TRUE(Data::SQLSelect(next, QStringLiteral("SELECT 2 AS two")));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP PROCEDURE bw_rows"));
+}
+
+TEST_F(SqlTest, AMissingFunctionInsideATransactionIsReportedNotRecreated)
+{
+    static int calls;
+    calls = 0;
+    Data::SetRecreateFunctionsHook([](bool) { ++calls; });
+    ScopedPrompter prompter;
+    Data::Transaction transaction;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT bw_missing_function() AS a")));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SqlTest, SelectValueGivesTheFirstRowsColumnOrFalse)
+{
+    EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("m"), QStringLiteral("SELECT MAX(ID) + 0 AS m FROM db")).toLongLong(),
+              Data::SQLSelectValue(QStringLiteral("m"), QStringLiteral("SELECT MAX(ID) AS m FROM db")).toLongLong());
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    const QVariant failed = Data::SQLSelectValue(QStringLiteral("m"), QStringLiteral("SELECT nonsense FROM nowhere"));
+    EXPECT_EQ(failed.typeId(), QMetaType::Bool);
+    EXPECT_FALSE(failed.toBool());
+}
+
+TEST_F(SqlTest, SaveRecordWritesTheEditedColumnsOfTheRow)
+{
+    Data::SetDBParam(QStringLiteral("EditMe"), QStringLiteral("before"));
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE ParamName=?"), {QStringLiteral("EditMe")}));
+    rows.Edit();
+    rows.SetColumn(QStringLiteral("ParamValue"), QStringLiteral("af'ter"));
+    ASSERT_TRUE(Data::SaveRecord(rows));
+    EXPECT_EQ(rows.Column(QStringLiteral("ParamValue")).StringValue(), QStringLiteral("af'ter"));
+    EXPECT_EQ(Data::GetDBParam(QStringLiteral("EditMe"), QString()), QStringLiteral("af'ter"));
+
+    // A failing save says so, without the SQL
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Unable to save record"), 1, kIconStop);
+    rows.Edit();
+    rows.SetColumn(QStringLiteral("ParamValue"), QString(300, QLatin1Char('x')));  // longer than the column
+    EXPECT_FALSE(Data::SaveRecord(rows));
+}
+
+TEST_F(SqlTest, ATransactionThatFailsHalfWayLeavesNoRow)
+{
+    const qint64 before = CountRows(QStringLiteral("db"));
+    ScopedPrompter prompter;
+    {
+        Data::Transaction transaction;
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('T1', 'a')")));
+        prompter->ExpectPrefix(QStringLiteral("Database error "));
+        EXPECT_FALSE(Data::SQLExecute(QStringLiteral("INSERT INTO db (NoSuchColumn) VALUES (1)")));
+        // Later writes of the failed transaction are refused without another message.
+        EXPECT_FALSE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('T2', 'b')")));
+        EXPECT_TRUE(transaction.Failed());
+        EXPECT_FALSE(transaction.Commit());
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before);
+    // The connection works normally afterwards.
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('T3', 'c')")));
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before + 1);
+}
+
+TEST_F(SqlTest, ATransactionLeftWithoutCommitRollsBackAndNestedScopesJoin)
+{
+    const qint64 before = CountRows(QStringLiteral("db"));
+    {
+        Data::Transaction outer;
+        {
+            Data::Transaction inner;
+            ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('N1', 'a')")));
+            EXPECT_TRUE(inner.Commit()) << "an inner commit joins the outer transaction";
+        }
+        EXPECT_EQ(CountRows(QStringLiteral("db")), before + 1) << "visible inside the transaction";
+        auto other = TestDB::OpenSecondConnection();
+        EXPECT_EQ(other->Select(QStringLiteral("SELECT COUNT(*) AS n FROM db"), {}).Column(0).IntegerValue(), before)
+            << "not visible to another user before the commit";
+    }  // left without commit
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before);
+
+    {
+        Data::Transaction outer;
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('N2', 'a')")));
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before + 1);
+}
+
+TEST_F(SqlTest, ALostConnectionInsideATransactionIsNotRetriedAndNothingIsWritten)
+{
+    const qint64 before = CountRows(QStringLiteral("db"));
+    ScopedPrompter prompter;
+    {
+        Data::Transaction transaction;
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('L1', 'a')")));
+        KillProgramConnection();
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        EXPECT_FALSE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('L2', 'b')")));
+        EXPECT_TRUE(prompter->Seen().back().Explanation.contains(QStringLiteral("Nothing of that change was saved")));
+        EXPECT_FALSE(transaction.Commit());
+    }
+    // The next statement outside the transaction reconnects as usual.
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before);
+    EXPECT_TRUE(Data::DBConnected);
+}
+
+TEST_F(SqlTest, ScriptsRunSeveralStatementsButTheOrdinaryPathRunsOne)
+{
+    ASSERT_TRUE(Data::SQLExecuteScript(
+        QStringLiteral("DROP TABLE IF EXISTS bw_script;\r\nCREATE TABLE bw_script (a INT);\r\nINSERT INTO bw_script VALUES (1),(2);")));
+    EXPECT_EQ(CountRows(QStringLiteral("bw_script")), 2);
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "));
+    EXPECT_FALSE(Data::SQLExecute(QStringLiteral("DELETE FROM bw_script; DROP TABLE bw_script")));
+    EXPECT_EQ(CountRows(QStringLiteral("bw_script")), 2);
+    TestDB::AdminExecute(QStringLiteral("DROP TABLE bw_script"));
+}
+
+}  // namespace
