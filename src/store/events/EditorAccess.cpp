@@ -5,6 +5,7 @@
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "events/EventEditorModel.h"
+#include "model/Departments.h"
 
 #include <QVariant>
 
@@ -12,7 +13,7 @@ namespace Events {
 
 bool ClosedByDepartment(qint64 eventDeptId)
 {
-    return Data::UserDeptID != 0 && eventDeptId != Data::UserDeptID;
+    return !Departments::IsUserDept(eventDeptId);
 }
 
 namespace {

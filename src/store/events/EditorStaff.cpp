@@ -6,6 +6,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "events/EditorAccess.h"
+#include "model/Departments.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
@@ -23,24 +24,6 @@ constexpr qint64 kTypeCamper = 14;
 constexpr qint64 kFirstCamperType = 10;
 
 const QString kDeleteMark = QStringLiteral(" (Delete)");
-
-// True when the user has no department restriction or the person belongs to
-// the user's department. False when the person can not be read (reported).
-bool PersonInUserDept(qint64 staffId)
-{
-    const qint64 dept = Data::UserDeptID;
-    if (dept == 0) return true;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Dept1ID, Dept2ID, Dept3ID FROM staff WHERE StaffID=?"),
-                         {QVariant::fromValue<qlonglong>(staffId)}))
-        return false;
-    bool inside = false;
-    if (!rows.AfterLastRow())
-        for (const char* column : {"Dept1ID", "Dept2ID", "Dept3ID"})
-            if (rows.Column(QString::fromLatin1(column)).IntegerValue() == dept) inside = true;
-    rows.Close();
-    return inside;
-}
 
 }  // namespace
 
@@ -189,7 +172,7 @@ StaffAddResult AddEditorStaff(EventEditorModel& editor, const QList<qint64>& sta
         // Someone already on the event (whatever the row's marks) is neither
         // asked about nor added a second time.
         if (staffId <= 0 || editor.Stkt.Find(staffId) >= 0) continue;
-        if (!PersonInUserDept(staffId)) {
+        if (!Departments::PersonInUserDept(staffId)) {
             MessageBox(kIconCaution, People::PersonName(staffId) + QStringLiteral(" is not in your department."),
                        QStringLiteral("Only staff of your department can be added to the event."), QString(),
                        QString(), QString(), 1);

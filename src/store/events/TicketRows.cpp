@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "model/Departments.h"
 #include "model/People.h"
 
 #include <QHash>
@@ -51,12 +52,7 @@ QString StaffRowName(const Data::RowSet& rows)
 }
 
 // True when a department restriction keeps the user away from the person.
-bool OutsideUserDept(const Data::RowSet& rows)
-{
-    const qint64 dept = Data::UserDeptID;
-    if (dept == 0) return false;
-    return Int(rows, "Dept1ID") != dept && Int(rows, "Dept2ID") != dept && Int(rows, "Dept3ID") != dept;
-}
+bool OutsideUserDept(const Data::RowSet& rows) { return !Departments::PersonRowInUserDept(rows); }
 
 // One skill column of a person for an activity given by an expression. A
 // person may hold more than one skill row for an activity (a qualification is

@@ -14,6 +14,7 @@
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
 #include "data/TextHelpers.h"
+#include "model/Departments.h"
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Journal.h"
@@ -33,21 +34,15 @@ using Internal::TransactionBroken;
 
 namespace {
 
-enum class Gate { Inside, Outside, Failed };
+using Departments::Gate;
 
-// The department restriction: whether the person the query counts is inside
-// the user's department (the query takes the id and the department three times).
-Gate DepartmentGate(const QString& countSql, qint64 id, const QString& call)
+// The department restriction (Departments), told to the trace when it keeps
+// the routine from writing.
+Gate Traced(Gate gate, const QString& call)
 {
-    if (Data::UserDeptID == 0) return Gate::Inside;
-    Data::RowSet rows;
-    const QVariant dept = Id(Data::UserDeptID);
-    if (!Data::SQLSelect(rows, countSql, {Id(id), dept, dept, dept})) return Gate::Failed;
-    const qint64 count = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("RCount")).IntegerValue();
-    rows.Close();
-    if (count > 0) return Gate::Inside;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Silent fail due to department restriction: ") + call);
-    return Gate::Outside;
+    if (gate == Gate::Outside && Data::DebugInfo)
+        Debug::Print(QStringLiteral("Silent fail due to department restriction: ") + call);
+    return gate;
 }
 
 QString Call(const QString& routine, qint64 first, qint64 second)
@@ -58,16 +53,13 @@ QString Call(const QString& routine, qint64 first, qint64 second)
 
 Gate PersonGate(qint64 eventId, qint64 staffId, const QString& routine)
 {
-    return DepartmentGate(QStringLiteral("SELECT COUNT(*) AS RCount FROM staff WHERE StaffID=? AND "
-                                         "(Dept1ID=? OR Dept2ID=? OR Dept3ID=?);"),
-                          staffId, Call(routine, eventId, staffId));
+    return Traced(Departments::PersonGate(staffId), Call(routine, eventId, staffId));
 }
 
 Gate TicketGate(qint64 stktId, const QString& routine)
 {
-    return DepartmentGate(QStringLiteral("SELECT COUNT(*) AS RCount FROM stkt INNER JOIN staff ON stkt.StaffID = "
-                                         "staff.StaffID WHERE StktID=? AND (Dept1ID=? OR Dept2ID=? OR Dept3ID=?);"),
-                          stktId, routine + QLatin1Char('(') + QString::number(stktId) + QLatin1Char(')'));
+    return Traced(Departments::StaffTicketGate(stktId),
+                  routine + QLatin1Char('(') + QString::number(stktId) + QLatin1Char(')'));
 }
 
 // Inserts the staff ticket, filled and journalled; no restriction and no check.

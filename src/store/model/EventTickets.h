@@ -113,4 +113,17 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
 // NothingToDo when the ticket is gone already.
 Outcome RemoveCamperTicket(qint64 ctktId, bool followChain);
 
+// ---- Unscheduling ----------------------------------------------------------------
+
+// Whose ticket Unschedule takes off an event.
+enum class TicketHolder { Bunk, Staff, Camper };
+// Takes the holder's ticket off the event: the bunk's (RemoveBunkTicket), the
+// staff member's (DeleteStaffTicket, under the department restriction) or the
+// camper's visible one (RemoveCamperTicket, with followChain also along the
+// events that continue it). The ticket is found and removed in one
+// transaction; when the holder has several there, the first is taken.
+// NothingToDo when the holder has no such ticket on the event; otherwise what
+// the removal gave (Done, OutsideDept, Refused, Failed). Asks nothing.
+Outcome Unschedule(qint64 eventId, TicketHolder holder, qint64 holderId, bool followChain = false);
+
 }  // namespace Events

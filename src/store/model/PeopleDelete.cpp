@@ -18,6 +18,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "model/Departments.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
 
@@ -95,13 +96,7 @@ QList<qint64> ColumnValues(Data::RowSet& rows, const QString& column)
     return values;
 }
 
-bool InDepartment(const Data::RowSet& person)
-{
-    const qint64 dept = Data::UserDeptID;
-    return dept == 0 || person.Column(QStringLiteral("Dept1ID")).IntegerValue() == dept ||
-           person.Column(QStringLiteral("Dept2ID")).IntegerValue() == dept ||
-           person.Column(QStringLiteral("Dept3ID")).IntegerValue() == dept;
-}
+bool InDepartment(const Data::RowSet& person) { return Departments::PersonRowInUserDept(person); }
 
 enum class Outcome { Deleted, Refused, Gone, Failed };
 

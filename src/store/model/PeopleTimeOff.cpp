@@ -21,6 +21,7 @@
 #include "data/Progress.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "model/Departments.h"
 #include "data/TextHelpers.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
@@ -369,10 +370,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
             p.ShortName = rows.Column(QStringLiteral("Pname")).StringValue();
             p.Start = rows.Column(QStringLiteral("StartDate")).DateTimeValue().date();
             p.End = rows.Column(QStringLiteral("EndDate")).DateTimeValue().date();
-            const qint64 dept = Data::UserDeptID;
-            p.InUserDept = dept == 0 || rows.Column(QStringLiteral("Dept1ID")).IntegerValue() == dept ||
-                           rows.Column(QStringLiteral("Dept2ID")).IntegerValue() == dept ||
-                           rows.Column(QStringLiteral("Dept3ID")).IntegerValue() == dept;
+            p.InUserDept = Departments::PersonRowInUserDept(rows);
             if (rows.Column(QStringLiteral("Active")).BooleanValue() &&
                 rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) {
                 p.DayOff = rows.Column(QStringLiteral("DayOff")).IntegerValue();

@@ -1,7 +1,6 @@
 #include "mainwindow/GridMenu.h"
 
 #include "data/Data.h"
-#include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "mainwindow/frmMain.h"
@@ -136,16 +135,8 @@ qint64 GridEditor::CellEvent(const frmMain& w)
     return w.CEvents.At(day, row);
 }
 
-bool GridEditor::ActLocInDept(qint64 actLocId)
+void GridEditor::TellActLocOutsideDept()
 {
-    if (Data::UserDeptID == 0) return true;
-    return Events::GetItemDeptID(actLocId, ItemType::ActLoc) == Data::UserDeptID;
-}
-
-bool GridEditor::ActLocAllowed(qint64 actLocId)
-{
-    if (ActLocInDept(actLocId)) return true;
     MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(), QString(),
                QString(), QString(), 1);
-    return false;
 }

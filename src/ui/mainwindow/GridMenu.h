@@ -10,6 +10,8 @@
 // yet. The staff finder and the two event reports go through frmMain::Open
 // under the names kFindStaff, kEventReport and kCampersNextPeriod.
 
+#include "grid/SignupChoice.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -48,28 +50,8 @@ JoinEventOpener SetJoinEventOpener(JoinEventOpener opener);
 // Opens a join window through the opener, or tells the user it is not available.
 void OpenJoinEvent(const JoinEventRequest& request);
 
-// The camper's choice among the sign-up events of a period.
-struct SignupChoice {
-    struct EventRow {
-        QString Name;     // activity, event type, a blank, activity-location
-        QString Limits;   // "min/target/max"
-        QString Count;    // "campers/max"
-        qint64 EventID = 0;
-        bool HasRoom = false;
-    };
-    struct RequestRow {
-        QString Choice;
-        QString Name;
-        qint64 EventID = 0;
-    };
-    QString Caption;
-    std::vector<EventRow> Events;
-    qint64 CamperStaffID = 0;
-    // The camper's one visible ticket on the clicked event, replaced when the
-    // camper moves; 0 when the camper has none there or several.
-    qint64 CtktToDelete = 0;
-    std::vector<RequestRow> Requests;
-};
+// The camper's choice among the sign-up events of a period (read by the store).
+using SignupChoice = CamperSignup::Choice;
 using SignupChoiceOpener = std::function<void(const SignupChoice&)>;
 SignupChoiceOpener SetSignupChoiceOpener(SignupChoiceOpener opener);
 void OpenSignupChoice(const SignupChoice& choice);
@@ -148,9 +130,7 @@ private:
     static bool ScheduleWithBunk(frmMain& w);
     static void ShowPeople(frmMain& w, qint64 e, bool campers);
     static void GoTo(frmMain& w, const QString& tag);
-    // The user may write on events of the activity-location: no department
-    // restriction, or the activity-location belongs to the user's department.
-    static bool ActLocInDept(qint64 actLocId);
-    // ActLocInDept, telling the user when it is not so.
-    static bool ActLocAllowed(qint64 actLocId);
+    // The stop message of an activity-location outside the user's department
+    // (the store's department gate said so).
+    static void TellActLocOutsideDept();
 };

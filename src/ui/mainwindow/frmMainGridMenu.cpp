@@ -11,14 +11,17 @@
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
-#include "data/SQL.h"
-#include "setup/SelectRecord.h"
 #include "data/TextHelpers.h"
+#include "grid/CellEvents.h"
+#include "grid/CellMenu.h"
+#include "grid/GridEditing.h"
+#include "model/Departments.h"
 #include "model/EventChains.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
+#include "setup/SelectRecord.h"
 #include "setup/frmSelect.h"
 
 #include <QAction>
@@ -60,63 +63,34 @@ QAction* AddGoTo(QMenu* base, const QString& text, qint64 itemType, qint64 recor
 // The activity-location item of the event: false after a failed query.
 bool AddActLocItem(QMenu* base, qint64 e)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT actloc.ActLocID, act.`Name` AS ActName, actloc.`Name` AS ActLocName "
-                                        "FROM event INNER JOIN act ON event.ActID=act.ActID INNER JOIN actloc ON "
-                                        "event.ActLocID=actloc.ActLocID WHERE EventID=?"),
-                         {e}))
-        return false;
-    if (!rows.AfterLastRow()) {
-        const QString name = (rows.Column(QStringLiteral("ActName")).StringValue() + QLatin1Char(' ') +
-                              rows.Column(QStringLiteral("ActLocName")).StringValue())
-                                 .trimmed();
-        AddGoTo(base, Data::EscapeAmpersands(QStringLiteral("Go To ") + name), ItemType::ActActLoc,
-                rows.Column(QStringLiteral("ActLocID")).IntegerValue());
-    }
+    const std::optional<CellMenu::Record> actLoc = CellMenu::ActLocOfEvent(e);
+    if (!actLoc) return false;
+    if (actLoc->ID != 0)
+        AddGoTo(base, Data::EscapeAmpersands(QStringLiteral("Go To ") + actLoc->Name), ItemType::ActActLoc, actLoc->ID);
     return true;
 }
 
-// A count query's number; -1 after a failure, 0 without a row.
-qint64 Count(const QString& sql, const QVariantList& params, const QString& column)
+void AddBunkItem(QMenu* base, const CellMenu::Record& bunk)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, params)) return -1;
-    if (rows.AfterLastRow()) return 0;
-    return rows.Column(column).IntegerValue();
+    AddGoTo(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') + bunk.Name, ItemType::Bunk, bunk.ID);
 }
 
 bool AddBunkItems(QMenu* base, qint64 e, qint64 skipBunkId)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT btkt.BunkID, bunk.Name FROM btkt INNER JOIN bunk ON "
-                                        "btkt.BunkID=bunk.BunkID WHERE EventID=? ORDER BY DisplayOrder"),
-                         {e}))
-        return false;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const qint64 bunk = rows.Column(QStringLiteral("BunkID")).IntegerValue();
-        if (bunk == skipBunkId) continue;
-        AddGoTo(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
-                          rows.Column(QStringLiteral("Name")).StringValue(),
-                ItemType::Bunk, bunk);
-    }
+    const std::optional<std::vector<CellMenu::Record>> bunks = CellMenu::BunksOfEvent(e);
+    if (!bunks) return false;
+    for (const CellMenu::Record& bunk : *bunks)
+        if (bunk.ID != skipBunkId) AddBunkItem(base, bunk);
     return true;
 }
 
-bool AddPersonItems(QMenu* base, const QString& sql, const QVariantList& params)
+void AddPersonItems(QMenu* base, const std::vector<CellMenu::Person>& people)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, params)) return false;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const QString name = GridEdit::MenuPersonName(rows.Column(QStringLiteral("UseNickname")).BooleanValue(),
-                                                      rows.Column(QStringLiteral("Nickname")).StringValue(),
-                                                      rows.Column(QStringLiteral("Firstname")).StringValue(),
-                                                      rows.Column(QStringLiteral("Lastname")).StringValue());
-        AddGoTo(base, QStringLiteral("Go To ") + name, ItemType::Staff,
-                rows.Column(QStringLiteral("StaffID")).IntegerValue());
-    }
-    return true;
+    for (const CellMenu::Person& person : people)
+        AddGoTo(base,
+                QStringLiteral("Go To ") +
+                    GridEdit::MenuPersonName(person.UseNickname, person.Nickname, person.Firstname, person.Lastname),
+                ItemType::Staff, person.StaffID);
 }
 
 // The status line of the program's main window (this one while there is none).
@@ -132,9 +106,6 @@ bool CellFlag(const CellTable<bool>& table, qint64 day, qint64 row)
     if (day < 0 || row < 0 || day > table.LastDay() || row > table.LastRow()) return false;
     return table.At(day, row);
 }
-
-// Staff kinds only: campers and trainees have a StaffType of 10 or more.
-constexpr qint64 kStaffTypeBound = 10;
 
 }  // namespace
 
@@ -158,13 +129,13 @@ bool GridEditor::EventCommands(frmMain& w, QMenu* base, qint64 e)
     const bool update = Data::UpdatePriv;
     const bool one = e > 0;
     const qint64 tab = w.GridItemType;
-    const bool restricted = Data::UserDeptID != 0;
-    const auto eventInDept = [&] { return !restricted || Events::GetItemDeptID(e, ItemType::Event) == Data::UserDeptID; };
+    // The department gate: without a restriction everything is inside.
+    const bool restricted = Departments::Restricted();
+    const auto eventInDept = [&] { return Departments::EventInUserDept(e); };
     const auto actLocInDept = [&] {
-        return !restricted ||
-               (tab == ItemType::ActActLoc && Events::GetItemDeptID(w.GridRecordID, ItemType::ActLoc) == Data::UserDeptID);
+        return !restricted || (tab == ItemType::ActActLoc && Departments::ActLocInUserDept(w.GridRecordID));
     };
-    const auto personInDept = [&] { return !restricted || People::GetStaffDepts(w.GridRecordID, Data::UserDeptID); };
+    const auto personInDept = [&] { return Departments::PersonInUserDept(w.GridRecordID); };
 
     const auto add = [&](const QString& text, MenuCommand command, bool enabled) {
         QAction* item = AddItem(base, text, command);
@@ -187,19 +158,12 @@ bool GridEditor::EventCommands(frmMain& w, QMenu* base, qint64 e)
     separator();
     add(QStringLiteral("Find Event"), MenuCommand::FindEvent, update && (tab == ItemType::Staff || tab == ItemType::Bunk));
     {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT etype.ETypeID, etype.Description FROM event INNER JOIN etype ON "
-                                            "event.ETypeID=etype.ETypeID WHERE event.EventID=?"),
-                             {e}))
-            return false;
-        if (!rows.AfterLastRow()) {
-            const qint64 eTypeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
-            if (eTypeId != 0) {
-                QAction* item = add(QStringLiteral("Find ") + rows.Column(QStringLiteral("Description")).StringValue(),
-                                    MenuCommand::FindType, update && (tab == ItemType::ActActLoc || tab == ItemType::Bunk));
-                item->setData(eTypeId);
-            }
+        const std::optional<CellMenu::EventType> type = CellMenu::TypeOfEvent(e);
+        if (!type) return false;
+        if (type->ETypeID != 0) {
+            QAction* item = add(QStringLiteral("Find ") + type->Description, MenuCommand::FindType,
+                                update && (tab == ItemType::ActActLoc || tab == ItemType::Bunk));
+            item->setData(type->ETypeID);
         }
     }
     add(QStringLiteral("Find Staff"), MenuCommand::FindStaff, update && one);
@@ -231,36 +195,19 @@ bool GridEditor::Navigation(frmMain& w, QMenu* base, qint64 e)
     if (w.GridItemType == ItemType::Bunk) {
         if (e > 0) {
             if (!AddActLocItem(base, e)) return false;
-            const qint64 bunks = Count(QStringLiteral("SELECT Count(*) AS BunkCount FROM btkt WHERE `EventID`=?"), {e},
-                                       QStringLiteral("BunkCount"));
-            if (bunks < 0) return false;
-            if (bunks >= 2 && bunks <= 5 && !AddBunkItems(base, e, record)) return false;
+            const std::optional<qint64> bunks = CellMenu::BunkTicketCount(e);
+            if (!bunks) return false;
+            if (*bunks >= 2 && *bunks <= 5 && !AddBunkItems(base, e, record)) return false;
         }
-        const qint64 staff = Count(QStringLiteral("SELECT Count(*) AS StaffCount FROM staff WHERE StaffType<? AND "
-                                                  "Active<>0 AND BunkID=?"),
-                                   {kStaffTypeBound, record}, QStringLiteral("StaffCount"));
-        if (staff < 0) return false;
-        if (staff > 0 &&
-            !AddPersonItems(base,
-                            QStringLiteral("SELECT StaffID, Firstname, Lastname, UseNickname, Nickname FROM staff WHERE "
-                                           "StaffType<? AND Active<>0 AND BunkID=? ORDER BY Lastname, Firstname"),
-                            {kStaffTypeBound, record}))
-            return false;
+        const std::optional<std::vector<CellMenu::Person>> staff = CellMenu::StaffOfBunk(record);
+        if (!staff) return false;
+        AddPersonItems(base, *staff);
         return true;
     }
     if (w.GridItemType == ItemType::Staff) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT bunk.BunkID, bunk.`Name` FROM staff INNER JOIN bunk ON "
-                                            "staff.BunkID=bunk.BunkID WHERE `StaffID`=?"),
-                             {record}))
-            return false;
-        if (!rows.AfterLastRow()) {
-            AddGoTo(base, QStringLiteral("Go To ") + Data::BunkWord + QLatin1Char(' ') +
-                              rows.Column(QStringLiteral("Name")).StringValue(),
-                    ItemType::Bunk, rows.Column(QStringLiteral("BunkID")).IntegerValue());
-        }
-        rows.Close();
+        const std::optional<CellMenu::Record> bunk = CellMenu::PersonsBunk(record);
+        if (!bunk) return false;
+        if (bunk->ID != 0) AddBunkItem(base, *bunk);
         if (e > 0 && !AddActLocItem(base, e)) return false;
         return true;
     }
@@ -269,21 +216,12 @@ bool GridEditor::Navigation(frmMain& w, QMenu* base, qint64 e)
             AddItem(base, QStringLiteral("Show Staff"), MenuCommand::ShowStaff)->setEnabled(true);
             AddItem(base, QStringLiteral("Show Campers"), MenuCommand::ShowCampers)->setEnabled(true);
         }
-        const qint64 bunks =
-            Count(QStringLiteral("SELECT Count(*) AS BunkCount FROM btkt WHERE EventID=?"), {e}, QStringLiteral("BunkCount"));
-        if (bunks < 0) return false;
-        if (bunks >= 1 && bunks <= 5 && !AddBunkItems(base, e, 0)) return false;
-        const qint64 staff = Count(QStringLiteral("SELECT Count(*) AS StaffCount FROM stkt INNER JOIN staff ON "
-                                                  "stkt.StaffID=staff.StaffID WHERE StaffType<? AND EventID=?"),
-                                   {kStaffTypeBound, e}, QStringLiteral("StaffCount"));
-        if (staff < 0) return false;
-        if (staff >= 1 && staff <= 5 &&
-            !AddPersonItems(base,
-                            QStringLiteral("SELECT staff.StaffID, Firstname, Lastname, UseNickname, Nickname FROM stkt "
-                                           "INNER JOIN staff ON stkt.StaffID=staff.StaffID WHERE StaffType<? AND "
-                                           "EventID=? ORDER BY Lastname, Firstname"),
-                            {kStaffTypeBound, e}))
-            return false;
+        const std::optional<qint64> bunks = CellMenu::BunkTicketCount(e);
+        if (!bunks) return false;
+        if (*bunks >= 1 && *bunks <= 5 && !AddBunkItems(base, e, 0)) return false;
+        const std::optional<std::vector<CellMenu::Person>> staff = CellMenu::StaffOfEvent(e);
+        if (!staff) return false;
+        if (staff->size() >= 1 && staff->size() <= 5) AddPersonItems(base, *staff);
     }
     return true;
 }
@@ -335,7 +273,7 @@ bool GridEditor::MenuAction(frmMain& w, QAction* item)
         break;
     }
     case MenuCommand::ContinueAll:
-        for (qint64 id = e; id != 0;) id = Events::SetEventContinues(id, true);
+        GridEditing::ContinueAll(e);
         w.UpdateGrid();
         break;
     case MenuCommand::Group: Events::EditEventGroup(e); break;
@@ -371,11 +309,9 @@ void GridEditor::CommandNew(frmMain& w)
         }
         const qint64 actLoc = Data::SelectRecord(ItemType::ActActLoc, false, 0);
         if (actLoc == 0) return;
-        const qint64 count = Count(QStringLiteral("SELECT COUNT(event.EventID) AS EventCount FROM event WHERE "
-                                                  "DayOfCamp=? AND PeriodID=? AND ActLocID=?"),
-                                   {day, period, actLoc}, QStringLiteral("EventCount"));
-        if (count < 0) return;
-        if (count > 0) {
+        const std::optional<qint64> count = CellEvents::EventCountAt(actLoc, day, period);
+        if (!count) return;
+        if (*count > 0) {
             GridEdit::JoinEventRequest request;
             request.ItemType = w.GridItemType;
             request.RecordID = w.GridRecordID;
@@ -388,12 +324,11 @@ void GridEditor::CommandNew(frmMain& w)
         }
         if (w.GridItemType == ItemType::Bunk) {
             // The event and the bunk's ticket are saved together.
-            Data::Transaction transaction;
-            if (transaction.Failed()) return;
-            const qint64 eventId = Events::NewEventAt(actLoc, day, period);
-            if (eventId == 0) return;
-            if (Events::AddBunkTicket(eventId, w.GridRecordID) != Events::Outcome::Done) return;
-            if (!transaction.Commit()) return;
+            switch (GridEditing::NewEventWithBunk(actLoc, day, period, w.GridRecordID)) {
+            case GridEditing::BunkEvent::Failed: return;
+            case GridEditing::BunkEvent::OutsideDept: TellActLocOutsideDept(); return;
+            case GridEditing::BunkEvent::Done: break;
+            }
         } else {
             // Asked first, then the event and the staff ticket together; a
             // skipped person leaves no event behind.
@@ -422,43 +357,17 @@ void GridEditor::CommandPaste(frmMain& w, bool andContinue)
     qint64 placed = 0;
     if (w.CutEventID > 0) {
         const qint64 moved = w.CutEventID;
-        {
-            // A moved event keeps no continuation links: the events it joined
-            // are in the cell it left.
-            Data::Transaction transaction;
-            if (transaction.Failed()) return;
-            Data::RowSet rows;
-            if (!Data::SQLSelect(rows,
-                                 QStringLiteral("SELECT EventID FROM event WHERE ChainEventID=? AND EventID<>?"),
-                                 {moved, moved}))
-                return;
-            for (; !rows.AfterLastRow(); rows.MoveNext()) Events::EndChain(rows.Column(QStringLiteral("EventID")).IntegerValue());
-            if (Events::GetChainEventID(moved) != 0) Events::EndChain(moved);
-            Events::MoveEvent(moved, day, period);
-            if (!transaction.Commit()) return;
-        }
+        if (!GridEditing::MoveCutEvent(moved, day, period)) return;
         placed = moved;
         w.CopyEventID = moved;
         w.CutEventID = 0;
         StatusLabel(w)->clear();
     } else if (w.CopyEventID > 0) {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return;
-        placed = Events::DuplicateEvent(w.CopyEventID);
+        placed = GridEditing::PlaceCopy(w.CopyEventID, day, period);
         if (placed == 0) return;
-        Events::MoveEvent(placed, day, period);
-        if (!transaction.Commit()) return;
     }
-    if (andContinue && placed != 0) {
-        // Only an event of the same day continues into the copy.
-        const qint64 previous = Events::FindAdjacentPeriodEvent(placed, true);
-        if (previous != 0) {
-            Data::RowSet rows;
-            if (!Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {previous})) return;
-            if (!rows.AfterLastRow() && rows.Column(QStringLiteral("DayOfCamp")).IntegerValue() == day)
-                Events::SetEventContinues(previous, true);
-        }
-    }
+    // Only an event of the same day continues into the pasted one.
+    if (andContinue && placed != 0 && !GridEditing::ContinueIntoPasted(placed, day)) return;
     w.UpdateGrid();
 }
 
@@ -476,14 +385,10 @@ void GridEditor::CommandFindEvent(frmMain& w)
     } else if (w.GridItemType == ItemType::Bunk) {
         const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0, {w.GridDayOfCamp, w.GridPeriodID});
         if (actLoc == 0) return;
-        if (!ActLocAllowed(actLoc)) return;
-        {
-            Data::Transaction transaction;
-            if (transaction.Failed()) return;
-            const qint64 eventId = Events::NewEventAt(actLoc, w.GridDayOfCamp, w.GridPeriodID);
-            if (eventId == 0) return;
-            if (Events::AddBunkTicket(eventId, w.GridRecordID) != Events::Outcome::Done) return;
-            if (!transaction.Commit()) return;
+        switch (GridEditing::NewEventWithBunk(actLoc, w.GridDayOfCamp, w.GridPeriodID, w.GridRecordID)) {
+        case GridEditing::BunkEvent::Failed: return;
+        case GridEditing::BunkEvent::OutsideDept: TellActLocOutsideDept(); return;
+        case GridEditing::BunkEvent::Done: break;
         }
         w.UpdateGrid();
     }
@@ -493,96 +398,50 @@ void GridEditor::CommandFindType(frmMain& w, qint64 eTypeId)
 {
     if (Data::SelectRecord(ItemType::FreeActLoc, true, 0, {w.GridDayOfCamp, w.GridPeriodID}) == 0) return;
     const QList<qint64> chosen = frmSelect::Instance()->SelectedIDs;
-    qint64 created = 0, outside = 0;
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return;
-        for (const qint64 actLoc : chosen) {
-            if (!ActLocInDept(actLoc)) {
-                ++outside;
-                continue;
-            }
-            const qint64 eventId = Events::NewEventAt(actLoc, w.GridDayOfCamp, w.GridPeriodID);
-            if (eventId == 0) return;
-            Events::SetEventType(eventId, eTypeId);
-            ++created;
-        }
-        if (!transaction.Commit()) return;
-    }
+    const GridEditing::TypedEvents made = GridEditing::NewEventsOfType(chosen, w.GridDayOfCamp, w.GridPeriodID, eTypeId);
+    if (!made.Saved) return;
     w.UpdateGrid();
-    MessageBox(kIconNote, QStringLiteral("Created ") + QString::number(created) + Plural(QStringLiteral(" Event"), created),
-               outside == 0 ? QString()
-                            : QString::number(outside) + Plural(QStringLiteral(" activity-location"), outside) +
-                                  QStringLiteral(" outside your department left out."),
+    MessageBox(kIconNote,
+               QStringLiteral("Created ") + QString::number(made.Created) + Plural(QStringLiteral(" Event"), made.Created),
+               made.Outside == 0 ? QString()
+                                 : QString::number(made.Outside) + Plural(QStringLiteral(" activity-location"), made.Outside) +
+                                       QStringLiteral(" outside your department left out."),
                QString(), QString(), QString(), 1);
 }
 
 void GridEditor::CommandUnschedule(frmMain& w, qint64 e)
 {
-    Data::RowSet rows;
-    if (w.GridItemType == ItemType::Bunk) {
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT BtktID FROM btkt WHERE EventID=? AND BunkID=?"),
-                             {e, w.GridRecordID}))
-            return;
-        if (!rows.AfterLastRow()) Events::RemoveBunkTicket(rows.Column(QStringLiteral("BtktID")).IntegerValue());
-    } else if (w.GridItemType == ItemType::Staff && w.radCamper[0]->isChecked()) {
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StktID FROM stkt WHERE EventID=? AND StaffID=?"),
-                             {e, w.GridRecordID}))
-            return;
-        if (!rows.AfterLastRow()) Events::DeleteStaffTicket(rows.Column(QStringLiteral("StktID")).IntegerValue());
-    } else if (w.GridItemType == ItemType::Staff) {
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT CtktID FROM ctkt WHERE ctkt.Hidden=0 AND EventID=? AND CamperStaffID=?"),
-                             {e, w.GridRecordID}))
-            return;
-        if (!rows.AfterLastRow())
-            Events::RemoveCamperTicket(rows.Column(QStringLiteral("CtktID")).IntegerValue(), true);
-    }
-    rows.Close();
+    if (w.GridItemType == ItemType::Bunk)
+        Events::Unschedule(e, Events::TicketHolder::Bunk, w.GridRecordID);
+    else if (w.GridItemType == ItemType::Staff && w.radCamper[0]->isChecked())
+        Events::Unschedule(e, Events::TicketHolder::Staff, w.GridRecordID);
+    else if (w.GridItemType == ItemType::Staff)
+        Events::Unschedule(e, Events::TicketHolder::Camper, w.GridRecordID, true);
     w.UpdateGrid();
 }
 
 bool GridEditor::ScheduleWithBunk(frmMain& w)
 {
     const qint64 person = w.GridRecordID;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), {person})) return false;
-    const qint64 bunk = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("BunkID")).IntegerValue();
-    rows.Close();
-    if (bunk == 0) {
+    // Every question first, then all the tickets in one transaction.
+    switch (GridEditing::ScheduleWithBunk(person, w.GridDayOfCamp, w.GridPeriodID, w.slLevel->value())) {
+    case GridEditing::WithBunk::Failed: return false;
+    case GridEditing::WithBunk::NoBunk:
         MessageBox(kIconStop, People::PersonName(person, false, false) + QStringLiteral(" is not in a ") + Data::BunkWord,
                    QString(), QString(), QString(), QString(), 1);
         return true;
+    case GridEditing::WithBunk::Done: break;
     }
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT event.EventID FROM event INNER JOIN act ON event.ActID=act.ActID "
-                                        "INNER JOIN btkt ON event.EventID=btkt.EventID LEFT JOIN etype ON "
-                                        "event.ETypeID = etype.ETypeID WHERE DayOfCamp=? AND PeriodID=? AND "
-                                        "BunkID=? AND (CamperSignup<>1 OR CamperSignup Is Null)"),
-                         {w.GridDayOfCamp, w.GridPeriodID, bunk}))
-        return false;
-    QList<qint64> events;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(QStringLiteral("EventID")).IntegerValue();
-    rows.Close();
-    // Every question first, then all the tickets in one transaction.
-    if (Events::AddStaffTicketToEvents(events, person, w.slLevel->value(), false, false) == Events::Outcome::Failed)
-        return false;
     w.UpdateGrid();
     return true;
 }
 
 void GridEditor::ShowPeople(frmMain& w, qint64 e, bool campers)
 {
-    Data::RowSet rows;
-    const QString key = campers ? QStringLiteral("CamperStaffID") : QStringLiteral("StaffID");
-    if (!Data::SQLSelect(rows,
-                         campers ? QStringLiteral("SELECT CamperStaffID FROM ctkt WHERE ctkt.Hidden=0 AND EventID=?")
-                                 : QStringLiteral("SELECT StaffID FROM stkt WHERE EventID=?"),
-                         {e}))
-        return;
+    const std::optional<QList<qint64>> people = CellMenu::PeopleOnEvent(e, campers);
+    if (!people) return;
     TabButton* last = nullptr;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) last = w.FindTab(ItemType::Staff, rows.Column(key).IntegerValue());
-    rows.Close();
+    for (const qint64 person : *people) last = w.FindTab(ItemType::Staff, person);
     // Without anyone to show the current tab stays.
     if (last) w.tabMain->SetCurrentButton(last);
 }
