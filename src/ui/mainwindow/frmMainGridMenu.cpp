@@ -398,15 +398,17 @@ void GridEditor::CommandFindType(frmMain& w, qint64 eTypeId)
 {
     if (Data::SelectRecord(ItemType::FreeActLoc, true, 0, {w.GridDayOfCamp, w.GridPeriodID}) == 0) return;
     const QList<qint64> chosen = frmSelect::Instance()->SelectedIDs;
-    const GridEditing::TypedEvents made = GridEditing::NewEventsOfType(chosen, w.GridDayOfCamp, w.GridPeriodID, eTypeId);
+    const GridEditing::TypedEvents made =
+        GridEditing::NewEventsOfType(chosen, w.GridDayOfCamp, w.GridPeriodID, eTypeId);
     if (!made.Saved) return;
     w.UpdateGrid();
+    const QString outside = made.Outside == 0 ? QString()
+                                              : QString::number(made.Outside) +
+                                                    Plural(QStringLiteral(" activity-location"), made.Outside) +
+                                                    QStringLiteral(" outside your department left out.");
     MessageBox(kIconNote,
                QStringLiteral("Created ") + QString::number(made.Created) + Plural(QStringLiteral(" Event"), made.Created),
-               made.Outside == 0 ? QString()
-                                 : QString::number(made.Outside) + Plural(QStringLiteral(" activity-location"), made.Outside) +
-                                       QStringLiteral(" outside your department left out."),
-               QString(), QString(), QString(), 1);
+               outside, QString(), QString(), QString(), 1);
 }
 
 void GridEditor::CommandUnschedule(frmMain& w, qint64 e)

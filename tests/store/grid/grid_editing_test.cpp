@@ -14,7 +14,10 @@ using namespace TicketsFixture;
 
 class GridEditingTest : public TicketTest {
 protected:
-    qint64 TicketsOf(qint64 staffId) { return Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {staffId}); }
+    qint64 TicketsOf(qint64 staffId)
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {staffId});
+    }
     qint64 Events() { return Count(QStringLiteral("SELECT COUNT(*) FROM event")); }
     qint64 Column(const char* column, qint64 eventId)
     {
