@@ -108,7 +108,7 @@ public:
         for (qint64 n = 1; n <= BackupRestore::FieldTable::kMaxField; ++n) {
             const BackupRestore::FieldInfo& field = App().Fields.Entry(itemType - 10000, n);
             if (!field.InUse) continue;
-            names_ << QLatin1Char('`') + field.Name + QLatin1Char('`');
+            names_ << Data::BackQuoted(field.Name);
             source_.push_back(position.value(field.Name.toLower(), -1));
             defaults_.push_back(DefaultOf(field));
             position.remove(field.Name.toLower());
@@ -447,7 +447,7 @@ public:
         // Fresh statistics, so that the first queries on the new camp are
         // planned for its real size.
         QStringList tables;
-        for (TableWriter* writer : writers_) tables << QLatin1Char('`') + writer->Table() + QLatin1Char('`');
+        for (TableWriter* writer : writers_) tables << Data::BackQuoted(writer->Table());
         Data::RowSet analyzed;
         if (!tables.isEmpty() &&
             !Data::SQLSelect(analyzed, QStringLiteral("ANALYZE TABLE ") + tables.join(QLatin1Char(',')))) {
@@ -507,7 +507,7 @@ private:
         const qint64 seq = random_.Chance(0.2) ? random_.Between(1, 3) : 0;
         const qint64 by = random_.Pick(users_);
         const QDateTime when(spec_.OpenDate.addDays(-daysBefore), QTime(hour, minute, second));
-        return {by, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), seq};
+        return {by, Data::SQLDateTimeText(when), seq};
     }
 
     QString SqlDate(const QDate& date) const { return date.toString(QStringLiteral("yyyy-MM-dd")); }

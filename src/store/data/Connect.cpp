@@ -72,8 +72,9 @@ namespace {
 QDateTime ParseSQLDate(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-M-d H:m:s", "yyyy-MM-dd HH:mm", "yyyy-M-d H:m"}) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+    for (const QString& format : {Data::SQLDateTimeFormat(), QStringLiteral("yyyy-M-d H:m:s"),
+                                  QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-M-d H:m")}) {
+        const QDateTime dt = QDateTime::fromString(t, format);
         if (dt.isValid()) return dt;
     }
     const QDate date = QDate::fromString(t, QStringLiteral("yyyy-M-d"));

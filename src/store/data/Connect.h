@@ -7,8 +7,6 @@ namespace Data {
 
 // The identity marker stored in the MagicNumber parameter of every database of ours.
 inline constexpr const char* kMagicNumber = "731904";
-// Where the out-of-date message sends the user.
-inline constexpr const char* kMakerWebAddress = "https://www.brellwick.com";
 
 // One saved server connection: Name, Host, Port, User, Password, DBName.
 struct ConnectionEntry {

@@ -24,6 +24,14 @@ bool DatabaseError::IsLostConnection() const
            number_ == kErrConnectionKilled;
 }
 
+// ---------------------------------------------------------------- date-times as text
+
+QString SQLDateTimeFormat() { return QStringLiteral("yyyy-MM-dd HH:mm:ss"); }
+
+QString SQLDateTimeText(const QDateTime& moment) { return moment.toString(SQLDateTimeFormat()); }
+
+QString SQLNow() { return SQLDateTimeText(QDateTime::currentDateTime()); }
+
 // ---------------------------------------------------------------- field values
 
 QString DatabaseField::StringValue() const
@@ -31,7 +39,7 @@ QString DatabaseField::StringValue() const
     if (value_.isNull()) return QString();
     switch (value_.typeId()) {
     case QMetaType::QDateTime:
-        return value_.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return value_.toDateTime().toString(SQLDateTimeFormat());
     case QMetaType::QDate:
         return value_.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::Bool:
@@ -89,7 +97,7 @@ QDateTime DatabaseField::DateTimeValue() const
     if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime();
     if (value_.typeId() == QMetaType::QDate) return QDateTime(value_.toDate(), QTime(0, 0));
     const QString text = StringValue().trimmed();
-    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime dt = QDateTime::fromString(text, SQLDateTimeFormat());
     if (!dt.isValid()) dt = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:s"));
     if (!dt.isValid()) {
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-M-d"));
@@ -276,7 +284,7 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     switch (column.Type) {
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP: {
-        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.left(19)), SQLDateTimeFormat());
         if (!dt.isValid()) return QString::fromLatin1(bytes);  // zero dates and the like stay text
         return dt;
     }
@@ -362,7 +370,7 @@ void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
         bind.buffer = &store.real;
         return;
     case QMetaType::QDateTime:
-        store.bytes = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        store.bytes = value.toDateTime().toString(SQLDateTimeFormat()).toUtf8();
         break;
     case QMetaType::QDate:
         store.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();

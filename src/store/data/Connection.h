@@ -27,6 +27,15 @@ constexpr int kErrNotConnected = -1;
 constexpr int kErrConnectionKilled = 1927;  // MariaDB: "Connection was killed"
 constexpr int kErrNoSuchFunction = 1305;
 
+// Date-times as SQL text: the form the server gives DATETIME values in and
+// takes them back in, "yyyy-MM-dd HH:mm:ss". Every date-time the program
+// writes as text (update stamps, journal dates, bound values) uses it.
+QString SQLDateTimeFormat();
+// The moment in that form; empty for an invalid one.
+QString SQLDateTimeText(const QDateTime& moment);
+// Now in that form.
+QString SQLNow();
+
 // A failure reported by the server or the client library.
 class DatabaseError : public std::runtime_error {
 public:

@@ -15,8 +15,6 @@ namespace Data {
 
 namespace {
 
-QString SQLDateTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
 // The in-use column definitions of an item type, in field-number order.
 std::vector<const BackupRestore::FieldInfo*> ColumnsOf(qint64 itemType)
 {

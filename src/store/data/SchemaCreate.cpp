@@ -22,7 +22,7 @@ namespace {
 
 const QString kEOL = QStringLiteral("\r\n");
 
-QString BackQuoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
+using Data::BackQuoted;
 
 // The column type of a type code, with its trailing comma; empty for a code
 // that has no column type.

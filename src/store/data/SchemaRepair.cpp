@@ -10,6 +10,7 @@
 
 #include "data/BackupRestore.h"
 
+#include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -40,13 +41,7 @@ void Trace(const QString& text)
     if (Data::DebugInfo) Debug::Print(text);
 }
 
-QString Marks(qsizetype count)
-{
-    QString marks;
-    marks.reserve(count * 2);
-    for (qsizetype i = 0; i < count; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return marks;
-}
+using Batch::Marks;
 
 // The day of camp of (week, weekday) for a week other than 0, with the
 // opening weekday bound twice: weekday + 7 * week - opening, less 7 when the
@@ -57,14 +52,21 @@ QString DayExpression(const QString& week, const QString& weekday)
     return QStringLiteral("(7*CAST(%1 AS SIGNED)+CAST(%2 AS SIGNED)-?-IF(%2>=?,7,0))").arg(week, weekday);
 }
 
-// The level-1 description of an event without its date: its custom name, or
-// activity and event type run together, a blank and the activity-location.
-const QString kEventDescription = QStringLiteral(
-    "IF(IFNULL(event.Custom,'')<>'', event.Custom, CONCAT(IFNULL(act.`Name`,''), IFNULL(etype.`Name`,''), ' ', "
-    "IFNULL(actloc.`Name`,'')))");
+// The columns of an event's level-1 description (Events::LevelOneDescription)
+// and the joins that bring them.
+const QString kEventDescriptionColumns =
+    QStringLiteral("event.Custom, act.`Name` AS ActName, etype.`Name` AS ETypeName, actloc.`Name` AS ActLocName");
 const QString kEventDescriptionJoins = QStringLiteral(
     " FROM ((event LEFT JOIN etype ON event.ETypeID = etype.ETypeID) LEFT JOIN act ON event.ActID = act.ActID) "
     "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID");
+
+// The level-1 description of the current row of a query with those columns,
+// without the date.
+QString EventDescription(const Data::RowSet& rows)
+{
+    auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+    return Events::LevelOneDescription(column("Custom"), column("ActName"), column("ETypeName"), column("ActLocName"));
+}
 
 // The opening weekday, read only when some row needs it: without an opening
 // date that is the run-time error the repair passes on, and a database in
@@ -171,40 +173,29 @@ private:
     {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT event.EventID, ") + kEventDescription +
-                                 QStringLiteral(" AS Description") + kEventDescriptionJoins +
+                             QStringLiteral("SELECT event.EventID, ") + kEventDescriptionColumns + kEventDescriptionJoins +
                                  QStringLiteral(" WHERE event.EventID IN (") + in +
                                  QStringLiteral(") OR event.ChainEventID IN (") + in + QLatin1Char(')'),
                              ids + ids))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext())
-            descriptions_.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                                 rows.Column(QStringLiteral("Description")).StringValue());
+            descriptions_.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), EventDescription(rows));
         return true;
     }
 
     // Journals every row of the query as a deletion ("D") or update ("U") of
-    // the item type, in one INSERT; text gives each row's journal text.
+    // the item type (Batch::WriteLogEntries); text gives each row's journal text.
     template <typename Text>
     bool Journal(qint64 itemType, const QString& function, const QString& keyColumn, const QString& sql,
                  const QVariantList& params, Text text)
     {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, sql, params)) return false;
-        if (rows.AfterLastRow()) return true;
-        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const qint64 code = function == QLatin1String("D") ? kLogDelete : kLogUpdate;
-        QStringList tuples;
-        QVariantList values;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            tuples << QStringLiteral("(?,?,?,?,?,?,?,?)");
-            values << Int(code) << Int(itemType) << Int(rows.Column(keyColumn).IntegerValue()) << 1
-                   << Int(Data::CurrentUserID) << when << text(rows) << JournalRecord(rows);
-        }
-        return Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, "
-                                               "LogInfo, JournalBI) VALUES ") +
-                                    tuples.join(QLatin1Char(',')),
-                                values);
+        std::vector<Batch::LogEntry> entries;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            entries.push_back({code, itemType, rows.Column(keyColumn).IntegerValue(), text(rows), JournalRecord(rows)});
+        return Batch::WriteLogEntries(entries);
     }
 
     QString Description(const Data::RowSet& rows, const QString& column = QStringLiteral("EventID")) const
@@ -252,7 +243,7 @@ private:
             const QString key = QString::fromLatin1(a.key);
             if (!Journal(a.itemType, QStringLiteral("D"), key,
                          QStringLiteral("SELECT * FROM `") + table + QStringLiteral("` WHERE EventID IN (") + in +
-                             QStringLiteral(") ORDER BY `") + key + QLatin1Char('`'),
+                             QStringLiteral(") ORDER BY ") + Data::BackQuoted(key),
                          ids, a.text))
                 return false;
             if (!Data::SQLExecute(QStringLiteral("DELETE FROM `") + table + QStringLiteral("` WHERE EventID IN (") +
@@ -314,12 +305,12 @@ PassResult FixEvents(qint64& count, qint64& refused)
     if (Data::DebugInfo) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT ") + kEventDescription + QStringLiteral(" AS Description") +
-                                 kEventDescriptionJoins + changed + QStringLiteral(" ORDER BY event.EventID"),
+                             QStringLiteral("SELECT ") + kEventDescriptionColumns + kEventDescriptionJoins + changed +
+                                 QStringLiteral(" ORDER BY event.EventID"),
                              params))
             return PassResult::QueryFailed;
         for (; !rows.AfterLastRow(); rows.MoveNext())
-            Trace(QStringLiteral("Fixed Event DayOfCamp ") + rows.Column(QStringLiteral("Description")).StringValue());
+            Trace(QStringLiteral("Fixed Event DayOfCamp ") + EventDescription(rows));
     }
     return CountedUpdate(QStringLiteral("UPDATE event SET event.DayOfCamp=") + day + changed, params + params, count)
                ? PassResult::Done

@@ -136,8 +136,7 @@ void StepContext::Notice(const QString& message, const QString& explanation)
 
 QString DatabaseIdentity(const QDateTime& start)
 {
-    return PasswordDigest(3, GetDBParam(QStringLiteral("DatabaseTitle"), QString()),
-                          start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return PasswordDigest(3, GetDBParam(QStringLiteral("DatabaseTitle"), QString()), SQLDateTimeText(start));
 }
 
 // ---------------------------------------------------------------- the steps to version 27
@@ -352,8 +351,7 @@ bool WholeCampSession(StepContext& s)
     }
     if (!s.Execute(QStringLiteral("INSERT INTO bunksession (BunkID, SessionID, UpdateBy, UpdateDate, Seq) "
                                   "SELECT BunkID, ?, ?, ?, 0 FROM bunk ORDER BY BunkID"),
-                   {sessionID, CurrentUserID,
-                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})) {
+                   {sessionID, CurrentUserID, SQLNow()})) {
         return false;
     }
     return transaction.Commit();

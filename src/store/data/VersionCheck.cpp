@@ -18,9 +18,9 @@
 
 namespace Data {
 
-QString UpdateSiteAddress = QStringLiteral(BRELLWICK_MAKER_SITE);
+QString UpdateSiteAddress = QString::fromLatin1(kMakerWebAddress);
 
-void ResetUpdateSiteAddress() { UpdateSiteAddress = QStringLiteral(BRELLWICK_MAKER_SITE); }
+void ResetUpdateSiteAddress() { UpdateSiteAddress = QString::fromLatin1(kMakerWebAddress); }
 
 namespace {
 

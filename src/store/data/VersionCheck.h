@@ -9,15 +9,11 @@
 
 class QNetworkAccessManager;
 
-// The maker's web site, fixed by the build (define BRELLWICK_MAKER_SITE to change it).
-#ifndef BRELLWICK_MAKER_SITE
-#define BRELLWICK_MAKER_SITE "https://www.brellwick.com"
-#endif
-
 namespace Data {
 
 // The site the check asks: "<site>/version.txt" holds the current version text
-// and "<site>" is the download page. A setting; starts as the build's address.
+// and "<site>" is the download page. A setting; starts as the maker's web
+// address (Data::kMakerWebAddress, data/Version.h).
 extern QString UpdateSiteAddress;
 void ResetUpdateSiteAddress();
 

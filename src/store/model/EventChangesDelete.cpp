@@ -218,7 +218,7 @@ bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
     for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
         const BackupRestore::FieldInfo& column = App().Fields.Entry(itemType - 10000, field);
         if (!column.InUse || column.IsKey) continue;
-        const QString name = QLatin1Char('`') + column.Name + QLatin1Char('`');
+        const QString name = Data::BackQuoted(column.Name);
         names << name;
         if (column.Name.compare(QLatin1String("EventID"), Qt::CaseInsensitive) == 0) {
             values << QStringLiteral("?");
@@ -229,11 +229,11 @@ bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
     }
     names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
     values << QStringLiteral("?") << QStringLiteral("DATE(?)") << QStringLiteral("0");
-    params << Id(Data::CurrentUserID) << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    params << Id(Data::CurrentUserID) << Data::SQLNow();
     params << Id(fromEventId);
     return Data::SQLExecute(QStringLiteral("INSERT INTO `") + table + QStringLiteral("` (") + names.join(QLatin1Char(',')) +
                                 QStringLiteral(") SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM `") +
-                                table + QStringLiteral("` WHERE `EventID`=? ORDER BY `") + key + QLatin1Char('`'),
+                                table + QStringLiteral("` WHERE `EventID`=? ORDER BY ") + Data::BackQuoted(key),
                             params);
 }
 

@@ -42,8 +42,6 @@ QDateTime EventDate(qint64 eventId)
     return Data::DateOfDayOfCamp(0, day);
 }
 
-QString SQLDateTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
 }  // namespace
 
 // ---- Event facts ------------------------------------------------------------------------
@@ -175,8 +173,8 @@ Outcome MarkMedPrep(qint64 eventId)
         done.insert(id);
         if (!Data::SQLExecute(QStringLiteral("INSERT INTO `medprep` (EventID,MedPrepUserID,MedPrepDate,UpdateBy,"
                                              "UpdateDate,Seq) VALUES (?,?,?,?,?,0) ON DUPLICATE KEY UPDATE EventID=EventID"),
-                              {Id(id), Id(Data::CurrentUserID), SQLDateTimeText(QDateTime::currentDateTime()),
-                               Id(Data::CurrentUserID), SQLDateTimeText(QDateTime::currentDateTime())}))
+                              {Id(id), Id(Data::CurrentUserID), Data::SQLNow(),
+                               Id(Data::CurrentUserID), Data::SQLNow()}))
             return Outcome::Failed;
     }
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;

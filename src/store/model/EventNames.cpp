@@ -3,6 +3,7 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
@@ -47,6 +48,24 @@ void ResetNameMemos()
 QString GetActName(qint64 actId)
 {
     return LookUp(QStringLiteral("SELECT `Name` FROM act WHERE ActID=?"), actId, QStringLiteral("Name"));
+}
+
+QHash<qint64, QString> GetActNames(const QList<qint64>& actIds)
+{
+    QHash<qint64, QString> names;
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(actIds))) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ActID, `Name` FROM act WHERE ActID IN (") + Batch::Marks(chunk.size()) +
+                                 QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
+            return names;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            names.insert(rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                         rows.Column(QStringLiteral("Name")).StringValue());
+        rows.Close();
+    }
+    return names;
 }
 
 QString GetActAbbrev(qint64 actId)

@@ -4,6 +4,7 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -114,16 +115,15 @@ QString EventDescription(qint64 eventId, qint64 level, bool withDate, bool withC
     }
 
     const QString custom = column("Custom");
-    if (!custom.isEmpty())
+    if (level == 1)
+        text += LevelOneDescription(custom, column("ActName"), column("ETypeName"), column("ActLocName"));
+    else if (!custom.isEmpty())
         text += custom;
-    else if (level == 1)
-        text += column("ActName") + column("ETypeName") + QLatin1Char(' ') + column("ActLocName");
     else
         text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') + column("ETypeDesc");
 
     if (withDate)
-        text += QLatin1Char(' ') +
-                Data::DayPeriodText(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0, column("PeriodName"));
+        text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
 
     if (level >= 2) {
         if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0) text += QStringLiteral("  -->");
@@ -140,6 +140,45 @@ QString EventDescription(qint64 eventId, qint64 level, bool withDate, bool withC
     }
     rows.Close();
     return ToUTF8(text);
+}
+
+QString LevelOneDescription(const QString& custom, const QString& actName, const QString& eTypeName,
+                            const QString& actLocName)
+{
+    if (!custom.isEmpty()) return custom;
+    return actName + eTypeName + QLatin1Char(' ') + actLocName;
+}
+
+QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QString& periodName)
+{
+    return description + QLatin1Char(' ') + Data::DayPeriodText(dayOfCamp, 0, periodName);
+}
+
+QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate)
+{
+    QHash<qint64, QString> texts;
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, etype.`Name` AS ETypeName, "
+                                            "act.`Name` AS ActName, actloc.`Name` AS ActLocName, period.`Name` AS PeriodName "
+                                            "FROM event LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                                            "LEFT JOIN act ON event.ActID=act.ActID "
+                                            "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
+                                            "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
+                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
+            return texts;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+            QString text = LevelOneDescription(column("Custom"), column("ActName"), column("ETypeName"), column("ActLocName"));
+            if (withDate)
+                text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
+            texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), text);
+        }
+        rows.Close();
+    }
+    return texts;
 }
 
 // ---- Event quality cache --------------------------------------------------------

@@ -34,6 +34,21 @@ namespace Events {
 // Empty for an event that does not exist.
 QString EventDescription(qint64 eventId, qint64 level, bool withDate, bool withChain);
 
+// The level-1 description, made from the event's columns: its custom name when
+// it has one, else the activity's name and the event type's name run
+// together, a blank and the activity-location's name (missing names empty).
+// Every level-1 text of an event, one at a time or many at once, comes from here.
+QString LevelOneDescription(const QString& custom, const QString& actName, const QString& eTypeName,
+                            const QString& actLocName);
+// A description followed by a blank and the day-and-period text of the event
+// (Data::DayPeriodText of its day of camp and its period's name): what
+// withDate adds.
+QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QString& periodName);
+// EventDescription(id, 1, withDate, ...) for many events, one query for each
+// 500 events; events without a row are missing. A failed query (reported)
+// ends the reading with the texts read so far.
+QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate);
+
 // ---- Event quality cache --------------------------------------------------------
 
 // Forgets the cached quality of the events that the record touches: an event (0:
@@ -48,6 +63,10 @@ bool ClearEventQuality(qint64 itemType, qint64 id);
 // query fails or the key names no record.
 
 QString GetActName(qint64 actId);
+// The names of many activities, one query for each 500; activities without a
+// row are missing. A failed query (reported) ends the reading with the names
+// read so far.
+QHash<qint64, QString> GetActNames(const QList<qint64>& actIds);
 QString GetActAbbrev(qint64 actId);
 QString GetActDescription(qint64 actId);
 QString GetETypeName(qint64 eTypeId);

@@ -52,7 +52,7 @@ QString ShownColumn(const QString& column)
 QString Query(qint64 itemType, bool includeNone, const QString& column, QVariantList* params)
 {
     const QString shown = ShownColumn(column);
-    const QString orderBy = shown.isEmpty() ? Data::GetListOrderBy(itemType) : QLatin1Char('`') + shown + QLatin1Char('`');
+    const QString orderBy = shown.isEmpty() ? Data::GetListOrderBy(itemType) : Data::BackQuoted(shown);
     QString sql;
     if (itemType == ItemType::Bunk) {
         // Only the bunks of a session that overlaps the active day range.

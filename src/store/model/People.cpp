@@ -1,5 +1,6 @@
 #include "model/People.h"
 
+#include "data/Batch.h"
 #include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -65,13 +66,13 @@ QString PersonName(qint64 staffId, bool withBirthDate, bool withNotesMark)
 QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirthDate, bool withNotesMark)
 {
     QHash<qint64, QString> names;
-    for (const QList<qint64>& chunk : Detail::Chunks(Detail::Distinct(staffIds))) {
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds))) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT staff.StaffID, ") + kPersonColumns +
-                                 QStringLiteral(" WHERE staff.StaffID IN (") + Detail::Marks(chunk.size()) +
+                                 QStringLiteral(" WHERE staff.StaffID IN (") + Batch::Marks(chunk.size()) +
                                  QLatin1Char(')'),
-                             Detail::IdParams(chunk)))
+                             Batch::IdParams(chunk)))
             return names;
         for (; !rows.AfterLastRow(); rows.MoveNext())
             names.insert(rows.Column(QStringLiteral("StaffID")).IntegerValue(),
@@ -171,14 +172,14 @@ QString BunkStaffNames(qint64 bunkId)
 QHash<qint64, QString> BunkStaffNamesOf(const QList<qint64>& bunkIds)
 {
     QHash<qint64, QString> texts;
-    const QList<qint64> ids = Detail::Distinct(bunkIds);
+    const QList<qint64> ids = Batch::Distinct(bunkIds);
     for (qint64 id : ids) texts.insert(id, QString());
-    for (const QList<qint64>& chunk : Detail::Chunks(ids)) {
+    for (const QList<qint64>& chunk : Batch::Chunks(ids)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             kBunkStaffQuery + QStringLiteral(" IN (") + Detail::Marks(chunk.size()) +
+                             kBunkStaffQuery + QStringLiteral(" IN (") + Batch::Marks(chunk.size()) +
                                  QStringLiteral(") ORDER BY bunk.BunkID, staff.Lastname, staff.Firstname"),
-                             Detail::IdParams(chunk)))
+                             Batch::IdParams(chunk)))
             return texts;
         for (; !rows.AfterLastRow(); rows.MoveNext())
             texts[rows.Column(QStringLiteral("BunkID")).IntegerValue()] += BunkStaffEntry(rows);

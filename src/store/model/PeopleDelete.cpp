@@ -14,11 +14,13 @@
 
 #include "model/People.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/Departments.h"
+#include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
 
@@ -27,7 +29,7 @@
 namespace People {
 
 using Detail::Id;
-using Detail::LogEntry;
+using Batch::LogEntry;
 
 namespace {
 
@@ -150,9 +152,9 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
             eventIds << ColumnValues(rows, QStringLiteral("EventID"));
         if (k == kGoWithOthers) partnerIds << ColumnValues(rows, QStringLiteral("CamperStaffID"));
     }
-    const QHash<qint64, QString> events = Detail::EventDescriptions(eventIds, false);
+    const QHash<qint64, QString> events = Events::EventDescriptions(eventIds, false);
     const QHash<qint64, QString> partners = PersonNames(partnerIds);
-    const QHash<qint64, QString> acts = Detail::ActNames(actIds);
+    const QHash<qint64, QString> acts = Events::GetActNames(actIds);
 
     std::vector<LogEntry> entries;
     QSet<qint64> goWithsSeen;
@@ -211,7 +213,7 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
     entries.push_back(selfEntry);
 
     // Everything is read: the journal, then the changes, a statement per table.
-    if (!Detail::WriteLogEntries(entries)) return Outcome::Failed;
+    if (!Batch::WriteLogEntries(entries)) return Outcome::Failed;
     // The cached quality of every event that loses a ticket goes first.
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM ctkt WHERE "
                                          "`CamperStaffID`=?) OR EventID IN (SELECT EventID FROM stkt WHERE `StaffID`=?)"),
@@ -225,7 +227,7 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
         if (!Data::SQLExecute(QStringLiteral("UPDATE ") + pointer.Table + QStringLiteral(" SET `") + pointer.Column +
                                   QStringLiteral("`=0, UpdateBy=?, UpdateDate=? WHERE `") + pointer.Column +
                                   QStringLiteral("`=?"),
-                              {Id(Data::CurrentUserID), Detail::NowText(), Id(staffId)}))
+                              {Id(Data::CurrentUserID), Data::SQLNow(), Id(staffId)}))
             return Outcome::Failed;
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM staff WHERE `StaffID`=?"), {Id(staffId)})) return Outcome::Failed;
     return transaction.Commit() ? Outcome::Deleted : Outcome::Failed;

@@ -3,6 +3,7 @@
 
 #include "model/People.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
@@ -35,11 +36,11 @@ void SetMissingPersonsOpener(MissingPersonsOpener opener) { Opener() = std::move
 
 qint64 ReportMissingPerson(qint64 eventId, qint64 staffId, bool extra)
 {
-    return Detail::InsertRow(ItemType::MissingPerson, {{QStringLiteral("EventID"), Id(eventId)},
+    return Batch::InsertRow(ItemType::MissingPerson, {{QStringLiteral("EventID"), Id(eventId)},
                                                        {QStringLiteral("StaffID"), Id(staffId)},
                                                        {QStringLiteral("Extra"), Id(extra ? 1 : 0)},
                                                        {QStringLiteral("ReportByUserID"), Id(Data::CurrentUserID)},
-                                                       {QStringLiteral("ReportDate"), Detail::NowText()}});
+                                                       {QStringLiteral("ReportDate"), Data::SQLNow()}});
 }
 
 void ShowMissingPersons(bool force)

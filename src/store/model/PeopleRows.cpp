@@ -4,9 +4,11 @@
 
 #include "model/People.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
 
@@ -42,7 +44,7 @@ qint64 AddGoWith(qint64 requestId, qint64 camperStaffId)
         return 0;
     const qint64 eventId = request.AfterLastRow() ? 0 : request.Column(QStringLiteral("EventID")).IntegerValue();
     request.Close();
-    return Detail::InsertRow(ItemType::GoWith, {{QStringLiteral("EventID"), Id(eventId)},
+    return Batch::InsertRow(ItemType::GoWith, {{QStringLiteral("EventID"), Id(eventId)},
                                                 {QStringLiteral("RequestID"), Id(requestId)},
                                                 {QStringLiteral("CamperStaffID"), Id(camperStaffId)}});
 }
@@ -56,7 +58,7 @@ bool DeleteSkill(qint64 skillId)
     const qint64 key = rows.Column(QStringLiteral("SkillID")).IntegerValue();
     const QString text = PersonName(rows.Column(QStringLiteral("StaffID")).IntegerValue()) +
                          QStringLiteral(" Deleted Skill/Qualification ") +
-                         Detail::ActName(rows.Column(QStringLiteral("ActID")).IntegerValue());
+                         Events::GetActName(rows.Column(QStringLiteral("ActID")).IntegerValue());
     const bool deleted = JournalAndDelete(rows, ItemType::Skill, key, text);
     rows.Close();
     return deleted;
@@ -85,7 +87,7 @@ bool DeleteRequest(qint64 requestId)
     if (rows.AfterLastRow()) return false;
     const qint64 key = rows.Column(QStringLiteral("RequestID")).IntegerValue();
     const QString text = QStringLiteral("Deleted Request for  ") +
-                         Detail::EventDescription(rows.Column(QStringLiteral("EventID")).IntegerValue(), true);
+                         Events::EventDescription(rows.Column(QStringLiteral("EventID")).IntegerValue(), 1, true, false);
     const bool deleted = JournalAndDelete(rows, ItemType::Request, key, text);
     rows.Close();
     return deleted;
@@ -95,7 +97,7 @@ bool AddPermission(qint64 staffId, qint64 actId)
 {
     if (!Detail::MayWriteQualification(QStringLiteral("AddPermission(%1,%2)").arg(staffId).arg(actId))) return false;
     // An addition leaves no journal row, so no journal text is built.
-    return Detail::InsertRow(ItemType::Skill, {{QStringLiteral("StaffID"), Id(staffId)},
+    return Batch::InsertRow(ItemType::Skill, {{QStringLiteral("StaffID"), Id(staffId)},
                                                {QStringLiteral("ActID"), Id(actId)},
                                                {QStringLiteral("Permission"), Id(1)}}) != 0;
 }

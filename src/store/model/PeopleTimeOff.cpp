@@ -12,17 +12,19 @@
 #include "model/People.h"
 
 #include "app/App.h"
+#include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "data/Progress.h"
 #include "data/Numbers.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/Departments.h"
 #include "data/TextHelpers.h"
+#include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
 #include "session/Journal.h"
 
@@ -38,7 +40,7 @@
 namespace People {
 
 using Detail::Id;
-using Detail::LogEntry;
+using Batch::LogEntry;
 
 namespace {
 
@@ -94,7 +96,7 @@ bool ReadSettings(Settings& settings)
     for (const QString& name : names) params << name;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT ParamName, ParamValue FROM db WHERE ParamName IN (") +
-                             Detail::Marks(names.size()) + QLatin1Char(')'),
+                             Batch::Marks(names.size()) + QLatin1Char(')'),
                          params))
         return false;
     QHash<QString, QString> values;
@@ -239,15 +241,15 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
     if (missing.empty()) return true;
     QList<qint64> actLocIds;
     for (const Slot& slot : missing) actLocIds << slot.ActLocID;
-    actLocIds = Detail::Distinct(actLocIds);
+    actLocIds = Batch::Distinct(actLocIds);
     QHash<qint64, ActLocInfo> actLocs;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT actloc.ActLocID, actloc.ActID, actloc.`Name` AS ActLocName, act.`Name` AS "
                                         "ActName, act.MinCampers, act.MaxCampers, act.TargetCampers FROM actloc LEFT JOIN "
                                         "act ON actloc.ActID=act.ActID WHERE actloc.ActLocID IN (") +
-                             Detail::Marks(actLocIds.size()) + QLatin1Char(')'),
-                         Detail::IdParams(actLocIds)))
+                             Batch::Marks(actLocIds.size()) + QLatin1Char(')'),
+                         Batch::IdParams(actLocIds)))
         return false;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         ActLocInfo info;
@@ -266,7 +268,7 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
     for (const Slot& slot : missing) {
         const ActLocInfo info = actLocs.value(slot.ActLocID);
         const QDate date = Data::OpenDate.date().addDays(slot.Day);
-        const qint64 id = Detail::InsertRow(ItemType::Event, {{QStringLiteral("Week"), Id(Data::WeekOfDay(slot.Day))},
+        const qint64 id = Batch::InsertRow(ItemType::Event, {{QStringLiteral("Week"), Id(Data::WeekOfDay(slot.Day))},
                                                               {QStringLiteral("Day"), Id(Data::WeekdayOf(date))},
                                                               {QStringLiteral("DayOfCamp"), Id(slot.Day)},
                                                               {QStringLiteral("PeriodID"), Id(slot.PeriodID)},
@@ -286,12 +288,12 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
     const QString unnamed = QStringLiteral("  ");
     const qint64 defaultDay = -1;
     std::vector<LogEntry> entries;
-    for (const QList<qint64>& chunk : Detail::Chunks(newIds)) {
+    for (const QList<qint64>& chunk : Batch::Chunks(newIds)) {
         Data::RowSet created;
         if (!Data::SQLSelect(created,
-                             QStringLiteral("SELECT * FROM event WHERE EventID IN (") + Detail::Marks(chunk.size()) +
+                             QStringLiteral("SELECT * FROM event WHERE EventID IN (") + Batch::Marks(chunk.size()) +
                                  QStringLiteral(") ORDER BY EventID"),
-                             Detail::IdParams(chunk)))
+                             Batch::IdParams(chunk)))
             return false;
         for (; !created.AfterLastRow(); created.MoveNext()) {
             const qint64 id = created.Column(QStringLiteral("EventID")).IntegerValue();
@@ -322,7 +324,7 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
         }
         created.Close();
     }
-    return Detail::WriteLogEntries(entries);
+    return Batch::WriteLogEntries(entries);
 }
 
 }  // namespace
@@ -340,7 +342,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                               .arg(firstDay)
                               .arg(lastDay)))
         return false;
-    const QList<qint64> ids = Detail::Distinct(staffIds);
+    const QList<qint64> ids = Batch::Distinct(staffIds);
     if (ids.isEmpty()) return true;
 
     Settings settings;
@@ -356,13 +358,13 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         person.StaffID = id;
         people.push_back(person);
     }
-    for (const QList<qint64>& chunk : Detail::Chunks(ids)) {
+    for (const QList<qint64>& chunk : Batch::Chunks(ids)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT StaffID, Active, StaffType, DayOff, NitOff, TimeOffPlanID, SpecialOff, "
                                             "StartDate, EndDate, Pname, Dept1ID, Dept2ID, Dept3ID FROM staff WHERE StaffID IN (") +
-                                 Detail::Marks(chunk.size()) + QLatin1Char(')'),
-                             Detail::IdParams(chunk)))
+                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             Person& p = people[indexOf.value(rows.Column(QStringLiteral("StaffID")).IntegerValue())];
@@ -399,14 +401,14 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         std::vector<std::pair<qint64, qint64>> tickets;  // StktID, EventID
         std::vector<QString> images;
         QList<qint64> owners;
-        for (const QList<qint64>& chunk : Detail::Chunks(worked)) {
+        for (const QList<qint64>& chunk : Batch::Chunks(worked)) {
             Data::RowSet rows;
-            QVariantList params = Detail::IdParams(chunk);
+            QVariantList params = Batch::IdParams(chunk);
             params << Id(settings.DayOffActLoc) << Id(settings.NitOffActLoc) << Id(firstDay) << Id(lastDay);
             if (!Data::SQLSelect(rows,
                                  QStringLiteral("SELECT stkt.* FROM stkt INNER JOIN event ON stkt.EventID=event.EventID "
                                                 "LEFT JOIN act ON event.ActID=act.ActID WHERE stkt.StaffID IN (") +
-                                     Detail::Marks(chunk.size()) + QStringLiteral(") AND ") + timeOffCondition +
+                                     Batch::Marks(chunk.size()) + QStringLiteral(") AND ") + timeOffCondition +
                                      QStringLiteral(" ORDER BY stkt.StktID"),
                                  params))
                 return false;
@@ -420,7 +422,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         }
         QList<qint64> events;
         for (const auto& t : tickets) events << t.second;
-        const QHash<qint64, QString> texts = Detail::EventDescriptions(events, false);
+        const QHash<qint64, QString> texts = Events::EventDescriptions(events, false);
         for (size_t i = 0; i < tickets.size(); ++i) {
             const auto [stktId, eventId] = tickets[i];
             const Person& owner = people[indexOf.value(owners[qsizetype(i)])];
@@ -441,13 +443,13 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         if (people[indexOf.value(id)].Plan > 0) plans << people[indexOf.value(id)].Plan;
     QHash<qint64, std::vector<Slot>> planSlots;
     if (!plans.isEmpty()) {
-        plans = Detail::Distinct(plans);
+        plans = Batch::Distinct(plans);
         Data::RowSet rows;
-        QVariantList params = Detail::IdParams(plans);
+        QVariantList params = Batch::IdParams(plans);
         params << Id(firstDay) << Id(lastDay);
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT * FROM timeoffentry WHERE TimeOffPlanID IN (") +
-                                 Detail::Marks(plans.size()) +
+                                 Batch::Marks(plans.size()) +
                                  QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY TimeOffEntryID"),
                              params))
             return false;
@@ -490,15 +492,15 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
             minDay = std::min(minDay, w.At.Day);
             maxDay = std::max(maxDay, w.At.Day);
         }
-    actLocs = Detail::Distinct(actLocs);
+    actLocs = Batch::Distinct(actLocs);
     QSet<QString> held;  // "StaffID/EventID"
     if (!actLocs.isEmpty()) {
         Data::RowSet rows;
-        QVariantList params = Detail::IdParams(actLocs);
+        QVariantList params = Batch::IdParams(actLocs);
         params << Id(minDay) << Id(maxDay);
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT EventID, ActLocID, DayOfCamp, PeriodID FROM event WHERE ActLocID IN (") +
-                                 Detail::Marks(actLocs.size()) +
+                                 Batch::Marks(actLocs.size()) +
                                  QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY EventID"),
                              params))
             return false;
@@ -510,15 +512,15 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         }
         rows.Close();
 
-        for (const QList<qint64>& chunk : Detail::Chunks(worked)) {
+        for (const QList<qint64>& chunk : Batch::Chunks(worked)) {
             Data::RowSet tickets;
-            QVariantList p = Detail::IdParams(chunk);
-            p << Detail::IdParams(actLocs) << Id(minDay) << Id(maxDay);
+            QVariantList p = Batch::IdParams(chunk);
+            p << Batch::IdParams(actLocs) << Id(minDay) << Id(maxDay);
             if (!Data::SQLSelect(tickets,
                                  QStringLiteral("SELECT stkt.StktID, stkt.StaffID, stkt.EventID FROM stkt INNER JOIN event "
                                                 "ON stkt.EventID=event.EventID WHERE stkt.StaffID IN (") +
-                                     Detail::Marks(chunk.size()) + QStringLiteral(") AND event.ActLocID IN (") +
-                                     Detail::Marks(actLocs.size()) +
+                                     Batch::Marks(chunk.size()) + QStringLiteral(") AND event.ActLocID IN (") +
+                                     Batch::Marks(actLocs.size()) +
                                      QStringLiteral(") AND event.DayOfCamp>=? AND event.DayOfCamp<=?"),
                                  p))
                 return false;
@@ -608,22 +610,22 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     if (removals.empty() && additions.empty()) return true;
     Data::Transaction transaction;
     if (transaction.Failed()) return false;
-    for (const QList<qint64>& chunk : Detail::Chunks(Detail::Distinct(touchedEvents)))
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Detail::Marks(chunk.size()) +
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(touchedEvents)))
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(chunk.size()) +
                                   QLatin1Char(')'),
-                              Detail::IdParams(chunk)))
+                              Batch::IdParams(chunk)))
             return false;
-    if (!Detail::WriteLogEntries(removals)) return false;
-    for (const QList<qint64>& chunk : Detail::Chunks(removedIds))
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID IN (") + Detail::Marks(chunk.size()) +
+    if (!Batch::WriteLogEntries(removals)) return false;
+    for (const QList<qint64>& chunk : Batch::Chunks(removedIds))
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID IN (") + Batch::Marks(chunk.size()) +
                                   QLatin1Char(')'),
-                              Detail::IdParams(chunk)))
+                              Batch::IdParams(chunk)))
             return false;
     if (!CreateEvents(missing, periodNames, eventAt)) return false;
     std::vector<QVariantList> rows;
     rows.reserve(additions.size());
     for (const auto& [slot, staffId] : additions) rows.push_back({Id(eventAt.at(slot)), Id(staffId), Id(1), Id(0)});
-    if (!Detail::InsertRows(ItemType::Stkt,
+    if (!Batch::InsertRows(ItemType::Stkt,
                             {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
                              QStringLiteral("Flagged")},
                             rows))

@@ -230,11 +230,8 @@ const QString& QualityDetail::DescriptionJoins() { return kDescriptionJoins; }
 QString QualityDetail::ShortDescription(const Data::RowSet& row)
 {
     const auto column = [&row](const char* name) { return row.Column(QLatin1String(name)).StringValue(); };
-    QString text = column("Custom");
-    if (text.isEmpty()) text = column("ActName") + column("ETypeName") + QLatin1Char(' ') + column("ActLocName");
-    text += QLatin1Char(' ') +
-            Data::DayPeriodText(row.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0, column("PeriodName"));
-    return ToUTF8(text);
+    const QString text = LevelOneDescription(column("Custom"), column("ActName"), column("ETypeName"), column("ActLocName"));
+    return ToUTF8(WithDayAndPeriod(text, row.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName")));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "model/Quality.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -79,13 +80,6 @@ QString AreaListText(const QList<qint64>& areas)
     return text;
 }
 
-QString Marks(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
 void ReportBrokenRule(qint64 travelId, const QString& name, const QString& periods, const QString& areas)
 {
     const QString key = QString::number(travelId) + QChar(0x1F) + periods + QChar(0x1F) + areas;
@@ -120,7 +114,7 @@ QString ListedPeriodsQuery(bool bunk, qsizetype periodCount)
                "event.PeriodID=period.PeriodID INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN "
                "loc ON actloc.LocID=loc.LocID INNER JOIN area ON loc.AreaID=area.AreaID WHERE "
                "event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.PeriodID IN (") +
-           Marks(periodCount) + QStringLiteral(") GROUP BY event.DayOfCamp HAVING AreaList=? ORDER BY event.DayOfCamp");
+           Batch::Marks(periodCount) + QStringLiteral(") GROUP BY event.DayOfCamp HAVING AreaList=? ORDER BY event.DayOfCamp");
 }
 
 // One layer of the effective schedule: the visible events of the range reached

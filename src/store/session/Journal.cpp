@@ -77,7 +77,7 @@ QString JournalRecord(qint64 itemType, qint64 recordId)
 void WriteLog(qint64 mode, qint64 itemType, const QString& function, qint64 recordId, const QString& text)
 {
     if (mode == 2) return;
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = Data::SQLNow();
     const QVariant user = QVariant::fromValue<qlonglong>(Data::CurrentUserID);
 
     if (itemType == ItemType::Special || itemType == ItemType::Login) {

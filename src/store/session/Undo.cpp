@@ -20,7 +20,7 @@
 
 namespace {
 
-QString SQLNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using Data::SQLNow;
 
 struct TableColumn {
     QString Name;       // as the column definitions spell it

@@ -106,6 +106,26 @@ TEST_F(EventDescriptionTest, MissingPiecesReadAsEmptyAndAMissingEventGivesEmptyT
         EXPECT_EQ(Events::EventDescription(event + 1000, level, true, true), QString()) << "level " << level;
 }
 
+TEST_F(EventDescriptionTest, ManyAtOnceGiveEachEventsLevelOneTextAndLeaveOutMissingEvents)
+{
+    const qint64 custom = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Overnight")}});
+    const qint64 bare = Event(0, 0, 3, 0);
+    // 500 missing events first, so that the events are read by a second query.
+    QList<qint64> ids;
+    for (qint64 i = 1; i <= 500; ++i) ids << event + 1000 + i;
+    ids << event << custom << bare << event;
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate);
+        const QHash<qint64, QString> texts = Events::EventDescriptions(ids, withDate);
+        EXPECT_EQ(texts.size(), 3);
+        for (const qint64 id : {event, custom, bare})
+            EXPECT_EQ(texts.value(id, QStringLiteral("(missing)")), Events::EventDescription(id, 1, withDate, false));
+    }
+    EXPECT_EQ(Events::EventDescriptions({custom}, true).value(custom),
+              QStringLiteral("Overnight Week 1 Tue 7/2 1"));
+    EXPECT_TRUE(Events::EventDescriptions({}, true).isEmpty());
+}
+
 // ---- Event quality cache ----------------------------------------------------------
 
 class EventQualityCacheTest : public DatabaseTest {};

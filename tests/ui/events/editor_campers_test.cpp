@@ -2,7 +2,8 @@
 // question, the Update button writing only what the user changed, adding with
 // the eligibility questions, removing and restoring, the reports, scanning
 // barcodes, importing a file of camper ids, and reloads prompted by other
-// windows that keep this editor's edits.
+// windows that keep this editor's edits. Reading scanned codes and import
+// lines is tested in tests/store/events/editor_campers_test.cpp.
 
 #include "controls/Canvas.h"
 #include "data/ItemTypes.h"
@@ -31,36 +32,6 @@ namespace {
 
 using namespace EditorFixture;
 using Events::CtktRecord;
-
-// ---------------------------------------------------------------- codes and lines
-
-TEST(CamperCodes, ScannedCodesAreTheLetterCAndDigitsOrDigitsAlone)
-{
-    struct Case {
-        const char* Text;
-        bool IsCode;
-        qint64 Barcode;
-    };
-    const Case cases[] = {
-        {"C123", true, 123}, {"c77", true, 77},  {"00123", true, 123}, {"C", true, 0},        {"0", true, 0},
-        {"X123", false, 0},  {"", false, 0},     {"C12X", false, 0},   {"12 3", false, 0},    {"C-5", false, 0},
-        {"+5", false, 0},    {"99999999999999999999", false, 0},
-    };
-    for (const Case& c : cases) {
-        const Events::ScanCode code = Events::ParseScanCode(QString::fromLatin1(c.Text));
-        EXPECT_EQ(code.IsCode, c.IsCode) << c.Text;
-        EXPECT_EQ(code.Barcode, c.Barcode) << c.Text;
-    }
-}
-
-TEST(CamperCodes, AnImportLineGivesTheNumberItBeginsWith)
-{
-    const std::pair<const char*, qint64> cases[] = {
-        {"\"123\"", 123}, {"123,Dan Dale", 123}, {"123", 123},      {"12.9", 12}, {"  42\t", 42},
-        {"Camper ID", 0}, {"-5", 0},             {"\"\"", 0},       {"0", 0},     {"99999999999999999999", 0},
-    };
-    for (const auto& [line, id] : cases) EXPECT_EQ(Events::ImportLineId(QString::fromLatin1(line)), id) << line;
-}
 
 // ---------------------------------------------------------------- the pane in its window
 

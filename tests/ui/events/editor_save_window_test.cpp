@@ -2,7 +2,7 @@
 // model, OK and Apply, the sign-up unit commands, and a failed save that keeps
 // the window open with its edits.
 
-#include "events/editor_fixture.h"
+#include "events/editor_window_fixture.h"
 
 #include "events/frmEvent.h"
 #include "events/frmEventControls.h"

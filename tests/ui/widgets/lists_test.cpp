@@ -1,4 +1,6 @@
-// Pick lists filled from the database, weekday popups and activity-location names.
+// Popups and combo boxes filled from the pick lists, and weekday popups. The
+// list queries themselves and the activity-location rows are tested on the
+// store (tests/store/model/lists_test.cpp).
 
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
@@ -81,11 +83,6 @@ TEST_F(PickLists, ListColumnsOfEachKind)
     // Display order, with "(None)" among the rows of order 0.
     Lists::FillPopup(&box, ItemType::Unit, true, 0, "");
     EXPECT_EQ(Texts(box), (QStringList{"(None)", "Juniors", "Seniors"}));
-
-    EXPECT_TRUE(Lists::GetListFields(ItemType::Staff).startsWith("<<GetListFields: Unknown ItemType 10002"));
-    EXPECT_EQ(Lists::ListQuery(ItemType::Loc, true, "Description"),
-              "SELECT LocID,`Name`,`Name` AS Description,0 AS DisplayOrder FROM loc UNION ALL SELECT * FROM none "
-              "ORDER BY `Description`");
 }
 
 TEST_F(PickLists, BunksOfTheActiveDaysOnly)
@@ -146,18 +143,6 @@ TEST(WeekdayPopups, DaysWithTheirNumbers)
     EXPECT_EQ(box.currentText(), "Saturday");
     Lists::FillWeekdayPopup(&box, false, 9);
     EXPECT_EQ(box.currentIndex(), -1);
-}
-
-TEST(ActLocRecords, NameKeepsTwentyBytes)
-{
-    Lists::ActLocRecord record;
-    EXPECT_TRUE(record.Findable);
-    record.SetName("[New]");
-    EXPECT_EQ(record.GetName(), "[New]");
-    record.SetName("Waterfront North Dock Area");
-    EXPECT_EQ(record.GetName(), "Waterfront North Doc");
-    record.SetName(QString(19, 'x') + QString::fromUtf8("\xc3\xa9"));
-    EXPECT_EQ(record.GetName(), QString(19, 'x'));
 }
 
 }  // namespace

@@ -1,22 +1,19 @@
-#include "model/PeopleInternal.h"
+#include "data/Batch.h"
 
 #include "app/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "data/DateTexts.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 
-#include <QDateTime>
 #include <QSet>
 
-namespace People::Detail {
+#include <algorithm>
+
+namespace Batch {
 
 namespace {
-
-// At most this many bound values in one statement (the server allows 65535).
-constexpr qsizetype kMaxBoundValues = 20000;
 
 struct ColumnDefault {
     QString Name;
@@ -34,6 +31,8 @@ std::vector<ColumnDefault> DefaultColumns(qint64 itemType)
     }
     return columns;
 }
+
+QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
 
 qsizetype IndexOfName(const QStringList& names, const QString& name)
 {
@@ -79,8 +78,6 @@ std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size)
     return chunks;
 }
 
-QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
 {
     QStringList columns;
@@ -97,7 +94,7 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
         params << (given >= 0 ? row[given] : QVariant(column.Default));
     }
     names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
-    params << Id(Data::CurrentUserID) << NowText() << Id(0);
+    params << Id(Data::CurrentUserID) << Data::SQLNow() << Id(0);
     const QString sql = QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
                         names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + Marks(params.size()) +
                         QLatin1Char(')');
@@ -122,7 +119,7 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
     const QString head = QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
                          names.join(QLatin1Char(',')) + QStringLiteral(") VALUES ");
     const qsizetype rowsPerStatement = std::max<qsizetype>(1, kMaxBoundValues / perRow);
-    const QString now = NowText();
+    const QString now = Data::SQLNow();
 
     for (size_t start = 0; start < rows.size(); start += size_t(rowsPerStatement)) {
         const size_t end = std::min(rows.size(), start + size_t(rowsPerStatement));
@@ -144,7 +141,7 @@ bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
     constexpr qsizetype kPerRow = 8;
     const qsizetype rowsPerStatement = kMaxBoundValues / kPerRow;
-    const QString now = NowText();
+    const QString now = Data::SQLNow();
     for (size_t start = 0; start < entries.size(); start += size_t(rowsPerStatement)) {
         const size_t end = std::min(entries.size(), start + size_t(rowsPerStatement));
         QStringList tuples;
@@ -164,68 +161,4 @@ bool WriteLogEntries(const std::vector<LogEntry>& entries)
     return true;
 }
 
-QString ActName(qint64 actId)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `Name` FROM act WHERE ActID=?"), {Id(actId)})) return QString();
-    const QString name = rows.AfterLastRow() ? QString() : rows.Column(QStringLiteral("Name")).StringValue();
-    rows.Close();
-    return name;
-}
-
-QHash<qint64, QString> ActNames(const QList<qint64>& actIds)
-{
-    QHash<qint64, QString> names;
-    for (const QList<qint64>& chunk : Chunks(Distinct(actIds))) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT ActID, `Name` FROM act WHERE ActID IN (") + Marks(chunk.size()) +
-                                 QLatin1Char(')'),
-                             IdParams(chunk)))
-            return names;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            names.insert(rows.Column(QStringLiteral("ActID")).IntegerValue(),
-                         rows.Column(QStringLiteral("Name")).StringValue());
-        rows.Close();
-    }
-    return names;
-}
-
-QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate)
-{
-    QHash<qint64, QString> texts;
-    for (const QList<qint64>& chunk : Chunks(Distinct(eventIds))) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, etype.`Name` AS ETypeName, "
-                                            "act.`Name` AS ActName, actloc.`Name` AS ActLocName, period.`Name` AS PeriodName "
-                                            "FROM event LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
-                                            "LEFT JOIN act ON event.ActID=act.ActID "
-                                            "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
-                                            "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
-                                 Marks(chunk.size()) + QLatin1Char(')'),
-                             IdParams(chunk)))
-            return texts;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            const QString custom = rows.Column(QStringLiteral("Custom")).StringValue();
-            QString text = !custom.isEmpty()
-                               ? custom
-                               : rows.Column(QStringLiteral("ActName")).StringValue() +
-                                     rows.Column(QStringLiteral("ETypeName")).StringValue() + QLatin1Char(' ') +
-                                     rows.Column(QStringLiteral("ActLocName")).StringValue();
-            if (withDate)
-                text += QLatin1Char(' ') + Data::DayPeriodText(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), 0,
-                                                              rows.Column(QStringLiteral("PeriodName")).StringValue());
-            texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), text);
-        }
-        rows.Close();
-    }
-    return texts;
-}
-
-QString EventDescription(qint64 eventId, bool withDate)
-{
-    return EventDescriptions({eventId}, withDate).value(eventId);
-}
-
-}  // namespace People::Detail
+}  // namespace Batch

@@ -1,83 +1,15 @@
+// Giving windows their remembered places and remembering them.
+
 #include "data/Data.h"
 #include "session/Globals.h"
-#include "widgets/WindowGeometry.h"
 #include "session/WindowPlacement.h"
+#include "widgets/WindowGeometry.h"
 
-#include <QGuiApplication>
-#include <QSet>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// ---------------------------------------------------------------- pointer
-
-class PointerCursor : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        Globals::CursorLocked = false;
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    }
-    static int Depth()
-    {
-        int depth = 0;
-        while (QGuiApplication::overrideCursor()) {
-            QGuiApplication::restoreOverrideCursor();
-            ++depth;
-        }
-        return depth;
-    }
-};
-
-TEST_F(PointerCursor, DropsEveryOverrideCursorUnlessLocked)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    Globals::CursorLocked = true;
-    Globals::SetPointerCursor();
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-
-    Globals::CursorLocked = false;
-    Globals::SetPointerCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    Globals::SetPointerCursor();  // nothing left to drop
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(PointerCursor, WaitCursorDoesNotNestSoOnePointerCallEndsIt)
-{
-    Globals::SetWaitCursor();
-    Globals::SetWaitCursor();
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    Globals::SetPointerCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
-    // Over a cursor someone else set, the wait cursor takes its place, one level deep.
-    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
-    Globals::SetWaitCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    EXPECT_EQ(Depth(), 1);
-}
-
-TEST_F(PointerCursor, WhileLockedNeitherCallChangesTheCursor)
-{
-    Globals::CursorLocked = true;
-    Globals::SetWaitCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    Globals::CursorLocked = false;
-    Globals::SetWaitCursor();
-    Globals::CursorLocked = true;
-    Globals::SetPointerCursor();
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    Globals::CursorLocked = false;
-    Globals::SetPointerCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
 
 // ---------------------------------------------------------------- window places
 
@@ -279,45 +211,6 @@ TEST_F(WindowGeometry, RaisedLayoutVersionAndSharedSlotsFallBackToTheDesignedPla
     QWidget third;
     Globals::RestoreWindowGeometry("frmTest", 8, 2, &third);
     EXPECT_EQ(third.geometry(), QRect(600, 500, 300, 200));
-}
-
-TEST(ScreenGeometryName, IsCutToTwentyBytesWithoutSplittingACharacter)
-{
-    Globals::ScreenGeometry place;
-    place.SetName("frmSelectCamperEvent");  // the longest window name, 20 characters
-    EXPECT_EQ(place.GetName(), "frmSelectCamperEvent");
-    place.SetName("frmAVeryLongWindowNameIndeed");
-    EXPECT_EQ(place.GetName(), "frmAVeryLongWindowNa");
-    place.SetName(QString::fromUtf8("frmCaf\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));  // 6 + 7x2 bytes
-    EXPECT_EQ(place.GetName(), QString::fromUtf8("frmCaf\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));
-    place.SetName(QString::fromUtf8("frmCafe\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));  // 21 bytes
-    EXPECT_EQ(place.GetName(), QString::fromUtf8("frmCafe\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));
-}
-
-TEST(WindowPlacementTable, EverySlotButFiftyFiveHasItsWindowsAndOnlyTwoSlotsAreShared)
-{
-    const auto& places = Globals::WindowPlaces();
-    QSet<QString> classes;
-    QMap<int, int> perSlot;
-    int desktop = 0;
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.Window);
-        EXPECT_FALSE(classes.contains(QLatin1String(place.Window)));
-        classes.insert(QLatin1String(place.Window));
-        EXPECT_LE(qstrlen(place.KeyName), 20u);
-        EXPECT_GE(place.LayoutVersion, 1);
-        ++perSlot[place.Slot];
-        desktop += place.Desktop ? 1 : 0;
-    }
-    for (int slot = 0; slot < Data::kScreenGeometrySlots; ++slot) {
-        const int expected = slot == 55 ? 0 : (slot == 50 || slot == 54) ? 2 : 1;
-        EXPECT_EQ(perSlot.value(slot), expected) << "slot " << slot;
-    }
-    EXPECT_EQ(desktop, 5);
-    EXPECT_EQ(QLatin1String(Globals::FindWindowPlace("Debug")->KeyName), "frmDebug");
-    EXPECT_EQ(QLatin1String(Globals::FindWindowPlace("frmLocation")->KeyName), "frmLoc");
-    EXPECT_EQ(QLatin1String(Globals::FindWindowPlace("frmEventBatch")->KeyName), "frmBatchEvents");
-    EXPECT_EQ(Globals::FindWindowPlace("frmCamperView"), nullptr);
 }
 
 }  // namespace

@@ -10,21 +10,15 @@
 #include "data/SQL.h"
 #include "data/Version.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-
-#include <QPlainTextEdit>
+#include "support/TraceCapture.h"
 
 namespace {
 
 class ConnectTest : public DatabaseTest {
 protected:
-    void TearDown() override
-    {
-        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
-        DatabaseTest::TearDown();
-    }
+    TraceCapture trace_;
 
     static void SetParam(const QString& name, const QString& value)
     {
@@ -75,7 +69,7 @@ TEST_F(ConnectTest, AFailedConnectNamesDatabaseHostAndPortButNeverThePassword)
     EXPECT_FALSE(Data::DBConnected);
     ASSERT_EQ(prompter->Seen().size(), 1u);
     EXPECT_FALSE(prompter->Seen()[0].Explanation.isEmpty()) << "the server's message explains";
-    const QString trace = frmDebug::OpenInstance()->txtDebug->toPlainText();
+    const QString trace = trace_.Text();
     EXPECT_TRUE(trace.contains(QStringLiteral("Connecting to database ") + entry.DBName + QStringLiteral(" on server ") +
                                entry.Host));
     for (const QString& shown : {prompter->Seen()[0].Message, prompter->Seen()[0].Explanation, trace})

@@ -5,11 +5,9 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-
-#include <QPlainTextEdit>
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -20,7 +18,6 @@ protected:
     void TearDown() override
     {
         Data::SetRecreateFunctionsHook(nullptr);
-        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
         DatabaseTest::TearDown();
     }
 
@@ -38,11 +35,9 @@ protected:
         other->Execute(QStringLiteral("KILL ?"), {QVariant::fromValue<qlonglong>(id)});
     }
 
-    static QString TraceText()
-    {
-        frmDebug* debug = frmDebug::OpenInstance();
-        return debug ? debug->txtDebug->toPlainText() : QString();
-    }
+    QString TraceText() const { return trace_.Text(); }
+
+    TraceCapture trace_;
 };
 
 TEST_F(SqlTest, SelectReadsTypedValuesByColumnName)

@@ -12,12 +12,10 @@
 #include "data/SQL.h"
 #include "model/Events.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "session/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-
-#include <QPlainTextEdit>
+#include "support/TraceCapture.h"
 
 #include <vector>
 
@@ -27,12 +25,6 @@ QVariant I(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
 
 class FixDayOfCampTest : public DatabaseTest {
 protected:
-    void TearDown() override
-    {
-        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
-        DatabaseTest::TearDown();
-    }
-
     static void Open(const QDate& date) { Data::OpenDate = QDateTime(date, QTime(0, 0)); }
 
     // The rows a repair changed; a repair that did not complete fails the test.
@@ -86,17 +78,17 @@ protected:
         return Number(QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE %2").arg(table, where));
     }
 
-    static QStringList RepairTraces()
+    QStringList RepairTraces() const
     {
         QStringList lines;
-        if (frmDebug* debug = frmDebug::OpenInstance()) {
-            for (const QString& line : debug->txtDebug->toPlainText().split(QLatin1Char('\n'))) {
-                const qsizetype at = line.indexOf(QStringLiteral("Fixed "));
-                if (at >= 0) lines << line.mid(at);
-            }
+        for (const QString& line : trace_.Text().split(QLatin1Char('\n'))) {
+            const qsizetype at = line.indexOf(QStringLiteral("Fixed "));
+            if (at >= 0) lines << line.mid(at);
         }
         return lines;
     }
+
+    TraceCapture trace_;
 };
 
 struct DayCase {
@@ -322,7 +314,7 @@ TEST_F(FixDayOfCampTest, TracesEachRowItChangesAndNothingElse)
     Insert(ItemType::TimeOffEntry,
            {{QStringLiteral("Week"), I(1)}, {QStringLiteral("Day"), I(3)}, {QStringLiteral("PeriodID"), I(lunch)}});
     Insert(ItemType::TimeOffEntry, {{QStringLiteral("Week"), I(0)}, {QStringLiteral("Day"), I(3)}});
-    if (frmDebug* debug = frmDebug::OpenInstance()) debug->cmdClear_Action();
+    trace_.Clear();
 
     EXPECT_EQ(Fixed(), 6);
     EXPECT_EQ(RepairTraces(), (QStringList{

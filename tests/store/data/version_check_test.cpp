@@ -3,14 +3,13 @@
 #include "data/Data.h"
 #include "data/VersionCheck.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -63,7 +62,6 @@ protected:
         Data::SetOpenUrlFunction({});
         Data::ResetUpdateSiteAddress();
         Data::ResetGlobals();
-        if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
     }
     QString NewerMessage() const
     {
@@ -175,9 +173,9 @@ TEST_F(VersionCheck, TracesBothVersionsWhenAsked)
     Data::DebugInfo = true;
     server.Body = " 250716 \n";
     ScopedPrompter prompter;
+    TraceCapture trace;
     CheckForUpdates(&connection, false);
-    ASSERT_NE(frmDebug::OpenInstance(), nullptr);
-    EXPECT_TRUE(frmDebug::OpenInstance()->txtDebug->toPlainText().contains(
+    EXPECT_TRUE(trace.Text().contains(
         QStringLiteral("AppVersion=\"250716\"   Server=\"250716\"")));
 }
 

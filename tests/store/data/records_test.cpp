@@ -8,11 +8,9 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-
-#include <QPlainTextEdit>
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -256,7 +254,7 @@ TEST_F(RecordsTest, AFailedParameterWriteNeverShowsOrTracesTheValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (frmDebug* debug = frmDebug::OpenInstance()) debug->cmdClear_Action();
+        TraceCapture capture;
         {
             ScopedPrompter prompter;
             prompter->ExpectPrefix(c.firstMessage);
@@ -267,14 +265,12 @@ TEST_F(RecordsTest, AFailedParameterWriteNeverShowsOrTracesTheValue)
                 EXPECT_FALSE(shown.Explanation.contains(marker)) << shown.Explanation.toStdString();
             }
         }
-        ASSERT_NE(frmDebug::OpenInstance(), nullptr);
-        const QString trace = frmDebug::OpenInstance()->txtDebug->toPlainText();
+        const QString trace = capture.Text();
         EXPECT_TRUE(trace.contains(QStringLiteral("Unable to set Database Parameter ") + c.name)) << "traced at all";
         EXPECT_FALSE(trace.contains(marker)) << trace.toStdString();
     }
     EXPECT_EQ(Data::GetDBParam(QStringLiteral("SlackAuthToken"), QString()), QStringLiteral("kept"));
     EXPECT_EQ(Data::GetDBParam(QStringLiteral("NewToken"), QStringLiteral("(none)")), QStringLiteral("(none)"));
-    frmDebug::OpenInstance()->close();
 }
 
 TEST_F(RecordsTest, ReadingParametersWithoutTheTableGivesAnEmptyText)

@@ -1,14 +1,10 @@
 // Text, list and CSV helpers.
 
 #include "data/Data.h"
-#include "controls/ControlSupport.h"
 #include "data/TextHelpers.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
-
-#include <QButtonGroup>
-#include <QPushButton>
 
 namespace {
 
@@ -170,21 +166,6 @@ TEST(TextHelpers, CombineIDLists)
     };
     for (const auto& [first, second, ids] : cases)
         EXPECT_EQ(CombineIDLists(QLatin1String(first), QLatin1String(second)), ids) << first << " | " << second;
-}
-
-TEST(TextHelpers, ClearSegmentSelectionClearsAnExclusiveGroup)
-{
-    QWidget window;
-    QButtonGroup segments;
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(&window);
-        button->setCheckable(true);
-        segments.addButton(button);
-    }
-    segments.buttons()[1]->setChecked(true);
-    ClearSegmentSelection(&segments);
-    for (QAbstractButton* button : segments.buttons()) EXPECT_FALSE(button->isChecked());
-    EXPECT_TRUE(segments.exclusive());
 }
 
 }  // namespace

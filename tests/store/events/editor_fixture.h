@@ -16,15 +16,12 @@
 // A user (UserID 3) is logged in with the update right; by default without a
 // department restriction (see MakeEditorEvent).
 //
-// Used by several test files: change it only by adding to it.
+// Used by several test files: change it only by adding to it. The editor
+// window's fixture is in tests/ui/events/editor_window_fixture.h.
 
 #include "model/tickets_fixture.h"
 
 #include "data/GuardedUpdate.h"
-#include "events/frmEvent.h"
-
-#include <QCoreApplication>
-#include <QPointer>
 
 #include <memory>
 
@@ -167,26 +164,6 @@ protected:
     }
 
     EditorEvent ev;
-};
-
-// The fixture with an editor window opened on an event (the fixture's own by
-// default), as the grid opens it; the window goes with the test.
-class EditorWindowTest : public EditorTest {
-protected:
-    void TearDown() override
-    {
-        delete window.data();
-        EditorTest::TearDown();
-    }
-
-    frmEvent* Open(qint64 eventId = 0)
-    {
-        window = frmEvent::OpenEditor(eventId != 0 ? eventId : ev.EventID);
-        QCoreApplication::processEvents();
-        return window.data();
-    }
-
-    QPointer<frmEvent> window;
 };
 
 }  // namespace EditorFixture

@@ -1,0 +1,67 @@
+#pragma once
+// Set-based statements: lists of bound values, rows inserted whole, many rows
+// inserted with few statements, and journal rows written together. For work
+// that would otherwise run one statement per row.
+//
+// Each writer runs through the SQL helpers (Data::SQLExecute): a failure has
+// been reported to the user when it returns, and inside a Data::Transaction it
+// dooms the transaction as every failed write does. Callers that write several
+// statements that belong together open the transaction themselves.
+
+#include "data/Records.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <vector>
+
+namespace Batch {
+
+// At most this many bound values go into one statement (the server allows
+// 65535); the writers below split their rows to stay under it.
+inline constexpr qsizetype kMaxBoundValues = 20000;
+
+// "?,?,?" for n values (empty for 0): the marks of an IN list or a row.
+QString Marks(qsizetype n);
+// The ids as bound values (whole numbers), in their order.
+QVariantList IdParams(const QList<qint64>& ids);
+// The ids without repeats, in first-seen order.
+QList<qint64> Distinct(const QList<qint64>& ids);
+// The ids in their order, in pieces of at most size (size > 0), so that an IN
+// list never binds too many values. No piece for an empty list.
+std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size = 500);
+
+// Inserts one row of the item type's table: every column in use at its
+// default, the given values (column names in any letter case; names that are
+// no column are ignored) in their place, stamped with the current user, now
+// and Seq 0. One statement, so that no row of defaults is left behind when a
+// value is refused. The new key, 0 on failure.
+qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
+
+// Inserts many rows of the item type's table that set the same columns (each
+// row holds one value per name in columns, in that order; the other columns
+// get their defaults), stamped like InsertRow, in as few statements as
+// kMaxBoundValues allows. Rows go in in their order; no statement for an empty
+// list. False after a failure; without a transaction the statements before it
+// stay written.
+bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
+
+// One journal row: function code (kLogDelete / kLogUpdate, session/Journal.h),
+// item type, record id, text and the record image (JournalRecord) taken while
+// the row still existed.
+struct LogEntry {
+    qint64 Function = 0;
+    qint64 ItemType = 0;
+    qint64 RecordID = 0;
+    QString Text;
+    QString Image;
+};
+// Writes the entries to the journal in their order, each open to undo, by the
+// current user at one time stamp (now), in as few statements as
+// kMaxBoundValues allows. No statement for an empty list. False after a failure.
+bool WriteLogEntries(const std::vector<LogEntry>& entries);
+
+}  // namespace Batch

@@ -1,0 +1,157 @@
+// The set-based statement helpers: bound-value lists, rows inserted whole,
+// many rows and journal rows written with as few statements as the bound-value
+// limit allows, in their order, and nothing half-made.
+
+#include "data/Batch.h"
+
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "model/people_fixture.h"
+#include "session/Journal.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TraceCapture.h"
+
+#include <QDateTime>
+
+namespace {
+
+using namespace PeopleFixture;
+
+// The statements traced while the capture lived that begin with the text.
+qsizetype Statements(const TraceCapture& trace, const QString& begin)
+{
+    qsizetype n = 0;
+    for (const QString& line : trace.Lines())
+        if (line.startsWith(QStringLiteral("Sql: ") + begin)) ++n;
+    return n;
+}
+
+TEST(BatchLists, MarksIdsDistinctAndChunks)
+{
+    EXPECT_EQ(Batch::Marks(0), QString());
+    EXPECT_EQ(Batch::Marks(1), QStringLiteral("?"));
+    EXPECT_EQ(Batch::Marks(3), QStringLiteral("?,?,?"));
+
+    const QVariantList params = Batch::IdParams({7, 3});
+    ASSERT_EQ(params.size(), 2);
+    EXPECT_EQ(params[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(params[0].toLongLong(), 7);
+    EXPECT_EQ(params[1].toLongLong(), 3);
+
+    EXPECT_EQ(Batch::Distinct({5, 2, 5, 9, 2}), (QList<qint64>{5, 2, 9}));
+    EXPECT_TRUE(Batch::Distinct({}).isEmpty());
+
+    const std::vector<QList<qint64>> chunks = Batch::Chunks({1, 2, 3, 4, 5}, 2);
+    EXPECT_EQ(chunks, (std::vector<QList<qint64>>{{1, 2}, {3, 4}, {5}}));
+    EXPECT_TRUE(Batch::Chunks({}).empty());
+    QList<qint64> many;
+    for (qint64 i = 0; i < 1001; ++i) many << i;
+    const std::vector<QList<qint64>> pieces = Batch::Chunks(many);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].size(), 500);
+    EXPECT_EQ(pieces[2], QList<qint64>{1000});
+}
+
+class BatchWrites : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Data::CurrentUserID = 4;
+    }
+};
+
+TEST_F(BatchWrites, InsertRowStampsTheRowAndFillsTheDefaults)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const qint64 id = Batch::InsertRow(ItemType::Dept, {{QStringLiteral("name"), QStringLiteral("Waterfront")},
+                                                        {QStringLiteral("NoSuchColumn"), 5},
+                                                        {QStringLiteral("ShowRecurring"), 1}});
+    ASSERT_GT(id, 0);
+    Data::RowSet row = Select(QStringLiteral("SELECT * FROM dept WHERE DeptID=?"), {id});
+    ASSERT_FALSE(row.AfterLastRow());
+    EXPECT_EQ(row.Column(QStringLiteral("Name")).StringValue(), QStringLiteral("Waterfront"))
+        << "a column named in another letter case";
+    EXPECT_EQ(row.Column(QStringLiteral("Description")).StringValue(), QStringLiteral("[New]"));
+    EXPECT_EQ(row.Column(QStringLiteral("ShowRecurring")).IntegerValue(), 1);
+    EXPECT_EQ(row.Column(QStringLiteral("HeadStaffID")).IntegerValue(), 0);
+    EXPECT_EQ(row.Column(QStringLiteral("UpdateBy")).IntegerValue(), 4);
+    EXPECT_EQ(row.Column(QStringLiteral("Seq")).IntegerValue(), 0);
+    const QDateTime stamped = row.Column(QStringLiteral("UpdateDate")).DateTimeValue();
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, QDateTime::currentDateTime());
+}
+
+TEST_F(BatchWrites, ARefusedValueLeavesNoRowBehind)
+{
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error"));
+    EXPECT_EQ(Batch::InsertRow(ItemType::Dept, {{QStringLiteral("Name"), QString(16, QLatin1Char('x'))}}), 0)
+        << "Name holds 15 characters";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM dept")), 0);
+}
+
+TEST_F(BatchWrites, InsertRowsGoInInTheirOrderWithAsFewStatementsAsTheLimitAllows)
+{
+    Data::DebugSQL = true;
+    {
+        TraceCapture trace;
+        EXPECT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("Name")}, {}));
+        EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no rows";
+    }
+
+    // A dept row binds 10 values (7 columns and the stamps): 2000 rows a statement.
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 2001; ++i) rows.push_back({i % 2, QStringLiteral("D%1").arg(i)});
+    TraceCapture trace;
+    ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("ShowRecurring"), QStringLiteral("NAME")}, rows));
+    EXPECT_EQ(Statements(trace, QStringLiteral("INSERT INTO `dept`")), 2);
+
+    Data::RowSet stored = Select(QStringLiteral("SELECT Name, Description, ShowRecurring, UpdateBy, Seq FROM dept "
+                                                "ORDER BY DeptID"));
+    ASSERT_EQ(stored.RowCount(), 2001);
+    for (int i = 0; !stored.AfterLastRow(); stored.MoveNext(), ++i) {
+        if (stored.Column(QStringLiteral("Name")).StringValue() != QStringLiteral("D%1").arg(i) ||
+            stored.Column(QStringLiteral("ShowRecurring")).IntegerValue() != i % 2 ||
+            stored.Column(QStringLiteral("Description")).StringValue() != QStringLiteral("[New]") ||
+            stored.Column(QStringLiteral("UpdateBy")).IntegerValue() != 4 || stored.Column(QStringLiteral("Seq")).IntegerValue() != 0) {
+            ADD_FAILURE() << "row " << i << " is not as given";
+            break;
+        }
+    }
+}
+
+TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
+{
+    Data::DebugSQL = true;
+    {
+        TraceCapture trace;
+        EXPECT_TRUE(Batch::WriteLogEntries({}));
+        EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no entries";
+    }
+
+    // A journal row binds 8 values: 2500 entries a statement.
+    std::vector<Batch::LogEntry> entries;
+    for (qint64 i = 0; i < 2501; ++i)
+        entries.push_back({i % 2 ? kLogDelete : kLogUpdate, ItemType::Dept, 100 + i, QStringLiteral("Entry %1").arg(i),
+                           i == 0 ? QStringLiteral("{\"DeptID\":100}") : QString()});
+    TraceCapture trace;
+    ASSERT_TRUE(Batch::WriteLogEntries(entries));
+    EXPECT_EQ(Statements(trace, QStringLiteral("INSERT INTO log")), 2);
+
+    const std::vector<LogRow> log = LogRows();
+    ASSERT_EQ(log.size(), entries.size());
+    for (size_t i = 0; i < log.size(); ++i) {
+        const LogRow& row = log[i];
+        const Batch::LogEntry& entry = entries[i];
+        if (row.FN != entry.Function || row.ItemType != entry.ItemType || row.RecordID != entry.RecordID ||
+            row.Info != entry.Text || row.Image != entry.Image || row.AllowUndo != 1 || row.UserID != 4) {
+            ADD_FAILURE() << "journal row " << i << " is not as given";
+            break;
+        }
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT LogDate) FROM log")), 1) << "one time stamp for all";
+}
+
+}  // namespace

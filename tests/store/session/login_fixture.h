@@ -1,0 +1,61 @@
+#pragma once
+// Users for the login tests: a user row with a password digest, the journal
+// rows, and the remembered login the login dialog stores.
+
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/PasswordDigest.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace LoginFixture {
+
+struct NewUser {
+    QString Username{};
+    qint64 Method = 3;
+    QString Password{};        // digested with Method unless Digest is set
+    std::optional<QString> Digest{};
+    bool Enabled = true;
+    bool PrintPriv = true;
+    qint64 StartScreen = 0;
+    QString Fullname = QStringLiteral("Test User");
+};
+
+inline qint64 AddUser(const NewUser& user)
+{
+    const qint64 id = Data::NewRecord(ItemType::User);
+    const QString digest = user.Digest ? *user.Digest : Data::PasswordDigest(user.Method, user.Password, user.Username);
+    EXPECT_TRUE(Data::SQLExecute(
+        QStringLiteral("UPDATE user SET Username=?, Fullname=?, PwdMethod=?, Pwd=?, Enabled=?, PrintPriv=?, "
+                       "StartScreen=? WHERE UserID=?"),
+        {user.Username, user.Fullname, user.Method, digest, user.Enabled ? 1 : 0, user.PrintPriv ? 1 : 0,
+         user.StartScreen, id}));
+    return id;
+}
+
+inline Data::RowSet Select(const QString& sql, const QVariantList& params = {})
+{
+    Data::RowSet rows;
+    EXPECT_TRUE(Data::SQLSelect(rows, sql, params));
+    return rows;
+}
+
+inline qint64 LogRows() { return Select(QStringLiteral("SELECT COUNT(*) AS n FROM log")).Column(0).IntegerValue(); }
+
+inline QString Base64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+
+// What the login dialog remembers: the user, the stored digest itself, and a
+// digest of the computer's name (none when computer is null).
+inline void Remember(const QString& user, const QString& digest, const QString& computer)
+{
+    Data::AutoLoginUsername = user;
+    Data::AutoLoginPassword = Base64(digest);
+    Data::AutoLoginValidation = computer.isNull() ? QString() : Base64(Data::PasswordDigest(3, computer, user));
+}
+
+}  // namespace LoginFixture

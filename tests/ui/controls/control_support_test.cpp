@@ -1,0 +1,28 @@
+// The segment helper of the controls. The text, list and CSV helpers are tested
+// on the store (tests/store/data/text_helpers_test.cpp).
+
+#include "controls/ControlSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QPushButton>
+
+namespace {
+
+TEST(TextHelpers, ClearSegmentSelectionClearsAnExclusiveGroup)
+{
+    QWidget window;
+    QButtonGroup segments;
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(&window);
+        button->setCheckable(true);
+        segments.addButton(button);
+    }
+    segments.buttons()[1]->setChecked(true);
+    ClearSegmentSelection(&segments);
+    for (QAbstractButton* button : segments.buttons()) EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(segments.exclusive());
+}
+
+}  // namespace
