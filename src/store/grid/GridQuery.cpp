@@ -156,11 +156,15 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     return st;
 }
 
-ReadResult ReadLayeredRows(const QueryInput& in, Data::RowSet& rows)
+ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
+                     const CellRefs& cells, const WalkInput& walk)
 {
     const std::optional<Statement> statement = LayeredQuery(in);
     if (!statement) return ReadResult::NoGrid;
-    return Data::SQLSelect(rows, statement->Sql, statement->Params) ? ReadResult::Read : ReadResult::Failed;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return ReadResult::Failed;
+    WalkRows(rows, periodRow, maps, cells, walk);
+    return ReadResult::Read;
 }
 
 bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods)

@@ -53,13 +53,6 @@ struct Statement {
 // type that has no grid. Rows come ordered by Layer.
 std::optional<Statement> LayeredQuery(const QueryInput& in);
 
-enum class ReadResult {
-    Read,    // rows holds the layered statement's rows
-    NoGrid,  // the item type has no grid; nothing ran
-    Failed,  // the statement failed; the user has been told
-};
-// Runs the layered statement of the input into rows (for WalkRows).
-ReadResult ReadLayeredRows(const QueryInput& in, Data::RowSet& rows);
 
 // A period a drawing shows as a row.
 struct PeriodRow {
@@ -104,6 +97,16 @@ struct EventMaps {
 // row, and rows of days outside the tables, are skipped. Closes the row set.
 void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
               const CellRefs& cells, const WalkInput& in);
+
+enum class ReadResult {
+    Read,    // the cells and maps hold the statement's rows
+    NoGrid,  // the item type has no grid; nothing ran and nothing was written
+    Failed,  // the statement failed (told); nothing was written
+};
+// Runs the layered statement of the input and walks its rows into the cells
+// and the event maps (WalkRows).
+ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
+                     const CellRefs& cells, const WalkInput& walk);
 
 // Whether the term marks a row with these ID lists (comma-separated IDs) and
 // activity-location; a term naming the shown record itself never does.

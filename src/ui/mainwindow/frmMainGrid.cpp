@@ -7,7 +7,6 @@
 #include "mainwindow/frmMain.h"
 
 #include "data/Calendar.h"
-#include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -255,22 +254,19 @@ void frmMain::DrawGrid(QPainter& g)
     in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
     in.ShowHidden = Data::ShowHiddenEvents;
     in.Search = !SearchCriteria.empty();
-    Data::RowSet rows;
-    const GridQuery::ReadResult read = GridQuery::ReadLayeredRows(in, rows);
-    if (read == GridQuery::ReadResult::NoGrid) {
-        if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
-        return;
-    }
-    if (read == GridQuery::ReadResult::Failed) return;
-
     GridQuery::WalkInput walk;
     walk.ItemType = GridItemType;
     walk.RecordID = GridRecordID;
     walk.ShowGroup = Data::ShowGroup;
     walk.Terms = SearchCriteria;
-    GridQuery::WalkRows(rows, periodRow,
-                        {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
-                        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+    const GridQuery::ReadResult read = GridQuery::FillCells(
+        in, periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
+        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+    if (read == GridQuery::ReadResult::NoGrid) {
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
+        return;
+    }
+    if (read == GridQuery::ReadResult::Failed) return;
 
     PaintGridCells(g);
     if (printing_) return;

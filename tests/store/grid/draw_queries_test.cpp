@@ -1,6 +1,6 @@
 // The grid drawing's queries on the database alone: the periods a drawing
 // shows as rows, the staff information text, and the layered statement run
-// into rows (or not run for an item type without a grid).
+// into the cell tables (or not run for an item type without a grid).
 
 #include "grid/GridQuery.h"
 
@@ -76,11 +76,23 @@ TEST_F(GridDrawQueries, StaffInfoReadsThePersonWithBunkDepartmentsAndTimeOff)
     EXPECT_FALSE(failed.has_value());
 }
 
-TEST_F(GridDrawQueries, TheLayeredStatementRunsOnlyForAGrid)
+TEST_F(GridDrawQueries, TheLayeredStatementFillsTheCellsOnlyForAGrid)
 {
-    const qint64 shown = Event(camp.ActLoc, camp.EType, 3, camp.Periods[0]);
+    const qint64 shown = Event(camp.ActLoc, camp.EType, 3, camp.Periods[1]);
     BunkTicket(shown, camp.Bunks[0]);
-    BunkTicket(Event(camp.ActLoc, camp.EType, 10, camp.Periods[0]), camp.Bunks[0]);  // after the shown days
+    BunkTicket(Event(camp.ActLoc, camp.EType, 10, camp.Periods[1]), camp.Bunks[0]);  // after the shown days
+
+    // The tables and maps of a drawing of days 0..6 with the periods as rows 0..2.
+    CellTable<qint64> events, group;
+    CellTable<bool> hidden, search;
+    for (auto* table : {&events, &group}) table->Resize(Data::MaxDay, 2);
+    for (auto* table : {&hidden, &search}) table->Resize(Data::MaxDay, 2);
+    QHash<qint64, QString> text1, text2, text3;
+    QHash<qint64, bool> hiddenEvents, chainedFrom, chainsOn;
+    QHash<qint64, quint32> colors;
+    const GridQuery::EventMaps maps{text1, text2, text3, hiddenEvents, colors, chainedFrom, chainsOn};
+    const GridQuery::CellRefs cells{events, hidden, group, search};
+    const QHash<qint64, qint64> periodRow{{camp.Periods[0], 0}, {camp.Periods[1], 1}, {camp.Periods[2], 2}};
 
     GridQuery::QueryInput in;
     in.ItemType = GridQuery::kBunk;
@@ -88,27 +100,33 @@ TEST_F(GridDrawQueries, TheLayeredStatementRunsOnlyForAGrid)
     in.FirstDay = 0;
     in.LastDay = 6;
     in.DayEnd = Data::MaxDay;
-    Data::RowSet rows;
-    ASSERT_EQ(GridQuery::ReadLayeredRows(in, rows), GridQuery::ReadResult::Read);
-    ASSERT_EQ(rows.RowCount(), 1);
-    EXPECT_EQ(rows.Column(QStringLiteral("EventID")).IntegerValue(), shown);
-    EXPECT_EQ(rows.Column(QStringLiteral("Layer")).IntegerValue(), 1);
+    GridQuery::WalkInput walk;
+    walk.ItemType = in.ItemType;
+    walk.RecordID = in.RecordID;
+    ASSERT_EQ(GridQuery::FillCells(in, periodRow, maps, cells, walk), GridQuery::ReadResult::Read);
+    EXPECT_EQ(events.At(3, 1), shown);
+    EXPECT_EQ(events.At(10, 1), 0) << "a day after the shown ones";
+    EXPECT_EQ(text1.value(shown), QStringLiteral("ArcheryReg"));
+    EXPECT_EQ(text2.value(shown), QStringLiteral("Range"));
+    EXPECT_EQ(text3.value(shown), QStringLiteral("Cabin 1"));
 
-    in.ItemType = ItemType::Act;
+    events.Fill(0, Data::MaxDay, 0);
+    in.ItemType = walk.ItemType = ItemType::Act;
     const quint64 before = Data::DB->RoundTrips();
-    EXPECT_EQ(GridQuery::ReadLayeredRows(in, rows), GridQuery::ReadResult::NoGrid);
+    EXPECT_EQ(GridQuery::FillCells(in, periodRow, maps, cells, walk), GridQuery::ReadResult::NoGrid);
     EXPECT_EQ(Data::DB->RoundTrips(), before);
 
-    in.ItemType = GridQuery::kBunk;
+    in.ItemType = walk.ItemType = GridQuery::kBunk;
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE btkt TO btkt_away"));
     GridQuery::ReadResult failed;
     {
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error "));
-        failed = GridQuery::ReadLayeredRows(in, rows);
+        failed = GridQuery::FillCells(in, periodRow, maps, cells, walk);
     }
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE btkt_away TO btkt"));
     EXPECT_EQ(failed, GridQuery::ReadResult::Failed);
+    EXPECT_EQ(events.At(3, 1), 0) << "nothing written";
 }
 
 }  // namespace
