@@ -57,6 +57,16 @@ qint64 ActIDOfActLoc(qint64 actLocId)
     return value ? value->IntegerValue() : 0;
 }
 
+std::optional<qint64> ReadActIDOfActLoc(qint64 actLocId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {actLocId}))
+        return std::nullopt;
+    const qint64 actId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActID")).IntegerValue();
+    rows.Close();
+    return actId;
+}
+
 qint64 ActIDByAbbrev(const QString& abbrev)
 {
     const auto value =

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "data/Theme.h"
 #include "model/EventTexts.h"
@@ -155,6 +156,34 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     return st;
 }
 
+ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
+                     const CellRefs& cells, const WalkInput& walk)
+{
+    const std::optional<Statement> statement = LayeredQuery(in);
+    if (!statement) return ReadResult::NoGrid;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return ReadResult::Failed;
+    WalkRows(rows, periodRow, maps, cells, walk);
+    return ReadResult::Read;
+}
+
+bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods)
+{
+    Data::RowSet rows;
+    const QString sql = withMeals
+                            ? QStringLiteral("SELECT * FROM `period` ORDER BY `DisplayOrder`")
+                            : QStringLiteral("SELECT * FROM `period` WHERE `PeriodType`=1 ORDER BY `DisplayOrder`");
+    if (!Data::SQLSelect(rows, sql)) return false;
+    periods.clear();
+    periods.reserve(size_t(rows.RowCount()));
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        periods.push_back({rows.Column(QStringLiteral("PeriodID")).IntegerValue(),
+                           rows.Column(QStringLiteral("Name")).StringValue(),
+                           rows.Column(QStringLiteral("PeriodType")).IntegerValue()});
+    rows.Close();
+    return true;
+}
+
 bool TermMatches(const SearchTerm& term, const QString& bunkIds, const QString& staffIds, const QString& camperIds,
                  qint64 actLocId, qint64 gridItemType, qint64 gridRecordId)
 {
@@ -266,6 +295,13 @@ QString StaffInfoSql()
         "staff.Dept1ID = d1.DeptID) LEFT JOIN dept AS d2 ON staff.Dept2ID = d2.DeptID) LEFT JOIN dept AS d3 ON "
         "staff.Dept3ID = d3.DeptID) LEFT JOIN timeoffplan ON staff.TimeOffPlanID = timeoffplan.TimeOffPlanID "
         "WHERE staff.StaffID=?");
+}
+
+std::optional<QString> StaffInfo(qint64 staffId)
+{
+    Data::RowSet staff;
+    if (!Data::SQLSelect(staff, StaffInfoSql(), {staffId})) return std::nullopt;
+    return staff.AfterLastRow() ? QString() : StaffInfoText(staff);
 }
 
 QString StaffInfoText(const Data::RowSet& row)

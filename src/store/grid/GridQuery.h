@@ -1,8 +1,8 @@
 #pragma once
 // The schedule grid's data side: the one layered statement that brings every
 // event a grid shows, the walk of its rows into the per-cell tables, the
-// column headings, the staff information text and the mapping of a canvas
-// position to a cell. Everything here works without a window, so the grid's
+// periods a drawing shows as rows, the column headings, the staff information
+// text and the mapping of a canvas position to a cell. Everything here works without a window, so the grid's
 // rules can be tested on row sets and plain numbers.
 
 #include "grid/CellTable.h"
@@ -53,6 +53,18 @@ struct Statement {
 // type that has no grid. Rows come ordered by Layer.
 std::optional<Statement> LayeredQuery(const QueryInput& in);
 
+
+// A period a drawing shows as a row.
+struct PeriodRow {
+    qint64 PeriodID = 0;
+    QString Name;
+    qint64 PeriodType = 0;  // 1 an activity period, 2 a meal period
+};
+// The rows of a drawing in display order: every period while meals show,
+// else the activity periods (PeriodType 1) only. False after a reported
+// failure (periods is then untouched).
+bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods);
+
 // The cells the walk writes. The group table is touched only while groups show.
 struct CellRefs {
     CellTable<qint64>& Events;
@@ -86,6 +98,16 @@ struct EventMaps {
 void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
               const CellRefs& cells, const WalkInput& in);
 
+enum class ReadResult {
+    Read,    // the cells and maps hold the statement's rows
+    NoGrid,  // the item type has no grid; nothing ran and nothing was written
+    Failed,  // the statement failed (told); nothing was written
+};
+// Runs the layered statement of the input and walks its rows into the cells
+// and the event maps (WalkRows).
+ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
+                     const CellRefs& cells, const WalkInput& walk);
+
 // Whether the term marks a row with these ID lists (comma-separated IDs) and
 // activity-location; a term naming the shown record itself never does.
 bool TermMatches(const SearchTerm& term, const QString& bunkIds, const QString& staffIds, const QString& camperIds,
@@ -98,6 +120,10 @@ QString ColumnHeading(qint64 dayOfCamp);
 // (StaffInfoSql), lines joined by the platform's line end.
 QString StaffInfoText(const Data::RowSet& row);
 QString StaffInfoSql();
+// The information text of the staff member read from the database: empty for
+// a key without a row (a person deleted meanwhile), nothing after a reported
+// failure.
+std::optional<QString> StaffInfo(qint64 staffId);
 
 // The day columns that fit on a canvas: whole columns of the column width
 // after the margin, no more than the days of the active range, never less

@@ -108,6 +108,16 @@ qint64 GetStaffType(qint64 staffId)
     return type;
 }
 
+std::optional<qint64> PersonBunkID(qint64 staffId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), {Id(staffId)}))
+        return std::nullopt;
+    const qint64 bunkId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("BunkID")).IntegerValue();
+    rows.Close();
+    return bunkId;
+}
+
 QString InterestMark(qint64 interest, qint64 permission)
 {
     if (permission == 1) return QStringLiteral("Q");

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace People {
 
@@ -33,6 +34,9 @@ QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirth
 QString StaffTypeName(qint64 staffType);
 // The person's StaffType; 0 when the query fails or finds no row.
 qint64 GetStaffType(qint64 staffId);
+// The person's BunkID: 0 without a bunk or without a row; nothing when the
+// query failed (the user has been told).
+std::optional<qint64> PersonBunkID(qint64 staffId);
 // "Q" for a qualification, else "-", "0" or "+" by interest; empty otherwise.
 QString InterestMark(qint64 interest, qint64 permission);
 // True when the activity needs no qualification or the person holds one.

@@ -16,6 +16,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/NewDatabase.h"
 #include "data/Progress.h"
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
@@ -71,15 +72,6 @@ QString GeneratedPassword()
     return password;
 }
 
-bool ValidDatabaseName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > 64) return false;
-    for (QChar c : name) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
@@ -87,7 +79,7 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     InstallPrompter(std::make_shared<ConsolePrompter>());
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ValidDatabaseName(name)) {
+    if (!Data::ValidDatabaseName(name)) {
         err << "The database name may hold only letters, digits and underscores (at most 64)." << Qt::endl;
         return 2;
     }
@@ -108,33 +100,22 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     Data::DB->Settings.User = entry.User;
     Data::DB->Settings.Password = entry.Password;
     Data::DB->Settings.SSLCAFile = Data::DBSSLCAFile;
-    qint64 objects = 0;
-    try {
-        Data::DB->Connect();
-        // A database that holds anything already is someone's data: creation
-        // would drop its tables. It is refused before anything is changed.
-        const Data::RowSet held = Data::DB->Select(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
-                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects"),
-            {name, name});
-        objects = held.Column(QStringLiteral("Objects")).IntegerValue();
-        if (objects == 0) {
-            Data::DB->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET latin1").arg(name), {});
-            Data::DB->Settings.DatabaseName = name;
-            Data::DB->Connect();
-        }
-    } catch (const Data::DatabaseError& error) {
-        err << "Cannot reach the server at " << entry.Host << " port " << entry.Port << ": " << error.Message()
+    // A database that holds anything already is someone's data: creation
+    // would drop its tables. It is refused before anything is changed.
+    const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*Data::DB, name);
+    if (opened.Result == Data::NewDatabaseResult::Unreachable) {
+        err << "Cannot reach the server at " << entry.Host << " port " << entry.Port << ": " << opened.Error
             << Qt::endl;
         return 1;
     }
-    if (objects > 0) {
-        err << "Database " << name << " already holds " << objects
+    if (opened.Result == Data::NewDatabaseResult::Holds) {
+        err << "Database " << name << " already holds " << opened.Objects
             << " tables, views or stored routines; nothing was changed. Creating a database makes a new, empty one: "
                "choose a name that is not in use, or drop that database first."
             << Qt::endl;
         return 3;
     }
+    if (opened.Result != Data::NewDatabaseResult::Ready) return 2;  // the name was checked above
 
     const bool generated = adminPassword.isEmpty();
     if (generated) adminPassword = GeneratedPassword();

@@ -8,7 +8,6 @@
 #include "data/Data.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
-#include "data/SQL.h"
 #include "events/EditorAccess.h"
 #include "events/EditorGroup.h"
 #include "events/frmEventControls.h"

@@ -1380,15 +1380,5 @@ bool frmMain::_HelpAbout_Action() { return Permitted("HelpAbout") && ShowAboutWi
 
 // ---------------------------------------------------------------- structures
 
-QString frmMain::ActLocInfo::GetActLocName() const { return People::FixedText(ActLocName, sizeof ActLocName); }
-void frmMain::ActLocInfo::SetActLocName(const QString& text)
-{
-    People::SetFixedText(ActLocName, sizeof ActLocName, text);
-}
-QString frmMain::PeriodInfo::GetPeriodName() const { return People::FixedText(PeriodName, sizeof PeriodName); }
-void frmMain::PeriodInfo::SetPeriodName(const QString& text)
-{
-    People::SetFixedText(PeriodName, sizeof PeriodName, text);
-}
 QString frmMain::structNewNote::GetNote() const { return People::FixedText(Note, sizeof Note); }
 void frmMain::structNewNote::SetNote(const QString& text) { People::SetFixedText(Note, sizeof Note, text); }

@@ -14,6 +14,7 @@
 // their distance when the window is resized (Controls::SetAnchors).
 
 #include "grid/CellTable.h"
+#include "grid/FreeTimeSearch.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -393,23 +394,10 @@ public:
 
     // ------------------------------------------------------------ structures
 
-    // A findable activity-location of an activity (Find Time).
-    struct ActLocInfo {
-        qint64 ActLocID = 0;
-        qint64 LocID = 0;
-        char ActLocName[20] = {};
-        bool MultipleEvents = false;
-        QString GetActLocName() const;
-        // Keeps at most 20 bytes (UTF-8), never half a character.
-        void SetActLocName(const QString& text);
-    };
-    // A regular period of the day (Find Time).
-    struct PeriodInfo {
-        qint64 PeriodID = 0;
-        char PeriodName[45] = {};
-        QString GetPeriodName() const;
-        void SetPeriodName(const QString& text);
-    };
+    // A findable activity-location of an activity and a regular period of
+    // the day (Find Time); the search on the database uses them.
+    using ActLocInfo = FindTime::ActLocInfo;
+    using PeriodInfo = FindTime::PeriodInfo;
     // One "S/" cell of the staff-skills import.
     struct structNewSkill {
         qint64 StaffID = 0;

@@ -1,73 +1,21 @@
 // Find Time: when and where the shown bunk could do an activity within the
-// active day range. Every activity period of every day at every findable
-// activity-location of the activity is written into the scratch table
-// findtime of this connection; the busy ones are removed with a few
-// set-based statements, and what is left goes to the results window.
+// active day range. The search is the store's (grid/FreeTimeSearch.h); what
+// it finds goes to the results window.
 
 #include "mainwindow/frmMain.h"
 
 #include "controls/TabButton.h"
 #include "controls/TabStrip.h"
-#include "data/Connection.h"
 #include "data/Data.h"
-#include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "data/SQL.h"
 #include "setup/SelectRecord.h"
 #include "grid/FindTime.h"
+#include "grid/FreeTimeSearch.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 
 #include <QPushButton>
-
-#include <algorithm>
-
-namespace {
-
-// The scratch table: private to this connection, created on the first search
-// of a connection, emptied by every search.
-const char* const kCreateFindTime =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS `findtime` (`ID` int(10) unsigned Not NULL AUTO_INCREMENT, "
-    "`TimeKey` varchar(100) Not NULL, `DayOfCamp` int(10) unsigned Not NULL, `PeriodID` int(10) unsigned Not NULL, "
-    "`PeriodName` varchar(45) Not NULL, `ActLocID` int(10) unsigned Not NULL, `LocID` int(10) unsigned Not NULL, "
-    "`ActName` varchar(20) Not NULL, `ActLocName` varchar(20) Not NULL, PRIMARY KEY (`ID`) ) ENGINE=MEMORY";
-
-const char* const kInsertHead =
-    "INSERT INTO `findtime` (TimeKey, DayOfCamp, PeriodID, PeriodName, ActName, ActLocID, LocID, ActLocName) VALUES ";
-
-// Times in which the bunk itself has a visible event.
-const char* const kDeleteBunkBusy =
-    "DELETE FROM findtime WHERE TimeKey IN (SELECT CONCAT('D', event.DayOfCamp, 'P', event.PeriodID) FROM event "
-    "INNER JOIN btkt ON event.EventID=btkt.EventID WHERE event.HiddenEvent=0 AND btkt.BunkID=? "
-    "AND event.DayOfCamp>=? AND event.DayOfCamp<=?)";
-
-// Times of visible events of the whole unit (its default staff member) or of
-// the whole camp (the camp's default person).
-const char* const kDeleteUnitAndCampBusy =
-    "DELETE FROM findtime WHERE TimeKey IN (SELECT CONCAT('D', event.DayOfCamp, 'P', event.PeriodID) FROM event "
-    "INNER JOIN stkt ON event.EventID = stkt.EventID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? "
-    "AND event.DayOfCamp<=? AND "
-    "(stkt.StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?) OR "
-    "stkt.StaffID=(SELECT ParamValue FROM db WHERE ParamName=?) ) )";
-
-// Candidates at locations that take one event at a time (the LocID list is
-// put in front) whose day and period is taken there by an event of any
-// activity, hidden or not, that needs staff or has no event type.
-const char* const kDeleteLocationTakenTail =
-    ") AND (LocID, TimeKey) IN (SELECT actloc.LocID, CONCAT('D', event.DayOfCamp, 'P', event.PeriodID) "
-    "FROM event INNER JOIN actloc ON event.ActLocID=actloc.ActLocID LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
-    "WHERE (etype.NoStaffRequired=0 OR event.ETypeID=0) AND event.DayOfCamp>=? AND event.DayOfCamp<=?)";
-
-QString Placeholders(qsizetype count)
-{
-    QStringList marks;
-    marks.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- the buttons
 
@@ -101,149 +49,18 @@ void frmMain::cmdFindTimeAct_Action(QPushButton*)
 
 void frmMain::FindTime()
 {
-    const qint64 actId = FindTimeActID;
-    const qint64 bunkId = GridRecordID;
-    const qint64 dayBegin = Data::DayBegin;
-    const qint64 dayEnd = Data::DayEnd;
-    const QString actName = Events::GetActName(actId);
-    const auto noTimes = [&actName] {
-        MessageBox(kIconNote, QStringLiteral("No times found for ") + actName, QString(), QString(), QString(),
+    const FindTime::SearchOutcome outcome =
+        FindTime::SearchFreeTimes({FindTimeActID, GridRecordID, Data::DayBegin, Data::DayEnd});
+    if (outcome.Result == FindTime::SearchResult::Failed) return;
+    if (outcome.Result == FindTime::SearchResult::NothingFound) {
+        MessageBox(kIconNote, QStringLiteral("No times found for ") + outcome.ActName, QString(), QString(), QString(),
                    QString(), 1);
-    };
-
-    // The findable activity-locations, by name. A location row that is
-    // missing leaves its activity-location out of the list (it is counted but
-    // never becomes a candidate).
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT Count(*) AS ActLocCount FROM actloc WHERE actloc.Findable<>0 AND ActID=?"),
-                         {actId}))
         return;
-    const qint64 actLocCount = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActLocCount")).IntegerValue();
-    if (actLocCount <= 0) {
-        noTimes();
-        return;
-    }
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT actloc.ActLocID, actloc.LocID, actloc.`Name` AS ActLocName, "
-                                        "loc.MultipleEvents FROM actloc INNER JOIN loc ON  actloc.LocID=loc.LocID "
-                                        "WHERE actloc.Findable<>0 AND actloc.ActID=? ORDER BY actloc.`Name`;"),
-                         {actId}))
-        return;
-    std::vector<ActLocInfo> actLocs;
-    actLocs.reserve(size_t(actLocCount));
-    for (; !rows.AfterLastRow() && qint64(actLocs.size()) < actLocCount; rows.MoveNext()) {
-        ActLocInfo info;
-        info.ActLocID = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
-        info.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
-        info.SetActLocName(rows.Column(QStringLiteral("ActLocName")).StringValue());
-        info.MultipleEvents = rows.Column(QStringLiteral("MultipleEvents")).IntegerValue() != 0;
-        actLocs.push_back(info);
-    }
-
-    // The activity periods in display order; meal periods never take part.
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID, `Name` AS PeriodName FROM period WHERE PeriodType=1 "
-                                              "ORDER BY DisplayOrder;")))
-        return;
-    std::vector<PeriodInfo> periods;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        PeriodInfo info;
-        info.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-        info.SetPeriodName(rows.Column(QStringLiteral("PeriodName")).StringValue());
-        periods.push_back(info);
-    }
-
-    // Without a day, a period or an activity-location there is no candidate.
-    if (actLocs.empty() || periods.empty() || dayEnd < dayBegin) {
-        noTimes();
-        return;
-    }
-
-    if (!Data::SQLExecute(QString::fromLatin1(kCreateFindTime))) return;
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM `findtime`"))) return;
-
-    // Every candidate, day by day, period by period, activity-location by
-    // name: the auto-increment ID keeps that order. The names go in as bound
-    // values; a long range is written in several statements.
-    const QString actNameField = [&actName] {
-        ActLocInfo cut;
-        cut.SetActLocName(actName);  // the table keeps 20 bytes of the name, like the location's
-        return cut.GetActLocName();
-    }();
-    QVariantList values;
-    qsizetype groups = 0;
-    const auto flush = [&]() -> bool {
-        if (groups == 0) return true;
-        QString sql = QString::fromLatin1(kInsertHead);
-        sql.reserve(sql.size() + groups * 18);
-        for (qsizetype i = 0; i < groups; ++i) sql += i ? QStringLiteral(",(?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?)");
-        const bool ok = Data::SQLExecute(sql, values);
-        values.clear();
-        groups = 0;
-        return ok;
-    };
-    for (qint64 day = dayBegin; day <= dayEnd; ++day) {
-        for (const PeriodInfo& period : periods) {
-            const QString key = FindTime::TimeKey(day, period.PeriodID);
-            const QString periodName = period.GetPeriodName();
-            for (const ActLocInfo& actLoc : actLocs) {
-                values << key << day << period.PeriodID << periodName << actNameField << actLoc.ActLocID
-                       << actLoc.LocID << actLoc.GetActLocName();
-                if (++groups == FindTime::kRowsPerInsert && !flush()) return;
-            }
-        }
-    }
-    if (!flush()) return;
-
-    // The bunk is busy, or its unit, or the whole camp.
-    if (!Data::SQLExecute(QString::fromLatin1(kDeleteBunkBusy), {bunkId, dayBegin, dayEnd})) return;
-    if (!Data::SQLExecute(QString::fromLatin1(kDeleteUnitAndCampBusy),
-                          {dayBegin, dayEnd, bunkId, QStringLiteral("DefaultStaff")}))
-        return;
-
-    // The location is taken, at every location that takes one event at a time.
-    QVariantList singleLocations;
-    for (const ActLocInfo& actLoc : actLocs) {
-        if (!actLoc.MultipleEvents && !singleLocations.contains(QVariant(actLoc.LocID)))
-            singleLocations << actLoc.LocID;
-    }
-    if (!singleLocations.isEmpty()) {
-        const QString sql = QStringLiteral("DELETE FROM findtime WHERE LocID IN (") +
-                            Placeholders(singleLocations.size()) + QString::fromLatin1(kDeleteLocationTakenTail);
-        QVariantList params = singleLocations;
-        params << dayBegin << dayEnd;
-        if (!Data::SQLExecute(sql, params)) return;
-    }
-
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT COUNT(DISTINCT TimeKey) AS RecordCount FROM findtime"))) return;
-    if (rows.AfterLastRow() || rows.Column(QStringLiteral("RecordCount")).IntegerValue() == 0) {
-        noTimes();
-        return;
-    }
-
-    FindTime::Results results;
-    results.BunkID = bunkId;
-    results.Prompt = QStringLiteral("Select time(s) and location(s) for ") + Data::BunkWord + QLatin1Char(' ') +
-                     Events::GetBunkName(bunkId) + QLatin1Char(' ') + actName;
-    results.Headings = QStringList{QStringLiteral("Time"), QStringLiteral("Location")};
-    // A failure here has been told; the results then come without rows.
-    if (Data::SQLSelect(rows, QStringLiteral("SELECT * FROM findtime ORDER BY ID;"))) {
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            FindTime::Row row;
-            row.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
-            row.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-            row.ActLocID = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
-            row.TimeText =
-                Data::DayPeriodText(row.DayOfCamp, 0, rows.Column(QStringLiteral("PeriodName")).StringValue());
-            row.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
-            row.Tag = QString::number(row.DayOfCamp) + QLatin1Char(',') + QString::number(row.PeriodID);
-            results.Rows.push_back(std::move(row));
-        }
     }
     if (const FindTime::ResultsOpener& opener = FindTime::CurrentResultsOpener())
-        opener(results);
+        opener(outcome.Free);
     else
-        Open(QStringLiteral("frmFindTime"), bunkId);
+        Open(QStringLiteral("frmFindTime"), outcome.Free.BunkID);
 }
 
 // ---------------------------------------------------------------- search criteria

@@ -7,11 +7,9 @@
 #include "mainwindow/frmMain.h"
 
 #include "data/Calendar.h"
-#include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/SQL.h"
 #include "data/Theme.h"
 #include "mainwindow/GridPaint.h"
 #include "grid/GridQuery.h"
@@ -121,10 +119,10 @@ void frmMain::DrawGrid(QPainter& g)
                               People::BunkStaffNames(GridRecordID));
     } else if (GridItemType == ItemType::Staff) {
         if (staffShown) {
-            Data::RowSet staff;
-            if (!Data::SQLSelect(staff, GridQuery::StaffInfoSql(), {GridRecordID})) return;
             // A person deleted meanwhile has no text.
-            txtInfo->setPlainText(staff.AfterLastRow() ? QString() : GridQuery::StaffInfoText(staff));
+            const std::optional<QString> info = GridQuery::StaffInfo(GridRecordID);
+            if (!info) return;
+            txtInfo->setPlainText(*info);
         } else {
             txtInfo->clear();
         }
@@ -150,12 +148,9 @@ void frmMain::DrawGrid(QPainter& g)
     const qint64 rightEdge = columnWidth * N + margin;
 
     // ---- the shown periods (their count is the number of rows read)
-    Data::RowSet periods;
-    const QString periodSql = Data::ShowMeals
-                                  ? QStringLiteral("SELECT * FROM `period` ORDER BY `DisplayOrder`")
-                                  : QStringLiteral("SELECT * FROM `period` WHERE `PeriodType`=1 ORDER BY `DisplayOrder`");
-    if (!Data::SQLSelect(periods, periodSql)) return;
-    const qint64 P = periods.RowCount();
+    std::vector<GridQuery::PeriodRow> periods;
+    if (!GridQuery::ShownPeriods(Data::ShowMeals, periods)) return;
+    const qint64 P = static_cast<qint64>(periods.size());
 
     // ---- heights: the row height uses the heading height of the last drawing
     Data::GridRowHeight =
@@ -209,18 +204,16 @@ void frmMain::DrawGrid(QPainter& g)
     GridRowToPerID.assign(static_cast<size_t>(P), 0);
     qint64 y = H;
     qint64 i = 0;
-    for (; !periods.AfterLastRow() && i < P; periods.MoveNext(), ++i) {
+    for (const GridQuery::PeriodRow& period : periods) {
         y += R;
         g.setPen(lines);
         g.drawLine(QPointF(0, y), QPointF(rightEdge, y));
-        GridPaint::DrawLine(g, periods.Column(QStringLiteral("Name")).StringValue(), 5, y - (R - L) / 2.0,
-                            margin, lines);
-        const qint64 periodId = periods.Column(QStringLiteral("PeriodID")).IntegerValue();
-        GridRowToPerID[static_cast<size_t>(i)] = periodId;
-        periodRow.insert(periodId, i);
-        RowPeriodType[static_cast<size_t>(i)] = periods.Column(QStringLiteral("PeriodType")).IntegerValue();
+        GridPaint::DrawLine(g, period.Name, 5, y - (R - L) / 2.0, margin, lines);
+        GridRowToPerID[static_cast<size_t>(i)] = period.PeriodID;
+        periodRow.insert(period.PeriodID, i);
+        RowPeriodType[static_cast<size_t>(i)] = period.PeriodType;
+        ++i;
     }
-    periods.Close();
 
     // ---- cell tables: sized to the camp, cleared over the shown days
     EventText1.clear();
@@ -261,22 +254,19 @@ void frmMain::DrawGrid(QPainter& g)
     in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
     in.ShowHidden = Data::ShowHiddenEvents;
     in.Search = !SearchCriteria.empty();
-    const std::optional<GridQuery::Statement> statement = GridQuery::LayeredQuery(in);
-    if (!statement) {
-        if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
-        return;
-    }
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return;
-
     GridQuery::WalkInput walk;
     walk.ItemType = GridItemType;
     walk.RecordID = GridRecordID;
     walk.ShowGroup = Data::ShowGroup;
     walk.Terms = SearchCriteria;
-    GridQuery::WalkRows(rows, periodRow,
-                        {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
-                        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+    const GridQuery::ReadResult read = GridQuery::FillCells(
+        in, periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
+        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+    if (read == GridQuery::ReadResult::NoGrid) {
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
+        return;
+    }
+    if (read == GridQuery::ReadResult::Failed) return;
 
     PaintGridCells(g);
     if (printing_) return;

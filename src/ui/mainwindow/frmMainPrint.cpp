@@ -10,8 +10,7 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "data/SQL.h"
-#include "data/SchemaRoutines.h"
+#include "grid/SchedulePrint.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
@@ -24,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -142,10 +142,9 @@ bool frmMain::_FilePrint_Action()
             routine = &frmMain::PrintCamperSchedules;
             params.insert(QStringLiteral("StaffList"), id);
         } else if (answer == 2) {
-            Data::RowSet camper;
-            if (!Data::SQLSelect(camper, QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), {GridRecordID}))
-                return false;
-            const qint64 bunk = camper.AfterLastRow() ? 0 : camper.Column(QStringLiteral("BunkID")).IntegerValue();
+            const std::optional<qint64> camperBunk = People::PersonBunkID(GridRecordID);
+            if (!camperBunk) return false;
+            const qint64 bunk = *camperBunk;
             if (bunk <= 0) {
                 MessageBox(kIconCaution, People::PersonName(GridRecordID) + QStringLiteral(" is not in a ") + Data::BunkWord,
                            QString(), QString(), QString(), QString(), 1);
@@ -196,17 +195,10 @@ void frmMain::PrintActivitySchedules(orvo::Graphics& g, const QVariantHash& para
 void frmMain::PrintCamperBunkSchedules(orvo::Graphics& g, const QVariantHash& params)
 {
     QVariantHash campers = params;
+    QList<qint64> staffIds;
+    if (!SchedulePrint::CampersOfBunks(IdList(params, QStringLiteral("BunkList")), staffIds)) return;
     QStringList ids;
-    for (const qint64 bunk : IdList(params, QStringLiteral("BunkList"))) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT StaffID FROM staff WHERE BunkID=? AND StaffType>=? AND Active<>0 "
-                                            "ORDER BY Lastname, Firstname, StaffID"),
-                             {bunk, BackupRestore::kFirstCamperType}))
-            return;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            ids.push_back(QString::number(rows.Column(QStringLiteral("StaffID")).IntegerValue()));
-    }
+    for (const qint64 id : std::as_const(staffIds)) ids.push_back(QString::number(id));
     campers.insert(QStringLiteral("StaffList"), ids.join(QLatin1Char(',')));
     PrintList(g, campers, QStringLiteral("StaffList"), ItemType::Staff, true);
 }

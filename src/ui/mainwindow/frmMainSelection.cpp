@@ -9,12 +9,11 @@
 
 #include "controls/TabButton.h"
 #include "controls/TabStrip.h"
-#include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
-#include "data/SQL.h"
+#include "grid/ActLocSets.h"
 #include "setup/SelectRecord.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
@@ -35,6 +34,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -45,18 +45,6 @@ constexpr int kWeekDays = 7;
 constexpr qint64 kQuickWithBunk = -1;
 constexpr qint64 kQuickUnschedule = -2;
 
-// The activity-locations with events of one event type, or of the activities
-// of one department, in the active day range; ordered by activity name, then
-// activity-location name.
-const char* const kActLocsOfEType =
-    "SELECT DISTINCT actloc.ActLocID, actloc.Name, act.Name FROM event INNER JOIN actloc ON "
-    "event.ActLocID=actloc.ActLocID INNER JOIN act ON actloc.ActID=act.ActID WHERE ETypeID=? AND DayOfCamp>=? "
-    "AND DayOfCamp<=? ORDER BY act.Name, actloc.Name";
-const char* const kActLocsOfDept =
-    "SELECT DISTINCT actloc.ActLocID, actloc.Name, act.Name FROM event INNER JOIN actloc ON "
-    "event.ActLocID=actloc.ActLocID INNER JOIN act ON actloc.ActID=act.ActID WHERE DeptID=? AND DayOfCamp>=? "
-    "AND DayOfCamp<=? ORDER BY act.Name, actloc.Name";
-
 // Opens (or finds) a tab for every record in turn and then makes the last one
 // current, so the grid is drawn once; no records leave no tab current.
 void OpenTabs(frmMain& window, qint64 recordType, const QList<qint64>& ids)
@@ -66,17 +54,6 @@ void OpenTabs(frmMain& window, qint64 recordType, const QList<qint64>& ids)
         if (TabButton* tab = window.FindTab(recordType, id)) last = tab;
     }
     window.tabMain->SetCurrentButton(last);
-}
-
-// The ActLocIDs of the first column of a query over the active day range.
-// False when the query failed (the select routine has told the user).
-bool ActLocsOf(const char* sql, qint64 key, QList<qint64>& ids)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QLatin1String(sql), {key, Data::DayBegin, Data::DayEnd})) return false;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(0).IntegerValue();
-    rows.Close();
-    return true;
 }
 
 void SelectAnActivity()
@@ -139,7 +116,7 @@ void frmMain::cbxSelectEType_Change(QComboBox* sender)
 {
     if (sender->currentIndex() < 0) return;
     QList<qint64> ids;
-    if (!ActLocsOf(kActLocsOfEType, sender->currentData().toLongLong(), ids)) return;
+    if (!ActLocSets::ActLocsOfEType(sender->currentData().toLongLong(), Data::DayBegin, Data::DayEnd, ids)) return;
     OpenTabs(*this, ItemType::ActActLoc, ids);
 }
 
@@ -147,7 +124,7 @@ void frmMain::cbxSelectDept_Change(QComboBox* sender)
 {
     if (sender->currentIndex() < 0) return;
     QList<qint64> ids;
-    if (!ActLocsOf(kActLocsOfDept, sender->currentData().toLongLong(), ids)) return;
+    if (!ActLocSets::ActLocsOfDept(sender->currentData().toLongLong(), Data::DayBegin, Data::DayEnd, ids)) return;
     OpenTabs(*this, ItemType::ActActLoc, ids);
 }
 
@@ -265,14 +242,12 @@ void frmMain::cmdLiveBunkActSum_Action(QToolButton*)
         SelectAnActivity();
         return;
     }
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {GridRecordID})) return;
-    const qint64 actId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActID")).IntegerValue();
-    rows.Close();
+    const std::optional<qint64> actId = ReadActIDOfActLoc(GridRecordID);
+    if (!actId) return;
     // The report may send its output elsewhere (a user without the print
     // right gets the screen); the toolbar's choice stands afterwards.
     const qint64 printTo = Data::PrintTo;
-    Open(QStringLiteral("PrintBunkActivitySummary"), actId);
+    Open(QStringLiteral("PrintBunkActivitySummary"), *actId);
     Data::PrintTo = printTo;
     ShowOutputKind();
 }

@@ -3,8 +3,8 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/SQL.h"
 #include "model/Lists.h"
+#include "model/PeoplePicker.h"
 #include "widgets/ListControls.h"
 #include "session/WindowPlacement.h"
 #include "widgets/WindowGeometry.h"
@@ -115,18 +115,6 @@ constexpr DesignedControl kDesign[] = {
 };
 // clang-format on
 
-// The three orders of the list: the view that gives the display texts and its
-// ORDER BY. The view and the order are only ever taken from here.
-struct ListOrder {
-    const char* View;
-    const char* OrderBy;
-};
-constexpr std::array<ListOrder, 3> kOrders{{
-    {"staffnames2", "ORDER BY DisplayName"},
-    {"staffnames2first", "ORDER BY DisplayName"},
-    {"staffnamesunit", "ORDER BY UnitDisplayOrder, BunkDisplayOrder, DisplayName"},
-}};
-
 // The rows of the active-status popup.
 const QStringList& ActiveItems()
 {
@@ -147,21 +135,6 @@ bool PopupKey(const QComboBox* popup, qint64& key)
     bool ok = false;
     key = popup->currentData().toLongLong(&ok);
     return ok;
-}
-
-// The minimum skill level, when the text reads as a number; a whole number is
-// bound as an integer, any other as a real number.
-bool SkillLevel(const QString& text, QVariant& level)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) return false;
-    const qint64 whole = static_cast<qint64>(value);
-    if (static_cast<double>(whole) == value)
-        level = whole;
-    else
-        level = value;
-    return true;
 }
 
 constexpr int kStaffIDColumn = 0;
@@ -628,105 +601,33 @@ void frmStaffSelect::SelectRows(const std::vector<bool>& selected)
 
 frmStaffSelect::ListQuery frmStaffSelect::BuildListQuery()
 {
-    ListQuery query;
-    int order = cbxSortBy->currentIndex();
-    if (order < 0 || order >= static_cast<int>(kOrders.size())) order = 0;
-    const QString view = QLatin1String(kOrders[order].View);
-    const QString orderBy = QLatin1String(kOrders[order].OrderBy);
-
-    QStringList where;
-    QVariantList& params = query.Params;
+    People::PickerFilter filter;
+    filter.Order = cbxSortBy->currentIndex();
     qint64 key = 0;
-    if (chByDept->isChecked() && PopupKey(cbxDept, key)) {
-        where << QStringLiteral("(Dept1ID=? OR Dept2ID=? OR Dept3ID=?)");
-        params << key << key << key;
+    if (chByDept->isChecked() && PopupKey(cbxDept, key)) filter.DeptID = key;
+    if (chByUnit->isChecked() && PopupKey(cbxUnit, key)) filter.UnitID = key;
+    if (chByBunk->isChecked() && PopupKey(cbxBunk, key)) filter.BunkID = key;
+    if (chBySkill->isChecked() && PopupKey(cbxSkill, key)) {
+        filter.SkillActID = key;
+        filter.SkillLevel = txtSkillLevel->text();
     }
-    if (chByUnit->isChecked() && PopupKey(cbxUnit, key)) {
-        where << view + QStringLiteral(".UnitID=?");
-        params << key;
-    }
-    if (chByBunk->isChecked() && PopupKey(cbxBunk, key)) {
-        where << view + QStringLiteral(".BunkID=?");
-        params << key;
-    }
-    QVariant level;
-    if (chBySkill->isChecked() && PopupKey(cbxSkill, key) && SkillLevel(txtSkillLevel->text(), level)) {
-        where << QStringLiteral("StaffID IN (SELECT StaffID FROM skill WHERE ActID=? AND Level>=?)");
-        params << key << level;
-    }
-    if (chByTimeOff->isChecked() && PopupKey(cbxTimeOffPlan, key)) {
-        where << view + QStringLiteral(".TimeOffPlanID=?");
-        params << key;
-    }
-    if (chByDayOff->isChecked() && PopupKey(cbxDayOff, key)) {
-        where << view + QStringLiteral(".DayOff=?");
-        params << key;
-    }
-    if (chByNitOff->isChecked() && PopupKey(cbxNitOff, key)) {
-        where << view + QStringLiteral(".NitOff=?");
-        params << key;
-    }
-    if (Data::MedicalPriv && chHasMeds->isChecked())
-        where << QStringLiteral("StaffID IN (SELECT StaffID FROM medication)");
-
-    // A ticked date filter compares with the typed date; an empty field means today.
-    auto dateFilter = [&](QCheckBox* box, QLineEdit* field, const QString& label, const char* column) {
-        if (!box->isChecked()) return true;
-        if (!ValidateDateText(field->text(), label, false)) return false;
-        const std::optional<QDateTime> date = ParseDate(field->text());
-        where << view + QLatin1Char('.') + QLatin1String(column) + QStringLiteral("=?");
-        params << (date ? date->date() : QDate::currentDate());
-        return true;
-    };
-    if (!dateFilter(chByArrival, txtArrival, QStringLiteral("Arrival Date"), "StartDate")) return query;
-    if (!dateFilter(chByDeparture, txtDeparture, QStringLiteral("Departure Date"), "EndDate")) return query;
-
+    if (chByTimeOff->isChecked() && PopupKey(cbxTimeOffPlan, key)) filter.TimeOffPlanID = key;
+    if (chByDayOff->isChecked() && PopupKey(cbxDayOff, key)) filter.DayOff = key;
+    if (chByNitOff->isChecked() && PopupKey(cbxNitOff, key)) filter.NitOff = key;
+    filter.HasMedication = chHasMeds->isChecked();
+    filter.ByArrival = chByArrival->isChecked();
+    filter.ArrivalText = txtArrival->text();
+    filter.ByDeparture = chByDeparture->isChecked();
+    filter.DepartureText = txtDeparture->text();
     const std::pair<QCheckBox*, int> types[] = {{chBunk, 1},  {chCAL1, 2},  {chCAL2, 7},   {chUnitLdr, 3},
                                                 {chDeptHd, 4}, {chDeptSp, 5}, {chOther, 6},  {chCIT, 12},
                                                 {chCA, 13},    {chCamper, 14}};
-    QStringList typeTerms;
     for (const auto& [box, code] : types) {
-        if (box->isChecked()) typeTerms << QStringLiteral("StaffType=%1").arg(code);
+        if (box->isChecked()) filter.StaffTypes << code;
     }
-    if (typeTerms.isEmpty()) {
-        query.NoTypes = true;
-        return query;
-    }
-    where << QStringLiteral("(") + typeTerms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-
-    const QDate today = QDate::currentDate();
-    auto yearsAgo = [](int years) { return QDateTime::currentDateTime().addYears(-years).date(); };
-    switch (cbxActive->currentIndex()) {
-    case 1:
-        where << QStringLiteral("Active<>0 AND StartDate<=DATE(?) AND EndDate>=DATE(?)");
-        params << today << today;
-        break;
-    case 2:
-        break;
-    case 3:
-        where << QStringLiteral("Active=0");
-        break;
-    case 4:
-    case 5:
-    case 6: {
-        static constexpr int kYears[] = {1, 2, 5};
-        where << QStringLiteral("Active=0 AND StartDate<=DATE(?)");
-        params << yearsAgo(kYears[cbxActive->currentIndex() - 4]);
-        break;
-    }
-    default:
-        where << QStringLiteral("Active<>0");
-        break;
-    }
-    if (RequiresSlackID) where << QStringLiteral("SlackID<>''");
-
-    query.SQL = QStringLiteral("SELECT StaffID, StaffType, DisplayName, bunk.`Name` AS BunkName, NicknameUsed, "
-                               "SlackID FROM %1 LEFT JOIN bunk ON %1.BunkID = bunk.BunkID "
-                               "LEFT JOIN unit ON %1.UnitID = unit.UnitID WHERE ")
-                    .arg(view) +
-                where.join(QStringLiteral(" AND ")) + QLatin1Char(' ') + orderBy;
-    query.Valid = true;
-    return query;
+    filter.Active = cbxActive->currentIndex();
+    filter.RequiresSlackID = RequiresSlackID;
+    return People::BuildPickerQuery(filter);
 }
 
 void frmStaffSelect::UpdateList()
@@ -740,18 +641,17 @@ void frmStaffSelect::UpdateList()
     }
     if (!query.Valid) return;
 
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, query.SQL, query.Params)) return;
+    QList<People::PickerRow> rows;
+    if (!People::PickerRows(query, rows)) return;
 
     lstStaff->clear();
     QList<QTreeWidgetItem*> items;
-    items.reserve(rows.RowCount());
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        items << new QTreeWidgetItem(QStringList{rows.Column(QStringLiteral("StaffID")).StringValue(),
-                                                 rows.Column(QStringLiteral("NicknameUsed")).StringValue(),
-                                                 rows.Column(QStringLiteral("DisplayName")).StringValue()});
+    items.reserve(rows.size());
+    for (const People::PickerRow& row : std::as_const(rows)) {
+        items << new QTreeWidgetItem(QStringList{QString::number(row.StaffID),
+                                                 row.NicknameUsed ? QStringLiteral("1") : QStringLiteral("0"),
+                                                 row.DisplayName});
     }
-    rows.Close();
     lstStaff->addTopLevelItems(items);
     ListStale = false;
     txtInput->setFocus(Qt::OtherFocusReason);

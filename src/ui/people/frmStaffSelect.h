@@ -9,6 +9,8 @@
 // OK and Cancel hide the window and keep its filters for the next pick; the
 // close box ends it, and the next use creates a fresh one.
 
+#include "model/PeoplePicker.h"
+
 #include <QDialog>
 #include <QList>
 #include <QRect>
@@ -119,15 +121,11 @@ public:
     static QRect DesignRect(const QString& controlName);
 
     // ---- the list
-    // The list query for the current filters: a view and an order from fixed
-    // lists, every value bound. Invalid when a ticked date filter holds a text
-    // that is not a date (after telling the user) or when no person type is ticked.
-    struct ListQuery {
-        bool Valid = false;
-        bool NoTypes = false;
-        QString SQL;
-        QVariantList Params;
-    };
+    // The list query for the current filters (People::BuildPickerQuery): a
+    // view and an order from fixed lists, every value bound. Invalid when a
+    // ticked date filter holds a text that is not a date (after telling the
+    // user) or when no person type is ticked.
+    using ListQuery = People::PickerQuery;
     ListQuery BuildListQuery();
     // Rebuilds the list from the filters.
     void UpdateList();

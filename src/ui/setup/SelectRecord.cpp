@@ -1,7 +1,5 @@
 #include "setup/SelectRecord.h"
 
-#include "data/PickQueries.h"
-
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "mainwindow/frmMain.h"
@@ -31,13 +29,8 @@ qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId, GridCe
     select->cmdSelectAll->setEnabled(multiple);
     select->cmdInvert->setEnabled(multiple);
     select->ItemType = listCode;
-    if (listCode == ItemType::FreeActLoc) {
-        select->SQL = FreeActLocQuery();
-        select->SQLParams = {cell.DayOfCamp, cell.PeriodID};
-    } else if (listCode == ItemType::FindableAct) {
-        select->SQL = FindableActQuery();
-        select->SQLParams.clear();
-    }
+    select->CellDayOfCamp = cell.DayOfCamp;
+    select->CellPeriodID = cell.PeriodID;
     select->PreSelectedID = preselectedId;
     select->UpdateList();
     select->txtInput->clear();

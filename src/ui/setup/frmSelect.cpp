@@ -1,8 +1,7 @@
 #include "setup/frmSelect.h"
 
 #include "data/Data.h"
-#include "data/ItemTypes.h"
-#include "data/SQL.h"
+#include "model/Lists.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -29,29 +28,6 @@ frmSelect::PickScript& Script()
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kSelectWithAllRole = Qt::UserRole + 1;
-
-// The list query of an item type, from its table, key and list order.
-QString ListQuery(qint64 itemType, QVariantList& params)
-{
-    if (itemType == ItemType::Bunk) {
-        // Only the bunks of sessions that overlap the active day range.
-        params = {Data::DayEnd, Data::DayBegin};
-        return QStringLiteral(
-            "SELECT DISTINCT bunk.BunkID, bunk.`Name`, bunk.DisplayOrder FROM bunk "
-            "INNER JOIN bunksession ON bunksession.BunkID=bunk.BunkID "
-            "INNER JOIN session ON session.SessionID=bunksession.SessionID "
-            "WHERE session.DayBegin <= ? AND session.DayEnd >= ? ORDER BY bunk.DisplayOrder");
-    }
-    const QString table = Data::GetTableName(itemType);
-    const QString key = Data::GetKeyField(itemType);
-    const QString order = Data::GetListOrderBy(itemType);
-    if (table.startsWith(QLatin1Char('<')) || key.startsWith(QLatin1Char('<')) || order.startsWith(QLatin1Char('<')))
-        return QString();
-    QString columns = QStringLiteral("`%1`, `Name`").arg(key);
-    // Whether a row offers "with all"; actloc has no such column of its own.
-    if (itemType == ItemType::Act || itemType == ItemType::ActActLoc) columns += QStringLiteral(", SelectWithAll");
-    return QStringLiteral("SELECT %1 FROM `%2` ORDER BY %3").arg(columns, table, order);
-}
 
 }  // namespace
 
@@ -126,27 +102,13 @@ void frmSelect::UpdateList()
     lstSelect->clear();
     lstSelect->setSelectionMode(Multiple ? QAbstractItemView::ExtendedSelection
                                          : QAbstractItemView::SingleSelection);
-    QString sql;
-    QVariantList params;
-    if (!SQL.isEmpty()) {
-        sql = SQL;
-        params = SQLParams;
-        SQL.clear();
-        SQLParams.clear();
-    } else {
-        sql = ListQuery(ItemType, params);
+    QList<Lists::SelectorRow> rows;
+    if (!Lists::SelectorRows(ItemType, CellDayOfCamp, CellPeriodID, rows)) return;
+    for (const Lists::SelectorRow& row : std::as_const(rows)) {
+        auto* item = new QListWidgetItem(row.Text, lstSelect);
+        item->setData(kKeyRole, row.Key);
+        if (row.SelectWithAll) item->setData(kSelectWithAllRole, *row.SelectWithAll);
     }
-    if (sql.isEmpty()) return;
-
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, params)) return;
-    const int withAll = rows.ColumnIndex(QStringLiteral("SelectWithAll"));
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        auto* item = new QListWidgetItem(rows.Column(1).StringValue(), lstSelect);
-        item->setData(kKeyRole, rows.Column(0).IntegerValue());
-        if (withAll >= 0) item->setData(kSelectWithAllRole, rows.Column(withAll).BooleanValue());
-    }
-    rows.Close();
     if (PreSelectedID != 0) SelectIDs({PreSelectedID});
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // The record selector: one modal list window shared by every pick of records.
 // This is a small version of the window with the properties and controls that
-// Data::SelectRecord uses; it lists the records of an item type, or the rows of
-// a query given in SQL, and hands back the chosen keys.
+// Data::SelectRecord uses; it shows the rows the store gives for a list code
+// (Lists::SelectorRows) and hands back the chosen keys.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 
@@ -24,13 +23,13 @@ public:
     // The selector when it exists, else nullptr.
     static frmSelect* OpenInstance();
 
-    // Set by the caller before UpdateList.
+    // Set by the caller before UpdateList: the list code (an item type,
+    // ItemType::FreeActLoc or ItemType::FindableAct) and, for the free
+    // activity-locations, the grid cell they are free in.
     bool Multiple = false;
     qint64 ItemType = 0;
-    // A query that replaces the one built from ItemType, with its bound values;
-    // UpdateList empties both after use. Its first column is the key.
-    QString SQL;
-    QVariantList SQLParams;
+    qint64 CellDayOfCamp = 0;
+    qint64 CellPeriodID = 0;
     qint64 PreSelectedID = 0;
 
     // The choice. After a cancel: SelectedID 0, SelectList and SelectedIDs empty.
@@ -46,7 +45,7 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    // Fills the list from SQL, or from ItemType, and selects PreSelectedID.
+    // Fills the list with the rows of ItemType and selects PreSelectedID.
     void UpdateList();
     // Shows the window modally; returns when the user confirmed or cancelled.
     void ShowModal();
