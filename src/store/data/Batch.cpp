@@ -32,7 +32,7 @@ std::vector<ColumnDefault> DefaultColumns(qint64 itemType)
     return columns;
 }
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 qsizetype IndexOfName(const QStringList& names, const QString& name)
 {

@@ -15,6 +15,9 @@
 
 namespace Data {
 
+// A key or number as a bound SQL value.
+inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+
 // Runs a query. True when a row set was produced (it may hold no row).
 // False after a failure that has been shown to the user; rows is then untouched.
 // Inside a transaction a failure rolls the transaction back before the user is

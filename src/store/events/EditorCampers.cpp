@@ -20,7 +20,7 @@ namespace Events {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 void MarkCampers(EventEditorModel& model) { model.SetMark(EditorMark::Campers, true); }
 

@@ -14,7 +14,7 @@ namespace Events {
 
 namespace {
 
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+using Data::Id;
 
 }  // namespace
 

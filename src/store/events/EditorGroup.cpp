@@ -34,7 +34,7 @@ namespace Events {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 void Trace(const QString& text)
 {

@@ -16,7 +16,7 @@ namespace Events {
 
 namespace {
 
-QVariant Id(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
+using Data::Id;
 
 // The column's value; a NULL (no joined row) reads as 0, false or an empty text.
 qint64 Int(const Data::RowSet& row, const char* column)

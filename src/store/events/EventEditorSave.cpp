@@ -29,7 +29,7 @@ namespace Events {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 const QString kSeparator = QStringLiteral("; ");
 

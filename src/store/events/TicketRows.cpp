@@ -25,7 +25,7 @@ void CtktRecord::SetName(const QString& text) { People::SetFixedText(CamperName,
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 qint64 Int(const Data::RowSet& rows, const char* column)
 {

@@ -12,7 +12,7 @@ namespace CellEvents {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // The integer column of the first row (0 without a row).
 std::optional<qint64> Scalar(const QString& sql, const QVariantList& params, const QString& column)

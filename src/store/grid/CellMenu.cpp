@@ -11,7 +11,7 @@ namespace CellMenu {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // Staff kinds only: campers and trainees have a StaffType of 10 or more.
 constexpr qint64 kStaffTypeBound = 10;

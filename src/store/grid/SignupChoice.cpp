@@ -14,7 +14,7 @@ namespace CamperSignup {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 QString EventName(const Data::RowSet& rows)
 {

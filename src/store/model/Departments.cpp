@@ -14,7 +14,7 @@ namespace Departments {
 
 namespace {
 
-QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // The department of the record the query reads (its one "?" the key, its
 // column DeptID); a record without a row is outside.

@@ -3,6 +3,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/SQL.h"
 #include "session/Debug.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 namespace Events::Internal {
 
 // An id as a bound SQL value.
-inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // Writes need the update right (or the administrator's); without it the
 // routine changes nothing and says so only in the trace.

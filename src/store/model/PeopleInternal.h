@@ -4,6 +4,7 @@
 // are public (data/Batch.h), as are the event texts (model/EventTexts.h).
 
 #include "data/Data.h"
+#include "data/SQL.h"
 #include "session/Debug.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ class Connection;
 
 namespace People::Detail {
 
-inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // Writes need the update right (or the administrator's); without it the
 // routine changes nothing and says so only in the trace.

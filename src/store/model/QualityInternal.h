@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the files of the eligibility and schedule checks.
 
+#include "data/SQL.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,7 +12,7 @@ class RowSet;
 
 namespace Events::QualityDetail {
 
-inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
+using Data::Id;
 
 // Forgets which broken travel rules the user has been told about.
 void ForgetReportedTravelRules();
