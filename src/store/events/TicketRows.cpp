@@ -27,17 +27,17 @@ namespace {
 
 using Data::Id;
 
-qint64 Int(const Data::RowSet& rows, const char* column)
+qint64 RowInt(const Data::RowSet& rows, const char* column)
 {
     return rows.Column(QString::fromLatin1(column)).IntegerValue();
 }
 
-bool Flag(const Data::RowSet& rows, const char* column)
+bool RowFlag(const Data::RowSet& rows, const char* column)
 {
     return rows.Column(QString::fromLatin1(column)).BooleanValue();
 }
 
-QString Text(const Data::RowSet& rows, const char* column)
+QString RowText(const Data::RowSet& rows, const char* column)
 {
     return rows.Column(QString::fromLatin1(column)).StringValue();
 }
@@ -47,8 +47,8 @@ QDateTime When(const Data::RowSet& rows) { return rows.Column(QStringLiteral("Up
 // The name a staff row shows: the nickname alone when the person goes by it.
 QString StaffRowName(const Data::RowSet& rows)
 {
-    if (Flag(rows, "UseNickname")) return Text(rows, "Nickname");
-    return Text(rows, "Firstname") + QLatin1Char(' ') + Text(rows, "Lastname");
+    if (RowFlag(rows, "UseNickname")) return RowText(rows, "Nickname");
+    return RowText(rows, "Firstname") + QLatin1Char(' ') + RowText(rows, "Lastname");
 }
 
 // True when a department restriction keeps the user away from the person.
@@ -105,10 +105,10 @@ bool BunkTicketRows::Load(qint64 eventId)
     std::vector<QDateTime> updated;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         BtktRecord row;
-        row.BtktID = Int(rows, "BtktID");
-        row.BunkID = Int(rows, "BunkID");
-        row.UpdateBy = Int(rows, "UpdateBy");
-        row.SetName(Text(rows, "Name"));
+        row.BtktID = RowInt(rows, "BtktID");
+        row.BunkID = RowInt(rows, "BunkID");
+        row.UpdateBy = RowInt(rows, "UpdateBy");
+        row.SetName(RowText(rows, "Name"));
         loaded.push_back(row);
         updated.push_back(When(rows));
     }
@@ -160,22 +160,22 @@ bool StaffTicketRows::Load(qint64 eventId)
     std::vector<QDateTime> updated;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         StktRecord row;
-        row.StktID = Int(rows, "StktID");
-        row.StaffID = Int(rows, "StaffID");
-        row.Level = Int(rows, "Level");
-        row.Flagged = Int(rows, "Flagged");
-        row.StaffType = Int(rows, "StaffType");
-        row.UpdateBy = Int(rows, "UpdateBy");
+        row.StktID = RowInt(rows, "StktID");
+        row.StaffID = RowInt(rows, "StaffID");
+        row.Level = RowInt(rows, "Level");
+        row.Flagged = RowInt(rows, "Flagged");
+        row.StaffType = RowInt(rows, "StaffType");
+        row.UpdateBy = RowInt(rows, "UpdateBy");
         row.SetName(StaffRowName(rows));
         // The alternative-skill activity's pair wins unless its level is lower.
-        const qint64 level = Int(rows, "SkillLevel");
-        const qint64 altLevel = Int(rows, "AltSkillLevel");
+        const qint64 level = RowInt(rows, "SkillLevel");
+        const qint64 altLevel = RowInt(rows, "AltSkillLevel");
         if (altLevel < level) {
             row.SkillLevel = level;
-            row.SkillInterest = Int(rows, "SkillInterest");
+            row.SkillInterest = RowInt(rows, "SkillInterest");
         } else {
             row.SkillLevel = altLevel;
-            row.SkillInterest = Int(rows, "AltSkillInterest");
+            row.SkillInterest = RowInt(rows, "AltSkillInterest");
         }
         row.OutsideDept = OutsideUserDept(rows);
         loaded.push_back(row);
@@ -204,10 +204,10 @@ qint64 StaffTicketRows::Add(qint64 staffId, qint64 eventId, qint64 level, bool f
     StktRecord row;
     row.StaffID = staffId;
     row.SetName(StaffRowName(rows));
-    row.StaffType = Int(rows, "StaffType");
+    row.StaffType = RowInt(rows, "StaffType");
     row.Level = (level >= 1 && level <= 3) ? level : 1;
-    row.SkillLevel = Int(rows, "SkillLevel");
-    row.SkillInterest = Int(rows, "SkillInterest");
+    row.SkillLevel = RowInt(rows, "SkillLevel");
+    row.SkillInterest = RowInt(rows, "SkillInterest");
     row.Flagged = flagged ? 1 : 0;
     row.Modified = true;
     row.UpdateBy = Data::CurrentUserID;
@@ -266,8 +266,8 @@ bool StaffTicketRows::Restore(const QList<qint64>& indexes)
     };
     QHash<qint64, Stored> stored;
     if (!ReadStored("stkt", "StktID", "`Level`, Flagged", keys, [&](const Data::RowSet& rows) {
-            stored.insert(Int(rows, "StktID"),
-                          {Int(rows, "Level"), Int(rows, "Flagged"), Int(rows, "UpdateBy"), When(rows)});
+            stored.insert(RowInt(rows, "StktID"),
+                          {RowInt(rows, "Level"), RowInt(rows, "Flagged"), RowInt(rows, "UpdateBy"), When(rows)});
         }))
         return false;
     for (qint64 i : chosen) {
@@ -307,15 +307,15 @@ bool CamperTicketRows::Load(qint64 eventId)
     std::vector<QDateTime> updated;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         CtktRecord row;
-        row.CtktID = Int(rows, "CtktID");
-        row.CamperStaffID = Int(rows, "CamperStaffID");
-        row.Choice = Int(rows, "Choice");
-        row.UpdateBy = Int(rows, "UpdateBy");
-        row.AutoSched = Int(rows, "AutoSched");
-        row.SetName(Text(rows, "Firstname") + QLatin1Char(' ') + Text(rows, "Lastname") + QStringLiteral(" (") +
-                    Text(rows, "BunkName").trimmed() + QLatin1Char(')'));
-        row.Hidden = Flag(rows, "Hidden");
-        row.NoShow = Flag(rows, "NoShow");
+        row.CtktID = RowInt(rows, "CtktID");
+        row.CamperStaffID = RowInt(rows, "CamperStaffID");
+        row.Choice = RowInt(rows, "Choice");
+        row.UpdateBy = RowInt(rows, "UpdateBy");
+        row.AutoSched = RowInt(rows, "AutoSched");
+        row.SetName(RowText(rows, "Firstname") + QLatin1Char(' ') + RowText(rows, "Lastname") + QStringLiteral(" (") +
+                    RowText(rows, "BunkName").trimmed() + QLatin1Char(')'));
+        row.Hidden = RowFlag(rows, "Hidden");
+        row.NoShow = RowFlag(rows, "NoShow");
         loaded.push_back(row);
         updated.push_back(When(rows));
     }
@@ -390,8 +390,8 @@ bool CamperTicketRows::Restore(const QList<qint64>& indexes)
     };
     QHash<qint64, Stored> stored;
     if (!ReadStored("ctkt", "CtktID", "Choice, Hidden, NoShow", keys, [&](const Data::RowSet& rows) {
-            stored.insert(Int(rows, "CtktID"), {Int(rows, "Choice"), Flag(rows, "Hidden"), Flag(rows, "NoShow"),
-                                                Int(rows, "UpdateBy"), When(rows)});
+            stored.insert(RowInt(rows, "CtktID"), {RowInt(rows, "Choice"), RowFlag(rows, "Hidden"), RowFlag(rows, "NoShow"),
+                                                RowInt(rows, "UpdateBy"), When(rows)});
         }))
         return false;
     for (qint64 i : chosen) {

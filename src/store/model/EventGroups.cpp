@@ -35,7 +35,7 @@ constexpr qint64 kAutoGroupAllMinimum = 75;
 // Events given their new group by one statement (three values bound each).
 constexpr qsizetype kEventsPerStatement = 300;
 
-void Trace(const QString& text)
+void TraceGrouping(const QString& text)
 {
     if (Data::DebugInfo) Debug::Print(text);
 }
@@ -105,7 +105,7 @@ bool WriteGroupID(qint64 eventId, qint64 groupId)
 
 Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool journal, qint64& changedMeanwhile)
 {
-    Trace(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
+    TraceGrouping(QStringLiteral("AutoGroupEvent: EventID=") + QString::number(eventId) + QStringLiteral(", GroupID=") +
           QString::number(groupId));
 
     const QString columns = QStringLiteral(
@@ -162,10 +162,10 @@ Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
                           rows.Column(QStringLiteral("ETypeID")).IntegerValue() == eTypeId &&
                           rows.Column(QStringLiteral("AreaID")).IntegerValue() == areaId && score(member) >= minimum;
         if (fits) {
-            if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Already in group: ") + Description(member));
+            if (Data::DebugInfo) TraceGrouping(QStringLiteral("AutoGroupEvent: Already in group: ") + Description(member));
             continue;
         }
-        if (Data::DebugInfo) Trace(QStringLiteral("AutoGroupEvent: Removing from group: ") + Description(member));
+        if (Data::DebugInfo) TraceGrouping(QStringLiteral("AutoGroupEvent: Removing from group: ") + Description(member));
         if (!takeOut(member)) return stopped;
     }
     rows.Close();
@@ -181,16 +181,16 @@ Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
         if (rows.Column(QStringLiteral("GroupID")).IntegerValue() == groupId) {
             if (value < minimum) {
                 if (Data::DebugInfo)
-                    Trace(QStringLiteral("AutoGroupEvent: Removing EventID ") + QString::number(candidate) +
+                    TraceGrouping(QStringLiteral("AutoGroupEvent: Removing EventID ") + QString::number(candidate) +
                           QStringLiteral(" from group: ") + Description(candidate));
                 if (!takeOut(candidate)) return stopped;
             } else if (Data::DebugInfo) {
-                Trace(QStringLiteral("AutoGroupEvent: Event ID ") + QString::number(candidate) +
+                TraceGrouping(QStringLiteral("AutoGroupEvent: Event ID ") + QString::number(candidate) +
                       QStringLiteral(" already in group: ") + Description(candidate));
             }
         } else if (value >= minimum) {
             if (Data::DebugInfo)
-                Trace(QStringLiteral("AutoGroupEvent: Adding EventID ") + QString::number(candidate) +
+                TraceGrouping(QStringLiteral("AutoGroupEvent: Adding EventID ") + QString::number(candidate) +
                       QLatin1Char(' ') + Description(candidate));
             if (!putIn(candidate)) return stopped;
         }
@@ -337,7 +337,7 @@ bool AutoGroupAll()
         if (percent != reported) {
             reported = percent;
             if (!progress->Report(percent, 100)) {
-                Trace(QStringLiteral("AutoGroupAll: cancelled"));
+                TraceGrouping(QStringLiteral("AutoGroupAll: cancelled"));
                 Data::AutoGroupProgress = -1;
                 return false;  // the transaction rolls everything back
             }
@@ -352,7 +352,7 @@ bool AutoGroupAll()
             auto it = state.find(candidate);
             if (it == state.end() || *it != 0) continue;
             if (Data::DebugInfo)
-                Trace(QStringLiteral("AutoGroupAll: Add Event ID ") + QString::number(candidate) + QStringLiteral("  ") +
+                TraceGrouping(QStringLiteral("AutoGroupAll: Add Event ID ") + QString::number(candidate) + QStringLiteral("  ") +
                       Description(candidate));
             *it = -1;
             members << candidate;

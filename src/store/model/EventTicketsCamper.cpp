@@ -84,19 +84,19 @@ bool RemoveAlongChain(qint64 ctktId, bool followChain, int& removed)
     return true;
 }
 
-enum class Step { Continue, Stop, Failed };
+enum class ChainStep { Continue, Stop, Failed };
 
 // Adds the camper's ticket on one event (the overlay rule included); with
 // Continue, nextEventId is the event that continues this one (0 for none).
-Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched,
+ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched,
                 qint64& nextEventId)
 {
     nextEventId = 0;
     qint64 existing = 0;
-    if (!FindVisibleTicket(eventId, camperStaffId, existing)) return Step::Failed;
-    if (existing != 0) return Step::Stop;  // already on it: the chain is not followed either
+    if (!FindVisibleTicket(eventId, camperStaffId, existing)) return ChainStep::Failed;
+    if (existing != 0) return ChainStep::Stop;  // already on it: the chain is not followed either
 
-    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return ChainStep::Failed;
 
     // The overlay mark and the link, read together; an event without a type is
     // an ordinary event, an event that does not exist gets nothing.
@@ -105,8 +105,8 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
                          QStringLiteral("SELECT event.ChainEventID, etype.Overlay FROM event LEFT JOIN etype ON "
                                         "etype.ETypeID=event.ETypeID WHERE event.EventID=?"),
                          {Id(eventId)}))
-        return Step::Failed;
-    if (eventRow.AfterLastRow()) return Step::Stop;
+        return ChainStep::Failed;
+    if (eventRow.AfterLastRow()) return ChainStep::Stop;
     const bool overlay = eventRow.Column(QStringLiteral("Overlay")).IntegerValue() > 0;
     const qint64 chainEventId = eventRow.Column(QStringLiteral("ChainEventID")).IntegerValue();
     eventRow.Close();
@@ -123,13 +123,13 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
                                "WHERE etype.Overlay=0 AND event.HiddenEvent=0 AND thisevent.EventID=? AND "
                                "ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
                 {Id(eventId), Id(camperStaffId)}))
-            return Step::Failed;
+            return ChainStep::Failed;
         QList<qint64> ordinary;
         for (; !rows.AfterLastRow(); rows.MoveNext()) ordinary << rows.Column(QStringLiteral("CtktID")).IntegerValue();
         rows.Close();
         int removed = 0;
         for (qint64 ctktId : ordinary)
-            if (!RemoveAlongChain(ctktId, true, removed)) return Step::Failed;
+            if (!RemoveAlongChain(ctktId, true, removed)) return ChainStep::Failed;
     } else {
         // A visible overlay event at that time keeps the camper off ordinary events.
         Data::RowSet rows;
@@ -141,17 +141,17 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
                                "thisevent.PeriodID) WHERE etype.Overlay=1 AND event.HiddenEvent=0 AND "
                                "thisevent.EventID=? AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
                 {Id(eventId), Id(camperStaffId)}))
-            return Step::Failed;
+            return ChainStep::Failed;
         const qint64 onOverlay = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("EventCount")).IntegerValue();
         rows.Close();
-        if (onOverlay > 0) return Step::Stop;
+        if (onOverlay > 0) return ChainStep::Stop;
     }
 
     const qint64 ctktId = Data::NewRecord(ItemType::Ctkt);
-    if (ctktId == 0) return Step::Failed;
+    if (ctktId == 0) return ChainStep::Failed;
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM ctkt WHERE `CtktID`=?"), {Id(ctktId)})) return Step::Failed;
-    if (rows.AfterLastRow()) return Step::Failed;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM ctkt WHERE `CtktID`=?"), {Id(ctktId)})) return ChainStep::Failed;
+    if (rows.AfterLastRow()) return ChainStep::Failed;
     rows.Edit();
     rows.SetColumn(QStringLiteral("EventID"), Id(eventId));
     rows.SetColumn(QStringLiteral("CamperStaffID"), Id(camperStaffId));
@@ -160,16 +160,16 @@ Step AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice
     rows.SetColumn(QStringLiteral("AutoSched"), Id(autoSched));
     rows.SetColumn(QStringLiteral("UpdateBy"), Id(Data::CurrentUserID));
     rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
-    if (!Data::SaveRecord(rows)) return Step::Failed;
+    if (!Data::SaveRecord(rows)) return ChainStep::Failed;
     const qint64 savedEvent = rows.Column(QStringLiteral("EventID")).IntegerValue();
     WriteLog(2, ItemType::Ctkt, QStringLiteral("I"), ctktId,
              QStringLiteral("Add Camper ") + People::PersonName(camperStaffId, false, false) +
                  QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
     rows.Close();
-    if (TransactionBroken()) return Step::Failed;
+    if (TransactionBroken()) return ChainStep::Failed;
 
     nextEventId = chainEventId;
-    return Step::Continue;
+    return ChainStep::Continue;
 }
 
 // The ticket on the event and on every event that continues it (code 70),
@@ -182,9 +182,9 @@ bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 cho
         passed.insert(eventId);
         qint64 next = 0;
         switch (AddOnEvent(eventId, camperStaffId, hidden, choice, code, next)) {
-        case Step::Failed: return false;
-        case Step::Stop: return true;
-        case Step::Continue: break;
+        case ChainStep::Failed: return false;
+        case ChainStep::Stop: return true;
+        case ChainStep::Continue: break;
         }
         ++added;
         eventId = next;

@@ -118,7 +118,7 @@ void QualityGrid::Fill(Data::RowSet& rows, Kind kind)
 
 namespace {
 
-void Add(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
+void AddLine(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
 
 // The days of a check, kept within the camp's days.
 qint64 ClampFirst(qint64 firstDay) { return std::max<qint64>(firstDay, 0); }
@@ -153,13 +153,13 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
                 if (grid.Cell(day, q).ActID != cell.ActID) continue;
                 ++count;
                 if (bunk && q == p + 1 && !cell.Consecutive) {
-                    Add(QStringLiteral("Consecutive ") + names(cell.ActID) + QStringLiteral(" not allowed ") +
+                    AddLine(QStringLiteral("Consecutive ") + names(cell.ActID) + QStringLiteral(" not allowed ") +
                         Data::DayLabel(day));
                     consecutive = true;
                 }
             }
             if (count > cell.MaxPerDay) {
-                Add(QStringLiteral("Too many ") + names(cell.ActID) + QStringLiteral(" (") + QString::number(count) +
+                AddLine(QStringLiteral("Too many ") + names(cell.ActID) + QStringLiteral(" (") + QString::number(count) +
                     QStringLiteral(") ") + Data::DayLabel(day));
                 tooMany = true;
             }
@@ -297,13 +297,13 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
         for (qint64 p = 1; p <= periods; ++p) {
             const EventQualityRecord& cell = grid.Cell(day, p);
             if (cell.EventID == 0) {
-                Add(QStringLiteral("No Event ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
+                AddLine(QStringLiteral("No Event ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
                 noEvent = true;
             } else if (cell.EventID < 0) {
-                Add(QStringLiteral("Multiple Events ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
+                AddLine(QStringLiteral("Multiple Events ") + Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
                 several = true;
             } else if (cell.Gender != 0 && cell.Gender != bunkGender) {
-                Add((cell.Gender == 1 ? QStringLiteral("Event for boys only ")
+                AddLine((cell.Gender == 1 ? QStringLiteral("Event for boys only ")
                                       : QStringLiteral("Event for girls only ")) +
                     Data::DayPeriodText(day, grid.PeriodAt(p), QString()));
                 gender = true;
@@ -327,7 +327,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     if (!Data::SQLSelect(shared, kSharedLocations, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
     for (; !shared.AfterLastRow(); shared.MoveNext()) {
         sharedLocation = true;
-        Add(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(shared));
+        AddLine(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(shared));
     }
     shared.Close();
 
@@ -336,7 +336,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     if (!Data::SQLSelect(crowded, kTooManyBunks, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
     for (; !crowded.AfterLastRow(); crowded.MoveNext()) {
         tooManyBunks = true;
-        Add(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(crowded));
+        AddLine(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(crowded));
     }
     crowded.Close();
 
@@ -389,26 +389,26 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
             const auto text = [&] { return Data::DayPeriodText(day, grid.PeriodAt(p), QString()); };
             if (cell.EventID == 0) {
                 if (!allowHoles) {
-                    Add(QStringLiteral("No Event ") + text());
+                    AddLine(QStringLiteral("No Event ") + text());
                     noEvent = true;
                 }
                 continue;
             }
             if (arrival.isValid() && arrival > date) {
-                Add(QStringLiteral("Event occurs before staff arrives ") + text());
+                AddLine(QStringLiteral("Event occurs before staff arrives ") + text());
                 dates = true;
             }
             if (departure.isValid() && departure < date) {
-                Add(QStringLiteral("Event occurs after staff departs ") + text());
+                AddLine(QStringLiteral("Event occurs after staff departs ") + text());
                 dates = true;
             }
             if (cell.EventID < 0) {
-                Add(QStringLiteral("Multiple Events ") + text());
+                AddLine(QStringLiteral("Multiple Events ") + text());
                 several = true;
                 continue;
             }
             if (cell.Gender != 0 && cell.Gender != personGender) {
-                Add((cell.Gender == 1 ? QStringLiteral("Male staff required ")
+                AddLine((cell.Gender == 1 ? QStringLiteral("Male staff required ")
                                       : QStringLiteral("Female staff required ")) +
                     text());
                 gender = true;
@@ -417,7 +417,7 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
             if (!cell.CountAsSched) ++free;
         }
         if (periods > 0 && free < freePeriods && single >= periods) {
-            Add(QStringLiteral("Not enough unscheduled periods: ") + Data::DayLabel(day));
+            AddLine(QStringLiteral("Not enough unscheduled periods: ") + Data::DayLabel(day));
             tooFewFree = true;
         }
     }

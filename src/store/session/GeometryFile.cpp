@@ -17,7 +17,7 @@ namespace Globals {
 
 namespace {
 
-const QString kFileName = QStringLiteral("Geometry.ini");
+const QString kGeometryFileName = QStringLiteral("Geometry.ini");
 constexpr qsizetype kFieldsPerLine = 8;
 
 }  // namespace
@@ -59,7 +59,7 @@ void ReadGeometryLine(const QString& line)
 
 void ReadGeometry()
 {
-    const QString path = ProductFileForReading(kFileName);
+    const QString path = ProductFileForReading(kGeometryFileName);
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -80,7 +80,7 @@ bool WriteGeometry()
         if (Data::ScreenGeometries[size_t(slot)].GetName().isEmpty()) continue;
         text += (GeometryLine(slot) + QLatin1Char('\n')).toUtf8();
     }
-    return WriteFileWhole(QDir(folder).filePath(kFileName), text);
+    return WriteFileWhole(QDir(folder).filePath(kGeometryFileName), text);
 }
 
 }  // namespace Globals

@@ -28,7 +28,7 @@ namespace Globals {
 
 namespace {
 
-const QString kFileName = QStringLiteral("Options.ini");
+const QString kOptionsFileName = QStringLiteral("Options.ini");
 
 #ifdef Q_OS_WIN
 const char* const kLineEnd = "\r\n";
@@ -48,7 +48,7 @@ QString ColorText(quint32 color)
 
 QString RealText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
 
-QString DateText(const QDateTime& date)
+QString OptionsDateText(const QDateTime& date)
 {
     return date.isValid() ? date.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
@@ -408,7 +408,7 @@ QByteArray OptionsText(bool sortConnections)
         for (const auto& option : BoolOptions())
             if (qstrcmp(option.key, key) == 0) out.Key(key, *option.value);
     }
-    out.Key("UpdatesChecked", DateText(Data::UpdatesChecked));
+    out.Key("UpdatesChecked", OptionsDateText(Data::UpdatesChecked));
 
     if (Data::RestoreTabs) {
         out.Header("Tabs");
@@ -461,7 +461,7 @@ bool WriteOptions(bool sortConnections)
     const QString folder = ProductFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
 
-    return WriteFileWhole(QDir(folder).filePath(kFileName), OptionsText(sortConnections));
+    return WriteFileWhole(QDir(folder).filePath(kOptionsFileName), OptionsText(sortConnections));
 }
 
 void ReadOptionsText(const QString& text)
@@ -490,7 +490,7 @@ void ReadOptionsText(const QString& text)
 
 void ReadOptions()
 {
-    const QString path = ProductFileForReading(kFileName);
+    const QString path = ProductFileForReading(kOptionsFileName);
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
