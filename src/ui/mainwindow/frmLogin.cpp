@@ -8,8 +8,6 @@
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "session/Globals.h"
-#include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
 #include "setup/frmDBConnect.h"
 
 #include <QCheckBox>
@@ -21,12 +19,6 @@
 #include <QShowEvent>
 
 namespace {
-
-QPointer<frmLogin>& OpenWindow()
-{
-    static QPointer<frmLogin> window;
-    return window;
-}
 
 frmLogin::ModalScript& Script()
 {
@@ -40,92 +32,82 @@ QString Base64(const QString& text) { return QString::fromLatin1(text.toUtf8().t
 // account's stored password uses: the automatic login compares it that way.
 constexpr qint64 kRememberedDigestMethod = 3;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
 }  // namespace
 
-frmLogin* frmLogin::Instance()
-{
-    if (!OpenWindow()) OpenWindow() = new frmLogin;
-    return OpenWindow();
-}
+frmLogin* frmLogin::Instance() { return SingleWindow<frmLogin>::Instance(); }
 
-frmLogin* frmLogin::OpenInstance() { return OpenWindow(); }
+frmLogin* frmLogin::OpenInstance() { return SingleWindow<frmLogin>::OpenInstance(); }
+
+const FormDesign& frmLogin::DesignTable()
+{
+    using K = ControlKind;
+    static const FormDesign design{
+        QStringLiteral("frmLogin"),
+        QStringLiteral("Login"),
+        QSize(670, 270),
+        {},
+        {},
+        {
+            {QStringLiteral("ImageWell1"), K::Label, QRect(0, 0, 360, 270)},
+            {QStringLiteral("CS"), K::Label, QRect(359, 0, 291, 31), 0, QStringLiteral("Brellwick")},
+            {QStringLiteral("DatabaseTitle"), K::Label, QRect(359, 32, 291, 17), 0, QStringLiteral("<Title>")},
+            {QStringLiteral("Banner"), K::Label, QRect(359, 52, 291, 17), 0, QStringLiteral("<Banner>")},
+            {QStringLiteral("DBInfo"), K::Label, QRect(359, 77, 291, 17), 0, QStringLiteral("<DB Info>")},
+            {QStringLiteral("StaticText2"), K::Label, QRect(383, 107, 76, 17), 0, QStringLiteral("Username:")},
+            {QStringLiteral("Username"), K::Edit, QRect(471, 107, 120, 22), 0, {}, {}, 0},
+            {QStringLiteral("StaticText1"), K::Label, QRect(383, 137, 76, 17), 0, QStringLiteral("Password:")},
+            {QStringLiteral("Password"), K::Edit, QRect(471, 137, 120, 22), 0, {}, {}, 1},
+            {QStringLiteral("chRememberME"), K::Check, QRect(383, 167, 154, 20), 0, QStringLiteral("Remember Me"), {}, 2},
+            {QStringLiteral("cmdOK"), K::Button, QRect(403, 231, 80, 22), 0, QStringLiteral("OK"), {}, 3},
+            {QStringLiteral("cmdCancel"), K::Button, QRect(538, 231, 80, 22), 0, QStringLiteral("Cancel"), {}, 4},
+            {QStringLiteral("Label1"), K::Label, QRect(403, 187, 247, 40), 0,
+             QStringLiteral("CAUTION: Do not use Remember Me on a shared or public computer!")},
+        }};
+    return design;
+}
 
 void frmLogin::SetModalScript(ModalScript script) { Script() = std::move(script); }
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent), Form(this, DesignTable())
 {
-    setObjectName(QStringLiteral("frmLogin"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-    setFixedSize(670, 270);
     setModal(true);
 
-    ImageWell1 = MakeLabel(this, "ImageWell1", QString(), QRect(0, 0, 360, 270));
+    ImageWell1 = Control<QLabel>(QStringLiteral("ImageWell1"));
+    CS = Control<QLabel>(QStringLiteral("CS"));
+    DatabaseTitle = Control<QLabel>(QStringLiteral("DatabaseTitle"));
+    Banner = Control<QLabel>(QStringLiteral("Banner"));
+    DBInfo = Control<QLabel>(QStringLiteral("DBInfo"));
+    StaticText2 = Control<QLabel>(QStringLiteral("StaticText2"));
+    Username = Control<QLineEdit>(QStringLiteral("Username"));
+    StaticText1 = Control<QLabel>(QStringLiteral("StaticText1"));
+    Password = Control<QLineEdit>(QStringLiteral("Password"));
+    chRememberME = Control<QCheckBox>(QStringLiteral("chRememberME"));
+    cmdOK = Control<QPushButton>(QStringLiteral("cmdOK"));
+    cmdCancel = Control<QPushButton>(QStringLiteral("cmdCancel"));
+    Label1 = Control<QLabel>(QStringLiteral("Label1"));
+
     ImageWell1->setEnabled(false);
     ImageWell1->setScaledContents(true);
     ImageWell1->setPixmap(Pictures::Lodge360());
-
-    CS = MakeLabel(this, "CS", QStringLiteral("Brellwick"), QRect(359, 0, 291, 31));
     CS->setAlignment(Qt::AlignCenter);
     QFont large = CS->font();
     large.setPixelSize(20);  // the layout's sizes are pixels
     CS->setFont(large);
-    DatabaseTitle = MakeLabel(this, "DatabaseTitle", QStringLiteral("<Title>"), QRect(359, 32, 291, 17));
     DatabaseTitle->setAlignment(Qt::AlignCenter);
-    DatabaseTitle->setTextFormat(Qt::PlainText);
     QFont bold = DatabaseTitle->font();
     bold.setBold(true);
     DatabaseTitle->setFont(bold);
-    Banner = MakeLabel(this, "Banner", QStringLiteral("<Banner>"), QRect(359, 52, 291, 17));
     Banner->setAlignment(Qt::AlignCenter);
-    Banner->setTextFormat(Qt::PlainText);
     QFont italic = Banner->font();
     italic.setItalic(true);
     Banner->setFont(italic);
-    DBInfo = MakeLabel(this, "DBInfo", QStringLiteral("<DB Info>"), QRect(359, 77, 291, 17));
     DBInfo->setAlignment(Qt::AlignCenter);
-    DBInfo->setTextFormat(Qt::PlainText);
-
-    StaticText2 = MakeLabel(this, "StaticText2", QStringLiteral("Username:"), QRect(383, 107, 76, 17));
-    Username = new QLineEdit(this);
-    Username->setObjectName(QStringLiteral("Username"));
-    Username->setGeometry(471, 107, 120, 22);
-    StaticText1 = MakeLabel(this, "StaticText1", QStringLiteral("Password:"), QRect(383, 137, 76, 17));
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setGeometry(471, 137, 120, 22);
     Password->setEchoMode(QLineEdit::Password);
-    chRememberME = new QCheckBox(QStringLiteral("Remember Me"), this);
-    chRememberME->setObjectName(QStringLiteral("chRememberME"));
-    chRememberME->setGeometry(383, 167, 154, 20);
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(403, 231, 80, 22);
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(538, 231, 80, 22);
-    cmdCancel->setAutoDefault(false);
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("CAUTION: Do not use Remember Me on a shared or public computer!"),
-                       QRect(403, 187, 247, 40));
     Label1->setWordWrap(true);
-
-    setTabOrder(Username, Password);
-    setTabOrder(Password, chRememberME);
-    setTabOrder(chRememberME, cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Action);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Action);
@@ -154,7 +136,7 @@ void frmLogin::showEvent(QShowEvent* event)
 
 void frmLogin::Event_Open()
 {
-    Globals::RestoreWindowPlace(QStringLiteral("frmLogin"), this);
+    RestorePlace();
     // Without a connection the parameters cannot be read; asking would only
     // repeat the connection error the start has already shown.
     if (Data::DBConnected) {
@@ -241,9 +223,9 @@ void frmLogin::done(int result)
     if (!closed_) {
         closed_ = true;
         Event_Close();
-        if (OpenWindow() == this) OpenWindow() = nullptr;
+        SingleWindow<frmLogin>::Release(this);
     }
     QDialog::done(result);
 }
 
-void frmLogin::Event_Close() { Globals::SaveWindowPlace(QStringLiteral("frmLogin"), this); }
+void frmLogin::Event_Close() { SavePlace(); }

@@ -3,6 +3,8 @@
 // which opens the user's start window. "Remember Me" keeps the login for the
 // automatic login of later starts. One window at a time.
 
+#include "controls/Form.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,9 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmLogin : public QDialog {
+class frmLogin : public QDialog, public Form {
     Q_OBJECT
 public:
+    static const FormDesign& DesignTable();
+
     // The open window, or a new one with empty fields.
     static frmLogin* Instance();
     // The open window, or nullptr.
@@ -52,6 +56,7 @@ protected:
     void done(int result) override;
 
 private:
+    friend class SingleWindow<frmLogin>;
     explicit frmLogin(QWidget* parent = nullptr);
     void Event_Open();
     void Event_Close();

@@ -1,0 +1,218 @@
+// One test over every window's design table: each control is there with its
+// name and kind and inside its window at design size, anchored edges keep
+// their distances while the window grows and shrinks, and the tab order takes
+// the controls of each container in the table's order, each once.
+
+#include "app/Windows.h"
+#include "controls/Anchors.h"
+#include "controls/Form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Controls::AnchorBottom;
+using Controls::AnchorLeft;
+using Controls::AnchorRight;
+using Controls::AnchorTop;
+
+const char* ClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label: return "QLabel";
+    case ControlKind::Button: return "QPushButton";
+    case ControlKind::Check: return "QCheckBox";
+    case ControlKind::Radio: return "QRadioButton";
+    case ControlKind::Combo: return "QComboBox";
+    case ControlKind::Edit: return "QLineEdit";
+    case ControlKind::TextEdit: return "QTextEdit";
+    case ControlKind::PlainTextEdit: return "QPlainTextEdit";
+    case ControlKind::List: return "QListWidget";
+    case ControlKind::Tree: return "QTreeWidget";
+    case ControlKind::Tabs: return "QTabWidget";
+    case ControlKind::Frame: return "QFrame";
+    case ControlKind::Group: return "QGroupBox";
+    case ControlKind::Slider: return "QSlider";
+    case ControlKind::Spin: return "QSpinBox";
+    case ControlKind::Progress: return "QProgressBar";
+    case ControlKind::Page:
+    case ControlKind::Custom: return "QWidget";
+    }
+    return "QWidget";
+}
+
+std::string NameOf(const ::testing::TestParamInfo<size_t>& info)
+{
+    return FormWindows().at(info.param).Name.toStdString();
+}
+
+class FormDesigns : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override
+    {
+        window_ = FormWindows().at(GetParam()).Make();
+        ASSERT_NE(window_, nullptr);
+        form_ = dynamic_cast<Form*>(window_.data());
+        ASSERT_NE(form_, nullptr) << "the window is not built by a Form";
+        window_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (window_) {
+            window_->hide();
+            delete window_.data();
+        }
+    }
+
+    const FormDesign& Design() const { return form_->Design(); }
+    QWidget* Content() const { return form_->Content(); }
+
+    // The widget whose edges a control's anchors hold to: its tab panel for a
+    // control on a page, else its parent.
+    QWidget* AnchorFrame(QWidget* control) const
+    {
+        QWidget* parent = control->parentWidget();
+        const ControlDesign* row = form_->DesignOf(parent);
+        if (row && row->Kind == ControlKind::Page) {
+            for (QWidget* up = parent->parentWidget(); up; up = up->parentWidget())
+                if (auto* panel = qobject_cast<QTabWidget*>(up)) return panel;
+        }
+        return parent;
+    }
+
+    // Shows every page of every panel once, so the paged controls are placed.
+    void VisitPages()
+    {
+        for (const ControlDesign& row : Design().Controls) {
+            if (row.Kind != ControlKind::Tabs) continue;
+            auto* panel = form_->Control<QTabWidget>(row.Name, row.SetIndex);
+            for (int i = 0; i < panel->count(); ++i) {
+                panel->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+        }
+    }
+
+    // Distances of the control to the edges of its anchor frame: left, top, right, bottom.
+    QMargins Distances(QWidget* control) const
+    {
+        QWidget* frame = AnchorFrame(control);
+        const QRect r(control->mapTo(frame, QPoint(0, 0)), control->size());
+        return QMargins(r.left(), r.top(), frame->width() - r.right() - 1, frame->height() - r.bottom() - 1);
+    }
+
+    QPointer<QWidget> window_;
+    Form* form_ = nullptr;
+};
+
+TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
+{
+    const QRect window(QPoint(0, 0), Design().Size);
+    EXPECT_EQ(window_->objectName(), Design().Name);
+    VisitPages();
+    for (const ControlDesign& row : Design().Controls) {
+        SCOPED_TRACE(row.Name.toStdString() + (row.SetIndex >= 0 ? "#" + std::to_string(row.SetIndex) : ""));
+        QWidget* control = form_->Control(row.Name, row.SetIndex);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->objectName(), row.Name);
+        EXPECT_TRUE(control->inherits(ClassOf(row.Kind))) << control->metaObject()->className();
+        if (row.SetIndex >= 0) EXPECT_EQ(control->property("index").toInt(), row.SetIndex);
+        if (row.Kind == ControlKind::Page) continue;
+        EXPECT_TRUE(window.contains(row.Rect)) << "designed outside the window";
+        const QRect placed(control->mapTo(Content(), QPoint(0, 0)), control->size());
+        EXPECT_EQ(placed, row.Rect) << "not where the table puts it";
+    }
+}
+
+TEST_P(FormDesigns, AnchoredEdgesKeepTheirDistancesWhenTheWindowGrowsAndShrinks)
+{
+    const QSize design = Design().Size;
+    const QSize most = Content()->maximumSize().boundedTo(design + QSize(160, 120));
+    const QSize least = Content()->minimumSize();
+    // A window of fixed size cannot be resized: nothing moves.
+    if (most == design && least == design) return;
+
+    VisitPages();
+    std::map<QWidget*, QMargins> before;
+    for (const ControlDesign& row : Design().Controls)
+        if (row.Kind != ControlKind::Page && row.Anchors != 0)
+            before[form_->Control(row.Name, row.SetIndex)] = Distances(form_->Control(row.Name, row.SetIndex));
+
+    for (const QSize size : {most, least, design}) {
+        Content()->resize(size);
+        QApplication::processEvents();
+        VisitPages();
+        for (const ControlDesign& row : Design().Controls) {
+            if (row.Kind == ControlKind::Page || row.Anchors == 0) continue;
+            SCOPED_TRACE(row.Name.toStdString() + " at " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
+            QWidget* control = form_->Control(row.Name, row.SetIndex);
+            const QMargins now = Distances(control);
+            const QMargins was = before[control];
+            if (row.Anchors & AnchorLeft) EXPECT_EQ(now.left(), was.left());
+            if (row.Anchors & AnchorTop) EXPECT_EQ(now.top(), was.top());
+            if (row.Anchors & AnchorRight) EXPECT_EQ(now.right(), was.right());
+            if (row.Anchors & AnchorBottom) EXPECT_EQ(now.bottom(), was.bottom());
+        }
+    }
+}
+
+TEST_P(FormDesigns, TheTabOrderTakesEachContainersControlsInTheTablesOrderOnce)
+{
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> expected;
+    for (const ControlDesign& row : Design().Controls) {
+        if (row.TabIndex < 0) continue;
+        QWidget* control = form_->Control(row.Name, row.SetIndex);
+        if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+        expected[control->parentWidget()].push_back({row.TabIndex, control});
+    }
+    std::vector<QWidget*> chain;
+    QWidget* start = window_;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) chain.push_back(w);
+    for (auto& [parent, controls] : expected) {
+        std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<QWidget*> want;
+        for (const auto& entry : controls) want.push_back(entry.second);
+        std::vector<QWidget*> seen;
+        for (QWidget* w : chain)
+            if (std::find(want.begin(), want.end(), w) != want.end()) seen.push_back(w);
+        // The chain is a ring: start where the container's first control is.
+        const auto first = std::find(seen.begin(), seen.end(), want.front());
+        ASSERT_NE(first, seen.end()) << parent->objectName().toStdString();
+        std::rotate(seen.begin(), first, seen.end());
+        EXPECT_EQ(seen, want) << "in " << parent->objectName().toStdString();
+    }
+}
+
+std::vector<size_t> AllWindows()
+{
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < FormWindows().size(); ++i) indexes.push_back(i);
+    return indexes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FormDesigns, ::testing::ValuesIn(AllWindows()), NameOf);
+
+}  // namespace
