@@ -185,11 +185,12 @@ void Form::PlacePage(QWidget* page)
 
 void Form::ApplyTabOrder()
 {
+    // In the table's order, so that equal indexes keep the order of their rows.
     QHash<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
-    for (auto it = rows_.constBegin(); it != rows_.constEnd(); ++it) {
-        if (it.value()->TabIndex < 0) continue;
-        QWidget* control = const_cast<QWidget*>(it.key());
-        byParent[control->parentWidget()].push_back({it.value()->TabIndex, control});
+    for (const ControlDesign& row : design_.Controls) {
+        if (row.TabIndex < 0) continue;
+        QWidget* control = byName_.value(Key(row.Name, row.SetIndex));
+        byParent[control->parentWidget()].push_back({row.TabIndex, control});
     }
     for (auto& controls : byParent) {
         std::stable_sort(controls.begin(), controls.end(),

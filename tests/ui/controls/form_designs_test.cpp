@@ -138,7 +138,9 @@ TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->objectName(), row.Name);
         EXPECT_TRUE(control->inherits(ClassOf(row.Kind))) << control->metaObject()->className();
-        if (row.SetIndex >= 0) EXPECT_EQ(control->property("index").toInt(), row.SetIndex);
+        if (row.SetIndex >= 0) {
+            EXPECT_EQ(control->property("index").toInt(), row.SetIndex);
+        }
         if (row.Kind == ControlKind::Page) continue;
         EXPECT_TRUE(window.contains(row.Rect)) << "designed outside the window";
         const QRect placed(control->mapTo(Content(), QPoint(0, 0)), control->size());
@@ -171,9 +173,13 @@ TEST_P(FormDesigns, AnchoredEdgesKeepTheirDistancesWhenTheWindowGrowsAndShrinks)
             QWidget* control = form_->Control(row.Name, row.SetIndex);
             const QMargins now = Distances(control);
             const QMargins was = before[control];
-            if (row.Anchors & AnchorLeft) EXPECT_EQ(now.left(), was.left());
+            if (row.Anchors & AnchorLeft) {
+                EXPECT_EQ(now.left(), was.left());
+            }
             if (row.Anchors & AnchorTop) EXPECT_EQ(now.top(), was.top());
-            if (row.Anchors & AnchorRight) EXPECT_EQ(now.right(), was.right());
+            if (row.Anchors & AnchorRight) {
+                EXPECT_EQ(now.right(), was.right());
+            }
             if (row.Anchors & AnchorBottom) EXPECT_EQ(now.bottom(), was.bottom());
         }
     }
