@@ -176,11 +176,15 @@ TEST_P(FormDesigns, AnchoredEdgesKeepTheirDistancesWhenTheWindowGrowsAndShrinks)
             if (row.Anchors & AnchorLeft) {
                 EXPECT_EQ(now.left(), was.left());
             }
-            if (row.Anchors & AnchorTop) EXPECT_EQ(now.top(), was.top());
+            if (row.Anchors & AnchorTop) {
+                EXPECT_EQ(now.top(), was.top());
+            }
             if (row.Anchors & AnchorRight) {
                 EXPECT_EQ(now.right(), was.right());
             }
-            if (row.Anchors & AnchorBottom) EXPECT_EQ(now.bottom(), was.bottom());
+            if (row.Anchors & AnchorBottom) {
+                EXPECT_EQ(now.bottom(), was.bottom());
+            }
         }
     }
 }
