@@ -1,5 +1,6 @@
 #include "app/Windows.h"
 
+#include "events/frmEvent.h"
 #include "mainwindow/frmLogin.h"
 
 QString WindowName(WindowId id)
@@ -33,6 +34,7 @@ const std::vector<FormWindow>& FormWindows()
 {
     static const std::vector<FormWindow> windows{
         {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
+        {QStringLiteral("frmEvent"), [] { return static_cast<QWidget*>(new frmEvent); }},
     };
     return windows;
 }

@@ -1,17 +1,19 @@
+// The event editor's window: its design table, the settings of its controls
+// that the table cannot say, the wiring of the controls to their handlers,
+// and the window's own events.
+
 #include "events/frmEvent.h"
 
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
 #include "controls/ControlSupport.h"
+#include "controls/RoundedStrip.h"
+#include "controls/SegmentedSelector.h"
 #include "controls/SwitchButton.h"
-#include "data/Data.h"
-#include "events/frmEventControls.h"
 #include "model/EventTexts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -23,19 +25,19 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 using namespace Controls;
 
 namespace {
-
-constexpr int kPageCount = 7;
 
 // White field, black text.
 void WhiteField(QWidget* control)
@@ -53,99 +55,282 @@ void TextColour(QWidget* control, const QColor& colour)
     control->setPalette(colours);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
+// A pick list the user may type into: the typing completes to a row and adds none.
+void TypeToPick(QComboBox* combo)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setText(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setText(caption);
-    return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* MakeField(QWidget* parent, const char* name)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    WhiteField(field);
-    return field;
-}
-
-QComboBox* MakeCombo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    return combo;
 }
 
 // One column, no header, several rows selectable, rows neither dragged nor
 // reordered.
-QListWidget* MakeList(QWidget* parent, const char* name, bool horizontalBar)
+void RowList(QListWidget* list, bool horizontalBar)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QLatin1String(name));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setDragEnabled(false);
     list->setDragDropMode(QAbstractItemView::NoDragDrop);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    return list;
 }
 
-frmEvent::RoundRect_* MakeRect(QWidget* parent, const char* name)
+// The updated-by text over its strip: centred, wrapping, dark grey.
+void InfoText(QLabel* label)
 {
-    auto* rect = new frmEvent::RoundRect_(parent);
-    rect->setObjectName(QLatin1String(name));
-    rect->BorderColor = Qt::black;
-    rect->FillColor = Qt::white;
-    rect->BorderWidth = 1;
-    rect->CornerSize = 16;
-    return rect;
-}
-
-// The updated-by text over its rectangle: centred, wrapping, dark grey.
-QLabel* MakeInfoLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = MakeLabel(parent, name, QString());
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     TextColour(label, QColor(16, 16, 16));
-    return label;
 }
 
-void Centre(QLabel* label) { label->setAlignment(Qt::AlignCenter); }
+QWidget* MakeStrip(QWidget* parent) { return new RoundedStrip(parent); }
+
+QWidget* MakeGenderSelector(QWidget* parent)
+{
+    auto* selector = new SegmentedSelector(parent);
+    selector->AddSegment(QStringLiteral("Mixed"), 55);
+    selector->AddSegment(QStringLiteral("Boys"), 55);
+    selector->AddSegment(QStringLiteral("Girls"), 55);
+    return selector;
+}
+
+QWidget* MakeSwitch(QWidget* parent) { return new SwitchButton(parent); }
+QWidget* MakeCanvas(QWidget* parent) { return new Canvas(parent); }
+QWidget* MakeToolButton(QWidget* parent) { return new QToolButton(parent); }
+
+// The control of that name in the window's table, of the class the window
+// expects; a table without it is a fault of the program.
+template <typename T>
+T* Fetched(const Form& form, const QString& name, int setIndex = -1)
+{
+    T* control = form.Control<T>(name, setIndex);
+    if (!control)
+        throw std::logic_error("frmEvent: the design table has no " + name.toStdString() + " of its class");
+    return control;
+}
+
+// A member of a control set; nullptr for an index without member.
+template <typename T>
+T* SetMember(const Form& form, const QString& name, qint64 index)
+{
+    if (index < 0 || index > std::numeric_limits<int>::max()) return nullptr;
+    return form.Control<T>(name, int(index));
+}
 
 }  // namespace
 
+// ---------------------------------------------------------------- the design table
+
+const FormDesign& frmEvent::DesignTable()
+{
+    using K = ControlKind;
+    using namespace Qt::StringLiterals;
+    constexpr unsigned L = AnchorLeft, T = AnchorTop, R = AnchorRight, B = AnchorBottom;
+    constexpr unsigned LT = L | T, TR = T | R, RB = R | B, LB = L | B, LTR = L | T | R, LRB = L | R | B;
+    const QString event = u"pageEvent"_s;
+    const QString bunks = u"pageBunks"_s;
+    const QString staff = u"pageStaff"_s;
+    const QString campers = u"pageCampers"_s;
+    const QString group = u"pageGroup"_s;
+    const QString signup = u"pageSignup"_s;
+    const QString notes = u"pageNotes"_s;
+    const QString scan = u"cvScan"_s;
+    const QString groupEvents = u"grpEventGroup"_s;
+    const QString marks = u"GroupBox4"_s;
+    const QString thisEvent = u"grpThisEvent"_s;
+    static const FormDesign design{
+        u"frmEvent"_s,
+        u"Event"_s,
+        QSize(740, 468),
+        {},
+        QSize(32000, 32000),
+        {
+            // Rectangles are in the window, also those of controls on a page
+            // of tabEvent (anchored to the panel) or in a group box.
+            {u"tabEvent"_s, K::Tabs, QRect(20, 18, 413, 430), L | T | B, {}, {}, 0},
+            {event, K::Page, {}, 0, u"Event"_s, u"tabEvent"_s},
+            {bunks, K::Page, {}, 0, u"<bunks>"_s, u"tabEvent"_s},
+            {staff, K::Page, {}, 0, u"Staff"_s, u"tabEvent"_s},
+            {campers, K::Page, {}, 0, u"Campers"_s, u"tabEvent"_s},
+            {group, K::Page, {}, 0, u"Group"_s, u"tabEvent"_s},
+            {signup, K::Page, {}, 0, u"Signup"_s, u"tabEvent"_s},
+            {notes, K::Page, {}, 0, u"Notes"_s, u"tabEvent"_s},
+
+            // ---- the Event page
+            {u"cbxWeek"_s, K::Combo, QRect(160, 104, 63, 20), LT, {}, event, 5},
+            {u"cbxDay"_s, K::Combo, QRect(248, 104, 63, 20), LT, {}, event, 6},
+            {u"cbxEType"_s, K::Combo, QRect(248, 74, 166, 20), LT, {}, event, 3},
+            {u"StaticText1"_s, K::Label, QRect(248, 54, 96, 20), LT, u"Event Type:"_s, event, -1, 1},
+            // The stored caption doubles the ampersand; it shows as one.
+            {u"StaticText1"_s, K::Label, QRect(40, 54, 138, 20), LT, u"Activity & Location:"_s, event, -1, 0},
+            {u"cbxActLoc"_s, K::Combo, QRect(40, 74, 183, 20), LT, {}, event, 1},
+            {u"StaticText1"_s, K::Label, QRect(40, 105, 115, 20), LT, u"Week, Day, Period:"_s, event, -1, 2},
+            {u"cbxPeriod"_s, K::Combo, QRect(329, 104, 85, 20), LT, {}, event, 7},
+            {u"chContinues"_s, K::Check, QRect(40, 193, 239, 20), LT, u"Event continues into next period:"_s, event,
+             11},
+            {u"chHidden"_s, K::Check, QRect(40, 248, 183, 20), LT, u"Hidden Event"_s, event, 14},
+            {u"chTemporary"_s, K::Check, QRect(40, 268, 183, 20), LT, u"Temporary Event"_s, event, 15},
+            {u"chCustom"_s, K::Check, QRect(40, 288, 183, 20), LT, u"Custom Event:"_s, event, 16},
+            {u"txtCustom"_s, K::Edit, QRect(60, 312, 353, 22), LTR, {}, event, 17},
+            {u"chChain"_s, K::Check, QRect(40, 173, 372, 20), LT, u"Event is continued from previous period"_s, event,
+             10},
+            {u"txtNextEvent"_s, K::Label, QRect(60, 213, 269, 30), 0, {}, event},
+            {u"StaticText9"_s, K::Label, QRect(40, 350, 88, 17), LT, u"Attendance:"_s, event},
+            {u"txtLiveCheck"_s, K::Edit, QRect(140, 350, 273, 22), LTR, {}, event, 19},
+            {u"lblWarnings"_s, K::Label, QRect(235, 255, 177, 45), LT, u"Meds Prepared!"_s, event, 20},
+            {u"lblEventDate"_s, K::Label, QRect(160, 135, 253, 20), LT, {}, event, 9},
+            {u"EvQualColor"_s, K::Custom, QRect(40, 408, 20, 20), LB, {}, event, 22, -1, MakeStrip},
+            {u"lblQualityInfo"_s, K::Label, QRect(70, 408, 344, 20), LRB, {}, event, 23},
+            {u"chSecretSignup"_s, K::Check, QRect(40, 380, 373, 20), LT,
+             u"Secret Signup - do not include with signups"_s, event, 21},
+            {u"cmdEditContinued"_s, K::Button, QRect(341, 204, 80, 22), TR, u"Edit..."_s, event, 13},
+            {u"cmdGetEventDate"_s, K::Custom, QRect(119, 130, 36, 36), LT, {}, event, 8, -1, MakeToolButton},
+
+            // ---- the bunk page
+            {u"RectUpdateBunk"_s, K::Custom, QRect(40, 380, 157, 51), LRB, {}, bunks, -1, -1, MakeStrip},
+            {u"UpdateInfoBunk"_s, K::Label, QRect(45, 388, 145, 34), LRB, {}, bunks},
+            {u"lstBunks"_s, K::List, QRect(40, 54, 157, 297), AnchorAll, {}, bunks, 19},
+            {u"cmdAddBunks"_s, K::Button, QRect(225, 140, 80, 22), TR, u"Add"_s, bunks, 22},
+            {u"cmdRemoveBunks"_s, K::Button, QRect(325, 140, 80, 22), TR, u"Remove"_s, bunks, 23},
+            {u"lblBunks"_s, K::Label, QRect(40, 356, 157, 20), LB, u"0 <bunks>"_s, bunks},
+
+            // ---- the Staff page
+            {u"RectUpdateStaff"_s, K::Custom, QRect(40, 380, 157, 51), LRB, {}, staff, -1, -1, MakeStrip},
+            {u"UpdateInfoStaff"_s, K::Label, QRect(46, 388, 145, 34), LRB, {}, staff},
+            {u"lstStaff"_s, K::List, QRect(40, 54, 157, 297), AnchorAll, {}, staff, 0},
+            {u"lblStaff"_s, K::Label, QRect(40, 356, 157, 20), LB, u"0 Staff"_s, staff},
+            {u"cmdRemoveStaff"_s, K::Button, QRect(325, 140, 80, 22), TR, u"Remove"_s, staff, 6},
+            {u"cmdAddStaff"_s, K::Button, QRect(225, 140, 80, 22), TR, u"Add"_s, staff, 5},
+            {u"cmdFindStaff"_s, K::Button, QRect(225, 200, 80, 22), TR, u"Find"_s, staff, 9},
+            {u"radStaffLevel"_s, K::Radio, QRect(225, 55, 100, 20), TR, u"Primary"_s, staff, 1, 1},
+            {u"cmdUpdateStaff"_s, K::Button, QRect(225, 170, 80, 22), TR, u"Update"_s, staff, 7},
+            {u"radStaffLevel"_s, K::Radio, QRect(225, 75, 100, 20), TR, u"Secondary"_s, staff, 2, 2},
+            {u"radStaffLevel"_s, K::Radio, QRect(225, 95, 100, 20), TR, u"Assist"_s, staff, 3, 3},
+            {u"chStaffFlagged"_s, K::Check, QRect(225, 115, 188, 20), TR, u"<flagged>"_s, staff, 4},
+            {u"cmdRestoreStaff"_s, K::Button, QRect(325, 170, 80, 22), TR, u"Restore"_s, staff, 8},
+            {u"cmdMissingStaff"_s, K::Button, QRect(225, 230, 80, 22), LT, u"Missing"_s, staff, 10},
+            {u"cmdExtraStaff"_s, K::Button, QRect(325, 230, 80, 22), LT, u"Extra..."_s, staff, 29},
+
+            // ---- the Campers page
+            {u"RectUpdateCamper"_s, K::Custom, QRect(40, 372, 157, 65), LRB, {}, campers, -1, -1, MakeStrip},
+            {u"UpdateInfoCamper"_s, K::Label, QRect(46, 378, 145, 55), LRB, {}, campers},
+            {u"lstCampers"_s, K::List, QRect(40, 54, 157, 292), AnchorAll, {}, campers, 2},
+            {u"lblCampers"_s, K::Label, QRect(40, 351, 157, 20), LB, u"0 Campers"_s, campers},
+            {u"cmdRemoveCampers"_s, K::Button, QRect(320, 110, 90, 22), TR, u"Remove"_s, campers, 10},
+            {u"cmdAddCampers"_s, K::Button, QRect(220, 110, 90, 22), TR, u"Add"_s, campers, 9},
+            {u"radChoice"_s, K::Radio, QRect(291, 55, 40, 20), TR, u"1"_s, campers, 4, 1},
+            {u"radChoice"_s, K::Radio, QRect(337, 55, 40, 20), TR, u"2"_s, campers, 5, 2},
+            {u"radChoice"_s, K::Radio, QRect(380, 55, 40, 20), TR, u"3"_s, campers, 6, 3},
+            {u"chHiddenCamper"_s, K::Check, QRect(225, 80, 88, 20), TR, u"Hidden"_s, campers, 7},
+            {u"chShowHiddenCampers"_s, K::Check, QRect(225, 310, 197, 20), RB, u"Show Hidden Campers"_s, campers, 19},
+            {u"cmdScanCampers"_s, K::Button, QRect(220, 230, 90, 22), TR, u"Scan"_s, campers, 16},
+            {u"cmdUpdateCamper"_s, K::Button, QRect(220, 140, 90, 22), TR, u"Update"_s, campers, 11},
+            {u"txtMinCampers"_s, K::Edit, QRect(250, 407, 33, 22), RB, {}, campers, 23},
+            {u"txtTargetCampers"_s, K::Edit, QRect(299, 407, 33, 22), RB, {}, campers, 25},
+            {u"txtMaxCampers"_s, K::Edit, QRect(347, 407, 33, 22), RB, {}, campers, 27},
+            {u"StaticText7"_s, K::Label, QRect(331, 388, 64, 17), RB, u"Max"_s, campers},
+            {u"StaticText8"_s, K::Label, QRect(235, 388, 64, 17), RB, u"Min"_s, campers},
+            {u"StaticText6"_s, K::Label, QRect(287, 388, 56, 17), RB, u"Target"_s, campers},
+            {u"StaticText1"_s, K::Label, QRect(225, 55, 51, 20), TR, u"Choice:"_s, campers, -1, 3},
+            {u"cmdRestoreCamper"_s, K::Button, QRect(320, 140, 90, 22), TR, u"Restore"_s, campers, 12},
+            // The scan field in its frame, shown while scanning.
+            {scan, K::Custom, QRect(213, 264, 202, 38), RB, {}, campers, -1, -1, MakeCanvas},
+            {u"txtScanCamper"_s, K::Edit, QRect(221, 272, 80, 22), 0, {}, scan, 0},
+            {u"StaticText10"_s, K::Label, QRect(310, 273, 100, 20), 0, u"Ready to Scan"_s, scan, 1},
+            {u"chNoShow"_s, K::Check, QRect(325, 80, 88, 20), TR, u"No-Show"_s, campers, 8},
+            {u"cmdMissingCamper"_s, K::Button, QRect(220, 200, 90, 22), TR, u"Missing"_s, campers, 14},
+            {u"cmdImport"_s, K::Button, QRect(320, 230, 90, 22), TR, u"Import"_s, campers, 17},
+            {u"cmdRequests"_s, K::Button, QRect(220, 170, 90, 22), TR, u"Requests..."_s, campers, 13},
+            {u"cmdExtraCamper"_s, K::Button, QRect(320, 200, 90, 22), TR, u"Extra..."_s, campers, 15},
+            {u"segGender"_s, K::Custom, QRect(220, 342, 178, 24), RB, {}, campers, 20, -1, MakeGenderSelector},
+
+            // ---- the Group page
+            {u"lstGroup"_s, K::List, QRect(40, 56, 281, 256), AnchorAll, {}, group, 0},
+            {u"cmdGroup"_s, K::Button, QRect(333, 267, 80, 22), RB, u"Group..."_s, group, 4},
+            {u"cmdUngroup"_s, K::Button, QRect(333, 101, 80, 22), TR, u"Ungroup"_s, group, 1},
+            {u"cmdRegroup"_s, K::Button, QRect(333, 136, 80, 22), TR, u"Regroup"_s, group, 2},
+            {u"cmdEdit"_s, K::Button, QRect(333, 211, 80, 22), TR, u"Edit Event"_s, group, 3},
+            {u"txtGroupEventInfo"_s, K::TextEdit, QRect(40, 324, 281, 72), LRB, {}, group, 6},
+            {u"lblGroupLocked"_s, K::Label, QRect(85, 408, 117, 20), LB, u"Grouping Locked"_s, group, 8},
+            {u"cmdAutoGroup"_s, K::Button, QRect(231, 407, 90, 22), RB, u"Auto Group"_s, group, 9},
+            {u"slAutoGroupBunks"_s, K::Slider, QRect(333, 407, 80, 22), RB, {}, group, 10},
+            {u"swGroupLocked"_s, K::Custom, QRect(40, 408, 35, 20), LB, {}, group, 7, -1, MakeSwitch},
+            {u"cmdNewGroup"_s, K::Button, QRect(333, 56, 80, 22), TR, u"New Group"_s, group, 11},
+
+            // ---- the Signup page
+            {u"StaticText1"_s, K::Label, QRect(40, 85, 150, 20), LT, u"Signup Description:"_s, signup, 0, 4},
+            {u"cbxSignupDesc"_s, K::Combo, QRect(202, 85, 211, 20), LTR, {}, signup, 1},
+            {u"lblSignupUnits"_s, K::Label, QRect(43, 125, 154, 40), LTR, u"<unit>"_s, signup, 14},
+            {u"cmdAddSignupUnits"_s, K::Button, QRect(220, 175, 80, 22), TR, u"Add"_s, signup, 15},
+            {u"cmdRemoveSignupUnits"_s, K::Button, QRect(322, 175, 80, 22), TR, u"Remove"_s, signup, 16},
+            {u"lstSignupUnits"_s, K::List, QRect(40, 175, 157, 253), AnchorAll, {}, signup, 18},
+            {u"StaticText1"_s, K::Label, QRect(40, 54, 373, 20), LT,
+             u"Signup Information for Precedence Event Types"_s, signup, 19, 5},
+            {u"StaticText1"_s, K::Label, QRect(220, 322, 195, 106), LT,
+             u"NOTE: Provide signup information for just one Event in each Event Group. This "
+             u"information will not be copied to other events."_s,
+             signup, 20, 6},
+
+            // ---- the Notes page
+            {u"cmdReplicateEven"_s, K::Button, QRect(74, 406, 95, 22), LB, u"Even Weeks"_s, notes, 5},
+            {u"cmdReplcateOdd"_s, K::Button, QRect(74, 376, 95, 22), LB, u"Odd Weeks"_s, notes, 4},
+            {u"cmdReplicateWeekly"_s, K::Button, QRect(74, 346, 95, 22), LB, u"Every Week"_s, notes, 3},
+            {u"Label1"_s, K::Label, QRect(40, 321, 242, 20), LB, u"Replicate this event:"_s, notes, 2},
+            {u"Label4"_s, K::Label, QRect(40, 54, 100, 20), LT, u"Notes:"_s, notes, 0},
+            {u"txtNotes"_s, K::TextEdit, QRect(40, 74, 373, 200), AnchorAll, {}, notes, 1},
+            {u"lblNotesLength"_s, K::Label, QRect(40, 280, 373, 20), LRB, u"0 / 2000 Characters"_s, notes, 6},
+
+            // ---- beside the tab panel: the updated-by strip, Cancel, the group
+            // and this-event commands and the change marks
+            {u"RectUpdate"_s, K::Custom, QRect(471, 397, 157, 51), RB, {}, {}, 1, -1, MakeStrip},
+            {u"UpdateInfo"_s, K::Label, QRect(477, 404, 145, 34), RB, {}, u"RectUpdate"_s, 0},
+            {u"cmdCancel"_s, K::Button, QRect(650, 426, 70, 22), RB, u"Cancel"_s, {}, 9},
+            {groupEvents, K::Group, QRect(445, 250, 275, 55), RB, u"All Events in Group for Weeks..."_s, {}, 10},
+            {u"cmdOKGroup"_s, K::Button, QRect(602, 272, 100, 22), RB, u"OK Events"_s, groupEvents, 1},
+            {u"cmdDeleteEventGroup"_s, K::Button, QRect(465, 272, 120, 22), RB, u"Delete Events"_s, groupEvents, 0},
+            {marks, K::Group, QRect(445, 37, 275, 201), TR, u"Modify These Event Elements"_s, {}, 10},
+            {u"chModActLoc"_s, K::Check, QRect(458, 56, 135, 20), LT, u"Activity / Location"_s, marks, 0},
+            {u"chModEType"_s, K::Check, QRect(458, 76, 108, 20), LT, u"Event Type"_s, marks, 1},
+            {u"chModWeek"_s, K::Check, QRect(458, 96, 100, 20), LT, u"Week"_s, marks, 2},
+            {u"chModDay"_s, K::Check, QRect(458, 116, 100, 20), LT, u"Day of Week"_s, marks, 3},
+            {u"chModPeriod"_s, K::Check, QRect(458, 156, 100, 20), LT, u"Period"_s, marks, 5},
+            {u"chModContinues"_s, K::Check, QRect(458, 176, 100, 20), LT, u"Continues"_s, marks, 6},
+            {u"chModHidden"_s, K::Check, QRect(458, 196, 100, 20), LT, u"Hidden"_s, marks, 7},
+            {u"chModTemporary"_s, K::Check, QRect(458, 216, 113, 20), LT, u"Temporary"_s, marks, 8},
+            {u"chModBunks"_s, K::Check, QRect(596, 56, 100, 20), TR, u"<bunks>"_s, marks, 9},
+            {u"chModStaff"_s, K::Check, QRect(596, 76, 100, 20), TR, u"Staff"_s, marks, 10},
+            {u"chModCampers"_s, K::Check, QRect(596, 96, 100, 20), TR, u"Campers"_s, marks, 11},
+            {u"chModGender"_s, K::Check, QRect(596, 116, 100, 20), TR, u"Gender"_s, marks, 12},
+            {u"chModSecretSignup"_s, K::Check, QRect(596, 186, 120, 20), TR, u"Secret Signup"_s, marks, 16},
+            {u"Label2"_s, K::Label, QRect(615, 138, 80, 35), LT, u"Min / Target / Max"_s, marks, 14},
+            {u"chModMinMaxTarget"_s, K::Check, QRect(596, 136, 20, 20), TR, {}, marks, 13},
+            {u"chModLocked"_s, K::Check, QRect(596, 166, 102, 20), TR, u"Group Lock"_s, marks, 15},
+            {u"chModNotes"_s, K::Check, QRect(596, 206, 100, 20), LT, u"Notes"_s, marks, 17},
+            {u"chModDayOfCamp"_s, K::Check, QRect(458, 136, 100, 20), LT, u"Date"_s, marks, 4},
+            {thisEvent, K::Group, QRect(445, 330, 275, 55), RB, u"This Event"_s, {}, 11},
+            {u"cmdDelete"_s, K::Button, QRect(458, 353, 75, 22), RB, u"Delete"_s, thisEvent, 0},
+            {u"cmdApply"_s, K::Button, QRect(547, 353, 75, 22), RB, u"Apply"_s, thisEvent, 2},
+            {u"cmdOK"_s, K::Button, QRect(636, 354, 75, 22), RB, u"OK"_s, thisEvent, 1},
+        }};
+    return design;
+}
+
 // ---------------------------------------------------------------- opening
 
-frmEvent::frmEvent(QWidget* parent) : QWidget(parent)
+frmEvent::frmEvent(QWidget* parent) : QWidget(parent), Form(this, DesignTable())
 {
-    setObjectName(QStringLiteral("frmEvent"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    CreateControls();
-    ApplyTabOrder();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    fetchControls();
+    setUpEventPage();
+    setUpTicketPages();
+    setUpGroupSignupAndNotesPages();
+    setUpSideControls();
+    // Handlers, once every control has its settings.
+    connectHandlersEventPage();
+    connectHandlersTicketPages();
+    connectHandlersGroupSignupAndNotesPages();
+    connectHandlersSideControls();
 }
 
 frmEvent::~frmEvent() = default;
@@ -164,191 +349,146 @@ void frmEvent::RegisterEditorOpener()
     Events::SetEventEditorOpener([](qint64 eventId) { OpenEditor(eventId); });
 }
 
-// ---------------------------------------------------------------- construction
+// ---------------------------------------------------------------- the controls' settings
 
-void frmEvent::Layout()
+void frmEvent::fetchControls()
 {
-    setWindowTitle(QStringLiteral("Event"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kDesignWidth, kDesignHeight);
+#define BRELLWICK_FETCH_CONTROL(Type, name) name##_ = Fetched<Type>(*this, QStringLiteral(#name));
+    BRELLWICK_EVENT_CONTROLS(BRELLWICK_FETCH_CONTROL)
+#undef BRELLWICK_FETCH_CONTROL
+    lblGroupLocked_ = Fetched<QLabel>(*this, QStringLiteral("lblGroupLocked"));
+    swGroupLocked_ = Fetched<SwitchButton>(*this, QStringLiteral("swGroupLocked"));
+    segGender_ = Fetched<SegmentedSelector>(*this, QStringLiteral("segGender"));
 }
 
-void frmEvent::CreateControls()
+// The tab bar, the event's placement, its flags and the quality light.
+void frmEvent::setUpEventPage()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
-    _CreateControls3();
-    _CreateControls4();
-}
-
-QWidget* frmEvent::Page(int number) const { return pages_.at(size_t(number - 1)); }
-
-void frmEvent::Place(QWidget* control, int left, int top, int width, int height, unsigned anchors, int tabOrder)
-{
-    const QRect design(left, top, width, height);
-    design_.insert(control, design);
-    QWidget* parent = control->parentWidget();
-    if (tabOrder >= 0) tabOrder_[parent].push_back({tabOrder, control});
-    const auto paged = paged_.find(parent);
-    if (paged != paged_.end()) {
-        // Placed with its page, whenever the page or the panel changes size.
-        paged->push_back({control, design, anchors});
-        control->resize(width, height);
-        return;
-    }
-    const QPoint offset = parent == this ? QPoint() : design_.value(parent).topLeft();
-    control->setGeometry(design.translated(-offset));
-    SetAnchors(control, anchors);
-}
-
-void frmEvent::PlacePage(QWidget* page)
-{
-    const auto paged = paged_.constFind(page);
-    if (paged == paged_.constEnd() || !tabEvent_) return;
-    const QRect panelDesign = design_.value(tabEvent_);
-    const QPoint pageInPanel = page->mapTo(tabEvent_, QPoint(0, 0));
-    for (const PagedControl& control : *paged) {
-        if (!control.Control) continue;
-        const QRect inPanel = control.Design.translated(-panelDesign.topLeft());
-        const QRect now = AnchoredRect(inPanel, panelDesign.size(), tabEvent_->size(), control.Anchors);
-        control.Control->setGeometry(now.translated(-pageInPanel));
-    }
-}
-
-void frmEvent::ApplyTabOrder()
-{
-    for (auto it = tabOrder_.begin(); it != tabOrder_.end(); ++it) {
-        auto& controls = it.value();
-        std::stable_sort(controls.begin(), controls.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        QWidget* previous = nullptr;
-        for (const auto& [order, control] : controls) {
-            if (control->focusPolicy() == Qt::NoFocus) continue;
-            if (previous) QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
-    }
-}
-
-// The tab panel, the Event page's placement of the event, and the lists of
-// the bunk, staff and camper pages with their count labels and updated-by boxes.
-void frmEvent::_CreateControls0()
-{
-    tabEvent_ = new QTabWidget(this);
-    tabEvent_->setObjectName(QStringLiteral("tabEvent"));
-    const char* pageNames[kPageCount] = {"pageEvent", "pageBunks", "pageStaff", "pageCampers",
-                                         "pageGroup", "pageSignup", "pageNotes"};
-    const QString captions[kPageCount] = {QStringLiteral("Event"),  QStringLiteral("<bunks>"),
-                                          QStringLiteral("Staff"),  QStringLiteral("Campers"),
-                                          QStringLiteral("Group"),  QStringLiteral("Signup"),
-                                          QStringLiteral("Notes")};
-    for (int i = 0; i < kPageCount; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(pageNames[i]));
-        tabEvent_->addTab(page, captions[i]);
-        pages_.push_back(page);
-        paged_.insert(page, {});
-        page->installEventFilter(this);
-    }
-    tabEvent_->setCurrentIndex(0);
     // The seven tabs share the panel's 413 pixels without scrolling.
     tabEvent_->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 3px 4px; border: 1px solid #a0a0a0; border-bottom: none;"
         " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e4e4e4; }"
         " QTabBar::tab:selected { background: #fafafa; }"));
     tabEvent_->setUsesScrollButtons(false);
-    Place(tabEvent_, 20, 18, 413, 430, AnchorLeft | AnchorTop | AnchorBottom, 0);
-    tabEvent_->installEventFilter(this);
+    tabEvent_->setCurrentIndex(0);
 
-    QWidget* event = Page(1);
-    QWidget* bunks = Page(2);
-    QWidget* staff = Page(3);
-    QWidget* campers = Page(4);
-
-    cbxWeek_ = MakeCombo(event, "cbxWeek");
-    Place(cbxWeek_, 160, 104, 63, 20, AnchorLeft | AnchorTop, 5);
-    cbxDay_ = MakeCombo(event, "cbxDay");
-    Place(cbxDay_, 248, 104, 63, 20, AnchorLeft | AnchorTop, 6);
-    cbxEType_ = MakeCombo(event, "cbxEType");
-    Place(cbxEType_, 248, 74, 166, 20, AnchorLeft | AnchorTop, 3);
-
-    auto makeStatic = [this](QWidget* parent, qint64 index, const QString& text) {
-        auto* label = new StaticText1_(index, parent);
-        staticText1_[index] = label;
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        return label;
-    };
-    Place(makeStatic(event, 1, QStringLiteral("Event Type:")), 248, 54, 96, 20, AnchorLeft | AnchorTop, -1);
-    // The stored caption doubles the ampersand; it shows as one.
-    Place(makeStatic(event, 0, QStringLiteral("Activity & Location:")), 40, 54, 138, 20, AnchorLeft | AnchorTop, -1);
-
-    cbxActLoc_ = MakeCombo(event, "cbxActLoc");
-    Place(cbxActLoc_, 40, 74, 183, 20, AnchorLeft | AnchorTop, 1);
-    Place(makeStatic(event, 2, QStringLiteral("Week, Day, Period:")), 40, 105, 115, 20, AnchorLeft | AnchorTop, -1);
-    cbxPeriod_ = MakeCombo(event, "cbxPeriod");
-    Place(cbxPeriod_, 329, 104, 85, 20, AnchorLeft | AnchorTop, 7);
-
-    chContinues_ = MakeCheck(event, "chContinues", QStringLiteral("Event continues into next period:"));
-    Place(chContinues_, 40, 193, 239, 20, AnchorLeft | AnchorTop, 11);
-    chHidden_ = MakeCheck(event, "chHidden", QStringLiteral("Hidden Event"));
+    for (QComboBox* combo : {cbxWeek_, cbxDay_, cbxEType_, cbxActLoc_, cbxPeriod_}) TypeToPick(combo);
     chHidden_->setToolTip(QStringLiteral("Event remains in the system but hidden from all schedules.  Useful for "
                                          "removing things that you might need later - just unhide it."));
-    Place(chHidden_, 40, 248, 183, 20, AnchorLeft | AnchorTop, 14);
-    chTemporary_ = MakeCheck(event, "chTemporary", QStringLiteral("Temporary Event"));
     chTemporary_->setToolTip(QStringLiteral("Use this for events that will not occur next year. There is an easy "
                                             "way to delete all temporary events."));
-    Place(chTemporary_, 40, 268, 183, 20, AnchorLeft | AnchorTop, 15);
-    chCustom_ = MakeCheck(event, "chCustom", QStringLiteral("Custom Event:"));
-    Place(chCustom_, 40, 288, 183, 20, AnchorLeft | AnchorTop, 16);
-    txtCustom_ = MakeField(event, "txtCustom");
-    Place(txtCustom_, 60, 312, 353, 22, AnchorLeft | AnchorTop | AnchorRight, 17);
+    WhiteField(txtCustom_);
+    chChain_->setEnabled(false);  // shows a state the user cannot change
+    txtNextEvent_->setWordWrap(true);
+    txtNextEvent_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    WhiteField(txtLiveCheck_);
+    txtLiveCheck_->setReadOnly(true);
 
-    const unsigned infoAnchors = AnchorLeft | AnchorRight | AnchorBottom;
-    RectUpdateBunk_ = MakeRect(bunks, "RectUpdateBunk");
-    Place(RectUpdateBunk_, 40, 380, 157, 51, infoAnchors, -1);
-    UpdateInfoBunk_ = MakeInfoLabel(bunks, "UpdateInfoBunk");
-    Place(UpdateInfoBunk_, 45, 388, 145, 34, infoAnchors, -1);
-    RectUpdateStaff_ = MakeRect(staff, "RectUpdateStaff");
-    Place(RectUpdateStaff_, 40, 380, 157, 51, infoAnchors, -1);
-    UpdateInfoStaff_ = MakeInfoLabel(staff, "UpdateInfoStaff");
-    Place(UpdateInfoStaff_, 46, 388, 145, 34, infoAnchors, -1);
-    RectUpdateCamper_ = MakeRect(campers, "RectUpdateCamper");
-    Place(RectUpdateCamper_, 40, 372, 157, 65, infoAnchors, -1);
-    UpdateInfoCamper_ = MakeInfoLabel(campers, "UpdateInfoCamper");
-    Place(UpdateInfoCamper_, 46, 378, 145, 55, infoAnchors, -1);
+    lblWarnings_->setAlignment(Qt::AlignCenter);
+    lblWarnings_->setWordWrap(true);
+    QFont bold = lblWarnings_->font();
+    bold.setBold(true);
+    lblWarnings_->setFont(bold);
+    TextColour(lblWarnings_, QColor(0x80, 0, 0));
+    lblWarnings_->hide();
+    lblEventDate_->setAlignment(Qt::AlignCenter);
+    EvQualColor_->SetBorderWidth(0);
+    chSecretSignup_->setToolTip(QStringLiteral("If checked, do not display this event in the online signup system."));
+    cmdEditContinued_->setEnabled(false);
+    cmdGetEventDate_->setIcon(QIcon(Picture(QStringLiteral("calendardate"))));
+    cmdGetEventDate_->setIconSize(QSize(30, 30));
+    cmdGetEventDate_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
 
-    lstBunks_ = MakeList(bunks, "lstBunks", false);
-    Place(lstBunks_, 40, 54, 157, 297, AnchorAll, 19);
-    lstStaff_ = MakeList(staff, "lstStaff", false);
-    Place(lstStaff_, 40, 54, 157, 297, AnchorAll, 0);
-    lstCampers_ = MakeList(campers, "lstCampers", false);
+// The bunk, staff and camper pages: their lists, updated-by texts, camper
+// limits and the scan frame.
+void frmEvent::setUpTicketPages()
+{
+    for (QLabel* info : {UpdateInfoBunk_, UpdateInfoStaff_, UpdateInfoCamper_}) InfoText(info);
+    for (QListWidget* list : {lstBunks_, lstStaff_, lstCampers_}) RowList(list, false);
     lstCampers_->setToolTip(QStringLiteral("Right-click to copy camper names"));
     lstCampers_->setContextMenuPolicy(Qt::CustomContextMenu);
-    Place(lstCampers_, 40, 54, 157, 292, AnchorAll, 2);
 
-    cmdAddBunks_ = MakeButton(bunks, "cmdAddBunks", QStringLiteral("Add"));
-    Place(cmdAddBunks_, 225, 140, 80, 22, AnchorTop | AnchorRight, 22);
-    cmdRemoveBunks_ = MakeButton(bunks, "cmdRemoveBunks", QStringLiteral("Remove"));
-    Place(cmdRemoveBunks_, 325, 140, 80, 22, AnchorTop | AnchorRight, 23);
+    for (QLineEdit* limit : {txtMinCampers_, txtTargetCampers_, txtMaxCampers_}) {
+        WhiteField(limit);
+        limit->setAlignment(Qt::AlignCenter);
+        limit->installEventFilter(this);  // leaving the field raises its handler
+    }
+    for (QLabel* heading : {StaticText7_, StaticText8_, StaticText6_}) {
+        heading->setAlignment(Qt::AlignCenter);
+        QFont font = heading->font();
+        font.setUnderline(true);
+        heading->setFont(font);
+    }
 
-    lblBunks_ = MakeLabel(bunks, "lblBunks", QStringLiteral("0 <bunks>"));
-    Place(lblBunks_, 40, 356, 157, 20, AnchorLeft | AnchorBottom, -1);
-    lblStaff_ = MakeLabel(staff, "lblStaff", QStringLiteral("0 Staff"));
-    Place(lblStaff_, 40, 356, 157, 20, AnchorLeft | AnchorBottom, -1);
-    lblCampers_ = MakeLabel(campers, "lblCampers", QStringLiteral("0 Campers"));
-    Place(lblCampers_, 40, 351, 157, 20, AnchorLeft | AnchorBottom, -1);
+    cvScan_->setFocusPolicy(Qt::NoFocus);
+    cvScan_->hide();
+    WhiteField(txtScanCamper_);
+    txtScanCamper_->installEventFilter(this);  // its keys and leaving it raise its handlers
+    StaticText10_->setAlignment(Qt::AlignCenter);
+}
 
-    cmdRemoveStaff_ = MakeButton(staff, "cmdRemoveStaff", QStringLiteral("Remove"));
-    Place(cmdRemoveStaff_, 325, 140, 80, 22, AnchorTop | AnchorRight, 6);
-    cmdAddStaff_ = MakeButton(staff, "cmdAddStaff", QStringLiteral("Add"));
-    Place(cmdAddStaff_, 225, 140, 80, 22, AnchorTop | AnchorRight, 5);
+void frmEvent::setUpGroupSignupAndNotesPages()
+{
+    RowList(lstGroup_, true);
+    cmdGroup_->setEnabled(false);
+    cmdGroup_->hide();
+    cmdUngroup_->setToolTip(QStringLiteral("Remove selected events from this group"));
+    cmdUngroup_->setEnabled(false);
+    cmdRegroup_->setToolTip(QStringLiteral("Move selected events to a new group"));
+    cmdRegroup_->setEnabled(false);
+    txtGroupEventInfo_->setReadOnly(true);
+    txtGroupEventInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtGroupEventInfo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WhiteField(txtGroupEventInfo_);
+    slAutoGroupBunks_->setOrientation(Qt::Horizontal);
+    slAutoGroupBunks_->setRange(1, 3);
+    slAutoGroupBunks_->setValue(2);
+    slAutoGroupBunks_->setSingleStep(1);
+    slAutoGroupBunks_->setPageStep(1);
+    slAutoGroupBunks_->setTickPosition(QSlider::NoTicks);
+    slAutoGroupBunks_->setTracking(true);
+    swGroupLocked_->SetTwoWay(false);
+    swGroupLocked_->SetDrawOvalWhenOff(true);
+    swGroupLocked_->setFocusPolicy(Qt::NoFocus);
+    swGroupLocked_->setAttribute(Qt::WA_TranslucentBackground);
+    cmdNewGroup_->setToolTip(QStringLiteral("Create a new group for this event"));
 
-    // Handlers, once every control has its settings.
+    lblSignupUnits_->setWordWrap(true);
+    RowList(lstSignupUnits_, false);
+    QLabel* precedence = StaticText1(5);
+    precedence->setAlignment(Qt::AlignCenter);
+    QLabel* note = StaticText1(6);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (QPushButton* replicate : {cmdReplicateEven_, cmdReplcateOdd_, cmdReplicateWeekly_}) {
+        replicate->setEnabled(false);
+        replicate->hide();
+    }
+    Label1_->hide();
+    txtNotes_->setAcceptRichText(true);
+    txtNotes_->setTabChangesFocus(true);
+    txtNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtNotes_->setContextMenuPolicy(Qt::CustomContextMenu);
+    WhiteField(txtNotes_);
+}
+
+void frmEvent::setUpSideControls()
+{
+    InfoText(UpdateInfo_);
+    for (QPushButton* command : {cmdOKGroup_, cmdDeleteEventGroup_, cmdDelete_, cmdApply_, cmdOK_})
+        command->setEnabled(false);
+    cmdOK_->setDefault(true);
+    Label2_->setToolTip(QStringLiteral("Min / Target / Max"));
+    Label2_->setWordWrap(true);
+}
+
+// ---------------------------------------------------------------- the handlers' wiring
+
+void frmEvent::connectHandlersEventPage()
+{
     auto comboHandler = [this](QComboBox* combo, void (frmEvent::*handler)(QComboBox*, int)) {
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, combo, handler](int item) { Raise([&] { (this->*handler)(combo, item); }); });
@@ -358,291 +498,85 @@ void frmEvent::_CreateControls0()
     comboHandler(cbxEType_, &frmEvent::cbxEType_SelectionChanged);
     comboHandler(cbxActLoc_, &frmEvent::cbxActLoc_SelectionChanged);
     comboHandler(cbxPeriod_, &frmEvent::cbxPeriod_SelectionChanged);
-    auto checkHandler = [this](QCheckBox* box, void (frmEvent::*handler)(QCheckBox*)) {
-        connect(box, &QCheckBox::toggled, this, [this, box, handler] { Raise([&] { (this->*handler)(box); }); });
+    Wire(chContinues_, &QCheckBox::toggled, &frmEvent::chContinues_Action);
+    Wire(chHidden_, &QCheckBox::toggled, &frmEvent::chHidden_Action);
+    Wire(chTemporary_, &QCheckBox::toggled, &frmEvent::chTemporary_Action);
+    Wire(chCustom_, &QCheckBox::toggled, &frmEvent::chCustom_Action);
+    Wire(txtCustom_, &QLineEdit::textChanged, &frmEvent::txtCustom_TextChange);
+    Wire(chSecretSignup_, &QCheckBox::toggled, &frmEvent::chSecretSignup_Action);
+    Wire(cmdEditContinued_, &QPushButton::clicked, &frmEvent::cmdEditContinued_Action);
+    Wire(cmdGetEventDate_, &QToolButton::clicked, &frmEvent::cmdGetEventDate_Pressed);
+}
+
+void frmEvent::connectHandlersTicketPages()
+{
+    Wire(lstBunks_, &QListWidget::itemSelectionChanged, &frmEvent::lstBunks_Change);
+    Wire(cmdAddBunks_, &QPushButton::clicked, &frmEvent::cmdAddBunks_Action);
+    Wire(cmdRemoveBunks_, &QPushButton::clicked, &frmEvent::cmdRemoveBunks_Action);
+
+    Wire(lstStaff_, &QListWidget::itemSelectionChanged, &frmEvent::lstStaff_Change);
+    Wire(cmdRemoveStaff_, &QPushButton::clicked, &frmEvent::cmdRemoveStaff_Action);
+    Wire(cmdAddStaff_, &QPushButton::clicked, &frmEvent::cmdAddStaff_Action);
+    Wire(cmdFindStaff_, &QPushButton::clicked, &frmEvent::cmdFindStaff_Action);
+    Wire(cmdUpdateStaff_, &QPushButton::clicked, &frmEvent::cmdUpdateStaff_Action);
+    Wire(cmdRestoreStaff_, &QPushButton::clicked, &frmEvent::cmdRestoreStaff_Action);
+    Wire(cmdMissingStaff_, &QPushButton::clicked, &frmEvent::cmdMissingStaff_Action);
+    Wire(cmdExtraStaff_, &QPushButton::clicked, &frmEvent::cmdExtraStaff_Action);
+    Wire(chStaffFlagged_, &QCheckBox::toggled, &frmEvent::chStaffFlagged_Action);
+    // A radio button raises its handler when it becomes the chosen one.
+    auto chosenHandler = [this](QRadioButton* member, void (frmEvent::*handler)(QRadioButton*)) {
+        connect(member, &QRadioButton::toggled, this, [this, member, handler](bool on) {
+            if (on) Raise([&] { (this->*handler)(member); });
+        });
     };
-    checkHandler(chContinues_, &frmEvent::chContinues_Action);
-    checkHandler(chHidden_, &frmEvent::chHidden_Action);
-    checkHandler(chTemporary_, &frmEvent::chTemporary_Action);
-    checkHandler(chCustom_, &frmEvent::chCustom_Action);
-    connect(txtCustom_, &QLineEdit::textChanged, this, [this] { Raise([&] { txtCustom_TextChange(txtCustom_); }); });
-    auto listHandler = [this](QListWidget* list, void (frmEvent::*handler)(QListWidget*)) {
-        connect(list, &QListWidget::itemSelectionChanged, this,
-                [this, list, handler] { Raise([&] { (this->*handler)(list); }); });
-    };
-    listHandler(lstBunks_, &frmEvent::lstBunks_Change);
-    listHandler(lstStaff_, &frmEvent::lstStaff_Change);
-    listHandler(lstCampers_, &frmEvent::lstCampers_Change);
+    for (qint64 level = 1; level <= 3; ++level) chosenHandler(radStaffLevel(level), &frmEvent::radStaffLevel_Action);
+
+    Wire(lstCampers_, &QListWidget::itemSelectionChanged, &frmEvent::lstCampers_Change);
     connect(lstCampers_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu;
         if (!Raise([&] { return lstCampers_ConstructContextualMenu(lstCampers_, &menu, at.x(), at.y()); })) return;
         if (QAction* chosen = PopupMenu(menu, lstCampers_->viewport()->mapToGlobal(at)))
             Raise([&] { return lstCampers_ContextualMenuAction(lstCampers_, chosen); });
     });
-    auto buttonHandler = [this](QPushButton* button, void (frmEvent::*handler)(QPushButton*)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Raise([&] { (this->*handler)(button); }); });
-    };
-    buttonHandler(cmdAddBunks_, &frmEvent::cmdAddBunks_Action);
-    buttonHandler(cmdRemoveBunks_, &frmEvent::cmdRemoveBunks_Action);
-    buttonHandler(cmdRemoveStaff_, &frmEvent::cmdRemoveStaff_Action);
-    buttonHandler(cmdAddStaff_, &frmEvent::cmdAddStaff_Action);
-}
-
-// The working controls of the camper and staff pages, the chain indicator,
-// the next event and the attendance line.
-void frmEvent::_CreateControls1()
-{
-    QWidget* event = Page(1);
-    QWidget* staff = Page(3);
-    QWidget* campers = Page(4);
-    const unsigned topRight = AnchorTop | AnchorRight;
-    const unsigned bottomRight = AnchorRight | AnchorBottom;
-
-    cmdRemoveCampers_ = MakeButton(campers, "cmdRemoveCampers", QStringLiteral("Remove"));
-    Place(cmdRemoveCampers_, 320, 110, 90, 22, topRight, 10);
-    cmdAddCampers_ = MakeButton(campers, "cmdAddCampers", QStringLiteral("Add"));
-    Place(cmdAddCampers_, 220, 110, 90, 22, topRight, 9);
-    const int choiceLeft[] = {291, 337, 380};
-    for (qint64 index = 1; index <= 3; ++index) {
-        auto* member = new radChoice_(index, campers);
-        radChoice_set_[index] = member;
-        member->setText(QString::number(index));
-        Place(member, choiceLeft[index - 1], 55, 40, 20, topRight, int(3 + index));
-    }
-    chHiddenCamper_ = MakeCheck(campers, "chHiddenCamper", QStringLiteral("Hidden"));
-    Place(chHiddenCamper_, 225, 80, 88, 20, topRight, 7);
-    chShowHiddenCampers_ = MakeCheck(campers, "chShowHiddenCampers", QStringLiteral("Show Hidden Campers"));
-    Place(chShowHiddenCampers_, 225, 310, 197, 20, bottomRight, 19);
-    cmdScanCampers_ = MakeButton(campers, "cmdScanCampers", QStringLiteral("Scan"));
-    Place(cmdScanCampers_, 220, 230, 90, 22, topRight, 16);
-
-    chChain_ = MakeCheck(event, "chChain", QStringLiteral("Event is continued from previous period"));
-    chChain_->setEnabled(false);  // shows a state the user cannot change
-    Place(chChain_, 40, 173, 372, 20, AnchorLeft | AnchorTop, 10);
-    cmdFindStaff_ = MakeButton(staff, "cmdFindStaff", QStringLiteral("Find"));
-    Place(cmdFindStaff_, 225, 200, 80, 22, topRight, 9);
-
-    const QString levelCaptions[] = {QStringLiteral("Primary"), QStringLiteral("Secondary"),
-                                     QStringLiteral("Assist")};
-    auto makeLevel = [&](qint64 index) {
-        auto* member = new radStaffLevel_(index, staff);
-        radStaffLevel_set_[index] = member;
-        member->setText(levelCaptions[index - 1]);
-        Place(member, 225, int(55 + 20 * (index - 1)), 100, 20, topRight, int(index));
-    };
-    makeLevel(1);
-    cmdUpdateCamper_ = MakeButton(campers, "cmdUpdateCamper", QStringLiteral("Update"));
-    Place(cmdUpdateCamper_, 220, 140, 90, 22, topRight, 11);
-    cmdUpdateStaff_ = MakeButton(staff, "cmdUpdateStaff", QStringLiteral("Update"));
-    Place(cmdUpdateStaff_, 225, 170, 80, 22, topRight, 7);
-    makeLevel(2);
-    makeLevel(3);
-    chStaffFlagged_ = MakeCheck(staff, "chStaffFlagged", QStringLiteral("<flagged>"));
-    Place(chStaffFlagged_, 225, 115, 188, 20, topRight, 4);
-
-    auto limitField = [&](const char* name, int left, int tab) {
-        QLineEdit* field = MakeField(campers, name);
-        field->setAlignment(Qt::AlignCenter);
-        Place(field, left, 407, 33, 22, bottomRight, tab);
-        field->installEventFilter(this);
-        return field;
-    };
-    txtMinCampers_ = limitField("txtMinCampers", 250, 23);
-    txtTargetCampers_ = limitField("txtTargetCampers", 299, 25);
-    txtMaxCampers_ = limitField("txtMaxCampers", 347, 27);
-    auto limitLabel = [&](const char* name, const QString& text, int left, int width) {
-        QLabel* label = MakeLabel(campers, name, text);
-        Centre(label);
-        QFont font = label->font();
-        font.setUnderline(true);
-        label->setFont(font);
-        Place(label, left, 388, width, 17, bottomRight, -1);
-        return label;
-    };
-    StaticText7_ = limitLabel("StaticText7", QStringLiteral("Max"), 331, 64);
-    StaticText8_ = limitLabel("StaticText8", QStringLiteral("Min"), 235, 64);
-    StaticText6_ = limitLabel("StaticText6", QStringLiteral("Target"), 287, 56);
-    auto* choiceLabel = new StaticText1_(3, campers);
-    staticText1_[3] = choiceLabel;
-    choiceLabel->setText(QStringLiteral("Choice:"));
-    Place(choiceLabel, 225, 55, 51, 20, topRight, -1);
-    cmdRestoreStaff_ = MakeButton(staff, "cmdRestoreStaff", QStringLiteral("Restore"));
-    Place(cmdRestoreStaff_, 325, 170, 80, 22, topRight, 8);
-    cmdRestoreCamper_ = MakeButton(campers, "cmdRestoreCamper", QStringLiteral("Restore"));
-    Place(cmdRestoreCamper_, 320, 140, 90, 22, topRight, 12);
-
-    txtNextEvent_ = MakeLabel(event, "txtNextEvent", QString());
-    txtNextEvent_->setWordWrap(true);
-    txtNextEvent_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(txtNextEvent_, 60, 213, 269, 30, AnchorNone, -1);
-    StaticText9_ = MakeLabel(event, "StaticText9", QStringLiteral("Attendance:"));
-    Place(StaticText9_, 40, 350, 88, 17, AnchorLeft | AnchorTop, -1);
-    txtLiveCheck_ = MakeField(event, "txtLiveCheck");
-    txtLiveCheck_->setReadOnly(true);
-    Place(txtLiveCheck_, 140, 350, 273, 22, AnchorLeft | AnchorTop | AnchorRight, 19);
-
-    cvScan_ = new Canvas(campers);
-    cvScan_->setObjectName(QStringLiteral("cvScan"));
-    cvScan_->setFocusPolicy(Qt::NoFocus);
-    cvScan_->hide();
-    Place(cvScan_, 213, 264, 202, 38, bottomRight, -1);
-    txtScanCamper_ = MakeField(cvScan_, "txtScanCamper");
-    Place(txtScanCamper_, 221, 272, 80, 22, AnchorNone, 0);
-    txtScanCamper_->installEventFilter(this);
-
-    // Handlers.
-    auto buttonHandler = [this](QPushButton* button, void (frmEvent::*handler)(QPushButton*)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Raise([&] { (this->*handler)(button); }); });
-    };
-    auto checkHandler = [this](QCheckBox* box, void (frmEvent::*handler)(QCheckBox*)) {
-        connect(box, &QCheckBox::toggled, this, [this, box, handler] { Raise([&] { (this->*handler)(box); }); });
-    };
-    buttonHandler(cmdRemoveCampers_, &frmEvent::cmdRemoveCampers_Action);
-    buttonHandler(cmdAddCampers_, &frmEvent::cmdAddCampers_Action);
-    for (auto& [index, member] : radChoice_set_) {
-        radChoice_* chosen = member;
-        connect(chosen, &QRadioButton::toggled, this, [this, chosen](bool on) {
-            if (on) Raise([&] { radChoice_Action(chosen); });
-        });
-    }
-    checkHandler(chHiddenCamper_, &frmEvent::chHiddenCamper_Action);
-    checkHandler(chShowHiddenCampers_, &frmEvent::chShowHiddenCampers_Action);
-    buttonHandler(cmdScanCampers_, &frmEvent::cmdScanCampers_Action);
-    buttonHandler(cmdFindStaff_, &frmEvent::cmdFindStaff_Action);
-    auto levelHandler = [this](radStaffLevel_* member) {
-        connect(member, &QRadioButton::toggled, this, [this, member](bool on) {
-            if (on) Raise([&] { radStaffLevel_Action(member); });
-        });
-    };
-    levelHandler(radStaffLevel_set_[1]);
-    buttonHandler(cmdUpdateCamper_, &frmEvent::cmdUpdateCamper_Action);
-    buttonHandler(cmdUpdateStaff_, &frmEvent::cmdUpdateStaff_Action);
-    levelHandler(radStaffLevel_set_[2]);
-    levelHandler(radStaffLevel_set_[3]);
-    checkHandler(chStaffFlagged_, &frmEvent::chStaffFlagged_Action);
+    Wire(cmdRemoveCampers_, &QPushButton::clicked, &frmEvent::cmdRemoveCampers_Action);
+    Wire(cmdAddCampers_, &QPushButton::clicked, &frmEvent::cmdAddCampers_Action);
+    for (qint64 choice = 1; choice <= 3; ++choice) chosenHandler(radChoice(choice), &frmEvent::radChoice_Action);
+    Wire(chHiddenCamper_, &QCheckBox::toggled, &frmEvent::chHiddenCamper_Action);
+    Wire(chShowHiddenCampers_, &QCheckBox::toggled, &frmEvent::chShowHiddenCampers_Action);
+    Wire(chNoShow_, &QCheckBox::toggled, &frmEvent::chNoShow_Action);
+    Wire(cmdScanCampers_, &QPushButton::clicked, &frmEvent::cmdScanCampers_Action);
+    Wire(cmdUpdateCamper_, &QPushButton::clicked, &frmEvent::cmdUpdateCamper_Action);
+    Wire(cmdRestoreCamper_, &QPushButton::clicked, &frmEvent::cmdRestoreCamper_Action);
+    Wire(cmdMissingCamper_, &QPushButton::clicked, &frmEvent::cmdMissingCamper_Action);
+    Wire(cmdImport_, &QPushButton::clicked, &frmEvent::cmdImport_Action);
+    Wire(cmdRequests_, &QPushButton::clicked, &frmEvent::cmdRequests_Action);
+    Wire(cmdExtraCamper_, &QPushButton::clicked, &frmEvent::cmdExtraCamper_Action);
+    connect(segGender_, &SegmentedSelector::Pressed, this,
+            [this](int index) { Raise([&] { segGender_Pressed(segGender_, index); }); });
     // The limit fields' lost focus and the scan field's keys come through eventFilter.
-    buttonHandler(cmdRestoreStaff_, &frmEvent::cmdRestoreStaff_Action);
-    buttonHandler(cmdRestoreCamper_, &frmEvent::cmdRestoreCamper_Action);
     cvScan_->Paint = [this](QPainter& g) { Raise([&] { cvScan_Paint(cvScan_, g, {cvScan_->rect()}); }); };
 }
 
-// The second half of the Event, Staff and Campers pages, and the Notes page.
-void frmEvent::_CreateControls2()
+void frmEvent::connectHandlersGroupSignupAndNotesPages()
 {
-    QWidget* event = Page(1);
-    QWidget* staff = Page(3);
-    QWidget* campers = Page(4);
-    QWidget* notes = Page(7);
-    const unsigned leftTop = AnchorLeft | AnchorTop;
-    const unsigned topRight = AnchorTop | AnchorRight;
+    Wire(lstGroup_, &QListWidget::itemSelectionChanged, &frmEvent::lstGroup_Change);
+    Wire(cmdGroup_, &QPushButton::clicked, &frmEvent::cmdGroup_Action);
+    Wire(cmdUngroup_, &QPushButton::clicked, &frmEvent::cmdUngroup_Action);
+    Wire(cmdRegroup_, &QPushButton::clicked, &frmEvent::cmdRegroup_Action);
+    Wire(cmdEdit_, &QPushButton::clicked, &frmEvent::cmdEdit_Action);
+    Wire(cmdAutoGroup_, &QPushButton::clicked, &frmEvent::cmdAutoGroup_Action);
+    Wire(slAutoGroupBunks_, &QSlider::valueChanged, &frmEvent::slAutoGroupBunks_ValueChanged);
+    Wire(swGroupLocked_, &SwitchButton::Action, &frmEvent::swGroupLocked_Action);
+    Wire(cmdNewGroup_, &QPushButton::clicked, &frmEvent::cmdNewGroup_Action);
 
-    lblWarnings_ = MakeLabel(event, "lblWarnings", QStringLiteral("Meds Prepared!"));
-    lblWarnings_->setAlignment(Qt::AlignCenter);
-    lblWarnings_->setWordWrap(true);
-    QFont bold = lblWarnings_->font();
-    bold.setBold(true);
-    lblWarnings_->setFont(bold);
-    TextColour(lblWarnings_, QColor(0x80, 0, 0));
-    lblWarnings_->hide();
-    Place(lblWarnings_, 235, 255, 177, 45, leftTop, 20);
-    lblEventDate_ = MakeLabel(event, "lblEventDate", QString());
-    Centre(lblEventDate_);
-    Place(lblEventDate_, 160, 135, 253, 20, leftTop, 9);
-    EvQualColor_ = MakeRect(event, "EvQualColor");
-    EvQualColor_->BorderWidth = 0;
-    Place(EvQualColor_, 40, 408, 20, 20, AnchorLeft | AnchorBottom, 22);
-    lblQualityInfo_ = MakeLabel(event, "lblQualityInfo", QString());
-    Place(lblQualityInfo_, 70, 408, 344, 20, AnchorLeft | AnchorRight | AnchorBottom, 23);
-    chSecretSignup_ = MakeCheck(event, "chSecretSignup", QStringLiteral("Secret Signup - do not include with signups"));
-    chSecretSignup_->setToolTip(QStringLiteral("If checked, do not display this event in the online signup system."));
-    Place(chSecretSignup_, 40, 380, 373, 20, leftTop, 21);
-    cmdEditContinued_ = MakeButton(event, "cmdEditContinued", QStringLiteral("Edit..."));
-    cmdEditContinued_->setEnabled(false);
-    Place(cmdEditContinued_, 341, 204, 80, 22, topRight, 13);
-    cmdGetEventDate_ = new QToolButton(event);
-    cmdGetEventDate_->setObjectName(QStringLiteral("cmdGetEventDate"));
-    cmdGetEventDate_->setIcon(QIcon(Picture(QStringLiteral("calendardate"))));
-    cmdGetEventDate_->setIconSize(QSize(30, 30));
-    cmdGetEventDate_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Place(cmdGetEventDate_, 119, 130, 36, 36, leftTop, 8);
+    Wire(cbxSignupDesc_, &QComboBox::currentIndexChanged, &frmEvent::cbxSignupDesc_Change);
+    Wire(cmdAddSignupUnits_, &QPushButton::clicked, &frmEvent::cmdAddSignupUnits_Action);
+    Wire(cmdRemoveSignupUnits_, &QPushButton::clicked, &frmEvent::cmdRemoveSignupUnits_Action);
 
-    cmdMissingStaff_ = MakeButton(staff, "cmdMissingStaff", QStringLiteral("Missing"));
-    Place(cmdMissingStaff_, 225, 230, 80, 22, leftTop, 10);
-    cmdExtraStaff_ = MakeButton(staff, "cmdExtraStaff", QStringLiteral("Extra..."));
-    Place(cmdExtraStaff_, 325, 230, 80, 22, leftTop, 29);
-
-    StaticText10_ = MakeLabel(cvScan_, "StaticText10", QStringLiteral("Ready to Scan"));
-    Centre(StaticText10_);
-    Place(StaticText10_, 310, 273, 100, 20, AnchorNone, 1);
-    chNoShow_ = MakeCheck(campers, "chNoShow", QStringLiteral("No-Show"));
-    Place(chNoShow_, 325, 80, 88, 20, topRight, 8);
-    cmdMissingCamper_ = MakeButton(campers, "cmdMissingCamper", QStringLiteral("Missing"));
-    Place(cmdMissingCamper_, 220, 200, 90, 22, topRight, 14);
-    cmdImport_ = MakeButton(campers, "cmdImport", QStringLiteral("Import"));
-    Place(cmdImport_, 320, 230, 90, 22, topRight, 17);
-    cmdRequests_ = MakeButton(campers, "cmdRequests", QStringLiteral("Requests..."));
-    Place(cmdRequests_, 220, 170, 90, 22, topRight, 13);
-    cmdExtraCamper_ = MakeButton(campers, "cmdExtraCamper", QStringLiteral("Extra..."));
-    Place(cmdExtraCamper_, 320, 200, 90, 22, topRight, 15);
-    segGender_ctl_ = new segGender_(campers);
-    segGender_ctl_->setObjectName(QStringLiteral("segGender"));
-    segGender_ctl_->AddSegment(QStringLiteral("Mixed"), 55);
-    segGender_ctl_->AddSegment(QStringLiteral("Boys"), 55);
-    segGender_ctl_->AddSegment(QStringLiteral("Girls"), 55);
-    Place(segGender_ctl_, 220, 342, 178, 24, AnchorRight | AnchorBottom, 20);
-
-    auto replicate = [&](const char* name, const QString& caption, int top, int tab) {
-        QPushButton* button = MakeButton(notes, name, caption);
-        button->setEnabled(false);
-        button->hide();
-        Place(button, 74, top, 95, 22, AnchorLeft | AnchorBottom, tab);
-        return button;
-    };
-    cmdReplicateEven_ = replicate("cmdReplicateEven", QStringLiteral("Even Weeks"), 406, 5);
-    cmdReplcateOdd_ = replicate("cmdReplcateOdd", QStringLiteral("Odd Weeks"), 376, 4);
-    cmdReplicateWeekly_ = replicate("cmdReplicateWeekly", QStringLiteral("Every Week"), 346, 3);
-    Label1_ = MakeLabel(notes, "Label1", QStringLiteral("Replicate this event:"));
-    Label1_->hide();
-    Place(Label1_, 40, 321, 242, 20, AnchorLeft | AnchorBottom, 2);
-    Label4_ = MakeLabel(notes, "Label4", QStringLiteral("Notes:"));
-    Place(Label4_, 40, 54, 100, 20, leftTop, 0);
-    txtNotes_ = new QTextEdit(notes);
-    txtNotes_->setObjectName(QStringLiteral("txtNotes"));
-    txtNotes_->setAcceptRichText(true);
-    txtNotes_->setTabChangesFocus(true);
-    txtNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtNotes_->setContextMenuPolicy(Qt::CustomContextMenu);
-    WhiteField(txtNotes_);
-    Place(txtNotes_, 40, 74, 373, 200, AnchorAll, 1);
-    lblNotesLength_ = MakeLabel(notes, "lblNotesLength", QStringLiteral("0 / 2000 Characters"));
-    Place(lblNotesLength_, 40, 280, 373, 20, AnchorLeft | AnchorRight | AnchorBottom, 6);
-
-    // Handlers.
-    auto buttonHandler = [this](QPushButton* button, void (frmEvent::*handler)(QPushButton*)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Raise([&] { (this->*handler)(button); }); });
-    };
-    connect(chSecretSignup_, &QCheckBox::toggled, this,
-            [this] { Raise([&] { chSecretSignup_Action(chSecretSignup_); }); });
-    buttonHandler(cmdEditContinued_, &frmEvent::cmdEditContinued_Action);
-    connect(cmdGetEventDate_, &QToolButton::clicked, this,
-            [this] { Raise([&] { cmdGetEventDate_Pressed(cmdGetEventDate_); }); });
-    buttonHandler(cmdMissingStaff_, &frmEvent::cmdMissingStaff_Action);
-    buttonHandler(cmdExtraStaff_, &frmEvent::cmdExtraStaff_Action);
-    connect(chNoShow_, &QCheckBox::toggled, this, [this] { Raise([&] { chNoShow_Action(chNoShow_); }); });
-    buttonHandler(cmdMissingCamper_, &frmEvent::cmdMissingCamper_Action);
-    buttonHandler(cmdImport_, &frmEvent::cmdImport_Action);
-    buttonHandler(cmdRequests_, &frmEvent::cmdRequests_Action);
-    buttonHandler(cmdExtraCamper_, &frmEvent::cmdExtraCamper_Action);
-    connect(segGender_ctl_, &segGender_::Pressed, this,
-            [this](int index) { Raise([&] { segGender_Pressed(segGender_ctl_, index); }); });
-    buttonHandler(cmdReplicateEven_, &frmEvent::cmdReplicateEven_Action);
-    buttonHandler(cmdReplcateOdd_, &frmEvent::cmdReplcateOdd_Action);
-    buttonHandler(cmdReplicateWeekly_, &frmEvent::cmdReplicateWeekly_Action);
-    connect(txtNotes_, &QTextEdit::textChanged, this, [this] { Raise([&] { txtNotes_TextChanged(txtNotes_); }); });
+    Wire(cmdReplicateEven_, &QPushButton::clicked, &frmEvent::cmdReplicateEven_Action);
+    Wire(cmdReplcateOdd_, &QPushButton::clicked, &frmEvent::cmdReplcateOdd_Action);
+    Wire(cmdReplicateWeekly_, &QPushButton::clicked, &frmEvent::cmdReplicateWeekly_Action);
+    Wire(txtNotes_, &QTextEdit::textChanged, &frmEvent::txtNotes_TextChanged);
     connect(txtNotes_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu;
         if (!Raise([&] { return txtNotes_ConstructContextualMenu(txtNotes_, &menu, at.x(), at.y()); })) return;
@@ -651,215 +585,32 @@ void frmEvent::_CreateControls2()
     });
 }
 
-// The Group and Signup pages.
-void frmEvent::_CreateControls3()
+// Cancel and the group and this-event commands (the change marks have none).
+void frmEvent::connectHandlersSideControls()
 {
-    QWidget* group = Page(5);
-    QWidget* signup = Page(6);
-    const unsigned leftTop = AnchorLeft | AnchorTop;
-    const unsigned topRight = AnchorTop | AnchorRight;
-    const unsigned bottomRight = AnchorRight | AnchorBottom;
-
-    lstGroup_ = MakeList(group, "lstGroup", true);
-    Place(lstGroup_, 40, 56, 281, 256, AnchorAll, 0);
-    cmdGroup_ = MakeButton(group, "cmdGroup", QStringLiteral("Group..."));
-    cmdGroup_->setEnabled(false);
-    cmdGroup_->hide();
-    Place(cmdGroup_, 333, 267, 80, 22, bottomRight, 4);
-    cmdUngroup_ = MakeButton(group, "cmdUngroup", QStringLiteral("Ungroup"));
-    cmdUngroup_->setToolTip(QStringLiteral("Remove selected events from this group"));
-    cmdUngroup_->setEnabled(false);
-    Place(cmdUngroup_, 333, 101, 80, 22, topRight, 1);
-    cmdRegroup_ = MakeButton(group, "cmdRegroup", QStringLiteral("Regroup"));
-    cmdRegroup_->setToolTip(QStringLiteral("Move selected events to a new group"));
-    cmdRegroup_->setEnabled(false);
-    Place(cmdRegroup_, 333, 136, 80, 22, topRight, 2);
-    cmdEdit_ = MakeButton(group, "cmdEdit", QStringLiteral("Edit Event"));
-    Place(cmdEdit_, 333, 211, 80, 22, topRight, 3);
-    txtGroupEventInfo_ = new QTextEdit(group);
-    txtGroupEventInfo_->setObjectName(QStringLiteral("txtGroupEventInfo"));
-    txtGroupEventInfo_->setReadOnly(true);
-    txtGroupEventInfo_->setAcceptRichText(false);
-    txtGroupEventInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtGroupEventInfo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    WhiteField(txtGroupEventInfo_);
-    Place(txtGroupEventInfo_, 40, 324, 281, 72, AnchorLeft | AnchorRight | AnchorBottom, 6);
-    lblGroupLocked_ = MakeLabel(group, "lblGroupLocked", QStringLiteral("Grouping Locked"));
-    Place(lblGroupLocked_, 85, 408, 117, 20, AnchorLeft | AnchorBottom, 8);
-    cmdAutoGroup_ = MakeButton(group, "cmdAutoGroup", QStringLiteral("Auto Group"));
-    Place(cmdAutoGroup_, 231, 407, 90, 22, bottomRight, 9);
-    slAutoGroupBunks_ = new QSlider(Qt::Horizontal, group);
-    slAutoGroupBunks_->setObjectName(QStringLiteral("slAutoGroupBunks"));
-    slAutoGroupBunks_->setRange(1, 3);
-    slAutoGroupBunks_->setValue(2);
-    slAutoGroupBunks_->setSingleStep(1);
-    slAutoGroupBunks_->setPageStep(1);
-    slAutoGroupBunks_->setTickPosition(QSlider::NoTicks);
-    slAutoGroupBunks_->setTracking(true);
-    Place(slAutoGroupBunks_, 333, 407, 80, 22, bottomRight, 10);
-    swGroupLocked_ = new SwitchButton(group);
-    swGroupLocked_->setObjectName(QStringLiteral("swGroupLocked"));
-    swGroupLocked_->SetTwoWay(false);
-    swGroupLocked_->SetDrawOvalWhenOff(true);
-    swGroupLocked_->setFocusPolicy(Qt::NoFocus);
-    swGroupLocked_->setAttribute(Qt::WA_TranslucentBackground);
-    Place(swGroupLocked_, 40, 408, 35, 20, AnchorLeft | AnchorBottom, 7);
-    cmdNewGroup_ = MakeButton(group, "cmdNewGroup", QStringLiteral("New Group"));
-    cmdNewGroup_->setToolTip(QStringLiteral("Create a new group for this event"));
-    Place(cmdNewGroup_, 333, 56, 80, 22, topRight, 11);
-
-    auto* signupDescription = new StaticText1_(4, signup);
-    staticText1_[4] = signupDescription;
-    signupDescription->setText(QStringLiteral("Signup Description:"));
-    Place(signupDescription, 40, 85, 150, 20, leftTop, 0);
-    cbxSignupDesc_ = new QComboBox(signup);
-    cbxSignupDesc_->setObjectName(QStringLiteral("cbxSignupDesc"));
-    Place(cbxSignupDesc_, 202, 85, 211, 20, AnchorLeft | AnchorTop | AnchorRight, 1);
-    lblSignupUnits_ = MakeLabel(signup, "lblSignupUnits", QStringLiteral("<unit>"));
-    lblSignupUnits_->setWordWrap(true);
-    Place(lblSignupUnits_, 43, 125, 154, 40, AnchorLeft | AnchorTop | AnchorRight, 14);
-    cmdAddSignupUnits_ = MakeButton(signup, "cmdAddSignupUnits", QStringLiteral("Add"));
-    Place(cmdAddSignupUnits_, 220, 175, 80, 22, topRight, 15);
-    cmdRemoveSignupUnits_ = MakeButton(signup, "cmdRemoveSignupUnits", QStringLiteral("Remove"));
-    Place(cmdRemoveSignupUnits_, 322, 175, 80, 22, topRight, 16);
-    lstSignupUnits_ = MakeList(signup, "lstSignupUnits", false);
-    Place(lstSignupUnits_, 40, 175, 157, 253, AnchorAll, 18);
-    auto* precedence = new StaticText1_(5, signup);
-    staticText1_[5] = precedence;
-    precedence->setText(QStringLiteral("Signup Information for Precedence Event Types"));
-    precedence->setAlignment(Qt::AlignCenter);
-    Place(precedence, 40, 54, 373, 20, leftTop, 19);
-    auto* note = new StaticText1_(6, signup);
-    staticText1_[6] = note;
-    note->setText(QStringLiteral("NOTE: Provide signup information for just one Event in each Event Group. This "
-                                 "information will not be copied to other events."));
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(note, 220, 322, 195, 106, leftTop, 20);
-
-    // Handlers.
-    auto buttonHandler = [this](QPushButton* button, void (frmEvent::*handler)(QPushButton*)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Raise([&] { (this->*handler)(button); }); });
-    };
-    connect(lstGroup_, &QListWidget::itemSelectionChanged, this, [this] { Raise([&] { lstGroup_Change(lstGroup_); }); });
-    buttonHandler(cmdGroup_, &frmEvent::cmdGroup_Action);
-    buttonHandler(cmdUngroup_, &frmEvent::cmdUngroup_Action);
-    buttonHandler(cmdRegroup_, &frmEvent::cmdRegroup_Action);
-    buttonHandler(cmdEdit_, &frmEvent::cmdEdit_Action);
-    buttonHandler(cmdAutoGroup_, &frmEvent::cmdAutoGroup_Action);
-    connect(slAutoGroupBunks_, &QSlider::valueChanged, this,
-            [this] { Raise([&] { slAutoGroupBunks_ValueChanged(slAutoGroupBunks_); }); });
-    connect(swGroupLocked_, &SwitchButton::Action, this,
-            [this] { Raise([&] { swGroupLocked_Action(swGroupLocked_); }); });
-    buttonHandler(cmdNewGroup_, &frmEvent::cmdNewGroup_Action);
-    connect(cbxSignupDesc_, &QComboBox::currentIndexChanged, this,
-            [this] { Raise([&] { cbxSignupDesc_Change(cbxSignupDesc_); }); });
-    buttonHandler(cmdAddSignupUnits_, &frmEvent::cmdAddSignupUnits_Action);
-    buttonHandler(cmdRemoveSignupUnits_, &frmEvent::cmdRemoveSignupUnits_Action);
-}
-
-// Beside the tab panel: the change marks, the group and this-event commands,
-// Cancel and the updated-by strip.
-void frmEvent::_CreateControls4()
-{
-    const unsigned bottomRight = AnchorRight | AnchorBottom;
-    const unsigned leftTop = AnchorLeft | AnchorTop;
-    const unsigned topRight = AnchorTop | AnchorRight;
-
-    RectUpdate_ = MakeRect(this, "RectUpdate");
-    Place(RectUpdate_, 471, 397, 157, 51, bottomRight, 1);
-    UpdateInfo_ = MakeInfoLabel(RectUpdate_, "UpdateInfo");
-    Place(UpdateInfo_, 477, 404, 145, 34, bottomRight, 0);
-    cmdCancel_ = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    Place(cmdCancel_, 650, 426, 70, 22, bottomRight, 9);
-
-    grpEventGroup_ = new QGroupBox(QStringLiteral("All Events in Group for Weeks..."), this);
-    grpEventGroup_->setObjectName(QStringLiteral("grpEventGroup"));
-    Place(grpEventGroup_, 445, 250, 275, 55, bottomRight, 10);
-    cmdOKGroup_ = MakeButton(grpEventGroup_, "cmdOKGroup", QStringLiteral("OK Events"));
-    cmdOKGroup_->setEnabled(false);
-    Place(cmdOKGroup_, 602, 272, 100, 22, bottomRight, 1);
-    cmdDeleteEventGroup_ = MakeButton(grpEventGroup_, "cmdDeleteEventGroup", QStringLiteral("Delete Events"));
-    cmdDeleteEventGroup_->setEnabled(false);
-    Place(cmdDeleteEventGroup_, 465, 272, 120, 22, bottomRight, 0);
-
-    GroupBox4_ = new QGroupBox(QStringLiteral("Modify These Event Elements"), this);
-    GroupBox4_->setObjectName(QStringLiteral("GroupBox4"));
-    Place(GroupBox4_, 445, 37, 275, 201, topRight, 10);
-    auto mark = [&](const char* name, const QString& caption, int left, int top, int width, unsigned anchors,
-                    int tab) {
-        QCheckBox* box = MakeCheck(GroupBox4_, name, caption);
-        Place(box, left, top, width, 20, anchors, tab);
-        return box;
-    };
-    chModActLoc_ = mark("chModActLoc", QStringLiteral("Activity / Location"), 458, 56, 135, leftTop, 0);
-    chModEType_ = mark("chModEType", QStringLiteral("Event Type"), 458, 76, 108, leftTop, 1);
-    chModWeek_ = mark("chModWeek", QStringLiteral("Week"), 458, 96, 100, leftTop, 2);
-    chModDay_ = mark("chModDay", QStringLiteral("Day of Week"), 458, 116, 100, leftTop, 3);
-    chModPeriod_ = mark("chModPeriod", QStringLiteral("Period"), 458, 156, 100, leftTop, 5);
-    chModContinues_ = mark("chModContinues", QStringLiteral("Continues"), 458, 176, 100, leftTop, 6);
-    chModHidden_ = mark("chModHidden", QStringLiteral("Hidden"), 458, 196, 100, leftTop, 7);
-    chModTemporary_ = mark("chModTemporary", QStringLiteral("Temporary"), 458, 216, 113, leftTop, 8);
-    chModBunks_ = mark("chModBunks", QStringLiteral("<bunks>"), 596, 56, 100, topRight, 9);
-    chModStaff_ = mark("chModStaff", QStringLiteral("Staff"), 596, 76, 100, topRight, 10);
-    chModCampers_ = mark("chModCampers", QStringLiteral("Campers"), 596, 96, 100, topRight, 11);
-    chModGender_ = mark("chModGender", QStringLiteral("Gender"), 596, 116, 100, topRight, 12);
-    chModSecretSignup_ = mark("chModSecretSignup", QStringLiteral("Secret Signup"), 596, 186, 120, topRight, 16);
-    Label2_ = MakeLabel(GroupBox4_, "Label2", QStringLiteral("Min / Target / Max"));
-    Label2_->setToolTip(QStringLiteral("Min / Target / Max"));
-    Label2_->setWordWrap(true);
-    Place(Label2_, 615, 138, 80, 35, leftTop, 14);
-    chModMinMaxTarget_ = mark("chModMinMaxTarget", QString(), 596, 136, 20, topRight, 13);
-    chModLocked_ = mark("chModLocked", QStringLiteral("Group Lock"), 596, 166, 102, topRight, 15);
-    chModNotes_ = mark("chModNotes", QStringLiteral("Notes"), 596, 206, 100, leftTop, 17);
-    chModDayOfCamp_ = mark("chModDayOfCamp", QStringLiteral("Date"), 458, 136, 100, leftTop, 4);
-
-    grpThisEvent_ = new QGroupBox(QStringLiteral("This Event"), this);
-    grpThisEvent_->setObjectName(QStringLiteral("grpThisEvent"));
-    Place(grpThisEvent_, 445, 330, 275, 55, bottomRight, 11);
-    cmdDelete_ = MakeButton(grpThisEvent_, "cmdDelete", QStringLiteral("Delete"));
-    cmdDelete_->setEnabled(false);
-    Place(cmdDelete_, 458, 353, 75, 22, bottomRight, 0);
-    cmdApply_ = MakeButton(grpThisEvent_, "cmdApply", QStringLiteral("Apply"));
-    cmdApply_->setEnabled(false);
-    Place(cmdApply_, 547, 353, 75, 22, bottomRight, 2);
-    cmdOK_ = MakeButton(grpThisEvent_, "cmdOK", QStringLiteral("OK"));
-    cmdOK_->setEnabled(false);
-    cmdOK_->setDefault(true);
-    Place(cmdOK_, 636, 354, 75, 22, bottomRight, 1);
-
-    // Handlers (the change marks have none).
-    auto buttonHandler = [this](QPushButton* button, void (frmEvent::*handler)(QPushButton*)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Raise([&] { (this->*handler)(button); }); });
-    };
-    buttonHandler(cmdCancel_, &frmEvent::cmdCancel_Action);
-    buttonHandler(cmdOKGroup_, &frmEvent::cmdOKGroup_Action);
-    buttonHandler(cmdDeleteEventGroup_, &frmEvent::cmdDeleteEventGroup_Action);
-    buttonHandler(cmdDelete_, &frmEvent::cmdDelete_Action);
-    buttonHandler(cmdApply_, &frmEvent::cmdApply_Action);
-    buttonHandler(cmdOK_, &frmEvent::cmdOK_Action);
+    Wire(cmdCancel_, &QPushButton::clicked, &frmEvent::cmdCancel_Action);
+    Wire(cmdOKGroup_, &QPushButton::clicked, &frmEvent::cmdOKGroup_Action);
+    Wire(cmdDeleteEventGroup_, &QPushButton::clicked, &frmEvent::cmdDeleteEventGroup_Action);
+    Wire(cmdDelete_, &QPushButton::clicked, &frmEvent::cmdDelete_Action);
+    Wire(cmdApply_, &QPushButton::clicked, &frmEvent::cmdApply_Action);
+    Wire(cmdOK_, &QPushButton::clicked, &frmEvent::cmdOK_Action);
 }
 
 // ---------------------------------------------------------------- control sets
 
-frmEvent::StaticText1_* frmEvent::StaticText1(qint64 index) const
+QLabel* frmEvent::StaticText1(qint64 index) const
 {
-    const auto it = staticText1_.find(index);
-    return it == staticText1_.end() ? nullptr : it->second;
+    return SetMember<QLabel>(*this, QStringLiteral("StaticText1"), index);
 }
 
-frmEvent::radChoice_* frmEvent::radChoice(qint64 index) const
+QRadioButton* frmEvent::radChoice(qint64 index) const
 {
-    const auto it = radChoice_set_.find(index);
-    return it == radChoice_set_.end() ? nullptr : it->second;
+    return SetMember<QRadioButton>(*this, QStringLiteral("radChoice"), index);
 }
 
-frmEvent::radStaffLevel_* frmEvent::radStaffLevel(qint64 index) const
+QRadioButton* frmEvent::radStaffLevel(qint64 index) const
 {
-    const auto it = radStaffLevel_set_.find(index);
-    return it == radStaffLevel_set_.end() ? nullptr : it->second;
+    return SetMember<QRadioButton>(*this, QStringLiteral("radStaffLevel"), index);
 }
 
 // ---------------------------------------------------------------- window events
@@ -867,7 +618,6 @@ frmEvent::radStaffLevel_* frmEvent::radStaffLevel(qint64 index) const
 void frmEvent::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    for (QWidget* page : pages_) PlacePage(page);
     if (!opened_) {
         opened_ = true;
         Event_Open();
@@ -906,11 +656,7 @@ void frmEvent::keyPressEvent(QKeyEvent* event)
 bool frmEvent::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Resize || type == QEvent::Move) && watched == tabEvent_) {
-        for (QWidget* page : pages_) PlacePage(page);
-    } else if ((type == QEvent::Resize || type == QEvent::Move) && paged_.contains(static_cast<QWidget*>(watched))) {
-        PlacePage(static_cast<QWidget*>(watched));
-    } else if (type == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut) {
         if (watched == txtMinCampers_) Raise([&] { txtMinCampers_LostFocus(txtMinCampers_); });
         else if (watched == txtTargetCampers_) Raise([&] { txtTargetCampers_LostFocus(txtTargetCampers_); });
         else if (watched == txtMaxCampers_) Raise([&] { txtMaxCampers_LostFocus(txtMaxCampers_); });

@@ -4,29 +4,22 @@
 // notes and its event group. Every edit opens a new window (OpenEditor); several
 // can be open at once, each with its own state, and a closed one is deleted.
 //
-// The window is built in a fixed order: its own settings (Layout), then its
-// controls in five batches (CreateControls). Every control is created, named,
-// given its design values and only then connected to its handler, so building
-// the window runs no handler. Positions in the design tables are pixels from
-// the window's top-left corner, also for controls inside a page of the tab
-// panel, a group box or the scan canvas; anchored edges keep their distance to
-// the same edge of the parent when the window is resized (for the pages of
-// tabEvent, the parent is the tab panel).
+// The window is declared by its design table (DesignTable): the Form base
+// makes every control, places it (controls on the pages of tabEvent by their
+// rectangle in the window, anchored to the tab panel), sets the tab order and
+// gives the window its remembered place. The window then gives its controls
+// the settings the table cannot say and only then connects them to their
+// handlers, so building the window runs no handler.
 //
 // The editor's state lives in a plain model (Editor(), events/EventEditorModel.h)
 // that the window fills from its controls and reads back into them.
 
+#include "controls/Form.h"
 #include "events/EventEditorModel.h"
 
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
-
-#include <map>
-#include <utility>
-#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -38,24 +31,27 @@ class QListWidget;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
+class RoundedStrip;
+class SegmentedSelector;
 class SwitchButton;
 namespace Controls {
 class Canvas;
 }
 
 // The controls that every method reaches through a public accessor of the
-// same name, in the window's declaration order (the control sets and the
-// three private controls are declared apart).
+// same name (the control sets and the three private controls are declared
+// apart).
 #define BRELLWICK_EVENT_CONTROLS(X)                                                                                  \
     X(QTabWidget, tabEvent) X(QComboBox, cbxWeek) X(QComboBox, cbxDay) X(QComboBox, cbxEType)                        \
     X(QComboBox, cbxActLoc) X(QComboBox, cbxPeriod) X(QCheckBox, chContinues) X(QCheckBox, chHidden)                 \
-    X(QCheckBox, chTemporary) X(QCheckBox, chCustom) X(QLineEdit, txtCustom) X(RoundRect_, RectUpdateBunk)           \
-    X(QLabel, UpdateInfoBunk) X(RoundRect_, RectUpdateStaff) X(QLabel, UpdateInfoStaff)                              \
-    X(RoundRect_, RectUpdateCamper) X(QLabel, UpdateInfoCamper) X(QListWidget, lstBunks) X(QListWidget, lstStaff)    \
+    X(QCheckBox, chTemporary) X(QCheckBox, chCustom) X(QLineEdit, txtCustom) X(RoundedStrip, RectUpdateBunk)           \
+    X(QLabel, UpdateInfoBunk) X(RoundedStrip, RectUpdateStaff) X(QLabel, UpdateInfoStaff)                              \
+    X(RoundedStrip, RectUpdateCamper) X(QLabel, UpdateInfoCamper) X(QListWidget, lstBunks) X(QListWidget, lstStaff)    \
     X(QListWidget, lstCampers) X(QPushButton, cmdAddBunks) X(QPushButton, cmdRemoveBunks) X(QLabel, lblBunks)        \
     X(QLabel, lblStaff) X(QLabel, lblCampers) X(QPushButton, cmdRemoveStaff) X(QPushButton, cmdAddStaff)             \
     X(QPushButton, cmdRemoveCampers) X(QPushButton, cmdAddCampers) X(QCheckBox, chHiddenCamper)                      \
@@ -70,12 +66,12 @@ class Canvas;
     X(QPushButton, cmdReplicateEven) X(QPushButton, cmdReplcateOdd) X(QPushButton, cmdReplicateWeekly)               \
     X(QLabel, Label1) X(QPushButton, cmdUngroup) X(QPushButton, cmdRegroup) X(QPushButton, cmdEdit)                  \
     X(QTextEdit, txtGroupEventInfo) X(QPushButton, cmdAutoGroup) X(QSlider, slAutoGroupBunks)                        \
-    X(QPushButton, cmdExtraCamper) X(QPushButton, cmdExtraStaff) X(QLabel, lblEventDate) X(RoundRect_, EvQualColor)  \
+    X(QPushButton, cmdExtraCamper) X(QPushButton, cmdExtraStaff) X(QLabel, lblEventDate) X(RoundedStrip, EvQualColor)  \
     X(QLabel, lblQualityInfo) X(QComboBox, cbxSignupDesc) X(QLabel, lblSignupUnits)                                  \
     X(QPushButton, cmdAddSignupUnits) X(QPushButton, cmdRemoveSignupUnits) X(QListWidget, lstSignupUnits)            \
     X(QCheckBox, chSecretSignup) X(QLabel, Label4) X(QTextEdit, txtNotes) X(QLabel, lblNotesLength)                  \
     X(QPushButton, cmdEditContinued) X(QToolButton, cmdGetEventDate) X(QPushButton, cmdNewGroup)                     \
-    X(RoundRect_, RectUpdate) X(QLabel, UpdateInfo) X(QPushButton, cmdCancel) X(QGroupBox, grpEventGroup)            \
+    X(RoundedStrip, RectUpdate) X(QLabel, UpdateInfo) X(QPushButton, cmdCancel) X(QGroupBox, grpEventGroup)            \
     X(QPushButton, cmdOKGroup) X(QPushButton, cmdDeleteEventGroup) X(QGroupBox, GroupBox4)                           \
     X(QCheckBox, chModActLoc) X(QCheckBox, chModEType) X(QCheckBox, chModWeek) X(QCheckBox, chModDay)                \
     X(QCheckBox, chModPeriod) X(QCheckBox, chModContinues) X(QCheckBox, chModHidden) X(QCheckBox, chModTemporary)    \
@@ -84,30 +80,14 @@ class Canvas;
     X(QCheckBox, chModNotes) X(QCheckBox, chModDayOfCamp) X(QGroupBox, grpThisEvent) X(QPushButton, cmdDelete)       \
     X(QPushButton, cmdApply) X(QPushButton, cmdOK)
 
-class frmEvent : public QWidget {
+class frmEvent : public QWidget, public Form {
     Q_OBJECT
     // Declared first: the public references below bind to its fields.
     Events::EventEditorModel model_;
 
 public:
-    // ------------------------------------------------------------ control classes of this window
-    // (defined in events/frmEventControls.h)
-
-    // A member of the label set StaticText1; it knows its index.
-    class StaticText1_;
-    // A member of the camper-choice radio set (index = choice 1..3).
-    class radChoice_;
-    // A member of the staff-level radio set (index = level 1..3).
-    class radStaffLevel_;
-    // A filled rectangle with a border and rounded corners.
-    class RoundRect_;
-    // A row of segments of which at most one is selected.
-    class segGender_;
-
-    // The window's design size, also its smallest.
-    static constexpr int kDesignWidth = 740;
-    static constexpr int kDesignHeight = 468;
-    static constexpr int kMaximumSize = 32000;
+    // The window's controls; its design size is also its smallest.
+    static const FormDesign& DesignTable();
 
     explicit frmEvent(QWidget* parent = nullptr);
     ~frmEvent() override;
@@ -128,16 +108,6 @@ public:
     // The event selected alone in lstGroup.
     qint64& GroupEventID = model_.GroupEventID;
 
-    // ------------------------------------------------------------ construction
-
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void _CreateControls3();
-    void _CreateControls4();
-
     // ------------------------------------------------------------ control accessors
 
 #define BRELLWICK_DECLARE_ACCESSOR(Type, name) \
@@ -145,9 +115,9 @@ public:
     BRELLWICK_EVENT_CONTROLS(BRELLWICK_DECLARE_ACCESSOR)
 #undef BRELLWICK_DECLARE_ACCESSOR
     // The members of the control sets; nullptr for an index without member.
-    StaticText1_* StaticText1(qint64 index) const;  // 0..6
-    radChoice_* radChoice(qint64 index) const;      // 1..3
-    radStaffLevel_* radStaffLevel(qint64 index) const;  // 1..3
+    QLabel* StaticText1(qint64 index) const;             // 0..6
+    QRadioButton* radChoice(qint64 index) const;         // 1..3, the camper's choice
+    QRadioButton* radStaffLevel(qint64 index) const;     // 1..3, the staff level
 
     // ------------------------------------------------------------ control event handlers
 
@@ -172,12 +142,12 @@ public:
     void cmdAddStaff_Action(QPushButton* control);
     void cmdRemoveCampers_Action(QPushButton* control);
     void cmdAddCampers_Action(QPushButton* control);
-    void radChoice_Action(radChoice_* control);
+    void radChoice_Action(QRadioButton* control);
     void chHiddenCamper_Action(QCheckBox* control);
     void chShowHiddenCampers_Action(QCheckBox* control);
     void cmdScanCampers_Action(QPushButton* control);
     void cmdFindStaff_Action(QPushButton* control);
-    void radStaffLevel_Action(radStaffLevel_* control);
+    void radStaffLevel_Action(QRadioButton* control);
     void cmdUpdateCamper_Action(QPushButton* control);
     void cmdUpdateStaff_Action(QPushButton* control);
     void chStaffFlagged_Action(QCheckBox* control);
@@ -216,7 +186,7 @@ public:
     bool txtNotes_ContextualMenuItemSelected(QTextEdit* control, QAction* hitItem);
     void cmdEditContinued_Action(QPushButton* control);
     void cmdGetEventDate_Pressed(QToolButton* control);
-    void segGender_Pressed(segGender_* control, int segmentIndex);
+    void segGender_Pressed(SegmentedSelector* control, int segmentIndex);
     void cmdNewGroup_Action(QPushButton* control);
     void cmdCancel_Action(QPushButton* control);
     void cmdOKGroup_Action(QPushButton* control);
@@ -251,7 +221,18 @@ protected:
 private:
     QLabel* lblGroupLocked() const { return lblGroupLocked_; }
     SwitchButton* swGroupLocked() const { return swGroupLocked_; }
-    segGender_* segGender() const { return segGender_ctl_; }
+    SegmentedSelector* segGender() const { return segGender_; }
+
+    // ---- building: the settings the design table cannot say, then the handlers
+    void fetchControls();
+    void setUpEventPage();
+    void setUpTicketPages();
+    void setUpGroupSignupAndNotesPages();
+    void setUpSideControls();
+    void connectHandlersEventPage();
+    void connectHandlersTicketPages();
+    void connectHandlersGroupSignupAndNotesPages();
+    void connectHandlersSideControls();
 
     void UpdateBunkList(qint64 selectRow);
     void SetAssignmentVisual(QLineEdit* field, qint64 defaultValue, qint64 value);
@@ -316,15 +297,12 @@ private:
     void ReplicateWeeks(qint64 first, qint64 step);
 
     // ---- building helpers
-    // A page of tabEvent, numbered from 1.
-    QWidget* Page(int number) const;
-    // Gives the control its design rectangle (window coordinates), anchors
-    // and place in the focus order among the controls of its parent.
-    void Place(QWidget* control, int left, int top, int width, int height, unsigned anchors, int tabOrder);
-    // Puts the controls of a page where their design and anchors say for the
-    // tab panel's present size.
-    void PlacePage(QWidget* page);
-    void ApplyTabOrder();
+    // Connects the control's signal to its handler, raised through Raise.
+    template <typename C, typename Signal>
+    void Wire(C* control, Signal signal, void (frmEvent::*handler)(C*))
+    {
+        connect(control, signal, this, [this, control, handler] { Raise([&] { (this->*handler)(control); }); });
+    }
     // Counts a raised handler and runs it.
     template <typename F>
     auto Raise(F&& handler)
@@ -338,22 +316,7 @@ private:
 #undef BRELLWICK_DECLARE_MEMBER
     QLabel* lblGroupLocked_ = nullptr;
     SwitchButton* swGroupLocked_ = nullptr;
-    segGender_* segGender_ctl_ = nullptr;
-    std::map<qint64, StaticText1_*> staticText1_;
-    std::map<qint64, radChoice_*> radChoice_set_;
-    std::map<qint64, radStaffLevel_*> radStaffLevel_set_;
-
-    struct PagedControl {
-        QPointer<QWidget> Control;
-        QRect Design;  // window coordinates
-        unsigned Anchors = 0;
-    };
-    std::vector<QWidget*> pages_;
-    QHash<QWidget*, std::vector<PagedControl>> paged_;
-    // Design rectangles (window coordinates) of every placed control, so that
-    // a child of a container is placed relative to its container's design.
-    QHash<const QWidget*, QRect> design_;
-    QHash<QWidget*, std::vector<std::pair<int, QWidget*>>> tabOrder_;
+    SegmentedSelector* segGender_ = nullptr;
     bool opened_ = false;
     int handlersRaised_ = 0;
 };

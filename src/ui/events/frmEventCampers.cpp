@@ -12,7 +12,6 @@
 #include "events/EditorCampers.h"
 #include "events/EditorNotices.h"
 #include "events/frmEventCampersSupport.h"
-#include "events/frmEventControls.h"
 #include "model/Events.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
@@ -22,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace EventCampers {
@@ -200,7 +200,7 @@ void frmEvent::cmdUpdateCamper_Action(QPushButton*)
     UpdateCamperList(-1);
 }
 
-void frmEvent::radChoice_Action(radChoice_*)
+void frmEvent::radChoice_Action(QRadioButton*)
 {
     model_.CtktModified = true;
     model_.CtktChoiceTouched = true;

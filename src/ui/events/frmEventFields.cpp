@@ -6,12 +6,12 @@
 
 #include "events/frmEvent.h"
 
+#include "controls/SegmentedSelector.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
 #include "widgets/DatePicker.h"
-#include "events/frmEventControls.h"
 #include "model/EventTexts.h"
 
 #include <QAction>
@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -231,7 +232,7 @@ void frmEvent::ShowEventDate()
     lblEventDate()->setText(LongDateText(Data::DateOfDayOfCamp(week + 1, day + 1)));
 }
 
-void frmEvent::segGender_Pressed(segGender_*, int segmentIndex)
+void frmEvent::segGender_Pressed(SegmentedSelector*, int segmentIndex)
 {
     chModGender()->setChecked(segmentIndex != model_.O_GenderCamper);
 }

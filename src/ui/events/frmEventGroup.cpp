@@ -10,7 +10,6 @@
 #include "data/MessageBox.h"
 #include "events/EditorAccess.h"
 #include "events/EditorGroup.h"
-#include "events/frmEventControls.h"
 #include "model/Events.h"
 #include "session/Globals.h"
 

@@ -10,7 +10,6 @@
 #include "controls/ControlSupport.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
-#include "events/frmEventControls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,21 +5,20 @@
 #include "events/frmEvent.h"
 
 #include "controls/Canvas.h"
+#include "controls/RoundedStrip.h"
+#include "controls/SegmentedSelector.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "data/Theme.h"
 #include "events/EditorAccess.h"
 #include "events/EditorNotices.h"
 #include "events/EventEditorLoad.h"
-#include "events/frmEventControls.h"
 #include "model/EventChanges.h"
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
-#include "session/Globals.h"
-#include "widgets/WindowGeometry.h"
+#include "widgets/UpdateInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStringList>
@@ -35,10 +35,6 @@
 #include <QTextEdit>
 
 namespace {
-
-const QString kWindowName = QStringLiteral("frmEvent");
-constexpr int kGeometrySlot = 23;
-constexpr qint64 kLayoutVersion = 2;
 
 // Selects the first row whose tag is the key; with no such row the selection
 // stays as it was.
@@ -58,35 +54,15 @@ void SelectNumberedRow(QComboBox* combo, qint64 number)
     combo->setCurrentIndex(number >= 1 && number <= combo->count() ? int(number - 1) : -1);
 }
 
-// The updated-by strips in the dark appearance: a light border and text on
-// black. This window draws its strips itself (rounded rectangles), so the
-// program's frame recolouring does not apply to them.
-void SetupUpdateStrips(frmEvent* window)
-{
-    if (!(Data::DarkMode || Data::SystemDarkMode())) return;
-    const QColor light(0xEE, 0xEE, 0xEE);
-    for (auto* strip : window->findChildren<frmEvent::RoundRect_*>()) {
-        if (!strip->objectName().startsWith(QLatin1String("RectUpdate"), Qt::CaseInsensitive)) continue;
-        strip->BorderColor = light;
-        strip->FillColor = Qt::black;
-        strip->update();
-    }
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->objectName().startsWith(QLatin1String("UpdateInfo"), Qt::CaseInsensitive)) continue;
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, light);
-        label->setPalette(palette);
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- window events
 
 void frmEvent::Event_Open()
 {
-    Globals::RestoreWindowGeometry(kWindowName, kGeometrySlot, kLayoutVersion, this);
-    SetupUpdateStrips(this);
+    RestorePlace();
+    // In the dark appearance the updated-by strips are light on black.
+    SetupUpdateInfo(this);
 
     // The pick lists and the camp's words come from the database; a window
     // made without one keeps its layout's placeholders. Filling a list selects
@@ -163,7 +139,7 @@ void frmEvent::Event_Activate()
     TakeChangeNotices();
 }
 
-void frmEvent::Event_Close() { Globals::SaveWindowGeometry(kWindowName, kGeometrySlot, kLayoutVersion, this); }
+void frmEvent::Event_Close() { SavePlace(); }
 
 // ---------------------------------------------------------------- commands
 
@@ -266,12 +242,11 @@ void frmEvent::UpdateForm()
     segGender()->SetSelectedSegment(m.O_GenderCamper >= 0 && m.O_GenderCamper <= 2 ? int(m.O_GenderCamper) : -1);
 
     switch (m.EvQuality) {
-    case 0: EvQualColor()->FillColor = QColor(0xFF, 0x00, 0x00); break;
-    case 1: EvQualColor()->FillColor = QColor(0xFF, 0xFF, 0x00); break;
-    case 2: EvQualColor()->FillColor = QColor(0x00, 0xFF, 0x00); break;
+    case 0: EvQualColor()->SetFillColor(QColor(0xFF, 0x00, 0x00)); break;
+    case 1: EvQualColor()->SetFillColor(QColor(0xFF, 0xFF, 0x00)); break;
+    case 2: EvQualColor()->SetFillColor(QColor(0x00, 0xFF, 0x00)); break;
     default: break;  // an unknown quality keeps the colour
     }
-    EvQualColor()->update();
     lblQualityInfo()->setText(m.EvQualInfo.isEmpty() ? QStringLiteral("Event OK") : m.EvQualInfo);
 
     txtNotes()->setPlainText(m.O_Notes);

@@ -8,7 +8,6 @@
 #include "data/Lookups.h"
 #include "events/EditorFields.h"
 #include "events/EventEditorSave.h"
-#include "events/frmEventControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,7 +12,6 @@
 #include "events/EditorAccess.h"
 #include "events/EditorNotices.h"
 #include "events/EditorStaff.h"
-#include "events/frmEventControls.h"
 #include "model/EventTexts.h"
 #include "people/SelectPeople.h"
 #include "people/frmStaffSelect.h"
@@ -20,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -151,7 +151,7 @@ void frmEvent::lstStaff_Change(QListWidget*)
 
 // ---------------------------------------------------------------- level and flag edits
 
-void frmEvent::radStaffLevel_Action(radStaffLevel_*) { model_.StktModified = true; }
+void frmEvent::radStaffLevel_Action(QRadioButton*) { model_.StktModified = true; }
 
 void frmEvent::chStaffFlagged_Action(QCheckBox*)
 {

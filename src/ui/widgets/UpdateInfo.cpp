@@ -1,5 +1,6 @@
 #include "widgets/UpdateInfo.h"
 
+#include "controls/RoundedStrip.h"
 #include "data/Theme.h"
 
 #include <QFrame>
@@ -17,8 +18,15 @@ void RecolourControl(QWidget* control)
 {
     const QString name = control->objectName();
     if (name.left(10).compare(QLatin1String("RectUpdate"), Qt::CaseInsensitive) == 0) {
+        if (auto* strip = qobject_cast<RoundedStrip*>(control)) {
+            strip->SetBorderColor(kStripLight);
+            strip->SetFillColor(kStripFill);
+            return;
+        }
         auto* frame = qobject_cast<QFrame*>(control);
-        if (!frame) throw std::invalid_argument("RectUpdate control is not a frame: " + name.toStdString());
+        if (!frame)
+            throw std::invalid_argument("RectUpdate control is neither a frame nor a rounded strip: " +
+                                        name.toStdString());
         QPalette palette = frame->palette();
         // A shaded frame draws its bottom-right edge in Dark and its top-left edge in Light.
         palette.setColor(QPalette::Dark, kStripLight);

@@ -1,7 +1,8 @@
 // One test over every window's design table: each control is there with its
-// name and kind and inside its window at design size, anchored edges keep
-// their distances while the window grows and shrinks, and the tab order takes
-// the controls of each container in the table's order, each once.
+// name and kind, in its container and inside its window at design size,
+// anchored edges keep their distances while the window grows and shrinks, and
+// the tab order takes the controls of each container in the table's order,
+// each once.
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
@@ -142,6 +143,8 @@ TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
             EXPECT_EQ(control->property("index").toInt(), row.SetIndex);
         }
         if (row.Kind == ControlKind::Page) continue;
+        QWidget* container = row.Container.isEmpty() ? Content() : form_->Control(row.Container);
+        EXPECT_EQ(control->parentWidget(), container) << "not in its container";
         EXPECT_TRUE(window.contains(row.Rect)) << "designed outside the window";
         const QRect placed(control->mapTo(Content(), QPoint(0, 0)), control->size());
         EXPECT_EQ(placed, row.Rect) << "not where the table puts it";

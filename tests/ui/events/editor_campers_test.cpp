@@ -11,7 +11,6 @@
 #include "events/EditorNotices.h"
 #include "events/editor_fixture.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "model/People.h"
 #include "people/frmStaffSelect.h"
 
@@ -24,6 +23,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 
 #include "events/editor_fields_fixture.h"
 
+#include "controls/SegmentedSelector.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
 #include "widgets/DatePicker.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "model/EventTexts.h"
 #include "support/ScriptedPrompter.h"
 
@@ -272,7 +272,7 @@ TEST_F(EditorFieldsWindowTest, NotesMenuAndTypingFollowTheLengthAndTheMark)
 
 TEST_F(EditorFieldsWindowTest, GenderSegmentMarksOnlyAChangedCode)
 {
-    auto* gender = window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"));
+    auto* gender = window->findChild<SegmentedSelector*>(QStringLiteral("segGender"));
     ASSERT_NE(gender, nullptr);
     EXPECT_EQ(gender->SelectedSegment(), 0);  // loaded: mixed
     gender->Segment(2)->click();

@@ -5,6 +5,7 @@
 
 #include "events/editor_load_fixture.h"
 
+#include "controls/RoundedStrip.h"
 #include "data/DBParams.h"
 #include "data/MessageBox.h"
 #include "data/Theme.h"
@@ -12,7 +13,6 @@
 #include "events/EditorNotices.h"
 #include "events/EventEditorLoad.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -282,9 +282,17 @@ TEST_F(EditorWindowLoadTest, DarkAppearanceDrawsTheUpdatedByStripsLightOnBlack)
     Open(ev.EventID);
     Data::SetSystemDarkModeOverride(std::nullopt);
     ASSERT_TRUE(window);
-    for (auto* strip : {window->RectUpdate(), window->RectUpdateStaff()})
-        EXPECT_EQ(strip->FillColor, QColor(Qt::black)) << strip->objectName().toStdString();
-    EXPECT_EQ(window->UpdateInfo()->palette().color(QPalette::WindowText), QColor(0xEE, 0xEE, 0xEE));
+    for (RoundedStrip* strip : {window->RectUpdate(), window->RectUpdateBunk(), window->RectUpdateStaff(),
+                                window->RectUpdateCamper()}) {
+        EXPECT_EQ(strip->FillColor(), QColor(Qt::black)) << strip->objectName().toStdString();
+        EXPECT_EQ(strip->BorderColor(), QColor(0xEE, 0xEE, 0xEE)) << strip->objectName().toStdString();
+    }
+    for (QLabel* info : {window->UpdateInfo(), window->UpdateInfoBunk(), window->UpdateInfoStaff(),
+                         window->UpdateInfoCamper()})
+        EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(0xEE, 0xEE, 0xEE))
+            << info->objectName().toStdString();
+    // The quality light is no updated-by strip: it keeps its colour.
+    EXPECT_NE(window->EvQualColor()->FillColor(), QColor(Qt::black));
 }
 
 }  // namespace

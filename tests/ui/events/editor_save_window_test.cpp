@@ -4,8 +4,8 @@
 
 #include "events/editor_window_fixture.h"
 
+#include "controls/SegmentedSelector.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "setup/frmSelect.h"
 #include "support/ScriptedPrompter.h"
 
@@ -102,7 +102,7 @@ TEST_F(EditorSaveWindowTest, ASaveOverAnotherUsersChangeKeepsTheWindowOpenWithIt
     ASSERT_TRUE(Open());
     EXPECT_FALSE(window->Editor().SignupDescTouched);  // the load's own filling is no change
     window->cbxWeek()->setCurrentIndex(3);
-    window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"))->Segment(2)->click();
+    window->findChild<SegmentedSelector*>(QStringLiteral("segGender"))->Segment(2)->click();
     window->cbxSignupDesc()->setCurrentIndex(window->cbxSignupDesc()->findData(QVariant::fromValue<qlonglong>(0)));
     EXPECT_TRUE(window->chModGender()->isChecked());
     EXPECT_TRUE(window->Editor().SignupDescTouched);
@@ -130,7 +130,7 @@ TEST_F(EditorSaveWindowTest, ASaveOverAnotherUsersChangeKeepsTheWindowOpenWithIt
     delete window.data();
     ASSERT_TRUE(Open());
     window->cbxWeek()->setCurrentIndex(3);
-    window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"))->Segment(2)->click();
+    window->findChild<SegmentedSelector*>(QStringLiteral("segGender"))->Segment(2)->click();
     window->cmdOK()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(!window || !window->isVisible());

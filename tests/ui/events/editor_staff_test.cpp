@@ -8,7 +8,6 @@
 #include "events/EditorNotices.h"
 #include "events/EditorStaff.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
 
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <memory>
 

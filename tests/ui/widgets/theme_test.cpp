@@ -1,6 +1,7 @@
 // Light and dark appearance: the editors' updated-by strips. The colours
 // themselves are tested on the store (tests/store/data/theme_test.cpp).
 
+#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/Theme.h"
 #include "widgets/UpdateInfo.h"
@@ -36,8 +37,13 @@ struct StripWindow {
     QFrame* rectBunk = new QFrame(&window);
     QLabel* infoBunk = new QLabel(&window);
     QLabel* other = new QLabel(&window);
+    // The event editor draws its strips as rounded strips.
+    RoundedStrip* strip = new RoundedStrip(&window);
+    QLabel* infoStrip = new QLabel(strip);
     StripWindow()
     {
+        strip->setObjectName(QStringLiteral("RectUpdateCamper"));
+        infoStrip->setObjectName(QStringLiteral("UpdateInfoCamper"));
         rect->setObjectName(QStringLiteral("RectUpdate"));
         info->setObjectName(QStringLiteral("UpdateInfo"));
         rectBunk->setObjectName(QStringLiteral("RectUpdateBunk"));
@@ -69,7 +75,9 @@ TEST_F(Theme, StripsTurnDarkWhenTheUserOrTheSystemIsDark)
                 EXPECT_EQ(rect->palette().color(QPalette::Window), c.dark ? QColor(Qt::black) : fillBefore);
                 EXPECT_EQ(rect->palette().color(QPalette::Light) == kLight, c.dark);
             }
-            for (QLabel* label : {w.info, w.infoBunk})
+            EXPECT_EQ(w.strip->FillColor(), c.dark ? QColor(Qt::black) : QColor(Qt::white));
+            EXPECT_EQ(w.strip->BorderColor(), c.dark ? kLight : QColor(Qt::black));
+            for (QLabel* label : {w.info, w.infoBunk, w.infoStrip})
                 EXPECT_EQ(label->palette().color(QPalette::WindowText) == kLight, c.dark);
             EXPECT_EQ(w.other->palette().color(QPalette::WindowText), labelBefore);
         }
@@ -82,6 +90,8 @@ TEST_F(Theme, AStripControlOfTheWrongKindIsAnError)
     QWidget window;
     auto* button = new QPushButton(&window);
     button->setObjectName(QStringLiteral("UpdateInfoButton"));
+    EXPECT_THROW(SetupUpdateInfo(&window), std::invalid_argument);
+    button->setObjectName(QStringLiteral("RectUpdateButton"));
     EXPECT_THROW(SetupUpdateInfo(&window), std::invalid_argument);
     Appearance(false, false, false);
     EXPECT_NO_THROW(SetupUpdateInfo(&window));  // the light appearance touches nothing

@@ -1,15 +1,17 @@
-// The event editor window as built: every control at its place with its
-// initial state, the anchors on resize, the control sets, the frame's own
-// handlers and the opener. The state model is tested in
+// The event editor window as built: its controls' initial states, the control
+// sets, the frame's own handlers and the opener. Where each control lies and
+// how it follows a resize is checked over the design table by
+// tests/ui/controls/form_designs_test.cpp; the state model is tested in
 // tests/store/events/editor_model_test.cpp.
 
 #include "controls/Canvas.h"
 #include "controls/ControlSupport.h"
+#include "controls/RoundedStrip.h"
+#include "controls/SegmentedSelector.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "events/EventEditorModel.h"
 #include "events/frmEvent.h"
-#include "events/frmEventControls.h"
 #include "model/EventTexts.h"
 
 #include <QAbstractButton>
@@ -57,109 +59,32 @@ protected:
     }
     void TearDown() override { delete window.data(); }
 
-    // The control's rectangle in window coordinates.
-    QRect InWindow(const QWidget* control) const
-    {
-        return QRect(control->mapTo(window.data(), QPoint(0, 0)), control->size());
-    }
-    QWidget* Named(const char* name) const
-    {
-        auto* found = window->findChild<QWidget*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
     QPointer<frmEvent> window;
 };
 
-struct Placement {
-    const char* Name;
-    QRect Design;
-};
-
-// Where every control of the window lies (window coordinates of the 740 x 468 layout).
-const Placement kPlacements[] = {
-    {"tabEvent", {20, 18, 413, 430}},
-    // Event page
-    {"cbxActLoc", {40, 74, 183, 20}}, {"cbxEType", {248, 74, 166, 20}}, {"cbxWeek", {160, 104, 63, 20}},
-    {"cbxDay", {248, 104, 63, 20}}, {"cbxPeriod", {329, 104, 85, 20}}, {"chContinues", {40, 193, 239, 20}},
-    {"chHidden", {40, 248, 183, 20}}, {"chTemporary", {40, 268, 183, 20}}, {"chCustom", {40, 288, 183, 20}},
-    {"txtCustom", {60, 312, 353, 22}}, {"chChain", {40, 173, 372, 20}}, {"txtNextEvent", {60, 213, 269, 30}},
-    {"StaticText9", {40, 350, 88, 17}}, {"txtLiveCheck", {140, 350, 273, 22}}, {"lblWarnings", {235, 255, 177, 45}},
-    {"lblEventDate", {160, 135, 253, 20}}, {"EvQualColor", {40, 408, 20, 20}}, {"lblQualityInfo", {70, 408, 344, 20}},
-    {"chSecretSignup", {40, 380, 373, 20}}, {"cmdEditContinued", {341, 204, 80, 22}},
-    {"cmdGetEventDate", {119, 130, 36, 36}},
-    // bunk page
-    {"RectUpdateBunk", {40, 380, 157, 51}}, {"UpdateInfoBunk", {45, 388, 145, 34}}, {"lstBunks", {40, 54, 157, 297}},
-    {"cmdAddBunks", {225, 140, 80, 22}}, {"cmdRemoveBunks", {325, 140, 80, 22}}, {"lblBunks", {40, 356, 157, 20}},
-    // Staff page
-    {"RectUpdateStaff", {40, 380, 157, 51}}, {"UpdateInfoStaff", {46, 388, 145, 34}}, {"lstStaff", {40, 54, 157, 297}},
-    {"lblStaff", {40, 356, 157, 20}}, {"cmdAddStaff", {225, 140, 80, 22}}, {"cmdRemoveStaff", {325, 140, 80, 22}},
-    {"cmdFindStaff", {225, 200, 80, 22}}, {"cmdUpdateStaff", {225, 170, 80, 22}}, {"chStaffFlagged", {225, 115, 188, 20}},
-    {"cmdRestoreStaff", {325, 170, 80, 22}}, {"cmdMissingStaff", {225, 230, 80, 22}}, {"cmdExtraStaff", {325, 230, 80, 22}},
-    // Campers page
-    {"RectUpdateCamper", {40, 372, 157, 65}}, {"UpdateInfoCamper", {46, 378, 145, 55}},
-    {"lstCampers", {40, 54, 157, 292}}, {"lblCampers", {40, 351, 157, 20}}, {"cmdRemoveCampers", {320, 110, 90, 22}},
-    {"cmdAddCampers", {220, 110, 90, 22}}, {"chHiddenCamper", {225, 80, 88, 20}},
-    {"chShowHiddenCampers", {225, 310, 197, 20}}, {"cmdScanCampers", {220, 230, 90, 22}},
-    {"cmdUpdateCamper", {220, 140, 90, 22}}, {"txtMinCampers", {250, 407, 33, 22}},
-    {"txtTargetCampers", {299, 407, 33, 22}}, {"txtMaxCampers", {347, 407, 33, 22}}, {"StaticText7", {331, 388, 64, 17}},
-    {"StaticText8", {235, 388, 64, 17}}, {"StaticText6", {287, 388, 56, 17}}, {"cmdRestoreCamper", {320, 140, 90, 22}},
-    {"cvScan", {213, 264, 202, 38}}, {"txtScanCamper", {221, 272, 80, 22}}, {"StaticText10", {310, 273, 100, 20}},
-    {"chNoShow", {325, 80, 88, 20}}, {"cmdMissingCamper", {220, 200, 90, 22}}, {"cmdImport", {320, 230, 90, 22}},
-    {"cmdRequests", {220, 170, 90, 22}}, {"cmdExtraCamper", {320, 200, 90, 22}}, {"segGender", {220, 342, 178, 24}},
-    // Group page
-    {"lstGroup", {40, 56, 281, 256}}, {"cmdGroup", {333, 267, 80, 22}}, {"cmdUngroup", {333, 101, 80, 22}},
-    {"cmdRegroup", {333, 136, 80, 22}}, {"cmdEdit", {333, 211, 80, 22}}, {"txtGroupEventInfo", {40, 324, 281, 72}},
-    {"lblGroupLocked", {85, 408, 117, 20}}, {"cmdAutoGroup", {231, 407, 90, 22}},
-    {"slAutoGroupBunks", {333, 407, 80, 22}}, {"swGroupLocked", {40, 408, 35, 20}}, {"cmdNewGroup", {333, 56, 80, 22}},
-    // Signup page
-    {"cbxSignupDesc", {202, 85, 211, 20}}, {"lblSignupUnits", {43, 125, 154, 40}},
-    {"cmdAddSignupUnits", {220, 175, 80, 22}}, {"cmdRemoveSignupUnits", {322, 175, 80, 22}},
-    {"lstSignupUnits", {40, 175, 157, 253}},
-    // Notes page
-    {"cmdReplicateEven", {74, 406, 95, 22}}, {"cmdReplcateOdd", {74, 376, 95, 22}},
-    {"cmdReplicateWeekly", {74, 346, 95, 22}}, {"Label1", {40, 321, 242, 20}}, {"Label4", {40, 54, 100, 20}},
-    {"txtNotes", {40, 74, 373, 200}}, {"lblNotesLength", {40, 280, 373, 20}},
-    // beside the tab panel
-    {"RectUpdate", {471, 397, 157, 51}}, {"UpdateInfo", {477, 404, 145, 34}}, {"cmdCancel", {650, 426, 70, 22}},
-    {"grpEventGroup", {445, 250, 275, 55}}, {"cmdOKGroup", {602, 272, 100, 22}},
-    {"cmdDeleteEventGroup", {465, 272, 120, 22}}, {"GroupBox4", {445, 37, 275, 201}},
-    {"chModActLoc", {458, 56, 135, 20}}, {"chModEType", {458, 76, 108, 20}}, {"chModWeek", {458, 96, 100, 20}},
-    {"chModDay", {458, 116, 100, 20}}, {"chModDayOfCamp", {458, 136, 100, 20}}, {"chModPeriod", {458, 156, 100, 20}},
-    {"chModContinues", {458, 176, 100, 20}}, {"chModHidden", {458, 196, 100, 20}},
-    {"chModTemporary", {458, 216, 113, 20}}, {"chModBunks", {596, 56, 100, 20}}, {"chModStaff", {596, 76, 100, 20}},
-    {"chModCampers", {596, 96, 100, 20}}, {"chModGender", {596, 116, 100, 20}},
-    {"chModMinMaxTarget", {596, 136, 20, 20}}, {"Label2", {615, 138, 80, 35}}, {"chModLocked", {596, 166, 102, 20}},
-    {"chModSecretSignup", {596, 186, 120, 20}}, {"chModNotes", {596, 206, 100, 20}},
-    {"grpThisEvent", {445, 330, 275, 55}}, {"cmdDelete", {458, 353, 75, 22}}, {"cmdApply", {547, 353, 75, 22}},
-    {"cmdOK", {636, 354, 75, 22}},
-};
-
-// Members of the control sets: set, index, rectangle.
-struct MemberPlacement {
+// Members of the control sets: set, index, caption.
+struct Member {
     const char* Set;
     qint64 Index;
-    QRect Design;
     const char* Caption;
 };
-const MemberPlacement kMembers[] = {
-    {"StaticText1", 0, {40, 54, 138, 20}, "Activity & Location:"},
-    {"StaticText1", 1, {248, 54, 96, 20}, "Event Type:"},
-    {"StaticText1", 2, {40, 105, 115, 20}, "Week, Day, Period:"},
-    {"StaticText1", 3, {225, 55, 51, 20}, "Choice:"},
-    {"StaticText1", 4, {40, 85, 150, 20}, "Signup Description:"},
-    {"StaticText1", 5, {40, 54, 373, 20}, "Signup Information for Precedence Event Types"},
-    {"StaticText1", 6, {220, 322, 195, 106}, nullptr},
-    {"radChoice", 1, {291, 55, 40, 20}, "1"},
-    {"radChoice", 2, {337, 55, 40, 20}, "2"},
-    {"radChoice", 3, {380, 55, 40, 20}, "3"},
-    {"radStaffLevel", 1, {225, 55, 100, 20}, "Primary"},
-    {"radStaffLevel", 2, {225, 75, 100, 20}, "Secondary"},
-    {"radStaffLevel", 3, {225, 95, 100, 20}, "Assist"},
+const Member kMembers[] = {
+    {"StaticText1", 0, "Activity & Location:"},
+    {"StaticText1", 1, "Event Type:"},
+    {"StaticText1", 2, "Week, Day, Period:"},
+    {"StaticText1", 3, "Choice:"},
+    {"StaticText1", 4, "Signup Description:"},
+    {"StaticText1", 5, "Signup Information for Precedence Event Types"},
+    {"StaticText1", 6, nullptr},
+    {"radChoice", 1, "1"},
+    {"radChoice", 2, "2"},
+    {"radChoice", 3, "3"},
+    {"radStaffLevel", 1, "Primary"},
+    {"radStaffLevel", 2, "Secondary"},
+    {"radStaffLevel", 3, "Assist"},
 };
 
-QWidget* Member(frmEvent& w, const QString& set, qint64 index)
+QWidget* MemberOf(frmEvent& w, const QString& set, qint64 index)
 {
     if (set == QLatin1String("StaticText1")) return w.StaticText1(index);
     if (set == QLatin1String("radChoice")) return w.radChoice(index);
@@ -216,28 +141,17 @@ TEST_F(EditorWindow, OpensAtDesignSizeOnTheEventPageAndCannotShrink)
     EXPECT_GE(tabs->tabBar()->tabRect(0).left(), 0);
 }
 
-TEST_F(EditorWindow, EveryControlLiesAtItsDesignPlace)
+TEST_F(EditorWindow, ControlSetMembersCarryTheirSetsNameIndexAndCaption)
 {
-    for (const Placement& p : kPlacements) {
-        QWidget* control = Named(p.Name);
-        if (!control) continue;
-        EXPECT_EQ(InWindow(control), p.Design) << p.Name;
-    }
-    for (const MemberPlacement& m : kMembers) {
-        QWidget* member = Member(*window, QLatin1String(m.Set), m.Index);
+    for (const Member& m : kMembers) {
+        QWidget* member = MemberOf(*window, QLatin1String(m.Set), m.Index);
         ASSERT_NE(member, nullptr) << m.Set << m.Index;
         EXPECT_EQ(member->objectName(), QLatin1String(m.Set));
-        EXPECT_EQ(InWindow(member), m.Design) << m.Set << m.Index;
+        EXPECT_EQ(member->property("index").toLongLong(), m.Index) << m.Set << m.Index;
         if (m.Caption) {
             EXPECT_EQ(Caption(member), QString::fromUtf8(m.Caption)) << m.Set << m.Index;
         }
     }
-    // Controls on a page are children of that page (shown only with it).
-    EXPECT_EQ(window->cmdAddCampers()->parentWidget(), window->tabEvent()->widget(3));
-    EXPECT_EQ(window->lstGroup()->parentWidget(), window->tabEvent()->widget(4));
-    EXPECT_EQ(window->txtScanCamper()->parentWidget(), window->cvScan());
-    EXPECT_EQ(window->cmdOK()->parentWidget(), window->grpThisEvent());
-    EXPECT_EQ(window->UpdateInfo()->parentWidget(), window->RectUpdate());
 }
 
 TEST_F(EditorWindow, EveryAccessorReachesTheControlOfItsName)
@@ -262,10 +176,7 @@ TEST_F(EditorWindow, EveryAccessorReachesTheControlOfItsName)
         EXPECT_EQ(window->radStaffLevel(index), nullptr) << index;
     }
     EXPECT_EQ(window->StaticText1(7), nullptr);
-    for (qint64 index = 1; index <= 3; ++index) {
-        EXPECT_EQ(window->radChoice(index)->Index(), index);
-        EXPECT_EQ(window->radStaffLevel(index)->Index(), index);
-    }
+    EXPECT_EQ(window->StaticText1(-1), nullptr);
 }
 
 TEST_F(EditorWindow, BuildingRaisesNoHandlerAndLeavesTheStoredStates)
@@ -309,7 +220,7 @@ TEST_F(EditorWindow, BuildingRaisesNoHandlerAndLeavesTheStoredStates)
     EXPECT_FALSE(lock->Value());
     EXPECT_FALSE(lock->TwoWay());
     EXPECT_TRUE(lock->DrawOvalWhenOff());
-    auto* gender = window->findChild<frmEvent::segGender_*>(QStringLiteral("segGender"));
+    auto* gender = window->findChild<SegmentedSelector*>(QStringLiteral("segGender"));
     ASSERT_NE(gender, nullptr);
     ASSERT_EQ(gender->SegmentCount(), 3);
     EXPECT_EQ(gender->SegmentCaption(0), QStringLiteral("Mixed"));
@@ -334,42 +245,6 @@ TEST_F(EditorWindow, BuildingRaisesNoHandlerAndLeavesTheStoredStates)
     EXPECT_FALSE(state.CtktModified);
     EXPECT_FALSE(state.CamperScanningActive);
     EXPECT_TRUE(state.MarkedList().isEmpty());
-}
-
-TEST_F(EditorWindow, TallerWindowStretchesThePanelAndMovesBottomControlsWiderMovesTheRightColumn)
-{
-    struct Expect {
-        const char* Name;
-        int dx, dy, dw, dh;
-    };
-    // Taller by 100, wider by 60.
-    const Expect cases[] = {
-        {"tabEvent", 0, 0, 0, 100},       {"lstBunks", 0, 0, 0, 100},       {"lstCampers", 0, 0, 0, 100},
-        {"lstGroup", 0, 0, 0, 100},       {"txtNotes", 0, 0, 0, 100},       {"lblBunks", 0, 100, 0, 0},
-        {"RectUpdateStaff", 0, 100, 0, 0}, {"cvScan", 0, 100, 0, 0},        {"txtScanCamper", 0, 100, 0, 0},
-        {"txtMinCampers", 0, 100, 0, 0},  {"StaticText6", 0, 100, 0, 0},    {"chShowHiddenCampers", 0, 100, 0, 0},
-        {"segGender", 0, 100, 0, 0},      {"swGroupLocked", 0, 100, 0, 0},  {"EvQualColor", 0, 100, 0, 0},
-        {"cmdAddCampers", 0, 0, 0, 0},    {"cbxActLoc", 0, 0, 0, 0},        {"txtCustom", 0, 0, 0, 0},
-        {"cmdNewGroup", 0, 0, 0, 0},      {"GroupBox4", 60, 0, 0, 0},       {"chModActLoc", 60, 0, 0, 0},
-        {"grpThisEvent", 60, 100, 0, 0},  {"cmdOK", 60, 100, 0, 0},         {"grpEventGroup", 60, 100, 0, 0},
-        {"cmdCancel", 60, 100, 0, 0},     {"RectUpdate", 60, 100, 0, 0},    {"UpdateInfo", 60, 100, 0, 0},
-    };
-    window->resize(800, 568);
-    QCoreApplication::processEvents();
-    // Pages not shown are laid out when the panel shows them.
-    for (int page = 0; page < 7; ++page) window->tabEvent()->setCurrentIndex(page);
-    QCoreApplication::processEvents();
-    for (const Expect& c : cases) {
-        QWidget* control = Named(c.Name);
-        if (!control) continue;
-        QRect design;
-        for (const Placement& p : kPlacements)
-            if (qstrcmp(p.Name, c.Name) == 0) design = p.Design;
-        const QRect expected(design.x() + c.dx, design.y() + c.dy, design.width() + c.dw, design.height() + c.dh);
-        EXPECT_EQ(InWindow(control), expected) << c.Name;
-    }
-    // Members of the sets follow their anchors too: top-right ones stay.
-    EXPECT_EQ(InWindow(window->radChoice(2)), QRect(337, 55, 40, 20));
 }
 
 // ---------------------------------------------------------------- the control sets and the frame's handlers
