@@ -29,7 +29,8 @@ void frmMain::cmdFindTime_Action(QPushButton*)
     const qint64 actId = Data::SelectRecord(ItemType::FindableAct, false, FindTimeActID);
     if (actId == 0) return;
     FindTimeActID = actId;
-    cmdFindTime->resize(90, cmdFindTime->height());
+    // Narrowed for good: placing the page again keeps the narrow width.
+    cmdFindTime->setFixedWidth(90);
     cmdFindTimeAct->setText(Events::GetActAbbrev(actId));
     cmdFindTimeAct->setVisible(true);
     FindTime();
@@ -60,7 +61,7 @@ void frmMain::FindTime()
     if (const FindTime::ResultsOpener& opener = FindTime::CurrentResultsOpener())
         opener(outcome.Free);
     else
-        Open(QStringLiteral("frmFindTime"), outcome.Free.BunkID);
+        Open(WindowId::FindTime, outcome.Free.BunkID);
 }
 
 // ---------------------------------------------------------------- search criteria
