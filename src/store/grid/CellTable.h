@@ -17,6 +17,8 @@ public:
 
     qint64 LastDay() const { return lastDay_; }
     qint64 LastRow() const { return lastRow_; }
+    // Whether the table holds the cell (day, row).
+    bool Holds(qint64 day, qint64 row) const { return day >= 0 && row >= 0 && day <= lastDay_ && row <= lastRow_; }
 
     // Gives the table the upper bounds (lastDay, lastRow), every cell holding
     // the element default. Negative bounds count as 0.

@@ -375,7 +375,7 @@ CellPosition MapPosition(const GridGeometry& geometry, qint64 x, qint64 y)
     if (geometry.ColumnWidth > 0) {
         at.Day = geometry.Col1Day +
                  static_cast<qint64>(static_cast<double>(x - geometry.MarginWidth) / geometry.ColumnWidth);
-        at.DayInRange = at.Day < geometry.DayLimit;
+        at.DayInRange = at.Day >= 0 && at.Day < geometry.DayLimit;
     }
     // Before the first drawing there are no rows to map to.
     if (geometry.RowHeight > 0) {
@@ -384,6 +384,12 @@ CellPosition MapPosition(const GridGeometry& geometry, qint64 x, qint64 y)
     }
     at.Valid = at.DayInRange && at.RowInRange;
     return at;
+}
+
+QPoint CellTopLeft(const GridGeometry& geometry, qint64 day, qint64 row)
+{
+    return QPoint(int(geometry.MarginWidth + (day - geometry.Col1Day) * geometry.ColumnWidth),
+                  int(geometry.HeaderHeight + row * geometry.RowHeight));
 }
 
 }  // namespace GridQuery

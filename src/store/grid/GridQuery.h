@@ -8,6 +8,7 @@
 #include "grid/CellTable.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QString>
 #include <QVariantList>
 
@@ -135,7 +136,21 @@ qint64 FittingColumns(qint64 canvasWidth, qint64 marginWidth, qint64 columnWidth
 // range, and the last shown day never passes maxDay.
 qint64 FirstShownDay(qint64 scrollValue, qint64 dayBegin, qint64 rangeDays, qint64 columns, qint64 maxDay);
 
-// A canvas position as a cell of the last drawing.
+// The cells of a drawing and where they lie on the canvas: the day columns
+// start after the margin, the period rows below the heading band. The one
+// mapping between canvas positions and cells for the window, its hover and
+// its clicks.
+struct GridGeometry {
+    qint64 MarginWidth = 0;
+    qint64 ColumnWidth = 0;
+    qint64 HeaderHeight = 0;
+    qint64 RowHeight = 0;
+    qint64 Col1Day = 0;
+    qint64 Rows = 0;     // rows that count as cells (those drawn)
+    qint64 DayLimit = 0; // the first day that is no cell (past the camp)
+};
+// A canvas position as a cell: the day and the row, each with whether it is
+// one of the geometry's cells (a day from 0 below DayLimit, a row below Rows).
 struct CellPosition {
     bool Valid = false;
     bool DayInRange = false;
@@ -143,15 +158,11 @@ struct CellPosition {
     qint64 Day = 0;
     qint64 Row = 0;
 };
-struct GridGeometry {
-    qint64 MarginWidth = 0;
-    qint64 ColumnWidth = 0;
-    qint64 HeaderHeight = 0;
-    qint64 RowHeight = 0;
-    qint64 Col1Day = 0;
-    qint64 Rows = 0;     // rows drawn
-    qint64 DayLimit = 0; // first day past the camp
-};
+// The cell under a canvas position; the margin and the heading band, and a
+// geometry not drawn yet (no column width or row height), hold no cell.
+// Borders belong to the cell right of and below them.
 CellPosition MapPosition(const GridGeometry& geometry, qint64 x, qint64 y);
+// And back: the top-left corner of the cell of that day and row.
+QPoint CellTopLeft(const GridGeometry& geometry, qint64 day, qint64 row);
 
 }  // namespace GridQuery

@@ -2,30 +2,69 @@
 
 #include "events/frmEvent.h"
 #include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
 
 QString WindowName(WindowId id)
 {
     switch (id) {
     case WindowId::Activity: return QStringLiteral("frmActivity");
+    case WindowId::Area: return QStringLiteral("frmArea");
     case WindowId::AutoSched: return QStringLiteral("frmAutoSched");
+    case WindowId::BestFacility: return QStringLiteral("frmBestFacility");
+    case WindowId::Bunk: return QStringLiteral("frmBunk");
     case WindowId::CamperRequests: return QStringLiteral("frmCamperRequests");
+    case WindowId::CamperSched: return QStringLiteral("frmCamperSched");
     case WindowId::CamperView: return QStringLiteral("frmCamperView");
+    case WindowId::Category: return QStringLiteral("frmCategory");
     case WindowId::ChangePassword: return QStringLiteral("frmChangePassword");
     case WindowId::CheckOut: return QStringLiteral("frmCheckOut");
     case WindowId::DB: return QStringLiteral("frmDB");
     case WindowId::DBNew: return QStringLiteral("frmDBNew");
+    case WindowId::Dept: return QStringLiteral("frmDept");
+    case WindowId::EType: return QStringLiteral("frmEType");
+    case WindowId::EventBatch: return QStringLiteral("frmEventBatch");
+    case WindowId::FindStaff: return QStringLiteral("frmFindStaff");
     case WindowId::FindTime: return QStringLiteral("frmFindTime");
+    case WindowId::Location: return QStringLiteral("frmLocation");
     case WindowId::Log: return QStringLiteral("frmLog");
     case WindowId::MealPrep: return QStringLiteral("frmMealPrep");
+    case WindowId::MissingPersons: return QStringLiteral("frmMissingPersons");
     case WindowId::Options: return QStringLiteral("frmOptions");
+    case WindowId::Param: return QStringLiteral("frmParam");
+    case WindowId::Period: return QStringLiteral("frmPeriod");
     case WindowId::Permissions: return QStringLiteral("frmPermissions");
     case WindowId::PrepSignup: return QStringLiteral("frmPrepSignup");
     case WindowId::Reports: return QStringLiteral("frmReports");
+    case WindowId::Requests: return QStringLiteral("frmRequests");
+    case WindowId::RequestsSimple: return QStringLiteral("frmRequestsSimple");
+    case WindowId::Rule: return QStringLiteral("frmRule");
+    case WindowId::Scan: return QStringLiteral("frmScan");
+    case WindowId::Session: return QStringLiteral("frmSession");
     case WindowId::SetDays: return QStringLiteral("frmSetDays");
     case WindowId::SetQuick: return QStringLiteral("frmSetQuick");
+    case WindowId::SignupDesc: return QStringLiteral("frmSignupDesc");
+    case WindowId::SlackID: return QStringLiteral("frmSlackID");
+    case WindowId::SlackMessages: return QStringLiteral("frmSlackMessages");
     case WindowId::Special: return QStringLiteral("frmSpecial");
     case WindowId::Staff: return QStringLiteral("frmStaff");
+    case WindowId::TimeOff: return QStringLiteral("frmTimeOff");
+    case WindowId::TimeOffPlan: return QStringLiteral("frmTimeOffPlan");
+    case WindowId::Travel: return QStringLiteral("frmTravel");
+    case WindowId::Unit: return QStringLiteral("frmUnit");
+    case WindowId::Users: return QStringLiteral("frmUsers");
     case WindowId::WithBunk: return QStringLiteral("frmWithBunk");
+    case WindowId::CampersNextPeriod: return QStringLiteral("Campers Next Period");
+    case WindowId::CheckDatabase: return QStringLiteral("CheckDatabase");
+    case WindowId::EventReport: return QStringLiteral("Event Report");
+    case WindowId::ExportDietaryInformation: return QStringLiteral("ExportDietaryInformation");
+    case WindowId::ExportScheduleData: return QStringLiteral("ExportScheduleData");
+    case WindowId::ImportCamperNames: return QStringLiteral("ImportCamperNames");
+    case WindowId::ImportDietaryInformation: return QStringLiteral("ImportDietaryInformation");
+    case WindowId::ImportMedications: return QStringLiteral("ImportMedications");
+    case WindowId::ImportStaffNames: return QStringLiteral("ImportStaffNames");
+    case WindowId::ImportStaffSkills: return QStringLiteral("ImportStaffSkills");
+    case WindowId::PrintBunkActivitySummary: return QStringLiteral("PrintBunkActivitySummary");
+    case WindowId::RepairDatabase: return QStringLiteral("RepairDatabase");
     }
     return QString();
 }
@@ -35,6 +74,8 @@ const std::vector<FormWindow>& FormWindows()
     static const std::vector<FormWindow> windows{
         {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
         {QStringLiteral("frmEvent"), [] { return static_cast<QWidget*>(new frmEvent); }},
+        // A further main window: it takes no remembered place.
+        {QStringLiteral("frmMain"), [] { return static_cast<QWidget*>(frmMain::NewWindow()); }},
     };
     return windows;
 }

@@ -175,12 +175,25 @@ void Form::PlacePage(QWidget* page)
     QTabWidget* panel = panelOfPage_.value(page);
     const ControlDesign* panelRow = panel ? rows_.value(panel) : nullptr;
     if (!panelRow) return;
+    PagePlacement& placed = pagePlacement_[page];
     const QPoint pageInPanel = page->mapTo(panel, QPoint(0, 0));
+    if (placed.PanelSize == panel->size() && placed.PageInPanel == pageInPanel) return;
     for (const Paged& paged : paged_.value(page)) {
-        const QRect inPanel = paged.Row->Rect.translated(-panelRow->Rect.topLeft());
-        const QRect now = Controls::AnchoredRect(inPanel, panelRow->Rect.size(), panel->size(), paged.Row->Anchors);
-        paged.Control->setGeometry(now.translated(-pageInPanel));
+        QRect now;
+        if (!placed.PanelSize.isValid()) {
+            // The first time: from the table, the panel's growth since its design size applied.
+            const QRect inPanel = paged.Row->Rect.translated(-panelRow->Rect.topLeft());
+            now = Controls::AnchoredRect(inPanel, panelRow->Rect.size(), panel->size(), paged.Row->Anchors)
+                      .translated(-pageInPanel);
+        } else {
+            // Later only the panel's change of size (and the page's move within
+            // it) moves it, so a size that code gave the control since stays.
+            now = Controls::AnchoredRect(paged.Control->geometry(), placed.PanelSize, panel->size(), paged.Row->Anchors)
+                      .translated(placed.PageInPanel - pageInPanel);
+        }
+        paged.Control->setGeometry(now);
     }
+    placed = {panel->size(), pageInPanel};
 }
 
 void Form::ApplyTabOrder()

@@ -118,6 +118,11 @@ private:
     };
     QHash<QWidget*, QList<Paged>> paged_;             // page -> its controls
     QHash<QWidget*, QTabWidget*> panelOfPage_;
+    struct PagePlacement {
+        QSize PanelSize;      // the panel's size the page's controls are placed for; invalid before the first time
+        QPoint PageInPanel;   // where the page then lay in the panel
+    };
+    QHash<QWidget*, PagePlacement> pagePlacement_;
 };
 
 // One open window of a class at a time: Instance() makes it when none is open.

@@ -1,6 +1,7 @@
 #include "controls/TabButton.h"
 
 #include "controls/Canvas.h"
+#include "controls/Colours.h"
 #include "controls/ControlSupport.h"
 #include "controls/TabStrip.h"
 #include "data/Data.h"
@@ -149,7 +150,7 @@ void TabButton::SetVisible(bool visible)
 QColor TabButton::FillColor() const
 {
     if (mSearchEnabled) {
-        const QColor search = QColor::fromRgb(Data::ThemeColor(Data::kColorSearch));
+        const QColor search = Controls::ThemeColour(Data::kColorSearch);
         if (mIsCurrent) return search;
         const QColor hsv = search.toHsv();
         return QColor::fromHsvF(hsv.hsvHueF(), hsv.hsvSaturationF() / 2, hsv.valueF()).toRgb();

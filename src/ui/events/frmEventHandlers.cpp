@@ -6,6 +6,7 @@
 
 #include "events/frmEvent.h"
 
+#include "controls/Colours.h"
 #include "controls/Canvas.h"
 #include "controls/ControlSupport.h"
 #include "controls/SwitchButton.h"
@@ -64,7 +65,7 @@ bool frmEvent::lstCampers_ContextualMenuAction(QListWidget* control, QAction* hi
 // The canvas frames the scan field in the highlight colour.
 void frmEvent::cvScan_Paint(Controls::Canvas* control, QPainter& g, const QList<QRect>&)
 {
-    g.fillRect(control->rect(), QColor(QRgb(Data::GridColorSmudge)));
+    g.fillRect(control->rect(), Controls::Colour(Data::GridColorSmudge));
 }
 
 

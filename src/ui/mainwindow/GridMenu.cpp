@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "grid/GridQuery.h"
 #include "model/EventTexts.h"
 #include "mainwindow/frmMain.h"
 
@@ -106,33 +107,24 @@ void GridEditor::MapCell(frmMain& w, qint64 x, qint64 y)
 {
     w.GridPositionValid = false;
     if (Data::CurrentUserID == 0 || w.GridRecordID == 0) return;
-    // The heading band's height is Data::GridTop; without a drawing there are no rows.
-    if (x <= Data::GridMarginWidth || y <= Data::GridTop) return;
-    if (Data::GridColumnWidth <= 0 || Data::GridRowHeight <= 0) return;
-
-    const qint64 column = (x - Data::GridMarginWidth) / Data::GridColumnWidth;
-    const qint64 day = w.GridCol1Day + column;
-    const bool dayDrawn = day >= w.GridCol1Day && day <= w.GridLastColDay;
-    const bool dayOfCamp = day >= 0 && day <= Data::MaxDay && day < Data::MaxWeek * 7;
-    const bool dayInTables = day <= w.CEvents.LastDay();
-    const bool dayValid = dayDrawn && dayOfCamp && dayInTables;
-    if (dayValid) w.GridDayOfCamp = day;
-
-    const qint64 row = (y - Data::GridTop) / Data::GridRowHeight;
-    const bool rowValid = row >= 0 && row < qint64(w.GridRowToPerID.size()) && row <= w.CEvents.LastRow();
-    if (rowValid) {
-        w.GridRow = row;
-        w.GridPeriodID = w.GridRowToPerID[size_t(row)];
+    // The window's geometry, narrowed to the day columns drawn and the cells
+    // the tables hold.
+    GridQuery::GridGeometry geometry = w.ShownGridGeometry();
+    geometry.DayLimit = std::min({geometry.DayLimit, w.GridLastColDay + 1, w.CEvents.LastDay() + 1});
+    geometry.Rows = std::min(geometry.Rows, w.CEvents.LastRow() + 1);
+    const GridQuery::CellPosition at = GridQuery::MapPosition(geometry, x, y);
+    if (at.DayInRange) w.GridDayOfCamp = at.Day;
+    if (at.RowInRange) {
+        w.GridRow = at.Row;
+        w.GridPeriodID = w.GridRowToPerID[size_t(at.Row)];
     }
-    w.GridPositionValid = dayValid && rowValid;
+    w.GridPositionValid = at.Valid;
 }
 
 qint64 GridEditor::CellEvent(const frmMain& w)
 {
-    const qint64 day = w.GridDayOfCamp;
-    const qint64 row = w.GridRow;
-    if (day < 0 || row < 0 || day > w.CEvents.LastDay() || row > w.CEvents.LastRow()) return 0;
-    return w.CEvents.At(day, row);
+    if (!w.CEvents.Holds(w.GridDayOfCamp, w.GridRow)) return 0;
+    return w.CEvents.At(w.GridDayOfCamp, w.GridRow);
 }
 
 void GridEditor::TellActLocOutsideDept()

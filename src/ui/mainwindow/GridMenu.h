@@ -7,9 +7,11 @@
 // Windows that the grid opens but that are built elsewhere (the join window,
 // the camper's sign-up choice) are reached through openers registered here;
 // until one is registered the user is told that the window is not available
-// yet. The staff finder and the two event reports go through frmMain::Open
-// under the names kFindStaff, kEventReport and kCampersNextPeriod.
+// yet. The staff finder and the two event reports go through frmMain::Open as
+// WindowId::FindStaff, WindowId::EventReport and WindowId::CampersNextPeriod,
+// each given the cell's EventID.
 
+#include "app/Windows.h"
 #include "grid/SignupChoice.h"
 
 #include <QList>
@@ -27,12 +29,6 @@ class Canvas;
 }
 
 namespace GridEdit {
-
-// Names under which frmMain::Open finds the staff finder and the reports; the
-// id passed is the cell's EventID.
-inline const QString kFindStaff = QStringLiteral("frmFindStaff");
-inline const QString kEventReport = QStringLiteral("Event Report");
-inline const QString kCampersNextPeriod = QStringLiteral("Campers Next Period");
 
 // What a new join window is given before its list is filled.
 struct JoinEventRequest {
@@ -122,7 +118,7 @@ private:
     static bool Navigation(frmMain& w, QMenu* base, qint64 e);
 
     static void CommandNew(frmMain& w);
-    static void CommandReport(frmMain& w, const QString& name, qint64 e);
+    static void CommandReport(frmMain& w, WindowId report, qint64 e);
     static void CommandPaste(frmMain& w, bool andContinue);
     static void CommandFindEvent(frmMain& w);
     static void CommandFindType(frmMain& w, qint64 eTypeId);

@@ -7,7 +7,6 @@
 
 namespace GridPaint {
 
-QColor Color(quint32 rgb) { return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
 
 int LineHeight(const QPainter& g) { return QFontMetrics(g.font()).height(); }
 

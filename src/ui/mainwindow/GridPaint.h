@@ -12,9 +12,6 @@
 
 namespace GridPaint {
 
-// 0xRRGGBB as a colour.
-QColor Color(quint32 rgb);
-
 // The height of one text line in the painter's font (whole pixels).
 int LineHeight(const QPainter& g);
 

@@ -5,14 +5,16 @@
 // program's main window (Instance()); File > New Window opens further ones,
 // each with its own grid, tabs and state.
 //
-// The window is built in a fixed order: its frame and menu bar, then its
-// controls in three steps, then the menu handlers. Every control is created,
-// named, given its design values and only then connected to its handler, so
-// building the window runs no handler. Positions in the design tables are
-// pixels from the top-left corner of the content area (below the menu bar),
-// also for controls that sit inside another control; anchored edges keep
-// their distance when the window is resized (Controls::SetAnchors).
+// The window's controls are declared by its design table (frmMainDesign.cpp):
+// the Form base makes them on the content area below the menu bar, places
+// them (rectangles are pixels from the content area's top-left corner, also
+// for controls inside another control), keeps their anchored edges and sets
+// the tab order. The window then gives them the settings the table cannot
+// say, and only then connects them to its handlers, so building the window
+// runs no handler; the menu handlers are bound last.
 
+#include "app/Windows.h"
+#include "controls/Form.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 
@@ -54,6 +56,9 @@ class Canvas;
 namespace orvo {
 class Graphics;
 }
+namespace GridQuery {
+struct GridGeometry;
+}
 
 // The menu items of the main window's bar, in the order of its menus.
 #define BRELLWICK_MAIN_MENU_ITEMS(X)                                                                               \
@@ -81,7 +86,7 @@ class Graphics;
     X(HelpMenu) X(HelpAbout) X(HelpCheckForUpdates)
 
 // The items whose command the window handles: each has the handler
-// _<item>_Action, bound by AddMenuHandlers.
+// <item>_Action, bound by AddMenuHandlers.
 #define BRELLWICK_MAIN_MENU_COMMANDS(X)                                                                            \
     X(FileNewWindow) X(FileOpenDatabase) X(FileLogin) X(FileChangePassword) X(ImportStaffNames)                  \
     X(ImportStaffSkills) X(ImportCamperNames) X(ImportMedications) X(ImportDietaryInformation)                    \
@@ -101,9 +106,12 @@ class Graphics;
     X(ToolsInitProcedures) X(ToolsFixEventsDayofCamp) X(ToolsSlackIntegration) X(ToolsNewDatabase)               \
     X(ToolsCamperView) X(HelpAbout) X(HelpCheckForUpdates)
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public Form {
     Q_OBJECT
 public:
+    // The controls of the window, one row each.
+    static const FormDesign& DesignTable();
+
     // ------------------------------------------------------------ control classes of this window
     // (defined in mainwindow/frmMainControls.h)
 
@@ -113,11 +121,11 @@ public:
     // A member of the Staff / Camper radio-button pair; it knows its index.
     class radCamper_;
     // The grid's hover timer.
-    class _wrapper_timGrid;
+    class timGrid_;
     // The tab bar of open schedules.
     class tabMain_;
     // The connection of the version check.
-    class _wrapper_urlVersion;
+    class urlVersion_;
 
     // ------------------------------------------------------------ reaching the window
 
@@ -132,12 +140,13 @@ public:
     ~frmMain() override;
 
     // Windows, reports and imports that other parts of the program provide
-    // and the main window opens: "frmDept", "frmLog", "ImportStaffNames" ...
-    // Each registers how it opens from a main window; tests register
-    // recorders. `id` is the record it opens on (0 for none). An unregistered
-    // one tells the user that it is not available yet and opens nothing.
+    // and the main window opens: WindowId::Dept, WindowId::Log,
+    // WindowId::ImportStaffNames ... Each registers how it opens from a main
+    // window; tests register recorders. `id` is the record it opens on (0 for
+    // none). An unregistered one tells the user that it is not available yet
+    // and opens nothing.
     using Opener = std::function<bool(frmMain& from, qint64 id)>;
-    static void SetOpener(const QString& name, Opener opener);
+    static void SetOpener(WindowId window, Opener opener);
     static void ClearOpeners();
 
     // ------------------------------------------------------------ public state
@@ -214,9 +223,9 @@ public:
     QScrollBar* scrGrid = nullptr;
     Controls::Canvas* Grid = nullptr;
     QLabel* lblWDP = nullptr;
-    _wrapper_timGrid* timGrid = nullptr;
+    timGrid_* timGrid = nullptr;
     tabMain_* tabMain = nullptr;
-    _wrapper_urlVersion* urlVersion = nullptr;
+    urlVersion_* urlVersion = nullptr;
 
     // ------------------------------------------------------------ control event handlers
 
@@ -270,7 +279,7 @@ public:
     bool Grid_ContextualMenuAction(Controls::Canvas* sender, QAction* hitItem);
     void Grid_MouseEnter(Controls::Canvas* sender);
     void Grid_MouseExit(Controls::Canvas* sender);
-    void timGrid_Action(_wrapper_timGrid* sender);
+    void timGrid_Action(timGrid_* sender);
     void tabMain_Action(TabStrip* sender, TabButton* tab);
     void tabMain_SearchChanged(TabStrip* sender, TabButton* tab, bool enabled);
     void tabMain_TabRemoved(TabStrip* sender);
@@ -308,7 +317,7 @@ public:
     // command table itself (Permitted), as the menu dispatch does, so a
     // handler called directly refuses what its menu item would.
 
-#define BRELLWICK_MENU_HANDLER(name) bool _##name##_Action();
+#define BRELLWICK_MENU_HANDLER(name) bool name##_Action();
     BRELLWICK_MAIN_MENU_COMMANDS(BRELLWICK_MENU_HANDLER)
 #undef BRELLWICK_MENU_HANDLER
 
@@ -398,25 +407,6 @@ public:
     // the day (Find Time); the search on the database uses them.
     using ActLocInfo = FindTime::ActLocInfo;
     using PeriodInfo = FindTime::PeriodInfo;
-    // One "S/" cell of the staff-skills import.
-    struct structNewSkill {
-        qint64 StaffID = 0;
-        qint64 ActID = 0;
-        qint64 Level = 0;
-    };
-    // One "P/" cell: 1 for "+", -1 for "-".
-    struct structNewPreference {
-        qint64 StaffID = 0;
-        qint64 ActID = 0;
-        qint64 Interest = 0;
-    };
-    // One "N/" cell: the note title, ": " and the cell's text.
-    struct structNewNote {
-        qint64 StaffID = 0;
-        char Note[128] = {};
-        QString GetNote() const;
-        void SetNote(const QString& text);
-    };
 
 protected:
     explicit frmMain(QWidget* parent = nullptr);
@@ -494,6 +484,9 @@ private:
 
     QString GetColumnHeading(qint64 dayOfCamp);
     void DrawGrid(QPainter& g);
+    // Where the cells of the last drawing lie on the canvas: its columns and
+    // rows, and the days that are cells of the camp.
+    GridQuery::GridGeometry ShownGridGeometry() const;
     bool GridDP(qint64 x, qint64 y);
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
     void HoverTimer();
@@ -585,25 +578,11 @@ private:
 
     // The frame and the menu bar.
     void Layout();
-    // The controls of the week navigation and the selection panel; of the
-    // event pane, the toolbar and the grid; of the band below the tab bar and
-    // the version connection.
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-
-    // Gives the control its design rectangle (content coordinates), anchors
-    // and tab order. A control on a page of a tab panel takes its place
-    // whenever the panel lays its pages out (PlacePages).
-    void Place(QWidget* control, int left, int top, int width, int height, unsigned anchors, int tabOrder);
-    // Places the controls on the pages of one tab panel, from their design
-    // rectangles, the panel's size and the pages' place in it.
-    void PlacePages(QTabWidget* panel);
-    // Chains the keyboard focus of each parent's controls by their tab order.
-    void ApplyTabOrder();
-    // A bevel button with its icon and tooltip.
-    QToolButton* MakeBevelButton(QWidget* parent, const char* name, const QString& picture, const QString& tooltip,
-                                 bool toolbar);
+    // The window's reach to the controls the table made, with the settings
+    // the table cannot say; the hover timer and the version connection.
+    void TakeControls();
+    // Every control's events to the window's handlers.
+    void ConnectControls();
 
     // ------------------------------------------------------------ helpers of the handlers
 
@@ -621,29 +600,13 @@ private:
     // now, by its row in the command table (Menus::CommandTable); refused, the
     // user is told as the row says and false returned.
     bool Permitted(const char* command);
-    // Runs the opener registered under the name (false when there is none).
-    bool Open(const QString& name, qint64 id = 0);
+    // Runs the opener registered for the window (false when there is none).
+    bool Open(WindowId window, qint64 id = 0);
     // The bar of this window.
     QAction* MenuItem(const char* name) const;
     void VersionReplyFinished(bool announce);
     bool IsTextControl(const QWidget* widget) const;
 
-    struct PagedControl {
-        QPointer<QWidget> Control;
-        QRect Design;  // content coordinates at the design size of the window
-        unsigned Anchors = 0;
-    };
-    struct PanelPages {
-        QPoint DesignTopLeft;  // of the panel, in content coordinates
-        QSize DesignSize;      // of the panel
-        std::vector<PagedControl> Controls;
-        bool Placed = false;
-    };
-    QHash<QTabWidget*, PanelPages> pages_;
-    // Design tab order of the controls, by parent.
-    QHash<QWidget*, std::vector<std::pair<int, QWidget*>>> tabOrder_;
-
-    QWidget* content_ = nullptr;
     QTimer* resizeEnd_ = nullptr;
     QNetworkReply* versionReply_ = nullptr;
     bool opened_ = false;

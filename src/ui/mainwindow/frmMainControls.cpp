@@ -7,7 +7,7 @@
 
 frmMain::WindowChild::~WindowChild() = default;
 
-void frmMain::WindowChild::_SetWindow(frmMain* window) { ownerWindow = window; }
+void frmMain::WindowChild::SetWindow(frmMain* window) { ownerWindow = window; }
 
 frmMain* frmMain::WindowChild::Window() const { return ownerWindow.data(); }
 
@@ -15,9 +15,9 @@ frmMain* frmMain::WindowChild::Window() const { return ownerWindow.data(); }
 
 frmMain::radCamper_::radCamper_(qint64 index, QWidget* parent) : QRadioButton(parent), index_(index) {}
 
-// ---------------------------------------------------------------- _wrapper_timGrid
+// ---------------------------------------------------------------- timGrid_
 
-frmMain::_wrapper_timGrid::_wrapper_timGrid(QObject* parent) : QTimer(parent) {}
+frmMain::timGrid_::timGrid_(QObject* parent) : QTimer(parent) {}
 
 // ---------------------------------------------------------------- tabMain_
 
@@ -36,6 +36,6 @@ void frmMain::tabMain_::dropEvent(QDropEvent* event)
     if (DropObject) DropObject(event->mimeData(), event->dropAction());
 }
 
-// ---------------------------------------------------------------- _wrapper_urlVersion
+// ---------------------------------------------------------------- urlVersion_
 
-frmMain::_wrapper_urlVersion::_wrapper_urlVersion(QObject* parent) : QNetworkAccessManager(parent) {}
+frmMain::urlVersion_::urlVersion_(QObject* parent) : QNetworkAccessManager(parent) {}

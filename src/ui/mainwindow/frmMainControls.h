@@ -24,11 +24,10 @@ public:
     qint64 Index = 0;
 
     // Links the object to its window (replacing any earlier link).
-    void _SetWindow(frmMain* window);
+    void SetWindow(frmMain* window);
     // The window, or nullptr before the link is set and once the window is gone.
     frmMain* Window() const;
-    qint64 _Index() const { return Index; }
-    void _SetIndex(qint64 index) { Index = index; }
+    void SetIndex(qint64 index) { Index = index; }
 
 private:
     // Weak: cleared when the window is destroyed.
@@ -45,9 +44,9 @@ private:
     qint64 index_;
 };
 
-class frmMain::_wrapper_timGrid : public QTimer, public frmMain::WindowChild {
+class frmMain::timGrid_ : public QTimer, public frmMain::WindowChild {
 public:
-    explicit _wrapper_timGrid(QObject* parent = nullptr);
+    explicit timGrid_(QObject* parent = nullptr);
 };
 
 class frmMain::tabMain_ : public TabStrip, public frmMain::WindowChild {
@@ -63,7 +62,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 };
 
-class frmMain::_wrapper_urlVersion : public QNetworkAccessManager, public frmMain::WindowChild {
+class frmMain::urlVersion_ : public QNetworkAccessManager, public frmMain::WindowChild {
 public:
-    explicit _wrapper_urlVersion(QObject* parent = nullptr);
+    explicit urlVersion_(QObject* parent = nullptr);
 };

@@ -60,7 +60,7 @@ void frmMain::FindTime()
     if (const FindTime::ResultsOpener& opener = FindTime::CurrentResultsOpener())
         opener(outcome.Free);
     else
-        Open(QStringLiteral("frmFindTime"), outcome.Free.BunkID);
+        Open(WindowId::FindTime, outcome.Free.BunkID);
 }
 
 // ---------------------------------------------------------------- search criteria

@@ -2,10 +2,12 @@
 // information text, the background, the heading band with today marked, the
 // period rows, the cell tables and the one layered query whose rows fill
 // them. The cells are painted by PaintGridCells and the drawing finished by
-// FinishGrid. Also the mapping of a canvas position to a cell and the redraw.
+// FinishGrid. Also the geometry of the drawing on screen, through which
+// canvas positions map to cells (GridQuery::MapPosition), and the redraw.
 
 #include "mainwindow/frmMain.h"
 
+#include "controls/Colours.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -41,8 +43,6 @@ namespace {
 constexpr int kBusyRetryMs = 50;
 // The heading cell of today.
 constexpr quint32 kTodayColor = 0xFFFF48;
-
-QColor Theme(qint64 code) { return GridPaint::Color(Data::ThemeColor(code)); }
 
 // Shows the wait cursor while it lives and puts the pointer back however the
 // drawing ends: a failed query, an empty grid, a printout or the finish.
@@ -133,7 +133,7 @@ void frmMain::DrawGrid(QPainter& g)
     // ---- background
     const int width = printing_ ? printing_->Size.width() : g.device()->width();
     const int height = printing_ ? printing_->Size.height() : g.device()->height();
-    g.fillRect(0, 0, width, height, Theme(Data::kColorActivityBG));
+    g.fillRect(0, 0, width, height, Controls::ThemeColour(Data::kColorActivityBG));
     QFont font = g.font();
     font.setItalic(false);
     g.setFont(font);
@@ -160,7 +160,7 @@ void frmMain::DrawGrid(QPainter& g)
     const qint64 R = Data::GridRowHeight;
     const qint64 bottomEdge = H + P * R;
 
-    const QColor lines = Theme(Data::kColorNormal);
+    const QColor lines = Controls::ThemeColour(Data::kColorNormal);
     g.setPen(lines);
     g.drawLine(QPointF(margin, 0), QPointF(margin, bottomEdge));
 
@@ -177,7 +177,7 @@ void frmMain::DrawGrid(QPainter& g)
         const QString heading = GetColumnHeading(day);
         QColor textColor = lines;
         if (date.year() == today.year() && date.dayOfYear() == today.dayOfYear()) {
-            g.fillRect(QRectF(x + 1, -1, columnWidth, H), GridPaint::Color(kTodayColor));
+            g.fillRect(QRectF(x + 1, -1, columnWidth, H), Controls::Colour(kTodayColor));
             textColor = Qt::black;
         }
         const qint64 textWidth = metrics.horizontalAdvance(heading);
@@ -273,12 +273,8 @@ void frmMain::DrawGrid(QPainter& g)
     FinishGrid(g);
 }
 
-bool frmMain::GridDP(qint64 x, qint64 y)
+GridQuery::GridGeometry frmMain::ShownGridGeometry() const
 {
-    if (Data::CurrentUserID == 0 || GridRecordID == 0) {
-        GridPositionValid = false;
-        return false;
-    }
     GridQuery::GridGeometry geometry;
     geometry.MarginWidth = Data::GridMarginWidth;
     geometry.ColumnWidth = Data::GridColumnWidth;
@@ -288,7 +284,16 @@ bool frmMain::GridDP(qint64 x, qint64 y)
     geometry.Rows = static_cast<qint64>(GridRowToPerID.size());
     // A day the cell tables do not hold is no cell (a camp whose last week is short).
     geometry.DayLimit = std::min(Data::MaxWeek * 7, Data::MaxDay + 1);
-    const GridQuery::CellPosition at = GridQuery::MapPosition(geometry, x, y);
+    return geometry;
+}
+
+bool frmMain::GridDP(qint64 x, qint64 y)
+{
+    if (Data::CurrentUserID == 0 || GridRecordID == 0) {
+        GridPositionValid = false;
+        return false;
+    }
+    const GridQuery::CellPosition at = GridQuery::MapPosition(ShownGridGeometry(), x, y);
 
     bool changed = false;
     if (at.DayInRange && at.Day != GridDayOfCamp) {

@@ -103,8 +103,7 @@ QLabel* StatusLabel(frmMain& w)
 // A cell of a table, false outside it.
 bool CellFlag(const CellTable<bool>& table, qint64 day, qint64 row)
 {
-    if (day < 0 || row < 0 || day > table.LastDay() || row > table.LastRow()) return false;
-    return table.At(day, row);
+    return table.Holds(day, row) && table.At(day, row);
 }
 
 }  // namespace
@@ -244,8 +243,8 @@ bool GridEditor::MenuAction(frmMain& w, QAction* item)
     case MenuCommand::None: break;
     case MenuCommand::New: CommandNew(w); break;
     case MenuCommand::Edit: Events::EditEvent(e); break;
-    case MenuCommand::Report: CommandReport(w, GridEdit::kEventReport, e); break;
-    case MenuCommand::ReportNextPeriod: CommandReport(w, GridEdit::kCampersNextPeriod, e); break;
+    case MenuCommand::Report: CommandReport(w, WindowId::EventReport, e); break;
+    case MenuCommand::ReportNextPeriod: CommandReport(w, WindowId::CampersNextPeriod, e); break;
     case MenuCommand::Cut:
         w.CutEventID = e;
         w.CopyEventID = 0;
@@ -281,7 +280,7 @@ bool GridEditor::MenuAction(frmMain& w, QAction* item)
     case MenuCommand::FindType:
         if (item->data().toLongLong() != 0) CommandFindType(w, item->data().toLongLong());
         break;
-    case MenuCommand::FindStaff: w.Open(GridEdit::kFindStaff, e); break;
+    case MenuCommand::FindStaff: w.Open(WindowId::FindStaff, e); break;
     case MenuCommand::Unschedule: CommandUnschedule(w, e); break;
     case MenuCommand::ScheduleWithBunk: ScheduleWithBunk(w); break;
     case MenuCommand::Delete:
@@ -343,11 +342,11 @@ void GridEditor::CommandNew(frmMain& w)
     }
 }
 
-void GridEditor::CommandReport(frmMain& w, const QString& name, qint64 e)
+void GridEditor::CommandReport(frmMain& w, WindowId report, qint64 e)
 {
     // The reports print through the output engine's window, registered as
     // an opener; until it is there the user is told so.
-    w.Open(name, e);
+    w.Open(report, e);
 }
 
 void GridEditor::CommandPaste(frmMain& w, bool andContinue)

@@ -5,9 +5,11 @@
 
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "controls/Colours.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
+#include "grid/GridQuery.h"
 #include "mainwindow/GridPaint.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
@@ -23,45 +25,35 @@
 
 #include <algorithm>
 
-namespace {
-
-template <class T>
-bool HasCell(const CellTable<T>& table, qint64 day, qint64 row)
-{
-    return day >= 0 && row >= 0 && day <= table.LastDay() && row <= table.LastRow();
-}
-
-QColor Theme(qint64 code) { return GridPaint::Color(Data::ThemeColor(code)); }
-
-}  // namespace
-
 void frmMain::PaintGridCells(QPainter& g)
 {
     const qreal L = GridPaint::LineHeight(g);
-    const qreal H = static_cast<qreal>(Data::GridTop);
     const qreal R = static_cast<qreal>(Data::GridRowHeight);
     const qreal W = static_cast<qreal>(Data::GridColumnWidth);
+    const GridQuery::GridGeometry geometry = ShownGridGeometry();
     const qint64 rows = static_cast<qint64>(GridRowToPerID.size());
     // A day past the cell tables (a range changed under a scrolled grid) has
     // no cells to paint.
     const qint64 lastDay = std::min(GridLastColDay, CEvents.LastDay());
 
-    const QColor smudge = Theme(Data::kColorSmudge);
-    const QColor group = Theme(Data::kColorGroup);
-    const QColor normal = Theme(Data::kColorNormal);
-    const QColor error = Theme(Data::kColorError);
+    const QColor smudge = Controls::ThemeColour(Data::kColorSmudge);
+    const QColor group = Controls::ThemeColour(Data::kColorGroup);
+    const QColor normal = Controls::ThemeColour(Data::kColorNormal);
+    const QColor error = Controls::ThemeColour(Data::kColorError);
 
-    qreal x = static_cast<qreal>(Data::GridMarginWidth) + 2;
-    for (qint64 day = GridCol1Day; day <= GridLastColDay; ++day, x += W) {
+    for (qint64 day = GridCol1Day; day <= GridLastColDay; ++day) {
         if (day < 0 || day > lastDay) continue;
-        qreal y = L + H;
-        for (qint64 r = 0; r < rows; ++r, y += R) {
-            if (!HasCell(CEvents, day, r)) break;
+        for (qint64 r = 0; r < rows; ++r) {
+            if (!CEvents.Holds(day, r)) break;
+            // The text starts 2 pixels into the cell, its first baseline one line down.
+            const QPoint topLeft = GridQuery::CellTopLeft(geometry, day, r);
+            const qreal x = topLeft.x() + 2;
+            const qreal y = topLeft.y() + L;
             const QRectF background(x - 1, y - L + 1, W - 1, R - 2);
             const qint64 periodType = r < static_cast<qint64>(RowPeriodType.size()) ? RowPeriodType[size_t(r)] : 0;
-            if (periodType == 2) g.fillRect(background, Theme(Data::kColorMealBG));
-            if (HasCell(CEventsSearch, day, r) && CEventsSearch.At(day, r))
-                g.fillRect(background, Theme(Data::kColorSearch));
+            if (periodType == 2) g.fillRect(background, Controls::ThemeColour(Data::kColorMealBG));
+            if (CEventsSearch.Holds(day, r) && CEventsSearch.At(day, r))
+                g.fillRect(background, Controls::ThemeColour(Data::kColorSearch));
 
             const qint64 cell = CEvents.At(day, r);
             if (cell == 0) continue;
@@ -72,24 +64,24 @@ void frmMain::PaintGridCells(QPainter& g)
             }
 
             const qint64 e = cell;
-            if (EventChainedFrom.value(e, false) && HasCell(SmudgeTop, day, r))
+            if (EventChainedFrom.value(e, false) && SmudgeTop.Holds(day, r))
                 SmudgeTop.At(day, r) = GridPaint::LowerHalfDisc(g, x + W / 2 - 17, y - L, smudge);
-            if (HasCell(CEventsContinues, day, r)) CEventsContinues.At(day, r) = false;
-            if (Data::ShowGroup && HasCell(CEventsGroupStatus, day, r) && CEventsGroupStatus.At(day, r) >= 1 &&
-                HasCell(EventGroup, day, r))
+            if (CEventsContinues.Holds(day, r)) CEventsContinues.At(day, r) = false;
+            if (Data::ShowGroup && CEventsGroupStatus.Holds(day, r) && CEventsGroupStatus.At(day, r) >= 1 &&
+                EventGroup.Holds(day, r))
                 EventGroup.At(day, r) =
                     GridPaint::GroupMark(g, x + W - 18, y - 12, CEventsGroupStatus.At(day, r) == 2, group);
             if (EventChainsOn.value(e, false)) {
-                if (HasCell(SmudgeBottom, day, r))
+                if (SmudgeBottom.Holds(day, r))
                     SmudgeBottom.At(day, r) = GridPaint::UpperHalfDisc(g, x + W / 2 - 17, y - L + R - 14, smudge);
-                if (HasCell(CEventsContinues, day, r)) CEventsContinues.At(day, r) = true;
+                if (CEventsContinues.Holds(day, r)) CEventsContinues.At(day, r) = true;
             }
 
             QFont font = g.font();
             font.setItalic(EventHidden.value(e, false));
             g.setFont(font);
             const auto color = EventColor.constFind(e);
-            const QColor text = color == EventColor.cend() ? normal : GridPaint::Color(*color);
+            const QColor text = color == EventColor.cend() ? normal : Controls::Colour(*color);
 
             GridPaint::DrawLine(g, EventText1.value(e), x, y, W - 2, text);
             if (3 * L < R) {

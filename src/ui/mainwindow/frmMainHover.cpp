@@ -24,8 +24,7 @@ void frmMain::HoverTimer()
 bool frmMain::GridCellDetails(QString& text)
 {
     // A position past the days the drawing's tables hold has nothing to show.
-    if (GridDayOfCamp < 0 || GridDayOfCamp > CEvents.LastDay() || GridRow < 0 || GridRow > CEvents.LastRow())
-        return false;
+    if (!CEvents.Holds(GridDayOfCamp, GridRow)) return false;
     HoverDetails::CellInput cell;
     cell.ItemType = GridItemType;
     cell.RecordID = GridRecordID;

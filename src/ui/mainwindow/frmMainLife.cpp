@@ -8,7 +8,6 @@
 
 #include "app/Menus.h"
 #include "app/Startup.h"
-#include "controls/Anchors.h"
 #include "controls/ControlSupport.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -25,8 +24,6 @@
 #include "model/People.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
-#include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,14 +58,11 @@ QDate SQLDate(const QString& text)
 void frmMain::Event_Open()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    // The grid fills the room below the tab bar, down to 51 pixels above the
-    // bottom; from then on its anchors carry it.
-    Grid->setGeometry(tabMain->x(), tabMain->y() + tabMain->height(), tabMain->width() - 20,
-                      content_->height() - 260);
-    Controls::SetAnchors(Grid, Controls::AnchorAll);
-    // Only the program's main window takes the remembered place; a further
-    // window is placed by the window that opened it and moves nothing else.
-    if (this == OpenInstance()) Globals::RestoreWindowPlace(QStringLiteral("frmMain"), this);
+    // The grid already fills the room below the tab bar (its rectangle in the
+    // design table), and its anchors carry it. Only the program's main window
+    // takes the remembered place; a further window is placed by the window
+    // that opened it and moves nothing else.
+    if (this == OpenInstance()) RestorePlace();
     timGrid->setInterval(int(std::max<qint64>(1, Data::GridHoverTimer)));
     ShowOptionButtons();
     tabSelector->setTabText(0, Data::BunkWordPlural);
@@ -124,7 +118,7 @@ bool frmMain::Event_KeyDown(const QString& key)
     // the change log for a logged-in user.
     if (code == kCtrlZ && !IsTextControl(QApplication::focusWidget()) &&
         Menus::Check(Menus::Needs{true, Menus::kNoRight}, Menus::SessionState::Current()) == Menus::Refusal::None)
-        _ToolsLog_Action();
+        ToolsLog_Action();
     return false;
 }
 
@@ -136,7 +130,7 @@ void frmMain::Event_Close()
     // whichever window closes; the options file is written at exit.
     StoreOpenTabs();
     frmMain* main = OpenInstance();
-    Globals::SaveWindowPlace(QStringLiteral("frmMain"), main ? main : this);
+    (main ? main : this)->SavePlace();
     if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
     // Closing a main window ends the program, whatever else is open.
     Startup::RequestQuit();
@@ -175,7 +169,7 @@ void frmMain::SetWeeks()
 {
     // The chooser sets the active days itself when the user confirms; the
     // rest follows either way.
-    Open(QStringLiteral("frmSetDays"), 1);  // mode 1: the active days
+    Open(WindowId::SetDays, 1);  // mode 1: the active days
     if (Data::DBConnected) Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
     scrGrid->setValue(0);
     UpdateGrid();
@@ -197,5 +191,5 @@ void frmMain::CheckPublishedDates()
     if (MessageBox(kIconCaution, QStringLiteral("Published dates are in the past!"),
                    QStringLiteral("Mobile App isn't useful for past date."), QStringLiteral("Fix Now"), QString(),
                    QStringLiteral("Fix Later"), 1) == 1)
-        Open(QStringLiteral("frmDB"));
+        Open(WindowId::DB);
 }

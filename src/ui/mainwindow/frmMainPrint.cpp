@@ -78,7 +78,7 @@ void frmMain::SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVari
 bool frmMain::RunDatabaseCheck(bool repair)
 {
     const orvo::ReportCallback check = DatabaseCheck();
-    if (!check) return Open(repair ? QStringLiteral("RepairDatabase") : QStringLiteral("CheckDatabase"));
+    if (!check) return Open(repair ? WindowId::RepairDatabase : WindowId::CheckDatabase);
     QVariantHash params;
     params.insert(QStringLiteral("Callback"), QVariant::fromValue(check));
     params.insert(QStringLiteral("Repair"), repair);
@@ -100,7 +100,7 @@ bool frmMain::StaffConfidential()
     return numeric && value != 0;
 }
 
-bool frmMain::_FilePrint_Action()
+bool frmMain::FilePrint_Action()
 {
     if (!Permitted("FilePrint")) return false;
     QVariantHash params;

@@ -183,7 +183,7 @@ void frmMain::slLevel_ValueChanged(QSlider*) { UpdateLevelSlider(); }
 
 void frmMain::cmdFace_Action(QToolButton*)
 {
-    if (GridItemType == ItemType::Staff) Open(QStringLiteral("frmStaff"), GridRecordID);
+    if (GridItemType == ItemType::Staff) Open(WindowId::Staff, GridRecordID);
 }
 
 // ---------------------------------------------------------------- schedule actions
@@ -194,7 +194,7 @@ void frmMain::cmdQuick_Action(QToolButton* sender)
         // The chooser preselects the kept choice and answers 0 for a cancel;
         // a chooser that could not be shown counts as cancelled.
         Data::QuickActLocID = QuickModeActLocID;
-        if (!Open(QStringLiteral("frmSetQuick"), QuickModeActLocID)) Data::QuickActLocID = 0;
+        if (!Open(WindowId::SetQuick, QuickModeActLocID)) Data::QuickActLocID = 0;
         if (Data::QuickActLocID != 0) {
             QuickModeEnabled = true;
             rectQuickMode->setVisible(true);
@@ -218,13 +218,13 @@ void frmMain::cmdQuick_Action(QToolButton* sender)
 void frmMain::cmdBunk_Action(QToolButton*)
 {
     if (Data::UpdatePriv && GridItemType == ItemType::Staff && !radCamper[1]->isChecked())
-        Open(QStringLiteral("frmWithBunk"), GridRecordID);
+        Open(WindowId::WithBunk, GridRecordID);
 }
 
 void frmMain::cmdSignups_Action(QToolButton*)
 {
     // A new requests window on every click.
-    if (GridItemType == ItemType::Staff) Open(QStringLiteral("frmCamperRequests"), GridRecordID);
+    if (GridItemType == ItemType::Staff) Open(WindowId::CamperRequests, GridRecordID);
 }
 
 void frmMain::cmdActLocSched_Action(QPushButton*)
@@ -233,7 +233,7 @@ void frmMain::cmdActLocSched_Action(QPushButton*)
         SelectAnActivity();
         return;
     }
-    if (GridRecordID > 0) Open(QStringLiteral("frmAutoSched"), GridRecordID);
+    if (GridRecordID > 0) Open(WindowId::AutoSched, GridRecordID);
 }
 
 void frmMain::cmdLiveBunkActSum_Action(QToolButton*)
@@ -247,7 +247,7 @@ void frmMain::cmdLiveBunkActSum_Action(QToolButton*)
     // The report may send its output elsewhere (a user without the print
     // right gets the screen); the toolbar's choice stands afterwards.
     const qint64 printTo = Data::PrintTo;
-    Open(QStringLiteral("PrintBunkActivitySummary"), *actId);
+    Open(WindowId::PrintBunkActivitySummary, *actId);
     Data::PrintTo = printTo;
     ShowOutputKind();
 }
@@ -259,5 +259,5 @@ void frmMain::cmdEditAct_Pressed(QToolButton*)
         return;
     }
     // The editor selects the activity when it lists it, and shows itself either way.
-    Open(QStringLiteral("frmActivity"), ActIDOfActLoc(GridRecordID));
+    Open(WindowId::Activity, ActIDOfActLoc(GridRecordID));
 }

@@ -128,22 +128,22 @@ void frmMain::EnableToolbarCommands()
 
 void frmMain::tbPeople_Action(QToolButton*)
 {
-    if (Permitted("tbPeople")) Open(QStringLiteral("frmStaff"));
+    if (Permitted("tbPeople")) Open(WindowId::Staff);
 }
 
 void frmMain::tbReports_Action(QToolButton*)
 {
-    if (Permitted("tbReports")) Open(QStringLiteral("frmReports"));
+    if (Permitted("tbReports")) Open(WindowId::Reports);
 }
 
 void frmMain::tbSignups_Action(QToolButton*)
 {
-    if (Permitted("tbSignups")) Open(QStringLiteral("frmPrepSignup"));
+    if (Permitted("tbSignups")) Open(WindowId::PrepSignup);
 }
 
 void frmMain::tbMealPrep_Action(QToolButton*)
 {
-    if (Permitted("tbMealPrep")) Open(QStringLiteral("frmMealPrep"));
+    if (Permitted("tbMealPrep")) Open(WindowId::MealPrep);
 }
 
 // Without the medical right it does nothing, silently (the button is hidden then).

@@ -138,10 +138,11 @@ protected:
         QApplication::processEvents();
         return window;
     }
-    // Registers a recorder under the name: each opening adds "name id" to opened.
-    void Record(const QString& name)
+    // Registers a recorder for the window: each opening adds "name id" to
+    // opened, the window's name as WindowName gives it.
+    void Record(WindowId window)
     {
-        frmMain::SetOpener(name, [this, name](frmMain& from, qint64 id) {
+        frmMain::SetOpener(window, [this, name = WindowName(window)](frmMain& from, qint64 id) {
             opened << name + QLatin1Char(' ') + QString::number(id);
             openedFrom.push_back(&from);
             return true;

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -53,35 +54,35 @@ enum class Refused { Told, Own, Silent };
 struct RightCase {
     const char* Command;
     unsigned Needs;
-    // The window the command opens; nullptr: it writes to the database (run
+    // The window the command opens; none: it writes to the database (run
     // with the right by the database test below) or, for tbMedical, shows the
     // medication main window.
-    const char* Opens;
+    std::optional<WindowId> Opens;
     Refused Refusal = Refused::Told;
     qint64 OpenedWith = 0;  // the record it opens the window on
 };
 
 const RightCase kRightCases[] = {
-    {"ImportStaffNames", kAdmin | kUpdate, "ImportStaffNames"},
-    {"ImportStaffSkills", kAdmin | kUpdate, "ImportStaffSkills"},
-    {"ImportCamperNames", kAdmin | kUpdate, "ImportCamperNames"},
-    {"ImportMedications", kAdmin | kMedical, "ImportMedications"},
-    {"ImportDietaryInformation", kUpdate, "ImportDietaryInformation"},
-    {"DatabaseActivities", kActivities, "frmActivity"},
-    {"DatabaseActivityCategories", kActivities, "frmCategory"},
-    {"DatabaseUsers", kAdmin, "frmUsers"},
-    {"DatabaseCustomize", kAdmin, "frmDB", Refused::Own},
-    {"RequestsSingleChoice", kUpdate, "frmRequestsSimple"},
-    {"RequestsMultipleChoices", kUpdate, "frmRequests"},
-    {"SchedulingBatchEvents", kUpdate, "frmEventBatch"},
-    {"SchedulingSpecial", kAdmin | kUpdate, "frmSpecial"},
-    {"SchedulingCounselorFollow", kUpdate, "frmWithBunk", Refused::Silent, -1},  // for no single counselor
-    {"SchedulingMissingCampers", kAdmin | kUpdate, "frmMissingPersons"},
-    {"ToolsRepairDatabase", kAdmin | kUpdate, "RepairDatabase"},
-    {"ToolsInitViews", kAdmin, nullptr},
-    {"ToolsInitProcedures", kAdmin, nullptr},
-    {"ToolsFixEventsDayofCamp", kAdmin | kUpdate, nullptr},
-    {"tbMedical", kMedical, nullptr, Refused::Silent},
+    {"ImportStaffNames", kAdmin | kUpdate, WindowId::ImportStaffNames},
+    {"ImportStaffSkills", kAdmin | kUpdate, WindowId::ImportStaffSkills},
+    {"ImportCamperNames", kAdmin | kUpdate, WindowId::ImportCamperNames},
+    {"ImportMedications", kAdmin | kMedical, WindowId::ImportMedications},
+    {"ImportDietaryInformation", kUpdate, WindowId::ImportDietaryInformation},
+    {"DatabaseActivities", kActivities, WindowId::Activity},
+    {"DatabaseActivityCategories", kActivities, WindowId::Category},
+    {"DatabaseUsers", kAdmin, WindowId::Users},
+    {"DatabaseCustomize", kAdmin, WindowId::DB, Refused::Own},
+    {"RequestsSingleChoice", kUpdate, WindowId::RequestsSimple},
+    {"RequestsMultipleChoices", kUpdate, WindowId::Requests},
+    {"SchedulingBatchEvents", kUpdate, WindowId::EventBatch},
+    {"SchedulingSpecial", kAdmin | kUpdate, WindowId::Special},
+    {"SchedulingCounselorFollow", kUpdate, WindowId::WithBunk, Refused::Silent, -1},  // for no single counselor
+    {"SchedulingMissingCampers", kAdmin | kUpdate, WindowId::MissingPersons},
+    {"ToolsRepairDatabase", kAdmin | kUpdate, WindowId::RepairDatabase},
+    {"ToolsInitViews", kAdmin, std::nullopt},
+    {"ToolsInitProcedures", kAdmin, std::nullopt},
+    {"ToolsFixEventsDayofCamp", kAdmin | kUpdate, std::nullopt},
+    {"tbMedical", kMedical, std::nullopt, Refused::Silent},
 };
 
 const unsigned kUsers[] = {0,      kAdmin,           kUpdate,           kMedical, kActivities,
@@ -93,7 +94,7 @@ bool IsButton(const char* command) { return QByteArray(command).startsWith("tb")
 std::function<bool(frmMain*)> Handler(const std::string& command)
 {
     static const std::map<std::string, bool (frmMain::*)()> menu = {
-#define BRELLWICK_HANDLER(name) {#name, &frmMain::_##name##_Action},
+#define BRELLWICK_HANDLER(name) {#name, &frmMain::name##_Action},
         BRELLWICK_MAIN_MENU_COMMANDS(BRELLWICK_HANDLER)
 #undef BRELLWICK_HANDLER
     };
@@ -142,7 +143,7 @@ TEST_F(CommandRights, MenuItemToolbarButtonAndHandlerAgreeForUsersWithAndWithout
 {
     frmMain* w = Open();
     for (const RightCase& c : kRightCases)
-        if (c.Opens) Record(QLatin1String(c.Opens));
+        if (c.Opens) Record(*c.Opens);
 
     for (unsigned rights : kUsers) {
         User(rights).Apply();
@@ -177,7 +178,7 @@ TEST_F(CommandRights, MenuItemToolbarButtonAndHandlerAgreeForUsersWithAndWithout
                     if (!IsButton(c.Command)) EXPECT_EQ(result, held);
                 }
                 if (c.Opens) {
-                    const QString expected = QLatin1String(c.Opens) + QLatin1Char(' ') + QString::number(c.OpenedWith);
+                    const QString expected = WindowName(*c.Opens) + QLatin1Char(' ') + QString::number(c.OpenedWith);
                     EXPECT_EQ(opened, held ? QStringList{expected} : QStringList{});
                 } else if (IsButton(c.Command)) {
                     EXPECT_EQ(MedicationWindowShown(), held);
@@ -194,16 +195,16 @@ TEST_F(CommandRights, TheToolbarsWindowButtonsGoThroughTheChecksOfTheirMenuItems
     struct Case {
         const char* Button;
         const char* MenuItem;  // the item it follows; nullptr for none
-        const char* Opens;
+        WindowId Opens;
         const char* Caption;  // as a refusal names it
     };
     const Case cases[] = {
-        {"tbPeople", "DatabasePeople", "frmStaff", "People (Staff & Campers)"},
-        {"tbReports", "FilePrintReports", "frmReports", "Print Reports & Schedules"},
-        {"tbSignups", "FilePrintSignupMaterials", "frmPrepSignup", "Print Signup Materials"},
-        {"tbMealPrep", nullptr, "frmMealPrep", "Meal Preparation"},
+        {"tbPeople", "DatabasePeople", WindowId::Staff, "People (Staff & Campers)"},
+        {"tbReports", "FilePrintReports", WindowId::Reports, "Print Reports & Schedules"},
+        {"tbSignups", "FilePrintSignupMaterials", WindowId::PrepSignup, "Print Signup Materials"},
+        {"tbMealPrep", nullptr, WindowId::MealPrep, "Meal Preparation"},
     };
-    for (const Case& c : cases) Record(QLatin1String(c.Opens));
+    for (const Case& c : cases) Record(c.Opens);
 
     // Nobody logged in: each button shows as its menu item does, and neither a
     // click nor its handler opens anything.
@@ -240,7 +241,7 @@ TEST_F(CommandRights, TheToolbarsWindowButtonsGoThroughTheChecksOfTheirMenuItems
         EXPECT_TRUE(button->isEnabled()) << c.Button;
         opened.clear();
         button->click();
-        EXPECT_EQ(opened, QStringList{QLatin1String(c.Opens) + QStringLiteral(" 0")}) << c.Button;
+        EXPECT_EQ(opened, QStringList{WindowName(c.Opens) + QStringLiteral(" 0")}) << c.Button;
     }
 
     // The window's activation brings the buttons up to date after a log-out.
@@ -288,7 +289,7 @@ TEST_F(CommandRightsDatabase, AWriterCalledWithoutItsRightRunsNoStatementAndWrit
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (?, 1, 'kept')"),
                                  {eventId}));
     int checks = 0;
-    frmMain::SetOpener(QStringLiteral("RepairDatabase"), [&checks](frmMain&, qint64) { return ++checks > 0; });
+    frmMain::SetOpener(WindowId::RepairDatabase, [&checks](frmMain&, qint64) { return ++checks > 0; });
     const auto dayOfCamp = [&] {
         Data::RowSet rows;
         EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {eventId}));
@@ -304,16 +305,16 @@ TEST_F(CommandRightsDatabase, AWriterCalledWithoutItsRightRunsNoStatementAndWrit
     };
     const Case cases[] = {
         {"fix days of camp, administrator without update", User(kAdmin), "You are not allowed to use",
-         &frmMain::_ToolsFixEventsDayofCamp_Action},
+         &frmMain::ToolsFixEventsDayofCamp_Action},
         {"fix days of camp, update without administrator", User(kUpdate), "You are not allowed to use",
-         &frmMain::_ToolsFixEventsDayofCamp_Action},
-        {"init views, update only", User(kUpdate), "You are not allowed to use", &frmMain::_ToolsInitViews_Action},
+         &frmMain::ToolsFixEventsDayofCamp_Action},
+        {"init views, update only", User(kUpdate), "You are not allowed to use", &frmMain::ToolsInitViews_Action},
         {"init procedures, update only", User(kUpdate | kMedical), "You are not allowed to use",
-         &frmMain::_ToolsInitProcedures_Action},
+         &frmMain::ToolsInitProcedures_Action},
         {"repair, administrator only", User(kAdmin), "You are not allowed to use",
-         &frmMain::_ToolsRepairDatabase_Action},
+         &frmMain::ToolsRepairDatabase_Action},
         {"reset the quality cache, nobody logged in", Session{.Connected = true}, "Nobody is logged in.",
-         &frmMain::_ToolsResetEventQualityCache_Action},
+         &frmMain::ToolsResetEventQualityCache_Action},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -334,13 +335,13 @@ TEST_F(CommandRightsDatabase, AWriterCalledWithoutItsRightRunsNoStatementAndWrit
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("Fixed 1 Event"), 1, kIconNote);
-        EXPECT_TRUE(window->_ToolsFixEventsDayofCamp_Action());
+        EXPECT_TRUE(window->ToolsFixEventsDayofCamp_Action());
     }
     EXPECT_EQ(dayOfCamp(), 0);
-    EXPECT_TRUE(window->_ToolsRepairDatabase_Action());
+    EXPECT_TRUE(window->ToolsRepairDatabase_Action());
     EXPECT_EQ(checks, 1);
     User(0).Apply();
-    EXPECT_TRUE(window->_ToolsResetEventQualityCache_Action());
+    EXPECT_TRUE(window->ToolsResetEventQualityCache_Action());
     EXPECT_EQ(cached(), 0);
 }
 

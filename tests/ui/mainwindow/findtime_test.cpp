@@ -301,6 +301,12 @@ TEST_F(FindTimeTest, TheChoiceIsRememberedForTheSecondButton)
     EXPECT_EQ(LoginTestAccess::FindTimeActID(window), act);
     EXPECT_EQ(window->cmdFindTime->size(), QSize(90, height));
     EXPECT_FALSE(window->cmdFindTimeAct->isHidden());
+    // Placing the page again (another page shown and back) keeps it narrow.
+    window->tabSelector->setCurrentIndex(1);
+    QApplication::processEvents();
+    window->tabSelector->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(window->cmdFindTime->size(), QSize(90, height));
     EXPECT_EQ(window->cmdFindTimeAct->text(), QStringLiteral("Canoe"));
 
     // The second button searches again for the bunk shown now, without asking.

@@ -23,22 +23,22 @@ class MainWindowControls : public MainWindowFixture {};
 
 TEST_F(MainWindowControls, TheWindowLinkIsWeakAndReplaceable)
 {
-    frmMain::_wrapper_timGrid timer;
-    frmMain::_wrapper_urlVersion connection;
+    frmMain::timGrid_ timer;
+    frmMain::urlVersion_ connection;
     frmMain::tabMain_ bar;
     for (frmMain::WindowChild* child :
          std::initializer_list<frmMain::WindowChild*>{&timer, &connection, &bar}) {
         EXPECT_EQ(child->Window(), nullptr) << "before the link is set";
-        child->_SetIndex(4);
-        EXPECT_EQ(child->_Index(), 4);
+        child->SetIndex(4);
+        EXPECT_EQ(child->Index, 4);
     }
     frmMain* first = Make();
     frmMain* second = Make();
-    timer._SetWindow(first);
+    timer.SetWindow(first);
     EXPECT_EQ(timer.Window(), first);
-    timer._SetWindow(second);
+    timer.SetWindow(second);
     EXPECT_EQ(timer.Window(), second);
-    bar._SetWindow(second);
+    bar.SetWindow(second);
     delete second;
     EXPECT_EQ(timer.Window(), nullptr) << "the window is gone";
     EXPECT_EQ(bar.Window(), nullptr);
@@ -138,7 +138,7 @@ TEST_F(VersionCheckFixture, AServerThatNeverAnswersLeavesTheWindowResponsiveUnti
     w->VersionTimeoutMs = 800;
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(w->_HelpCheckForUpdates_Action());
+    ASSERT_TRUE(w->HelpCheckForUpdates_Action());
     EXPECT_LT(clock.elapsed(), 500) << "the command returns at once";
     EXPECT_TRUE(w->VersionCheckRunning());
     EXPECT_FALSE(w->CheckVersion(true)) << "one check at a time";

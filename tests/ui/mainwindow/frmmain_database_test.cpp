@@ -115,7 +115,7 @@ TEST_F(MainWindowDatabase, ToolsRepairCommandsReportAFailureAndNeverSayDone)
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
         prompter->Expect(QStringLiteral("Fixing the days of camp failed."), 1, kIconStop);
-        EXPECT_FALSE(window->_ToolsFixEventsDayofCamp_Action());
+        EXPECT_FALSE(window->ToolsFixEventsDayofCamp_Action());
     }
     TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_timeoff"));
     Data::RowSet rows;
@@ -132,8 +132,8 @@ TEST_F(MainWindowDatabase, ToolsRepairCommandsReportAFailureAndNeverSayDone)
         const char* failed;
     };
     const Case cases[] = {
-        {"views", &frmMain::_ToolsInitViews_Action, 20, "Database Views not reset: "},
-        {"procedures", &frmMain::_ToolsInitProcedures_Action, 26, "Database Procedures not reset: "},
+        {"views", &frmMain::ToolsInitViews_Action, 20, "Database Views not reset: "},
+        {"procedures", &frmMain::ToolsInitProcedures_Action, 26, "Database Procedures not reset: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

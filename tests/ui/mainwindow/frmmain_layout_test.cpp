@@ -1,7 +1,8 @@
-// The main window's layout: every control at its design place at the default
-// size, what stretches and what moves when the window is resized, the states
-// right after construction and after the open event, and that building the
-// window runs no handler.
+// The main window's layout behaviour: its smallest size, the controls on the
+// panels' pages, the states right after construction and after the open
+// event, that building the window runs no handler, and the grid drawn once
+// after a resize. Where each control stands and what its anchors do is
+// checked over the design table (tests/ui/controls/form_designs_test.cpp).
 
 #include "mainwindow/MainWindowTestSupport.h"
 
@@ -24,133 +25,7 @@ namespace {
 
 using namespace MainWindowTest;
 
-struct Placed {
-    const char* Name;
-    int Index;  // member of radCamper, else -1
-    QRect Design;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) { return out << p.Name; }
-
-// Every control with a face, at the default content size of 870 by 468, the
-// grid fitted below the tab bar.
-const std::vector<Placed>& DesignPlaces()
-{
-    static const std::vector<Placed> places = {
-        {"cmdPrevWeek", -1, {295, 141, 35, 35}},
-        {"cmdNextWeek", -1, {340, 141, 35, 35}},
-        {"pbarMain", -1, {738, 448, 132, 22}},
-        {"tabSelector", -1, {10, 57, 273, 119}},
-        {"cbxSelectBunk", -1, {20, 125, 175, 20}},
-        {"cmdSelectPeople", -1, {20, 90, 80, 22}},
-        {"cmdSelectActLoc", -1, {20, 90, 80, 22}},
-        {"chAllEvents", -1, {20, 114, 220, 20}},
-        {"cmdSelectBunk", -1, {20, 90, 80, 22}},
-        {"cmdFace", -1, {115, 92, 33, 48}},
-        {"radCamper", 0, {25, 118, 85, 20}},
-        {"radCamper", 1, {25, 138, 85, 20}},
-        {"txtQuickMode", -1, {115, 145, 160, 20}},
-        {"cmdActLocSched", -1, {121, 90, 80, 22}},
-        {"cmdBunk", -1, {202, 92, 38, 48}},
-        {"slLevel", -1, {245, 92, 30, 48}},
-        {"chExcludeNoStaff", -1, {20, 150, 220, 20}},
-        {"cmdLiveBunkActSum", -1, {222, 90, 46, 22}},
-        {"cmdFindTime", -1, {140, 90, 125, 22}},
-        {"rectQuickMode", -1, {154, 87, 43, 57}},
-        {"cmdQuick", -1, {159, 92, 33, 48}},
-        {"cmdSignups", -1, {202, 92, 38, 48}},
-        {"cmdFindTimeAct", -1, {230, 90, 40, 22}},
-        {"chAllDept", -1, {20, 132, 220, 20}},
-        {"cbxSelectEType", -1, {100, 95, 170, 20}},
-        {"cmdEditAct", -1, {243, 137, 30, 30}},
-        {"cbxSelectDept", -1, {100, 130, 170, 20}},
-        {"Label1", -1, {20, 95, 80, 20}},
-        {"Label2", -1, {20, 130, 80, 20}},
-        {"tabEventInfo", -1, {387, 57, 473, 119}},
-        {"txtEventDetail", -1, {393, 90, 457, 78}},
-        {"txtErrorInfo", -1, {395, 90, 457, 76}},
-        {"txtInfo", -1, {392, 90, 457, 76}},
-        {"imgSmile", -1, {300, 64, 70, 70}},
-        {"lblStatus", -1, {5, 448, 540, 20}},
-        {"tbCanvas", -1, {5, 0, 855, 50}},
-        {"Rectangle2", -1, {195, 2, 130, 46}},
-        {"Rectangle1", -1, {8, 2, 163, 46}},
-        {"tbPDF", -1, {170, 5, 40, 40}},
-        {"tbScreen", -1, {50, 5, 40, 40}},
-        {"tbText", -1, {90, 5, 40, 40}},
-        {"tbMeals", -1, {350, 5, 40, 40}},
-        {"tbHidden", -1, {400, 5, 30, 40}},
-        {"tbWeeks", -1, {440, 5, 40, 40}},
-        {"lblWeeks", -1, {485, 8, 120, 35}},
-        {"tbPeople", -1, {610, 5, 40, 40}},
-        {"tbReports", -1, {660, 5, 40, 40}},
-        {"tbPrinter", -1, {10, 5, 40, 40}},
-        {"tbMedical", -1, {810, 5, 40, 40}},
-        {"tbSignups", -1, {710, 5, 40, 40}},
-        {"tbCSV", -1, {130, 5, 40, 40}},
-        {"tbMealPrep", -1, {760, 5, 40, 40}},
-        {"tbPortrait", -1, {199, 5, 40, 40}},
-        {"tbLandscape", -1, {239, 5, 40, 40}},
-        {"tbAutoOrient", -1, {279, 5, 40, 40}},
-        {"scrGrid", -1, {10, 419, 850, 20}},
-        {"Grid", -1, {10, 209, 830, 208}},
-        {"lblWDP", -1, {557, 448, 303, 20}},
-        {"tabMain", -1, {10, 185, 850, 24}},
-        {"Rectangle3", -1, {10, 209, 850, 5}},
-    };
-    return places;
-}
-
-QWidget* Find(frmMain* window, const Placed& place)
-{
-    if (place.Index >= 0) return window->radCamper[size_t(place.Index)];
-    return window->findChild<QWidget*>(QLatin1String(place.Name));
-}
-
-// What a resize by (dx, dy) does to a control: grows it, moves it, or neither.
-QRect Expected(const Placed& place, int dx, int dy)
-{
-    const QString name = QLatin1String(place.Name);
-    QRect r = place.Design;
-    // Stretch across: the event pane, its text areas, the toolbar, the status
-    // line, the scroll bar, the tab bar, the band below it and the grid.
-    static const QStringList wider = {"tabEventInfo", "txtEventDetail", "txtErrorInfo", "txtInfo", "tbCanvas",
-                                      "lblStatus",    "scrGrid",        "tabMain",      "Rectangle3", "Grid"};
-    if (wider.contains(name)) r.setWidth(r.width() + dx);
-    // Follow the right edge: the progress bar and the weekday label.
-    if (name == "pbarMain" || name == "lblWDP") r.translate(dx, 0);
-    // Follow the bottom edge: the status line, the scroll bar, the progress bar, the weekday label.
-    static const QStringList lower = {"pbarMain", "lblStatus", "scrGrid", "lblWDP"};
-    if (lower.contains(name)) r.translate(0, dy);
-    // Only the grid grows downwards.
-    if (name == "Grid") r.setHeight(r.height() + dy);
-    return r;
-}
-
 class MainWindowLayout : public MainWindowFixture {};
-
-TEST_F(MainWindowLayout, EveryControlStandsAtItsDesignPlaceAndResizingMovesOnlyTheAnchoredOnes)
-{
-    frmMain* window = Open();
-    ASSERT_EQ(window->centralWidget()->size(), QSize(870, 468));
-    for (const Placed& place : DesignPlaces()) {
-        QWidget* control = Find(window, place);
-        ASSERT_NE(control, nullptr) << place;
-        EXPECT_EQ(ContentRect(window, control), place.Design) << place;
-    }
-
-    const std::pair<int, int> changes[] = {{100, 100}, {-40, -118}, {250, 0}};
-    for (const auto& [dx, dy] : changes) {
-        ASSERT_TRUE(ResizeContent(window, QSize(870 + dx, 468 + dy))) << dx << "," << dy;
-        for (const Placed& place : DesignPlaces())
-            EXPECT_EQ(ContentRect(window, Find(window, place)), Expected(place, dx, dy))
-                << place << " after " << dx << "," << dy;
-    }
-    // And back: nothing has drifted on the way.
-    ASSERT_TRUE(ResizeContent(window, QSize(870, 468)));
-    for (const Placed& place : DesignPlaces())
-        EXPECT_EQ(ContentRect(window, Find(window, place)), place.Design) << place << " back at the design size";
-}
 
 TEST_F(MainWindowLayout, TheWindowIsNeverSmallerThanItsMinimum)
 {

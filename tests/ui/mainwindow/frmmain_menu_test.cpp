@@ -181,7 +181,7 @@ TEST_F(MainWindowMenus, HandlersRefuseWithoutTheSessionOrTheRightsTheyNeed)
         const char* What;
         Session S;
         std::function<bool(frmMain*)> Run;
-        const char* Opener;
+        WindowId Opener;
         const char* Message;  // prefix; nullptr: runs and opens
     };
     const Session loggedOut{.Connected = true};
@@ -190,45 +190,45 @@ TEST_F(MainWindowMenus, HandlersRefuseWithoutTheSessionOrTheRightsTheyNeed)
     const Session adminUpdate{.Connected = true, .UserID = 5, .Admin = true, .Update = true};
     const Case cases[] = {
         // Camp data needs a logged-in user, also where the menu enables the item always.
-        {"sessions, not connected", {}, &frmMain::_DatabaseSessions_Action, "frmSession",
+        {"sessions, not connected", {}, &frmMain::DatabaseSessions_Action, WindowId::Session,
          "No schedule database is connected."},
-        {"sessions, logged out", loggedOut, &frmMain::_DatabaseSessions_Action, "frmSession", "Nobody is logged in."},
-        {"time off plans, logged out", loggedOut, &frmMain::_DatabaseTimeOffPlans_Action, "frmTimeOffPlan",
+        {"sessions, logged out", loggedOut, &frmMain::DatabaseSessions_Action, WindowId::Session, "Nobody is logged in."},
+        {"time off plans, logged out", loggedOut, &frmMain::DatabaseTimeOffPlans_Action, WindowId::TimeOffPlan,
          "Nobody is logged in."},
-        {"export, logged out", loggedOut, &frmMain::_ExportScheduleData_Action, "ExportScheduleData",
+        {"export, logged out", loggedOut, &frmMain::ExportScheduleData_Action, WindowId::ExportScheduleData,
          "Nobody is logged in."},
-        {"scan, logged out", loggedOut, &frmMain::_SchedulingScan_Action, "frmScan", "Nobody is logged in."},
-        {"sessions, logged in", plain, &frmMain::_DatabaseSessions_Action, "frmSession", nullptr},
+        {"scan, logged out", loggedOut, &frmMain::SchedulingScan_Action, WindowId::Scan, "Nobody is logged in."},
+        {"sessions, logged in", plain, &frmMain::DatabaseSessions_Action, WindowId::Session, nullptr},
         // Rights named for the work.
-        {"users without admin", plain, &frmMain::_DatabaseUsers_Action, "frmUsers", "You are not allowed to use"},
-        {"users as admin", admin, &frmMain::_DatabaseUsers_Action, "frmUsers", nullptr},
-        {"activities without the right", admin, &frmMain::_DatabaseActivities_Action, "frmActivity",
+        {"users without admin", plain, &frmMain::DatabaseUsers_Action, WindowId::Users, "You are not allowed to use"},
+        {"users as admin", admin, &frmMain::DatabaseUsers_Action, WindowId::Users, nullptr},
+        {"activities without the right", admin, &frmMain::DatabaseActivities_Action, WindowId::Activity,
          "You are not allowed to use"},
-        {"batch events without update", admin, &frmMain::_SchedulingBatchEvents_Action, "frmEventBatch",
+        {"batch events without update", admin, &frmMain::SchedulingBatchEvents_Action, WindowId::EventBatch,
          "You are not allowed to use"},
-        {"staff names import, admin only", admin, &frmMain::_ImportStaffNames_Action, "ImportStaffNames",
+        {"staff names import, admin only", admin, &frmMain::ImportStaffNames_Action, WindowId::ImportStaffNames,
          "You are not allowed to use"},
-        {"staff skills import, admin and update", adminUpdate, &frmMain::_ImportStaffSkills_Action,
-         "ImportStaffSkills", nullptr},
-        {"medications, admin and update", adminUpdate, &frmMain::_ImportMedications_Action, "ImportMedications",
+        {"staff skills import, admin and update", adminUpdate, &frmMain::ImportStaffSkills_Action,
+         WindowId::ImportStaffSkills, nullptr},
+        {"medications, admin and update", adminUpdate, &frmMain::ImportMedications_Action, WindowId::ImportMedications,
          "You are not allowed to use"},
-        {"missing persons, plain user", plain, &frmMain::_SchedulingMissingCampers_Action, "frmMissingPersons",
+        {"missing persons, plain user", plain, &frmMain::SchedulingMissingCampers_Action, WindowId::MissingPersons,
          "You are not allowed to use"},
-        {"repair, admin only", admin, &frmMain::_ToolsRepairDatabase_Action, "RepairDatabase",
+        {"repair, admin only", admin, &frmMain::ToolsRepairDatabase_Action, WindowId::RepairDatabase,
          "You are not allowed to use"},
-        {"configure without admin", plain, &frmMain::_DatabaseCustomize_Action, "frmDB",
+        {"configure without admin", plain, &frmMain::DatabaseCustomize_Action, WindowId::DB,
          "You are not authorized to customize the database"},
-        {"configure as admin", admin, &frmMain::_DatabaseCustomize_Action, "frmDB", nullptr},
+        {"configure as admin", admin, &frmMain::DatabaseCustomize_Action, WindowId::DB, nullptr},
         {"special functions, restricted to a department",
          {.Connected = true, .UserID = 5, .Admin = true, .Update = true, .DeptID = 3},
-         &frmMain::_SchedulingSpecial_Action, "frmSpecial", "You are not authorized to do these functions."},
-        {"special functions", adminUpdate, &frmMain::_SchedulingSpecial_Action, "frmSpecial", nullptr},
+         &frmMain::SchedulingSpecial_Action, WindowId::Special, "You are not authorized to do these functions."},
+        {"special functions", adminUpdate, &frmMain::SchedulingSpecial_Action, WindowId::Special, nullptr},
         {"counselor follow", {.Connected = true, .UserID = 5, .Update = true},
-         &frmMain::_SchedulingCounselorFollow_Action, "frmWithBunk", nullptr},
+         &frmMain::SchedulingCounselorFollow_Action, WindowId::WithBunk, nullptr},
     };
     for (const Case& c : cases) {
         opened.clear();
-        Record(QLatin1String(c.Opener));
+        Record(c.Opener);
         c.S.Apply();
         ScopedPrompter prompter;
         if (c.Message) {
@@ -243,17 +243,17 @@ TEST_F(MainWindowMenus, HandlersRefuseWithoutTheSessionOrTheRightsTheyNeed)
 
     // Counselor Follow without the update right does nothing at all.
     opened.clear();
-    Record(QStringLiteral("frmWithBunk"));
+    Record(WindowId::WithBunk);
     admin.Apply();
     ScopedPrompter prompter;
-    EXPECT_FALSE(w->_SchedulingCounselorFollow_Action());
+    EXPECT_FALSE(w->SchedulingCounselorFollow_Action());
     EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(MainWindowMenus, TheMenuRefusesACampDataCommandForNobodyAndRunsItForAUser)
 {
     frmMain* w = Open();
-    Record(QStringLiteral("frmSignupDesc"));
+    Record(WindowId::SignupDesc);
     Session{.Connected = true}.Apply();
     {
         ScopedPrompter prompter;
@@ -270,12 +270,12 @@ TEST_F(MainWindowMenus, TheMenuRefusesACampDataCommandForNobodyAndRunsItForAUser
 TEST_F(MainWindowMenus, NewScheduleOpensOnlyAfterYes)
 {
     frmMain* w = Open();
-    Record(QStringLiteral("frmDBNew"));
+    Record(WindowId::DBNew);
     const char* const question = "Are you sure you want to create a new schedule database?";
     for (int answer : {3, 2, 1}) {
         ScopedPrompter prompter;
         prompter->Expect(QLatin1String(question), answer, kIconQuestion);
-        EXPECT_TRUE(w->_ToolsNewDatabase_Action());
+        EXPECT_TRUE(w->ToolsNewDatabase_Action());
         ASSERT_EQ(prompter->Seen().size(), 1u);
         EXPECT_EQ(prompter->Seen()[0].ActionCaption, QStringLiteral("Yes"));
         EXPECT_EQ(prompter->Seen()[0].DefaultCode, 2);
@@ -288,7 +288,7 @@ TEST_F(MainWindowMenus, NewScheduleOpensOnlyAfterYes)
 TEST_F(MainWindowMenus, CtrlZUndoesTextInAFieldAndOpensTheLogOnlyElsewhere)
 {
     frmMain* w = Open();
-    Record(QStringLiteral("frmLog"));
+    Record(WindowId::Log);
     Session{.Connected = true, .UserID = 5}.Apply();
     auto* field = new QLineEdit(w->centralWidget());
     field->setGeometry(600, 140, 100, 20);
@@ -346,7 +346,7 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<frmMain*>(top)) before.insert(top);
     EXPECT_EQ(before.size(), 1) << "a main window left behind by an earlier test";
-    ASSERT_TRUE(first->_FileNewWindow_Action());
+    ASSERT_TRUE(first->FileNewWindow_Action());
     frmMain* second = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<frmMain*>(top); main && !before.contains(top)) second = main;
@@ -369,7 +369,7 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     EXPECT_EQ(second->FilePrint()->text(), QStringLiteral("Print"));
     {
         ScopedPrompter prompter;
-        EXPECT_TRUE(second->_FilePrint_Action()) << "nothing printable is shown: handled, nothing said";
+        EXPECT_TRUE(second->FilePrint_Action()) << "nothing printable is shown: handled, nothing said";
     }
 
     // Each window's toolbar reports to its own handlers.
@@ -382,11 +382,11 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     first->tabMain->RemoveAllTabs();
     {
         ScopedPrompter prompter;
-        EXPECT_TRUE(first->_FilePrint_Action());
+        EXPECT_TRUE(first->FilePrint_Action());
     }
 
     // Camper View minimises the program's main window, not the window whose menu was used.
-    Record(QStringLiteral("frmCamperView"));
+    Record(WindowId::CamperView);
     second->ToolsCamperView()->trigger();
     EXPECT_EQ(opened.back(), QStringLiteral("frmCamperView 0"));
     EXPECT_EQ(openedFrom.back(), second);

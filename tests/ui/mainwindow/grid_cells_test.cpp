@@ -354,8 +354,19 @@ TEST(GridLayout, PositionsMapToCellsOfTheLastDrawing)
             EXPECT_EQ(at.Row, c.Row);
         }
     }
+    // And back: just inside a cell's top-left corner (its border lines) lies that cell.
+    for (const auto& [day, row] : {std::pair<qint64, qint64>{7, 0}, {8, 2}, {55, 1}}) {
+        const QPoint corner = GridQuery::CellTopLeft(g, day, row);
+        const auto at = GridQuery::MapPosition(g, corner.x() + 1, corner.y() + 1);
+        EXPECT_TRUE(at.Valid) << day << "," << row;
+        EXPECT_EQ(at.Day, day);
+        EXPECT_EQ(at.Row, row);
+    }
     g.RowHeight = 0;  // never drawn yet
     EXPECT_FALSE(GridQuery::MapPosition(g, 100, 100).Valid);
+    g.RowHeight = 40;
+    g.Col1Day = -2;  // no negative day is a cell
+    EXPECT_FALSE(GridQuery::MapPosition(g, 36, 15).DayInRange);
 }
 
 // ---------------------------------------------------------------- grids of a small known week

@@ -503,17 +503,17 @@ TEST_F(GridMenu, WindowsAndNavigation)
     // Windows still to come say so.
     prompter->Expect(QStringLiteral("This is not available yet."));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
-    std::vector<std::pair<QString, qint64>> opened;
-    for (const QString& name : {GridEdit::kEventReport, GridEdit::kCampersNextPeriod, GridEdit::kFindStaff})
-        frmMain::SetOpener(name, [&opened, name](frmMain&, qint64 id) {
-            opened.push_back({name, id});
+    std::vector<std::pair<WindowId, qint64>> opened;
+    for (WindowId window : {WindowId::EventReport, WindowId::CampersNextPeriod, WindowId::FindStaff})
+        frmMain::SetOpener(window, [&opened, window](frmMain&, qint64 id) {
+            opened.push_back({window, id});
             return true;
         });
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report")));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report Campers Next Period")));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
-    EXPECT_EQ(opened, (std::vector<std::pair<QString, qint64>>{
-                          {GridEdit::kEventReport, e}, {GridEdit::kCampersNextPeriod, e}, {GridEdit::kFindStaff, e}}));
+    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{
+                          {WindowId::EventReport, e}, {WindowId::CampersNextPeriod, e}, {WindowId::FindStaff, e}}));
 
     // Show Staff opens a tab per person (reusing an open one), the last current.
     window->FindTab(ItemType::Staff, ann);

@@ -10,6 +10,7 @@
 #include "model/events_fixture.h"
 
 #include "app/App.h"
+#include "controls/Colours.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "mainwindow/GridPaint.h"
@@ -30,7 +31,7 @@ constexpr int kWidth = 95;
 constexpr int kColumns = 3;
 constexpr int kRows = 4;
 
-QRgb Rgb(qint64 code) { return QColor(GridPaint::Color(Data::ThemeColor(code))).rgb(); }
+QRgb Rgb(qint64 code) { return Controls::ThemeColour(code).rgb(); }
 
 // A picture of a grid of kColumns days by kRows periods, the cell tables sized
 // for the whole camp (days 0..20) and cleared, the frame of days first.. and a

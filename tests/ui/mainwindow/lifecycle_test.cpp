@@ -20,7 +20,7 @@ TEST_F(MainWindowLife, TheWeekRangeRefillsScrollsBackAndRedrawsEvenWhenCancelled
     frmMain* w = Open();
     w->scrGrid->setRange(0, 40);
     w->scrGrid->setValue(21);
-    Record(QStringLiteral("frmSetDays"));  // the chooser closes without a choice
+    Record(WindowId::SetDays);  // the chooser closes without a choice
     const qint64 drawings = w->GridDrawings();
     w->tbWeeks->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmSetDays 1")}) << "asked for the active days";
@@ -74,7 +74,7 @@ protected:
     }
     void RecordOpenings()
     {
-        frmMain::SetOpener(QStringLiteral("frmDB"), [this](frmMain&, qint64) {
+        frmMain::SetOpener(WindowId::DB, [this](frmMain&, qint64) {
             ++settingsOpened;
             return true;
         });

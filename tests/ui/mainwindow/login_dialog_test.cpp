@@ -207,7 +207,7 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     AnswerConnections({});
     const qint64 sessionBefore = Data::DB->ThreadID();
 
-    second->_FileOpenDatabase_Action();
+    second->FileOpenDatabase_Action();
 
     EXPECT_EQ(connectionShown, 1);
     EXPECT_FALSE(loginShown);
@@ -266,7 +266,7 @@ TEST_F(LoginTest, AFailedConnectionIsTriedOnceMoreThenTheLoginDialogFollows)
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("The chosen database connection is incomplete."));
-        window->_FileOpenDatabase_Action();
+        window->FileOpenDatabase_Action();
     }
     EXPECT_EQ(connectionShown, 2);
     EXPECT_EQ(loginShown, 1);
@@ -298,7 +298,7 @@ TEST_F(LoginTest, WithoutAConnectionTheUserIsToldAndNobodyIsLoggedIn)
         prompter->Expect(QStringLiteral("The chosen database connection is incomplete."));
         prompter->Expect(QStringLiteral("The chosen database connection is incomplete."));
         prompter->Expect(QStringLiteral("Database is not connected."), 1, kIconCaution);
-        window->_FileOpenDatabase_Action();
+        window->FileOpenDatabase_Action();
         ASSERT_EQ(prompter->Seen().size(), 3u);
         EXPECT_EQ(prompter->Seen().back().Explanation,
                   QStringLiteral("Click Database, then Select/Connect to connect an existing database.  Or click File "

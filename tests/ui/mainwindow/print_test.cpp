@@ -149,7 +149,7 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
     Show(ItemType::Bunk, bunk);
     const qint64 drawings = window->GridDrawings();
     Data::PrintTo = orvo::kPrintToPDF;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     const QByteArray pdf = ReadFile(dialogs->FileName);
     EXPECT_EQ(PdfPages(pdf), 2) << "days 0..13, seven a page";
     EXPECT_TRUE(Landscape(pdf)) << MediaBox(pdf).width() << " x " << MediaBox(pdf).height();
@@ -162,7 +162,7 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
     // The user's orientation wins over the report's landscape.
     orvo::Orientation = orvo::kOrientationPortrait;
     Data::DayEnd = 6;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     const QByteArray portrait = ReadFile(dialogs->FileName);
     EXPECT_TRUE(Portrait(portrait));
     EXPECT_EQ(PdfPages(portrait), 1) << "the active day range at the moment of printing";
@@ -173,17 +173,17 @@ TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
     Show(ItemType::ActActLoc, camp.ActLoc);
     Data::PrintTo = orvo::kPrintToPrinter;
     dialogs->PrinterAccepted = false;
-    EXPECT_FALSE(window->_FilePrint_Action());
+    EXPECT_FALSE(window->FilePrint_Action());
     EXPECT_FALSE(QFile::exists(dialogs->PrinterFile));
 
     dialogs->PrinterAccepted = true;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     EXPECT_EQ(PdfPages(ReadFile(dialogs->PrinterFile)), 2);
 
     // A cancelled save dialog writes nothing either.
     Data::PrintTo = orvo::kPrintToPDF;
     dialogs->FileName.clear();
-    EXPECT_FALSE(window->_FilePrint_Action());
+    EXPECT_FALSE(window->FilePrint_Action());
 }
 
 TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
@@ -195,7 +195,7 @@ TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("You are not authorized to print, output is being redirected to the screen."));
-        EXPECT_TRUE(window->_FilePrint_Action());
+        EXPECT_TRUE(window->FilePrint_Action());
     }
     EXPECT_EQ(dialogs->Saves, 0);
     EXPECT_EQ(dialogs->Previews, 1);
@@ -218,7 +218,7 @@ TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
     Show(ItemType::Bunk, bunk);
     Data::PrintTo = orvo::kPrintToText;
     Data::DayBegin = 7;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     const QString text = Text();
     EXPECT_TRUE(text.contains(QStringLiteral("Cabin Cabin 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dana"))) << "the bunk's staff";
@@ -226,7 +226,7 @@ TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
     EXPECT_EQ(text.count(QStringLiteral("Archery")), 1) << "only day 8 lies in the range";
 
     Data::PrintTo = orvo::kPrintToCSV;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     const QStringList lines = Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\"Cabin Cabin 1\",\""))) << lines.first().toStdString();
@@ -264,7 +264,7 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
             if (c.Confidential)
                 prompter->Expect(QStringLiteral("Staff information is confidential and will not be included"), 1,
                                  kIconCaution);
-            EXPECT_TRUE(window->_FilePrint_Action());
+            EXPECT_TRUE(window->FilePrint_Action());
         }
         EXPECT_EQ(Text().contains(QStringLiteral("Dana")), !c.Confidential) << Text().toStdString();
 
@@ -278,7 +278,7 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
                 prompter->Expect(
                     QStringLiteral("Staff information is confidential, you cannot view or print staff schedules"), 1,
                     kIconStop);
-            EXPECT_EQ(window->_FilePrint_Action(), !c.Confidential);
+            EXPECT_EQ(window->FilePrint_Action(), !c.Confidential);
         }
         EXPECT_EQ(dialogs->Uses(), uses + (c.Confidential ? 0 : 1)) << "no output at all when refused";
         EXPECT_EQ(QFile::exists(dialogs->FileName), !c.Confidential);
@@ -294,13 +294,13 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
     for (int answer : {3, 0}) {
         ScopedPrompter prompter;
         prompter->Expect(question, answer, kIconQuestion);
-        EXPECT_FALSE(window->_FilePrint_Action());
+        EXPECT_FALSE(window->FilePrint_Action());
     }
     EXPECT_EQ(dialogs->Uses(), 0);
     {
         ScopedPrompter prompter;
         prompter->Expect(question, 1);
-        EXPECT_TRUE(window->_FilePrint_Action());
+        EXPECT_TRUE(window->FilePrint_Action());
         ASSERT_EQ(prompter->Seen().size(), 1u);
         EXPECT_EQ(prompter->Seen()[0].ActionCaption, QStringLiteral("Individual"));
         EXPECT_EQ(prompter->Seen()[0].AlternateCaption, QStringLiteral("Cabin"));
@@ -312,7 +312,7 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
     {
         ScopedPrompter prompter;
         prompter->Expect(question, 2);
-        EXPECT_TRUE(window->_FilePrint_Action());
+        EXPECT_TRUE(window->FilePrint_Action());
     }
     EXPECT_TRUE(Text().contains(QStringLiteral("Ann")));
     EXPECT_TRUE(Text().contains(QStringLiteral("Bob"))) << "every camper of her bunk";
@@ -324,7 +324,7 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
     ScopedPrompter prompter;
     prompter->Expect(question, 2);
     prompter->ExpectPrefix(QStringLiteral("Cy"));
-    EXPECT_FALSE(window->_FilePrint_Action());
+    EXPECT_FALSE(window->FilePrint_Action());
 }
 
 TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
@@ -341,12 +341,12 @@ TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
     // The printer dialog cancelled: no check, nothing repaired.
     Data::PrintTo = orvo::kPrintToPrinter;
     dialogs->PrinterAccepted = false;
-    EXPECT_FALSE(window->_ToolsRepairDatabase_Action());
+    EXPECT_FALSE(window->ToolsRepairDatabase_Action());
     EXPECT_TRUE(runs.empty());
 
     Data::PrintTo = orvo::kPrintToText;
-    EXPECT_TRUE(window->_ToolsCheckDatabase_Action());
-    EXPECT_TRUE(window->_ToolsRepairDatabase_Action());
+    EXPECT_TRUE(window->ToolsCheckDatabase_Action());
+    EXPECT_TRUE(window->ToolsRepairDatabase_Action());
     EXPECT_EQ(runs, (std::vector<bool>{false, true}));
     EXPECT_EQ(dialogs->LastTitle, QStringLiteral("Database Errors"));
     EXPECT_EQ(Text(), QStringLiteral("No errors found"));
@@ -356,7 +356,7 @@ TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
     const int uses = dialogs->Uses();
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("This is not available yet."));
-    EXPECT_FALSE(window->_ToolsCheckDatabase_Action());
+    EXPECT_FALSE(window->ToolsCheckDatabase_Action());
     EXPECT_EQ(dialogs->Uses(), uses);
 }
 
@@ -364,7 +364,7 @@ TEST_F(PrintTest, NothingShownPrintsNothing)
 {
     Data::PrintTo = orvo::kPrintToPDF;
     ScopedPrompter prompter;
-    EXPECT_TRUE(window->_FilePrint_Action());
+    EXPECT_TRUE(window->FilePrint_Action());
     EXPECT_EQ(dialogs->Uses(), 0);
 }
 

@@ -37,7 +37,7 @@ protected:
     // The quick-mode chooser: records what it was handed, answers `choice`.
     void Chooser(qint64 choice)
     {
-        frmMain::SetOpener(QStringLiteral("frmSetQuick"), [this, choice](frmMain&, qint64) {
+        frmMain::SetOpener(WindowId::SetQuick, [this, choice](frmMain&, qint64) {
             handed.push_back(Data::QuickActLocID);
             Data::QuickActLocID = choice;
             return true;
@@ -97,7 +97,7 @@ TEST_F(MainWindowQuickMode, WithoutAChooserQuickModeStaysOffEvenWithAnEarlierCho
     w->cmdQuick->click();
     ASSERT_EQ(SelectionTestAccess::QuickChoice(w), -1);
 
-    frmMain::SetOpener(QStringLiteral("frmSetQuick"), nullptr);
+    frmMain::SetOpener(WindowId::SetQuick, nullptr);
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("This is not available yet."));
@@ -111,7 +111,7 @@ TEST_F(MainWindowQuickMode, WithoutAChooserQuickModeStaysOffEvenWithAnEarlierCho
 
 TEST_F(MainWindowQuickMode, PageButtonsOpenTheirWindowOnlyForTheirKindOfSchedule)
 {
-    for (const char* name : {"frmStaff", "frmWithBunk", "frmCamperRequests"}) Record(QLatin1String(name));
+    for (WindowId window : {WindowId::Staff, WindowId::WithBunk, WindowId::CamperRequests}) Record(window);
     frmMain* w = Open();
     struct Case {
         const char* Name;
@@ -162,7 +162,7 @@ TEST_F(MainWindowQuickMode, PageButtonsOpenTheirWindowOnlyForTheirKindOfSchedule
 
 TEST_F(MainWindowQuickMode, SummaryEditorAndSchedulingNeedAnActivityLocation)
 {
-    for (const char* name : {"PrintBunkActivitySummary", "frmActivity", "frmAutoSched"}) Record(QLatin1String(name));
+    for (WindowId window : {WindowId::PrintBunkActivitySummary, WindowId::Activity, WindowId::AutoSched}) Record(window);
     frmMain* w = Open();
     for (qint64 kind : {qint64(0), ItemType::Bunk, ItemType::Staff}) {
         if (kind != 0) Show(w, kind, 4);
@@ -211,8 +211,7 @@ TEST_F(MainWindowQuickMode, FiltersWithoutAnOpenTabStoreNothingAndDoNotRedraw)
 
 TEST_F(MainWindowQuickMode, WindowButtonsOfTheToolbarOpenTheirWindowWithoutARecord)
 {
-    const char* const names[] = {"frmStaff", "frmReports", "frmPrepSignup", "frmMealPrep"};
-    for (const char* name : names) Record(QLatin1String(name));
+    for (WindowId window : {WindowId::Staff, WindowId::Reports, WindowId::PrepSignup, WindowId::MealPrep}) Record(window);
     frmMain* w = Open();
     Show(w, ItemType::Staff, 12);
     Session{.Connected = true, .UserID = 5}.Apply();

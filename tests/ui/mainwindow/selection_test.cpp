@@ -230,13 +230,13 @@ TEST_F(MainWindowSelection, TheSummaryAndTheEditorAreHandedTheShownActivity)
     const qint64 pool = ActLoc(camp.Act, QStringLiteral("Pool"));
     QStringList opened;
     qint64 printToInside = 0;
-    frmMain::SetOpener(QStringLiteral("PrintBunkActivitySummary"), [&](frmMain&, qint64 id) {
+    frmMain::SetOpener(WindowId::PrintBunkActivitySummary, [&](frmMain&, qint64 id) {
         opened << QStringLiteral("summary %1").arg(id);
         printToInside = Data::PrintTo;
         Data::PrintTo = 2;  // a user without the print right is sent to the screen
         return true;
     });
-    frmMain::SetOpener(QStringLiteral("frmActivity"), [&](frmMain&, qint64 id) {
+    frmMain::SetOpener(WindowId::Activity, [&](frmMain&, qint64 id) {
         opened << QStringLiteral("editor %1").arg(id);
         return true;
     });
