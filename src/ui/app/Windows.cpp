@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 
 #include "mainwindow/frmLogin.h"
+#include "setup/frmDBConnect.h"
 
 QString WindowName(WindowId id)
 {
@@ -33,6 +34,7 @@ const std::vector<FormWindow>& FormWindows()
 {
     static const std::vector<FormWindow> windows{
         {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
+        {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
     };
     return windows;
 }
