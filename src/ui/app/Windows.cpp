@@ -1,7 +1,9 @@
 #include "app/Windows.h"
 
 #include "mainwindow/frmLogin.h"
+#include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmSelect.h"
 
 QString WindowName(WindowId id)
 {
@@ -35,6 +37,8 @@ const std::vector<FormWindow>& FormWindows()
     static const std::vector<FormWindow> windows{
         {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
+        {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
     };
     return windows;
 }

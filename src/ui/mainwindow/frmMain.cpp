@@ -1241,10 +1241,10 @@ bool frmMain::_SchedulingSignupMaterials_Action() { return _FilePrintSignupMater
 bool frmMain::_SchedulingCamperAuthorizations_Action()
 {
     if (!Permitted("SchedulingCamperAuthorizations")) return false;
-    const qint64 actId = Data::SelectRecord(ItemType::Act, false, 0);
-    if (actId == 0) return true;
+    const std::optional<qint64> actId = Data::PickRecord(ItemType::Act);
+    if (!actId) return true;
     // Every choice opens a window of its own.
-    Open(QStringLiteral("frmPermissions"), actId);
+    Open(QStringLiteral("frmPermissions"), *actId);
     return true;
 }
 
