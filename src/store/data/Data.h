@@ -98,7 +98,6 @@ constexpr int kScreenGeometrySlots = 63;
 extern std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
 extern bool MainWindowOpened;
 extern bool Busy;
-extern bool SelectCancelled;
 extern qint64 QuickActLocID;
 extern qint64 AutoSchedParamID;
 extern bool StktChanged;

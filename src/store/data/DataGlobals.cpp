@@ -76,7 +76,6 @@ quint32 GridColorSearch, GridColorSearchD;
 std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
 bool MainWindowOpened;
 bool Busy;
-bool SelectCancelled;
 qint64 QuickActLocID;
 qint64 AutoSchedParamID;
 bool StktChanged;
@@ -173,7 +172,6 @@ void ResetGlobals()
     ScreenGeometries.fill(Globals::ScreenGeometry());
     MainWindowOpened = false;
     Busy = false;
-    SelectCancelled = false;
     QuickActLocID = 0;
     AutoSchedParamID = 0;
     StktChanged = false;

@@ -31,7 +31,7 @@ bool ListRows(qint64 itemType, bool includeNone, const QString& column, QList<Li
 // "Sunday" (1) .. "Saturday" (7), optionally after "(None)" (0).
 QList<ListRow> WeekdayRows(bool includeNone);
 
-// One row of the record selector (Data::SelectRecord): the key, the shown
+// One row of the record selector (Data::PickRecord): the key, the shown
 // text and, for activities and activity-locations, whether the row offers
 // "with all".
 struct SelectorRow {

@@ -3,6 +3,9 @@
 #include "events/frmEvent.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "people/frmStaffSelect.h"
+#include "setup/frmDBConnect.h"
+#include "setup/frmSelect.h"
 
 QString WindowName(WindowId id)
 {
@@ -76,6 +79,9 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmEvent"), [] { return static_cast<QWidget*>(new frmEvent); }},
         // A further main window: it takes no remembered place.
         {QStringLiteral("frmMain"), [] { return static_cast<QWidget*>(frmMain::NewWindow()); }},
+        {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
+        {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
     };
     return windows;
 }

@@ -7,7 +7,6 @@
 #include "data/Lookups.h"
 #include "setup/SelectRecord.h"
 #include "events/EditorStaff.h"
-#include "setup/frmSelect.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,13 +63,10 @@ void frmEvent::AddBunk(qint64 bunkId)
 
 void frmEvent::cmdAddBunks_Action(QPushButton*)
 {
-    // A cancelled choice adds nothing; the chooser leaves no ids behind then,
-    // and a key of 0 is never taken for a bunk.
-    if (Data::SelectRecord(ItemType::Bunk, true, 0) == 0) return;
-    const frmSelect* chooser = frmSelect::OpenInstance();
-    if (!chooser) return;
-    const QList<qint64> chosen = chooser->SelectedIDs;
-    for (qint64 bunkId : chosen) AddBunk(bunkId);
+    // A cancelled choice adds nothing.
+    const std::optional<QList<qint64>> chosen = Data::PickRecords(ItemType::Bunk);
+    if (!chosen) return;
+    for (qint64 bunkId : *chosen) AddBunk(bunkId);
     UpdateBunkList(-1);
 }
 

@@ -15,7 +15,6 @@
 #include "model/Events.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
-#include "people/frmStaffSelect.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -230,9 +229,9 @@ void frmEvent::AddCamper(qint64 camperStaffId)
 
 void frmEvent::cmdAddCampers_Action(QPushButton*)
 {
-    if (People::SelectPeople(true, People::kPickCampers, false) == 0) return;
-    const QList<qint64> picked = frmStaffSelect::Instance()->SelectedStaffIDs;
-    Events::AddPickedCampers(model_, picked, EventCampers::PaneValues(*this));
+    const std::optional<People::PeoplePick> picked = People::PickPeople({true, People::kPickCampers, false});
+    if (!picked) return;
+    Events::AddPickedCampers(model_, picked->StaffIDs, EventCampers::PaneValues(*this));
     chModCampers()->setChecked(true);
     EventCampers::ShowCamperRows(*this, model_.LastCtkt());
 }
@@ -268,9 +267,9 @@ void frmEvent::cmdMissingCamper_Action(QPushButton*)
 
 void frmEvent::cmdExtraCamper_Action(QPushButton*)
 {
-    if (People::SelectPeople(true, People::kPickCampers, false) == 0) return;
-    const QList<qint64> picked = frmStaffSelect::Instance()->SelectedStaffIDs;
-    for (qint64 id : picked) People::ReportMissingPerson(EventID, id, true);
+    const std::optional<People::PeoplePick> picked = People::PickPeople({true, People::kPickCampers, false});
+    if (!picked) return;
+    for (qint64 id : picked->StaffIDs) People::ReportMissingPerson(EventID, id, true);
 }
 
 void frmEvent::cmdRequests_Action(QPushButton*) { Events::OpenCamperRequests(EventID); }

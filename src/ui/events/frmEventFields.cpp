@@ -209,8 +209,10 @@ void frmEvent::cmdGetEventDate_Pressed(QToolButton*)
 {
     if (!Data::OpenDate.isValid()) return;
     const QDate start = Data::OpenDate.date().addDays(model_.DayOfCamp);
-    const QDate picked = Events::PickDate(start, true, this);
-    if (!picked.isValid()) return;
+    // A cancelled pick changes nothing.
+    const std::optional<QDate> answer = Events::PickDate(start, true, this);
+    if (!answer || !answer->isValid()) return;
+    const QDate picked = *answer;
     model_.DayOfCamp = Data::DayOfCampFromWeekDay(0, 0, QDateTime(picked, QTime(0, 0)));
     chModDayOfCamp()->setChecked(model_.DayOfCamp != model_.O_DayOfCamp);
     // Selecting the rows raises their handlers, which agree on the same day.

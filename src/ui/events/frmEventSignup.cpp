@@ -10,7 +10,6 @@
 #include "data/MessageBox.h"
 #include "setup/SelectRecord.h"
 #include "events/EditorSignup.h"
-#include "setup/frmSelect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,16 +58,9 @@ void frmEvent::AddSignupUnit(qint64 unitId)
 
 void frmEvent::cmdAddSignupUnits_Action(QPushButton*)
 {
-    const qint64 picked = Data::SelectRecord(ItemType::Unit, true, 0);
-    if (picked == 0) return;  // cancelled
-    if (picked > 0) {
-        AddSignupUnit(picked);
-        return;
-    }
-    const frmSelect* select = frmSelect::OpenInstance();
-    if (select == nullptr) return;
-    const QList<qint64> units = select->SelectedIDs;
-    for (qint64 unitId : units) AddSignupUnit(unitId);
+    const std::optional<QList<qint64>> units = Data::PickRecords(ItemType::Unit);
+    if (!units) return;  // cancelled
+    for (qint64 unitId : *units) AddSignupUnit(unitId);
 }
 
 void frmEvent::cmdRemoveSignupUnits_Action(QPushButton*)

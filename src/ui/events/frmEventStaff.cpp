@@ -14,7 +14,6 @@
 #include "events/EditorStaff.h"
 #include "model/EventTexts.h"
 #include "people/SelectPeople.h"
-#include "people/frmStaffSelect.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,13 +55,6 @@ void ShowLevel(const frmEvent& window, qint64 level)
         button->setChecked(false);
         button->setAutoExclusive(true);
     }
-}
-
-// The picked people of the person picker's last confirmed choice.
-QList<qint64> PickedPeople()
-{
-    const frmStaffSelect* picker = frmStaffSelect::OpenInstance();
-    return picker ? picker->SelectedStaffIDs : QList<qint64>();
 }
 
 // Tells the user how many unsaved edits of a pane a reload could not keep.
@@ -195,8 +187,9 @@ void frmEvent::cmdAddStaff_Action(QPushButton*)
         Events::SayEditorMayNotEdit(model_);
         return;
     }
-    if (People::SelectPeople(true, People::kPickStaff, false) == 0) return;
-    Events::AddEditorStaff(model_, PickedPeople(), StaffChoice(*this));
+    const std::optional<People::PeoplePick> people = People::PickPeople({true, People::kPickStaff, false});
+    if (!people) return;
+    Events::AddEditorStaff(model_, people->StaffIDs, StaffChoice(*this));
     chModStaff()->setChecked(true);
     UpdateStaffList(model_.LastStkt());
     model_.StktModified = false;
@@ -228,8 +221,9 @@ void frmEvent::cmdMissingStaff_Action(QPushButton*)
 
 void frmEvent::cmdExtraStaff_Action(QPushButton*)
 {
-    if (People::SelectPeople(true, People::kPickStaff, false) == 0) return;
-    Events::ReportExtraStaff(EventID, PickedPeople());
+    const std::optional<People::PeoplePick> people = People::PickPeople({true, People::kPickStaff, false});
+    if (!people) return;
+    Events::ReportExtraStaff(EventID, people->StaffIDs);
     Events::ShowMissingPersonsWindow();
 }
 

@@ -834,10 +834,10 @@ bool frmMain::SchedulingSignupMaterials_Action() { return FilePrintSignupMateria
 bool frmMain::SchedulingCamperAuthorizations_Action()
 {
     if (!Permitted("SchedulingCamperAuthorizations")) return false;
-    const qint64 actId = Data::SelectRecord(ItemType::Act, false, 0);
-    if (actId == 0) return true;
+    const std::optional<qint64> actId = Data::PickRecord(ItemType::Act);
+    if (!actId) return true;
     // Every choice opens a window of its own.
-    Open(WindowId::Permissions, actId);
+    Open(WindowId::Permissions, *actId);
     return true;
 }
 

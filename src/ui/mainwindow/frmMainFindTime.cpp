@@ -26,8 +26,9 @@ void frmMain::cmdFindTime_Action(QPushButton*)
                    1);
         return;
     }
-    const qint64 actId = Data::SelectRecord(ItemType::FindableAct, false, FindTimeActID);
-    if (actId == 0) return;
+    const std::optional<qint64> picked = Data::PickRecord(ItemType::FindableAct, FindTimeActID);
+    if (!picked) return;
+    const qint64 actId = *picked;
     FindTimeActID = actId;
     cmdFindTime->resize(90, cmdFindTime->height());
     cmdFindTimeAct->setText(Events::GetActAbbrev(actId));

@@ -149,8 +149,9 @@ bool GridEditor::SignupChoiceClick(frmMain& w, qint64 eventId)
 
 bool GridEditor::EmptyBunkCell(frmMain& w)
 {
-    const qint64 actId = Data::SelectRecord(ItemType::Act, false, 0);
-    if (actId == 0) return true;
+    const std::optional<qint64> picked = Data::PickRecord(ItemType::Act);
+    if (!picked) return true;
+    const qint64 actId = *picked;
     const std::optional<qint64> count = CellEvents::VisibleEventCountOfAct(actId, w.GridDayOfCamp, w.GridPeriodID);
     if (!count) return false;
     if (*count == 0) {

@@ -22,7 +22,6 @@
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "setup/SelectRecord.h"
-#include "setup/frmSelect.h"
 
 #include <QAction>
 #include <QLabel>
@@ -306,8 +305,9 @@ void GridEditor::CommandNew(frmMain& w)
                        QString(), QString(), 1);
             return;
         }
-        const qint64 actLoc = Data::SelectRecord(ItemType::ActActLoc, false, 0);
-        if (actLoc == 0) return;
+        const std::optional<qint64> picked = Data::PickRecord(ItemType::ActActLoc);
+        if (!picked) return;
+        const qint64 actLoc = *picked;
         const std::optional<qint64> count = CellEvents::EventCountAt(actLoc, day, period);
         if (!count) return;
         if (*count > 0) {
@@ -382,8 +382,10 @@ void GridEditor::CommandFindEvent(frmMain& w)
         request.ShowInDept = true;
         GridEdit::OpenJoinEvent(request);
     } else if (w.GridItemType == ItemType::Bunk) {
-        const qint64 actLoc = Data::SelectRecord(ItemType::FreeActLoc, false, 0, {w.GridDayOfCamp, w.GridPeriodID});
-        if (actLoc == 0) return;
+        const std::optional<qint64> picked =
+            Data::PickRecord(ItemType::FreeActLoc, 0, {w.GridDayOfCamp, w.GridPeriodID});
+        if (!picked) return;
+        const qint64 actLoc = *picked;
         switch (GridEditing::NewEventWithBunk(actLoc, w.GridDayOfCamp, w.GridPeriodID, w.GridRecordID)) {
         case GridEditing::BunkEvent::Failed: return;
         case GridEditing::BunkEvent::OutsideDept: TellActLocOutsideDept(); return;
@@ -395,10 +397,11 @@ void GridEditor::CommandFindEvent(frmMain& w)
 
 void GridEditor::CommandFindType(frmMain& w, qint64 eTypeId)
 {
-    if (Data::SelectRecord(ItemType::FreeActLoc, true, 0, {w.GridDayOfCamp, w.GridPeriodID}) == 0) return;
-    const QList<qint64> chosen = frmSelect::Instance()->SelectedIDs;
+    const std::optional<QList<qint64>> chosen =
+        Data::PickRecords(ItemType::FreeActLoc, 0, {w.GridDayOfCamp, w.GridPeriodID});
+    if (!chosen) return;
     const GridEditing::TypedEvents made =
-        GridEditing::NewEventsOfType(chosen, w.GridDayOfCamp, w.GridPeriodID, eTypeId);
+        GridEditing::NewEventsOfType(*chosen, w.GridDayOfCamp, w.GridPeriodID, eTypeId);
     if (!made.Saved) return;
     w.UpdateGrid();
     const QString outside = made.Outside == 0 ? QString()

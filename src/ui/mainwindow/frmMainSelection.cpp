@@ -21,8 +21,6 @@
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
 #include "people/SelectPeople.h"
-#include "people/frmStaffSelect.h"
-#include "setup/frmSelect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,22 +92,23 @@ void frmMain::cbxSelectBunk_Change(QComboBox* sender)
 
 void frmMain::cmdSelectBunk_Action(QPushButton*)
 {
-    if (Data::SelectRecord(ItemType::Bunk, true, 0) == 0) return;
-    OpenTabs(*this, ItemType::Bunk, frmSelect::Instance()->SelectedIDs);
+    const std::optional<QList<qint64>> bunks = Data::PickRecords(ItemType::Bunk);
+    if (!bunks) return;
+    OpenTabs(*this, ItemType::Bunk, *bunks);
 }
 
 void frmMain::cmdSelectPeople_Action(QPushButton*)
 {
-    if (People::SelectPeople(true, People::kPickEveryone, false) == 0) return;
-    // The picker is still there after OK (only its close box ends it).
-    frmStaffSelect* picker = frmStaffSelect::OpenInstance();
-    OpenTabs(*this, ItemType::Staff, picker ? picker->SelectedStaffIDs : QList<qint64>());
+    const std::optional<People::PeoplePick> people = People::PickPeople({true, People::kPickEveryone, false});
+    if (!people) return;
+    OpenTabs(*this, ItemType::Staff, people->StaffIDs);
 }
 
 void frmMain::cmdSelectActLoc_Action(QPushButton*)
 {
-    if (Data::SelectRecord(ItemType::ActActLoc, true, 0) == 0) return;
-    OpenTabs(*this, ItemType::ActActLoc, frmSelect::Instance()->SelectedIDs);
+    const std::optional<QList<qint64>> actLocs = Data::PickRecords(ItemType::ActActLoc);
+    if (!actLocs) return;
+    OpenTabs(*this, ItemType::ActActLoc, *actLocs);
 }
 
 void frmMain::cbxSelectEType_Change(QComboBox* sender)

@@ -5,22 +5,21 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace People {
 
-qint64 SelectPeople(bool multiple, int kind, bool slackIdRequired)
+std::optional<PeoplePick> PickPeople(const PeoplePickRequest& request)
 {
-    QPointer<frmStaffSelect> picker = frmStaffSelect::Instance();
-    frmStaffSelect& w = *picker;
+    const bool multiple = request.Multiple;
+    frmStaffSelect& w = *frmStaffSelect::Instance();
 
     // The person kind changes up to ten boxes; under Freeze they cost no query.
     w.Freeze = true;
     w.lblSelect->setText(multiple ? QStringLiteral("Select one or more:") : QStringLiteral("Select one:"));
 
     QCheckBox* const staffBoxes[] = {w.chBunk, w.chCAL1, w.chUnitLdr, w.chDeptHd, w.chDeptSp, w.chOther, w.chCAL2};
-    switch (kind) {
+    switch (request.Kind) {
     case kPickStaff:
         w.cmdStaff->setEnabled(true);
         w.cmdCampers->setEnabled(false);
@@ -58,16 +57,14 @@ qint64 SelectPeople(bool multiple, int kind, bool slackIdRequired)
     w.cmdSelectAll->setEnabled(multiple);
     w.cmdInvert->setEnabled(multiple);
     w.txtInput->clear();
-    w.RequiresSlackID = slackIdRequired;
-    w.Cancelled = true;
+    w.RequiresSlackID = request.SlackIdRequired;
     w.Freeze = false;
     w.UpdateList();
 
-    w.ShowModal();
-
     // The close box ends the window; the pick then counts as cancelled.
-    if (!picker || picker->Cancelled) return 0;
-    return multiple ? -1 : picker->SelectedStaffID;
+    const std::optional<QList<qint64>> chosen = w.ShowModal();
+    if (!chosen) return std::nullopt;
+    return PeoplePick{*chosen};
 }
 
 }  // namespace People

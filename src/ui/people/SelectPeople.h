@@ -1,8 +1,11 @@
 #pragma once
 // Picking people: the one way windows let the user choose people, through the
-// shared person picker frmStaffSelect.
+// shared person picker frmStaffSelect. The answer comes back from the call.
 
+#include <QList>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace People {
 
@@ -11,13 +14,22 @@ constexpr int kPickStaff = 1;
 constexpr int kPickEveryone = 2;
 constexpr int kPickCampers = 3;
 
-// Prepares the picker for the kind of person (kPickStaff, kPickEveryone,
-// kPickCampers; any other leaves the person types as they are), for one person
-// or several, and optionally only people with a Slack user id; shows it
-// modally and returns the choice.
-// Single choice: the chosen StaffID, 0 after a cancel or the close box.
-// Multiple choice: -1 when confirmed (the people are then in the picker's
-// SelectedStaffIDs and SelectedStaffIDList), 0 after a cancel or the close box.
-qint64 SelectPeople(bool multiple, int kind, bool slackIdRequired);
+struct PeoplePickRequest {
+    bool Multiple = false;  // several people may be chosen
+    // kPickStaff, kPickEveryone, kPickCampers; any other leaves the person types as they are.
+    int Kind = kPickStaff;
+    bool SlackIdRequired = false;  // only people with a Slack user id
+};
+
+// The people chosen, in list order, each person once: one for a single choice.
+struct PeoplePick {
+    QList<qint64> StaffIDs;
+    // The person of a single choice.
+    qint64 StaffID() const { return StaffIDs.value(0); }
+};
+
+// Prepares the picker for the request, shows it modally and returns the choice;
+// nullopt after Cancel, Escape or the close box.
+std::optional<PeoplePick> PickPeople(const PeoplePickRequest& request);
 
 }  // namespace People

@@ -1,13 +1,12 @@
 #include "people/frmStaffSelect.h"
 
+#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
 #include "model/PeoplePicker.h"
 #include "widgets/ListControls.h"
-#include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -28,14 +28,6 @@
 #include <array>
 
 namespace {
-
-const QString kWindowName = QStringLiteral("frmStaffSelect");
-
-QPointer<frmStaffSelect>& Window()
-{
-    static QPointer<frmStaffSelect> window;
-    return window;
-}
 
 frmStaffSelect::PickScript& Script()
 {
@@ -56,64 +48,6 @@ void Beep()
     else
         QApplication::beep();
 }
-
-// The designed place of every control at 590 x 614. The left column is the list;
-// the right column the filters, the person types, the status and the order.
-struct DesignedControl {
-    const char* Name;
-    int X, Y, W, H;
-};
-// clang-format off
-constexpr DesignedControl kDesign[] = {
-    {"lstStaff",       20,  60, 240, 509},
-    {"lblSelect",      20,  10, 240,  20},
-    {"txtInput",       20,  32, 240,  22},
-    {"cmdSelectAll",   20, 578, 110,  24},
-    {"cmdOK",         384, 578,  90,  24},
-    {"cmdCancel",     480, 578,  90,  24},
-    {"cmdStaff",      496, 290,  74,  24},
-    {"cmdAll",        418, 290,  74,  24},
-    {"cmdNone",       418, 318,  74,  24},
-    {"chBunk",        287, 290, 120,  20},
-    {"chCAL1",        287, 312, 120,  20},
-    {"chUnitLdr",     287, 356, 120,  20},
-    {"chDeptHd",      287, 378, 120,  20},
-    {"chDeptSp",      287, 400, 120,  20},
-    {"chOther",       287, 422, 120,  20},
-    {"chCIT",         418, 378, 152,  20},
-    {"chCA",          418, 400, 152,  20},
-    {"chCamper",      418, 422, 152,  20},
-    {"cmdCampers",    496, 318,  74,  24},
-    {"txtSkillLevel", 538,  34,  32,  22},
-    {"cbxUnit",       418,  58, 152,  22},
-    {"cbxSkill",      418,  34, 114,  22},
-    {"chBySkill",     287,  36, 128,  20},
-    {"chByUnit",      287,  60, 128,  20},
-    {"cbxDept",       418,  10, 152,  22},
-    {"chByDept",      287,  12, 128,  20},
-    {"cmdInvert",     136, 578, 124,  24},
-    {"chCAL2",        287, 334, 120,  20},
-    {"cbxNitOff",     418, 180, 152,  22},
-    {"cbxDayOff",     418, 156, 152,  22},
-    {"cbxTimeOffPlan",307, 130, 263,  22},
-    {"chByTimeOff",   287, 108, 283,  20},
-    {"chByDayOff",    287, 158, 128,  20},
-    {"chByNitOff",    287, 182, 128,  20},
-    {"cbxBunk",       418,  82, 152,  22},
-    {"chByBunk",      287,  84, 128,  20},
-    {"chHasMeds",     287, 206, 283,  20},
-    {"cbxSortBy",     400, 486, 170,  22},
-    {"Label5",        287, 488, 110,  20},
-    {"cbxActive",     400, 460, 170,  22},
-    {"Label6",        287, 462, 110,  20},
-    {"Separator1",    287, 282, 283,   2},
-    {"Separator2",    287, 450, 283,   2},
-    {"chByArrival",   287, 230, 128,  20},
-    {"txtArrival",    418, 228, 152,  22},
-    {"chByDeparture", 287, 254, 128,  20},
-    {"txtDeparture",  418, 252, 152,  22},
-};
-// clang-format on
 
 // The rows of the active-status popup.
 const QStringList& ActiveItems()
@@ -146,17 +80,9 @@ constexpr int kTypeAheadLimit = 50;
 
 // ---------------------------------------------------------------- accessor
 
-frmStaffSelect* frmStaffSelect::Instance()
-{
-    if (!Window() || Window()->closed_) Window() = new frmStaffSelect;
-    return Window();
-}
+frmStaffSelect* frmStaffSelect::Instance() { return SingleWindow<frmStaffSelect>::Instance(); }
 
-frmStaffSelect* frmStaffSelect::OpenInstance()
-{
-    if (Window() && Window()->closed_) return nullptr;
-    return Window();
-}
+frmStaffSelect* frmStaffSelect::OpenInstance() { return SingleWindow<frmStaffSelect>::OpenInstance(); }
 
 void frmStaffSelect::MarkListStale()
 {
@@ -167,69 +93,108 @@ void frmStaffSelect::SetPickScript(PickScript script) { Script() = std::move(scr
 
 void frmStaffSelect::SetBeeper(std::function<void()> beeper) { Beeper() = std::move(beeper); }
 
-QRect frmStaffSelect::DesignRect(const QString& controlName)
-{
-    for (const DesignedControl& control : kDesign) {
-        if (controlName == QLatin1String(control.Name)) return QRect(control.X, control.Y, control.W, control.H);
-    }
-    return QRect();
-}
-
 // ---------------------------------------------------------------- creation
+
+// The left column is the list; the right column the filters, the person
+// types, the status and the order. The list grows with the window, the fields
+// above it grow in width, the buttons below it keep to their corners, and the
+// right column follows the right edge.
+const FormDesign& frmStaffSelect::DesignTable()
+{
+    using K = ControlKind;
+    using namespace Controls;
+    constexpr unsigned kList = AnchorAll;
+    constexpr unsigned kAcross = AnchorLeft | AnchorTop | AnchorRight;
+    constexpr unsigned kLeftBottom = AnchorLeft | AnchorBottom;
+    constexpr unsigned kRightBottom = AnchorRight | AnchorBottom;
+    constexpr unsigned kRight = AnchorTop | AnchorRight;
+    auto text = [](const char* caption) { return QString::fromUtf8(caption); };
+    static const FormDesign design{
+        QStringLiteral("frmStaffSelect"),
+        QStringLiteral("Select Person"),
+        QSize(590, 614),
+        QSize(590, 550),
+        QSize(32000, 32000),
+        {
+            {text("lstStaff"), K::Tree, QRect(20, 60, 240, 509), kList, {}, {}, 1},
+            {text("lblSelect"), K::Label, QRect(20, 10, 240, 20), kAcross, text("Select ...")},
+            {text("txtInput"), K::Edit, QRect(20, 32, 240, 22), kAcross, {}, {}, 0},
+            {text("cmdSelectAll"), K::Button, QRect(20, 578, 110, 24), kLeftBottom, text("Select All"), {}, 38},
+            {text("cmdOK"), K::Button, QRect(384, 578, 90, 24), kRightBottom, text("OK"), {}, 40},
+            {text("cmdCancel"), K::Button, QRect(480, 578, 90, 24), kRightBottom, text("Cancel"), {}, 41},
+            {text("cmdStaff"), K::Button, QRect(496, 290, 74, 24), kRight, text("Staff"), {}, 23},
+            {text("cmdAll"), K::Button, QRect(418, 290, 74, 24), kRight, text("All"), {}, 22},
+            {text("cmdNone"), K::Button, QRect(418, 318, 74, 24), kRight, text("None"), {}, 24},
+            {text("chBunk"), K::Check, QRect(287, 290, 120, 20), kRight, text("<bunk>"), {}, 26},
+            {text("chCAL1"), K::Check, QRect(287, 312, 120, 20), kRight, text("<CAL>"), {}, 27},
+            {text("chUnitLdr"), K::Check, QRect(287, 356, 120, 20), kRight, text("<unit> ldr"), {}, 29},
+            {text("chDeptHd"), K::Check, QRect(287, 378, 120, 20), kRight, text("Dept Head"), {}, 30},
+            {text("chDeptSp"), K::Check, QRect(287, 400, 120, 20), kRight, text("Dept Specialist"), {}, 31},
+            {text("chOther"), K::Check, QRect(287, 422, 120, 20), kRight, text("Other"), {}, 32},
+            {text("chCIT"), K::Check, QRect(418, 378, 152, 20), kRight, text("<CIT>"), {}, 33},
+            {text("chCA"), K::Check, QRect(418, 400, 152, 20), kRight, text("<CA>"), {}, 34},
+            {text("chCamper"), K::Check, QRect(418, 422, 152, 20), kRight, text("Camper"), {}, 35},
+            {text("cmdCampers"), K::Button, QRect(496, 318, 74, 24), kRight, text("Campers"), {}, 25},
+            {text("txtSkillLevel"), K::Edit, QRect(538, 34, 32, 22), kRight, {}, {}, 6},
+            {text("cbxUnit"), K::Combo, QRect(418, 58, 152, 22), kRight, {}, {}, 8},
+            {text("cbxSkill"), K::Combo, QRect(418, 34, 114, 22), kRight, {}, {}, 5},
+            {text("chBySkill"), K::Check, QRect(287, 36, 128, 20), kRight, text("By Skill:"), {}, 4},
+            {text("chByUnit"), K::Check, QRect(287, 60, 128, 20), kRight, text("By <unit>"), {}, 7},
+            {text("cbxDept"), K::Combo, QRect(418, 10, 152, 22), kRight, {}, {}, 3},
+            {text("chByDept"), K::Check, QRect(287, 12, 128, 20), kRight, text("By Department:"), {}, 2},
+            {text("cmdInvert"), K::Button, QRect(136, 578, 124, 24), kLeftBottom, text("Invert Selection"), {}, 39},
+            {text("chCAL2"), K::Check, QRect(287, 334, 120, 20), kRight, text("<CAL>"), {}, 28},
+            {text("cbxNitOff"), K::Combo, QRect(418, 180, 152, 22), kRight, {}, {}, 16},
+            {text("cbxDayOff"), K::Combo, QRect(418, 156, 152, 22), kRight, {}, {}, 14},
+            {text("cbxTimeOffPlan"), K::Combo, QRect(307, 130, 263, 22), kRight, {}, {}, 12},
+            {text("chByTimeOff"), K::Check, QRect(287, 108, 283, 20), kRight, text("By Time Off Plan:"), {}, 11},
+            {text("chByDayOff"), K::Check, QRect(287, 158, 128, 20), kRight, text("By Day Off:"), {}, 13},
+            {text("chByNitOff"), K::Check, QRect(287, 182, 128, 20), kRight, text("By Night Off:"), {}, 15},
+            {text("cbxBunk"), K::Combo, QRect(418, 82, 152, 22), kRight, {}, {}, 10},
+            {text("chByBunk"), K::Check, QRect(287, 84, 128, 20), kRight, text("By <bunk>"), {}, 9},
+            {text("chHasMeds"), K::Check, QRect(287, 206, 283, 20), kRight, text("Has Medications"), {}, 17},
+            {text("cbxSortBy"), K::Combo, QRect(400, 486, 170, 22), kRight, {}, {}, 37},
+            {text("Label5"), K::Label, QRect(287, 488, 110, 20), kRight, text("Sort by:")},
+            {text("cbxActive"), K::Combo, QRect(400, 460, 170, 22), kRight, {}, {}, 36},
+            {text("Label6"), K::Label, QRect(287, 462, 110, 20), kRight, text("Active Status:")},
+            {text("Separator1"), K::Frame, QRect(287, 282, 283, 2), kRight},
+            {text("Separator2"), K::Frame, QRect(287, 450, 283, 2), kRight},
+            {text("chByArrival"), K::Check, QRect(287, 230, 128, 20), kRight, text("By Arrival Date:"), {}, 18},
+            {text("txtArrival"), K::Edit, QRect(418, 228, 152, 22), kRight, {}, {}, 19},
+            {text("chByDeparture"), K::Check, QRect(287, 254, 128, 20), kRight, text("By Departure Date:"), {}, 20},
+            {text("txtDeparture"), K::Edit, QRect(418, 252, 152, 22), kRight, {}, {}, 21},
+        }};
+    return design;
+}
 
 frmStaffSelect::frmStaffSelect(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      Form(this, DesignTable())
 {
-    setObjectName(kWindowName);
     // Not Qt::WA_DeleteOnClose: QDialog::exec would then delete the picker after
     // every pick, and the picker outlives its picks. The close box ends it below.
-    setWindowTitle(QStringLiteral("Select Person"));
     setModal(true);
     setSizeGripEnabled(false);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(590, 550);
-    setMaximumSize(32000, 32000);
 
-    CreateControls();
-    SetTabOrder();
+    TakeControls();
     ConnectHandlers();
     Event_Open();
 }
 
-void frmStaffSelect::CreateControls()
+void frmStaffSelect::TakeControls()
 {
-    // Created in the designed order with their initial state; no handler is
-    // attached yet, so creating them runs none.
-    auto place = [this](QWidget* control, const char* name) {
-        control->setObjectName(QLatin1String(name));
-        control->setGeometry(DesignRect(QLatin1String(name)));
-    };
-    auto check = [&](const char* name, const QString& caption, bool checked) {
-        auto* box = new QCheckBox(caption, this);
-        place(box, name);
+    // The controls' initial state; no handler is attached yet, so setting it runs none.
+    auto check = [this](const char* name, bool checked) {
+        auto* box = Control<QCheckBox>(QLatin1String(name));
         box->setChecked(checked);
         return box;
     };
-    auto button = [&](const char* name, const QString& caption) {
-        auto* push = new QPushButton(caption, this);
-        place(push, name);
-        push->setAutoDefault(false);
-        return push;
-    };
-    auto popup = [&](const char* name) {
-        auto* box = new QComboBox(this);
-        place(box, name);
-        return box;
-    };
-    auto field = [&](const char* name) {
-        auto* edit = new QLineEdit(this);
-        place(edit, name);
-        return edit;
-    };
+    auto button = [this](const char* name) { return Control<QPushButton>(QLatin1String(name)); };
+    auto popup = [this](const char* name) { return Control<QComboBox>(QLatin1String(name)); };
+    auto field = [this](const char* name) { return Control<QLineEdit>(QLatin1String(name)); };
 
-    lstStaff = new QTreeWidget(this);
-    place(lstStaff, "lstStaff");
+    lstStaff = Control<QTreeWidget>(QStringLiteral("lstStaff"));
     lstStaff->setColumnCount(3);
     lstStaff->setHeaderHidden(true);
     lstStaff->setRootIsDecorated(false);
@@ -247,8 +212,7 @@ void frmStaffSelect::CreateControls()
     lstStaff->header()->setStretchLastSection(true);
     lstStaff->header()->setSectionsMovable(false);
 
-    lblSelect = new QLabel(QStringLiteral("Select ..."), this);
-    place(lblSelect, "lblSelect");
+    lblSelect = Control<QLabel>(QStringLiteral("lblSelect"));
     txtInput = field("txtInput");
 
     Timer1 = new QTimer(this);
@@ -256,100 +220,64 @@ void frmStaffSelect::CreateControls()
     Timer1->setSingleShot(true);
     Timer1->setInterval(0);
 
-    cmdSelectAll = button("cmdSelectAll", QStringLiteral("Select All"));
+    cmdSelectAll = button("cmdSelectAll");
     cmdSelectAll->setEnabled(false);
-    cmdOK = button("cmdOK", QStringLiteral("OK"));
+    cmdOK = button("cmdOK");
     cmdOK->setEnabled(false);
     cmdOK->setDefault(true);
-    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
-    cmdStaff = button("cmdStaff", QStringLiteral("Staff"));
-    cmdAll = button("cmdAll", QStringLiteral("All"));
-    cmdNone = button("cmdNone", QStringLiteral("None"));
-    chBunk = check("chBunk", QStringLiteral("<bunk>"), true);
-    chCAL1 = check("chCAL1", QStringLiteral("<CAL>"), true);
-    chUnitLdr = check("chUnitLdr", QStringLiteral("<unit> ldr"), true);
-    chDeptHd = check("chDeptHd", QStringLiteral("Dept Head"), true);
-    chDeptSp = check("chDeptSp", QStringLiteral("Dept Specialist"), true);
-    chOther = check("chOther", QStringLiteral("Other"), true);
-    chCIT = check("chCIT", QStringLiteral("<CIT>"), false);
-    chCA = check("chCA", QStringLiteral("<CA>"), false);
-    chCamper = check("chCamper", QStringLiteral("Camper"), false);
-    cmdCampers = button("cmdCampers", QStringLiteral("Campers"));
+    cmdCancel = button("cmdCancel");
+    cmdStaff = button("cmdStaff");
+    cmdAll = button("cmdAll");
+    cmdNone = button("cmdNone");
+    chBunk = check("chBunk", true);
+    chCAL1 = check("chCAL1", true);
+    chUnitLdr = check("chUnitLdr", true);
+    chDeptHd = check("chDeptHd", true);
+    chDeptSp = check("chDeptSp", true);
+    chOther = check("chOther", true);
+    chCIT = check("chCIT", false);
+    chCA = check("chCA", false);
+    chCamper = check("chCamper", false);
+    cmdCampers = button("cmdCampers");
     txtSkillLevel = field("txtSkillLevel");
     txtSkillLevel->setMaxLength(2);
     txtSkillLevel->setAlignment(Qt::AlignCenter);
     txtSkillLevel->setToolTip(QStringLiteral("Minimum skill level"));
     cbxUnit = popup("cbxUnit");
     cbxSkill = popup("cbxSkill");
-    chBySkill = check("chBySkill", QStringLiteral("By Skill:"), false);
-    chByUnit = check("chByUnit", QStringLiteral("By <unit>"), false);
+    chBySkill = check("chBySkill", false);
+    chByUnit = check("chByUnit", false);
     cbxDept = popup("cbxDept");
-    chByDept = check("chByDept", QStringLiteral("By Department:"), false);
-    cmdInvert = button("cmdInvert", QStringLiteral("Invert Selection"));
+    chByDept = check("chByDept", false);
+    cmdInvert = button("cmdInvert");
     cmdInvert->setEnabled(false);
-    chCAL2 = check("chCAL2", QStringLiteral("<CAL>"), true);
+    chCAL2 = check("chCAL2", true);
     cbxNitOff = popup("cbxNitOff");
     cbxDayOff = popup("cbxDayOff");
     cbxTimeOffPlan = popup("cbxTimeOffPlan");
-    chByTimeOff = check("chByTimeOff", QStringLiteral("By Time Off Plan:"), false);
-    chByDayOff = check("chByDayOff", QStringLiteral("By Day Off:"), false);
-    chByNitOff = check("chByNitOff", QStringLiteral("By Night Off:"), false);
+    chByTimeOff = check("chByTimeOff", false);
+    chByDayOff = check("chByDayOff", false);
+    chByNitOff = check("chByNitOff", false);
     cbxBunk = popup("cbxBunk");
-    chByBunk = check("chByBunk", QStringLiteral("By <bunk>"), false);
-    chHasMeds = check("chHasMeds", QStringLiteral("Has Medications"), false);
+    chByBunk = check("chByBunk", false);
+    chHasMeds = check("chHasMeds", false);
     chHasMeds->setVisible(false);
     cbxSortBy = popup("cbxSortBy");
-    Label5 = new QLabel(QStringLiteral("Sort by:"), this);
-    place(Label5, "Label5");
+    Label5 = Control<QLabel>(QStringLiteral("Label5"));
     cbxActive = popup("cbxActive");
-    Label6 = new QLabel(QStringLiteral("Active Status:"), this);
-    place(Label6, "Label6");
-    Separator1 = new QFrame(this);
-    place(Separator1, "Separator1");
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    Separator2 = new QFrame(this);
-    place(Separator2, "Separator2");
-    Separator2->setFrameShape(QFrame::HLine);
-    Separator2->setFrameShadow(QFrame::Sunken);
-    chByArrival = check("chByArrival", QStringLiteral("By Arrival Date:"), false);
+    Label6 = Control<QLabel>(QStringLiteral("Label6"));
+    Separator1 = Control<QFrame>(QStringLiteral("Separator1"));
+    Separator2 = Control<QFrame>(QStringLiteral("Separator2"));
+    for (QFrame* separator : {Separator1, Separator2}) {
+        separator->setFrameShape(QFrame::HLine);
+        separator->setFrameShadow(QFrame::Sunken);
+    }
+    chByArrival = check("chByArrival", false);
     txtArrival = field("txtArrival");
     txtArrival->setAlignment(Qt::AlignCenter);
-    chByDeparture = check("chByDeparture", QStringLiteral("By Departure Date:"), false);
+    chByDeparture = check("chByDeparture", false);
     txtDeparture = field("txtDeparture");
     txtDeparture->setAlignment(Qt::AlignCenter);
-
-    // Which edges each control keeps its distance to when the window is resized.
-    for (const DesignedControl& designed : kDesign) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(designed.Name), Qt::FindDirectChildrenOnly);
-        if (!control) continue;
-        const QString name = QLatin1String(designed.Name);
-        Anchor anchor{control, DesignRect(name), false, false, false, false};
-        if (name == QLatin1String("lstStaff")) {
-            anchor.GrowX = anchor.GrowY = true;
-        } else if (name == QLatin1String("lblSelect") || name == QLatin1String("txtInput")) {
-            anchor.GrowX = true;
-        } else if (name == QLatin1String("cmdSelectAll") || name == QLatin1String("cmdInvert")) {
-            anchor.Bottom = true;
-        } else if (name == QLatin1String("cmdOK") || name == QLatin1String("cmdCancel")) {
-            anchor.Right = anchor.Bottom = true;
-        } else {
-            anchor.Right = true;  // the right column
-        }
-        anchors_.push_back(anchor);
-    }
-}
-
-void frmStaffSelect::SetTabOrder()
-{
-    const std::vector<QWidget*> order{
-        txtInput,    lstStaff,   chByDept,   cbxDept,      chBySkill,   cbxSkill,      txtSkillLevel,
-        chByUnit,    cbxUnit,    chByBunk,   cbxBunk,      chByTimeOff, cbxTimeOffPlan, chByDayOff,
-        cbxDayOff,   chByNitOff, cbxNitOff,  chHasMeds,    chByArrival, txtArrival,    chByDeparture,
-        txtDeparture, cmdAll,    cmdStaff,   cmdNone,      cmdCampers,  chBunk,        chCAL1,
-        chCAL2,      chUnitLdr,  chDeptHd,   chDeptSp,     chOther,     chCIT,         chCA,
-        chCamper,    cbxActive,  cbxSortBy,  cmdSelectAll, cmdInvert,   cmdOK,         cmdCancel};
-    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void frmStaffSelect::ConnectHandlers()
@@ -418,8 +346,13 @@ void frmStaffSelect::ConnectHandlers()
 
 void frmStaffSelect::Event_Open()
 {
-    Globals::RestoreWindowPlace(kWindowName, this);
-    ApplyAnchors();  // a hidden window gets its resize event only when shown
+    RestorePlace();
+    if (!isVisible()) {
+        // A hidden window gets its resize event only when shown: the anchored
+        // controls follow the remembered size now.
+        QResizeEvent resized(size(), size());
+        QCoreApplication::sendEvent(this, &resized);
+    }
     Freeze = true;
 
     chByUnit->setText(QStringLiteral("By ") + Data::UnitWord + QStringLiteral(":"));
@@ -437,11 +370,15 @@ void frmStaffSelect::Event_Open()
         // Filling a popup chooses no row and so switches on no filter.
         const QSignalBlocker deptBlock(cbxDept), skillBlock(cbxSkill), unitBlock(cbxUnit), bunkBlock(cbxBunk),
             planBlock(cbxTimeOffPlan), dayBlock(cbxDayOff), nightBlock(cbxNitOff);
-        Lists::FillPopup(cbxDept, ItemType::Dept, false, 0, QStringLiteral("Description"));
-        Lists::FillPopup(cbxSkill, ItemType::Act, false, 0);
-        Lists::FillPopup(cbxUnit, ItemType::Unit, false, 0);
-        Lists::FillPopup(cbxBunk, ItemType::Bunk, false, 0);
-        Lists::FillPopup(cbxTimeOffPlan, ItemType::TimeOffPlan, false, 0);
+        // Without a database the lists stay empty: reading them would only
+        // repeat the connection error.
+        if (Data::DBConnected) {
+            Lists::FillPopup(cbxDept, ItemType::Dept, false, 0, QStringLiteral("Description"));
+            Lists::FillPopup(cbxSkill, ItemType::Act, false, 0);
+            Lists::FillPopup(cbxUnit, ItemType::Unit, false, 0);
+            Lists::FillPopup(cbxBunk, ItemType::Bunk, false, 0);
+            Lists::FillPopup(cbxTimeOffPlan, ItemType::TimeOffPlan, false, 0);
+        }
         Lists::FillWeekdayPopup(cbxDayOff, false, 0);
         Lists::FillWeekdayPopup(cbxNitOff, false, 0);
         for (QComboBox* popup : {cbxDept, cbxSkill, cbxUnit, cbxBunk, cbxTimeOffPlan, cbxDayOff, cbxNitOff})
@@ -479,7 +416,7 @@ void frmStaffSelect::Event_Activate()
     txtInput->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void frmStaffSelect::Event_Close() { Globals::SaveWindowPlace(kWindowName, this); }
+void frmStaffSelect::Event_Close() { SavePlace(); }
 
 bool frmStaffSelect::event(QEvent* event)
 {
@@ -492,8 +429,11 @@ void frmStaffSelect::closeEvent(QCloseEvent* event)
     Event_Close();
     QDialog::closeEvent(event);
     if (event->isAccepted()) {
-        // The window ends here; the next use creates a fresh picker.
+        // The window ends here and the pick counts as cancelled; the next use
+        // creates a fresh picker.
+        answer_.reset();
         closed_ = true;
+        SingleWindow<frmStaffSelect>::Release(this);
         Timer1->stop();
         deleteLater();
     }
@@ -503,30 +443,6 @@ void frmStaffSelect::reject()
 {
     // Escape and the close box reach the Cancel button's handler.
     cmdCancel_Action();
-}
-
-void frmStaffSelect::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    ApplyAnchors();
-}
-
-void frmStaffSelect::ApplyAnchors()
-{
-    const int dx = width() - kDesignWidth;
-    const int dy = height() - kDesignHeight;
-    for (const Anchor& anchor : anchors_) {
-        QRect r = anchor.Design;
-        if (anchor.GrowX)
-            r.setWidth(r.width() + dx);
-        else if (anchor.Right)
-            r.moveLeft(r.left() + dx);
-        if (anchor.GrowY)
-            r.setHeight(r.height() + dy);
-        else if (anchor.Bottom)
-            r.moveTop(r.top() + dy);
-        anchor.Control->setGeometry(r);
-    }
 }
 
 bool frmStaffSelect::eventFilter(QObject* watched, QEvent* event)
@@ -714,15 +630,9 @@ void frmStaffSelect::OK()
     }
     if (ids.isEmpty()) return;
 
-    if (Multiple) {
-        SelectedStaffIDs = ids;
-        QStringList texts;
-        for (qint64 id : ids) texts << QString::number(id);
-        SelectedStaffIDList = texts.join(QLatin1Char(','));
-    } else {
-        SelectedStaffID = ids.first();
-    }
-    Cancelled = false;
+    // A single choice takes the first selected person.
+    if (!Multiple) ids = {ids.first()};
+    answer_ = ids;
     hide();
 }
 
@@ -797,7 +707,7 @@ void frmStaffSelect::cmdOK_Action() { OK(); }
 
 void frmStaffSelect::cmdCancel_Action()
 {
-    SelectedStaffID = 0;
+    answer_.reset();
     hide();
 }
 
@@ -906,13 +816,18 @@ void frmStaffSelect::txtDeparture_LostFocus()
 
 // ---------------------------------------------------------------- showing
 
-void frmStaffSelect::ShowModal()
+std::optional<QList<qint64>> frmStaffSelect::ShowModal()
 {
+    answer_.reset();
+    QPointer<frmStaffSelect> self(this);
     if (Script()) {
         // The showing activates the window once; the script then acts as the user.
         Event_Activate();
         Script()(*this);
-        return;
+    } else {
+        exec();
     }
-    exec();
+    // The close box ends the pick (and the window) without an answer.
+    if (!self || closed_) return std::nullopt;
+    return answer_;
 }

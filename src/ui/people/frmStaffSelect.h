@@ -3,21 +3,21 @@
 // window picks one person or several. A type-ahead field over the list of
 // people, and on the right filters by department, skill, unit, bunk, time off,
 // medication, arrival and departure, the person types, the active status and
-// the sort order. Other windows use it only through People::SelectPeople and
-// read the answer from the public properties afterwards.
+// the sort order. Other windows use it only through People::PickPeople, which
+// returns the people chosen.
 //
 // OK and Cancel hide the window and keep its filters for the next pick; the
 // close box ends it, and the next use creates a fresh one.
 
+#include "controls/Form.h"
 #include "model/PeoplePicker.h"
 
 #include <QDialog>
 #include <QList>
-#include <QRect>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -29,9 +29,11 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 
-class frmStaffSelect : public QDialog {
+class frmStaffSelect : public QDialog, public Form {
     Q_OBJECT
 public:
+    static const FormDesign& DesignTable();
+
     // The picker of the running program, created (and opened) on first use.
     static frmStaffSelect* Instance();
     // The picker when one exists, else nullptr.
@@ -41,20 +43,12 @@ public:
     // needed (a new one reads its list at its first pick) and none is created.
     static void MarkListStale();
 
-    // ---- properties: the caller's request and the answer
+    // ---- properties: the caller's request and the list's state
     // While set, UpdateList and the type-ahead pass do nothing (code that changes
     // several controls sets it around the changes and then queries once).
     bool Freeze = true;
-    // Single choice: the chosen person; Cancel sets 0.
-    qint64 SelectedStaffID = 0;
     // Several people may be chosen.
     bool Multiple = false;
-    // Multiple choice: the chosen people in list order, each person once.
-    QList<qint64> SelectedStaffIDs;
-    // The same as "17,5,230".
-    QString SelectedStaffIDList;
-    // True unless the last pick ended with OK.
-    bool Cancelled = false;
     // Read the list again at the next activation.
     bool ListStale = false;
     // The database (Data::DBID) for which the list was built.
@@ -115,11 +109,6 @@ public:
     QCheckBox* chByDeparture = nullptr;
     QLineEdit* txtDeparture = nullptr;
 
-    // Designed place and size of every control at the window's creation size.
-    static constexpr int kDesignWidth = 590;
-    static constexpr int kDesignHeight = 614;
-    static QRect DesignRect(const QString& controlName);
-
     // ---- the list
     // The list query for the current filters (People::BuildPickerQuery): a
     // view and an order from fixed lists, every value bound. Invalid when a
@@ -133,7 +122,7 @@ public:
     void SetTimer();
     // Completes the type-ahead text from the selected row or rows.
     void PreType();
-    // Takes the selected rows as the answer and hides the window.
+    // Takes the selected people as the answer of the pick and hides the window.
     void OK();
     // Ticks every enabled person type and queries once.
     void All();
@@ -192,9 +181,11 @@ public:
     void txtDeparture_LostFocus();
 
     // ---- showing
-    // Shows the picker modally; returns when OK, Cancel or the close box ended
-    // the pick (the window may be gone afterwards).
-    void ShowModal();
+    // Shows the picker modally and returns the people chosen by OK (one for a
+    // single choice; several in list order, each person once), or nullopt when
+    // Cancel, Escape or the close box ended the pick. The window may be gone
+    // afterwards.
+    std::optional<QList<qint64>> ShowModal();
     // Tests: while a script is set, ShowModal activates the window once and runs
     // the script in place of the modal loop; the script selects rows and presses
     // OK or Cancel, or closes the window. nullptr puts the modal loop back.
@@ -218,31 +209,21 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SingleWindow<frmStaffSelect>;
     explicit frmStaffSelect(QWidget* parent = nullptr);
-    void CreateControls();
+    void TakeControls();
     void ConnectHandlers();
-    void SetTabOrder();
     // The filter switches that a popup sets before the query, under Freeze.
     void SwitchFilters(QCheckBox* on, QCheckBox* off);
     void SortOrStatusChanged(QComboBox* popup);
     // Selects exactly the rows whose flags are set, with one selection change.
     void SelectRows(const std::vector<bool>& selected);
 
-    struct Anchor {
-        QWidget* Control;
-        QRect Design;
-        bool Right;   // follows the right edge
-        bool Bottom;  // follows the bottom edge
-        bool GrowX;   // keeps both left and right distances
-        bool GrowY;   // keeps both top and bottom distances
-    };
-    std::vector<Anchor> anchors_;
-    void ApplyAnchors();
-
     qint64 nameLength_ = 0;
     bool closed_ = false;
+    // The answer of the pick under way: set by OK, cleared by Cancel and the close box.
+    std::optional<QList<qint64>> answer_;
 };

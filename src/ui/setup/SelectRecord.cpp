@@ -1,6 +1,5 @@
 #include "setup/SelectRecord.h"
 
-#include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "mainwindow/frmMain.h"
 #include "setup/frmSelect.h"
@@ -11,17 +10,16 @@
 
 namespace Data {
 
-qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId)
+namespace {
+
+GridCell MainWindowCell(qint64 listCode)
 {
-    GridCell cell;
-    if (listCode == ItemType::FreeActLoc) {
-        const frmMain* main = frmMain::Instance();
-        cell = {main->GridDayOfCamp, main->GridPeriodID};
-    }
-    return SelectRecord(listCode, multiple, preselectedId, cell);
+    if (listCode != ItemType::FreeActLoc) return {};
+    const frmMain* main = frmMain::Instance();
+    return {main->GridDayOfCamp, main->GridPeriodID};
 }
 
-qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId, GridCell cell)
+std::optional<QList<qint64>> Pick(qint64 listCode, bool multiple, qint64 preselectedId, GridCell cell)
 {
     frmSelect* select = frmSelect::Instance();
     select->lblSelect->setText(multiple ? QStringLiteral("Select one or more:") : QStringLiteral("Select one:"));
@@ -34,11 +32,31 @@ qint64 SelectRecord(qint64 listCode, bool multiple, qint64 preselectedId, GridCe
     select->PreSelectedID = preselectedId;
     select->UpdateList();
     select->txtInput->clear();
-    select->ShowModal();
+    return select->ShowModal();
+}
 
-    if (SelectCancelled) return 0;
-    if (multiple) return -1;
-    return select->SelectedID;
+}  // namespace
+
+std::optional<qint64> PickRecord(qint64 listCode, qint64 preselectedId)
+{
+    return PickRecord(listCode, preselectedId, MainWindowCell(listCode));
+}
+
+std::optional<qint64> PickRecord(qint64 listCode, qint64 preselectedId, GridCell cell)
+{
+    const std::optional<QList<qint64>> keys = Pick(listCode, false, preselectedId, cell);
+    if (!keys || keys->isEmpty()) return std::nullopt;
+    return keys->first();
+}
+
+std::optional<QList<qint64>> PickRecords(qint64 listCode, qint64 preselectedId)
+{
+    return PickRecords(listCode, preselectedId, MainWindowCell(listCode));
+}
+
+std::optional<QList<qint64>> PickRecords(qint64 listCode, qint64 preselectedId, GridCell cell)
+{
+    return Pick(listCode, true, preselectedId, cell);
 }
 
 }  // namespace Data

@@ -7,8 +7,6 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "session/Options.h"
-#include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,91 +20,85 @@ namespace {
 constexpr qint64 kFirstSlot = 1;
 constexpr qint64 kLastSlot = 25;
 
-QPointer<frmDBConnect>& OpenWindow()
-{
-    static QPointer<frmDBConnect> window;
-    return window;
-}
-
 frmDBConnect::ModalScript& Script()
 {
     static frmDBConnect::ModalScript script;
     return script;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLineEdit* MakeField(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(place);
-    return field;
-}
-
 }  // namespace
 
-frmDBConnect* frmDBConnect::Instance()
-{
-    if (!OpenWindow()) OpenWindow() = new frmDBConnect;
-    return OpenWindow();
-}
+frmDBConnect* frmDBConnect::Instance() { return SingleWindow<frmDBConnect>::Instance(); }
 
-frmDBConnect* frmDBConnect::OpenInstance() { return OpenWindow(); }
+frmDBConnect* frmDBConnect::OpenInstance() { return SingleWindow<frmDBConnect>::OpenInstance(); }
 
 void frmDBConnect::SetModalScript(ModalScript script) { Script() = std::move(script); }
 
-frmDBConnect::frmDBConnect(QWidget* parent) : QDialog(parent)
+const FormDesign& frmDBConnect::DesignTable()
 {
-    setObjectName(QStringLiteral("frmDBConnect"));
+    using K = ControlKind;
+    static const FormDesign design{
+        QStringLiteral("frmDBConnect"),
+        QStringLiteral("Brellwick Database Connection"),
+        QSize(697, 329),
+        {},
+        {},
+        {
+            {QStringLiteral("StaticText8"), K::Label, QRect(20, 3, 164, 20), 0, QStringLiteral("Select connection:")},
+            {QStringLiteral("cbxDB"), K::Combo, QRect(20, 23, 277, 20), 0, {}, {}, 0},
+            {QStringLiteral("StaticText1"), K::Label, QRect(352, 14, 338, 35), 0,
+             QStringLiteral("Enter the parameters to connect to your database.\nIf you're not sure, contact your "
+                            "database administrator.")},
+            {QStringLiteral("StaticText7"), K::Label, QRect(352, 55, 120, 33), 0,
+             QStringLiteral("Friendly name:\n(your choice)")},
+            {QStringLiteral("txtName"), K::Edit, QRect(474, 55, 216, 22), 0, {}, {}, 1},
+            {QStringLiteral("StaticText3"), K::Label, QRect(352, 95, 120, 33), 0,
+             QStringLiteral("Database Server:\n(name or IP address)")},
+            {QStringLiteral("txtHost"), K::Edit, QRect(474, 95, 216, 22), 0, {}, {}, 2},
+            {QStringLiteral("StaticText2"), K::Label, QRect(352, 135, 120, 32), 0,
+             QStringLiteral("Port Number:\n(usually 3306)")},
+            {QStringLiteral("txtPort"), K::Edit, QRect(474, 135, 216, 22), 0, {}, {}, 3},
+            {QStringLiteral("StaticText4"), K::Label, QRect(352, 175, 120, 31), 0,
+             QStringLiteral("Username:\n(case sensitive)")},
+            {QStringLiteral("txtUsername"), K::Edit, QRect(474, 175, 216, 22), 0, {}, {}, 4},
+            {QStringLiteral("StaticText5"), K::Label, QRect(352, 215, 120, 34), 0,
+             QStringLiteral("Password:\n(case sensitive)")},
+            {QStringLiteral("txtPassword"), K::Edit, QRect(473, 215, 217, 22), 0, {}, {}, 5},
+            {QStringLiteral("StaticText6"), K::Label, QRect(352, 255, 120, 31), 0, QStringLiteral("Database Name:")},
+            {QStringLiteral("txtDBName"), K::Edit, QRect(474, 255, 216, 22), 0, {}, {}, 6},
+            {QStringLiteral("cmdOK"), K::Button, QRect(471, 298, 100, 22), 0, QStringLiteral("Connect"), {}, 7},
+            {QStringLiteral("cmdCancel"), K::Button, QRect(590, 298, 100, 22), 0, QStringLiteral("Cancel"), {}, 8},
+            {QStringLiteral("ImageWell1"), K::Label, QRect(0, 89, 320, 240)},
+        }};
+    return design;
+}
+
+frmDBConnect::frmDBConnect(QWidget* parent) : QDialog(parent), Form(this, DesignTable())
+{
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Brellwick Database Connection"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-    setFixedSize(697, 329);
 
-    StaticText8 = MakeLabel(this, "StaticText8", QStringLiteral("Select connection:"), QRect(20, 3, 164, 20));
-    StaticText8->setWordWrap(false);
-    cbxDB = new QComboBox(this);
-    cbxDB->setObjectName(QStringLiteral("cbxDB"));
-    cbxDB->setGeometry(20, 23, 277, 20);
+    StaticText8 = Control<QLabel>(QStringLiteral("StaticText8"));
+    cbxDB = Control<QComboBox>(QStringLiteral("cbxDB"));
+    StaticText1 = Control<QLabel>(QStringLiteral("StaticText1"));
+    txtName = Control<QLineEdit>(QStringLiteral("txtName"));
+    txtHost = Control<QLineEdit>(QStringLiteral("txtHost"));
+    txtPort = Control<QLineEdit>(QStringLiteral("txtPort"));
+    txtUsername = Control<QLineEdit>(QStringLiteral("txtUsername"));
+    txtPassword = Control<QLineEdit>(QStringLiteral("txtPassword"));
+    txtDBName = Control<QLineEdit>(QStringLiteral("txtDBName"));
+    cmdOK = Control<QPushButton>(QStringLiteral("cmdOK"));
+    cmdCancel = Control<QPushButton>(QStringLiteral("cmdCancel"));
+    ImageWell1 = Control<QLabel>(QStringLiteral("ImageWell1"));
 
-    StaticText1 = MakeLabel(this, "StaticText1",
-                            QStringLiteral("Enter the parameters to connect to your database.\nIf you're not sure, "
-                                           "contact your database administrator."),
-                            QRect(352, 14, 338, 35));
+    // The field captions wrap onto their second line.
+    for (const char* name : {"StaticText1", "StaticText7", "StaticText3", "StaticText2", "StaticText4", "StaticText5",
+                             "StaticText6"})
+        Control<QLabel>(QLatin1String(name))->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignCenter);
-    MakeLabel(this, "StaticText7", QStringLiteral("Friendly name:\n(your choice)"), QRect(352, 55, 120, 33));
-    txtName = MakeField(this, "txtName", QRect(474, 55, 216, 22));
-    MakeLabel(this, "StaticText3", QStringLiteral("Database Server:\n(name or IP address)"), QRect(352, 95, 120, 33));
-    txtHost = MakeField(this, "txtHost", QRect(474, 95, 216, 22));
-    MakeLabel(this, "StaticText2", QStringLiteral("Port Number:\n(usually 3306)"), QRect(352, 135, 120, 32));
-    txtPort = MakeField(this, "txtPort", QRect(474, 135, 216, 22));
-    MakeLabel(this, "StaticText4", QStringLiteral("Username:\n(case sensitive)"), QRect(352, 175, 120, 31));
-    txtUsername = MakeField(this, "txtUsername", QRect(474, 175, 216, 22));
-    MakeLabel(this, "StaticText5", QStringLiteral("Password:\n(case sensitive)"), QRect(352, 215, 120, 34));
-    txtPassword = MakeField(this, "txtPassword", QRect(473, 215, 217, 22));
     txtPassword->setEchoMode(QLineEdit::Password);
-    MakeLabel(this, "StaticText6", QStringLiteral("Database Name:"), QRect(352, 255, 120, 31));
-    txtDBName = MakeField(this, "txtDBName", QRect(474, 255, 216, 22));
-
-    cmdOK = new QPushButton(QStringLiteral("Connect"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(471, 298, 100, 22);
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(590, 298, 100, 22);
-    cmdCancel->setAutoDefault(false);
-
-    ImageWell1 = MakeLabel(this, "ImageWell1", QString(), QRect(0, 89, 320, 240));
     ImageWell1->setScaledContents(true);
     ImageWell1->setPixmap(Pictures::Lodge320());
 
@@ -140,7 +132,7 @@ void frmDBConnect::showEvent(QShowEvent* event)
 
 void frmDBConnect::Event_Open()
 {
-    Globals::RestoreWindowPlace(QStringLiteral("frmDBConnect"), this);
+    RestorePlace();
     UpdateList(App().DatabaseConnectionIndex);
     Modified = false;
 }
@@ -242,9 +234,9 @@ void frmDBConnect::done(int result)
     if (!closed_) {
         closed_ = true;
         Event_Close();
-        if (OpenWindow() == this) OpenWindow() = nullptr;
+        SingleWindow<frmDBConnect>::Release(this);
     }
     QDialog::done(result);
 }
 
-void frmDBConnect::Event_Close() { Globals::SaveWindowPlace(QStringLiteral("frmDBConnect"), this); }
+void frmDBConnect::Event_Close() { SavePlace(); }

@@ -8,6 +8,8 @@
 // This is the window as the start-up needs it; adding, deleting, importing and
 // exporting connections come with the rest of the database settings.
 
+#include "controls/Form.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -17,9 +19,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmDBConnect : public QDialog {
+class frmDBConnect : public QDialog, public Form {
     Q_OBJECT
 public:
+    static const FormDesign& DesignTable();
+
     // The open window, or a new one.
     static frmDBConnect* Instance();
     // The open window, or nullptr.
@@ -69,6 +73,7 @@ protected:
     void done(int result) override;
 
 private:
+    friend class SingleWindow<frmDBConnect>;
     explicit frmDBConnect(QWidget* parent = nullptr);
     void Event_Open();
     void Event_Close();

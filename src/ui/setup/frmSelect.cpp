@@ -1,24 +1,16 @@
 #include "setup/frmSelect.h"
 
-#include "data/Data.h"
+#include "controls/Anchors.h"
 #include "model/Lists.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-QPointer<frmSelect>& Window()
-{
-    static QPointer<frmSelect> window;
-    return window;
-}
 
 frmSelect::PickScript& Script()
 {
@@ -31,54 +23,53 @@ constexpr int kSelectWithAllRole = Qt::UserRole + 1;
 
 }  // namespace
 
-frmSelect* frmSelect::Instance()
-{
-    if (!Window()) {
-        Window() = new frmSelect;
-        Data::SelectCancelled = true;
-    }
-    return Window();
-}
+frmSelect* frmSelect::Instance() { return SingleWindow<frmSelect>::Instance(); }
 
-frmSelect* frmSelect::OpenInstance() { return Window(); }
+frmSelect* frmSelect::OpenInstance() { return SingleWindow<frmSelect>::OpenInstance(); }
 
 void frmSelect::SetPickScript(PickScript script) { Script() = std::move(script); }
 
-frmSelect::frmSelect(QWidget* parent) : QDialog(parent)
+const FormDesign& frmSelect::DesignTable()
 {
-    setObjectName(QStringLiteral("frmSelect"));
-    setWindowTitle(QStringLiteral("Select"));
+    using K = ControlKind;
+    using namespace Controls;
+    constexpr unsigned kAcross = AnchorLeft | AnchorTop | AnchorRight;
+    static const FormDesign design{
+        QStringLiteral("frmSelect"),
+        QStringLiteral("Select"),
+        QSize(360, 440),
+        QSize(360, 240),
+        QSize(32000, 32000),
+        {
+            {QStringLiteral("lblSelect"), K::Label, QRect(12, 10, 336, 20), kAcross, QStringLiteral("Select one:")},
+            {QStringLiteral("txtInput"), K::Edit, QRect(12, 32, 336, 22), kAcross, {}, {}, 0},
+            {QStringLiteral("lstSelect"), K::List, QRect(12, 60, 336, 340), AnchorAll, {}, {}, 1},
+            {QStringLiteral("cmdSelectAll"), K::Button, QRect(12, 410, 80, 22), AnchorLeft | AnchorBottom,
+             QStringLiteral("Select All"), {}, 2},
+            {QStringLiteral("cmdInvert"), K::Button, QRect(98, 410, 70, 22), AnchorLeft | AnchorBottom,
+             QStringLiteral("Invert"), {}, 3},
+            {QStringLiteral("cmdOK"), K::Button, QRect(272, 410, 76, 22), AnchorRight | AnchorBottom,
+             QStringLiteral("OK"), {}, 4},
+            {QStringLiteral("cmdCancel"), K::Button, QRect(188, 410, 76, 22), AnchorRight | AnchorBottom,
+             QStringLiteral("Cancel"), {}, 5},
+        }};
+    return design;
+}
+
+frmSelect::frmSelect(QWidget* parent) : QDialog(parent), Form(this, DesignTable())
+{
+    // Not Qt::WA_DeleteOnClose: QDialog::exec would then delete the selector
+    // after every pick, and it serves the next one. The close box ends it below.
     setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(360, 440);
 
-    lblSelect = new QLabel(QStringLiteral("Select one:"), this);
-    lblSelect->setObjectName(QStringLiteral("lblSelect"));
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
-    lstSelect = new QListWidget(this);
-    lstSelect->setObjectName(QStringLiteral("lstSelect"));
-    cmdSelectAll = new QPushButton(QStringLiteral("Select All"), this);
-    cmdSelectAll->setObjectName(QStringLiteral("cmdSelectAll"));
-    cmdInvert = new QPushButton(QStringLiteral("Invert"), this);
-    cmdInvert->setObjectName(QStringLiteral("cmdInvert"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    lblSelect = Control<QLabel>(QStringLiteral("lblSelect"));
+    txtInput = Control<QLineEdit>(QStringLiteral("txtInput"));
+    lstSelect = Control<QListWidget>(QStringLiteral("lstSelect"));
+    cmdSelectAll = Control<QPushButton>(QStringLiteral("cmdSelectAll"));
+    cmdInvert = Control<QPushButton>(QStringLiteral("cmdInvert"));
+    cmdOK = Control<QPushButton>(QStringLiteral("cmdOK"));
+    cmdCancel = Control<QPushButton>(QStringLiteral("cmdCancel"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSelectAll);
-    buttons->addWidget(cmdInvert);
-    buttons->addStretch();
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblSelect);
-    layout->addWidget(txtInput);
-    layout->addWidget(lstSelect);
-    layout->addLayout(buttons);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSelect::cmdOK_Action);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelect::cmdCancel_Action);
@@ -112,17 +103,19 @@ void frmSelect::UpdateList()
     if (PreSelectedID != 0) SelectIDs({PreSelectedID});
 }
 
-void frmSelect::ShowModal()
+std::optional<QList<qint64>> frmSelect::ShowModal()
 {
+    answer_.reset();
     picking_ = true;
-    if (Script()) {
-        QPointer<frmSelect> self(this);
+    QPointer<frmSelect> self(this);
+    if (Script())
         Script()(*this);
-        if (self && picking_) Cancel();
-        return;
-    }
-    exec();
+    else
+        exec();
+    // The close box has cancelled the pick before the window went.
+    if (!self) return std::nullopt;
     if (picking_) Cancel();
+    return answer_;
 }
 
 QList<qint64> frmSelect::ListedIDs() const
@@ -149,19 +142,12 @@ void frmSelect::SelectIDs(const QList<qint64>& ids)
 
 void frmSelect::cmdOK_Action()
 {
-    SelectedIDs.clear();
+    QList<qint64> keys;
     for (int row = 0; row < lstSelect->count(); ++row) {
         QListWidgetItem* item = lstSelect->item(row);
-        if (item->isSelected()) SelectedIDs << item->data(kKeyRole).toLongLong();
+        if (item->isSelected()) keys << item->data(kKeyRole).toLongLong();
     }
-    if (Multiple) {
-        QStringList keys;
-        for (qint64 id : SelectedIDs) keys << QString::number(id);
-        SelectList = keys.join(QLatin1Char(','));
-    } else {
-        SelectedID = SelectedIDs.isEmpty() ? 0 : SelectedIDs.first();
-    }
-    Data::SelectCancelled = false;
+    answer_ = keys;
     picking_ = false;
     if (isVisible()) accept();
     hide();
@@ -169,10 +155,7 @@ void frmSelect::cmdOK_Action()
 
 void frmSelect::Cancel()
 {
-    Data::SelectCancelled = true;
-    SelectedID = 0;
-    SelectedIDs.clear();
-    SelectList.clear();
+    answer_.reset();
     picking_ = false;
 }
 
@@ -195,7 +178,12 @@ void frmSelect::cmdInvert_Action()
 
 void frmSelect::closeEvent(QCloseEvent* event)
 {
-    // The close box cancels the pick; the window is then destroyed.
+    // The close box cancels the pick and ends the window; the next pick makes
+    // a new one.
     Cancel();
     QDialog::closeEvent(event);
+    if (event->isAccepted()) {
+        SingleWindow<frmSelect>::Release(this);
+        deleteLater();
+    }
 }

@@ -1,24 +1,31 @@
 #pragma once
 // The record selector: one modal list window shared by every pick of records.
 // This is a small version of the window with the properties and controls that
-// Data::SelectRecord uses; it shows the rows the store gives for a list code
-// (Lists::SelectorRows) and hands back the chosen keys.
+// Data::PickRecord and Data::PickRecords use; it shows the rows the store
+// gives for a list code (Lists::SelectorRows) and returns the chosen keys.
+//
+// OK and Cancel hide the window, which serves the next pick; the close box
+// cancels the pick and ends the window.
+
+#include "controls/Form.h"
 
 #include <QDialog>
 #include <QList>
-#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class frmSelect : public QDialog {
+class frmSelect : public QDialog, public Form {
     Q_OBJECT
 public:
-    // The selector, created on first use; its opening sets Data::SelectCancelled.
+    static const FormDesign& DesignTable();
+
+    // The selector, created on first use.
     static frmSelect* Instance();
     // The selector when it exists, else nullptr.
     static frmSelect* OpenInstance();
@@ -32,11 +39,6 @@ public:
     qint64 CellPeriodID = 0;
     qint64 PreSelectedID = 0;
 
-    // The choice. After a cancel: SelectedID 0, SelectList and SelectedIDs empty.
-    qint64 SelectedID = 0;
-    QString SelectList;          // keys of a multiple pick joined by ","
-    QList<qint64> SelectedIDs;   // the same keys, in list order
-
     QLabel* lblSelect = nullptr;
     QListWidget* lstSelect = nullptr;
     QLineEdit* txtInput = nullptr;
@@ -47,8 +49,10 @@ public:
 
     // Fills the list with the rows of ItemType and selects PreSelectedID.
     void UpdateList();
-    // Shows the window modally; returns when the user confirmed or cancelled.
-    void ShowModal();
+    // Shows the window modally and returns the keys of the rows chosen, in
+    // list order (none when OK was pressed with no row selected), or nullopt
+    // when the pick was cancelled by Cancel, Escape or the close box.
+    std::optional<QList<qint64>> ShowModal();
 
     void cmdOK_Action();
     void cmdCancel_Action();
@@ -69,7 +73,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class SingleWindow<frmSelect>;
     explicit frmSelect(QWidget* parent = nullptr);
     void Cancel();
     bool picking_ = false;
+    // The answer of the pick under way: set by OK, cleared by a cancel.
+    std::optional<QList<qint64>> answer_;
 };

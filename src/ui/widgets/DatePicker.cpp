@@ -15,7 +15,7 @@ namespace Events {
 namespace {
 
 // The plain calendar dialog.
-QDate CalendarDialog(const QDate& start, bool inCamp, QWidget* parent)
+std::optional<QDate> CalendarDialog(const QDate& start, bool inCamp, QWidget* parent)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmCalendar"));
@@ -40,7 +40,8 @@ QDate CalendarDialog(const QDate& start, bool inCamp, QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (parent) dialog.move(parent->mapToGlobal(QPoint(25, 25)));
     dialog.setModal(true);
-    return dialog.exec() == QDialog::Accepted ? picked : start;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return picked;
 }
 
 DatePicker& CurrentPicker()
@@ -58,6 +59,9 @@ DatePicker SetDatePicker(DatePicker picker)
     return previous;
 }
 
-QDate PickDate(const QDate& start, bool inCamp, QWidget* parent) { return CurrentPicker()(start, inCamp, parent); }
+std::optional<QDate> PickDate(const QDate& start, bool inCamp, QWidget* parent)
+{
+    return CurrentPicker()(start, inCamp, parent);
+}
 
 }  // namespace Events

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -11,11 +12,11 @@ namespace Events {
 
 // The date picker of the date button: a modal month calendar over the parent,
 // starting on (and selecting) start; with inCamp only the days of camp can be
-// chosen. It returns the day chosen, or start when the user cancelled.
-using DatePicker = std::function<QDate(const QDate& start, bool inCamp, QWidget* parent)>;
-// Replaces the picker (tests answer with a date); nullptr puts the calendar
-// dialog back. Returns the picker replaced.
+// chosen. It returns the day chosen, or nullopt when the user cancelled.
+using DatePicker = std::function<std::optional<QDate>(const QDate& start, bool inCamp, QWidget* parent)>;
+// Replaces the picker (tests answer with a date or a cancel); nullptr puts the
+// calendar dialog back. Returns the picker replaced.
 DatePicker SetDatePicker(DatePicker picker);
-QDate PickDate(const QDate& start, bool inCamp, QWidget* parent);
+std::optional<QDate> PickDate(const QDate& start, bool inCamp, QWidget* parent);
 
 }  // namespace Events

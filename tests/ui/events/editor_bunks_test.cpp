@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,6 +89,38 @@ TEST_F(BunkPaneWindow, TheChooserAddsWhatWasPickedAndACancelAddsNothing)
     window_->cmdAddBunks()->click();
     EXPECT_EQ(window_->Editor().LastBtkt(), 2);
     EXPECT_EQ(window_->Editor().Btkt.Find(0), -1);
+}
+
+TEST_F(BunkPaneWindow, OnlyThePicksOwnAnswerReachesTheEditor)
+{
+    InSession({ev.Bunks[0], ev.Bunks[1], lodge_, cabin4_});
+    QList<qint64> offered;
+    frmSelect::SetPickScript([&](frmSelect& chooser) {
+        offered = chooser.ListedIDs();
+        EXPECT_TRUE(chooser.Multiple);
+        chooser.SelectIDs({cabin4_});
+        chooser.cmdOK->click();
+    });
+    window_->cmdAddBunks()->click();
+    EXPECT_TRUE(offered.contains(cabin4_) && offered.contains(lodge_));
+    EXPECT_EQ(Rows().last(), QStringLiteral("Cabin 4"));
+    EXPECT_EQ(window_->Editor().LastBtkt(), 2);
+
+    // A second editor: a cancel, or the chooser's close box, after that
+    // confirmed pick adds nothing and marks nothing.
+    window_ = std::make_unique<frmEvent>();
+    window_->EventID = ev.EventID;
+    window_->LoadBunkAndStaffPanes();
+    for (const auto& end : {std::function<void(frmSelect&)>([](frmSelect& c) { c.cmdCancel->click(); }),
+                            std::function<void(frmSelect&)>([](frmSelect& c) { c.close(); })}) {
+        frmSelect::SetPickScript([&](frmSelect& chooser) {
+            chooser.SelectIDs({lodge_});
+            end(chooser);
+        });
+        window_->cmdAddBunks()->click();
+        EXPECT_EQ(Rows(), (QStringList{QStringLiteral("Cabin 1"), QStringLiteral("Cabin 2")}));
+        EXPECT_FALSE(window_->chModBunks()->isChecked());
+    }
 }
 
 TEST_F(BunkPaneWindow, SelectionShowsTheStampOfOneRowAndRemovalMarksTheRows)

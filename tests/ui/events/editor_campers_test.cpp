@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,16 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(window->txtScanCamper(), &press);
     }
-    // The picker confirms a pick of these people.
+    // The picker confirms a pick of these people. The fixture's campers are of
+    // a type the picker does not list, so their rows are put in its list first.
     static void PickPeople(const QList<qint64>& ids)
     {
         frmStaffSelect::SetPickScript([ids](frmStaffSelect& p) {
-            p.SelectedStaffIDs = ids;
-            p.Cancelled = false;
-            p.hide();
+            p.lstStaff->clear();
+            for (qint64 id : ids)
+                p.lstStaff->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(id), "0", QString::number(id)}));
+            for (int row = 0; row < p.RowCount(); ++row) p.SetRowSelected(row, true);
+            p.cmdOK->click();
         });
     }
 

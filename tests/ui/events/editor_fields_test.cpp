@@ -182,11 +182,12 @@ TEST_F(EditorFieldsWindowTest, DateButtonSetsTheDayAndTheSelectors)
     };
     for (const Case& c : cases) {
         QDate asked;
-        Events::SetDatePicker([&](const QDate& start, bool inCamp, QWidget* parent) {
+        Events::SetDatePicker([&](const QDate& start, bool inCamp, QWidget* parent) -> std::optional<QDate> {
             asked = start;
             EXPECT_TRUE(inCamp);
             EXPECT_EQ(parent, window.data());
-            return c.Picked < 0 ? start : DateOfDay(c.Picked);
+            if (c.Picked < 0) return std::nullopt;
+            return DateOfDay(c.Picked);
         });
         const QDate start = DateOfDay(w.Editor().DayOfCamp);
         w.cmdGetEventDate()->click();
@@ -203,6 +204,32 @@ TEST_F(EditorFieldsWindowTest, DateButtonSetsTheDayAndTheSelectors)
     w.cbxDay()->setCurrentIndex(-1);
     w.cbxWeek()->setCurrentIndex(1);
     EXPECT_TRUE(w.lblEventDate()->text().isEmpty());
+}
+
+TEST_F(EditorFieldsWindowTest, ACancelledDatePickChangesNothing)
+{
+    frmEvent& w = *window;
+    // Another week chosen, then no weekday: taking the event's day again
+    // would choose its weekday and show its date.
+    w.cbxWeek()->setCurrentIndex(1);
+    w.cbxDay()->setCurrentIndex(-1);
+    const qint64 day = w.Editor().DayOfCamp;
+    const bool marks[] = {Marked(w.chModDayOfCamp()), Marked(w.chModWeek()), Marked(w.chModDay())};
+    const QString shown = w.lblEventDate()->text();
+    int asked = 0;
+    Events::SetDatePicker([&](const QDate&, bool, QWidget*) -> std::optional<QDate> {
+        ++asked;
+        return std::nullopt;
+    });
+    w.cmdGetEventDate()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.Editor().DayOfCamp, day);
+    EXPECT_EQ(w.cbxWeek()->currentIndex(), 1);
+    EXPECT_EQ(w.cbxDay()->currentIndex(), -1);
+    EXPECT_EQ(Marked(w.chModDayOfCamp()), marks[0]);
+    EXPECT_EQ(Marked(w.chModWeek()), marks[1]);
+    EXPECT_EQ(Marked(w.chModDay()), marks[2]);
+    EXPECT_EQ(w.lblEventDate()->text(), shown);
 }
 
 TEST_F(EditorFieldsWindowTest, WeekOneRunsFromTheOpeningWeekday)

@@ -9,6 +9,7 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "people/SelectPeople.h"
 #include "people/frmStaffSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -24,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace PickerFixture {
 
@@ -168,6 +171,17 @@ protected:
     }
 
 public:
+    // The people a pick through People::PickPeople returned, nullopt for a
+    // cancelled pick.
+    static std::optional<QList<qint64>> Pick(bool multiple, int kind = People::kPickStaff,
+                                             bool slackIdRequired = false)
+    {
+        const std::optional<People::PeoplePick> pick = People::PickPeople({multiple, kind, slackIdRequired});
+        if (!pick) return std::nullopt;
+        if (!multiple) EXPECT_EQ(pick->StaffIDs.size(), 1) << "a single choice is one person";
+        return pick->StaffIDs;
+    }
+
     static QStringList Listed(const frmStaffSelect& p)
     {
         QStringList rows;

@@ -1,10 +1,8 @@
-// Picking people through People::SelectPeople: what each kind of pick sets on
-// the shared picker, the answers of OK, Cancel and the close box, and the
-// refresh of a picker whose list went stale while it was hidden.
+// Picking people through People::PickPeople: what each kind of pick sets on
+// the shared picker, the answers that OK, Cancel and the close box return, and
+// the refresh of a picker whose list went stale while it was hidden.
 
 #include "people/staffselect_fixture.h"
-
-#include "people/SelectPeople.h"
 
 #include <QLabel>
 
@@ -13,6 +11,7 @@ using namespace PickerFixture;
 namespace {
 
 using PickerPickTest = PickerTest;
+using Ids = QList<qint64>;
 
 // A script that selects the rows with these texts and then presses a button.
 frmStaffSelect::PickScript Choose(const QStringList& rows, const char* button = "cmdOK")
@@ -23,83 +22,72 @@ frmStaffSelect::PickScript Choose(const QStringList& rows, const char* button = 
     };
 }
 
-TEST_F(PickerPickTest, ASingleChoiceGivesThePersonOrZero)
+TEST_F(PickerPickTest, ASingleChoiceReturnsThePersonOrNothing)
 {
     frmStaffSelect& p = Picker();
-    p.SelectedStaffIDs = {99};
-    p.SelectedStaffIDList = QStringLiteral("99");
-
     QStringList shown;
     frmStaffSelect::SetPickScript([&](frmStaffSelect& w) {
         shown = Listed(w);
         EXPECT_EQ(w.lblSelect->text(), QStringLiteral("Select one:"));
         EXPECT_FALSE(w.cmdSelectAll->isEnabled());
         EXPECT_FALSE(w.cmdInvert->isEnabled());
-        EXPECT_TRUE(w.Cancelled);
         Choose({"Hill, Hal"})(w);
     });
-    EXPECT_EQ(People::SelectPeople(false, People::kPickStaff, false), kHill);
+    const std::optional<People::PeoplePick> picked = People::PickPeople({false, People::kPickStaff, false});
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->StaffID(), kHill);
+    EXPECT_EQ(picked->StaffIDs, Ids{kHill});
     EXPECT_EQ(shown, (QStringList{"Adams, Ann", "Adler, Bo", "Al (Baker, Alan)", "Baker, Alan", "Gray, Gus",
                                   "Hill, Hal"}));
-    EXPECT_EQ(p.SelectedStaffID, kHill);
-    EXPECT_FALSE(p.Cancelled);
     EXPECT_FALSE(p.isVisible());
-    EXPECT_EQ(p.SelectedStaffIDs, QList<qint64>{99});  // a single choice leaves the lists alone
-    EXPECT_EQ(p.SelectedStaffIDList, QStringLiteral("99"));
 
     frmStaffSelect::SetPickScript(Choose({"Gray, Gus"}, "cmdCancel"));
-    EXPECT_EQ(People::SelectPeople(false, People::kPickEveryone, false), 0);
-    EXPECT_EQ(p.SelectedStaffID, 0);
-    EXPECT_TRUE(p.Cancelled);
+    EXPECT_EQ(Pick(false, People::kPickEveryone), std::nullopt);
 }
 
-TEST_F(PickerPickTest, AMultipleChoiceGivesMinusOneAndThePeopleInListOrder)
+TEST_F(PickerPickTest, AMultipleChoiceReturnsThePeopleInListOrder)
 {
     frmStaffSelect& p = Picker();
     p.cbxSortBy->setCurrentIndex(1);  // First Last: Baker's rows come before Adams
-    p.SelectedStaffID = 77;
     frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
         EXPECT_EQ(w.lblSelect->text(), QStringLiteral("Select one or more:"));
         EXPECT_TRUE(w.cmdSelectAll->isEnabled());
         EXPECT_TRUE(w.cmdInvert->isEnabled());
         Choose({"Alan Baker", "Ann Adams"})(w);
     });
-    EXPECT_EQ(People::SelectPeople(true, People::kPickStaff, false), -1);
-    EXPECT_EQ(p.SelectedStaffIDs, (QList<qint64>{kBaker, kAdams}));
-    EXPECT_EQ(p.SelectedStaffIDList, QStringLiteral("17,5"));
-    EXPECT_EQ(p.SelectedStaffID, 77);
+    EXPECT_EQ(Pick(true), (Ids{kBaker, kAdams}));
 
-    // A cancelled pick keeps the last confirmed choice; only the result tells.
+    // A cancelled pick returns nothing, whatever the pick before it chose.
     frmStaffSelect::SetPickScript(Choose({"Gus Gray"}, "cmdCancel"));
-    EXPECT_EQ(People::SelectPeople(true, People::kPickStaff, false), 0);
-    EXPECT_TRUE(p.Cancelled);
-    EXPECT_EQ(p.SelectedStaffIDList, QStringLiteral("17,5"));
+    EXPECT_EQ(Pick(true), std::nullopt);
+    // So does a pick that the script neither confirms nor cancels.
+    frmStaffSelect::SetPickScript([](frmStaffSelect& w) { SelectTexts(w, {"Gus Gray"}); });
+    EXPECT_EQ(Pick(true), std::nullopt);
 }
 
 TEST_F(PickerPickTest, BothRowsOfAPersonWithANicknameGiveThePersonOnce)
 {
-    frmStaffSelect& p = Picker();
     frmStaffSelect::SetPickScript(Choose({"Adams, Ann", "Al (Baker, Alan)", "Baker, Alan", "Hill, Hal"}));
-    EXPECT_EQ(People::SelectPeople(true, People::kPickStaff, false), -1);
-    EXPECT_EQ(p.SelectedStaffIDs, (QList<qint64>{kAdams, kBaker, kHill}));
-    EXPECT_EQ(p.SelectedStaffIDList, QStringLiteral("5,17,42"));
+    EXPECT_EQ(Pick(true), (Ids{kAdams, kBaker, kHill}));
 
     // A double click with both rows selected in a single pick: the person, once.
     frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
         SelectTexts(w, {"Al (Baker, Alan)", "Baker, Alan"});
         w.lstStaff_DoubleClick();
     });
-    EXPECT_EQ(People::SelectPeople(false, People::kPickStaff, false), kBaker);
+    EXPECT_EQ(Pick(false), Ids{kBaker});
 }
 
 TEST_F(PickerPickTest, OKWithoutASelectedRowDoesNothing)
 {
     frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
+        w.show();
         w.lstStaff_DoubleClick();  // below the last row
-        EXPECT_TRUE(w.Cancelled);
+        EXPECT_TRUE(w.isVisible());
         w.cmdCancel->click();
+        EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(People::SelectPeople(false, People::kPickStaff, false), 0);
+    EXPECT_EQ(Pick(false), std::nullopt);
 }
 
 TEST_F(PickerPickTest, TheCloseBoxEndsThePickAndThePicker)
@@ -114,13 +102,13 @@ TEST_F(PickerPickTest, TheCloseBoxEndsThePickAndThePicker)
             SelectTexts(w, {"Gray, Gus"});
             w.close();
         });
-        EXPECT_EQ(People::SelectPeople(multiple, People::kPickStaff, false), 0);
+        EXPECT_EQ(Pick(multiple), std::nullopt);
         EXPECT_EQ(frmStaffSelect::OpenInstance(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // The next pick opens a new picker with its designed filters.
         frmStaffSelect::SetPickScript(Choose({"Gray, Gus"}));
-        EXPECT_EQ(People::SelectPeople(false, People::kPickStaff, false), kGray);
+        EXPECT_EQ(Pick(false), Ids{kGray});
         EXPECT_FALSE(Picker().chByDept->isChecked());
     }
 }
@@ -175,7 +163,7 @@ TEST_F(PickerPickTest, TheKindOfPersonSetsTheTypesAndKeepsWhatItDoesNotSet)
             p.findChild<QCheckBox*>(QLatin1String(step.Before))->setChecked(true);
             p.Freeze = false;
         }
-        People::SelectPeople(true, step.Kind, false);
+        Pick(true, step.Kind);
     }
 }
 
@@ -198,7 +186,7 @@ TEST_F(PickerPickTest, AllTicksOnlyTheTypesTheKindAllows)
             listed = Listed(w);
             w.cmdCancel->click();
         });
-        People::SelectPeople(true, kind, false);
+        Pick(true, kind);
         EXPECT_EQ(listed, expected);
     }
 }
@@ -215,7 +203,7 @@ TEST_F(PickerPickTest, APickQueriesOnceAndTheSlackRequirementLastsOnePick)
     });
     auto pick = [&](bool slack) {
         start = Data::DB->RoundTrips();
-        People::SelectPeople(true, People::kPickStaff, slack);
+        Pick(true, People::kPickStaff, slack);
     };
     pick(false);  // creates the picker
     pick(true);
@@ -233,7 +221,7 @@ TEST_F(PickerPickTest, AReusedPickerMatchesTheFirstTypedCharacter)
         w.Timer1_Action();  // completes to "Hill, Hal"
         w.cmdOK->click();
     });
-    ASSERT_EQ(People::SelectPeople(false, People::kPickStaff, false), kHill);
+    ASSERT_EQ(Pick(false), Ids{kHill});
     QStringList selected;
     frmStaffSelect::SetPickScript([&](frmStaffSelect& w) {
         EXPECT_TRUE(w.txtInput->text().isEmpty());
@@ -241,7 +229,7 @@ TEST_F(PickerPickTest, AReusedPickerMatchesTheFirstTypedCharacter)
         selected = Selected(w);
         w.cmdOK->click();
     });
-    EXPECT_EQ(People::SelectPeople(false, People::kPickStaff, false), kGray);
+    EXPECT_EQ(Pick(false), Ids{kGray});
     EXPECT_EQ(selected, QStringList{"Gray, Gus"});
 }
 
@@ -307,12 +295,12 @@ TEST_F(PickerPickTest, SavingAPersonWhileThePickerIsHiddenShowsAtTheNextPick)
         listed = Listed(w);
         w.cmdCancel->click();
     });
-    People::SelectPeople(false, People::kPickStaff, false);
+    Pick(false);
     ASSERT_TRUE(listed.contains(QStringLiteral("Gray, Gus")));
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Lastname=? WHERE StaffID=?"),
                                  {QStringLiteral("Grey"), kGray}));
     frmStaffSelect::MarkListStale();
-    People::SelectPeople(false, People::kPickStaff, false);
+    Pick(false);
     EXPECT_TRUE(listed.contains(QStringLiteral("Grey, Gus")));
     EXPECT_FALSE(listed.contains(QStringLiteral("Gray, Gus")));
 }

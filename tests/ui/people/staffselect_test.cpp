@@ -62,37 +62,19 @@ TEST_F(PickerWindowTest, HasEveryControlByNameAndKind)
     EXPECT_EQ(std::size(kControls) + 1, 48u);  // and Timer1
 }
 
-TEST_F(PickerWindowTest, LaysOutWithoutOverlapsAndFollowsTheLockedEdges)
+// Where each control sits and which edges it keeps is the design table's, checked
+// with every window's table in tests/ui/controls; here: none of them overlap
+// another at the design size, grown, or at the smallest size the window allows.
+TEST_F(PickerWindowTest, LaysOutWithoutOverlapsAtAnySizeDownToItsSmallest)
 {
     frmStaffSelect& p = Picker();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Select Person"));
     EXPECT_EQ(p.size(), QSize(590, 614));
-    EXPECT_EQ(Geometry(p, "lstStaff"), QRect(20, 60, 240, 509));
     EXPECT_EQ(LayoutFaults(p), QStringList());
 
-    // Wider and taller: the list grows both ways, the fields above it grow in
-    // width, the right column follows the right edge, the buttons their corners.
-    std::map<std::string, QRect> before;
-    for (const char* name : kControls) before[name] = Geometry(p, name);
     p.show();
     p.resize(590 + 110, 614 + 86);
     QApplication::processEvents();
-    for (const char* name : kControls) {
-        const QRect was = before[name];
-        const std::string n = name;
-        QRect expected = was;
-        if (n == "lstStaff")
-            expected.setSize(was.size() + QSize(110, 86));
-        else if (n == "lblSelect" || n == "txtInput")
-            expected.setWidth(was.width() + 110);
-        else if (n == "cmdSelectAll" || n == "cmdInvert")
-            expected.translate(0, 86);
-        else if (n == "cmdOK" || n == "cmdCancel")
-            expected.translate(110, 86);
-        else
-            expected.translate(110, 0);
-        EXPECT_EQ(Geometry(p, name), expected) << name;
-    }
     EXPECT_EQ(LayoutFaults(p), QStringList());
 
     // Never smaller than 590 x 550, and nothing overlaps down there either.
@@ -183,14 +165,14 @@ TEST_F(PickerWindowTest, TabWalksTheControlsInOrder)
 
 TEST_F(PickerWindowTest, EscapeCancels)
 {
-    frmStaffSelect& p = ListedPicker();
-    p.SelectedStaffID = kAdams;
-    p.Cancelled = true;
-    SelectTexts(p, {"Adams, Ann"});
-    Key(&p, Qt::Key_Escape);
-    EXPECT_EQ(p.SelectedStaffID, 0);
-    EXPECT_TRUE(p.Cancelled);
-    EXPECT_FALSE(p.isVisible());
+    frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
+        w.show();
+        SelectTexts(w, {"Adams, Ann"});
+        Key(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(Pick(false), std::nullopt);
+    EXPECT_NE(frmStaffSelect::OpenInstance(), nullptr) << "Escape hides the picker; only the close box ends it";
 }
 
 TEST_F(PickerWindowTest, RestoresItsPlaceAndRemembersItWhenClosed)

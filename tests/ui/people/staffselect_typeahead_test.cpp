@@ -179,34 +179,32 @@ TEST_F(PickerTypeAheadTest, PreTypeCompletesFromTheSelectedRows)
 
 TEST_F(PickerTypeAheadTest, ReturnConfirmsOnlyWhileOKIsEnabled)
 {
-    frmStaffSelect& p = ListedPicker();
-    p.Cancelled = true;
-    Type(p.txtInput, QStringLiteral("ad"));
-    ASSERT_FALSE(p.cmdOK->isEnabled());  // one person asked for, two rows match
-    EXPECT_FALSE(p.txtInput_KeyDown(QStringLiteral("\r")));
-    Key(p.txtInput, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_TRUE(p.Cancelled);
+    // One person asked for, two rows match: Return leaves the pick open.
+    frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
+        Type(w.txtInput, QStringLiteral("ad"));
+        ASSERT_FALSE(w.cmdOK->isEnabled());
+        EXPECT_FALSE(w.txtInput_KeyDown(QStringLiteral("\r")));
+        Key(w.txtInput, Qt::Key_Return, QStringLiteral("\r"));
+    });
+    EXPECT_EQ(Pick(false), std::nullopt);
 
-    Type(p.txtInput, QStringLiteral("l"));
-    ASSERT_TRUE(p.cmdOK->isEnabled());
-    EXPECT_FALSE(p.txtInput_KeyDown(QStringLiteral("x")));
-    Key(p.txtInput, Qt::Key_Enter, QString(QChar(3)));
-    EXPECT_FALSE(p.Cancelled);
-    EXPECT_EQ(p.SelectedStaffID, kAdler);
+    frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
+        Type(w.txtInput, QStringLiteral("adl"));
+        ASSERT_TRUE(w.cmdOK->isEnabled());
+        EXPECT_FALSE(w.txtInput_KeyDown(QStringLiteral("x")));
+        Key(w.txtInput, Qt::Key_Enter, QString(QChar(3)));
+    });
+    EXPECT_EQ(Pick(false), QList<qint64>{kAdler});
 }
 
 TEST_F(PickerTypeAheadTest, ReturnConfirmsEverySelectedPersonOfAMultipleChoice)
 {
-    frmStaffSelect& p = Picker();
-    p.Multiple = true;
-    p.Cancelled = true;
-    ListedPicker();
-    Type(p.txtInput, QStringLiteral("a"));
-    ASSERT_TRUE(p.cmdOK->isEnabled());
-    Key(p.txtInput, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_FALSE(p.Cancelled);
-    EXPECT_EQ(p.SelectedStaffIDs, (QList<qint64>{kAdams, kAdler, kBaker}));
-    EXPECT_EQ(p.SelectedStaffIDList, QStringLiteral("5,8,17"));
+    frmStaffSelect::SetPickScript([](frmStaffSelect& w) {
+        Type(w.txtInput, QStringLiteral("a"));
+        ASSERT_TRUE(w.cmdOK->isEnabled());
+        Key(w.txtInput, Qt::Key_Return, QStringLiteral("\r"));
+    });
+    EXPECT_EQ(Pick(true), (QList<qint64>{kAdams, kAdler, kBaker}));
 }
 
 }  // namespace

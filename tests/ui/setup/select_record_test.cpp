@@ -96,92 +96,132 @@ protected:
     Shown shown;
 };
 
+using Keys = QList<qint64>;
+
 TEST_F(SelectRecord, FreeActivityLocationsOfTheGridCell)
 {
     frmMain::Instance()->GridDayOfCamp = 3;
     frmMain::Instance()->GridPeriodID = 2;
     Answer([this](frmSelect& s) { Pick(s, {dockSide}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::FreeActLoc, false, 0), dockSide);
-    EXPECT_EQ(shown.listed, (QList<qint64>{dockSide, lakeSide}));
+    EXPECT_EQ(Data::PickRecord(ItemType::FreeActLoc), dockSide);
+    EXPECT_EQ(shown.listed, (Keys{dockSide, lakeSide}));
     EXPECT_EQ(shown.texts, (QStringList{"Boating Dock", "Boating Lake"}));
 
     // Another cell: the field is free there.
     frmMain::Instance()->GridDayOfCamp = 4;
     Answer([](frmSelect& s) { s.cmdCancel->click(); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::FreeActLoc, false, 0), 0);
-    EXPECT_EQ(shown.listed, (QList<qint64>{range, dockSide, lakeSide}));
+    EXPECT_EQ(Data::PickRecord(ItemType::FreeActLoc), std::nullopt);
+    EXPECT_EQ(shown.listed, (Keys{range, dockSide, lakeSide}));
+
+    // A cell given by the caller wins over the main window's.
+    Answer([this](frmSelect& s) { Pick(s, {range, lakeSide}); });
+    EXPECT_EQ(Data::PickRecords(ItemType::FreeActLoc, 0, {3, 2}), (Keys{lakeSide}));
+    EXPECT_EQ(shown.listed, (Keys{dockSide, lakeSide}));
 
     // The selector forgot the special query: activities are listed again.
     Answer([this](frmSelect& s) { Pick(s, {boating}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, false, 0), boating);
-    EXPECT_EQ(shown.listed, (QList<qint64>{archery, boating, canoe}));
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), boating);
+    EXPECT_EQ(shown.listed, (Keys{archery, boating, canoe}));
 }
 
 TEST_F(SelectRecord, FindableActivitiesOnceEach)
 {
     Answer([this](frmSelect& s) { Pick(s, {archery}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::FindableAct, false, archery), archery);
-    EXPECT_EQ(shown.listed, (QList<qint64>{archery, boating}));
-    EXPECT_EQ(shown.selected, QList<qint64>{archery});  // the preselected row
+    EXPECT_EQ(Data::PickRecord(ItemType::FindableAct, archery), archery);
+    EXPECT_EQ(shown.listed, (Keys{archery, boating}));
+    EXPECT_EQ(shown.selected, Keys{archery});  // the preselected row
 }
 
 TEST_F(SelectRecord, PromptAndButtonsFollowTheKindOfPick)
 {
     Answer([](frmSelect& s) { s.cmdOK->click(); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, true, 0), -1);
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), Keys{}) << "confirmed with no row chosen";
     EXPECT_EQ(shown.prompt, "Select one or more:");
     EXPECT_TRUE(shown.selectAllEnabled && shown.invertEnabled);
-    EXPECT_EQ(frmSelect::Instance()->SelectList, "") << "confirmed with no row chosen";
-    EXPECT_TRUE(frmSelect::Instance()->SelectedIDs.isEmpty());
 
     Answer([this](frmSelect& s) { Pick(s, {canoe}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, false, 0), canoe);
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), canoe);
     EXPECT_EQ(shown.prompt, "Select one:");
     EXPECT_FALSE(shown.selectAllEnabled || shown.invertEnabled);
+
+    // A single pick confirmed with no row chosen gives no key.
+    Answer([](frmSelect& s) {
+        s.SelectIDs({});
+        s.cmdOK->click();
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), std::nullopt);
 }
 
 TEST_F(SelectRecord, MultiplePicksListTheKeysInListOrder)
 {
     Answer([this](frmSelect& s) { Pick(s, {canoe, archery}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, true, 0), -1);
-    EXPECT_EQ(frmSelect::Instance()->SelectList, QStringLiteral("%1,%2").arg(archery).arg(canoe));
-    EXPECT_EQ(frmSelect::Instance()->SelectedIDs, (QList<qint64>{archery, canoe}));
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), (Keys{archery, canoe}));
 
     Answer([](frmSelect& s) {
         s.SelectIDs({});
         s.cmdInvert->click();
         s.cmdOK->click();
     });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, true, 0), -1);
-    EXPECT_EQ(frmSelect::Instance()->SelectedIDs, (QList<qint64>{archery, boating, canoe}));
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), (Keys{archery, boating, canoe}));
+
+    // A double click confirms what is selected.
+    Answer([this](frmSelect& s) {
+        s.SelectIDs({boating});
+        emit s.lstSelect->itemDoubleClicked(s.lstSelect->item(1));
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), Keys{boating});
 }
 
-TEST_F(SelectRecord, CancelledPicksGiveZeroAndLeaveNoChoice)
+TEST_F(SelectRecord, CancelledPicksReturnNothingAndForgetTheLastAnswer)
 {
-    for (bool multiple : {false, true}) {
-        Answer([this](frmSelect& s) {
-            s.SelectIDs({boating});
-            s.cmdCancel->click();
-        });
-        EXPECT_EQ(Data::SelectRecord(ItemType::Act, multiple, boating), 0);
-        EXPECT_TRUE(Data::SelectCancelled);
-        EXPECT_EQ(frmSelect::Instance()->SelectedID, 0);
-        EXPECT_EQ(frmSelect::Instance()->SelectList, "");
-        EXPECT_TRUE(frmSelect::Instance()->SelectedIDs.isEmpty());
-    }
+    // A confirmed pick first: a cancel after it must not hand its keys back.
+    Answer([this](frmSelect& s) { Pick(s, {archery, canoe}); });
+    ASSERT_EQ(Data::PickRecords(ItemType::Act), (Keys{archery, canoe}));
 
-    // The close box cancels too, and the window goes away.
+    Answer([this](frmSelect& s) {
+        s.SelectIDs({boating});
+        s.cmdCancel->click();
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Act, boating), std::nullopt);
+    EXPECT_EQ(Data::PickRecord(ItemType::Act, boating), std::nullopt);
+
+    // A script that neither confirms nor cancels counts as a cancel.
+    Answer([this](frmSelect& s) { s.SelectIDs({boating}); });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), std::nullopt);
+
+    // The close box cancels too, and the window goes away at once.
     Answer([this](frmSelect& s) {
         s.SelectIDs({boating});
         s.close();
     });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, false, 0), 0);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), std::nullopt);
     EXPECT_EQ(frmSelect::OpenInstance(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A fresh window serves the next pick.
     Answer([this](frmSelect& s) { Pick(s, {archery}); });
-    EXPECT_EQ(Data::SelectRecord(ItemType::Act, false, 0), archery);
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), archery);
+}
+
+TEST_F(SelectRecord, OKAndCancelHideTheWindowWhichServesTheNextPick)
+{
+    frmSelect* first = nullptr;
+    Answer([&](frmSelect& s) {
+        first = &s;
+        s.show();
+        s.cmdCancel->click();
+        EXPECT_FALSE(s.isVisible());
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), std::nullopt);
+    Answer([&](frmSelect& s) {
+        EXPECT_EQ(&s, first);
+        s.show();
+        Pick(s, {canoe});
+        EXPECT_FALSE(s.isVisible());
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), canoe);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSelect::OpenInstance(), first);
 }
 
 }  // namespace
