@@ -1,6 +1,7 @@
 #include "app/ModuleState.h"
 
 #include "camplife/Labels.h"
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/VersionCheck.h"
 #include "model/Events.h"
@@ -16,4 +17,5 @@ void ResetModuleState()
     Events::ResetTextsState();
     Events::ResetQualityState();
     Data::ResetUpdateSiteAddress();
+    Data::ResetChangeFeed();
 }

@@ -79,8 +79,6 @@ bool Busy;
 bool SelectCancelled;
 qint64 QuickActLocID;
 qint64 AutoSchedParamID;
-bool StktChanged;
-bool CtktChanged;
 qint64 AutoGroupProgress;
 qint64 DebugWindowSuspend;
 qint64 GridTop;
@@ -176,8 +174,6 @@ void ResetGlobals()
     SelectCancelled = false;
     QuickActLocID = 0;
     AutoSchedParamID = 0;
-    StktChanged = false;
-    CtktChanged = false;
     AutoGroupProgress = 0;
     DebugWindowSuspend = 0;
     GridTop = 12;

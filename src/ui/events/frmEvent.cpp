@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -139,7 +140,11 @@ void Centre(QLabel* label) { label->setAlignment(Qt::AlignCenter); }
 
 // ---------------------------------------------------------------- opening
 
-frmEvent::frmEvent(QWidget* parent) : QWidget(parent)
+frmEvent::frmEvent(QWidget* parent)
+    : QWidget(parent),
+      changes_(model_, this, [this] {
+          if (isActiveWindow()) QTimer::singleShot(0, this, [this] { TakeChangesMadeElsewhere(); });
+      })
 {
     setObjectName(QStringLiteral("frmEvent"));
     setAttribute(Qt::WA_DeleteOnClose);

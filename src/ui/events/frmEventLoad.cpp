@@ -12,7 +12,7 @@
 #include "data/MessageBox.h"
 #include "data/Theme.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EventEditorLoad.h"
 #include "events/frmEventControls.h"
 #include "model/EventChanges.h"
@@ -158,9 +158,9 @@ void frmEvent::Event_Activate()
     cmdOKGroup()->setEnabled(groupCommands);
     cmdDeleteEventGroup()->setEnabled(groupCommands);
 
-    // Only an editor that shows an event takes the notices meant for it.
+    // Only an editor that shows an event takes the changes made to it elsewhere.
     if (EventID == 0) return;
-    TakeChangeNotices();
+    TakeChangesMadeElsewhere();
 }
 
 void frmEvent::Event_Close() { Globals::SaveWindowGeometry(kWindowName, kGeometrySlot, kLayoutVersion, this); }

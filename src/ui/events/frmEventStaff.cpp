@@ -10,7 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EditorStaff.h"
 #include "events/frmEventControls.h"
 #include "model/EventTexts.h"
@@ -233,12 +233,12 @@ void frmEvent::cmdExtraStaff_Action(QPushButton*)
     Events::ShowMissingPersonsWindow();
 }
 
-// ---------------------------------------------------------------- notices of other windows
+// ---------------------------------------------------------------- changes made elsewhere
 
-void frmEvent::TakeChangeNotices()
+void frmEvent::TakeChangesMadeElsewhere()
 {
     // Both reloads keep this editor's unsaved rows (and ask about an edit still
     // in the pane's controls first).
-    if (Events::TakeStaffNotice(EventID)) ReloadStaffPane(true);
-    if (Events::TakeCamperNotice(EventID)) UpdateCtkt();
+    if (changes_.TakeStaff()) ReloadStaffPane(true);
+    if (changes_.TakeCampers()) UpdateCtkt();
 }

@@ -149,6 +149,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resizeEnd_->setSingleShot(true);
     resizeEnd_->setInterval(kResizeSettleMs);
     connect(resizeEnd_, &QTimer::timeout, this, [this] { Event_Resized(); });
+    eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) { EventsChanged(change); });
 }
 
 frmMain::~frmMain()

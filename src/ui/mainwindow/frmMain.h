@@ -13,6 +13,7 @@
 // also for controls that sit inside another control; anchored edges keep
 // their distance when the window is resized (Controls::SetAnchors).
 
+#include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 
@@ -572,6 +573,13 @@ private:
     // A redraw was asked for while the data layer was busy; it runs as soon
     // as the layer is free again.
     bool gridRedrawPending_ = false;
+    // The change feed: a change of events (their own rows or their tickets)
+    // redraws the grid once, when control is back in the event loop, unless
+    // it was drawn meanwhile. Any event may have moved into or out of the
+    // shown schedule, so every event change counts.
+    void EventsChanged(const Data::RecordChange& change);
+    Data::ChangeSubscription eventChanges_;
+    bool feedRedrawDue_ = false;
     // A tab switch of this window is under way: a further one is refused and
     // the redraws its handlers ask for wait for its own at its end.
     bool switchingTab_ = false;

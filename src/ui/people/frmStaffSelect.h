@@ -9,6 +9,7 @@
 // OK and Cancel hide the window and keep its filters for the next pick; the
 // close box ends it, and the next use creates a fresh one.
 
+#include "data/ChangeFeed.h"
 #include "model/PeoplePicker.h"
 
 #include <QDialog>
@@ -36,10 +37,6 @@ public:
     static frmStaffSelect* Instance();
     // The picker when one exists, else nullptr.
     static frmStaffSelect* OpenInstance();
-    // For windows that added, saved or deleted people: asks the picker to read
-    // its list again when it is next activated. Without a picker nothing is
-    // needed (a new one reads its list at its first pick) and none is created.
-    static void MarkListStale();
 
     // ---- properties: the caller's request and the answer
     // While set, UpdateList and the type-ahead pass do nothing (code that changes
@@ -55,7 +52,8 @@ public:
     QString SelectedStaffIDList;
     // True unless the last pick ended with OK.
     bool Cancelled = false;
-    // Read the list again at the next activation.
+    // Read the list again at the next activation: set when the change feed
+    // tells of people added, saved or deleted (PeopleChanged).
     bool ListStale = false;
     // The database (Data::DBID) for which the list was built.
     QString Last_DBID;
@@ -242,6 +240,10 @@ private:
     };
     std::vector<Anchor> anchors_;
     void ApplyAnchors();
+
+    // The change feed: a change of people rows makes the list stale.
+    void PeopleChanged(const Data::RecordChange& change);
+    Data::ChangeSubscription peopleChanges_;
 
     qint64 nameLength_ = 0;
     bool closed_ = false;
