@@ -12,7 +12,6 @@ void ResetModuleState()
 {
     Data::ResetGlobals();
     orvo::ResetGlobals();
-    ResetLabelsInbox();
     People::ResetState();
     Events::ResetTextsState();
     Events::ResetQualityState();
