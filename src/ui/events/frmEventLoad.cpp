@@ -94,12 +94,12 @@ void frmEvent::Event_Open()
     if (Data::DBConnected) {
         {
             const QSignalBlocker quiet(cbxActLoc());
-            Lists::FillDesktopComboBox(cbxActLoc(), ItemType::ActActLoc, false, 0);
+            Lists::FillPopup(cbxActLoc(), ItemType::ActActLoc, false, 0);
             cbxActLoc()->setCurrentIndex(-1);
         }
         {
             const QSignalBlocker quiet(cbxEType());
-            Lists::FillDesktopComboBox(cbxEType(), ItemType::EType, true, 0, QStringLiteral("Description"));
+            Lists::FillPopup(cbxEType(), ItemType::EType, true, 0, QStringLiteral("Description"));
             cbxEType()->setCurrentIndex(-1);
         }
         {
@@ -116,7 +116,7 @@ void frmEvent::Event_Open()
         }
         {
             const QSignalBlocker quiet(cbxPeriod());
-            Lists::FillDesktopComboBox(cbxPeriod(), ItemType::Period, false, 0);
+            Lists::FillPopup(cbxPeriod(), ItemType::Period, false, 0);
             cbxPeriod()->setCurrentIndex(-1);
         }
         {

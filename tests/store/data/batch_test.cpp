@@ -184,7 +184,8 @@ TEST_F(BatchWrites, TheRowsAreToldToTheChangeFeedOneDeliveryForEachKind)
     // A new row, a new ticket with its event; new tickets in bulk as their events.
     told.clear();
     const qint64 dept = Batch::InsertRow(ItemType::Dept, {{QStringLiteral("Name"), QStringLiteral("Arts")}});
-    const qint64 btkt = Batch::InsertRow(ItemType::Btkt, {{QStringLiteral("EventID"), 8}, {QStringLiteral("BunkID"), 2}});
+    const qint64 btkt =
+        Batch::InsertRow(ItemType::Btkt, {{QStringLiteral("EventID"), 8}, {QStringLiteral("BunkID"), 2}});
     ASSERT_TRUE(Batch::InsertRows(ItemType::Stkt, {QStringLiteral("EventID"), QStringLiteral("StaffID")},
                                   {{8, 1}, {9, 1}, {8, 2}}));
     ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("Name")}, {{QStringLiteral("Music")}}));
