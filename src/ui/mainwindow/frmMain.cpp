@@ -1378,8 +1378,3 @@ bool frmMain::_ToolsCamperView_Action()
 // Help
 
 bool frmMain::_HelpAbout_Action() { return Permitted("HelpAbout") && ShowAboutWindow(); }
-
-// ---------------------------------------------------------------- structures
-
-QString frmMain::structNewNote::GetNote() const { return People::FixedText(Note, sizeof Note); }
-void frmMain::structNewNote::SetNote(const QString& text) { People::SetFixedText(Note, sizeof Note, text); }

@@ -393,32 +393,6 @@ public:
     static void SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVariantHash& params)> check);
     // ---- end printing
 
-    // ------------------------------------------------------------ structures
-
-    // A findable activity-location of an activity and a regular period of
-    // the day (Find Time); the search on the database uses them.
-    using ActLocInfo = FindTime::ActLocInfo;
-    using PeriodInfo = FindTime::PeriodInfo;
-    // One "S/" cell of the staff-skills import.
-    struct structNewSkill {
-        qint64 StaffID = 0;
-        qint64 ActID = 0;
-        qint64 Level = 0;
-    };
-    // One "P/" cell: 1 for "+", -1 for "-".
-    struct structNewPreference {
-        qint64 StaffID = 0;
-        qint64 ActID = 0;
-        qint64 Interest = 0;
-    };
-    // One "N/" cell: the note title, ": " and the cell's text.
-    struct structNewNote {
-        qint64 StaffID = 0;
-        char Note[128] = {};
-        QString GetNote() const;
-        void SetNote(const QString& text);
-    };
-
 protected:
     explicit frmMain(QWidget* parent = nullptr);
 
