@@ -1,7 +1,7 @@
 // The event editor's staff pane: loading and drawing the staff tickets, the
 // level and flag edits, adding, removing and restoring staff, the missing and
-// extra reports, and taking the notices of other windows that changed the
-// event's staff or campers.
+// extra reports, and taking what the change feed told of the event's staff or
+// campers changed elsewhere.
 
 #include "events/frmEvent.h"
 
