@@ -48,8 +48,8 @@ bool ConnectProgram(const Data::ConnectionEntry& entry);
 void DropDatabase(const QString& name);
 
 // Creates the database on the server (its Admin with the password), fills it
-// with the generated camp of the spec and connects the program to it, nobody
-// logged in; false after saying why.
+// with a camp generated to the sizes given in the CampSpec argument and
+// connects the program to it, nobody logged in; false after saying why.
 bool MakeGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
 // MakeGeneratedCamp, then logs in as Admin (which needs a QApplication).
 bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);

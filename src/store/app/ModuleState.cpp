@@ -1,6 +1,7 @@
 #include "app/ModuleState.h"
 
 #include "camplife/Labels.h"
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/VersionCheck.h"
 #include "model/Events.h"
@@ -11,9 +12,9 @@ void ResetModuleState()
 {
     Data::ResetGlobals();
     orvo::ResetGlobals();
-    ResetLabelsInbox();
     People::ResetState();
     Events::ResetTextsState();
     Events::ResetQualityState();
     Data::ResetUpdateSiteAddress();
+    Data::ResetChangeFeed();
 }

@@ -1,9 +1,4 @@
 #include "camplife/Labels.h"
 
-namespace {
-QString InitialLabelsInbox() { return QStringLiteral("C:\\LabelsToPrint"); }
-}  // namespace
-
-QString LabelsInbox = InitialLabelsInbox();
-
-void ResetLabelsInbox() { LabelsInbox = InitialLabelsInbox(); }
+// An option: its initial value is in its registration row (session/Options.cpp).
+QString LabelsInbox;

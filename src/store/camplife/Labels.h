@@ -3,7 +3,6 @@
 
 #include <QString>
 
-// The folder into which medication label files are dropped.
+// The folder into which medication label files are dropped (an option, reset
+// with the others by Data::ResetGlobals).
 extern QString LabelsInbox;
-// Puts LabelsInbox back to its initial value.
-void ResetLabelsInbox();

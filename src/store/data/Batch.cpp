@@ -1,11 +1,13 @@
 #include "data/Batch.h"
 
 #include "app/App.h"
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "session/Journal.h"
 
 #include <QSet>
 
@@ -99,7 +101,13 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
                         names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + Marks(params.size()) +
                         QLatin1Char(')');
     if (!Data::SQLExecute(sql, params)) return 0;
-    return Data::DB ? Data::DB->LastInsertID() : 0;
+    const qint64 key = Data::DB ? Data::DB->LastInsertID() : 0;
+    Data::RecordChanged(itemType, key);
+    if (IsTicketItemType(itemType)) {
+        const qsizetype event = IndexOfName(columns, QStringLiteral("EventID"));
+        if (event >= 0) Data::RecordChanged(ItemType::Event, row[event].toLongLong(), itemType);
+    }
+    return key;
 }
 
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
@@ -134,6 +142,13 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
         }
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
     }
+    // The new keys are not known here; new tickets are reported as changes of their events.
+    const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
+    if (event >= 0) {
+        QList<qint64> events;
+        for (const QVariantList& row : rows) events << row[event].toLongLong();
+        Data::RecordsChanged(ItemType::Event, events, itemType);
+    }
     return true;
 }
 
@@ -158,6 +173,10 @@ bool WriteLogEntries(const std::vector<LogEntry>& entries)
                               params))
             return false;
     }
+    std::vector<JournalledRecord> journalled;
+    journalled.reserve(entries.size());
+    for (const LogEntry& e : entries) journalled.push_back({e.ItemType, e.RecordID, e.Image});
+    ReportJournalled(journalled);
     return true;
 }
 

@@ -38,7 +38,8 @@ std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size = 500
 // default, the given values (column names in any letter case; names that are
 // no column are ignored) in their place, stamped with the current user, now
 // and Seq 0. One statement, so that no row of defaults is left behind when a
-// value is refused. The new key, 0 on failure.
+// value is refused. The new key, 0 on failure. The new record is reported to
+// the change feed (a ticket also as a change of its event).
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 
 // Inserts many rows of the item type's table that set the same columns (each
@@ -46,7 +47,8 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 // get their defaults), stamped like InsertRow, in as few statements as
 // kMaxBoundValues allows. Rows go in in their order; no statement for an empty
 // list. False after a failure; without a transaction the statements before it
-// stay written.
+// stay written. New tickets are reported to the change feed as one change of
+// their events; other new rows are not reported (their keys are not known).
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
 
 // One journal row: function code (kLogDelete / kLogUpdate, session/Journal.h),
@@ -62,6 +64,7 @@ struct LogEntry {
 // Writes the entries to the journal in their order, each open to undo, by the
 // current user at one time stamp (now), in as few statements as
 // kMaxBoundValues allows. No statement for an empty list. False after a failure.
+// The records are reported to the change feed together (ReportJournalled).
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
 
 }  // namespace Batch

@@ -100,8 +100,6 @@ extern bool MainWindowOpened;
 extern bool Busy;
 extern qint64 QuickActLocID;
 extern qint64 AutoSchedParamID;
-extern bool StktChanged;
-extern bool CtktChanged;
 extern qint64 AutoGroupProgress;
 extern qint64 DebugWindowSuspend;
 extern qint64 GridTop;

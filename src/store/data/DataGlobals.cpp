@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "session/Options.h"
 
 namespace Data {
 
@@ -78,8 +79,6 @@ bool MainWindowOpened;
 bool Busy;
 qint64 QuickActLocID;
 qint64 AutoSchedParamID;
-bool StktChanged;
-bool CtktChanged;
 qint64 AutoGroupProgress;
 qint64 DebugWindowSuspend;
 qint64 GridTop;
@@ -110,79 +109,28 @@ void ResetGlobals()
                         &BankerPriv, &MedicalPriv, &SetWeeksPriv, &MealPrepPriv}) {
         *right = false;
     }
-    AutoLoginUsername.clear();
-    AutoLoginPassword.clear();
-    AutoLoginValidation.clear();
-
-    DayBegin = DayEnd = -1;
     WeekBegin = WeekEnd = 0;
     PrevDayBegin = PrevDayEnd = -1;
     ReportDayBegin = ReportDayEnd = -1;
     for (auto& row : SetDaysRanges) row = {0, 0};
     SetDaysLabels.fill(QString());
 
-    PrintTo = 2;
-    SearchTimerPeriod = 500;
-    GridMarginWidth = 35;
-    GridColumnWidth = 95;
-    GridHoverTimer = 750;
-    AutoRefresh = false;
-    ShowGroup = false;
-    DarkMode = false;
-    DarkModeSystem = true;
-    TabsShowClose = true;
-    RestoreTabs = true;
-    DebugInfo = false;
-    DebugSQL = false;
-    DebugLog = false;
-    CheckInOpen = false;
-    UpdatesChecked = QDateTime();
-    ShowMeals = false;
-    ShowHiddenEvents = false;
-    SkillSourceIndex = 0;
-    StaffSelectRadActive = 1;
-    StaffSelectRadContract = 3;
-    StaffSelectRadUpdate = 3;
-    StaffSelectByFirst = false;
-    FirstRun = true;
-    OptionsInfo = false;
     SavedTabs.clear();
     TabsDBID.clear();
     TabsUserID = 0;
-
-    GridColorActivityBG = 0xFFFFFF;
-    GridColorActivityBGD = 0x000000;
-    GridColorMealBG = 0xF2F2F2;
-    GridColorMealBGD = 0x4A4A4A;
-    GridColorNormal = 0x000000;
-    GridColorNormalD = 0xFFFFFF;
-    GridColorDefault = 0x0000FF;
-    GridColorDefaultD = 0x80FFFF;
-    GridColorWarning = 0x555555;
-    GridColorWarningD = 0xBB77FF;
-    GridColorError = 0xFF0000;
-    GridColorErrorD = 0xFF0000;
-    GridColorSmudge = 0xFFFFBB;
-    GridColorSmudgeD = 0x888800;
-    GridColorGroup = 0x009900;
-    GridColorGroupD = 0x55FF55;
-    GridColorSearch = 0xFFB878;
-    GridColorSearchD = 0x7B593A;
+    // The options of the options file (and of the other modules' globals it
+    // holds) from their registration rows.
+    Globals::ResetOptions();
 
     ScreenGeometries.fill(Globals::ScreenGeometry());
     MainWindowOpened = false;
     Busy = false;
     QuickActLocID = 0;
     AutoSchedParamID = 0;
-    StktChanged = false;
-    CtktChanged = false;
     AutoGroupProgress = 0;
     DebugWindowSuspend = 0;
     GridTop = 12;
     GridRowHeight = 0;
-
-    ::MaxDisplays = 20;
-    ::DisplayHoldTime = 900;
 }
 
 namespace {
@@ -192,5 +140,6 @@ const bool kInitialised = (ResetGlobals(), true);
 
 }  // namespace Data
 
-qint64 MaxDisplays = 20;
-qint64 DisplayHoldTime = 900;
+// Options: their initial values are in their registration rows (session/Options.cpp).
+qint64 MaxDisplays;
+qint64 DisplayHoldTime;

@@ -1,6 +1,7 @@
 #include "data/SQL.h"
 
 #include "data/BackupRestore.h"
+#include "data/ChangeFeed.h"
 #include "data/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
@@ -337,7 +338,10 @@ Transaction::Transaction()
 
 Transaction::~Transaction()
 {
-    if (started_ && !done_) DBRef().RollbackTransaction();
+    if (started_ && !done_) {
+        DBRef().RollbackTransaction();
+        EndedWithoutCommit();
+    }
 }
 
 void Transaction::NothingToDo()
@@ -345,6 +349,7 @@ void Transaction::NothingToDo()
     if (!started_ || done_) return;
     done_ = true;
     DBRef().LeaveTransaction();
+    EndedWithoutCommit();
 }
 
 bool Transaction::Failed() const { return !started_ || DBRef().TransactionFailed(); }
@@ -355,17 +360,27 @@ bool Transaction::Commit()
     done_ = true;
     if (DBRef().TransactionFailed()) {
         DBRef().RollbackTransaction();
+        EndedWithoutCommit();
         return false;
     }
     try {
         DBRef().CommitTransaction();
-        return true;
     } catch (const DatabaseError& error) {
         DBRef().Rollback();
+        DropWaitingChanges();
         Globals::SetPointerCursor();
         ShowDatabaseError(error, QStringLiteral("COMMIT"));
         return false;
     }
+    // The outermost commit: what the transaction changed is told now.
+    if (DBRef().TransactionDepth() == 0) DeliverWaitingChanges();
+    return true;
+}
+
+void Transaction::EndedWithoutCommit()
+{
+    // Once the outermost scope has ended everything was rolled back.
+    if (DBRef().TransactionDepth() == 0) DropWaitingChanges();
 }
 
 }  // namespace Data

@@ -50,7 +50,9 @@ QString QuoteSQL(const QString& text);
 // on the outermost scope; a scope left without Commit() rolls everything back.
 // Inside a transaction a lost connection is not retried: the work is rolled
 // back and the user is told. After any failure inside it, further writes of
-// the transaction are refused and Commit() returns false.
+// the transaction are refused and Commit() returns false. Changes reported to
+// the change feed (data/ChangeFeed.h) while it is open are delivered after the
+// outermost commit and dropped with a rollback.
 class Transaction {
 public:
     Transaction();
@@ -67,6 +69,9 @@ public:
     void NothingToDo();
 
 private:
+    // Rolled back: once no scope is left the changes it reported are dropped.
+    void EndedWithoutCommit();
+
     bool started_ = false;
     bool done_ = false;
 };

@@ -23,6 +23,15 @@ bool ValidateWholeNumber(const QString& text, const QString& label, qint64 minim
     return false;
 }
 
+QString FitToColumn(const QString& text, qsizetype width)
+{
+    if (width <= 0) return QString();
+    if (text.size() <= width) return text;
+    qsizetype cut = width;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut);
+}
+
 QString EscapeAmpersands(const QString& text)
 {
     QString escaped = text;

@@ -20,6 +20,10 @@ QString EscapeAmpersands(const QString& text);
 QString CSVQuote(const QString& text);
 // The short person name of at most 20 characters: "J.Smith (Jo)", shortened step by step.
 QString MakePName(const QString& firstName, const QString& lastName, const QString& nickname);
+// The text as a column of width characters (varchar(width)) holds it: cut to
+// its first width characters, never between the two halves of one character.
+// For writers whose column may be narrower than the text they are given.
+QString FitToColumn(const QString& text, qsizetype width);
 
 }  // namespace Data
 

@@ -2,7 +2,7 @@
 // The camper pane of the event editor without its window: the list it shows,
 // adding campers after the eligibility check, applying the pane's controls to
 // rows, scanning a camper's barcode and importing a list of camper ids.
-// (Reloading the rows without losing the editor's edits: EditorNotices.h.)
+// (Reloading the rows without losing the editor's edits: EditorChanges.h.)
 //
 // Everything here changes only the model's camper rows (and its "Campers"
 // change mark); the event's save writes them. Messages go through MessageBox.

@@ -1,5 +1,6 @@
 #include "events/EventEditorSave.h"
 
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
@@ -349,6 +350,7 @@ bool EventSave::WriteBunk(qint64 index, qint64& key)
                                 : QStringLiteral("Updated ") + Data::BunkWord + QStringLiteral(" in Event ")) +
                          shortDescription_;
     WriteLog(1, ItemType::Btkt, QStringLiteral("U"), key, text);
+    Data::RecordChanged(ItemType::Event, m_.EventID, ItemType::Btkt);  // a new ticket's image has no event yet
     if (!Ok()) return false;
     rows.Edit();
     rows.SetColumn(QStringLiteral("EventID"), Id(m_.EventID));
@@ -397,6 +399,7 @@ bool EventSave::WriteStaff(qint64 index, qint64& key)
     if (rows.Column(QStringLiteral("Flagged")).IntegerValue() != row.Flagged)
         text += Data::StktFlaggedWord + QStringLiteral(": ") + Globals::YesNo(row.Flagged != 0) + kSeparator;
     WriteLog(1, ItemType::Stkt, QStringLiteral("U"), key, text);
+    Data::RecordChanged(ItemType::Event, m_.EventID, ItemType::Stkt);
     if (!Ok()) return false;
     rows.Edit();
     rows.SetColumn(QStringLiteral("EventID"), Id(m_.EventID));

@@ -14,15 +14,6 @@
 
 namespace Events {
 
-// ---------------------------------------------------------------- records
-
-QString BtktRecord::GetName() const { return People::FixedText(BunkName, kNameBytes); }
-void BtktRecord::SetName(const QString& text) { People::SetFixedText(BunkName, kNameBytes, text); }
-QString StktRecord::GetName() const { return People::FixedText(StaffName, kNameBytes); }
-void StktRecord::SetName(const QString& text) { People::SetFixedText(StaffName, kNameBytes, text); }
-QString CtktRecord::GetName() const { return People::FixedText(CamperName, kNameBytes); }
-void CtktRecord::SetName(const QString& text) { People::SetFixedText(CamperName, kNameBytes, text); }
-
 namespace {
 
 using Data::Id;

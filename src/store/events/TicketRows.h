@@ -23,22 +23,19 @@
 namespace Events {
 
 // ---- Records ------------------------------------------------------------------
-// Plain values of fixed layout; the name is a fixed-width UTF-8 field, read and
-// written through GetName/SetName (a longer text keeps what fits, never half a
-// character).
+// Plain values; the name (shown in the panes, never written back) is held whole.
 
 // One bunk on the event.
 struct BtktRecord {
     qint64 BtktID = 0;   // key of the stored btkt row; 0 while not stored
     qint64 BunkID = 0;
     qint64 UpdateBy = 0;  // UserID of the last change
-    char BunkName[15] = {};
+    QString BunkName;
     bool Modified = false;  // the save must write the row (or remove it, with Deleted)
     bool Deleted = false;   // marked for removal
 
-    static constexpr qsizetype kNameBytes = sizeof BunkName;
-    QString GetName() const;
-    void SetName(const QString& text);
+    QString GetName() const { return BunkName; }
+    void SetName(const QString& text) { BunkName = text; }
     qint64 Key() const { return BtktID; }
     void SetKey(qint64 key) { BtktID = key; }
     qint64 HolderID() const { return BunkID; }
@@ -54,16 +51,15 @@ struct StktRecord {
     qint64 SkillLevel = 0;     // skill in the event's activity (or its alternative, see Load)
     qint64 SkillInterest = 0;  // from the same skill row as SkillLevel
     qint64 UpdateBy = 0;
-    char StaffName[32] = {};
+    QString StaffName;
     bool Modified = false;
     bool Deleted = false;
     // The user has a department restriction and the person is in none of its
     // three departments: the staff pane neither removes nor edits the row.
     bool OutsideDept = false;
 
-    static constexpr qsizetype kNameBytes = sizeof StaffName;
-    QString GetName() const;
-    void SetName(const QString& text);
+    QString GetName() const { return StaffName; }
+    void SetName(const QString& text) { StaffName = text; }
     bool DeptLocked() const { return OutsideDept; }
     qint64 Key() const { return StktID; }
     void SetKey(qint64 key) { StktID = key; }
@@ -76,7 +72,7 @@ struct CtktRecord {
     qint64 CamperStaffID = 0;
     qint64 Choice = 0;  // request choice 1 to 3
     qint64 UpdateBy = 0;
-    char CamperName[32] = {};
+    QString CamperName;
     bool Hidden = false;
     bool NoShow = false;
     bool Modified = false;
@@ -85,9 +81,8 @@ struct CtktRecord {
     // editor. The editor shows it and never writes it back.
     qint64 AutoSched = 0;
 
-    static constexpr qsizetype kNameBytes = sizeof CamperName;
-    QString GetName() const;
-    void SetName(const QString& text);
+    QString GetName() const { return CamperName; }
+    void SetName(const QString& text) { CamperName = text; }
     qint64 Key() const { return CtktID; }
     void SetKey(qint64 key) { CtktID = key; }
     qint64 HolderID() const { return CamperStaffID; }

@@ -4,8 +4,8 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/SQL.h"
+#include "data/TextHelpers.h"
 #include "model/EventTexts.h"
-#include "model/People.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -81,7 +81,7 @@ bool ReadActLocs(qint64 actId, qint64& actLocCount, std::vector<ActLocInfo>& act
         ActLocInfo info;
         info.ActLocID = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
         info.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
-        info.SetActLocName(rows.Column(QStringLiteral("ActLocName")).StringValue());
+        info.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
         info.MultipleEvents = rows.Column(QStringLiteral("MultipleEvents")).IntegerValue() != 0;
         actLocs.push_back(info);
     }
@@ -98,7 +98,7 @@ bool ReadPeriods(std::vector<PeriodInfo>& periods)
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         PeriodInfo info;
         info.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-        info.SetPeriodName(rows.Column(QStringLiteral("PeriodName")).StringValue());
+        info.PeriodName = rows.Column(QStringLiteral("PeriodName")).StringValue();
         periods.push_back(info);
     }
     return true;
@@ -113,11 +113,8 @@ bool WriteCandidates(const SearchInput& in, const QString& actName, const std::v
     if (!Data::SQLExecute(QString::fromLatin1(kCreateFindTime))) return false;
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM `findtime`"))) return false;
 
-    const QString actNameField = [&actName] {
-        ActLocInfo cut;
-        cut.SetActLocName(actName);  // the table keeps 20 bytes of the name, like the location's
-        return cut.GetActLocName();
-    }();
+    // The names as the columns of kCreateFindTime hold them.
+    const QString actNameField = Data::FitToColumn(actName, 20);
     QVariantList values;
     qsizetype groups = 0;
     const auto flush = [&]() -> bool {
@@ -133,10 +130,10 @@ bool WriteCandidates(const SearchInput& in, const QString& actName, const std::v
     for (qint64 day = in.DayBegin; day <= in.DayEnd; ++day) {
         for (const PeriodInfo& period : periods) {
             const QString key = TimeKey(day, period.PeriodID);
-            const QString periodName = period.GetPeriodName();
+            const QString periodName = Data::FitToColumn(period.PeriodName, 45);
             for (const ActLocInfo& actLoc : actLocs) {
                 values << key << day << period.PeriodID << periodName << actNameField << actLoc.ActLocID
-                       << actLoc.LocID << actLoc.GetActLocName();
+                       << actLoc.LocID << Data::FitToColumn(actLoc.ActLocName, 20);
                 if (++groups == kRowsPerInsert && !flush()) return false;
             }
         }
@@ -167,11 +164,6 @@ bool RemoveBusy(const SearchInput& in, const std::vector<ActLocInfo>& actLocs)
 }
 
 }  // namespace
-
-QString ActLocInfo::GetActLocName() const { return People::FixedText(ActLocName, sizeof ActLocName); }
-void ActLocInfo::SetActLocName(const QString& text) { People::SetFixedText(ActLocName, sizeof ActLocName, text); }
-QString PeriodInfo::GetPeriodName() const { return People::FixedText(PeriodName, sizeof PeriodName); }
-void PeriodInfo::SetPeriodName(const QString& text) { People::SetFixedText(PeriodName, sizeof PeriodName, text); }
 
 SearchOutcome SearchFreeTimes(const SearchInput& in)
 {

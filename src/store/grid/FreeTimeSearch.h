@@ -16,18 +16,13 @@ namespace FindTime {
 struct ActLocInfo {
     qint64 ActLocID = 0;
     qint64 LocID = 0;
-    char ActLocName[20] = {};
+    QString ActLocName;
     bool MultipleEvents = false;
-    QString GetActLocName() const;
-    // Keeps at most 20 bytes (UTF-8), never half a character.
-    void SetActLocName(const QString& text);
 };
 // A regular (activity) period of the day.
 struct PeriodInfo {
     qint64 PeriodID = 0;
-    char PeriodName[45] = {};
-    QString GetPeriodName() const;
-    void SetPeriodName(const QString& text);
+    QString PeriodName;
 };
 
 struct SearchInput {
@@ -58,9 +53,9 @@ struct SearchOutcome {
 // the default staff member of the bunk's unit, or the camp's default person
 // (database parameter DefaultStaff); a candidate at a location that takes one
 // event at a time is taken when any event there, hidden or not, needs staff or
-// has no event type. The names go into the scratch table cut to its fields (20
-// bytes of the activity and activity-location names). The scratch table stays
-// on the connection until the next search.
+// has no event type. The names go into the scratch table fitted to its columns
+// (20 characters of the activity and activity-location names, 45 of the
+// period's). The scratch table stays on the connection until the next search.
 SearchOutcome SearchFreeTimes(const SearchInput& in);
 
 }  // namespace FindTime

@@ -5,6 +5,7 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -84,6 +85,7 @@ bool InsertStaffRow(qint64 eventId, qint64 staffId, qint64 level, bool flagged)
     WriteLog(2, ItemType::Stkt, QStringLiteral("I"), stktId,
              QStringLiteral("Add Staff ") + People::PersonName(staffId, false, false) + QStringLiteral(" to Event ") +
                  EventDescription(savedEvent, 1, true, true));
+    Data::RecordChanged(ItemType::Event, savedEvent, ItemType::Stkt);
     rows.Close();
     return !TransactionBroken();
 }
@@ -201,6 +203,7 @@ Outcome AddBunkTicket(qint64 eventId, qint64 bunkId)
     WriteLog(2, ItemType::Btkt, QStringLiteral("I"), btktId,
              QStringLiteral("Add ") + Data::BunkWord + QLatin1Char(' ') + GetBunkName(bunkId) +
                  QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
+    Data::RecordChanged(ItemType::Event, savedEvent, ItemType::Btkt);
     rows.Close();
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
@@ -337,6 +340,7 @@ Outcome ModifyStaffTicket(qint64 stktId, qint64 level, bool flagged)
     WriteLog(2, ItemType::Stkt, QStringLiteral("I"), stktId,
              QStringLiteral("Modify Staff Level and/or Flagged ") + People::PersonName(staffId, false, false) +
                  QStringLiteral(" to Event ") + EventDescription(eventId, 1, true, true));
+    Data::RecordChanged(ItemType::Event, eventId, ItemType::Stkt);
     rows.Close();
     // The one change whose cache clear comes after it.
     if (!ClearEventQuality(ItemType::Event, eventId)) return Outcome::Failed;

@@ -9,6 +9,7 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -165,6 +166,7 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
     WriteLog(2, ItemType::Ctkt, QStringLiteral("I"), ctktId,
              QStringLiteral("Add Camper ") + People::PersonName(camperStaffId, false, false) +
                  QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
+    Data::RecordChanged(ItemType::Event, savedEvent, ItemType::Ctkt);
     rows.Close();
     if (TransactionBroken()) return ChainStep::Failed;
 

@@ -6,7 +6,6 @@
 #include "data/PickQueries.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "model/People.h"
 
 
 #include <stdexcept>
@@ -161,9 +160,5 @@ QList<ListRow> WeekdayRows(bool includeNone)
     for (qint64 day = 1; day <= 7; ++day) rows.push_back({day, WeekdayName(day, 2)});
     return rows;
 }
-
-QString ActLocRecord::GetName() const { return People::FixedText(Name, sizeof Name); }
-
-void ActLocRecord::SetName(const QString& text) { People::SetFixedText(Name, sizeof Name, text); }
 
 }  // namespace Lists

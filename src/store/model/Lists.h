@@ -52,7 +52,8 @@ struct SelectorRow {
 // reported failure (rows is then untouched).
 bool SelectorRows(qint64 listCode, qint64 dayOfCamp, qint64 periodId, QList<SelectorRow>& rows);
 
-// One activity-location row of the activity being edited.
+// One activity-location row of the activity being edited. The name is held
+// whole; the activity's save fits it to actloc.Name (20 characters).
 struct ActLocRecord {
     qint64 ActLocID = 0;
     qint64 LocID = 0;
@@ -65,11 +66,10 @@ struct ActLocRecord {
     bool Findable = true;
     bool Changed = false;
     bool Deleted = false;
-    char Name[20] = {};
+    QString Name;
 
-    QString GetName() const;
-    // Keeps at most the first 20 bytes (UTF-8), never half a character.
-    void SetName(const QString& text);
+    QString GetName() const { return Name; }
+    void SetName(const QString& text) { Name = text; }
 };
 
 }  // namespace Lists

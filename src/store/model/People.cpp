@@ -300,28 +300,6 @@ qint64 StaffIDFromBarcode(qint64 barcode)
     return id;
 }
 
-// ---------------------------------------------------------------- fixed text fields
-
-void SetFixedText(char* field, qsizetype width, const QString& text)
-{
-    std::memset(field, 0, size_t(width));
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > width) {
-        qsizetype cut = width;
-        // Step back over continuation bytes so that no character is cut in half.
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
-        bytes.truncate(cut);
-    }
-    std::memcpy(field, bytes.constData(), size_t(bytes.size()));
-}
-
-QString FixedText(const char* field, qsizetype width)
-{
-    qsizetype length = 0;
-    while (length < width && field[length] != '\0') ++length;
-    return QString::fromUtf8(field, length);
-}
-
 // ---------------------------------------------------------------- cipher key
 
 namespace {

@@ -65,13 +65,8 @@ qint64 StaffIDFromBarcode(qint64 barcode);
 
 // ---- Skills, qualifications, requests and go-with rows --------------------------
 
-// Copies text into a fixed field of width bytes (UTF-8), cut at the last whole
-// character that fits; the rest is zero-filled.
-void SetFixedText(char* field, qsizetype width, const QString& text);
-// The text a fixed field holds, without its filling.
-QString FixedText(const char* field, qsizetype width);
-
-// One skill row of a person as the person editor holds it while editing.
+// One skill row of a person as the person editor holds it while editing. The
+// texts are held whole; they are the activity's (act.Name, act.Abbrev).
 struct SkillRecord {
     qint64 SkillID = 0;
     qint64 ActID = 0;
@@ -79,16 +74,16 @@ struct SkillRecord {
     qint64 Source = 0;
     qint64 Permission = 0;
     qint64 Level = 0;
-    char ActName[20] = {};
-    char Abbrev[10] = {};
+    QString ActName;
+    QString Abbrev;
     qint64 UpdateBy = 0;
     bool Deleted = false;
     bool Changed = false;
 
-    QString GetActName() const { return FixedText(ActName, sizeof ActName); }
-    void SetActName(const QString& text) { SetFixedText(ActName, sizeof ActName, text); }
-    QString GetAbbrev() const { return FixedText(Abbrev, sizeof Abbrev); }
-    void SetAbbrev(const QString& text) { SetFixedText(Abbrev, sizeof Abbrev, text); }
+    QString GetActName() const { return ActName; }
+    void SetActName(const QString& text) { ActName = text; }
+    QString GetAbbrev() const { return Abbrev; }
+    void SetAbbrev(const QString& text) { Abbrev = text; }
 };
 
 // Every writer here needs the update right (UpdatePriv or AdminPriv); without it

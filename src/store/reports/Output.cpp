@@ -19,10 +19,12 @@ constexpr qint64 kDefaultTextColumns = 80;
 
 }  // namespace
 
-qint64 Orientation = kOrientationAsReportAsks;
-double MarginTop = 0, MarginBottom = 0, MarginLeft = 0, MarginRight = 0;
-QString FontName = QStringLiteral("Arial");
-qint64 FontSize = 10;
+// Options: their initial values are in their registration rows (session/Options.cpp),
+// set with Data::ResetGlobals.
+qint64 Orientation;
+double MarginTop, MarginBottom, MarginLeft, MarginRight;
+QString FontName;
+qint64 FontSize;
 
 qint64 CursorX = 0;
 qint64 CursorY = 0;
@@ -70,10 +72,6 @@ void Tab(Graphics& g, qint64 percent)
 
 void ResetGlobals()
 {
-    Orientation = kOrientationAsReportAsks;
-    MarginTop = MarginBottom = MarginLeft = MarginRight = 0;
-    FontName = QStringLiteral("Arial");
-    FontSize = 10;
     CursorX = 0;
     CursorY = 0;
     TextColumns = kDefaultTextColumns;

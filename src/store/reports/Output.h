@@ -17,6 +17,7 @@ constexpr qint64 kOrientationAsReportAsks = 10;
 constexpr qint64 kOrientationPortrait = 11;
 constexpr qint64 kOrientationLandscape = 12;
 
+// Options of the options file (registration rows in session/Options.cpp).
 // The report orientation chosen in the options; initially as each report asks.
 extern qint64 Orientation;
 // Print margins in inches; 0 until the options file is read, which turns a 0 into 0.5.
@@ -67,7 +68,8 @@ void NewLine(Graphics& g, qint64 count);
 // at or before the cursor starts a new line first. Percent 0 or below: nothing.
 void Tab(Graphics& g, qint64 percent);
 
-// Sets the values above to their initial values.
+// Sets the writing state (cursor, text columns, footer) to its initial values;
+// the options above are reset with the other options (Data::ResetGlobals).
 void ResetGlobals();
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #include "session/Journal.h"
 
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
@@ -8,6 +9,8 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <map>
 
 namespace {
 
@@ -74,9 +77,42 @@ QString JournalRecord(qint64 itemType, qint64 recordId)
     return image;
 }
 
+bool IsTicketItemType(qint64 itemType)
+{
+    return itemType == ItemType::Stkt || itemType == ItemType::Btkt || itemType == ItemType::Ctkt;
+}
+
+qint64 TicketEventInImage(qint64 itemType, const QString& image)
+{
+    if (!IsTicketItemType(itemType) || image.isEmpty()) return 0;
+    return QJsonDocument::fromJson(image.toUtf8()).object().value(QLatin1String("EventID")).toInteger();
+}
+
+void ReportJournalled(const std::vector<JournalledRecord>& records)
+{
+    // One report per item type (and per ticket type for the events), in the
+    // order the types first appear.
+    QList<qint64> order;
+    std::map<qint64, QList<qint64>> ids;
+    std::map<qint64, QList<qint64>> events;
+    for (const JournalledRecord& record : records) {
+        if (!ids.contains(record.ItemType)) order << record.ItemType;
+        ids[record.ItemType] << record.RecordID;
+        if (const qint64 event = TicketEventInImage(record.ItemType, record.Image)) events[record.ItemType] << event;
+    }
+    for (const qint64 itemType : order) {
+        Data::RecordsChanged(itemType, ids[itemType]);
+        if (events.contains(itemType)) Data::RecordsChanged(ItemType::Event, events[itemType], itemType);
+    }
+}
+
 void WriteLog(qint64 mode, qint64 itemType, const QString& function, qint64 recordId, const QString& text)
 {
-    if (mode == 2) return;
+    if (mode == 2) {
+        // The call after a save: nothing to journal, the record has changed.
+        Data::RecordChanged(itemType, recordId);
+        return;
+    }
     const QString now = Data::SQLNow();
     const QVariant user = QVariant::fromValue<qlonglong>(Data::CurrentUserID);
 
@@ -99,6 +135,7 @@ void WriteLog(qint64 mode, qint64 itemType, const QString& function, qint64 reco
         return;
 
     const QString image = JournalRecord(itemType, recordId);
+    ReportJournalled({{itemType, recordId, image}});
     Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, "
                                     "JournalBI) VALUES (?,?,?,?,?,?,?,?);"),
                      {QVariant::fromValue<qlonglong>(code), QVariant::fromValue<qlonglong>(itemType),

@@ -96,88 +96,201 @@ std::optional<double> RealNumber(const QString& value)
     return number;
 }
 
-// ---- the option globals by key -----------------------------------------------------
+// ---- the registration rows ---------------------------------------------------------
 
-struct BoolOption {
-    const char* key;
-    bool* value;
-};
-struct NumberOption {
-    const char* key;
-    qint64* value;
-};
-struct ColorOption {
-    const char* key;
-    quint32* value;
-};
-
-const std::array<ColorOption, 18>& ColorOptions()
+OptionRow FlagRow(const char* section, const char* key, bool& variable, bool initial)
 {
-    static const std::array<ColorOption, 18> options{{
-        {"GridColorActivityBG", &Data::GridColorActivityBG},
-        {"GridColorMealBG", &Data::GridColorMealBG},
-        {"GridColorNormal", &Data::GridColorNormal},
-        {"GridColorDefault", &Data::GridColorDefault},
-        {"GridColorWarning", &Data::GridColorWarning},
-        {"GridColorError", &Data::GridColorError},
-        {"GridColorSmudge", &Data::GridColorSmudge},
-        {"GridColorGroup", &Data::GridColorGroup},
-        {"GridColorSearch", &Data::GridColorSearch},
-        {"GridColorActivityBGD", &Data::GridColorActivityBGD},
-        {"GridColorMealBGD", &Data::GridColorMealBGD},
-        {"GridColorNormalD", &Data::GridColorNormalD},
-        {"GridColorDefaultD", &Data::GridColorDefaultD},
-        {"GridColorWarningD", &Data::GridColorWarningD},
-        {"GridColorErrorD", &Data::GridColorErrorD},
-        {"GridColorSmudgeD", &Data::GridColorSmudgeD},
-        {"GridColorGroupD", &Data::GridColorGroupD},
-        {"GridColorSearchD", &Data::GridColorSearchD},
-    }};
-    return options;
+    return {section, key, &variable, initial, OptionForm::Flag};
+}
+OptionRow NumberRow(const char* section, const char* key, qint64& variable, qint64 initial)
+{
+    return {section, key, &variable, initial, OptionForm::Number};
+}
+OptionRow WholeRow(const char* section, const char* key, qint64& variable, qint64 initial,
+                   void (*afterRead)() = nullptr)
+{
+    return {section, key, &variable, initial, OptionForm::Whole, afterRead};
+}
+OptionRow ColourRow(const char* key, quint32& variable, quint32 initial)
+{
+    return {"Options", key, &variable, initial, OptionForm::Colour};
+}
+OptionRow MarginRow(const char* key, double& variable)
+{
+    return {"Print", key, &variable, 0.0, OptionForm::Margin};
+}
+OptionRow TextRow(const char* section, const char* key, QString& variable, const QString& initial)
+{
+    return {section, key, &variable, initial, OptionForm::Text};
+}
+OptionRow SecretRow(const char* key, QString& variable)
+{
+    return {"Autologin", key, &variable, QString(), OptionForm::Secret};
 }
 
-// Keys of [Options] read by the leading-number rule.
-const std::array<NumberOption, 8>& NumberOptions()
+// In the order of the file.
+const std::vector<OptionRow>& BuiltInOptionRows()
 {
-    static const std::array<NumberOption, 8> options{{
-        {"SearchTimerPeriod", &Data::SearchTimerPeriod},
-        {"PrintTo", &Data::PrintTo},
-        {"Orientation", &orvo::Orientation},
-        {"MaxDisplays", &::MaxDisplays},
-        {"DisplayHoldTime", &::DisplayHoldTime},
-        {"GridMarginWidth", &Data::GridMarginWidth},
-        {"GridColumnWidth", &Data::GridColumnWidth},
-        {"GridHoverTimer", &Data::GridHoverTimer},
-    }};
-    return options;
+    static const std::vector<OptionRow> rows{
+        TextRow("Autologin", "Username", Data::AutoLoginUsername, QString()),
+        SecretRow("Password", Data::AutoLoginPassword),
+        SecretRow("Validation", Data::AutoLoginValidation),
+
+        // Written at all, the file says the first run is over.
+        {"First Time", "Run", &Data::FirstRun, true, OptionForm::Flag, nullptr, "False"},
+        FlagRow("First Time", "Options Info", Data::OptionsInfo, false),
+
+        NumberRow("Options", "SearchTimerPeriod", Data::SearchTimerPeriod, 500),
+        NumberRow("Options", "PrintTo", Data::PrintTo, 2),
+        NumberRow("Options", "Orientation", orvo::Orientation, orvo::kOrientationAsReportAsks),
+        NumberRow("Options", "MaxDisplays", ::MaxDisplays, 20),
+        NumberRow("Options", "DisplayHoldTime", ::DisplayHoldTime, 900),
+        NumberRow("Options", "GridMarginWidth", Data::GridMarginWidth, 35),
+        NumberRow("Options", "GridColumnWidth", Data::GridColumnWidth, 95),
+        NumberRow("Options", "GridHoverTimer", Data::GridHoverTimer, 750),
+        FlagRow("Options", "AutoRefresh", Data::AutoRefresh, false),
+        FlagRow("Options", "ShowGroup", Data::ShowGroup, false),
+        FlagRow("Options", "DarkMode", Data::DarkMode, false),
+        FlagRow("Options", "DarkModeSystem", Data::DarkModeSystem, true),
+        FlagRow("Options", "TabsShowClose", Data::TabsShowClose, true),
+        ColourRow("GridColorActivityBG", Data::GridColorActivityBG, 0xFFFFFF),
+        ColourRow("GridColorMealBG", Data::GridColorMealBG, 0xF2F2F2),
+        ColourRow("GridColorNormal", Data::GridColorNormal, 0x000000),
+        ColourRow("GridColorDefault", Data::GridColorDefault, 0x0000FF),
+        ColourRow("GridColorWarning", Data::GridColorWarning, 0x555555),
+        ColourRow("GridColorError", Data::GridColorError, 0xFF0000),
+        ColourRow("GridColorSmudge", Data::GridColorSmudge, 0xFFFFBB),
+        ColourRow("GridColorGroup", Data::GridColorGroup, 0x009900),
+        ColourRow("GridColorSearch", Data::GridColorSearch, 0xFFB878),
+        ColourRow("GridColorActivityBGD", Data::GridColorActivityBGD, 0x000000),
+        ColourRow("GridColorMealBGD", Data::GridColorMealBGD, 0x4A4A4A),
+        ColourRow("GridColorNormalD", Data::GridColorNormalD, 0xFFFFFF),
+        ColourRow("GridColorDefaultD", Data::GridColorDefaultD, 0x80FFFF),
+        ColourRow("GridColorWarningD", Data::GridColorWarningD, 0xBB77FF),
+        ColourRow("GridColorErrorD", Data::GridColorErrorD, 0xFF0000),
+        ColourRow("GridColorSmudgeD", Data::GridColorSmudgeD, 0x888800),
+        ColourRow("GridColorGroupD", Data::GridColorGroupD, 0x55FF55),
+        ColourRow("GridColorSearchD", Data::GridColorSearchD, 0x7B593A),
+        FlagRow("Options", "ShowDebugInfo", Data::DebugInfo, false),
+        FlagRow("Options", "ShowDebugSQL", Data::DebugSQL, false),
+        FlagRow("Options", "ShowDebugLog", Data::DebugLog, false),
+        FlagRow("Options", "ShowOutOfCamp", Data::CheckInOpen, false),
+        FlagRow("Options", "RestoreTabs", Data::RestoreTabs, true),
+        {"Options", "UpdatesChecked", &Data::UpdatesChecked, QDateTime(), OptionForm::Date},
+
+        WholeRow("Context", "DayBegin", Data::DayBegin, -1, [] { Data::WeekBegin = Data::WeekOfDay(Data::DayBegin); }),
+        WholeRow("Context", "DayEnd", Data::DayEnd, -1, [] { Data::WeekEnd = Data::WeekOfDay(Data::DayEnd); }),
+        FlagRow("Context", "ShowMeals", Data::ShowMeals, false),
+        FlagRow("Context", "ShowHiddenEvents", Data::ShowHiddenEvents, false),
+        NumberRow("Context", "SkillSourceIndex", Data::SkillSourceIndex, 0),
+        NumberRow("Context", "StaffSelect_radActive", Data::StaffSelectRadActive, 1),
+        NumberRow("Context", "StaffSelect_radContract", Data::StaffSelectRadContract, 3),
+        NumberRow("Context", "StaffSelect_radUpdate", Data::StaffSelectRadUpdate, 3),
+        FlagRow("Context", "StaffSelect_ByFirst", Data::StaffSelectByFirst, false),
+
+        MarginRow("Top", orvo::MarginTop),
+        MarginRow("Bottom", orvo::MarginBottom),
+        MarginRow("Left", orvo::MarginLeft),
+        MarginRow("Right", orvo::MarginRight),
+        TextRow("Print", "FontName", orvo::FontName, QStringLiteral("Arial")),
+        WholeRow("Print", "FontSize", orvo::FontSize, 10),
+        TextRow("Print", "LabelsInbox", LabelsInbox, QStringLiteral("C:\\LabelsToPrint")),
+    };
+    return rows;
 }
 
-const std::array<BoolOption, 10>& BoolOptions()
+// Rows added while a ScopedOptionRow lives, by its id.
+std::vector<std::pair<qint64, OptionRow>>& AddedOptionRows()
 {
-    static const std::array<BoolOption, 10> options{{
-        {"AutoRefresh", &Data::AutoRefresh},
-        {"ShowGroup", &Data::ShowGroup},
-        {"DarkMode", &Data::DarkMode},
-        {"DarkModeSystem", &Data::DarkModeSystem},
-        {"TabsShowClose", &Data::TabsShowClose},
-        {"ShowDebugInfo", &Data::DebugInfo},
-        {"ShowDebugSQL", &Data::DebugSQL},
-        {"ShowDebugLog", &Data::DebugLog},
-        {"ShowOutOfCamp", &Data::CheckInOpen},
-        {"RestoreTabs", &Data::RestoreTabs},
-    }};
-    return options;
+    static std::vector<std::pair<qint64, OptionRow>> rows;
+    return rows;
 }
 
-// ---- writing -----------------------------------------------------------------------
+template <typename Visit>
+void ForEachOptionRow(Visit&& visit)
+{
+    for (const OptionRow& row : BuiltInOptionRows()) visit(row);
+    for (const auto& [id, row] : AddedOptionRows()) visit(row);
+}
+
+bool SameOptionName(const char* name, const QString& other)
+{
+    return other.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+void ResetOptionRow(const OptionRow& row)
+{
+    std::visit(
+        [&row](auto* variable) {
+            *variable = std::get<std::remove_pointer_t<decltype(variable)>>(row.Initial);
+        },
+        row.Variable);
+}
+
+QString OptionRowText(const OptionRow& row)
+{
+    if (row.WrittenAs) return QLatin1String(row.WrittenAs);
+    switch (row.Form) {
+    case OptionForm::Flag: return BoolText(*std::get<bool*>(row.Variable));
+    case OptionForm::Number:
+    case OptionForm::Whole: return QString::number(*std::get<qint64*>(row.Variable));
+    case OptionForm::Colour: return ColorText(*std::get<quint32*>(row.Variable));
+    case OptionForm::Margin: return RealText(*std::get<double*>(row.Variable));
+    case OptionForm::Text: return *std::get<QString*>(row.Variable);
+    case OptionForm::Secret: return Enciphered(*std::get<QString*>(row.Variable), QString());
+    case OptionForm::Date: return OptionsDateText(*std::get<QDateTime*>(row.Variable));
+    }
+    return QString();
+}
+
+// Takes the value of a line into the row's variable. A line without a value
+// empties a text and leaves every other form alone; so does a value the form
+// cannot read.
+void ReadOptionRow(const OptionRow& row, bool hasValue, const QString& value)
+{
+    const bool text = row.Form == OptionForm::Text || row.Form == OptionForm::Secret;
+    if (!hasValue && !text) return;
+    switch (row.Form) {
+    case OptionForm::Flag:
+        *std::get<bool*>(row.Variable) = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        break;
+    case OptionForm::Number: *std::get<qint64*>(row.Variable) = LeadingOptionNumber(value); break;
+    case OptionForm::Whole: {
+        const auto number = WholeNumber(value);
+        if (!number) return;
+        *std::get<qint64*>(row.Variable) = *number;
+        break;
+    }
+    case OptionForm::Colour:
+        *std::get<quint32*>(row.Variable) = static_cast<quint32>(LeadingOptionNumber(value));
+        break;
+    case OptionForm::Margin: {
+        const auto inches = RealNumber(value);
+        if (!inches) return;
+        *std::get<double*>(row.Variable) = *inches == 0 ? 0.5 : *inches;
+        break;
+    }
+    case OptionForm::Text: *std::get<QString*>(row.Variable) = value; break;
+    case OptionForm::Secret: *std::get<QString*>(row.Variable) = Deciphered(value, QString()); break;
+    case OptionForm::Date: {
+        const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("yyyy-M-d"));
+        if (!date.isValid()) return;
+        *std::get<QDateTime*>(row.Variable) = date.startOfDay();
+        break;
+    }
+    }
+    if (row.AfterRead) row.AfterRead();
+}
+
+// ---- the sections --------------------------------------------------------------------
 
 class Lines {
 public:
-    void Header(const char* name, bool blankBefore = true)
+    void Header(const QString& name, bool blankBefore)
     {
         if (blankBefore) text_ += kLineEnd;
         text_ += '[';
-        text_ += name;
+        text_ += name.toUtf8();
         text_ += ']';
         text_ += kLineEnd;
     }
@@ -190,146 +303,163 @@ public:
     }
     void Key(const char* key, const QString& value) { Key(QLatin1String(key), value); }
     void Key(const char* key, qint64 value) { Key(key, QString::number(value)); }
-    void Key(const char* key, bool value) { Key(key, BoolText(value)); }
     QByteArray Text() const { return text_; }
 
 private:
     QByteArray text_;
 };
 
-// ---- reading -----------------------------------------------------------------------
+// The lists a section holds besides its rows, written and read by its own code.
+void WriteTabs(Lines& out)
+{
+    out.Key("DBID", Data::DBID);
+    out.Key("UserID", Data::CurrentUserID);
+    for (const QString& tab : Data::SavedTabs) out.Key("Tab", tab);
+}
 
+void ReadTabs(const QString& key, const QString& value)
+{
+    if (SameOptionName("DBID", key)) {
+        Data::TabsDBID = value;
+    } else if (SameOptionName("UserID", key)) {
+        if (const auto user = WholeNumber(value)) Data::TabsUserID = *user;
+    } else if (SameOptionName("Tab", key)) {
+        Data::SavedTabs << value;
+    }
+}
+
+void WriteConnections(Lines& out, bool sortConnections)
+{
+    if (sortConnections) SortConnections();
+    out.Key("Connect", App().DatabaseConnectionIndex);
+    const auto& saved = App().DatabaseConnection;
+    for (size_t j = 1; j < saved.size(); ++j) {
+        if (saved[j].isEmpty()) continue;
+        out.Key(QString::number(j), Enciphered(saved[j], SlotKey(static_cast<qint64>(j))));
+    }
+}
+
+void ReadConnection(const QString& key, bool hasValue, const QString& value)
+{
+    if (SameOptionName("Connect", key)) {
+        if (hasValue) App().DatabaseConnectionIndex = LeadingOptionNumber(value);
+        return;
+    }
+    const qint64 slot = LeadingOptionNumber(key);
+    if (slot < 0 || slot >= static_cast<qint64>(App().DatabaseConnection.size())) return;
+    App().DatabaseConnection[static_cast<size_t>(slot)] = Deciphered(value, SlotKey(slot));
+}
+
+void WriteSetDays(Lines& out)
+{
+    for (size_t i = 0; i < Data::SetDaysRanges.size(); ++i) {
+        const auto& row = Data::SetDaysRanges[i];
+        if (row[0] == -1) continue;
+        out.Key(QString::number(i), QStringLiteral("%1\t%2\t%3").arg(row[0]).arg(row[1]).arg(Data::SetDaysLabels[i]));
+    }
+}
+
+void ReadSetDays(const QStringList& fields)
+{
+    if (fields.size() < 3) return;
+    const auto row = WholeNumber(fields[0]);
+    const auto first = WholeNumber(fields[1]);
+    const auto last = WholeNumber(fields[2]);
+    if (!row || !first || !last || *row < 0 || *row >= Data::kSetDaysRows) return;
+    Data::SetDaysRanges[static_cast<size_t>(*row)] = {*first, *last};
+    if (fields.size() > 3) Data::SetDaysLabels[static_cast<size_t>(*row)] = fields[3];
+}
+
+// The older layout of the day ranges, by weeks: read only.
+void ReadSetWeeks(const QStringList& fields)
+{
+    if (fields.size() < 2) return;
+    const auto row = WholeNumber(fields[0]);
+    const QStringList weeks = fields[1].split(QLatin1Char('-'));
+    if (!row || *row < 0 || *row >= Data::kSetDaysRows || weeks.size() < 2) return;
+    const auto firstWeek = WholeNumber(weeks[0]);
+    const auto lastWeek = WholeNumber(weeks[1]);
+    if (!firstWeek || !lastWeek) return;
+    Data::SetDaysRanges[static_cast<size_t>(*row)] = {7 * *firstWeek - 7, 7 * *lastWeek - 1};
+}
+
+enum class OptionSectionLists { None, Tabs, Connections, SetDays, SetWeeks };
+
+struct OptionSection {
+    const char* Name;
+    OptionSectionLists Lists = OptionSectionLists::None;
+    bool (*Written)() = nullptr;  // nullptr: always written
+    const char* OlderName = nullptr;  // read as this section too
+    bool BlankBefore = true;
+};
+
+// In the order of the file; [Set Weeks] is only read.
+const std::array<OptionSection, 9>& OptionSections()
+{
+    static const std::array<OptionSection, 9> sections{{
+        {"Autologin", OptionSectionLists::None, [] { return !Data::AutoLoginUsername.isEmpty(); }, nullptr, false},
+        {"First Time"},
+        {"Options"},
+        {"Tabs", OptionSectionLists::Tabs, [] { return Data::RestoreTabs; }},
+        {"Context"},
+        {"Database", OptionSectionLists::Connections},
+        {"Set Days", OptionSectionLists::SetDays},
+        {"Print", OptionSectionLists::None, nullptr, "Margins"},
+        {"Set Weeks", OptionSectionLists::SetWeeks, [] { return false; }},
+    }};
+    return sections;
+}
+
+// The sections of added rows that no built-in section names, in the order of their rows.
+QStringList AddedOptionSections()
+{
+    QStringList names;
+    for (const auto& [id, row] : AddedOptionRows()) {
+        const QString name = QLatin1String(row.Section);
+        const bool known = std::any_of(OptionSections().begin(), OptionSections().end(), [&](const OptionSection& s) {
+            return SameOptionName(s.Name, name);
+        });
+        if (!known && !names.contains(name, Qt::CaseInsensitive)) names << name;
+    }
+    return names;
+}
+
+void WriteOptionRows(Lines& out, const QString& section)
+{
+    ForEachOptionRow([&](const OptionRow& row) {
+        if (SameOptionName(row.Section, section)) out.Key(row.Key, OptionRowText(row));
+    });
+}
+
+// A line of a section (its name in capitals as the file gave it).
 void ReadLine(const QString& section, const QStringList& fields)
 {
-    const QString key = fields[0].toUpper();
+    const QString& key = fields[0];
     const bool hasValue = fields.size() > 1;
     const QString value = hasValue ? fields[1] : QString();
-    auto is = [&key](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
 
-    if (section == QLatin1String("AUTOLOGIN")) {
-        if (is("Username")) Data::AutoLoginUsername = value;
-        else if (is("Password")) Data::AutoLoginPassword = Deciphered(value, QString());
-        else if (is("Validation")) Data::AutoLoginValidation = Deciphered(value, QString());
-        return;
-    }
-    if (section == QLatin1String("FIRST TIME")) {
-        if (!hasValue) return;
-        if (is("Options Info")) Data::OptionsInfo = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-        else if (is("Run")) Data::FirstRun = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-        return;
-    }
-    if (section == QLatin1String("OPTIONS")) {
-        if (!hasValue) return;
-        for (const auto& option : NumberOptions()) {
-            if (is(option.key)) {
-                *option.value = LeadingOptionNumber(value);
-                return;
-            }
-        }
-        for (const auto& option : ColorOptions()) {
-            if (is(option.key)) {
-                *option.value = static_cast<quint32>(LeadingOptionNumber(value));
-                return;
-            }
-        }
-        for (const auto& option : BoolOptions()) {
-            if (is(option.key)) {
-                *option.value = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-                return;
-            }
-        }
-        if (is("UpdatesChecked")) {
-            const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("yyyy-M-d"));
-            if (date.isValid()) Data::UpdatesChecked = date.startOfDay();
-        }
-        return;
-    }
-    if (section == QLatin1String("CONTEXT")) {
-        if (!hasValue) return;
-        const bool flag = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-        if (is("DayBegin")) {
-            if (const auto day = WholeNumber(value)) {
-                Data::DayBegin = *day;
-                Data::WeekBegin = Data::WeekOfDay(Data::DayBegin);
-            }
-        } else if (is("DayEnd")) {
-            if (const auto day = WholeNumber(value)) {
-                Data::DayEnd = *day;
-                Data::WeekEnd = Data::WeekOfDay(Data::DayEnd);
-            }
-        } else if (is("ShowMeals")) {
-            Data::ShowMeals = flag;
-        } else if (is("ShowHiddenEvents")) {
-            Data::ShowHiddenEvents = flag;
-        } else if (is("SkillSourceIndex")) {
-            Data::SkillSourceIndex = LeadingOptionNumber(value);
-        } else if (is("StaffSelect_radActive")) {
-            Data::StaffSelectRadActive = LeadingOptionNumber(value);
-        } else if (is("StaffSelect_radContract")) {
-            Data::StaffSelectRadContract = LeadingOptionNumber(value);
-        } else if (is("StaffSelect_radUpdate")) {
-            Data::StaffSelectRadUpdate = LeadingOptionNumber(value);
-        } else if (is("StaffSelect_ByFirst")) {
-            Data::StaffSelectByFirst = flag;
-        }
-        return;
-    }
-    if (section == QLatin1String("DATABASE")) {
-        if (is("Connect")) {
-            if (hasValue) App().DatabaseConnectionIndex = LeadingOptionNumber(value);
-            return;
-        }
-        const qint64 slot = LeadingOptionNumber(key);
-        if (slot < 0 || slot >= static_cast<qint64>(App().DatabaseConnection.size())) return;
-        App().DatabaseConnection[static_cast<size_t>(slot)] = Deciphered(value, SlotKey(slot));
-        return;
-    }
-    if (section == QLatin1String("PRINT") || section == QLatin1String("MARGINS")) {
-        double* margin = is("Top")      ? &orvo::MarginTop
-                         : is("Bottom") ? &orvo::MarginBottom
-                         : is("Left")   ? &orvo::MarginLeft
-                         : is("Right")  ? &orvo::MarginRight
-                                        : nullptr;
-        if (margin) {
-            if (const auto inches = RealNumber(value)) *margin = *inches == 0 ? 0.5 : *inches;
-        } else if (is("FontName")) {
-            orvo::FontName = value;
-        } else if (is("FontSize")) {
-            if (const auto size = WholeNumber(value)) orvo::FontSize = *size;
-        } else if (is("LabelsInbox")) {
-            LabelsInbox = value;
-        }
-        return;
-    }
-    if (section == QLatin1String("SET DAYS")) {
-        if (fields.size() < 3) return;
-        const auto row = WholeNumber(fields[0]);
-        const auto first = WholeNumber(fields[1]);
-        const auto last = WholeNumber(fields[2]);
-        if (!row || !first || !last || *row < 0 || *row >= Data::kSetDaysRows) return;
-        Data::SetDaysRanges[static_cast<size_t>(*row)] = {*first, *last};
-        if (fields.size() > 3) Data::SetDaysLabels[static_cast<size_t>(*row)] = fields[3];
-        return;
-    }
-    if (section == QLatin1String("SET WEEKS")) {
-        if (!hasValue) return;
-        const auto row = WholeNumber(fields[0]);
-        const QStringList weeks = value.split(QLatin1Char('-'));
-        if (!row || *row < 0 || *row >= Data::kSetDaysRows || weeks.size() < 2) return;
-        const auto firstWeek = WholeNumber(weeks[0]);
-        const auto lastWeek = WholeNumber(weeks[1]);
-        if (!firstWeek || !lastWeek) return;
-        Data::SetDaysRanges[static_cast<size_t>(*row)] = {7 * *firstWeek - 7, 7 * *lastWeek - 1};
-        return;
-    }
-    if (section == QLatin1String("TABS")) {
-        if (is("DBID")) Data::TabsDBID = value;
-        else if (is("UserID")) {
-            if (const auto user = WholeNumber(value)) Data::TabsUserID = *user;
-        } else if (is("Tab")) {
-            Data::SavedTabs << value;
+    const OptionSection* known = nullptr;
+    for (const OptionSection& candidate : OptionSections()) {
+        if (SameOptionName(candidate.Name, section) ||
+            (candidate.OlderName && SameOptionName(candidate.OlderName, section))) {
+            known = &candidate;
+            break;
         }
     }
+    switch (known ? known->Lists : OptionSectionLists::None) {
+    case OptionSectionLists::Tabs: ReadTabs(key, value); return;
+    case OptionSectionLists::Connections: ReadConnection(key, hasValue, value); return;
+    case OptionSectionLists::SetDays: ReadSetDays(fields); return;
+    case OptionSectionLists::SetWeeks: ReadSetWeeks(fields); return;
+    case OptionSectionLists::None: break;
+    }
+    const QString rowsSection = known ? QString::fromLatin1(known->Name) : section;
+    bool taken = false;
+    ForEachOptionRow([&](const OptionRow& row) {
+        if (taken || !SameOptionName(row.Section, rowsSection) || !SameOptionName(row.Key, key)) return;
+        taken = true;
+        ReadOptionRow(row, hasValue, value);
+    });
 }
 
 }  // namespace
@@ -386,73 +516,42 @@ void SortConnections()
 QByteArray OptionsText(bool sortConnections)
 {
     Lines out;
-    if (!Data::AutoLoginUsername.isEmpty()) {
-        out.Header("Autologin", false);
-        out.Key("Username", Data::AutoLoginUsername);
-        out.Key("Password", Enciphered(Data::AutoLoginPassword, QString()));
-        out.Key("Validation", Enciphered(Data::AutoLoginValidation, QString()));
+    for (const OptionSection& section : OptionSections()) {
+        if (section.Written && !section.Written()) continue;
+        const QString name = QLatin1String(section.Name);
+        out.Header(name, section.BlankBefore);
+        WriteOptionRows(out, name);
+        switch (section.Lists) {
+        case OptionSectionLists::Tabs: WriteTabs(out); break;
+        case OptionSectionLists::Connections: WriteConnections(out, sortConnections); break;
+        case OptionSectionLists::SetDays: WriteSetDays(out); break;
+        case OptionSectionLists::SetWeeks:
+        case OptionSectionLists::None: break;
+        }
     }
-
-    out.Header("First Time");
-    out.Key("Run", QStringLiteral("False"));
-    out.Key("Options Info", Data::OptionsInfo);
-
-    out.Header("Options");
-    for (const auto& option : NumberOptions()) out.Key(option.key, *option.value);
-    for (const char* key : {"AutoRefresh", "ShowGroup", "DarkMode", "DarkModeSystem", "TabsShowClose"}) {
-        for (const auto& option : BoolOptions())
-            if (qstrcmp(option.key, key) == 0) out.Key(key, *option.value);
+    for (const QString& name : AddedOptionSections()) {
+        out.Header(name, true);
+        WriteOptionRows(out, name);
     }
-    for (const auto& option : ColorOptions()) out.Key(option.key, ColorText(*option.value));
-    for (const char* key : {"ShowDebugInfo", "ShowDebugSQL", "ShowDebugLog", "ShowOutOfCamp", "RestoreTabs"}) {
-        for (const auto& option : BoolOptions())
-            if (qstrcmp(option.key, key) == 0) out.Key(key, *option.value);
-    }
-    out.Key("UpdatesChecked", OptionsDateText(Data::UpdatesChecked));
-
-    if (Data::RestoreTabs) {
-        out.Header("Tabs");
-        out.Key("DBID", Data::DBID);
-        out.Key("UserID", Data::CurrentUserID);
-        for (const QString& tab : Data::SavedTabs) out.Key("Tab", tab);
-    }
-
-    out.Header("Context");
-    out.Key("DayBegin", Data::DayBegin);
-    out.Key("DayEnd", Data::DayEnd);
-    out.Key("ShowMeals", Data::ShowMeals);
-    out.Key("ShowHiddenEvents", Data::ShowHiddenEvents);
-    out.Key("SkillSourceIndex", Data::SkillSourceIndex);
-    out.Key("StaffSelect_radActive", Data::StaffSelectRadActive);
-    out.Key("StaffSelect_radContract", Data::StaffSelectRadContract);
-    out.Key("StaffSelect_radUpdate", Data::StaffSelectRadUpdate);
-    out.Key("StaffSelect_ByFirst", Data::StaffSelectByFirst);
-
-    out.Header("Database");
-    if (sortConnections) SortConnections();
-    out.Key("Connect", App().DatabaseConnectionIndex);
-    const auto& saved = App().DatabaseConnection;
-    for (size_t j = 1; j < saved.size(); ++j) {
-        if (saved[j].isEmpty()) continue;
-        out.Key(QString::number(j), Enciphered(saved[j], SlotKey(static_cast<qint64>(j))));
-    }
-
-    out.Header("Set Days");
-    for (size_t i = 0; i < Data::SetDaysRanges.size(); ++i) {
-        const auto& row = Data::SetDaysRanges[i];
-        if (row[0] == -1) continue;
-        out.Key(QString::number(i), QStringLiteral("%1\t%2\t%3").arg(row[0]).arg(row[1]).arg(Data::SetDaysLabels[i]));
-    }
-
-    out.Header("Print");
-    out.Key("Top", RealText(orvo::MarginTop));
-    out.Key("Bottom", RealText(orvo::MarginBottom));
-    out.Key("Left", RealText(orvo::MarginLeft));
-    out.Key("Right", RealText(orvo::MarginRight));
-    out.Key("FontName", orvo::FontName);
-    out.Key("FontSize", orvo::FontSize);
-    out.Key("LabelsInbox", LabelsInbox);
     return out.Text();
+}
+
+void ResetOptions()
+{
+    ForEachOptionRow([](const OptionRow& row) { ResetOptionRow(row); });
+}
+
+ScopedOptionRow::ScopedOptionRow(const OptionRow& row)
+{
+    static qint64 next = 0;
+    id_ = ++next;
+    AddedOptionRows().emplace_back(id_, row);
+    ResetOptionRow(row);
+}
+
+ScopedOptionRow::~ScopedOptionRow()
+{
+    std::erase_if(AddedOptionRows(), [this](const auto& added) { return added.first == id_; });
 }
 
 bool WriteOptions(bool sortConnections)
@@ -483,9 +582,12 @@ void ReadOptionsText(const QString& text)
         ReadLine(section, line.split(QLatin1Char('\t')));
     }
 
-    for (double* margin : {&orvo::MarginTop, &orvo::MarginBottom, &orvo::MarginLeft, &orvo::MarginRight}) {
-        if (*margin == 0) *margin = 0.5;
-    }
+    // A margin of 0 is none the printer can keep.
+    ForEachOptionRow([](const OptionRow& row) {
+        if (row.Form != OptionForm::Margin) return;
+        double& margin = *std::get<double*>(row.Variable);
+        if (margin == 0) margin = 0.5;
+    });
 }
 
 void ReadOptions()

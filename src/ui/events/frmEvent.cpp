@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <limits>
@@ -316,7 +317,12 @@ const FormDesign& frmEvent::DesignTable()
 
 // ---------------------------------------------------------------- opening
 
-frmEvent::frmEvent(QWidget* parent) : QWidget(parent), Form(this, DesignTable())
+frmEvent::frmEvent(QWidget* parent)
+    : QWidget(parent),
+      Form(this, DesignTable()),
+      changes_(model_, this, [this] {
+          if (isActiveWindow()) QTimer::singleShot(0, this, [this] { TakeChangesMadeElsewhere(); });
+      })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

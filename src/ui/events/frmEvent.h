@@ -15,6 +15,7 @@
 // that the window fills from its controls and reads back into them.
 
 #include "controls/Form.h"
+#include "events/EditorChanges.h"
 #include "events/EventEditorModel.h"
 
 #include <QList>
@@ -84,6 +85,9 @@ class frmEvent : public QWidget, public Form {
     Q_OBJECT
     // Declared first: the public references below bind to its fields.
     Events::EventEditorModel model_;
+    // What the change feed tells of this event's tickets changed elsewhere
+    // (made under another source than this window's saves).
+    Events::EditorChangeWatch changes_;
 
 public:
     // The window's controls; its design size is also its smallest.
@@ -276,12 +280,12 @@ public:
     // Loads the event's bunk and staff rows and draws both panes, with no row
     // selected.
     void LoadBunkAndStaffPanes();
-    // Takes the notices that another window changed this event's staff or
-    // camper tickets (events/EditorNotices.h) and reloads those panes, keeping
-    // this editor's unsaved edits; a pending edit in a pane's controls is
-    // settled first with the pane's save question. Run when the window
-    // becomes active.
-    void TakeChangeNotices();
+    // Takes what the change feed told of this event's staff or camper
+    // tickets changed elsewhere (events/EditorChanges.h) and reloads those
+    // panes, keeping this editor's unsaved edits; a pending edit in a pane's
+    // controls is settled first with the pane's save question. Run when the
+    // window becomes active, and at once when it hears a change while active.
+    void TakeChangesMadeElsewhere();
 
 private:
     // Reloads the staff rows; with keepEdits the rows this editor changed and

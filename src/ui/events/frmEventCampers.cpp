@@ -10,7 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "events/EditorCampers.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/frmEventCampersSupport.h"
 #include "model/Events.h"
 #include "model/People.h"

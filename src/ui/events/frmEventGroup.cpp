@@ -205,6 +205,7 @@ void frmEvent::cmdOKGroup_Action(QPushButton*)
         return;
     }
     ReadControlsIntoModel();
+    const Data::ChangeSource mine(this);
     const Events::GroupRunResult result = Events::ApplyEditToGroup(model_);
     Globals::SetPointerCursor();
     if (!result.Started) return;  // refused, or the group's events could not be read: the editor stays open
@@ -223,6 +224,7 @@ void frmEvent::SaveGroupedEvent(qint64 otherEventId)
     Events::GroupRunResult result;
     result.Started = true;
     const QString description = Events::EventDescription(otherEventId, 1, true, true);
+    const Data::ChangeSource mine(this);
     const QString failure = Events::ApplyEditToEvent(model_, otherEventId, answer);
     if (failure.isEmpty())
         result.Done << otherEventId;
@@ -270,6 +272,7 @@ void frmEvent::ReplicateWeeks(qint64 first, qint64 step)
         return;
     }
     Globals::SetWaitCursor();
+    const Data::ChangeSource mine(this);
     const Events::GroupRunResult result = Events::ReplicateEvent(model_, weeks);
     Globals::SetPointerCursor();
     // The editor stays open with its own edits, saved or not.

@@ -13,7 +13,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EventEditorLoad.h"
 #include "model/EventChanges.h"
 #include "model/Lists.h"
@@ -70,12 +70,12 @@ void frmEvent::Event_Open()
     if (Data::DBConnected) {
         {
             const QSignalBlocker quiet(cbxActLoc());
-            Lists::FillDesktopComboBox(cbxActLoc(), ItemType::ActActLoc, false, 0);
+            Lists::FillPopup(cbxActLoc(), ItemType::ActActLoc, false, 0);
             cbxActLoc()->setCurrentIndex(-1);
         }
         {
             const QSignalBlocker quiet(cbxEType());
-            Lists::FillDesktopComboBox(cbxEType(), ItemType::EType, true, 0, QStringLiteral("Description"));
+            Lists::FillPopup(cbxEType(), ItemType::EType, true, 0, QStringLiteral("Description"));
             cbxEType()->setCurrentIndex(-1);
         }
         {
@@ -92,7 +92,7 @@ void frmEvent::Event_Open()
         }
         {
             const QSignalBlocker quiet(cbxPeriod());
-            Lists::FillDesktopComboBox(cbxPeriod(), ItemType::Period, false, 0);
+            Lists::FillPopup(cbxPeriod(), ItemType::Period, false, 0);
             cbxPeriod()->setCurrentIndex(-1);
         }
         {
@@ -134,9 +134,9 @@ void frmEvent::Event_Activate()
     cmdOKGroup()->setEnabled(groupCommands);
     cmdDeleteEventGroup()->setEnabled(groupCommands);
 
-    // Only an editor that shows an event takes the notices meant for it.
+    // Only an editor that shows an event takes the changes made to it elsewhere.
     if (EventID == 0) return;
-    TakeChangeNotices();
+    TakeChangesMadeElsewhere();
 }
 
 void frmEvent::Event_Close() { SavePlace(); }

@@ -86,6 +86,7 @@ void frmEvent::ReadControlsIntoModel()
 bool frmEvent::SaveEvent()
 {
     ReadControlsIntoModel();
+    const Data::ChangeSource mine(this);  // this editor does not hear its own save
     const bool saved = Events::SaveEditedEvent(model_);
     // After a failure the model is as it was; after a save the rows carry their keys.
     ShowSignupUnits();

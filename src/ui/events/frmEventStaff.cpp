@@ -1,7 +1,7 @@
 // The event editor's staff pane: loading and drawing the staff tickets, the
 // level and flag edits, adding, removing and restoring staff, the missing and
-// extra reports, and taking the notices of other windows that changed the
-// event's staff or campers.
+// extra reports, and taking what the change feed told of the event's staff or
+// campers changed elsewhere.
 
 #include "events/frmEvent.h"
 
@@ -10,7 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EditorStaff.h"
 #include "model/EventTexts.h"
 #include "people/SelectPeople.h"
@@ -227,12 +227,12 @@ void frmEvent::cmdExtraStaff_Action(QPushButton*)
     Events::ShowMissingPersonsWindow();
 }
 
-// ---------------------------------------------------------------- notices of other windows
+// ---------------------------------------------------------------- changes made elsewhere
 
-void frmEvent::TakeChangeNotices()
+void frmEvent::TakeChangesMadeElsewhere()
 {
     // Both reloads keep this editor's unsaved rows (and ask about an edit still
     // in the pane's controls first).
-    if (Events::TakeStaffNotice(EventID)) ReloadStaffPane(true);
-    if (Events::TakeCamperNotice(EventID)) UpdateCtkt();
+    if (changes_.TakeStaff()) ReloadStaffPane(true);
+    if (changes_.TakeCampers()) UpdateCtkt();
 }

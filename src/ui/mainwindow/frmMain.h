@@ -15,6 +15,7 @@
 
 #include "app/Windows.h"
 #include "controls/Form.h"
+#include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 
@@ -401,13 +402,6 @@ public:
     static void SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVariantHash& params)> check);
     // ---- end printing
 
-    // ------------------------------------------------------------ structures
-
-    // A findable activity-location of an activity and a regular period of
-    // the day (Find Time); the search on the database uses them.
-    using ActLocInfo = FindTime::ActLocInfo;
-    using PeriodInfo = FindTime::PeriodInfo;
-
 protected:
     explicit frmMain(QWidget* parent = nullptr);
 
@@ -565,6 +559,13 @@ private:
     // A redraw was asked for while the data layer was busy; it runs as soon
     // as the layer is free again.
     bool gridRedrawPending_ = false;
+    // The change feed: a change of events (their own rows or their tickets)
+    // redraws the grid once, when control is back in the event loop, unless
+    // it was drawn meanwhile. Any event may have moved into or out of the
+    // shown schedule, so every event change counts.
+    void EventsChanged(const Data::RecordChange& change);
+    Data::ChangeSubscription eventChanges_;
+    bool feedRedrawDue_ = false;
     // A tab switch of this window is under way: a further one is refused and
     // the redraws its handlers ask for wait for its own at its end.
     bool switchingTab_ = false;

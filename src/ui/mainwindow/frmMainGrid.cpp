@@ -96,6 +96,18 @@ void frmMain::UpdateGrid()
     ++gridDrawings_;
 }
 
+void frmMain::EventsChanged(const Data::RecordChange& change)
+{
+    if (change.ItemType != ItemType::Event || GridItemType == 0 || GridRecordID == 0 || feedRedrawDue_) return;
+    // One redraw for all the changes of this turn of the event loop.
+    feedRedrawDue_ = true;
+    const qint64 drawings = gridDrawings_;
+    QTimer::singleShot(0, this, [this, drawings] {
+        feedRedrawDue_ = false;
+        if (gridDrawings_ == drawings) UpdateGrid();
+    });
+}
+
 void frmMain::DrawGrid(QPainter& g)
 {
     if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) {

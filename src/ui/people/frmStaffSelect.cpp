@@ -84,9 +84,9 @@ frmStaffSelect* frmStaffSelect::Instance() { return SingleWindow<frmStaffSelect>
 
 frmStaffSelect* frmStaffSelect::OpenInstance() { return SingleWindow<frmStaffSelect>::OpenInstance(); }
 
-void frmStaffSelect::MarkListStale()
+void frmStaffSelect::PeopleChanged(const Data::RecordChange& change)
 {
-    if (frmStaffSelect* picker = OpenInstance()) picker->ListStale = true;
+    if (change.ItemType == ItemType::Staff) ListStale = true;
 }
 
 void frmStaffSelect::SetPickScript(PickScript script) { Script() = std::move(script); }
@@ -172,6 +172,7 @@ frmStaffSelect::frmStaffSelect(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       Form(this, DesignTable())
 {
+    peopleChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) { PeopleChanged(change); });
     // Not Qt::WA_DeleteOnClose: QDialog::exec would then delete the picker after
     // every pick, and the picker outlives its picks. The close box ends it below.
     setModal(true);

@@ -10,6 +10,7 @@
 // close box ends it, and the next use creates a fresh one.
 
 #include "controls/Form.h"
+#include "data/ChangeFeed.h"
 #include "model/PeoplePicker.h"
 
 #include <QDialog>
@@ -38,10 +39,6 @@ public:
     static frmStaffSelect* Instance();
     // The picker when one exists, else nullptr.
     static frmStaffSelect* OpenInstance();
-    // For windows that added, saved or deleted people: asks the picker to read
-    // its list again when it is next activated. Without a picker nothing is
-    // needed (a new one reads its list at its first pick) and none is created.
-    static void MarkListStale();
 
     // ---- properties: the caller's request and the list's state
     // While set, UpdateList and the type-ahead pass do nothing (code that changes
@@ -49,7 +46,8 @@ public:
     bool Freeze = true;
     // Several people may be chosen.
     bool Multiple = false;
-    // Read the list again at the next activation.
+    // Read the list again at the next activation: set when the change feed
+    // tells of people added, saved or deleted (PeopleChanged).
     bool ListStale = false;
     // The database (Data::DBID) for which the list was built.
     QString Last_DBID;
@@ -221,6 +219,10 @@ private:
     void SortOrStatusChanged(QComboBox* popup);
     // Selects exactly the rows whose flags are set, with one selection change.
     void SelectRows(const std::vector<bool>& selected);
+
+    // The change feed: a change of people rows makes the list stale.
+    void PeopleChanged(const Data::RecordChange& change);
+    Data::ChangeSubscription peopleChanges_;
 
     qint64 nameLength_ = 0;
     bool closed_ = false;

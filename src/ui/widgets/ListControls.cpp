@@ -1,6 +1,5 @@
 #include "widgets/ListControls.h"
 
-#include "data/TextHelpers.h"
 #include "model/Lists.h"
 
 #include <QComboBox>
@@ -23,29 +22,18 @@ void Show(QComboBox* control, const QList<ListRow>& rows, qint64 selectedId)
 {
     control->clear();
     for (const ListRow& row : rows)
-        control->addItem(Data::EscapeAmpersands(row.Text), QVariant::fromValue<qlonglong>(row.Key));
+        control->addItem(row.Text, QVariant::fromValue<qlonglong>(row.Key));
     SelectTag(control, selectedId);
-}
-
-void Fill(QComboBox* control, qint64 itemType, bool includeNone, qint64 selectedId, const QString& column)
-{
-    if (!control) return;
-    QList<ListRow> rows;
-    if (!ListRows(itemType, includeNone, column, rows)) return;  // a failed query leaves the control as it was
-    Show(control, rows, selectedId);
 }
 
 }  // namespace
 
 void FillPopup(QComboBox* control, qint64 itemType, bool includeNone, qint64 selectedId, const QString& column)
 {
-    Fill(control, itemType, includeNone, selectedId, column);
-}
-
-void FillDesktopComboBox(QComboBox* control, qint64 itemType, bool includeNone, qint64 selectedId,
-                         const QString& column)
-{
-    Fill(control, itemType, includeNone, selectedId, column);
+    if (!control) return;
+    QList<ListRow> rows;
+    if (!ListRows(itemType, includeNone, column, rows)) return;  // a failed query leaves the control as it was
+    Show(control, rows, selectedId);
 }
 
 void FillWeekdayPopup(QComboBox* control, bool includeNone, qint64 selectedDay)

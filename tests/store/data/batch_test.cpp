@@ -4,6 +4,7 @@
 
 #include "data/Batch.h"
 
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
@@ -152,6 +153,46 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
         }
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT LogDate) FROM log")), 1) << "one time stamp for all";
+}
+
+TEST_F(BatchWrites, TheRowsAreToldToTheChangeFeedOneDeliveryForEachKind)
+{
+    struct Told {
+        qint64 ItemType;
+        QList<qint64> IDs;
+        qint64 Part;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
+    const Data::ChangeSubscription feed(
+        [&](const Data::RecordChange& change) { told.push_back({change.ItemType, change.IDs, change.Part}); });
+
+    // Journal rows: each item type once, and the events the tickets' images name.
+    const auto ticket = [](qint64 id, qint64 event) {
+        return QStringLiteral(R"({"StktID":%1,"EventID":%2})").arg(id).arg(event);
+    };
+    ASSERT_TRUE(Batch::WriteLogEntries({{kLogDelete, ItemType::Stkt, 10, "a", ticket(10, 5)},
+                                        {kLogUpdate, ItemType::Dept, 3, "b", QString()},
+                                        {kLogDelete, ItemType::Stkt, 11, "c", ticket(11, 6)},
+                                        {kLogDelete, ItemType::Stkt, 12, "d", ticket(12, 5)},
+                                        {kLogDelete, ItemType::Ctkt, 13, "e", QStringLiteral("{}")}}));
+    EXPECT_TRUE(told == (std::vector<Told>{{ItemType::Stkt, {10, 11, 12}, 0},
+                                           {ItemType::Event, {5, 6}, ItemType::Stkt},
+                                           {ItemType::Dept, {3}, 0},
+                                           {ItemType::Ctkt, {13}, 0}}));
+
+    // A new row, a new ticket with its event; new tickets in bulk as their events.
+    told.clear();
+    const qint64 dept = Batch::InsertRow(ItemType::Dept, {{QStringLiteral("Name"), QStringLiteral("Arts")}});
+    const qint64 btkt =
+        Batch::InsertRow(ItemType::Btkt, {{QStringLiteral("EventID"), 8}, {QStringLiteral("BunkID"), 2}});
+    ASSERT_TRUE(Batch::InsertRows(ItemType::Stkt, {QStringLiteral("EventID"), QStringLiteral("StaffID")},
+                                  {{8, 1}, {9, 1}, {8, 2}}));
+    ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("Name")}, {{QStringLiteral("Music")}}));
+    EXPECT_TRUE(told == (std::vector<Told>{{ItemType::Dept, {dept}, 0},
+                                           {ItemType::Btkt, {btkt}, 0},
+                                           {ItemType::Event, {8}, ItemType::Btkt},
+                                           {ItemType::Event, {8, 9}, ItemType::Stkt}}));
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ TEST(TextHelpers, CSVQuoteAndAmpersands)
     EXPECT_EQ(Data::EscapeAmpersands(QStringLiteral("Arts & Crafts && more")), "Arts && Crafts &&&& more");
 }
 
+TEST(TextHelpers, FitToColumnCutsAtTheColumnsWidthInCharacters)
+{
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two UTF-16 units
+    const struct {
+        QString text;
+        qsizetype width;
+        QString fitted;
+    } cases[] = {
+        {"Dock", 20, "Dock"},
+        {"Lakeside Kanusteg S\u00fc", 20, "Lakeside Kanusteg S\u00fc"},  // 20 characters, 21 bytes
+        {"Waterfront North Dock Area", 20, "Waterfront North Doc"},
+        {"abc" + clef, 4, "abc"},  // never half a character
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Data::FitToColumn(c.text, c.width), c.fitted) << c.text.toStdString();
+}
+
 TEST(TextHelpers, MakePName)
 {
     const struct {

@@ -39,7 +39,7 @@ TEST_F(EditorBunks, AddingAppendsOnlyBunksTheEventDoesNotHold)
     EXPECT_TRUE(editor_.Btkt[0].Deleted);
     const Events::BtktRecord& lodge = editor_.Btkt[2];
     EXPECT_EQ(lodge.BunkID, lodge_);
-    EXPECT_EQ(lodge.GetName(), QString::fromUtf8("H\xC3\xBCtte am B\xC3\xA4\x63h"));  // 15 bytes
+    EXPECT_EQ(lodge.GetName(), QString::fromUtf8("H\xC3\xBCtte am B\xC3\xA4\x63hle"));  // whole
     EXPECT_EQ(lodge.BtktID, 0);
     EXPECT_TRUE(lodge.Modified);
     EXPECT_FALSE(lodge.Deleted);
@@ -54,7 +54,7 @@ TEST_F(EditorBunks, AddingAppendsOnlyBunksTheEventDoesNotHold)
     EXPECT_FALSE(editor_.Marked(EditorMark::Bunks));
 
     const QStringList expected{QStringLiteral("Cabin 1 (Delete)"), QStringLiteral("Cabin 2"),
-                               QString::fromUtf8("H\xC3\xBCtte am B\xC3\xA4\x63h"), QStringLiteral("Cabin 4")};
+                               QString::fromUtf8("H\xC3\xBCtte am B\xC3\xA4\x63hle"), QStringLiteral("Cabin 4")};
     qint64 count = -1;
     EXPECT_EQ(Events::BunkListTexts(editor_, &count), expected);
     EXPECT_EQ(count, 3);

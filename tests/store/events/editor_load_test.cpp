@@ -8,7 +8,7 @@
 #include "data/DBParams.h"
 #include "data/MessageBox.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EventEditorLoad.h"
 #include "support/ScriptedPrompter.h"
 

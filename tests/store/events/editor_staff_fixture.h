@@ -3,7 +3,7 @@
 
 #include "events/editor_fixture.h"
 
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 #include "events/EventEditorModel.h"
 
 namespace EditorFixture {
@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Events::ResetEditorNotices();
         ann_ = ev.Staff[0];
         ben_ = ev.Staff[1];
         cal_ = ev.OtherDeptStaff;
@@ -27,12 +26,6 @@ protected:
                      {{QStringLiteral("StartDate"), SQLDate(DateOfDay(10))}, {QStringLiteral("Dept1ID"), ev.Camp.Dept}});
         editor_.EventID = event_;
     }
-    void TearDown() override
-    {
-        Events::ResetEditorNotices();
-        EditorTest::TearDown();
-    }
-
     bool Load() { return editor_.Stkt.Load(event_); }
     qint64 Row(qint64 staffId) const { return editor_.Stkt.Find(staffId); }
 

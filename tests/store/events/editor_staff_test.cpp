@@ -1,13 +1,16 @@
 // The event editor's staff pane on the model: adding with the eligibility
 // questions and the department gate, removing, restoring, updating only what
-// the user changed, the pending-edit question, the list texts, and the notices
-// of other windows with reloads that keep this editor's edits. The pane in its
-// window is tested in tests/ui/events/editor_staff_test.cpp.
+// the user changed, the pending-edit question, the list texts, and what the
+// editor hears of its event's tickets changed elsewhere, with reloads that keep
+// this editor's edits. The pane in its window is tested in
+// tests/ui/events/editor_staff_test.cpp.
 
 #include "events/editor_staff_fixture.h"
 
-#include "events/EditorNotices.h"
+#include "data/SQL.h"
+#include "events/EditorChanges.h"
 #include "events/EditorStaff.h"
+#include "model/EventTickets.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
 
@@ -244,30 +247,55 @@ TEST_F(EditorStaff, ListTextsAndCaptionCountByPersonType)
     EXPECT_EQ(Events::StaffCaption(editor_), QStringLiteral("2 Staff, 2 CITs, 1 CA"));
 }
 
-// ---------------------------------------------------------------- notices of other windows
+// ---------------------------------------------------------------- changes made elsewhere
 
-TEST(EditorNotices, EachEditorTakesTheNoticeOfItsOwnEvent)
+TEST_F(EditorStaff, TheEditorHearsTicketChangesOfItsOwnEventMadeElsewhere)
 {
-    Events::ResetEditorNotices();
-    Events::NoteStaffChanged(7);
-    EXPECT_TRUE(Data::StktChanged);
-    EXPECT_FALSE(Data::CtktChanged);
-    EXPECT_FALSE(Events::TakeStaffNotice(8));
-    EXPECT_FALSE(Events::TakeCamperNotice(7));
-    Events::NoteStaffChanged(8);
-    EXPECT_TRUE(Events::TakeStaffNotice(7));
-    EXPECT_FALSE(Events::TakeStaffNotice(7));
-    EXPECT_TRUE(Data::StktChanged);  // 8 still waits
-    EXPECT_TRUE(Events::TakeStaffNotice(8));
-    EXPECT_FALSE(Data::StktChanged);
+    using Events::Outcome;
+    int heard = 0;
+    Events::EditorChangeWatch watch(editor_, &editor_, [&] { ++heard; });
+    Events::EditorChangeWatch other(editor_, this);  // a second editor of the same event
 
-    // A flag set by code that names no event reaches the next editor that asks.
-    Data::CtktChanged = true;
-    EXPECT_TRUE(Events::CamperNoticeWaiting(3));
-    EXPECT_TRUE(Events::TakeCamperNotice(3));
-    EXPECT_FALSE(Data::CtktChanged);
-    EXPECT_FALSE(Events::TakeCamperNotice(4));
-    Events::ResetEditorNotices();
+    // Another event's tickets, and this event's own row, are not the panes' business.
+    ASSERT_EQ(Events::InsertStaffTicket(ev.GroupEvents[0], dot_, 1, false), Outcome::Done);
+    Data::RecordChanged(ItemType::Event, event_);
+    EXPECT_FALSE(watch.StaffWaiting() || watch.CampersWaiting());
+
+    // A new ticket (its event reported by the writer), a changed one and a removed
+    // one (the event named by the journal image) are each heard once, staff apart
+    // from campers.
+    ASSERT_EQ(Events::InsertStaffTicket(event_, dot_, 1, false), Outcome::Done);
+    EXPECT_TRUE(watch.TakeStaff());
+    EXPECT_FALSE(watch.TakeStaff());
+    ASSERT_EQ(Events::ModifyStaffTicket(ev.Stkts[0], 3, true), Outcome::Done);
+    EXPECT_TRUE(watch.TakeStaff());
+    ASSERT_EQ(Events::DeleteStaffTicket(ev.Stkts[1]), Outcome::Done);
+    EXPECT_TRUE(watch.TakeStaff());
+    EXPECT_FALSE(watch.CampersWaiting());
+    ASSERT_EQ(Events::AddCamperTicket(event_, cid_, false, 1, Events::kAutoSchedByHand), Outcome::Done);
+    EXPECT_TRUE(watch.CampersWaiting());
+    EXPECT_FALSE(watch.StaffWaiting());
+    EXPECT_EQ(heard, 4);
+
+    // What the editor saves under its own source it does not hear; the other
+    // editor of the event does.
+    other.Forget();
+    {
+        const Data::ChangeSource mine(&editor_);
+        ASSERT_EQ(Events::DeleteStaffTicket(ev.Stkts[2]), Outcome::Done);
+    }
+    EXPECT_FALSE(watch.StaffWaiting());
+    EXPECT_TRUE(other.StaffWaiting());
+    EXPECT_EQ(heard, 4);
+
+    // A change rolled back is heard by nobody.
+    other.Forget();
+    {
+        Data::Transaction transaction;
+        ASSERT_EQ(Events::InsertStaffTicket(event_, lou_, 1, false), Outcome::Done);
+    }
+    EXPECT_FALSE(watch.StaffWaiting() || other.StaffWaiting());
+    EXPECT_EQ(heard, 4);
 }
 
 TEST_F(EditorStaff, AReloadKeepsTheEditorsUnsavedStaffEdits)

@@ -49,24 +49,20 @@ private:
 
 // ---------------------------------------------------------------- names
 
-TEST(TicketRowNames, KeepWhatFitsInTheFieldAndNothingElse)
+TEST(TicketRowNames, KeepTheWholeTextAndNothingElse)
 {
-    const QString e = QString::fromUtf8("\xC3\xA9");  // two bytes
+    const QString e = QString::fromUtf8("\xC3\xA9");
     struct Case {
         const char* kind;
         QString text;
         QString stored;
     } cases[] = {
         {"bunk", "Pines", "Pines"},
-        {"bunk", "Exactly15Bytes!", "Exactly15Bytes!"},
-        {"bunk", "Sixteen bytes!!!", "Sixteen bytes!!"},
-        // byte 15 falls inside the last character: the whole character goes
-        {"bunk", QString(14, 'a') + e, QString(14, 'a')},
+        {"bunk", "Sixteen bytes!!!", "Sixteen bytes!!!"},
+        {"bunk", QString(14, 'a') + e, QString(14, 'a') + e},
         {"staff", "Al", "Al"},
-        {"staff", QString(32, 's') + "tail", QString(32, 's')},
-        {"staff", QString(31, 's') + e, QString(31, 's')},
-        {"camper", QString(30, 'c') + e, QString(30, 'c') + e},
-        {"camper", "Maximilian-Alexander Worthington (Oaks)", "Maximilian-Alexander Worthington"},
+        {"staff", QString(32, 's') + "tail", QString(32, 's') + "tail"},
+        {"camper", "Maximilian-Alexander Worthington (Oaks)", "Maximilian-Alexander Worthington (Oaks)"},
         {"camper", "", ""},
     };
     for (const Case& c : cases) {
@@ -191,7 +187,7 @@ TEST(BunkRows, AddingKeepsOneRowPerBunkWhateverItsMarks)
     const Events::BtktRecord& added = rows[2];
     EXPECT_EQ(added.BtktID, 0);
     EXPECT_EQ(added.BunkID, 7);
-    EXPECT_EQ(added.GetName(), "Bunk 7 with a l");  // 15 bytes
+    EXPECT_EQ(added.GetName(), "Bunk 7 with a long name");  // whole
     EXPECT_TRUE(added.Modified);
     EXPECT_FALSE(added.Deleted);
     EXPECT_EQ(added.UpdateBy, 8);
@@ -384,7 +380,7 @@ TEST_F(TicketRowsDB, StaffRowsComeInLevelAndNameOrder)
     ASSERT_EQ(rows.Last(), 3);
     QStringList names;
     for (qint64 i = 0; i <= rows.Last(); ++i) names << rows[i].GetName();
-    EXPECT_EQ(names, (QStringList{"Amy Brown", "Bo", "Zed Adams", "Bartholomew-Maximilian Featherst"}));
+    EXPECT_EQ(names, (QStringList{"Amy Brown", "Bo", "Zed Adams", "Bartholomew-Maximilian Featherstonehaugh"}));
     EXPECT_EQ(rows[0].SkillLevel, 2);
     EXPECT_EQ(rows[0].SkillInterest, -1);
     EXPECT_EQ(rows[1].StaffType, 12);
@@ -572,8 +568,8 @@ TEST_F(TicketRowsDB, CamperRowsLoadActivePeopleWithABunk)
     ASSERT_TRUE(rows.Load(event_));
     QStringList names;
     for (qint64 i = 0; i <= rows.Last(); ++i) names << rows[i].GetName();
-    // The bunk's name is trimmed; a long name is cut to 32 bytes.
-    EXPECT_EQ(names, (QStringList{"Cy Abel (Pines)", "Ann Lee (Oaks)", "Alexandra-Josephine Whitfield (P"}));
+    // The bunk's name is trimmed; a long name is kept whole.
+    EXPECT_EQ(names, (QStringList{"Cy Abel (Pines)", "Ann Lee (Oaks)", "Alexandra-Josephine Whitfield (Pines)"}));
     const Events::CtktRecord& a = rows[1];
     EXPECT_EQ(a.CtktID, annTicket);
     EXPECT_EQ(a.CamperStaffID, ann);

@@ -88,8 +88,9 @@ public:
 
 TEST_F(FreeTimeSearchTest, EveryFreeTimeComesByDayPeriodAndNameWithItsTexts)
 {
-    // A name longer than its field keeps 20 bytes, never half a character.
-    EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, lakeSide, {{QStringLiteral("Name"), QStringLiteral("Lakeside Kanusteg Sü")}}));
+    // A name that fills its column (20 characters, 21 bytes in UTF-8) comes through whole.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, lakeSide,
+                                   {{QStringLiteral("Name"), QStringLiteral("Lakeside Kanusteg Sü")}}));
     const FindTime::SearchOutcome outcome = Search();
     ASSERT_EQ(outcome.Result, FindTime::SearchResult::Found);
     const FindTime::Results& r = outcome.Free;
@@ -100,7 +101,7 @@ TEST_F(FreeTimeSearchTest, EveryFreeTimeComesByDayPeriodAndNameWithItsTexts)
     EXPECT_EQ(r.Rows[0].TimeText, Data::DayPeriodText(2, 0, QStringLiteral("1")));
     EXPECT_EQ(r.Rows[0].ActLocName, QStringLiteral("Dock A"));
     EXPECT_EQ(r.Rows[0].Tag, QStringLiteral("2,") + QString::number(p1));
-    EXPECT_EQ(r.Rows[2].ActLocName, QStringLiteral("Lakeside Kanusteg S"));
+    EXPECT_EQ(r.Rows[2].ActLocName, QStringLiteral("Lakeside Kanusteg Sü"));
     // The scratch table stays with exactly the rows listed.
     EXPECT_EQ(PeopleFixture::Count(QStringLiteral("SELECT COUNT(*) FROM findtime")), qint64(r.Rows.size()));
 }

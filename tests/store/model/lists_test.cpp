@@ -16,16 +16,17 @@ TEST(PickListQueries, ListFieldsAndQueryTexts)
               "ORDER BY `Description`");
 }
 
-TEST(ActLocRecords, NameKeepsTwentyBytes)
+TEST(ActLocRecords, NameIsKeptWhole)
 {
     Lists::ActLocRecord record;
     EXPECT_TRUE(record.Findable);
     record.SetName("[New]");
     EXPECT_EQ(record.GetName(), "[New]");
+    // Longer than actloc.Name: the activity's save fits it, the row keeps it.
     record.SetName("Waterfront North Dock Area");
-    EXPECT_EQ(record.GetName(), "Waterfront North Doc");
+    EXPECT_EQ(record.GetName(), "Waterfront North Dock Area");
     record.SetName(QString(19, 'x') + QString::fromUtf8("\xc3\xa9"));
-    EXPECT_EQ(record.GetName(), QString(19, 'x'));
+    EXPECT_EQ(record.GetName(), QString(19, 'x') + QString::fromUtf8("\xc3\xa9"));
 }
 
 }  // namespace

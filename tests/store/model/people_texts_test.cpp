@@ -254,25 +254,24 @@ TEST_F(PersonTexts, BarcodesDrawnAtOnceAreDistinct)
     EXPECT_EQ(Count("SELECT Barcode FROM staff WHERE StaffID=?", {inside}), 0);
 }
 
-TEST(FixedTextFields, KeepTheirWidthWithoutHalfCharacters)
+TEST(SkillRecords, TextsAreKeptWholeAndCopiedByValue)
 {
     People::SkillRecord skill;
     skill.SetActName("[New]");
     EXPECT_EQ(skill.GetActName(), "[New]");
     skill.SetActName("Archery and Riflery for Beginners");
-    EXPECT_EQ(skill.GetActName(), "Archery and Riflery ");  // 20 bytes
-    skill.SetAbbrev("ARCH");
-    EXPECT_EQ(skill.GetAbbrev(), "ARCH");
-    EXPECT_EQ(skill.GetActName(), "Archery and Riflery ");  // the fields do not overlap
-    skill.SetAbbrev(QString(9, 'a') + QString::fromUtf8("\xc3\xa9"));  // the tenth byte is half of é
-    EXPECT_EQ(skill.GetAbbrev(), QString(9, 'a'));
+    EXPECT_EQ(skill.GetActName(), "Archery and Riflery for Beginners");
+    const QString abbrev = QString(9, 'a') + QString::fromUtf8("\xc3\xa9");
+    skill.SetAbbrev(abbrev);
+    EXPECT_EQ(skill.GetAbbrev(), abbrev);
+    EXPECT_EQ(skill.GetActName(), "Archery and Riflery for Beginners");
     skill.SetActName("");
     EXPECT_EQ(skill.GetActName(), "");
 
     // Copied by value, as the editor's arrays do.
     People::SkillRecord copy = skill;
     copy.SetAbbrev("X");
-    EXPECT_EQ(skill.GetAbbrev(), QString(9, 'a'));
+    EXPECT_EQ(skill.GetAbbrev(), abbrev);
 }
 
 TEST(CipherKeys, OneKeyPerNumber)

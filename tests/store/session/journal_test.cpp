@@ -1,5 +1,7 @@
 // The change journal and the undo of its entries, against the private server.
 
+#include "data/Batch.h"
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
@@ -141,6 +143,43 @@ TEST_F(Journal, EachKindOfCallWritesItsRowOrNone)
         const QDateTime stamped = row.Column("LogDate").DateTimeValue();
         EXPECT_GE(stamped, start.addMSecs(-start.time().msec()));
         EXPECT_LE(stamped, QDateTime::currentDateTime());
+    }
+}
+
+TEST_F(Journal, EveryJournalledRecordAndEverySaveIsToldToTheChangeFeed)
+{
+    const qint64 area = AddArea("Lake");
+    const qint64 stkt = Batch::InsertRow(ItemType::Stkt, {{"EventID", 77}, {"StaffID", 5}});
+    ASSERT_GT(stkt, 0);
+    struct Told {
+        qint64 ItemType;
+        QList<qint64> IDs;
+        qint64 Part;
+        bool operator==(const Told&) const = default;
+    };
+    const struct {
+        const char* what;
+        qint64 mode, itemType;
+        QString function;
+        qint64 record;
+        std::vector<Told> told;
+    } cases[] = {
+        {"after a save", 2, ItemType::Area, "U", area, {{ItemType::Area, {area}, 0}}},
+        {"before an update", 1, ItemType::Area, "U", area, {{ItemType::Area, {area}, 0}}},
+        {"before a deletion", 11, ItemType::Area, "D", area, {{ItemType::Area, {area}, 0}}},
+        {"a ticket, with the event its image names", 11, ItemType::Stkt, "D", stkt,
+         {{ItemType::Stkt, {stkt}, 0}, {ItemType::Event, {77}, ItemType::Stkt}}},
+        {"nothing journalled", 1, ItemType::Area, "I", area, {}},
+        {"a bulk operation", 1, ItemType::Special, "D", 7, {}},
+        {"a login", 0, ItemType::Login, "", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Told> told;
+        const Data::ChangeSubscription feed(
+            [&](const Data::RecordChange& change) { told.push_back({change.ItemType, change.IDs, change.Part}); });
+        WriteLog(c.mode, c.itemType, c.function, c.record, "x");
+        EXPECT_TRUE(told == c.told);
     }
 }
 

@@ -28,7 +28,6 @@ void ResetAll()
     App().DatabaseConnection.fill(QString());
     App().DatabaseConnectionIndex = 0;
     orvo::ResetGlobals();
-    ResetLabelsInbox();
     People::ResetCipherKey();
 }
 
@@ -261,6 +260,44 @@ TEST_F(OptionsFile, WrittenAndReadBackEqual)
     EXPECT_EQ(orvo::FontName, "Arial Narrow");
     EXPECT_EQ(orvo::FontSize, 9);
     EXPECT_EQ(LabelsInbox, "/srv/labels");
+}
+
+TEST_F(OptionsFile, AnOptionAddedByOneRegistrationRowIsResetWrittenAndRead)
+{
+    Data::MainWindowOpened = true;
+    qint64 shade = 0;
+    bool beep = true;
+    {
+        const Globals::ScopedOptionRow shadeRow(
+            {"Options", "GridShade", &shade, qint64(3), Globals::OptionForm::Number});
+        const Globals::ScopedOptionRow beepRow({"Sounds", "ScanBeep", &beep, false, Globals::OptionForm::Flag});
+        EXPECT_EQ(shade, 3) << "its initial value at once";
+        EXPECT_FALSE(beep);
+
+        shade = 7;
+        beep = true;
+        ASSERT_TRUE(Globals::WriteOptions(false));
+        const QByteArray text = FileText();
+        EXPECT_TRUE(text.contains("UpdatesChecked\t2025-07-16\nGridShade\t7\n\n[Tabs]\n"))
+            << "after the rows of its section";
+        EXPECT_TRUE(text.endsWith("LabelsInbox\tC:\\LabelsToPrint\n\n[Sounds]\nScanBeep\tTrue\n"))
+            << "a section of its own after the others";
+
+        Data::ResetGlobals();
+        EXPECT_EQ(shade, 3) << "reset with every option";
+        EXPECT_FALSE(beep);
+        Globals::ReadOptions();
+        EXPECT_EQ(shade, 7);
+        EXPECT_TRUE(beep);
+        Globals::ReadOptionsText(QStringLiteral("[options]\ngridshade\t&h10\n[SOUNDS]\nScanBeep\tno\n"));
+        EXPECT_EQ(shade, 16) << "read as the other options are";
+        EXPECT_FALSE(beep);
+    }
+    // Gone with its row.
+    Data::MainWindowOpened = true;
+    ASSERT_TRUE(Globals::WriteOptions(false));
+    EXPECT_FALSE(FileText().contains("GridShade"));
+    EXPECT_FALSE(FileText().contains("[Sounds]"));
 }
 
 struct SortCase {

@@ -8,9 +8,9 @@
 #include "controls/Canvas.h"
 #include "data/ItemTypes.h"
 #include "events/EditorCampers.h"
-#include "events/EditorNotices.h"
 #include "events/editor_fixture.h"
 #include "events/frmEvent.h"
+#include "model/EventTickets.h"
 #include "model/People.h"
 #include "people/frmStaffSelect.h"
 
@@ -45,7 +45,6 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        Events::ResetEditorNotices();
         Events::SetScanAlert([this] { ++alerts; });
         ASSERT_TRUE(TestDB::SetColumns(ItemType::Staff, ev.Campers[0],
                                        {{QStringLiteral("Barcode"), 7000}, {QStringLiteral("ExternalID"), 500}}));
@@ -67,7 +66,6 @@ protected:
         Events::SetCamperRequestsOpener(nullptr);
         People::SetMissingPersonsOpener(nullptr);
         frmStaffSelect::SetPickScript(nullptr);
-        Events::ResetEditorNotices();
         EditorTest::TearDown();
     }
 
@@ -391,9 +389,8 @@ TEST_F(EditorCampers, AReloadPromptedElsewhereKeepsThisEditorsChanges)
     Select({1});                             // Eve
     window->radChoice(3)->setChecked(true);  // still in the controls
 
-    // The request scheduler stores Hal on the event and leaves its notice.
-    CamperTicket(ev.EventID, hal);
-    Events::NoteCampersChanged(ev.EventID);
+    // The request scheduler stores Hal on the event.
+    ASSERT_EQ(Events::AddCamperTicket(ev.EventID, hal, false, 1, Events::kAutoSchedByHand), Events::Outcome::Done);
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Do you want to save changes to Eve East (Cabin 2)?"), 1);
     window->Event_Activate();

@@ -10,9 +10,9 @@
 #include "data/MessageBox.h"
 #include "data/Theme.h"
 #include "events/EditorAccess.h"
-#include "events/EditorNotices.h"
 #include "events/EventEditorLoad.h"
 #include "events/frmEvent.h"
+#include "model/EventTickets.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -212,24 +212,47 @@ TEST_F(EditorWindowLoadTest, FailedReloadKeepsTheWindowButTurnsTheChangingComman
     EXPECT_EQ(window->txtNotes()->toPlainText(), QStringLiteral("Bring arrows"));
 }
 
-TEST_F(EditorWindowLoadTest, ActivationReloadsTheStaffOnlyForANoticeAboutItsOwnEvent)
+TEST_F(EditorWindowLoadTest, ASaveMadeElsewhereReachesTheOpenEditorOfItsEventOnly)
 {
-    Events::ResetEditorNotices();
     Open(ev.EventID);
     ASSERT_TRUE(window);
     ASSERT_EQ(window->Editor().LastStkt(), 2);
-    StaffTicket(ev.EventID, EventsFixture::Staff(QStringLiteral("Dee"), QStringLiteral("Dunn")), 2);
+    auto* other = frmEvent::OpenEditor(ev.GroupEvents[0]);
+    const qint64 dee = EventsFixture::Staff(QStringLiteral("Dee"), QStringLiteral("Dunn"));
+    const qint64 eli = EventsFixture::Staff(QStringLiteral("Eli"), QStringLiteral("Eads"));
 
-    Events::NoteStaffChanged(ev.GroupEvents[0]);
+    // The grid puts Dee on another event of the group: not this editor's business.
+    ASSERT_EQ(Events::InsertStaffTicket(ev.GroupEvents[0], dee, 1, false), Events::Outcome::Done);
     window->Event_Activate();
     EXPECT_EQ(window->Editor().LastStkt(), 2);
-    EXPECT_TRUE(Events::StaffNoticeWaiting(ev.GroupEvents[0]));
 
-    Events::NoteStaffChanged(ev.EventID);
+    // On this event: heard, and the staff are read again when the window becomes
+    // active. The editor of the other event heard of Dee there.
+    ASSERT_EQ(Events::InsertStaffTicket(ev.EventID, dee, 2, false), Events::Outcome::Done);
+    EXPECT_EQ(window->Editor().LastStkt(), 2) << "nothing is read before the window is active";
     window->Event_Activate();
     EXPECT_EQ(window->Editor().LastStkt(), 3);
-    EXPECT_FALSE(Events::StaffNoticeWaiting(ev.EventID));
-    Events::ResetEditorNotices();
+    EXPECT_EQ(other->Editor().LastStkt(), -1);
+    other->Event_Activate();
+    EXPECT_EQ(other->Editor().LastStkt(), 0);
+
+    // The editor's own save is not heard by it: becoming active reads nothing.
+    const qint64 stkt = window->Editor().Stkt[window->Editor().Stkt.Find(dee)].StktID;
+    {
+        const Data::ChangeSource mine(window.data());
+        ASSERT_EQ(Events::ModifyStaffTicket(stkt, 3, false), Events::Outcome::Done);
+    }
+    window->Event_Activate();
+    EXPECT_EQ(window->Editor().Stkt[window->Editor().Stkt.Find(dee)].Level, 2);
+
+    // A change rolled back is heard by nobody.
+    {
+        Data::Transaction transaction;
+        ASSERT_EQ(Events::InsertStaffTicket(ev.EventID, eli, 1, false), Events::Outcome::Done);
+    }
+    window->Event_Activate();
+    EXPECT_EQ(window->Editor().LastStkt(), 3);
+    delete other;
 }
 
 TEST_F(EditorWindowLoadTest, ApplySavesAndReloadsOkSavesAndCloses)

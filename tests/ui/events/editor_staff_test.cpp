@@ -1,13 +1,13 @@
 // The event editor's staff pane in its window: levels for several rows, the
 // pending-edit question, removing and restoring, the buttons without a window
-// behind, and the notices of other windows. The pane's model is tested in
+// behind, and the changes of its tickets made elsewhere. The pane's model is tested in
 // tests/store/events/editor_staff_test.cpp.
 
 #include "events/editor_staff_fixture.h"
 
-#include "events/EditorNotices.h"
 #include "events/EditorStaff.h"
 #include "events/frmEvent.h"
+#include "model/EventTickets.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
 
@@ -119,26 +119,25 @@ TEST_F(StaffPaneWindow, RemoveRestoreAndTheButtonsWithoutAWindowBehind)
     EXPECT_EQ(Events::ReportExtraStaff(event_, {dot_, 0}), 1);
 }
 
-TEST_F(StaffPaneWindow, ANoticeFromAnotherWindowReloadsWithoutDroppingThePendingEdit)
+TEST_F(StaffPaneWindow, AChangeMadeElsewhereReloadsWithoutDroppingThePendingEdit)
 {
     SelectRows({0});
     window_->radStaffLevel(3)->setChecked(true);  // pending, not yet in the row
     const qint64 eve = Staff(QStringLiteral("Eve"), QStringLiteral("Elm"));
-    StaffTicket(event_, eve, 1);
-    Events::NoteStaffChanged(event_ + 1);
-    window_->TakeChangeNotices();  // not this event's notice
+    ASSERT_EQ(Events::InsertStaffTicket(ev.GroupEvents[0], eve, 1, false), Events::Outcome::Done);
+    window_->TakeChangesMadeElsewhere();  // another event's change
     EXPECT_EQ(List()->count(), 3);
 
-    Events::NoteStaffChanged(event_);
+    ASSERT_EQ(Events::InsertStaffTicket(event_, eve, 1, false), Events::Outcome::Done);
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Do you want to save changes to Ann Able?"), 1);
-    window_->TakeChangeNotices();
+    window_->TakeChangesMadeElsewhere();
     EXPECT_EQ(List()->count(), 4);
     EXPECT_EQ(Ticket(ann_).Level, 3);
     EXPECT_TRUE(Ticket(ann_).Modified);
     EXPECT_TRUE(window_->chModStaff()->isChecked());
-    EXPECT_FALSE(Events::StaffNoticeWaiting(event_));
-    EXPECT_TRUE(Events::StaffNoticeWaiting(event_ + 1));
+    window_->TakeChangesMadeElsewhere();  // taken: nothing is read or asked again
+    EXPECT_EQ(prompter->Seen().size(), 1u);
 }
 
 TEST_F(StaffPaneWindow, AReloadOfTheSameEventKeepsEditsTheSaveWouldWrite)

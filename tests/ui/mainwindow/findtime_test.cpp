@@ -224,10 +224,10 @@ TEST_F(FindTimeTest, NothingFoundIsSaidWithTheActivitysName)
     }
 }
 
-TEST_F(FindTimeTest, NamesGoInAsTheyAreCutToTheirFields)
+TEST_F(FindTimeTest, NamesGoInAsTheyAreAndWholeWhenTheyFitTheirColumns)
 {
-    // Quotes and backslashes reach the table as values; a long name keeps
-    // 20 bytes without splitting a character.
+    // Quotes and backslashes reach the table as values; a name of 20
+    // characters (21 bytes in UTF-8) fills its column and comes back whole.
     EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, dockA, {{QStringLiteral("Name"), QStringLiteral("A 'Dock' \\ \"x\"")}}));
     EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, dockB, {{QStringLiteral("Name"), QStringLiteral("Anlegestelle Nordosü")}}));
     EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, act, {{QStringLiteral("Name"), QStringLiteral("Can'oe")}}));
@@ -236,8 +236,7 @@ TEST_F(FindTimeTest, NamesGoInAsTheyAreCutToTheirFields)
     const auto& rows = results.front().Rows;
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0].ActLocName, QStringLiteral("A 'Dock' \\ \"x\""));
-    // The "ü" would take bytes 20 and 21: the cut leaves it out whole.
-    EXPECT_EQ(rows[1].ActLocName, QStringLiteral("Anlegestelle Nordos"));
+    EXPECT_EQ(rows[1].ActLocName, QStringLiteral("Anlegestelle Nordosü"));
     EXPECT_EQ(results.front().Prompt, QStringLiteral("Select time(s) and location(s) for Cabin Cabin 1 Can'oe"));
     EXPECT_EQ(PeopleFixture::Count(QStringLiteral("SELECT COUNT(*) FROM findtime WHERE ActName=?"), {QStringLiteral("Can'oe")}),
               12);

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowTestSupport.h"
 
 #include "data/BackupRestore.h"
+#include "data/ChangeFeed.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -18,6 +19,7 @@
 #include "events/frmEvent.h"
 #include "grid/GridQuery.h"
 #include "mainwindow/MainControls.h"
+#include "model/EventTickets.h"
 #include "model/People.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -622,6 +624,38 @@ TEST_F(GridCells, ARedrawAskedForWhileBusyIsDrawnLater)
     EXPECT_EQ(A().Cell(0, 0), e);
     Spin(150);
     EXPECT_EQ(window->GridDrawings(), before + 1) << "drawn once";
+}
+
+TEST_F(GridCells, SavesMadeElsewhereRedrawTheGridOncePerTurn)
+{
+    const qint64 e = Ev(0, 0);
+    const qint64 other = Ev(1, 1);
+    Draw(ItemType::Bunk, camp.Bunks[0]);
+    ASSERT_EQ(A().Cell(0, 0), 0);
+    qint64 before = window->GridDrawings();
+
+    // Two tickets put on by another window, in two transactions: one redraw,
+    // once control is back in the event loop.
+    ASSERT_EQ(Events::AddBunkTicket(e, camp.Bunks[0]), Events::Outcome::Done);
+    ASSERT_EQ(Events::AddBunkTicket(other, camp.Bunks[0]), Events::Outcome::Done);
+    EXPECT_EQ(window->GridDrawings(), before);
+    Spin(50);
+    EXPECT_EQ(window->GridDrawings(), before + 1);
+    EXPECT_EQ(A().Cell(0, 0), e);
+    EXPECT_EQ(A().Cell(1, 1), other);
+
+    // Drawn meanwhile (as the grid's own edits draw it): nothing more. Records
+    // other than events, and changes rolled back, draw nothing.
+    before = window->GridDrawings();
+    Data::RecordChanged(ItemType::Event, e);
+    window->UpdateGrid();
+    Data::RecordChanged(ItemType::Bunk, camp.Bunks[0]);
+    {
+        Data::Transaction transaction;
+        Data::RecordChanged(ItemType::Event, e);
+    }
+    Spin(50);
+    EXPECT_EQ(window->GridDrawings(), before + 1);
 }
 
 // A table out of reach for a while (renamed on a second session), so that a

@@ -4,6 +4,9 @@
 
 #include "people/staffselect_fixture.h"
 
+#include "data/ChangeFeed.h"
+#include "model/People.h"
+
 #include <QLabel>
 
 using namespace PickerFixture;
@@ -237,8 +240,8 @@ TEST_F(PickerPickTest, AReusedPickerMatchesTheFirstTypedCharacter)
 
 TEST_F(PickerPickTest, AStaleListIsReadAgainAtTheNextActivationOnly)
 {
-    // Marking needs no picker and makes none.
-    frmStaffSelect::MarkListStale();
+    // A change of people needs no picker and makes none.
+    Data::RecordChanged(ItemType::Staff, kGray);
     EXPECT_EQ(frmStaffSelect::OpenInstance(), nullptr);
 
     frmStaffSelect& p = ListedPicker();
@@ -247,7 +250,11 @@ TEST_F(PickerPickTest, AStaleListIsReadAgainAtTheNextActivationOnly)
     p.Event_Activate();
     EXPECT_FALSE(Listed(p).contains(QStringLiteral("Young, Zed")));
 
-    frmStaffSelect::MarkListStale();
+    // Other records leave the list alone; a person's change (as a save of the
+    // person tells the change feed) makes it stale.
+    Data::RecordChanged(ItemType::Bunk, 1);
+    EXPECT_FALSE(p.ListStale);
+    Data::RecordChanged(ItemType::Staff, 50);
     EXPECT_TRUE(p.ListStale);
     SelectTexts(p, {"Gray, Gus"});
     p.Event_Activate();
@@ -299,9 +306,25 @@ TEST_F(PickerPickTest, SavingAPersonWhileThePickerIsHiddenShowsAtTheNextPick)
     ASSERT_TRUE(listed.contains(QStringLiteral("Gray, Gus")));
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Lastname=? WHERE StaffID=?"),
                                  {QStringLiteral("Grey"), kGray}));
-    frmStaffSelect::MarkListStale();
+    Data::RecordChanged(ItemType::Staff, kGray);
     Pick(false);
     EXPECT_TRUE(listed.contains(QStringLiteral("Grey, Gus")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Gray, Gus")));
+}
+
+TEST_F(PickerPickTest, APersonDeletedElsewhereIsGoneAtTheNextPick)
+{
+    QStringList listed;
+    frmStaffSelect::SetPickScript([&](frmStaffSelect& w) {
+        listed = Listed(w);
+        w.cmdCancel->click();
+    });
+    Pick(false);
+    ASSERT_TRUE(listed.contains(QStringLiteral("Gray, Gus")));
+    Data::CurrentUserID = 1;
+    Data::UpdatePriv = true;
+    ASSERT_TRUE(People::DeletePerson(kGray));
+    Pick(false);
     EXPECT_FALSE(listed.contains(QStringLiteral("Gray, Gus")));
 }
 

@@ -41,9 +41,9 @@ TEST_F(PickLists, RowsTagsOrderAndTheNoneRow)
         QList<qint64> tags;
     } cases[] = {
         {false, "", {"Arts", "Water"}, {arts, water}},
-        // "(None)" sorts among the names by its text; "&" is doubled.
+        // "(None)" sorts among the names by its text; "&" stays as stored.
         {true, "", {"(None)", "Arts", "Water"}, {0, arts, water}},
-        {true, "Description", {"(None)", "Aquatics && Boats", "Crafts"}, {0, water, arts}},
+        {true, "Description", {"(None)", "Aquatics & Boats", "Crafts"}, {0, water, arts}},
         {false, "Name", {"Arts", "Water"}, {arts, water}},
     };
     for (const Case& c : cases) {
@@ -54,9 +54,9 @@ TEST_F(PickLists, RowsTagsOrderAndTheNoneRow)
     }
 
     // The chosen record is selected, and again after a refill; gone, nothing is.
-    Lists::FillDesktopComboBox(&box, ItemType::Dept, true, water, "Description");
-    EXPECT_EQ(box.currentText(), "Aquatics && Boats");
-    Lists::FillDesktopComboBox(&box, ItemType::Dept, true, box.currentData().toLongLong(), "Description");
+    Lists::FillPopup(&box, ItemType::Dept, true, water, "Description");
+    EXPECT_EQ(box.currentText(), "Aquatics & Boats");
+    Lists::FillPopup(&box, ItemType::Dept, true, box.currentData().toLongLong(), "Description");
     EXPECT_EQ(box.currentData().toLongLong(), water);
     ASSERT_TRUE(Data::SQLExecute("DELETE FROM dept WHERE DeptID=?", {water}));
     Lists::FillPopup(&box, ItemType::Dept, true, water, "Description");

@@ -1,63 +1,47 @@
-#include "events/EditorNotices.h"
+#include "events/EditorChanges.h"
 
-#include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "events/EventEditorModel.h"
 
 #include <vector>
 
-#include <QSet>
-
 namespace Events {
 
-namespace {
+// ---------------------------------------------------------------- hearing
 
-struct Notices {
-    QSet<qint64> Events;
-    bool& Flag;
-};
-
-Notices& Staff()
+EditorChangeWatch::EditorChangeWatch(const EventEditorModel& editor, const void* self, std::function<void()> heard)
+    : editor_(editor),
+      self_(self),
+      heard_(std::move(heard)),
+      subscription_([this](const Data::RecordChange& change) { Heard(change); })
 {
-    static Notices notices{{}, Data::StktChanged};
-    return notices;
 }
 
-Notices& Campers()
+void EditorChangeWatch::Heard(const Data::RecordChange& change)
 {
-    static Notices notices{{}, Data::CtktChanged};
-    return notices;
+    if (change.ItemType != ItemType::Event || change.Source == self_) return;
+    if (editor_.EventID == 0 || !change.Contains(editor_.EventID)) return;
+    if (change.Part == ItemType::Stkt) staff_ = true;
+    else if (change.Part == ItemType::Ctkt) campers_ = true;
+    else return;
+    if (heard_) heard_();
 }
 
-void Note(Notices& notices, qint64 eventId)
+bool EditorChangeWatch::TakeStaff()
 {
-    if (eventId > 0) notices.Events.insert(eventId);
-    notices.Flag = true;
+    const bool waiting = staff_;
+    staff_ = false;
+    return waiting;
 }
 
-bool Waiting(const Notices& notices, qint64 eventId)
+bool EditorChangeWatch::TakeCampers()
 {
-    if (notices.Events.contains(eventId)) return true;
-    // A flag with no event noted comes from a caller that did not say which
-    // event it changed: every editor takes it as meant for it.
-    return notices.Flag && notices.Events.isEmpty();
+    const bool waiting = campers_;
+    campers_ = false;
+    return waiting;
 }
 
-bool Take(Notices& notices, qint64 eventId)
-{
-    if (!Waiting(notices, eventId)) return false;
-    notices.Events.remove(eventId);
-    if (notices.Events.isEmpty()) notices.Flag = false;
-    return true;
-}
-
-}  // namespace
-
-void NoteStaffChanged(qint64 eventId) { Note(Staff(), eventId); }
-void NoteCampersChanged(qint64 eventId) { Note(Campers(), eventId); }
-bool TakeStaffNotice(qint64 eventId) { return Take(Staff(), eventId); }
-bool TakeCamperNotice(qint64 eventId) { return Take(Campers(), eventId); }
-bool StaffNoticeWaiting(qint64 eventId) { return Waiting(Staff(), eventId); }
-bool CamperNoticeWaiting(qint64 eventId) { return Waiting(Campers(), eventId); }
+void EditorChangeWatch::Forget() { staff_ = campers_ = false; }
 
 // ---------------------------------------------------------------- reloading
 
@@ -136,14 +120,6 @@ ReloadOutcome ReloadCampersKeepingEdits(EventEditorModel& editor)
         });
     if (outcome.Kept > 0) editor.SetMark(EditorMark::Campers, true);
     return outcome;
-}
-
-void ResetEditorNotices()
-{
-    Staff().Events.clear();
-    Staff().Flag = false;
-    Campers().Events.clear();
-    Campers().Flag = false;
 }
 
 }  // namespace Events
