@@ -348,8 +348,6 @@ public:
     qint64 GridDrawings() const { return gridDrawings_; }
 
     // ---- selection
-    // The selection panel and quick-mode tests reach the window's state through it.
-    friend struct SelectionTestAccess;
     // ---- end selection
 
     // ---- tabs
@@ -374,8 +372,6 @@ public:
     // that need a right, the bunk page and its list, the bunk-word tooltips
     // and the status line follow the new session.
     void ShowDatabaseSession();
-    // The Find Time and database-switch tests reach the window's state through it.
-    friend struct LoginTestAccess;
     // ---- end login
 
     // ---- printing
@@ -418,7 +414,10 @@ private:
     RectangleShape* Rectangle1 = nullptr;
     RectangleShape* Rectangle3 = nullptr;
 
+public:
     // ------------------------------------------------------------ grid state
+    // What the grid shows and what its drawing gathered: the window's own
+    // code (and GridEditor) keeps it; tests read and set it to stage a grid.
 
     // What the grid shows: 10002 a person, 10005 a bunk, 10109 an
     // activity-location, 0 nothing; and the record's ID (0: no grid).
@@ -461,10 +460,8 @@ private:
 
     // ---- grid editing
     // The grid's clicks, its contextual menu and the menu's commands are
-    // carried out by GridEditor (mainwindow/GridMenu.h); the grid-editing
-    // tests reach the grid state through GridEditAccess.
+    // carried out by GridEditor (mainwindow/GridMenu.h).
     friend class GridEditor;
-    friend struct GridEditAccess;
     // What the last contextual menu was built for: the cell's event, the
     // record shown and the drawing on screen. A command chosen from it acts
     // only while the grid still shows that drawing of that record.
@@ -474,16 +471,14 @@ private:
     qint64 GridMenuDrawing = -1;
     // ---- end grid editing
 
+private:
     // ------------------------------------------------------------ own methods
 
-    QString GetColumnHeading(qint64 dayOfCamp);
     void DrawGrid(QPainter& g);
     // Where the cells of the last drawing lie on the canvas: its columns and
     // rows, and the days that are cells of the camp.
     GridQuery::GridGeometry ShownGridGeometry() const;
-    bool GridDP(qint64 x, qint64 y);
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
-    void HoverTimer();
     void UpdateLevelSlider();
     // Shows the tab's record: the window follows the tab at once, and the grid
     // is drawn once at the end (later, while a statement is under way). A
@@ -495,6 +490,15 @@ private:
     void ShowTab(TabButton* tab);
     void OpenDatabase();
     void SetWeeks();
+
+public:
+    // The heading of a day's column, whether a canvas point lies on a cell of
+    // the camp, the hover tooltip's tick and the display word of a
+    // staff-ticket level ("" for an unknown level).
+    QString GetColumnHeading(qint64 dayOfCamp);
+    bool GridDP(qint64 x, qint64 y);
+    void HoverTimer();
+    static QString GetLevel(qint64 level);
 
     // ---- grid paint
     // What one drawing gathered about each shown event, by EventID, filled by
@@ -527,10 +531,9 @@ private:
     // its several events, or the shown person's bunk events. False when a
     // query failed (already reported) or the cell lies outside the tables.
     bool GridCellDetails(QString& text);
-    // The painting and hover tests reach the grid state through it.
-    friend struct GridPaintTestAccess;
     // ---- end grid paint
 
+private:
     // ---- printing
     // While a printout draws: the days and the size (in grid units) of the
     // page's grid and whether the person is drawn as a camper. The drawing
@@ -569,10 +572,6 @@ private:
     // A tab switch of this window is under way: a further one is refused and
     // the redraws its handlers ask for wait for its own at its end.
     bool switchingTab_ = false;
-    // The display word of a staff-ticket level ("" for an unknown level).
-    static QString GetLevel(qint64 level);
-    // The grid-query tests reach the cell tables through it.
-    friend struct GridQueryTestAccess;
     // ---- end grid query
 
     // ------------------------------------------------------------ building
