@@ -15,6 +15,8 @@
 // back whole, the question asked, and that event written again with the answer
 // (so "Skip All" leaves nothing of it half-written).
 
+#include "events/EditorRefusal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,6 @@
 namespace Events {
 
 class EventEditorModel;
-class SaveRefusal;
 
 // ---------------------------------------------------------------- the group lock
 

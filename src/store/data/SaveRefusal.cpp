@@ -1,4 +1,4 @@
-#include "events/EditorRefusal.h"
+#include "data/SaveRefusal.h"
 
 #include "data/Connection.h"
 #include "data/GuardedUpdate.h"
@@ -8,7 +8,7 @@
 
 #include <QVariant>
 
-namespace Events {
+namespace Data {
 
 void SaveRefusal::Set(const QString& message, const QString& explanation)
 {
@@ -32,13 +32,13 @@ void SaveRefusal::SetChangedRow(const QString& table, const QString& keyColumn, 
 QString SaveRefusal::Message() const
 {
     if (!set_ || table_.isEmpty()) return message_;
-    const qint64 userId = Data::RowUpdatedBy(table_, keyColumn_, key_);
+    const qint64 userId = RowUpdatedBy(table_, keyColumn_, key_);
     if (userId == 0) {
         // No user stamp: the row may be gone altogether.
-        Data::RowSet rows;
-        if (Data::SQLSelect(rows,
-                            QStringLiteral("SELECT COUNT(*) AS n FROM ") + Data::BackQuoted(table_) +
-                                QStringLiteral(" WHERE ") + Data::BackQuoted(keyColumn_) + QStringLiteral("=?"),
+        RowSet rows;
+        if (SQLSelect(rows,
+                            QStringLiteral("SELECT COUNT(*) AS n FROM ") + BackQuoted(table_) +
+                                QStringLiteral(" WHERE ") + BackQuoted(keyColumn_) + QStringLiteral("=?"),
                             {QVariant::fromValue<qlonglong>(key_)}) &&
             !rows.AfterLastRow() && rows.Column(QStringLiteral("n")).IntegerValue() == 0)
             return gone_;
@@ -52,4 +52,4 @@ void SaveRefusal::Show() const
     MessageBox(kIconStop, Message(), explanation_, QString(), QString(), QString(), 1);
 }
 
-}  // namespace Events
+}  // namespace Data

@@ -1,0 +1,309 @@
+#include "recordeditor/RecordEditorWindow.h"
+
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "widgets/UpdateInfo.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+template <typename T>
+T* EditorControl(const Form& form, const QString& name)
+{
+    T* control = form.Control<T>(name);
+    if (!control) throw std::logic_error("record editor without control " + name.toStdString());
+    return control;
+}
+
+// Sets a flag for the life of the scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = was_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table,
+                                       const QString& listName, QWidget* parent)
+    : QWidget(parent, Qt::Window), Form(this, design), table_(table)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    list_ = EditorControl<QTreeWidget>(*this, listName);
+    updateInfo_ = EditorControl<QLabel>(*this, QStringLiteral("UpdateInfo"));
+    ok_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdOK"));
+    apply_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdApply"));
+    cancel_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdCancel"));
+    add_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdAdd"));
+    delete_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdDelete"));
+
+    // Column 0 holds the key and is never seen; column 1 the name.
+    list_->setColumnCount(2);
+    list_->setHeaderHidden(true);
+    list_->setRootIsDecorated(false);
+    list_->setColumnHidden(0, true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->header()->setStretchLastSection(true);
+
+    updateInfo_->setAlignment(Qt::AlignCenter);
+    updateInfo_->setWordWrap(true);
+    updateInfo_->setStyleSheet(QStringLiteral("color: #101010;"));
+
+    for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(false);
+    ok_->setDefault(true);
+
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &RecordEditorWindow::List_Change);
+    connect(ok_, &QPushButton::clicked, this, &RecordEditorWindow::cmdOK_Action);
+    connect(apply_, &QPushButton::clicked, this, &RecordEditorWindow::cmdApply_Action);
+    connect(cancel_, &QPushButton::clicked, this, &RecordEditorWindow::cmdCancel_Action);
+    connect(add_, &QPushButton::clicked, this, &RecordEditorWindow::cmdAdd_Action);
+    connect(delete_, &QPushButton::clicked, this, &RecordEditorWindow::cmdDelete_Action);
+}
+
+RecordEditorWindow::~RecordEditorWindow() = default;
+
+// ---------------------------------------------------------------- opening and closing
+
+void RecordEditorWindow::showEvent(QShowEvent* event)
+{
+    if (!opened_ && !event->spontaneous()) {
+        opened_ = true;
+        Event_Open();
+    }
+    QWidget::showEvent(event);
+}
+
+void RecordEditorWindow::Event_Open()
+{
+    RestorePlace();
+    SetupUpdateInfo(this);
+    const bool right = RecordEditor::MayChange(table_, 0);
+    for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(right);
+    // Without a connection there is nothing to list.
+    if (!Data::DBConnected) return;
+    UpdateList();
+    AfterOpen();
+}
+
+void RecordEditorWindow::Event_Close() { SavePlace(); }
+
+void RecordEditorWindow::closeEvent(QCloseEvent* event)
+{
+    // Unsaved edits are dropped without a question.
+    if (!closed_) {
+        closed_ = true;
+        Event_Close();
+        ReleaseInstance();
+    }
+    QWidget::closeEvent(event);
+}
+
+void RecordEditorWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ok_->isEnabled()) ok_->click();
+        return;
+    case Qt::Key_Escape: cancel_->click(); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+qint64 RecordEditorWindow::SelectedKey() const
+{
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? 0 : selected.front()->text(0).toLongLong();
+}
+
+void RecordEditorWindow::SelectKey(qint64 key)
+{
+    FlagScope freeze(Freeze);
+    list_->clearSelection();
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list_->topLevelItem(row);
+        if (key > 0 && item->text(0).toLongLong() == key) {
+            list_->setCurrentItem(item);
+            item->setSelected(true);
+            list_->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void RecordEditorWindow::UpdateList()
+{
+    std::vector<RecordEditor::ListRow> rows;
+    if (!RecordEditor::LoadList(table_, rows)) return;
+    {
+        FlagScope freeze(Freeze);
+        list_->clear();
+        for (const RecordEditor::ListRow& row : rows)
+            list_->addTopLevelItem(new QTreeWidgetItem({QString::number(row.Key), row.Name}));
+    }
+    SelectKey(State.Loaded ? State.Key : 0);
+}
+
+void RecordEditorWindow::List_Change()
+{
+    if (Freeze) return;
+    const qint64 key = SelectedKey();
+    if (key == 0) return;  // a cleared selection leaves the form as it is
+    if (State.Loaded && key == State.Key && !State.Modified) return;
+    OfferSave();
+    if (!LoadRecord(key)) SelectKey(State.Loaded ? State.Key : 0);
+}
+
+void RecordEditorWindow::OfferSave()
+{
+    if (State.Modified && RecordEditor::MayChange(table_, State.Key)) {
+        const int answer = MessageBox(kIconQuestion, QStringLiteral("Do you want to save this record?"), QString(),
+                                      QStringLiteral("Save"), QString(), QStringLiteral("Cancel"), 1);
+        if (answer == 1) SaveRecord();
+    }
+    State.Modified = false;
+}
+
+// ---------------------------------------------------------------- the form
+
+void RecordEditorWindow::UpdateForm()
+{
+    const qint64 key = SelectedKey();
+    if (key != 0) LoadRecord(key);
+}
+
+bool RecordEditorWindow::LoadRecord(qint64 key)
+{
+    RecordEditor::LoadedRecord record;
+    if (!RecordEditor::LoadRecord(table_, key, record)) return false;
+    if (record.Key == 0) {
+        MessageBox(kIconStop, QStringLiteral("This record no longer exists."), QString(), QString(), QString(),
+                   QString(), 1);
+        UpdateList();
+        return false;
+    }
+    {
+        FlagScope filling(filling_);
+        EnableForm(true);
+        FillForm(record);
+        updateInfo_->setText(record.UpdatedBy);
+    }
+    State.Key = record.Key;
+    State.Seq = record.Seq;
+    State.Loaded = true;
+    State.Modified = false;
+    SelectKey(record.Key);
+    AfterLoad();
+    return true;
+}
+
+void RecordEditorWindow::Edited()
+{
+    if (!filling_) State.MarkModified();
+}
+
+void RecordEditorWindow::WatchEdits(QLineEdit* field)
+{
+    connect(field, &QLineEdit::textChanged, this, &RecordEditorWindow::Edited);
+}
+
+void RecordEditorWindow::WatchEdits(QPlainTextEdit* field)
+{
+    connect(field, &QPlainTextEdit::textChanged, this, &RecordEditorWindow::Edited);
+}
+
+void RecordEditorWindow::CheckOnLeaving(QLineEdit* field, std::function<bool(const QString&)> check)
+{
+    leaveChecks_.emplace_back(field, std::move(check));
+    field->installEventFilter(this);
+}
+
+bool RecordEditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message box or menu taking the focus is no leaving of the field.
+        const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        for (const auto& [field, check] : leaveChecks_) {
+            if (field != watched || !left || !field->isEnabled()) continue;
+            if (!check(field->text())) field->setFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordEditorWindow::WatchEdits(QComboBox* field)
+{
+    connect(field, &QComboBox::currentIndexChanged, this, &RecordEditorWindow::Edited);
+}
+
+void RecordEditorWindow::WatchEdits(QAbstractButton* field)
+{
+    connect(field, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on) Edited();
+    });
+}
+
+// ---------------------------------------------------------------- commands
+
+bool RecordEditorWindow::SaveRecord()
+{
+    if (!State.Modified) return true;
+    const RecordEditor::SaveResult result = RecordEditor::Save(table_, State, ReadForm());
+    if (result.Result == RecordEditor::Outcome::Done) {
+        updateInfo_->setText(result.UpdatedBy);
+        if (result.Refill) UpdateList();
+    }
+    return result.Result == RecordEditor::Outcome::Done || result.Result == RecordEditor::Outcome::Nothing;
+}
+
+void RecordEditorWindow::cmdOK_Action()
+{
+    if (SaveRecord()) close();
+}
+
+void RecordEditorWindow::cmdApply_Action() { SaveRecord(); }
+
+void RecordEditorWindow::cmdCancel_Action() { close(); }
+
+void RecordEditorWindow::cmdAdd_Action()
+{
+    // Edits go into their own record first (or are dropped), never into the new one.
+    OfferSave();
+    const qint64 key = RecordEditor::Add(table_);
+    if (key <= 0) return;
+    UpdateList();
+    LoadRecord(key);
+    AfterAdd();
+}
+
+void RecordEditorWindow::cmdDelete_Action()
+{
+    if (RecordEditor::Delete(table_, State, ShownName()) != RecordEditor::Outcome::Done) return;
+    EnableForm(false);
+    UpdateList();
+    AfterDelete();
+}

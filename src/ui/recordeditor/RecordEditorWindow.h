@@ -1,0 +1,138 @@
+#pragma once
+// The window half of every list-and-form record editor: a list of records on
+// the left (hidden key in column 0, the name in column 1), the form of the
+// selected record, the updated-by strip (RectUpdate, UpdateInfo) and the
+// buttons cmdOK, cmdApply, cmdCancel, cmdAdd and cmdDelete. The store half
+// (recordeditor/RecordEditor.h) does every read and write; this class wires
+// the list, the buttons and the save prompt to it.
+//
+// A window derives from it, declares its design table with those controls
+// and a list of kind Tree, and tells the base:
+//   FillForm     the loaded record into the fields (their edits are ignored meanwhile)
+//   ReadForm     the fields as the store compares and writes them
+//   EnableForm   the fields enabled (a record loaded) or not
+//   ShownName    the name as the form shows it (the question and journal of a deletion)
+//   ReleaseInstance  SingleWindow<W>::Release(this)
+// and may add AfterLoad (a second list), AfterOpen (warnings) and
+// AfterDelete. Fields report their edits through WatchEdits.
+//
+// What the editors share:
+// - the commands are enabled by the table's right when the window opens;
+//   the store checks the right again on every write;
+// - loading a record counts as no edit; an edit counts only with a record
+//   loaded (RecordEditor::EditorState);
+// - picking another row with unsaved edits (and the right) asks "Do you want
+//   to save this record?" ("Save" / "Cancel") and saves into the record being
+//   left; the new row is loaded in any case; so does Add before it inserts;
+// - a refill keeps the shown record selected; the loaded key changes only
+//   after a successful read;
+// - Cancel and the close box close without a question; Enter presses OK,
+//   Escape Cancel.
+
+#include "controls/Form.h"
+#include "recordeditor/RecordEditor.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QPlainTextEdit;
+class QTreeWidget;
+
+class RecordEditorWindow : public QWidget, public Form {
+    Q_OBJECT
+public:
+    ~RecordEditorWindow() override;
+
+    // The record in the form, its Seq and whether it holds unsaved edits.
+    RecordEditor::EditorState State;
+    // True while UpdateList refills the list: selection changes are ignored.
+    bool Freeze = false;
+
+    void Event_Open();
+    void Event_Close();
+    // Refills the list; the shown record stays selected.
+    void UpdateList();
+    // Loads the selected row's record (nothing happens with no row selected).
+    void UpdateForm();
+    // Loads the record of that key; false when it could not be read (the
+    // form and its key stay as they were).
+    bool LoadRecord(qint64 key);
+    // True when there was nothing to save or the record was saved.
+    bool SaveRecord();
+    // The list's selection changed (by the user or the program).
+    void List_Change();
+    // Any edit of a field.
+    void Edited();
+
+    void cmdOK_Action();
+    void cmdApply_Action();
+    void cmdCancel_Action();
+    void cmdAdd_Action();
+    void cmdDelete_Action();
+
+    // The key of the selected row; 0 for none.
+    qint64 SelectedKey() const;
+    // Selects the row of the key (no selection when it has none) without
+    // running the selection handler.
+    void SelectKey(qint64 key);
+
+    QTreeWidget* List() const { return list_; }
+
+protected:
+    RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
+                       QWidget* parent = nullptr);
+
+    virtual void FillForm(const RecordEditor::LoadedRecord& record) = 0;
+    virtual RecordEditor::Values ReadForm() const = 0;
+    virtual void EnableForm(bool enabled) = 0;
+    virtual QString ShownName() const = 0;
+    virtual void ReleaseInstance() = 0;
+    virtual void AfterLoad() {}
+    virtual void AfterOpen() {}
+    virtual void AfterDelete() {}
+    virtual void AfterAdd() {}
+
+    // The field's edits set Modified (not while a record is being filled in).
+    void WatchEdits(QLineEdit* field);
+    void WatchEdits(QPlainTextEdit* field);
+    // Runs check when the field loses the focus to another control (by Tab,
+    // the mouse or the program); a refusal, which check has told, puts the
+    // focus back. A save checks again, since Enter presses OK without
+    // leaving the field.
+    void CheckOnLeaving(QLineEdit* field, std::function<bool(const QString& text)> check);
+    void WatchEdits(QComboBox* field);
+    void WatchEdits(QAbstractButton* field);
+
+    // Asks the save question when the form holds edits and the user may
+    // save; saves on "Save". The edits are dropped either way afterwards.
+    void OfferSave();
+
+    const RecordEditor::RecordTable& Table() const { return table_; }
+    bool Filling() const { return filling_; }
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const RecordEditor::RecordTable& table_;
+    QTreeWidget* list_ = nullptr;
+    QLabel* updateInfo_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    bool opened_ = false;
+    bool closed_ = false;
+    bool filling_ = false;
+    std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> leaveChecks_;
+};
