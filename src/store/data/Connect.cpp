@@ -222,8 +222,16 @@ void MaxDayFromSessions()
     const qint64 kept = MaxDay;
     RowSet rows;
     if (!SQLSelect(rows, QStringLiteral("SELECT MAX(DayEnd) AS MaxDay FROM session;"))) return;
-    MaxDay = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("MaxDay")).IntegerValue();
+    const bool someLastDay = !rows.AfterLastRow() && !rows.Column(QStringLiteral("MaxDay")).IsNull() &&
+                             rows.Column(QStringLiteral("MaxDay")).IntegerValue() >= 0;
+    // Sessions without a set last day (none at all, or all -1) keep the last
+    // day of camp as it was; only an unknown one becomes 0.
+    if (someLastDay)
+        MaxDay = rows.Column(QStringLiteral("MaxDay")).IntegerValue();
+    else if (MaxDay < 0)
+        MaxDay = 0;
     rows.Close();
+    if (OpenDate.isValid()) CloseDate = OpenDate.addDays(MaxDay);
     if (MaxDay != kept) SetDBParam(QStringLiteral("MaxDay"), QString::number(MaxDay));
 }
 

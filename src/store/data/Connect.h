@@ -21,6 +21,9 @@ struct ConnectionEntry {
 
 // Opens Data::DB on the chosen connection and loads the database's parameters.
 bool ConnectDatabase();
+// Sets the last day of camp (MaxDay, and CloseDate with it) to the largest
+// last day of the sessions, storing the parameter MaxDay when it changed.
+// Sessions without a set last day keep it; a failed query changes nothing.
 void MaxDayFromSessions();
 
 // Fills connection slot 1 from BRELLWICK_DB_HOST, _PORT, _USER, _PASSWORD and

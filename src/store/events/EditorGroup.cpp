@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/GuardedSave.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
@@ -237,47 +238,40 @@ bool WriteGroupLock(EventEditorModel& editor, SaveRefusal& refusal)
 {
     if (editor.GroupID == 0 || !editor.Marked(EditorMark::Locked) || editor.Shown.Locked == editor.O_Locked)
         return true;
-    const qint64 groupId = editor.GroupID;
     const bool locked = editor.Shown.Locked;
-    Data::Transaction transaction;
-    if (transaction.Failed()) return false;
-    const bool mayChange = EditorMayChangeEvent(editor.EventID);
-    if (transaction.Failed()) return false;
-    if (!mayChange) {
-        refusal.Set(QStringLiteral("You may not change this event's group"),
-                    QStringLiteral("Changing it needs the update right and an activity of your department."));
-        return false;
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        const bool mayChange = EditorMayChangeEvent(editor.EventID);
+        if (transaction.Failed()) return false;
+        if (!mayChange) {
+            transaction.NothingToDo();
+            refusal.Set(QStringLiteral("You may not change this event's group"),
+                        QStringLiteral("Changing it needs the update right and an activity of your department."));
+            return false;
+        }
+        transaction.NothingToDo();
     }
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM egroup WHERE `GroupID`=?"), {Id(groupId)})) return false;
-    if (rows.AfterLastRow()) {
-        refusal.Set(kGroupGone);
-        return false;
-    }
-    // A lock loaded before another user's save is refused before any work.
-    const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
-    if (seq != editor.SeqGroup) {
-        refusal.SetChangedRow(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, kGroupChangedBy, kGroupGone);
-        return false;
-    }
-    QString text = QStringLiteral("Updated Event Group; ");
-    if (rows.Column(QStringLiteral("Locked")).BooleanValue() != locked)
-        text += QStringLiteral("Locked: ") + Globals::YesNo(locked) + QStringLiteral("; ");
-    rows.Close();
-    // Journalled first, so the entry holds the row as it was.
-    WriteLog(1, ItemType::EGroup, QStringLiteral("U"), groupId, CutSeparator(text));
-    if (transaction.Failed()) return false;
-    // Checked again in the write itself: another user may save in between.
-    switch (Data::UpdateIfUnchanged(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, seq,
-                                    {{QStringLiteral("Locked"), Id(NormalizeBoolean(locked))}})) {
-    case Data::GuardedWrite::Written: break;
-    case Data::GuardedWrite::ChangedMeanwhile:
-        refusal.SetChangedRow(QStringLiteral("egroup"), QStringLiteral("GroupID"), groupId, kGroupChangedBy, kGroupGone);
-        return false;
-    case Data::GuardedWrite::Failed: return false;
-    }
-    if (!transaction.Commit()) return false;
-    editor.SeqGroup = seq + 1;
+    // A lock loaded before another user's save is refused before any work,
+    // and checked again by the write itself.
+    Data::GuardedSave save;
+    save.ItemType = ItemType::EGroup;
+    save.Table = QStringLiteral("egroup");
+    save.KeyColumn = QStringLiteral("GroupID");
+    save.Key = editor.GroupID;
+    save.Seq = editor.SeqGroup;
+    save.ChangedBy = kGroupChangedBy;
+    save.Gone = kGroupGone;
+    save.Build = [locked](const Data::RowSet& stored, Data::GuardedRowChange& change, Data::SaveRefusal&) {
+        QString text = QStringLiteral("Updated Event Group; ");
+        if (stored.Column(QStringLiteral("Locked")).BooleanValue() != locked)
+            text += QStringLiteral("Locked: ") + Globals::YesNo(locked) + QStringLiteral("; ");
+        change.Text = CutSeparator(text);
+        change.Values = {{QStringLiteral("Locked"), Id(NormalizeBoolean(locked))}};
+        return true;
+    };
+    if (Data::SaveGuarded(save, refusal) != Data::GuardedSaveResult::Saved) return false;
+    editor.SeqGroup = save.Seq + 1;
     return true;
 }
 

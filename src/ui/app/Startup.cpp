@@ -30,6 +30,7 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
+#include "supportdata/SupportDataOpeners.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
 
@@ -211,6 +212,7 @@ void SetUpApplication()
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
+    SupportData::RegisterOpeners();
 }
 
 void InstallWindowSeams()

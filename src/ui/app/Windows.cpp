@@ -6,6 +6,9 @@
 #include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "supportdata/frmPeriod.h"
+#include "supportdata/frmSession.h"
+#include "supportdata/frmSignupDesc.h"
 
 QString WindowName(WindowId id)
 {
@@ -82,6 +85,9 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
+        {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
+        {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
+        {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
     };
     return windows;
 }

@@ -1,0 +1,32 @@
+#include "supportdata/SupportDataOpeners.h"
+
+#include "app/Windows.h"
+#include "mainwindow/frmMain.h"
+#include "supportdata/frmPeriod.h"
+#include "supportdata/frmSession.h"
+#include "supportdata/frmSignupDesc.h"
+
+namespace SupportData {
+
+namespace {
+
+template <typename W>
+bool ShowEditor(frmMain&, qint64)
+{
+    W* window = W::Instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+}  // namespace
+
+void RegisterOpeners()
+{
+    frmMain::SetOpener(WindowId::Period, ShowEditor<frmPeriod>);
+    frmMain::SetOpener(WindowId::Session, ShowEditor<frmSession>);
+    frmMain::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
+}
+
+}  // namespace SupportData
