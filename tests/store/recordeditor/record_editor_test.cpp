@@ -128,6 +128,58 @@ TEST_F(RecordEditorTest, ASaveJournalsTheRowAsItWasAndRaisesSeqAndASecondSaveFro
     EXPECT_EQ(journal[1].Info, QStringLiteral("Updated Week B; Order: 07"));
 }
 
+// The kinds of comparison a field can have, on one stored row (Name "Week A",
+// DisplayOrder 7, WeekBegin 1, DayEnd -1).
+TEST_F(RecordEditorTest, EachKindOfFieldComparesAndWritesItsOwnWay)
+{
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Session, sessionId_, {{QStringLiteral("WeekBegin"), Data::Id(1)}}));
+    bool medical = false;
+    RecordEditor::RecordTable table = table_;
+    table.Fields = {
+        {QStringLiteral("Name"), RecordEditor::Label(QStringLiteral("Name: ")), RecordEditor::Compare::Text,
+         RecordEditor::Write::Always, false, {}, QStringLiteral("Yes"), QStringLiteral("No"), [&] { return medical; }},
+        {QStringLiteral("DisplayOrder"), RecordEditor::Label(QStringLiteral("Order: ")),
+         RecordEditor::Compare::Leading},
+        {QStringLiteral("WeekBegin"), RecordEditor::Label(QStringLiteral("Open: ")), RecordEditor::Compare::Boolean},
+        {QStringLiteral("DayEnd"), RecordEditor::Label(QStringLiteral("Last: ")), RecordEditor::Compare::Key,
+         RecordEditor::Write::WhenSet},
+        {QStringLiteral("WeekEnd"), RecordEditor::Label(QStringLiteral("Never: ")), RecordEditor::Compare::Never},
+    };
+    struct Case {
+        const char* what;
+        RecordEditor::Values form;
+        const char* text;
+        size_t written;
+    };
+    const Case cases[] = {
+        {"the same in each kind's own way",
+         {{QStringLiteral("Name"), FieldValue::OfText(QStringLiteral("Hidden"))},
+          {QStringLiteral("DisplayOrder"), FieldValue::OfDecimal(QStringLiteral("7.0"))},
+          {QStringLiteral("WeekBegin"), FieldValue::OfBoolean(true)},
+          {QStringLiteral("DayEnd"), FieldValue::Unset()},
+          {QStringLiteral("WeekEnd"), FieldValue::OfNumber(QStringLiteral("5"))}},
+         "Updated Week A", 3},
+        {"each one changed",
+         {{QStringLiteral("Name"), FieldValue::OfText(QStringLiteral("Hidden"))},
+          {QStringLiteral("DisplayOrder"), FieldValue::OfDecimal(QStringLiteral("7.5"))},
+          {QStringLiteral("WeekBegin"), FieldValue::OfBoolean(false)},
+          {QStringLiteral("DayEnd"), FieldValue::OfKey(9, QStringLiteral("7/7/2025"))},
+          {QStringLiteral("WeekEnd"), FieldValue::OfNumber(QStringLiteral("5"))}},
+         "Updated Week A; Order: 7.5; Open: No; Last: 7/7/2025", 4},
+    };
+    Data::RowSet stored =
+        Select(QStringLiteral("SELECT * FROM session WHERE SessionID=?"), {Data::Id(sessionId_)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RecordEditor::ChangeText(table, stored, c.form).Text, QString::fromLatin1(c.text));
+        // The name without its right is neither compared nor written.
+        EXPECT_EQ(RecordEditor::ColumnsToWrite(table, c.form).size(), c.written);
+    }
+    medical = true;
+    EXPECT_EQ(RecordEditor::ChangeText(table, stored, cases[0].form).Text,
+              QStringLiteral("Updated Week A; Name: Hidden"));
+}
+
 TEST_F(RecordEditorTest, WithoutEditsOrWithoutALoadedRecordNothingIsSavedOrJournalled)
 {
     ScopedPrompter prompter;
@@ -330,11 +382,20 @@ TEST_F(RecordEditorTest, DeleteAsksThenJournalsAndRemovesTheRowInOneTransaction)
 
     bool removed = false;
     table_.AfterDelete = [&](qint64 key) { removed = key == sessionId_; };
+    // The children go in the same transaction (the guard looks for them first).
+    table_.Guards.clear();
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO bunksession (BunkID, SessionID, UpdateBy, UpdateDate, Seq) "
+                                                "VALUES (?, ?, 0, NOW(), 0)"),
+                                 {Data::Id(bunkId_), Data::Id(sessionId_)}));
+    table_.RemoveChildren = [](qint64 key) {
+        return Data::SQLExecute(QStringLiteral("DELETE FROM bunksession WHERE SessionID=?"), {Data::Id(key)});
+    };
     prompter->Expect(QStringLiteral("Really delete Session Week Z?"), 1);
     EXPECT_EQ(RecordEditor::Delete(table_, state, QStringLiteral("Week Z")), Outcome::Done);
     EXPECT_TRUE(removed);
     EXPECT_FALSE(state.Loaded);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM session")), 0);
+    EXPECT_EQ(Children(), 0);
     const std::vector<LogEntry> journal = Journal(ItemType::Session);
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].FN, kLogDelete);
