@@ -30,6 +30,8 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmSetDays.h"
+#include "setup/frmSetQuick.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
 
@@ -211,6 +213,8 @@ void SetUpApplication()
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
+    frmSetDays::RegisterOpener();
+    frmSetQuick::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -6,6 +6,9 @@
 #include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "setup/frmCalendar.h"
+#include "setup/frmSetDays.h"
+#include "setup/frmSetQuick.h"
 
 QString WindowName(WindowId id)
 {
@@ -82,6 +85,9 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
+        {QStringLiteral("frmCalendar"), [] { return static_cast<QWidget*>(new frmCalendar); }},
+        {QStringLiteral("frmSetDays"), [] { return static_cast<QWidget*>(frmSetDays::Instance()); }},
+        {QStringLiteral("frmSetQuick"), [] { return static_cast<QWidget*>(frmSetQuick::Instance()); }},
     };
     return windows;
 }
