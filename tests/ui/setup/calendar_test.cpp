@@ -73,6 +73,21 @@ TEST_F(DatePicker, AClickedDayComesBackAndEveryOtherWayOutReturnsNothing)
     for (const auto& cancel : cancels) EXPECT_EQ(Ask(QDate(2024, 7, 4), true, cancel), std::nullopt);
 }
 
+TEST_F(DatePicker, ThePickerOpensBelowAndRightOfItsParent)
+{
+    QWidget parent;
+    parent.move(200, 150);
+    parent.show();
+    QPoint at;
+    frmCalendar::SetModalScript([&](frmCalendar& c) {
+        at = c.pos();
+        c.cmdCancel()->click();
+    });
+    frmCalendar picker(&parent);
+    picker.GetDate(QDate(2024, 7, 4), true, &parent);
+    EXPECT_EQ(at, parent.frameGeometry().topLeft() + QPoint(25, 25));
+}
+
 TEST_F(DatePicker, InCampOnlyTheSeasonIsOffered)
 {
     Ask(QDate(2024, 6, 30), true, [this](frmCalendar& c) {
