@@ -39,8 +39,8 @@ enum class Choice { Typed, Session, Memorized, Previous, Today };
 // else. Otherwise the active range is set, Data::SetWeeks then Data::SetDays,
 // with the weeks of the two days (a session gives its own weeks) and
 // remembering the range it replaces for Typed, Session and Memorized; except
-// that Typed stores nothing in any mode but 1. Returns the range stored (the
-// active range as Data::SetDays left it), or nothing.
+// that Typed (OK) stores nothing in a mode other than 1 and 2. Returns the
+// range stored (the active range as Data::SetDays left it), or nothing.
 struct Weeks {
     qint64 Begin = 0;
     qint64 End = 0;
