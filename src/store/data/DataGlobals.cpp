@@ -112,7 +112,7 @@ void ResetGlobals()
     WeekBegin = WeekEnd = 0;
     PrevDayBegin = PrevDayEnd = -1;
     ReportDayBegin = ReportDayEnd = -1;
-    for (auto& row : SetDaysRanges) row = {0, 0};
+    for (auto& row : SetDaysRanges) row = {-1, -1};  // every memorized range empty
     SetDaysLabels.fill(QString());
 
     SavedTabs.clear();

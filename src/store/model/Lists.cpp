@@ -3,7 +3,6 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/PickQueries.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 
@@ -94,62 +93,6 @@ bool ListRows(qint64 itemType, bool includeNone, const QString& column, QList<Li
     out.clear();
     for (; !rows.AfterLastRow(); rows.MoveNext())
         out.push_back({rows.Column(keyColumn).IntegerValue(), rows.Column(shownColumn).StringValue()});
-    return true;
-}
-
-namespace {
-
-// The record selector's query of a list code with its bound values; empty for
-// an item type without a list.
-QString SelectorQuery(qint64 listCode, qint64 dayOfCamp, qint64 periodId, QVariantList& params)
-{
-    if (listCode == ItemType::FreeActLoc) {
-        params = {dayOfCamp, periodId};
-        return Data::FreeActLocQuery();
-    }
-    if (listCode == ItemType::FindableAct) return Data::FindableActQuery();
-    if (listCode == ItemType::Bunk) {
-        // Only the bunks of sessions that overlap the active day range.
-        params = {Data::DayEnd, Data::DayBegin};
-        return QStringLiteral(
-            "SELECT DISTINCT bunk.BunkID, bunk.`Name`, bunk.DisplayOrder FROM bunk "
-            "INNER JOIN bunksession ON bunksession.BunkID=bunk.BunkID "
-            "INNER JOIN session ON session.SessionID=bunksession.SessionID "
-            "WHERE session.DayBegin <= ? AND session.DayEnd >= ? ORDER BY bunk.DisplayOrder");
-    }
-    const QString table = Data::GetTableName(listCode);
-    const QString key = Data::GetKeyField(listCode);
-    const QString order = Data::GetListOrderBy(listCode);
-    if (table.startsWith(QLatin1Char('<')) || key.startsWith(QLatin1Char('<')) || order.startsWith(QLatin1Char('<')))
-        return QString();
-    QString columns = QStringLiteral("`%1`, `Name`").arg(key);
-    // Whether a row offers "with all"; actloc has no such column of its own.
-    if (listCode == ItemType::Act || listCode == ItemType::ActActLoc) columns += QStringLiteral(", SelectWithAll");
-    return QStringLiteral("SELECT %1 FROM `%2` ORDER BY %3").arg(columns, table, order);
-}
-
-}  // namespace
-
-bool SelectorRows(qint64 listCode, qint64 dayOfCamp, qint64 periodId, QList<SelectorRow>& out)
-{
-    QVariantList params;
-    const QString sql = SelectorQuery(listCode, dayOfCamp, periodId, params);
-    if (sql.isEmpty()) {
-        out.clear();
-        return true;
-    }
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, params)) return false;
-    const int withAll = rows.ColumnIndex(QStringLiteral("SelectWithAll"));
-    QList<SelectorRow> read;
-    read.reserve(rows.RowCount());
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        SelectorRow row{rows.Column(0).IntegerValue(), rows.Column(1).StringValue(), std::nullopt};
-        if (withAll >= 0) row.SelectWithAll = rows.Column(withAll).BooleanValue();
-        read.push_back(std::move(row));
-    }
-    rows.Close();
-    out = read;
     return true;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // Pick lists: the records of one item type with their keys, for popups and
-// combo boxes, the rows of the record selector, and the weekdays.
+// combo boxes (their columns serve the record selector too), and the weekdays.
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <optional>
 
 namespace Lists {
 
@@ -30,27 +29,6 @@ struct ListRow {
 bool ListRows(qint64 itemType, bool includeNone, const QString& column, QList<ListRow>& rows);
 // "Sunday" (1) .. "Saturday" (7), optionally after "(None)" (0).
 QList<ListRow> WeekdayRows(bool includeNone);
-
-// One row of the record selector (Data::PickRecord): the key, the shown
-// text and, for activities and activity-locations, whether the row offers
-// "with all".
-struct SelectorRow {
-    qint64 Key = 0;
-    QString Text;
-    std::optional<bool> SelectWithAll;
-};
-// The rows the record selector lists for a list code:
-// - an item type: its records' key and Name in the item type's list order;
-//   bunks only of the sessions that overlap the active day range (Data::DayBegin
-//   .. Data::DayEnd), each once, by display order;
-// - ItemType::FreeActLoc: the findable activity-locations as "<activity>
-//   <place>", by activity and place, at locations that take several events or
-//   have no visible event in the cell (dayOfCamp, periodId);
-// - ItemType::FindableAct: the activities with a findable activity-location,
-//   each once, by name.
-// No rows, and no query, for an item type without a list. False after a
-// reported failure (rows is then untouched).
-bool SelectorRows(qint64 listCode, qint64 dayOfCamp, qint64 periodId, QList<SelectorRow>& rows);
 
 // One activity-location row of the activity being edited. The name is held
 // whole; the activity's save fits it to actloc.Name (20 characters).

@@ -31,6 +31,8 @@
 #include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
 #include "supportdata/SupportDataOpeners.h"
+#include "setup/frmSetDays.h"
+#include "setup/frmSetQuick.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
 
@@ -213,6 +215,8 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    frmSetDays::RegisterOpener();
+    frmSetQuick::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -9,6 +9,9 @@
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
+#include "setup/frmCalendar.h"
+#include "setup/frmSetDays.h"
+#include "setup/frmSetQuick.h"
 
 QString WindowName(WindowId id)
 {
@@ -88,6 +91,9 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
         {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
         {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
+        {QStringLiteral("frmCalendar"), [] { return static_cast<QWidget*>(new frmCalendar); }},
+        {QStringLiteral("frmSetDays"), [] { return static_cast<QWidget*>(frmSetDays::Instance()); }},
+        {QStringLiteral("frmSetQuick"), [] { return static_cast<QWidget*>(frmSetQuick::Instance()); }},
     };
     return windows;
 }

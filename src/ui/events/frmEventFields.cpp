@@ -11,7 +11,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
-#include "widgets/DatePicker.h"
+#include "setup/DatePicker.h"
 #include "model/EventTexts.h"
 
 #include <QAction>

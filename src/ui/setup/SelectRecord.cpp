@@ -1,6 +1,8 @@
 #include "setup/SelectRecord.h"
 
 #include "data/ItemTypes.h"
+#include "data/PickQueries.h"
+#include "data/SQL.h"
 #include "mainwindow/frmMain.h"
 #include "setup/frmSelect.h"
 
@@ -27,8 +29,13 @@ std::optional<QList<qint64>> Pick(qint64 listCode, bool multiple, qint64 presele
     select->cmdSelectAll->setEnabled(multiple);
     select->cmdInvert->setEnabled(multiple);
     select->ItemType = listCode;
-    select->CellDayOfCamp = cell.DayOfCamp;
-    select->CellPeriodID = cell.PeriodID;
+    if (listCode == ItemType::FreeActLoc) {
+        select->SQL = FreeActLocQuery();
+        select->SQLParams = {Id(cell.DayOfCamp), Id(cell.PeriodID)};
+    } else if (listCode == ItemType::FindableAct) {
+        select->SQL = FindableActQuery();
+        select->SQLParams.clear();
+    }
     select->PreSelectedID = preselectedId;
     select->UpdateList();
     select->txtInput->clear();

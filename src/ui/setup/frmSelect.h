@@ -1,8 +1,10 @@
 #pragma once
-// The record selector: one modal list window shared by every pick of records.
-// This is a small version of the window with the properties and controls that
-// Data::PickRecord and Data::PickRecords use; it shows the rows the store
-// gives for a list code (Lists::SelectorRows) and returns the chosen keys.
+// The record selector: one modal list window shared by every pick of records
+// (Data::PickRecord, Data::PickRecords). The opener sets the prompt, Multiple,
+// ItemType (or a statement of its own in SQL with its bound values in
+// SQLParams, for one filling), PreSelectedID, calls UpdateList and ShowModal.
+// The answer comes back from ShowModal; SelectedID, SelectedIDs and SelectList
+// keep it on the window until the next pick.
 //
 // OK and Cancel hide the window, which serves the next pick; the close box
 // cancels the pick and ends the window.
@@ -11,6 +13,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -19,6 +22,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTimer;
+class TypeAheadSearch;
 
 class frmSelect : public QDialog, public Form {
     Q_OBJECT
@@ -30,36 +35,51 @@ public:
     // The selector when it exists, else nullptr.
     static frmSelect* OpenInstance();
 
-    // Set by the caller before UpdateList: the list code (an item type,
-    // ItemType::FreeActLoc or ItemType::FindableAct) and, for the free
-    // activity-locations, the grid cell they are free in.
+    // Set by the opener before UpdateList.
     bool Multiple = false;
     qint64 ItemType = 0;
-    qint64 CellDayOfCamp = 0;
-    qint64 CellPeriodID = 0;
     qint64 PreSelectedID = 0;
+    QString SQL;
+    QVariantList SQLParams;
+
+    // The last pick's answer: SelectedID of a single choice; SelectedIDs and
+    // SelectList ("12,40") of a multiple one; all reset by a cancel, which
+    // sets SelectCancelled (true too before the first pick).
+    qint64 SelectedID = 0;
+    QList<qint64> SelectedIDs;
+    QString SelectList;
+    bool SelectCancelled = true;
 
     QLabel* lblSelect = nullptr;
-    QListWidget* lstSelect = nullptr;
     QLineEdit* txtInput = nullptr;
+    QListWidget* lstSelect = nullptr;
+    QLabel* lblStatus = nullptr;
     QPushButton* cmdSelectAll = nullptr;
     QPushButton* cmdInvert = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QTimer* Timer1 = nullptr;
 
-    // Fills the list with the rows of ItemType and selects PreSelectedID.
+    // Empties the list and fills it from SQL (consumed) or ItemType; a single
+    // choice selects the row of PreSelectedID and scrolls it to the top.
     void UpdateList();
-    // Shows the window modally and returns the keys of the rows chosen, in
-    // list order (none when OK was pressed with no row selected), or nullopt
-    // when the pick was cancelled by Cancel, Escape or the close box.
+    // Shows the window modally and returns the keys chosen, in list order
+    // (none when OK was pressed with no row selected), or nullopt when the
+    // pick was cancelled by Cancel, Escape or the close box.
     std::optional<QList<qint64>> ShowModal();
 
+    void lstSelect_Change();
+    void lstSelect_DoubleClick();
+    // A key pressed in the list (Qt key and its text): true when handled here.
+    bool lstSelect_KeyDown(int key, const QString& text);
+    void cmdSelectAll_Action();
     void cmdOK_Action();
     void cmdCancel_Action();
-    void cmdSelectAll_Action();
     void cmdInvert_Action();
+    void txtInput_TextChange();
+    void Timer1_Action();
 
-    // The keys listed, in list order, and selecting rows by key.
+    // The keys listed, in list order, and selecting rows by key (in one change).
     QList<qint64> ListedIDs() const;
     void SelectIDs(const QList<qint64>& ids);
 
@@ -71,12 +91,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SingleWindow<frmSelect>;
     explicit frmSelect(QWidget* parent = nullptr);
-    void Cancel();
+    void Event_Open();
+    void Event_Activate();
+    void OK();
+    void CancelSelect();
+    void UpdateStatus();
+
+    TypeAheadSearch* typeAhead_ = nullptr;
+    bool usingSelectWithAll_ = false;
     bool picking_ = false;
-    // The answer of the pick under way: set by OK, cleared by a cancel.
-    std::optional<QList<qint64>> answer_;
 };

@@ -96,8 +96,8 @@ const char* const kInitialFile =
     "\n[Context]\nDayBegin\t-1\nDayEnd\t-1\nShowMeals\tFalse\nShowHiddenEvents\tFalse\nSkillSourceIndex\t0\n"
     "StaffSelect_radActive\t1\nStaffSelect_radContract\t3\nStaffSelect_radUpdate\t3\nStaffSelect_ByFirst\tFalse\n"
     "\n[Database]\nConnect\t0\n"
-    "\n[Set Days]\n0\t0\t0\t\n1\t0\t0\t\n2\t0\t0\t\n3\t0\t0\t\n4\t0\t0\t\n5\t0\t0\t\n6\t0\t0\t\n7\t0\t0\t\n8\t0\t0\t\n"
-    "9\t0\t0\t\n10\t0\t0\t\n11\t0\t0\t\n12\t0\t0\t\n13\t0\t0\t\n14\t0\t0\t\n15\t0\t0\t\n16\t0\t0\t\n17\t0\t0\t\n"
+    // No memorized day range yet: the section holds no line.
+    "\n[Set Days]\n"
     "\n[Print]\nTop\t0\nBottom\t0\nLeft\t0\nRight\t0\nFontName\tArial\nFontSize\t10\nLabelsInbox\tC:\\LabelsToPrint\n";
 
 TEST_F(OptionsFile, NothingIsWrittenBeforeAMainWindowHasOpened)
@@ -450,7 +450,7 @@ TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)
     QFile::remove(FilePath());
     Globals::ReadOptions();
     EXPECT_EQ(orvo::MarginRight, 0.0);
-    EXPECT_EQ(Data::SetDaysRanges[2], (std::array<qint64, 2>{0, 0}));
+    EXPECT_EQ(Data::SetDaysRanges[2], (std::array<qint64, 2>{-1, -1})) << "empty from the start";
 }
 
 TEST_F(OptionsFile, TheOlderProductsFileIsCopiedAndRead)

@@ -8,7 +8,7 @@
 #include "controls/SegmentedSelector.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
-#include "widgets/DatePicker.h"
+#include "setup/DatePicker.h"
 #include "events/frmEvent.h"
 #include "model/EventTexts.h"
 #include "support/ScriptedPrompter.h"

@@ -86,7 +86,11 @@ protected:
     {
         frmSelect::SetPickScript([ids, ok](frmSelect& select) {
             select.SelectIDs(ids);
-            (ok ? select.cmdOK : select.cmdCancel)->click();
+            // OK by code: the button is off while nothing is chosen.
+            if (ok)
+                select.cmdOK_Action();
+            else
+                select.cmdCancel->click();
         });
     }
 

@@ -7,10 +7,14 @@
 #include "setup/SelectRecord.h"
 #include "mainwindow/frmMain.h"
 #include "setup/frmSelect.h"
+#include "setup/TypeAhead.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,9 +52,9 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        archery = AddRow(ItemType::Act, {{"Name", "Archery"}});
-        boating = AddRow(ItemType::Act, {{"Name", "Boating"}});
-        canoe = AddRow(ItemType::Act, {{"Name", "Canoe"}});
+        archery = AddRow(ItemType::Act, {{"Name", "Archery"}, {"Abbrev", "AR"}, {"SelectWithAll", 0}});
+        boating = AddRow(ItemType::Act, {{"Name", "Boating"}, {"Abbrev", "BT"}, {"SelectWithAll", 1}});
+        canoe = AddRow(ItemType::Act, {{"Name", "Canoe"}, {"Abbrev", "CN"}, {"SelectWithAll", 0}});
         const qint64 field = AddRow(ItemType::Loc, {{"Name", "Field"}, {"MultipleEvents", 0}});
         const qint64 lake = AddRow(ItemType::Loc, {{"Name", "Lake"}, {"MultipleEvents", 1}});
         const qint64 dock = AddRow(ItemType::Loc, {{"Name", "Dock"}, {"MultipleEvents", 0}});
@@ -134,8 +138,11 @@ TEST_F(SelectRecord, FindableActivitiesOnceEach)
 
 TEST_F(SelectRecord, PromptAndButtonsFollowTheKindOfPick)
 {
-    Answer([](frmSelect& s) { s.cmdOK->click(); });
-    EXPECT_EQ(Data::PickRecords(ItemType::Act), Keys{}) << "confirmed with no row chosen";
+    Answer([](frmSelect& s) {
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        s.cmdOK_Action();
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), Keys{}) << "confirmed by code with no row chosen";
     EXPECT_EQ(shown.prompt, "Select one or more:");
     EXPECT_TRUE(shown.selectAllEnabled && shown.invertEnabled);
 
@@ -222,6 +229,218 @@ TEST_F(SelectRecord, OKAndCancelHideTheWindowWhichServesTheNextPick)
     EXPECT_EQ(Data::PickRecord(ItemType::Act), canoe);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmSelect::OpenInstance(), first);
+}
+
+// ---------------------------------------------------------------- the full selector
+
+void Key(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+QList<qint64> Selected(const frmSelect& s)
+{
+    QList<qint64> keys;
+    const QList<qint64> listed = s.ListedIDs();
+    for (int row = 0; row < s.lstSelect->count(); ++row)
+        if (s.lstSelect->item(row)->isSelected()) keys << listed[row];
+    return keys;
+}
+
+TEST_F(SelectRecord, ActivitiesShowAbbreviationAndNameAndSelectAllFollowsTheirFlag)
+{
+    int changes = 0;
+    Answer([&](frmSelect& s) {
+        QObject counting;  // the count ends with the script
+        QObject::connect(s.lstSelect->selectionModel(), &QItemSelectionModel::selectionChanged, &counting,
+                         [&] { ++changes; });
+        s.SelectIDs({archery, canoe});
+        changes = 0;
+        s.cmdSelectAll->click();
+        EXPECT_EQ(Selected(s), Keys{boating}) << "only the flagged row, the user's rows dropped";
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(s.lblStatus->text(), "1 selected");
+        s.cmdInvert->click();
+        EXPECT_EQ(changes, 2);
+        s.cmdOK->click();
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Act), (Keys{archery, canoe}));
+    EXPECT_EQ(shown.texts, (QStringList{"AR (Archery)", "BT (Boating)", "CN (Canoe)"}));
+    EXPECT_EQ(frmSelect::Instance()->SelectList, QStringLiteral("%1,%2").arg(archery).arg(canoe))
+        << "the window's copy of the last answer";
+    EXPECT_EQ(frmSelect::Instance()->SelectedIDs, (Keys{archery, canoe}));
+
+    // A list without the flag: Select All takes every row.
+    const qint64 oaks = AddRow(ItemType::Unit, {{"Name", "Oaks"}});
+    const qint64 elms = AddRow(ItemType::Unit, {{"Name", "Elms"}});
+    Answer([](frmSelect& s) {
+        s.cmdSelectAll->click();
+        s.cmdOK->click();
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), (Keys{oaks, elms}));
+}
+
+TEST_F(SelectRecord, TheAnswerStaysOnTheWindowUntilACancelClearsIt)
+{
+    for (const auto& [key, order] : {std::pair<qint64, qint64>{12, 1}, {25, 2}, {40, 3}}) {
+        const qint64 id = AddRow(ItemType::Unit, {{"Name", "Unit"}, {"DisplayOrder", order}});
+        ASSERT_TRUE(Data::SQLExecute("UPDATE unit SET UnitID=? WHERE UnitID=?", {key, id}));
+    }
+    frmSelect* w = frmSelect::Instance();
+    w->SelectedID = 7;
+    Answer([](frmSelect& s) { Pick(s, {12, 40}); });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), (Keys{12, 40}));
+    EXPECT_EQ(w->SelectList, "12,40");
+    EXPECT_EQ(w->SelectedIDs, (Keys{12, 40}));
+    EXPECT_FALSE(w->SelectCancelled);
+    EXPECT_EQ(w->SelectedID, 7) << "a multiple choice leaves the single answer";
+
+    Answer([](frmSelect& s) { Pick(s, {25}); });
+    EXPECT_EQ(Data::PickRecord(ItemType::Unit), 25);
+    EXPECT_EQ(w->SelectedID, 25);
+    EXPECT_EQ(w->SelectList, "");
+
+    Answer([](frmSelect& s) { s.cmdCancel->click(); });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
+    EXPECT_TRUE(w->SelectCancelled);
+    EXPECT_EQ(w->SelectedID, 0);
+    EXPECT_TRUE(w->SelectedIDs.isEmpty()) << "callers that walk the keys do nothing";
+    EXPECT_EQ(w->SelectList, "");
+}
+
+TEST_F(SelectRecord, BunksOfTheActiveDaysAndDepartmentsByDescription)
+{
+    const qint64 early = AddRow(ItemType::Session, {{"Name", "Early"}, {"DayBegin", 0}, {"DayEnd", 9}});
+    const qint64 late = AddRow(ItemType::Session, {{"Name", "Late"}, {"DayBegin", 10}, {"DayEnd", 20}});
+    const qint64 late2 = AddRow(ItemType::Session, {{"Name", "Late too"}, {"DayBegin", 15}, {"DayEnd", 30}});
+    const qint64 oaks = AddRow(ItemType::Bunk, {{"Name", "Oaks"}, {"DisplayOrder", 2}});
+    const qint64 pines = AddRow(ItemType::Bunk, {{"Name", "Pines"}, {"DisplayOrder", 1}});
+    const qint64 elms = AddRow(ItemType::Bunk, {{"Name", "Elms"}, {"DisplayOrder", 3}});
+    for (const auto& [bunk, session] : {std::pair{oaks, late}, {oaks, late2}, {pines, late}, {elms, early}})
+        AddRow(ItemType::BunkSession, {{"BunkID", bunk}, {"SessionID", session}});
+    Data::DayBegin = 10;
+    Data::DayEnd = 20;
+    Answer([](frmSelect& s) { s.cmdCancel->click(); });
+    Data::PickRecords(ItemType::Bunk);
+    EXPECT_EQ(shown.listed, (Keys{pines, oaks}));
+
+    const qint64 crafts = AddRow(ItemType::Dept, {{"Name", "Crafts"}, {"Description", "Arts and Crafts"}});
+    Answer([](frmSelect& s) { s.cmdCancel->click(); });
+    Data::PickRecord(ItemType::Dept, crafts);
+    EXPECT_EQ(shown.texts, QStringList{"Arts and Crafts"});
+    EXPECT_EQ(shown.selected, Keys{crafts});
+}
+
+TEST_F(SelectRecord, APreselectedRowEnablesOKOnlyInASingleChoice)
+{
+    Answer([](frmSelect& s) {
+        EXPECT_TRUE(s.cmdOK->isEnabled());
+        EXPECT_EQ(s.lblStatus->text(), "1 selected");
+        s.SelectIDs({});
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        EXPECT_EQ(s.lblStatus->text(), "0 selected");
+        s.cmdCancel->click();
+    });
+    Data::PickRecord(ItemType::Act, canoe);
+    EXPECT_EQ(shown.selected, Keys{canoe});
+
+    Answer([](frmSelect& s) {
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        s.cmdCancel->click();
+    });
+    Data::PickRecords(ItemType::Act, canoe);
+    EXPECT_TRUE(shown.selected.isEmpty());
+
+    // Two rows in a single choice: OK is off, and a double click confirms nothing.
+    Answer([this](frmSelect& s) {
+        s.SelectIDs({archery, canoe});
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        emit s.lstSelect->itemDoubleClicked(s.lstSelect->item(0));
+        EXPECT_TRUE(s.SelectCancelled);
+        s.SelectIDs({canoe});
+        emit s.lstSelect->itemDoubleClicked(s.lstSelect->item(2));
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), canoe);
+}
+
+TEST_F(SelectRecord, TheListJumpsByPrintableKeysAndTheUpArrow)
+{
+    Answer([this](frmSelect& s) {
+        Key(s.lstSelect, Qt::Key_B, "b");
+        EXPECT_EQ(Selected(s), Keys{boating});
+        Key(s.lstSelect, Qt::Key_Shift);
+        Key(s.lstSelect, Qt::Key_Tab, "\t");
+        EXPECT_EQ(Selected(s), Keys{boating}) << "Tab and Shift keep the choice";
+        Key(s.lstSelect, Qt::Key_Up);
+        EXPECT_EQ(Selected(s), Keys{archery});
+        Key(s.lstSelect, Qt::Key_Up);
+        EXPECT_EQ(Selected(s), Keys{archery}) << "the first row stays";
+        Key(s.lstSelect, Qt::Key_Z, "z");
+        EXPECT_TRUE(Selected(s).isEmpty());
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        Key(s.lstSelect, Qt::Key_Up);
+        EXPECT_EQ(Selected(s), Keys{archery}) << "nothing selected: the first row";
+        s.cmdOK->click();
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), archery);
+}
+
+TEST_F(SelectRecord, TypingSelectsMatchingRowsAndTheTimerCompletesTheText)
+{
+    const qint64 a1 = AddRow(ItemType::Unit, {{"Name", "Archery"}, {"DisplayOrder", 1}});
+    const qint64 a2 = AddRow(ItemType::Unit, {{"Name", "Art Studio"}, {"DisplayOrder", 2}});
+    const qint64 a3 = AddRow(ItemType::Unit, {{"Name", "Arts and Crafts"}, {"DisplayOrder", 3}});
+    int beeps = 0;
+    TypeAheadSearch::SetBeeper([&] { ++beeps; });
+    Answer([&](frmSelect& s) {
+        int changes = 0;
+        QObject counting;  // the count ends with the script
+        QObject::connect(s.lstSelect->selectionModel(), &QItemSelectionModel::selectionChanged, &counting,
+                         [&] { ++changes; });
+        QLineEdit* field = s.txtInput;
+        field->insert("a");
+        EXPECT_EQ(Selected(s), (Keys{a1, a2, a3}));
+        EXPECT_EQ(changes, 1) << "one selection change for the whole match";
+        EXPECT_TRUE(s.Timer1->isActive());
+        s.Timer1_Action();
+        EXPECT_EQ(field->text(), "ar");
+        field->insert("t");
+        EXPECT_EQ(Selected(s), (Keys{a2, a3}));
+        s.Timer1_Action();
+        EXPECT_EQ(field->text(), "art") << "a blank against an s";
+        field->insert("s");
+        s.Timer1_Action();
+        EXPECT_EQ(field->text(), "Arts and Crafts");
+        EXPECT_EQ(field->cursorPosition(), 15);
+
+        // A deletion keeps the selection and stops an armed completion.
+        field->setText("Art");
+        field->insert(" ");
+        EXPECT_EQ(Selected(s), Keys{a2}) << "a trailing blank is part of the key";
+        EXPECT_TRUE(s.Timer1->isActive());
+        field->backspace();
+        EXPECT_EQ(Selected(s), Keys{a2});
+        EXPECT_FALSE(s.Timer1->isActive());
+
+        // Emptied at once, the field matches again from its first character.
+        field->clear();
+        field->insert("a");
+        EXPECT_EQ(Selected(s), (Keys{a1, a2, a3}));
+        EXPECT_EQ(beeps, 0);
+        field->insert("q");
+        EXPECT_TRUE(Selected(s).isEmpty());
+        EXPECT_EQ(beeps, 1);
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        s.SelectedID = -5;
+        Key(field, Qt::Key_Return, "\r");
+        EXPECT_EQ(s.SelectedID, -5) << "Return while OK is off confirms nothing";
+
+        field->setText("Archer");
+        Key(field, Qt::Key_Return, "\r");
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Unit), a1);
+    TypeAheadSearch::SetBeeper(nullptr);
 }
 
 }  // namespace
