@@ -13,6 +13,7 @@
 
 #include "controls/SwitchButton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -238,6 +239,13 @@ TEST_F(GridEventWindows, TheFinderSchedulesTheChosenPeople)
     frmFindStaff::Find(e + 1000);
     EXPECT_EQ(frmFindStaff::OpenInstance()->EventID, 0);
     EXPECT_EQ(frmFindStaff::OpenInstance()->lstStaff->topLevelItemCount(), 0);
+
+    // A user restricted to a department keeps to the event's department.
+    frmFindStaff::OpenInstance()->close();
+    LogIn(3, true, camp.Dept);
+    frmFindStaff::Find(e);
+    EXPECT_TRUE(frmFindStaff::OpenInstance()->chInDept->isChecked());
+    EXPECT_FALSE(frmFindStaff::OpenInstance()->chInDept->isEnabled());
 }
 
 TEST_F(GridEventWindows, JoinAndFreeTimeWindowsWrite)
