@@ -6,7 +6,6 @@
 #include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "model/People.h"
-#include "session/Debug.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -106,7 +105,6 @@ QString Candidate::SkillText() const
 
 std::optional<std::vector<Candidate>> Candidates(const Target& target, const Filters& filters)
 {
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Finding staff for EventID=") + QString::number(target.EventID));
     const bool skills = SkillMode(filters);
     QString sql;
     QVariantList params;

@@ -5,6 +5,7 @@
 #include "data/MessageBox.h"
 #include "mainwindow/GridDialogs.h"
 #include "mainwindow/frmMain.h"
+#include "session/Debug.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -166,6 +167,7 @@ void frmFindStaff::FindStaff(qint64 eventId)
 
 void frmFindStaff::UpdateList()
 {
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Finding staff for EventID=") + QString::number(EventID));
     if (EventID == 0) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     lstStaff->clear();
