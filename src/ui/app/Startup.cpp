@@ -20,8 +20,13 @@
 #include "data/Progress.h"
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
+#include "mainwindow/frmEventGroup.h"
+#include "mainwindow/frmFindStaff.h"
+#include "mainwindow/frmFindTime.h"
+#include "mainwindow/frmJoinEvent.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMultipleEvents.h"
 #include "model/Events.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
@@ -217,6 +222,11 @@ void SetUpApplication()
     SupportData::RegisterOpeners();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
+    frmMultipleEvents::RegisterOpener();
+    frmEventGroup::RegisterOpener();
+    frmJoinEvent::RegisterOpener();
+    frmFindTime::RegisterOpener();
+    frmFindStaff::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -1,8 +1,13 @@
 #include "app/Windows.h"
 
 #include "events/frmEvent.h"
+#include "mainwindow/frmEventGroup.h"
+#include "mainwindow/frmFindStaff.h"
+#include "mainwindow/frmFindTime.h"
+#include "mainwindow/frmJoinEvent.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMultipleEvents.h"
 #include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
@@ -94,6 +99,11 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCalendar"), [] { return static_cast<QWidget*>(new frmCalendar); }},
         {QStringLiteral("frmSetDays"), [] { return static_cast<QWidget*>(frmSetDays::Instance()); }},
         {QStringLiteral("frmSetQuick"), [] { return static_cast<QWidget*>(frmSetQuick::Instance()); }},
+        {QStringLiteral("frmFindStaff"), [] { return static_cast<QWidget*>(frmFindStaff::Instance()); }},
+        {QStringLiteral("frmEventGroup"), [] { return static_cast<QWidget*>(new frmEventGroup); }},
+        {QStringLiteral("frmMultipleEvents"), [] { return static_cast<QWidget*>(new frmMultipleEvents); }},
+        {QStringLiteral("frmJoinEvent"), [] { return static_cast<QWidget*>(new frmJoinEvent); }},
+        {QStringLiteral("frmFindTime"), [] { return static_cast<QWidget*>(new frmFindTime); }},
     };
     return windows;
 }

@@ -12,6 +12,7 @@
 #include "events/EditorAccess.h"
 #include "events/EditorChanges.h"
 #include "events/EditorStaff.h"
+#include "mainwindow/frmFindStaff.h"
 #include "model/EventTexts.h"
 #include "people/SelectPeople.h"
 
@@ -208,8 +209,7 @@ void frmEvent::cmdRestoreStaff_Action(QPushButton*)
     model_.StktModified = false;
 }
 
-// The staff finder is not part of the program yet.
-void frmEvent::cmdFindStaff_Action(QPushButton*) { Events::ShowWindowNotAvailable(QStringLiteral("Find Staff")); }
+void frmEvent::cmdFindStaff_Action(QPushButton*) { frmFindStaff::Find(EventID); }
 
 // ---------------------------------------------------------------- reports
 

@@ -127,6 +127,8 @@ qint64 GridEditor::CellEvent(const frmMain& w)
     return w.CEvents.At(w.GridDayOfCamp, w.GridRow);
 }
 
+bool GridEditor::OpenEventReport(frmMain& w, qint64 eventId) { return w.Open(WindowId::EventReport, eventId); }
+
 void GridEditor::TellActLocOutsideDept()
 {
     MessageBox(kIconStop, QStringLiteral("That activity-location is not in your department"), QString(), QString(),

@@ -105,6 +105,8 @@ public:
     static qint64 CellEvent(const frmMain& w);
 
     static bool MouseDown(frmMain& w, Controls::Canvas* sender, int x, int y);
+    // The event's roster through the main window's "Event Report" (false when it did not open).
+    static bool OpenEventReport(frmMain& w, qint64 eventId);
     static bool BuildMenu(frmMain& w, QMenu* base);
     static bool MenuAction(frmMain& w, QAction* item);
 

@@ -7,6 +7,7 @@
 
 #include "events/EditorStaff.h"
 #include "events/frmEvent.h"
+#include "mainwindow/frmFindStaff.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
@@ -104,8 +105,11 @@ TEST_F(StaffPaneWindow, RemoveRestoreAndTheButtonsWithoutAWindowBehind)
     EXPECT_TRUE(List()->selectedItems().isEmpty());
 
     ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("The window \"Find Staff\" is not available yet."));
+    // Find opens the staff finder on the event.
     window_->cmdFindStaff()->click();
+    ASSERT_NE(frmFindStaff::OpenInstance(), nullptr);
+    EXPECT_EQ(frmFindStaff::OpenInstance()->EventID, event_);
+    frmFindStaff::OpenInstance()->close();
 
     People::MissingPersonsShown = false;
     prompter->Expect(QStringLiteral("Report selected staff as missing?"), 3);
