@@ -20,6 +20,7 @@
 #include "data/Progress.h"
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
+#include "events/frmEventBatch.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
@@ -211,6 +212,7 @@ void SetUpApplication()
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
+    frmEventBatch::RegisterOpener();
 }
 
 void InstallWindowSeams()

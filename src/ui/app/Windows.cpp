@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 
 #include "events/frmEvent.h"
+#include "events/frmEventBatch.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "people/frmStaffSelect.h"
@@ -82,6 +83,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
+        {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
     };
     return windows;
 }
