@@ -9,6 +9,7 @@
 // only they can do: copies, deletions and continuation links.
 
 #include "events/BatchActions.h"
+#include "events/BatchDelete.h"
 
 #include "data/Batch.h"
 #include "data/Calendar.h"
@@ -493,15 +494,9 @@ BatchResult DeleteEvents(const QList<qint64>& eventIds)
     result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
     Run run(QStringLiteral("Deleting events..."), ids.size());
     if (run.Transaction().Failed()) return Failure({});
-    for (qint64 id : ids) {
-        switch (Events::DeleteEvent(id)) {
-        case Events::Outcome::Done: ++result.Written; break;
-        case Events::Outcome::NothingToDo: ++result.Gone; break;
-        case Events::Outcome::OutsideDept: ++result.OutsideDept; break;  // changed since the check
-        default: return Failure({id});
-        }
-        if (Broken()) return Failure({id});
-        if (!run.Step(1, result)) return result;
+    for (const QList<qint64>& piece : Batch::Chunks(ids, 200)) {
+        if (!Detail::DeleteTogether(piece, result.Written, result.Gone)) return Failure(piece);
+        if (!run.Step(piece.size(), result)) return result;
     }
     run.Commit(result);
     return result;

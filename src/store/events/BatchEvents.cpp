@@ -8,6 +8,8 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 
+#include <QHash>
+
 namespace BatchEvents {
 
 namespace {
@@ -68,14 +70,37 @@ std::optional<std::vector<Row>> ListEvents(const Filter& filter)
     const Condition condition = FilterCondition(filter);
     std::vector<Row> list;
     if (condition.Empty()) return list;
+    // The bunk names of the listed events, in their display order, joined by
+    // commas as GetBunkList joins them; the stored function itself runs only
+    // for the events whose activity or department shows recurring instances.
+    QHash<qint64, QString> bunkLists;
+    {
+        Data::RowSet bunks;
+        if (!Data::SQLSelect(bunks,
+                             QStringLiteral("SELECT btkt.EventID, bunk.`Name` FROM btkt INNER JOIN bunk ON "
+                                            "btkt.BunkID=bunk.BunkID WHERE btkt.EventID IN (SELECT event.EventID FROM "
+                                            "event WHERE ") +
+                                 condition.Sql + QStringLiteral(") ORDER BY btkt.EventID, bunk.DisplayOrder"),
+                             condition.Params))
+            return std::nullopt;
+        for (; !bunks.AfterLastRow(); bunks.MoveNext()) {
+            QString& names = bunkLists[bunks.Column(0).IntegerValue()];
+            if (!names.isEmpty()) names += QLatin1Char(',');
+            names += bunks.Column(1).StringValue();
+        }
+        bunks.Close();
+    }
     Data::RowSet rows;
     if (!Data::SQLSelect(
             rows,
             QStringLiteral(
                 "SELECT event.EventID, event.Week, event.Day, event.Custom, etype.Description AS ETypeDesc, "
                 "act.`Name` AS ActName, actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
-                "GetBunkList(EventID) AS BunkList FROM (((event LEFT JOIN etype ON event.ETypeID = etype.ETypeID) "
-                "LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
+                "(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0) AS Recurring, "
+                "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0, GetBunkList(event.EventID), "
+                "NULL) AS RecurringBunkList FROM ((((event LEFT JOIN etype ON event.ETypeID = etype.ETypeID) "
+                "LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN dept ON act.DeptID = dept.DeptID) "
+                "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
                 "LEFT JOIN period ON event.PeriodID = period.PeriodID WHERE ") +
                 condition.Sql +
                 QStringLiteral(" ORDER BY ActName, Custom, ActLocName, ETypeDesc, DayOfCamp, period.DisplayOrder"),
@@ -84,11 +109,12 @@ std::optional<std::vector<Row>> ListEvents(const Filter& filter)
     list.reserve(size_t(rows.RowCount()));
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         auto text = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-        list.push_back({rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                        RowText(text("Custom"), text("ActName"), text("ActLocName"), text("ETypeDesc"),
-                                rows.Column(QStringLiteral("Week")).IntegerValue(),
-                                rows.Column(QStringLiteral("Day")).IntegerValue(), text("PeriodName"),
-                                text("BunkList"))});
+        const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        const bool recurring = rows.Column(QStringLiteral("Recurring")).IntegerValue() != 0;
+        list.push_back({eventId, RowText(text("Custom"), text("ActName"), text("ActLocName"), text("ETypeDesc"),
+                                         rows.Column(QStringLiteral("Week")).IntegerValue(),
+                                         rows.Column(QStringLiteral("Day")).IntegerValue(), text("PeriodName"),
+                                         recurring ? text("RecurringBunkList") : bunkLists.value(eventId))});
     }
     rows.Close();
     return list;

@@ -205,6 +205,51 @@ TEST_F(BatchActions, SetBasedChangeAndResetAgreeWithTheEventOperations)
     }
 }
 
+TEST_F(BatchActions, DeletingTogetherAgreesWithDeletingEventByEvent)
+{
+    const QList<qint64> ids = Events(2);
+    const qint64 before = Event(camp.ActLoc, camp.EType, 1, camp.Periods[1]);
+    Chain(before, ids[1]);
+    Chain(ids[0], ids[1]);
+    Data::BunkWord = "Cabin";
+    Data::UnitWord = "Unit";
+    for (qint64 id : ids) {
+        const qint64 camper = Camper("Cam", QString::number(id), camp.Bunks[0]);
+        const qint64 buddy = Camper("Bud", QString::number(id), camp.Bunks[1]);
+        BunkTicket(id, camp.Bunks[0]);
+        StaffTicket(id, Staff("Sam", QString::number(id)));
+        CamperTicket(id, camper);
+        const qint64 request = PeopleFixture::Make(ItemType::Request, {{"EventID", id}, {"CamperStaffID", camper}});
+        PeopleFixture::Make(ItemType::GoWith, {{"EventID", id}, {"RequestID", request}, {"CamperStaffID", buddy}});
+        PeopleFixture::Make(ItemType::MissingPerson, {{"EventID", id}, {"StaffID", camper}});
+        PeopleFixture::Make(ItemType::SignupUnit, {{"EventID", id}, {"UnitID", PeopleFixture::Make(ItemType::Unit, {{"Name", "Seniors"}})}});
+        ASSERT_TRUE(Data::SQLExecute("INSERT INTO medprep (EventID, MedPrepUserID, MedPrepDate, UpdateBy, UpdateDate, "
+                                     "Seq) VALUES (?, 3, '2024-07-02', 3, '2024-07-02', 0)",
+                                     {id}));
+    }
+    auto state = [] {
+        State s = Snapshot();
+        for (const char* table : {"gowith", "request", "missingperson", "btkt", "stkt", "ctkt", "signupunit", "medprep"})
+            s.Events << TableImages(table, "EventID");
+        return s;
+    };
+    State expected;
+    {
+        Data::Transaction rolledBack;
+        for (qint64 id : ids) Events::DeleteEvent(id);
+        expected = state();
+    }
+    // Event by event, the first event's link into the second ends before it goes.
+    for (auto& [record, entries] : expected.Journal)
+        if (record.second == ids[0]) entries.removeIf([](const QString& e) { return e.contains("Event does not continue"); });
+    const BatchResult result = DeleteEvents(ids);
+    EXPECT_EQ(result.Written, 2);
+    const State after = state();
+    EXPECT_TRUE(after.Events == expected.Events);
+    EXPECT_TRUE(after.Journal == expected.Journal);
+    EXPECT_EQ(Column(before, "ChainEventID"), 0);
+}
+
 TEST_F(BatchActions, ContinuationsOfAChangeAndOfCopies)
 {
     // Two events of the bunk in periods 1 and 2 of day 1: the first may continue into the second.

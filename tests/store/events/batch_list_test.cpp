@@ -205,6 +205,16 @@ TEST_F(BatchList, ListsTheEventsThatPassTheFiltersInTheirOrder)
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().Text, "Archery Range Regular  1 Mon 3  Cabin 1,Cabin 2");
 
+    // The bunks of every row are what the stored function gives, recurring instances included.
+    for (int recurring : {0, 1}) {
+        TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("ShowRecurring"), recurring}});
+        const auto all = ListEvents(week1);
+        for (const Row& row : *all) {
+            Data::RowSet bunkList = PeopleFixture::Select(QStringLiteral("SELECT GetBunkList(?)"), {row.EventID});
+            EXPECT_TRUE(row.Text.endsWith("  " + bunkList.Column(0).StringValue())) << row.Text.toStdString() << " / " << bunkList.Column(0).StringValue().toStdString() << " rec " << recurring;
+        }
+    }
+
     const quint64 trips = PeopleFixture::RoundTrips();
     EXPECT_TRUE(ListEvents({})->empty());
     EXPECT_EQ(PeopleFixture::RoundTrips(), trips) << "no filter, no query";
