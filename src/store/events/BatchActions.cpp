@@ -36,10 +36,20 @@ namespace {
 
 bool Broken() { return Data::DB && Data::DB->TransactionFailed(); }
 
-// The wait cursor for the whole action, put back on every way out.
+// The wait cursor for the whole action, put back on every way out; the
+// operations it runs keep it meanwhile.
 struct WaitCursor {
-    WaitCursor() { Globals::SetWaitCursor(); }
-    ~WaitCursor() { Globals::SetPointerCursor(); }
+    WaitCursor()
+    {
+        Globals::SetWaitCursor();
+        Globals::CursorLocked = true;
+    }
+    ~WaitCursor()
+    {
+        Globals::CursorLocked = wasLocked;
+        Globals::SetPointerCursor();
+    }
+    bool wasLocked = Globals::CursorLocked;
 };
 
 // The first column of a select run for each piece of the ids; statement

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,7 +306,8 @@ Filter frmEventBatch::CurrentFilter() const
 
 bool frmEventBatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Opening the list's popup takes the focus for a moment: not a leaving.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         for (QComboBox* box : FilterLists())
             if (watched == box || (box->lineEdit() && watched == box->lineEdit())) {
                 // Focus moving between the list and its own field stays inside.

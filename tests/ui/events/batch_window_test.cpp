@@ -3,7 +3,9 @@
 
 #include "events/frmEventBatch.h"
 
+#include "app/Windows.h"
 #include "data/MessageBox.h"
+#include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -63,6 +65,22 @@ TEST_F(BatchWindow, OpensWithItsListsFilledAndNoEventQuery)
     EXPECT_EQ(frmEventBatch::Instance(), w) << "one window at a time";
 }
 
+TEST_F(BatchWindow, TheMainWindowOpensTheOneWindow)
+{
+    frmEventBatch::RegisterOpener();
+    QPointer<frmMain> main(frmMain::NewWindow());
+    EXPECT_TRUE(main->SchedulingBatchEvents_Action());
+    window = frmEventBatch::OpenInstance();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    window->cbxWeekS->setCurrentIndex(1);
+    EXPECT_TRUE(main->SchedulingBatchEvents_Action());
+    EXPECT_EQ(frmEventBatch::OpenInstance(), window.data());
+    EXPECT_EQ(window->lstEvents->topLevelItemCount(), 3) << "the same window, its list kept";
+    frmMain::SetOpener(WindowId::EventBatch, nullptr);
+    delete main.data();
+}
+
 TEST_F(BatchWindow, SelectionEnablesTheButtonsAndTheStatusCounts)
 {
     frmEventBatch* w = Open();
@@ -118,6 +136,18 @@ TEST_F(BatchWindow, ReturnAndEscapePressNoButton)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(prompter->Seen().empty());
     EXPECT_EQ(w->lstEvents->topLevelItemCount(), 3);
+}
+
+TEST_F(BatchWindow, TheButtonsCheckTheUpdateRightWhenPressed)
+{
+    frmEventBatch* w = Open();
+    w->cbxWeekS->setCurrentIndex(1);
+    w->cmdSelectAll_Pressed();
+    LogIn(7, false);
+    ScopedPrompter prompter;
+    prompter->Expect("You are not authorized to change events.", 1, kIconStop);
+    w->cmdDelete->click();
+    EXPECT_EQ(PeopleFixture::Count("SELECT COUNT(*) FROM event"), 3);
 }
 
 TEST_F(BatchWindow, ChangeAsksFirstThenWritesAndRebuildsTheList)
