@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt")) << " staff tickets, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets" << Qt::endl;
     bool ok = true;
-    auto goal = [&](const BenchSupport::Measure&, qint64 ms, qint64 limit) {
+    auto goal = [&](qint64 ms, qint64 limit) {
         const bool met = ms <= limit;
         ok = ok && met;
         return met ? QStringLiteral("within") : QStringLiteral("OVER");
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         window->cbxStaffS->setCurrentIndex(1);  // "Has Staff" alone
         const qint64 ms = timer.elapsed();
         out << "  List \"Has Staff\", query and fill: " << window->lstEvents->topLevelItemCount() << " events, "
-            << m.Text() << " (" << goal(m, ms, 1000) << " 1 s)" << Qt::endl;
+            << m.Text() << " (" << goal(ms, 1000) << " 1 s)" << Qt::endl;
         window->close();
         delete window;
     }
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         const bool done = result.Status == BatchStatus::Done && result.Written == step.ids.size();
         ok = ok && done;
         out << "  " << step.title << ": " << step.ids.size() << " events, " << m.Text() << " ("
-            << goal(m, ms, step.limit) << " " << step.limit / 1000 << " s)" << (done ? "" : ", DID NOT FINISH")
+            << goal(ms, step.limit) << " " << step.limit / 1000 << " s)" << (done ? "" : ", DID NOT FINISH")
             << Qt::endl;
     }
 
