@@ -1,18 +1,15 @@
 // The batch event editor's actions: change, copy, delete and reset many
-// events in one transaction each.
+// events in one transaction each, with the department rule decided first,
+// progress with cancel, and what to tell the user afterwards.
 //
-// Change and Reset work set-based, a few statements for each piece of up to
-// 500 events: the rows are read once for the journal images, the journal rows
-// go in together, the cached quality goes in one statement and the events are
-// updated in one. The per-event operations (Events::DuplicateEvent,
-// Events::DeleteEvent, Events::SetEventContinues, Events::EndChain) do what
-// only they can do: copies, deletions and continuation links.
+// Change, Reset and Delete work set-based on pieces of events (a few
+// statements per piece, events/BatchPieces.h); Copy duplicates each event with
+// Events::DuplicateEvent and changes the copies together.
 
 #include "events/BatchActions.h"
-#include "events/BatchDelete.h"
+#include "events/BatchPieces.h"
 
 #include "data/Batch.h"
-#include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -27,14 +24,14 @@
 #include <QSet>
 
 #include <functional>
-#include <map>
 #include <optional>
 
 namespace BatchEvents {
 
-namespace {
+using Detail::InList;
+using Detail::TransactionBroken;
 
-bool Broken() { return Data::DB && Data::DB->TransactionFailed(); }
+namespace {
 
 // The wait cursor for the whole action, put back on every way out; the
 // operations it runs keep it meanwhile.
@@ -67,8 +64,6 @@ std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceState
     }
     return found;
 }
-
-QString InList(const QList<qint64>& piece) { return QLatin1Char('(') + Batch::Marks(piece.size()) + QLatin1Char(')'); }
 
 // The events whose activity lies in the user's department (all of them
 // without a restriction), as the grid's menu decides it.
@@ -153,192 +148,13 @@ BatchResult Failure(const QList<qint64>& events)
     return result;
 }
 
-// ---- change
-
-struct EventTime {
-    qint64 Week = 0, Day = 0, DayOfCamp = 0, PeriodID = 0, ChainEventID = 0;
-};
-
-// The journal images of the events (SELECT *), by EventID; false after a failure.
-bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images)
-{
-    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + InList(piece),
-                             Batch::IdParams(piece)))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-        rows.Close();
-    }
-    return true;
-}
-
-bool ClearQuality(const QList<qint64>& ids)
-{
-    return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN ") + InList(ids), Batch::IdParams(ids));
-}
-
-// A moved event keeps no link to or from the events of its old time: the
-// events that continue into it and its own link are ended, journalled.
-bool EndLinksOfMoved(const QList<qint64>& moved, QHash<qint64, EventTime>& times)
-{
-    if (moved.isEmpty()) return true;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE EventID<>ChainEventID AND "
-                                        "ChainEventID IN ") +
-                             InList(moved) + QStringLiteral(" ORDER BY EventID"),
-                         Batch::IdParams(moved)))
-        return false;
-    std::map<qint64, QList<qint64>> before;
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        before[rows.Column(QStringLiteral("ChainEventID")).IntegerValue()] << rows.Column(QStringLiteral("EventID")).IntegerValue();
-    rows.Close();
-    for (qint64 id : moved) {
-        for (qint64 previous : before[id]) {
-            // A moved event of this piece whose own link has been ended already.
-            if (times.contains(previous) && times[previous].ChainEventID != id) continue;
-            Events::EndChain(previous);
-            if (times.contains(previous)) times[previous].ChainEventID = 0;
-        }
-        if (times[id].ChainEventID != 0) {
-            Events::SetEventContinues(id, false);
-            times[id].ChainEventID = 0;
-        }
-        if (Broken()) return false;
-    }
-    return true;
-}
-
-// Changes one piece of events (all in the user's department); the ids of the
-// events no longer there are added to gone.
-bool ChangePiece(const QList<qint64>& piece, const ChangeChoices& choices, const ChangePlan& plan, qint64& written,
-                 qint64& gone)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT EventID, Week, Day, DayOfCamp, PeriodID, ChainEventID FROM event WHERE "
-                                        "EventID IN ") +
-                             InList(piece) + QStringLiteral(" FOR UPDATE"),
-                         Batch::IdParams(piece)))
-        return false;
-    QHash<qint64, EventTime> times;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).IntegerValue(); };
-        times.insert(column("EventID"),
-                     {column("Week"), column("Day"), column("DayOfCamp"), column("PeriodID"), column("ChainEventID")});
-    }
-    rows.Close();
-    QList<qint64> present, moved;
-    for (qint64 id : piece) {
-        if (!times.contains(id)) {
-            ++gone;
-            continue;
-        }
-        present << id;
-        const EventTime& t = times[id];
-        if (Moves(choices, t.Week, t.Day, t.PeriodID)) moved << id;
-    }
-    if (present.isEmpty()) return true;
-
-    if (!EndLinksOfMoved(moved, times)) return false;
-    // The continuation of an event that stays is looked for before the change;
-    // that of a moved one at its new time, after it.
-    const QSet<qint64> movedSet(moved.begin(), moved.end());
-    if (plan.Continue >= 0) {
-        for (qint64 id : present) {
-            if (movedSet.contains(id)) continue;
-            Events::SetEventContinues(id, plan.Continue == 1);
-            if (Broken()) return false;
-        }
-    }
-
-    // The journal first, with the rows as they now stand.
-    QHash<qint64, QString> images;
-    if (!ReadImages(present, images)) return false;
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(present, true);
-    if (Broken()) return false;
-    std::vector<Batch::LogEntry> entries;
-    for (qint64 id : present)
-        entries.push_back({kLogUpdate, ItemType::Event, id, ChangeJournalText(descriptions.value(id), plan), images.value(id)});
-    if (!Batch::WriteLogEntries(entries)) return false;
-    if (!ClearQuality(present)) return false;
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [column, value] : plan.Columns) {
-        sets << column + QStringLiteral("=?");
-        params << Data::Id(value);
-    }
-    // Seq moves on, so that an editor that read an event before refuses to
-    // save over the change.
-    sets << QStringLiteral("UpdateBy=?") << QStringLiteral("UpdateDate=?") << QStringLiteral("Seq=Seq+1");
-    params << Data::Id(Data::CurrentUserID) << Data::SQLNow() << Batch::IdParams(present);
-    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE EventID IN ") + InList(present),
-                          params))
-        return false;
-
-    // The day of camp follows a new week or day, with its own entry.
-    if (plan.WeekOrDay) {
-        std::map<qint64, QList<qint64>> byDay;
-        QList<qint64> changed;
-        for (qint64 id : present) {
-            const EventTime& t = times[id];
-            const qint64 week = choices.Week.Index > 0 ? choices.Week.Index : t.Week;
-            const qint64 day = choices.Day.Index > 0 ? choices.Day.Index : t.Day;
-            const qint64 dayOfCamp = Data::DayOfCampFromWeekDay(week, day);
-            if (dayOfCamp == t.DayOfCamp) continue;
-            byDay[dayOfCamp] << id;
-            changed << id;
-        }
-        if (!changed.isEmpty()) {
-            QHash<qint64, QString> after;
-            if (!ReadImages(changed, after)) return false;
-            const QHash<qint64, QString> names = Events::EventDescriptions(changed, false);
-            if (Broken()) return false;
-            std::vector<Batch::LogEntry> dayEntries;
-            for (qint64 id : changed)
-                dayEntries.push_back({kLogUpdate, ItemType::Event, id,
-                                      QStringLiteral("Updated Event DayOfCamp ") + names.value(id), after.value(id)});
-            if (!Batch::WriteLogEntries(dayEntries)) return false;
-            for (const auto& [dayOfCamp, ids] : byDay) {
-                QVariantList dayParams{Data::Id(dayOfCamp)};
-                dayParams << Batch::IdParams(ids);
-                if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=? WHERE EventID IN ") + InList(ids),
-                                      dayParams))
-                    return false;
-            }
-        }
-    }
-
-    if (plan.Continue == 1) {
-        for (qint64 id : moved) {
-            Events::SetEventContinues(id, true);
-            if (Broken()) return false;
-        }
-    }
-    written += present.size();
-    return true;
-}
-
-qint64 ActIdOfActLoc(qint64 actLocId)
-{
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {Data::Id(actLocId)})) return 0;
-    const qint64 actId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActID")).IntegerValue();
-    rows.Close();
-    return actId;
-}
-
-// Changes the events (already in the user's department) inside the run.
 bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices, BatchResult& result)
 {
-    const ChangePlan plan = PlanChange(choices, choices.ActLoc.Index > 0 ? ActIdOfActLoc(choices.ActLoc.Tag) : 0);
+    const ChangePlan plan = PlanChange(choices, choices.ActLoc.Index > 0 ? Detail::ActIdOfActLoc(choices.ActLoc.Tag) : 0);
     // A continuation is looked for among the events as the changes before it
     // left them: with one chosen the events go one at a time.
     for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : 500)) {
-        if (!ChangePiece(piece, choices, plan, result.Written, result.Gone)) {
+        if (!Detail::ChangeTogether(piece, choices, plan, result.Written, result.Gone)) {
             result = Failure(piece);
             return false;
         }
@@ -349,62 +165,7 @@ bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices,
 
 }  // namespace
 
-// ---- plans and texts
-
 bool MayChangeEvents() { return Data::UpdatePriv || Data::AdminPriv; }
-
-QString MissingChoicesMessage(const ChangeChoices& c)
-{
-    const std::pair<const Choice*, const char*> lists[] = {
-        {&c.ActLoc, "Activity and Location"}, {&c.EType, "Event Type"}, {&c.Week, "Week"},
-        {&c.Day, "Day"},                      {&c.Period, "Period"},    {&c.Hidden, "Hidden"},
-        {&c.Continue, "Continues"},           {&c.Signup, "Signup"},    {&c.Gender, "Gender"},
-    };
-    QStringList missing;
-    for (const auto& [choice, word] : lists)
-        if (choice->Index < 0) missing << QLatin1String(word);
-    if (missing.isEmpty()) return QString();
-    return QStringLiteral("Change or Copy, Select from the list: ") + missing.join(QStringLiteral(", "));
-}
-
-ChangePlan PlanChange(const ChangeChoices& c, qint64 actIdOfActLoc)
-{
-    ChangePlan plan;
-    auto add = [&plan](const char* column, qint64 value, const QString& piece) {
-        plan.Columns.emplace_back(QLatin1String(column), value);
-        plan.Pieces << piece;
-    };
-    if (c.ActLoc.Index != 0) {
-        plan.Columns.emplace_back(QStringLiteral("ActID"), actIdOfActLoc);
-        add("ActLocID", c.ActLoc.Tag, QStringLiteral("Activity/Location: ") + c.ActLocText);
-    }
-    if (c.EType.Index != 0) add("ETypeID", c.EType.Tag, QStringLiteral("Event Type: ") + c.ETypeText);
-    if (c.Week.Index != 0) add("Week", c.Week.Index, QStringLiteral("Week: ") + c.WeekText);
-    if (c.Day.Index != 0) add("Day", c.Day.Index, QStringLiteral("Day: ") + c.DayText);
-    if (c.Period.Index != 0) add("PeriodID", c.Period.Tag, QStringLiteral("PeriodID: ") + c.PeriodText);
-    if (c.Hidden.Index != 0)
-        add("HiddenEvent", c.Hidden.Tag, QStringLiteral("Hidden Event: ") + Globals::YesNo(c.Hidden.Tag == 1));
-    if (c.Continue.Index != 0) plan.Continue = c.Continue.Tag == 1 ? 1 : 0;
-    if (c.Signup.Index != 0)
-        add("SecretSignup", c.Signup.Tag, QStringLiteral("Secret Signup: ") + Globals::YesNo(c.Signup.Tag == 1));
-    if (c.Gender.Index != 0)
-        add("GenderCamper", c.Gender.Tag, QStringLiteral("Camper Gender: ") + GenderText(c.Gender.Tag, true));
-    plan.WeekOrDay = c.Week.Index != 0 || c.Day.Index != 0;
-    return plan;
-}
-
-QString ChangeJournalText(const QString& description, const ChangePlan& plan)
-{
-    QString text = QStringLiteral("Updated Event ") + description;
-    for (const QString& piece : plan.Pieces) text += QStringLiteral("; ") + piece;
-    return text;
-}
-
-bool Moves(const ChangeChoices& c, qint64 week, qint64 day, qint64 periodId)
-{
-    return (c.Week.Index > 0 && c.Week.Index != week) || (c.Day.Index > 0 && c.Day.Index != day) ||
-           (c.Period.Index > 0 && c.Period.Tag != periodId);
-}
 
 Confirmation ConfirmationOf(BatchAction action)
 {
@@ -465,7 +226,7 @@ BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choic
             ++result.Gone;  // deleted since it was listed
         } else {
             const qint64 copy = Events::DuplicateEvent(id);
-            if (copy == 0 || Broken()) return Failure({id});
+            if (copy == 0 || TransactionBroken()) return Failure({id});
             copies << copy;
             copied << id;
         }
@@ -527,7 +288,7 @@ BatchResult ResetEvents(const QList<qint64>& eventIds)
     if (run.Transaction().Failed()) return Failure({});
     for (const QList<qint64>& piece : Batch::Chunks(ids)) {
         QHash<qint64, QString> images;
-        if (!ReadImages(piece, images)) return Failure(piece);
+        if (!Detail::ReadImages(piece, images)) return Failure(piece);
         QList<qint64> present;
         std::vector<Batch::LogEntry> entries;
         for (qint64 id : piece) {
@@ -539,7 +300,7 @@ BatchResult ResetEvents(const QList<qint64>& eventIds)
             entries.push_back({kLogUpdate, ItemType::Event, id, Events::ResetCamperLimitsText(), images.value(id)});
         }
         if (!present.isEmpty()) {
-            if (!Batch::WriteLogEntries(entries) || !ClearQuality(present)) return Failure(present);
+            if (!Batch::WriteLogEntries(entries) || !Detail::ClearQuality(present)) return Failure(present);
             QVariantList params{Data::Id(Data::CurrentUserID), Data::SQLNow()};
             params << Batch::IdParams(present);
             if (!Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN act ON event.ActID=act.ActID SET "

@@ -1,6 +1,6 @@
 // Deleting many events together, a statement per table for each piece.
 
-#include "events/BatchDelete.h"
+#include "events/BatchPieces.h"
 
 #include "data/Batch.h"
 #include "data/Connection.h"
@@ -21,8 +21,6 @@ namespace BatchEvents::Detail {
 
 namespace {
 
-QString Marks(const QList<qint64>& ids) { return QLatin1Char('(') + Batch::Marks(ids.size()) + QLatin1Char(')'); }
-
 // Names by key from a small lookup table (bunks, units), read whole.
 bool ReadNames(const QString& sql, QHash<qint64, QString>& names)
 {
@@ -38,7 +36,7 @@ bool ReadShortNames(const QList<qint64>& staffIds, QHash<qint64, QString>& names
 {
     for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(staffIds))) {
         Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StaffID, PName FROM staff WHERE StaffID IN ") + Marks(piece),
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT StaffID, PName FROM staff WHERE StaffID IN ") + InList(piece),
                              Batch::IdParams(piece)))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) names.insert(rows.Column(0).IntegerValue(), rows.Column(1).StringValue());
@@ -65,7 +63,7 @@ const Dependent kDependents[] = {
 bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
 {
     Data::RowSet events;
-    if (!Data::SQLSelect(events, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + Marks(piece) +
+    if (!Data::SQLSelect(events, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + InList(piece) +
                                      QStringLiteral(" ORDER BY EventID FOR UPDATE"),
                          Batch::IdParams(piece)))
         return false;
@@ -93,7 +91,7 @@ bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
         const Dependent& d = kDependents[k];
         if (!Data::SQLSelect(rows[k],
                              QStringLiteral("SELECT * FROM `%1` WHERE EventID IN ").arg(QLatin1String(d.Table)) +
-                                 Marks(present) + QStringLiteral(" ORDER BY `%1` FOR UPDATE").arg(QLatin1String(d.Key)),
+                                 InList(present) + QStringLiteral(" ORDER BY `%1` FOR UPDATE").arg(QLatin1String(d.Key)),
                              Batch::IdParams(present)))
             return false;
         const char* person = d.ItemType == ItemType::Stkt ? "StaffID"
@@ -143,7 +141,7 @@ bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
 
     // Events that continue into a deleted one (and stay) lose the link.
     Data::RowSet before;
-    if (!Data::SQLSelect(before, QStringLiteral("SELECT * FROM event WHERE ChainEventID IN ") + Marks(present) +
+    if (!Data::SQLSelect(before, QStringLiteral("SELECT * FROM event WHERE ChainEventID IN ") + InList(present) +
                                      QStringLiteral(" ORDER BY EventID FOR UPDATE"),
                          Batch::IdParams(present)))
         return false;
@@ -168,7 +166,7 @@ bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
     if (!Batch::WriteLogEntries(entries)) return false;
 
     const QVariantList ids = Batch::IdParams(present);
-    const QString in = Marks(present);
+    const QString in = InList(present);
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN ") + in, ids)) return false;
     for (const Dependent& d : kDependents)
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM `%1` WHERE EventID IN ").arg(QLatin1String(d.Table)) + in, ids))
@@ -177,7 +175,7 @@ bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
         QVariantList params{Data::Id(Data::CurrentUserID), Data::SQLNow()};
         params << Batch::IdParams(unlinked);
         if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=? WHERE EventID IN ") +
-                                  Marks(unlinked),
+                                  InList(unlinked),
                               params))
             return false;
     }
