@@ -43,6 +43,12 @@ qint64 FindEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
 // when any step failed (nothing is left behind then).
 qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
 
+// Sets the event's minimum, target and maximum campers back to its activity's,
+// journalled ("Reset Min, Target, Max") with the row as it was. Seq moves on.
+void ResetCamperLimits(qint64 eventId);
+// The journal text of that reset.
+const QString& ResetCamperLimitsText();
+
 // ---- Deleting and duplicating --------------------------------------------------
 
 // Deletes the event with everything that hangs on it (go-withs, requests,

@@ -24,6 +24,7 @@
 #include "mainwindow/frmFindStaff.h"
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
+#include "events/frmEventBatch.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
@@ -227,6 +228,7 @@ void SetUpApplication()
     frmJoinEvent::RegisterOpener();
     frmFindTime::RegisterOpener();
     frmFindStaff::RegisterOpener();
+    frmEventBatch::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -5,6 +5,7 @@
 #include "mainwindow/frmFindStaff.h"
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
+#include "events/frmEventBatch.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
@@ -104,6 +105,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMultipleEvents"), [] { return static_cast<QWidget*>(new frmMultipleEvents); }},
         {QStringLiteral("frmJoinEvent"), [] { return static_cast<QWidget*>(new frmJoinEvent); }},
         {QStringLiteral("frmFindTime"), [] { return static_cast<QWidget*>(new frmFindTime); }},
+        {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
     };
     return windows;
 }

@@ -1,0 +1,362 @@
+// The batch event editor's actions: change, copy, delete and reset many
+// events in one transaction each, with the department rule decided first,
+// progress with cancel, and what to tell the user afterwards.
+//
+// Change, Reset and Delete work set-based on pieces of events (a few
+// statements per piece, events/BatchPieces.h); Copy duplicates each event with
+// Events::DuplicateEvent and changes the copies together.
+
+#include "events/BatchActions.h"
+#include "events/BatchPieces.h"
+
+#include "data/Batch.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/Progress.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/Events.h"
+#include "session/Globals.h"
+#include "session/Journal.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+namespace BatchEvents {
+
+using Detail::InList;
+using Detail::TransactionBroken;
+
+namespace {
+
+// The wait cursor for the whole action, put back on every way out; the
+// operations it runs keep it meanwhile.
+struct WaitCursor {
+    WaitCursor()
+    {
+        Globals::SetWaitCursor();
+        Globals::CursorLocked = true;
+    }
+    ~WaitCursor()
+    {
+        Globals::CursorLocked = wasLocked;
+        Globals::SetPointerCursor();
+    }
+    bool wasLocked = Globals::CursorLocked;
+};
+
+// The first column of a select run for each piece of the ids; statement
+// gives the text and the values for one piece.
+using PieceStatement = std::function<std::pair<QString, QVariantList>(const QList<qint64>& piece)>;
+std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceStatement& statement)
+{
+    QSet<qint64> found;
+    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(ids))) {
+        const auto [sql, params] = statement(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, sql, params)) return std::nullopt;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) found.insert(rows.Column(0).IntegerValue());
+        rows.Close();
+    }
+    return found;
+}
+
+// The events whose activity lies in the user's department (all of them
+// without a restriction), as the grid's menu decides it.
+std::optional<QSet<qint64>> InUserDept(const QList<qint64>& ids)
+{
+    if (Data::UserDeptID == 0) return QSet<qint64>(ids.begin(), ids.end());
+    return SelectIds(ids, [](const QList<qint64>& piece) {
+        QVariantList params{Data::Id(Data::UserDeptID)};
+        params << Batch::IdParams(piece);
+        return std::pair{QStringLiteral("SELECT event.EventID FROM event INNER JOIN act ON event.ActID=act.ActID "
+                                        "INNER JOIN dept ON act.DeptID=dept.DeptID WHERE dept.DeptID=? AND "
+                                        "event.EventID IN ") +
+                             InList(piece),
+                         params};
+    });
+}
+
+// The events a restricted user may not delete: staff of other departments,
+// or any bunk or camper on them (the rule of Events::DeleteEvent).
+std::optional<QSet<qint64>> DeletionRefused(const QList<qint64>& ids)
+{
+    if (Data::UserDeptID == 0) return QSet<qint64>();
+    return SelectIds(ids, [](const QList<qint64>& piece) {
+        const QVariant dept = Data::Id(Data::UserDeptID);
+        QVariantList params = Batch::IdParams(piece);
+        params << dept << dept << dept << Batch::IdParams(piece) << Batch::IdParams(piece);
+        return std::pair{QStringLiteral("SELECT stkt.EventID FROM stkt LEFT JOIN staff ON stkt.StaffID=staff.StaffID "
+                                        "WHERE stkt.EventID IN ") +
+                             InList(piece) +
+                             QStringLiteral(" AND IFNULL(staff.Dept1ID,0)<>? AND IFNULL(staff.Dept2ID,0)<>? AND "
+                                            "IFNULL(staff.Dept3ID,0)<>? UNION SELECT EventID FROM btkt WHERE EventID IN ") +
+                             InList(piece) + QStringLiteral(" UNION SELECT EventID FROM ctkt WHERE EventID IN ") +
+                             InList(piece),
+                         params};
+    });
+}
+
+// The ids in their order without those of the set (or only those, with keep).
+QList<qint64> Filtered(const QList<qint64>& ids, const QSet<qint64>& set, bool keep)
+{
+    QList<qint64> result;
+    for (qint64 id : Batch::Distinct(ids))
+        if (set.contains(id) == keep) result << id;
+    return result;
+}
+
+// One run: the transaction, the progress and the result, ended as the run ends.
+class Run {
+public:
+    Run(const QString& caption, qint64 total) : progress_(BeginProgress(QStringLiteral("Events"), caption)), total_(total)
+    {
+    }
+    Data::Transaction& Transaction() { return transaction_; }
+    // Steps behind; false when the user asked to stop (the result says so).
+    bool Step(qint64 steps, BatchResult& result)
+    {
+        done_ += steps;
+        if (progress_->Report(done_, total_)) return true;
+        result.Status = BatchStatus::Cancelled;
+        return false;
+    }
+    bool Commit(BatchResult& result)
+    {
+        if (transaction_.Commit()) return true;
+        result.Status = BatchStatus::Failed;
+        return false;
+    }
+
+private:
+    WaitCursor wait_;
+    Data::Transaction transaction_;
+    std::unique_ptr<ProgressRun> progress_;
+    qint64 total_ = 0;
+    qint64 done_ = 0;
+};
+
+BatchResult Failure(const QList<qint64>& events)
+{
+    BatchResult result;
+    result.Status = BatchStatus::Failed;
+    result.FailedEvents = events;
+    return result;
+}
+
+bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices, BatchResult& result)
+{
+    const ChangePlan plan = PlanChange(choices, choices.ActLoc.Index > 0 ? Detail::ActIdOfActLoc(choices.ActLoc.Tag) : 0);
+    // A continuation is looked for among the events as the changes before it
+    // left them: with one chosen the events go one at a time.
+    for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : 500)) {
+        if (!Detail::ChangeTogether(piece, choices, plan, result.Written, result.Gone)) {
+            result = Failure(piece);
+            return false;
+        }
+        if (!run.Step(piece.size(), result)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MayChangeEvents() { return Data::UpdatePriv || Data::AdminPriv; }
+
+Confirmation ConfirmationOf(BatchAction action)
+{
+    switch (action) {
+    case BatchAction::Change: return {QStringLiteral("Really change all the selected events?"), QStringLiteral("Change Events")};
+    case BatchAction::Delete: return {QStringLiteral("Really delete all the selected events?"), QStringLiteral("Delete")};
+    case BatchAction::Copy:
+        return {QStringLiteral("Really copy/change the selected events?"), QStringLiteral("Copy/Change Events")};
+    case BatchAction::Reset:
+        return {QStringLiteral("Really reset Minimum, Target and Maximum campers on all the selected events?"),
+                QStringLiteral("Reset")};
+    }
+    return {};
+}
+
+// ---- the actions
+
+BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
+{
+    BatchResult result;
+    if (!MayChangeEvents()) {
+        result.Status = BatchStatus::Refused;
+        return result;
+    }
+    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
+    if (!inside) return Failure({});
+    const QList<qint64> ids = Filtered(eventIds, *inside, true);
+    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    Run run(QStringLiteral("Changing events..."), ids.size());
+    if (run.Transaction().Failed()) return Failure({});
+    if (!ChangeAll(run, ids, choices, result)) return result;
+    run.Commit(result);
+    return result;
+}
+
+BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
+{
+    BatchResult result;
+    if (!MayChangeEvents()) {
+        result.Status = BatchStatus::Refused;
+        return result;
+    }
+    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
+    if (!inside) return Failure({});
+    const QList<qint64> ids = Filtered(eventIds, *inside, true);
+    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    Run run(QStringLiteral("Copying events..."), 2 * ids.size());
+    if (run.Transaction().Failed()) return Failure({});
+    const std::optional<QSet<qint64>> sources = SelectIds(ids, [](const QList<qint64>& piece) {
+        return std::pair{QStringLiteral("SELECT EventID FROM event WHERE EventID IN ") + InList(piece) +
+                             QStringLiteral(" FOR UPDATE"),
+                         Batch::IdParams(piece)};
+    });
+    if (!sources) return Failure({});
+    QList<qint64> copies, copied;
+    for (qint64 id : ids) {
+        if (!sources->contains(id)) {
+            ++result.Gone;  // deleted since it was listed
+        } else {
+            const qint64 copy = Events::DuplicateEvent(id);
+            if (copy == 0 || TransactionBroken()) return Failure({id});
+            copies << copy;
+            copied << id;
+        }
+        if (!run.Step(1, result)) return result;
+    }
+    BatchResult changed = result;
+    if (!ChangeAll(run, copies, choices, changed)) {
+        // A failure on a copy is told as one on its source.
+        if (changed.Status == BatchStatus::Failed) {
+            QList<qint64> failedSources;
+            for (qint64 copy : changed.FailedEvents) {
+                const qsizetype at = copies.indexOf(copy);
+                if (at >= 0) failedSources << copied.value(at);
+            }
+            changed.FailedEvents = failedSources;
+        }
+        return changed;
+    }
+    // The copies are the events written; a copy's change never finds it gone.
+    changed.Written = copies.size();
+    changed.Gone = result.Gone;
+    run.Commit(changed);
+    return changed;
+}
+
+BatchResult DeleteEvents(const QList<qint64>& eventIds)
+{
+    BatchResult result;
+    if (!MayChangeEvents()) {
+        result.Status = BatchStatus::Refused;
+        return result;
+    }
+    const std::optional<QSet<qint64>> refused = DeletionRefused(eventIds);
+    if (!refused) return Failure({});
+    const QList<qint64> ids = Filtered(eventIds, *refused, false);
+    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    Run run(QStringLiteral("Deleting events..."), ids.size());
+    if (run.Transaction().Failed()) return Failure({});
+    for (const QList<qint64>& piece : Batch::Chunks(ids, 200)) {
+        if (!Detail::DeleteTogether(piece, result.Written, result.Gone)) return Failure(piece);
+        if (!run.Step(piece.size(), result)) return result;
+    }
+    run.Commit(result);
+    return result;
+}
+
+BatchResult ResetEvents(const QList<qint64>& eventIds)
+{
+    BatchResult result;
+    if (!MayChangeEvents()) {
+        result.Status = BatchStatus::Refused;
+        return result;
+    }
+    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
+    if (!inside) return Failure({});
+    const QList<qint64> ids = Filtered(eventIds, *inside, true);
+    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    Run run(QStringLiteral("Resetting events..."), ids.size());
+    if (run.Transaction().Failed()) return Failure({});
+    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
+        QHash<qint64, QString> images;
+        if (!Detail::ReadImages(piece, images)) return Failure(piece);
+        QList<qint64> present;
+        std::vector<Batch::LogEntry> entries;
+        for (qint64 id : piece) {
+            if (!images.contains(id)) {
+                ++result.Gone;
+                continue;
+            }
+            present << id;
+            entries.push_back({kLogUpdate, ItemType::Event, id, Events::ResetCamperLimitsText(), images.value(id)});
+        }
+        if (!present.isEmpty()) {
+            if (!Batch::WriteLogEntries(entries) || !Detail::ClearQuality(present)) return Failure(present);
+            QVariantList params{Data::Id(Data::CurrentUserID), Data::SQLNow()};
+            params << Batch::IdParams(present);
+            if (!Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN act ON event.ActID=act.ActID SET "
+                                                 "event.MinCampers = act.MinCampers, event.MaxCampers = act.MaxCampers, "
+                                                 "event.TargetCampers = act.TargetCampers, event.UpdateBy=?, "
+                                                 "event.UpdateDate=?, event.Seq=event.Seq+1 WHERE event.EventID IN ") +
+                                      InList(present),
+                                  params))
+                return Failure(present);
+            result.Written += present.size();
+        }
+        if (!run.Step(piece.size(), result)) return result;
+    }
+    run.Commit(result);
+    return result;
+}
+
+QString OutcomeMessage(BatchAction action, const BatchResult& result)
+{
+    const char* verb = "changed";
+    switch (action) {
+    case BatchAction::Change: verb = "changed"; break;
+    case BatchAction::Copy: verb = "copied"; break;
+    case BatchAction::Delete: verb = "deleted"; break;
+    case BatchAction::Reset: verb = "reset"; break;
+    }
+    const QString nothing = QStringLiteral("No events were ") + QLatin1String(verb);
+    switch (result.Status) {
+    case BatchStatus::Refused: return QStringLiteral("You are not authorized to change events.");
+    case BatchStatus::Cancelled: return QStringLiteral("Cancelled: ") + nothing.at(0).toLower() + nothing.mid(1) + '.';
+    case BatchStatus::Failed: {
+        if (result.FailedEvents.isEmpty()) return nothing + QLatin1Char('.');
+        const QString first = Events::EventDescription(result.FailedEvents.first(), 1, true, true);
+        if (result.FailedEvents.size() == 1)
+            return nothing + QStringLiteral(": it failed on ") + first + QLatin1Char('.');
+        return nothing + QStringLiteral(": it failed on one of ") + QString::number(result.FailedEvents.size()) +
+               QStringLiteral(" events written together, the first of them ") + first + QLatin1Char('.');
+    }
+    case BatchStatus::Done: break;
+    }
+    QStringList lines;
+    if (result.OutsideDept > 0) {
+        const QString count = QString::number(result.OutsideDept) + QLatin1Char(' ') + Plural(QStringLiteral("Event"), result.OutsideDept);
+        if (action == BatchAction::Delete)
+            lines << count + QStringLiteral(" not deleted: they contain staff outside your department, or contain ") +
+                         Data::BunkWordPlural + QStringLiteral(" or campers.");
+        else
+            lines << count + QStringLiteral(" left out: their activity is outside your department.");
+    }
+    if (result.Gone > 0)
+        lines << QString::number(result.Gone) + QLatin1Char(' ') + Plural(QStringLiteral("Event"), result.Gone) +
+                     QStringLiteral(" no longer there.");
+    if (lines.isEmpty()) return QString();
+    lines.prepend(QString::number(result.Written) + QLatin1Char(' ') + Plural(QStringLiteral("Event"), result.Written) +
+                  QLatin1Char(' ') + QLatin1String(verb) + QLatin1Char('.'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace BatchEvents

@@ -1,0 +1,263 @@
+// Changing many events together: the plan of the chosen values, its journal
+// text, and the change of a piece of events with a few statements.
+
+#include "events/BatchPieces.h"
+
+#include "data/Batch.h"
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/Events.h"
+#include "session/Globals.h"
+#include "session/Journal.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <map>
+
+namespace BatchEvents {
+
+QString MissingChoicesMessage(const ChangeChoices& c)
+{
+    const std::pair<const Choice*, const char*> lists[] = {
+        {&c.ActLoc, "Activity and Location"}, {&c.EType, "Event Type"}, {&c.Week, "Week"},
+        {&c.Day, "Day"},                      {&c.Period, "Period"},    {&c.Hidden, "Hidden"},
+        {&c.Continue, "Continues"},           {&c.Signup, "Signup"},    {&c.Gender, "Gender"},
+    };
+    QStringList missing;
+    for (const auto& [choice, word] : lists)
+        if (choice->Index < 0) missing << QLatin1String(word);
+    if (missing.isEmpty()) return QString();
+    return QStringLiteral("Change or Copy, Select from the list: ") + missing.join(QStringLiteral(", "));
+}
+
+ChangePlan PlanChange(const ChangeChoices& c, qint64 actIdOfActLoc)
+{
+    ChangePlan plan;
+    auto add = [&plan](const char* column, qint64 value, const QString& piece) {
+        plan.Columns.emplace_back(QLatin1String(column), value);
+        plan.Pieces << piece;
+    };
+    if (c.ActLoc.Index != 0) {
+        plan.Columns.emplace_back(QStringLiteral("ActID"), actIdOfActLoc);
+        add("ActLocID", c.ActLoc.Tag, QStringLiteral("Activity/Location: ") + c.ActLocText);
+    }
+    if (c.EType.Index != 0) add("ETypeID", c.EType.Tag, QStringLiteral("Event Type: ") + c.ETypeText);
+    if (c.Week.Index != 0) add("Week", c.Week.Index, QStringLiteral("Week: ") + c.WeekText);
+    if (c.Day.Index != 0) add("Day", c.Day.Index, QStringLiteral("Day: ") + c.DayText);
+    if (c.Period.Index != 0) add("PeriodID", c.Period.Tag, QStringLiteral("PeriodID: ") + c.PeriodText);
+    if (c.Hidden.Index != 0)
+        add("HiddenEvent", c.Hidden.Tag, QStringLiteral("Hidden Event: ") + Globals::YesNo(c.Hidden.Tag == 1));
+    if (c.Continue.Index != 0) plan.Continue = c.Continue.Tag == 1 ? 1 : 0;
+    if (c.Signup.Index != 0)
+        add("SecretSignup", c.Signup.Tag, QStringLiteral("Secret Signup: ") + Globals::YesNo(c.Signup.Tag == 1));
+    if (c.Gender.Index != 0)
+        add("GenderCamper", c.Gender.Tag, QStringLiteral("Camper Gender: ") + GenderText(c.Gender.Tag, true));
+    plan.WeekOrDay = c.Week.Index != 0 || c.Day.Index != 0;
+    return plan;
+}
+
+QString ChangeJournalText(const QString& description, const ChangePlan& plan)
+{
+    QString text = QStringLiteral("Updated Event ") + description;
+    for (const QString& piece : plan.Pieces) text += QStringLiteral("; ") + piece;
+    return text;
+}
+
+bool Moves(const ChangeChoices& c, qint64 week, qint64 day, qint64 periodId)
+{
+    return (c.Week.Index > 0 && c.Week.Index != week) || (c.Day.Index > 0 && c.Day.Index != day) ||
+           (c.Period.Index > 0 && c.Period.Tag != periodId);
+}
+
+namespace Detail {
+
+namespace {
+
+struct EventTime {
+    qint64 Week = 0, Day = 0, DayOfCamp = 0, PeriodID = 0, ChainEventID = 0;
+};
+
+}  // namespace
+
+bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images)
+{
+    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + InList(piece),
+                             Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+        rows.Close();
+    }
+    return true;
+}
+
+bool ClearQuality(const QList<qint64>& ids)
+{
+    return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN ") + InList(ids), Batch::IdParams(ids));
+}
+
+namespace {
+
+// A moved event keeps no link to or from the events of its old time: the
+// events that continue into it and its own link are ended, journalled.
+bool EndLinksOfMoved(const QList<qint64>& moved, QHash<qint64, EventTime>& times)
+{
+    if (moved.isEmpty()) return true;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE EventID<>ChainEventID AND "
+                                        "ChainEventID IN ") +
+                             InList(moved) + QStringLiteral(" ORDER BY EventID"),
+                         Batch::IdParams(moved)))
+        return false;
+    std::map<qint64, QList<qint64>> before;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        before[rows.Column(QStringLiteral("ChainEventID")).IntegerValue()] << rows.Column(QStringLiteral("EventID")).IntegerValue();
+    rows.Close();
+    for (qint64 id : moved) {
+        for (qint64 previous : before[id]) {
+            // A moved event of this piece whose own link has been ended already.
+            if (times.contains(previous) && times[previous].ChainEventID != id) continue;
+            Events::EndChain(previous);
+            if (times.contains(previous)) times[previous].ChainEventID = 0;
+        }
+        if (times[id].ChainEventID != 0) {
+            Events::SetEventContinues(id, false);
+            times[id].ChainEventID = 0;
+        }
+        if (TransactionBroken()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, const ChangePlan& plan, qint64& written,
+                 qint64& gone)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, Week, Day, DayOfCamp, PeriodID, ChainEventID FROM event WHERE "
+                                        "EventID IN ") +
+                             InList(piece) + QStringLiteral(" FOR UPDATE"),
+                         Batch::IdParams(piece)))
+        return false;
+    QHash<qint64, EventTime> times;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).IntegerValue(); };
+        times.insert(column("EventID"),
+                     {column("Week"), column("Day"), column("DayOfCamp"), column("PeriodID"), column("ChainEventID")});
+    }
+    rows.Close();
+    QList<qint64> present, moved;
+    for (qint64 id : piece) {
+        if (!times.contains(id)) {
+            ++gone;
+            continue;
+        }
+        present << id;
+        const EventTime& t = times[id];
+        if (Moves(choices, t.Week, t.Day, t.PeriodID)) moved << id;
+    }
+    if (present.isEmpty()) return true;
+
+    if (!EndLinksOfMoved(moved, times)) return false;
+    // The continuation of an event that stays is looked for before the change;
+    // that of a moved one at its new time, after it.
+    const QSet<qint64> movedSet(moved.begin(), moved.end());
+    if (plan.Continue >= 0) {
+        for (qint64 id : present) {
+            if (movedSet.contains(id)) continue;
+            Events::SetEventContinues(id, plan.Continue == 1);
+            if (TransactionBroken()) return false;
+        }
+    }
+
+    // The journal first, with the rows as they now stand.
+    QHash<qint64, QString> images;
+    if (!ReadImages(present, images)) return false;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(present, true);
+    if (TransactionBroken()) return false;
+    std::vector<Batch::LogEntry> entries;
+    for (qint64 id : present)
+        entries.push_back({kLogUpdate, ItemType::Event, id, ChangeJournalText(descriptions.value(id), plan), images.value(id)});
+    if (!Batch::WriteLogEntries(entries)) return false;
+    if (!ClearQuality(present)) return false;
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : plan.Columns) {
+        sets << column + QStringLiteral("=?");
+        params << Data::Id(value);
+    }
+    // Seq moves on, so that an editor that read an event before refuses to
+    // save over the change.
+    sets << QStringLiteral("UpdateBy=?") << QStringLiteral("UpdateDate=?") << QStringLiteral("Seq=Seq+1");
+    params << Data::Id(Data::CurrentUserID) << Data::SQLNow() << Batch::IdParams(present);
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE EventID IN ") + InList(present),
+                          params))
+        return false;
+
+    // The day of camp follows a new week or day, with its own entry.
+    if (plan.WeekOrDay) {
+        std::map<qint64, QList<qint64>> byDay;
+        QList<qint64> changed;
+        for (qint64 id : present) {
+            const EventTime& t = times[id];
+            const qint64 week = choices.Week.Index > 0 ? choices.Week.Index : t.Week;
+            const qint64 day = choices.Day.Index > 0 ? choices.Day.Index : t.Day;
+            const qint64 dayOfCamp = Data::DayOfCampFromWeekDay(week, day);
+            if (dayOfCamp == t.DayOfCamp) continue;
+            byDay[dayOfCamp] << id;
+            changed << id;
+        }
+        if (!changed.isEmpty()) {
+            QHash<qint64, QString> after;
+            if (!ReadImages(changed, after)) return false;
+            const QHash<qint64, QString> names = Events::EventDescriptions(changed, false);
+            if (TransactionBroken()) return false;
+            std::vector<Batch::LogEntry> dayEntries;
+            for (qint64 id : changed)
+                dayEntries.push_back({kLogUpdate, ItemType::Event, id,
+                                      QStringLiteral("Updated Event DayOfCamp ") + names.value(id), after.value(id)});
+            if (!Batch::WriteLogEntries(dayEntries)) return false;
+            for (const auto& [dayOfCamp, ids] : byDay) {
+                QVariantList dayParams{Data::Id(dayOfCamp)};
+                dayParams << Batch::IdParams(ids);
+                if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=? WHERE EventID IN ") + InList(ids),
+                                      dayParams))
+                    return false;
+            }
+        }
+    }
+
+    if (plan.Continue == 1) {
+        for (qint64 id : moved) {
+            Events::SetEventContinues(id, true);
+            if (TransactionBroken()) return false;
+        }
+    }
+    written += present.size();
+    return true;
+}
+
+qint64 ActIdOfActLoc(qint64 actLocId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {Data::Id(actLocId)})) return 0;
+    const qint64 actId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActID")).IntegerValue();
+    rows.Close();
+    return actId;
+}
+
+// Changes the events (already in the user's department) inside the run.
+
+}  // namespace Detail
+}  // namespace BatchEvents

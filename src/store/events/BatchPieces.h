@@ -1,0 +1,54 @@
+#pragma once
+// The set-based steps of the batch event editor's actions: each works on a
+// piece of events (at most a few hundred, so that an IN list stays small)
+// with a few statements, inside the caller's transaction, and journals every
+// row it changes or deletes before the statement that does it. Each returns
+// false after a failure (reported), which has doomed the transaction.
+
+#include "events/BatchActions.h"
+
+#include "data/Batch.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace BatchEvents::Detail {
+
+// "(?,?,?)" for the ids of an IN list.
+inline QString InList(const QList<qint64>& ids)
+{
+    return QLatin1Char('(') + Batch::Marks(ids.size()) + QLatin1Char(')');
+}
+
+// A statement of the running transaction failed.
+inline bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
+
+// The events' rows as the journal stores them (SELECT *), by EventID.
+bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images);
+// Forgets the cached quality of the events.
+bool ClearQuality(const QList<qint64>& ids);
+// The activity of the activity-location; 0 when there is none.
+qint64 ActIdOfActLoc(qint64 actLocId);
+
+// Changes the events of the piece as planned: a moved event first loses its
+// links to and from its old time; the continuation is set before the update
+// for an event that stays and after it, at the new time, for a moved one; the
+// journal rows, the cache clear and one UPDATE (Seq moving on) follow, then
+// the day of camp of a new week or day with its own entries. Adds the changed
+// events to written and those no longer there to gone.
+bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, const ChangePlan& plan, qint64& written,
+                    qint64& gone);
+
+// Deletes the events of the piece with their go-withs, requests,
+// missing-person reports, bunk, staff and camper tickets, sign-up units,
+// medication-preparation and attendance marks and cached quality; events that
+// continue into one of them (and are not deleted themselves) lose the link.
+// Every row is journalled as Events::DeleteEvent journals it. No department
+// rule (the caller has decided it). Adds the deleted events to written and
+// those no longer there to gone.
+bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone);
+
+}  // namespace BatchEvents::Detail
