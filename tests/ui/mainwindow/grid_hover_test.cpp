@@ -48,12 +48,17 @@ TEST_F(GridHoverTest, DetailsComeOnceAfterTheMouseRests)
 
 TEST_F(GridHoverTest, AMovingMouseShowsNothing)
 {
+    // Each movement starts the countdown afresh, so a mouse that keeps moving
+    // never lets it run out (checked by the time left, not by the clock, so a
+    // busy machine cannot make it fire between two movements).
+    window->timGrid->setInterval(1000);
     for (int i = 0; i < 12; ++i) {
         window->Grid_MouseMove(window->Grid, 40 + i, 50);
-        Spin(20);
+        EXPECT_GT(window->timGrid->remainingTime(), 900) << "movement " << i;
+        Spin(5);
     }
     EXPECT_EQ(firings, 0);
-    ASSERT_TRUE(SpinUntil([&] { return firings == 1; }, 2000));
+    ASSERT_TRUE(SpinUntil([&] { return firings == 1; }, 3000));
 }
 
 TEST_F(GridHoverTest, ScrollingRedrawsWithoutArmingTheHover)
