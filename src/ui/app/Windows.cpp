@@ -9,6 +9,8 @@
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
+#include "supportdata/frmTravel.h"
+#include "supportdata/frmUnit.h"
 
 QString WindowName(WindowId id)
 {
@@ -88,6 +90,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
         {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
         {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
+        {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
+        {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
     };
     return windows;
 }
