@@ -140,6 +140,22 @@ TEST_F(TravelRulesTest, ASavedRuleIsStoredCleanAndTheTravelCheckReportsTheDayTha
     EXPECT_TRUE(Events::CheckTravel(ItemType::Bunk, bunk, 4, 10).isEmpty());
 }
 
+// Nothing refers to a rule: the question alone guards its deletion.
+TEST_F(TravelRulesTest, ARuleIsDeletedAfterTheQuestionUnderTheNameTheFormShows)
+{
+    const qint64 rule = Make(ItemType::Travel, {{QStringLiteral("Name"), QStringLiteral("Lake run")}});
+    RecordEditor::EditorState state = Loaded(TravelRules::Table(), rule);
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Really delete Travel Rule Lake walk?"), 3, kIconQuestion);
+    EXPECT_EQ(RecordEditor::Delete(TravelRules::Table(), state, QStringLiteral("Lake walk")), Outcome::Nothing);
+    prompter->Expect(QStringLiteral("Really delete Travel Rule Lake walk?"), 1, kIconQuestion);
+    EXPECT_EQ(RecordEditor::Delete(TravelRules::Table(), state, QStringLiteral("Lake walk")), Outcome::Done);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM travel")), 0);
+    ASSERT_EQ(Journal(ItemType::Travel).size(), 1u);
+    EXPECT_EQ(Journal(ItemType::Travel)[0].Info, QStringLiteral("Lake walk Deleted"));
+    EXPECT_EQ(Journal(ItemType::Travel)[0].FN, kLogDelete);
+}
+
 // ---------------------------------------------------------------- units
 
 class UnitsTest : public EditorTest {
