@@ -18,6 +18,8 @@
 #include "setup/frmCalendar.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
+#include "supportdata/frmTravel.h"
+#include "supportdata/frmUnit.h"
 
 QString WindowName(WindowId id)
 {
@@ -106,6 +108,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmJoinEvent"), [] { return static_cast<QWidget*>(new frmJoinEvent); }},
         {QStringLiteral("frmFindTime"), [] { return static_cast<QWidget*>(new frmFindTime); }},
         {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
+        {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
+        {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
     };
     return windows;
 }

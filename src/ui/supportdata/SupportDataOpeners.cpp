@@ -5,6 +5,8 @@
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
+#include "supportdata/frmTravel.h"
+#include "supportdata/frmUnit.h"
 
 namespace SupportData {
 
@@ -27,6 +29,8 @@ void RegisterOpeners()
     frmMain::SetOpener(WindowId::Period, ShowEditor<frmPeriod>);
     frmMain::SetOpener(WindowId::Session, ShowEditor<frmSession>);
     frmMain::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
+    frmMain::SetOpener(WindowId::Travel, ShowEditor<frmTravel>);
+    frmMain::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
 }
 
 }  // namespace SupportData
