@@ -30,6 +30,7 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
+#include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
@@ -213,6 +214,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    LookupEditors::RegisterOpeners();
 }
 
 void InstallWindowSeams()

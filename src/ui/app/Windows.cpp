@@ -6,6 +6,10 @@
 #include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "supportdata/frmArea.h"
+#include "supportdata/frmCategory.h"
+#include "supportdata/frmDept.h"
+#include "supportdata/frmLocation.h"
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
@@ -88,6 +92,10 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
         {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
         {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
+        {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
+        {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
+        {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},
+        {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
     };
     return windows;
 }
