@@ -94,6 +94,13 @@ void RecordEditorWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void RecordEditorWindow::ShowInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 void RecordEditorWindow::Event_Open()
 {
     RestorePlace();

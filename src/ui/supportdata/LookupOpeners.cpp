@@ -14,10 +14,7 @@ namespace {
 template <typename W>
 bool ShowEditor(frmMain&, qint64)
 {
-    W* window = W::Instance();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    W::Instance()->ShowInFront();
     return true;
 }
 

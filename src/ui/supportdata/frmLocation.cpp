@@ -138,10 +138,7 @@ void frmLocation::cmdEditAct_Pressed()
 
 void frmLocation::cmdEditArea_Pressed()
 {
-    frmArea* areas = frmArea::Instance();
-    areas->show();
-    areas->raise();
-    areas->activateWindow();
+    frmArea::Instance()->ShowInFront();
 }
 
 void frmLocation::FillForm(const RecordEditor::LoadedRecord& record)
