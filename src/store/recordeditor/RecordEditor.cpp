@@ -8,6 +8,7 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/TextHelpers.h"
 #include "session/Journal.h"
 
 #include <QStringList>
@@ -70,7 +71,8 @@ bool FindGuardRefusal(const RecordTable& table, qint64 key, std::optional<Refusa
             QStringList names;
             for (; !rows.AfterLastRow(); rows.MoveNext()) names << rows.Column(guard.NamesColumn).StringValue();
             QString joined = names.join(QStringLiteral(", "));
-            if (guard.NamesCut > 0 && joined.size() > guard.NamesCut) joined = joined.left(guard.NamesCut);
+            if (guard.NamesCut > 0 && joined.size() > guard.NamesCut)
+                joined = Data::FitToColumn(joined, guard.NamesCut) + guard.CutMark;
             message += joined;
         }
         refusal = Refusal{message, QString()};
@@ -170,7 +172,9 @@ bool LoadRecord(const RecordTable& table, qint64 key, LoadedRecord& record)
 ChangeTextResult ChangeText(const RecordTable& table, const Data::RowSet& stored, const Values& form)
 {
     ChangeTextResult result;
-    result.Text = QStringLiteral("Updated ") + stored.Column(table.NameColumn).StringValue() + kFragmentEnd;
+    result.Text = QStringLiteral("Updated ") +
+                  (table.ChangeHeading ? table.ChangeHeading(stored) : stored.Column(table.NameColumn).StringValue()) +
+                  kFragmentEnd;
     for (const Field& field : table.Fields) {
         if (!FieldWritable(field) || field.Kind == Compare::Never) continue;
         const FieldValue* value = Find(form, field.Column);

@@ -144,6 +144,8 @@ struct RecordTable {
     QString NameColumn = QStringLiteral("Name");
     QString ListSql;      // selects the key column and the name column, in the list's order
     std::vector<Field> Fields;  // in the order of the change text
+    // What the change text names after "Updated " (unset: the stored name).
+    std::function<QString(const Data::RowSet& stored)> ChangeHeading = {};
 
     // ---- rights: the right gating Save, Add and Delete (Data::UpdatePriv
     // when unset), and a rule per record (nullptr: none)
@@ -183,12 +185,13 @@ struct RecordTable {
 // A row that blocks a deletion: Sql (its "?" all bound to the key) finds the
 // rows that use the record; the deletion is refused with Refusal, followed,
 // when NamesColumn is set, by the names found joined with ", " and cut at
-// NamesCut characters (0: not cut).
+// NamesCut characters (0: not cut), CutMark following a cut list.
 struct DeleteGuard {
     QString Sql;
     std::function<QString()> Refusal;
     QString NamesColumn = {};
     qsizetype NamesCut = 0;
+    QString CutMark = {};
 };
 
 // What a save's hooks work with inside its transaction.

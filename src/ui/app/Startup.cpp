@@ -36,6 +36,7 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
+#include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -229,6 +230,7 @@ void SetUpApplication()
     frmFindTime::RegisterOpener();
     frmFindStaff::RegisterOpener();
     frmEventBatch::RegisterOpener();
+    LookupEditors::RegisterOpeners();
 }
 
 void InstallWindowSeams()

@@ -12,6 +12,10 @@
 #include "people/frmStaffSelect.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "supportdata/frmArea.h"
+#include "supportdata/frmCategory.h"
+#include "supportdata/frmDept.h"
+#include "supportdata/frmLocation.h"
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
@@ -110,6 +114,10 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
         {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
         {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
+        {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
+        {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
+        {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},
+        {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
     };
     return windows;
 }

@@ -104,6 +104,8 @@ void frmMain::SetOpener(WindowId window, Opener opener)
 
 void frmMain::ClearOpeners() { Openers().clear(); }
 
+bool frmMain::OpenWindow(WindowId window, qint64 id) { return Instance()->Open(window, id); }
+
 bool frmMain::Open(WindowId window, qint64 id)
 {
     const auto it = Openers().find(window);

@@ -94,6 +94,13 @@ void RecordEditorWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void RecordEditorWindow::ShowInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 void RecordEditorWindow::Event_Open()
 {
     RestorePlace();
@@ -262,8 +269,10 @@ void RecordEditorWindow::WatchEdits(QComboBox* field)
 
 void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 {
-    connect(field, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on) Edited();
+    // A radio button of a set counts once, when it comes on; a check box
+    // counts both ways.
+    connect(field, &QAbstractButton::toggled, this, [this, field](bool on) {
+        if (on || !field->autoExclusive()) Edited();
     });
 }
 

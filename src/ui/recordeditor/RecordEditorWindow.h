@@ -55,6 +55,8 @@ public:
     // True while UpdateList refills the list: selection changes are ignored.
     bool Freeze = false;
 
+    // Shows the window, not modally, in front of the others.
+    void ShowInFront();
     void Event_Open();
     void Event_Close();
     // Refills the list; the shown record stays selected.

@@ -1,0 +1,31 @@
+#pragma once
+// The twin editors of records that are only a name (areas, activity
+// categories): the list, the name field, the updated-by strip and the five
+// buttons, laid out alike; each window class gives its names and its table.
+
+#include "recordeditor/RecordEditorWindow.h"
+
+class QLineEdit;
+
+class NameEditorWindow : public RecordEditorWindow {
+    Q_OBJECT
+public:
+    QLineEdit* txtName = nullptr;
+
+protected:
+    struct Names {
+        QString Window;   // "frmArea"
+        QString Title;    // "Areas"
+        QString Select;   // "Select Area:"
+        QString List;     // "lstArea"
+    };
+    static FormDesign MakeDesign(const Names& names);
+
+    NameEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
+                     QWidget* parent);
+
+    void FillForm(const RecordEditor::LoadedRecord& record) override;
+    RecordEditor::Values ReadForm() const override;
+    void EnableForm(bool enabled) override;
+    QString ShownName() const override;
+};
