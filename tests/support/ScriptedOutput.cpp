@@ -4,23 +4,33 @@
 
 #include <QFile>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace {
 
-// Prints to a PDF file: the sheet as the test says, 72 units an inch.
+// Prints to a PDF file: the sheet as the test says, 72 units an inch. The
+// file is there once the job ends, unless it was aborted.
 class PdfPrintJob : public orvo::PrintJob {
 public:
-    PdfPrintJob(const QString& file, QSizeF sheet) : writer_(file), sheet_(sheet)
+    PdfPrintJob(const QString& file, QSizeF sheet) : file_(file), sheet_(sheet)
     {
-        writer_.setResolution(72);
-        writer_.setPageLayout(QPageLayout(QPageSize(sheet, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+        file_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&file_);
+        writer_->setResolution(72);
+        writer_->setPageLayout(QPageLayout(QPageSize(sheet, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     }
-    QPagedPaintDevice& Device() override { return writer_; }
+    ~PdfPrintJob() override
+    {
+        writer_.reset();
+        if (!aborted_) file_.commit();
+    }
+    QPagedPaintDevice& Device() override { return *writer_; }
     QSizeF SheetPoints() override { return sheet_; }
     void Abort() override { aborted_ = true; }
 
 private:
-    QPdfWriter writer_;
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
     QSizeF sheet_;
     bool aborted_ = false;
 };
