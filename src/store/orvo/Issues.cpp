@@ -4,7 +4,6 @@
 #include "orvo/Viewer.h"
 
 #include "data/Data.h"
-#include "data/DateTexts.h"
 #include "data/MessageBox.h"
 
 namespace orvo {
@@ -44,7 +43,7 @@ DayRangeChooser SetDayRangeChooser(DayRangeChooser chooser)
     return previous;
 }
 
-QString ChooseReportDays(ReportParams& params, const QString& caption)
+void ChooseReportDays(ReportParams& params, const QString& caption)
 {
     if (!InstalledChooser()) {
         MessageBox(kIconCaution, QStringLiteral("The day-range chooser is not available."), QString(), QString(),
@@ -58,9 +57,6 @@ QString ChooseReportDays(ReportParams& params, const QString& caption)
         params.Insert(kDayBeginKey, Data::ReportDayBegin);
         params.Insert(kDayEndKey, Data::ReportDayEnd);
     }
-    const qint64 first = params.Value(kDayBeginKey, 0).toLongLong();
-    const qint64 last = params.Value(kDayEndKey, 0).toLongLong();
-    return Data::DayRangeText(first, last);
 }
 
 void AddIssue(IssueSink* issues, qint64 itemType, qint64 recordId, const QString& text)

@@ -82,9 +82,8 @@ DayRangeChooser SetDayRangeChooser(DayRangeChooser chooser);
 constexpr int kReportDaysMode = 2;
 // Asks for the report days and puts them into params under "DayBegin" and
 // "DayEnd" (and Data::ReportDayBegin/End). A cancel, or a range never chosen,
-// leaves params as they are. Without a chooser the user is told. Returns the
-// day-range text of what params now hold.
-QString ChooseReportDays(ReportParams& params, const QString& caption);
+// leaves params as they are. Without a chooser the user is told.
+void ChooseReportDays(ReportParams& params, const QString& caption);
 
 }  // namespace orvo
 

@@ -151,7 +151,9 @@ void frmViewer::swAutoRefresh_Action()
 void frmViewer::cmdDays_Pressed()
 {
     if (!Params || orvo::ReportRunning() || Opening) return;
-    lblWeeks->setText(orvo::ChooseReportDays(*Params, Title));
+    orvo::ChooseReportDays(*Params, Title);
+    lblWeeks->setText(Data::DayRangeText(Params->Value(orvo::kDayBeginKey, 0).toLongLong(),
+                                         Params->Value(orvo::kDayEndKey, 0).toLongLong()));
     Rerun(false);
 }
 
