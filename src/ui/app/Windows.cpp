@@ -4,6 +4,8 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "people/frmStaffSelect.h"
+#include "reports/frmErrors.h"
+#include "reports/frmViewer.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 
@@ -82,6 +84,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
+        {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
+        {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
     };
     return windows;
 }

@@ -152,7 +152,8 @@ void frmViewer::cmdDays_Pressed()
 {
     if (!Params || orvo::ReportRunning() || Opening) return;
     orvo::ChooseReportDays(*Params, Title);
-    lblWeeks->setText(Data::DayRangeText(Params->Value(orvo::kDayBeginKey, 0).toLongLong(),
+    if (Data::OpenDate.isValid())
+        lblWeeks->setText(Data::DayRangeText(Params->Value(orvo::kDayBeginKey, 0).toLongLong(),
                                          Params->Value(orvo::kDayEndKey, 0).toLongLong()));
     Rerun(false);
 }
@@ -185,7 +186,9 @@ bool frmViewer::cvViewer_MouseWheel(int deltaY)
 void frmViewer::Event_Open()
 {
     RestorePlace();
-    lblWeeks->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+    // Without a camp (no database) the label keeps its design text.
+    if (Data::OpenDate.isValid())
+        lblWeeks->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
     swAutoRefresh->SetValue(Data::AutoRefresh);
     Freeze = false;
 }
@@ -193,7 +196,7 @@ void frmViewer::Event_Open()
 void frmViewer::Event_Activate()
 {
     if (swAutoRefresh->Value() && !cmdRefresh->isHidden() && cmdRefresh->isEnabled()) Rerun(false);
-    cmdDays->setToolTip(QStringLiteral("Set ") + Data::DayRangeText(0, 0));
+    if (Data::OpenDate.isValid()) cmdDays->setToolTip(QStringLiteral("Set ") + Data::DayRangeText(0, 0));
 }
 
 void frmViewer::showEvent(QShowEvent* event)
