@@ -99,3 +99,12 @@ QString RunToFile(ScriptedOutput& output, const orvo::ReportParams& params, qint
     orvo::RunReport(QStringLiteral("Report"), orientation, true, params, true, kind);
     return output.FileText();
 }
+
+void UseStartReportOptions()
+{
+    orvo::MapWindowsFonts();
+    orvo::Orientation = orvo::kOrientationAsReportAsks;
+    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
+    orvo::FontName = QStringLiteral("Arial");
+    orvo::FontSize = 10;
+}

@@ -97,6 +97,10 @@ private:
     std::shared_ptr<orvo::OutputDialogs> previous_;
 };
 
+// The report options of a fresh start: Arial 10, half-inch margins, the
+// report's own orientation, Windows font names mapped.
+void UseStartReportOptions();
+
 // Runs the params' routine to a text (kind 3) or CSV (kind 4) file and
 // returns what the file holds ("" when none was written).
 QString RunToFile(ScriptedOutput& output, const orvo::ReportParams& params, qint64 kind,

@@ -34,9 +34,6 @@ void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     if (QPainter* painter = DrawingPainter(g, kind)) {
         const QPointF origin = Origin(kind);
         painter->drawLine(origin + QPointF(x1, y1), origin + QPointF(x2, y2));
-    } else if (kind == kCSVFile && y1 == y2) {
-        engine::Current().Text += QLatin1Char(',');
-        CursorX += 1;
     }
     if (engine::Tracing())
         engine::Trace(QStringLiteral("orvo.DrawLine %1,%2 %3,%4").arg(x1).arg(y1).arg(x2).arg(y2));

@@ -146,7 +146,7 @@ void Right(Graphics& g, const QString& text);
 // standing right of it; the cursor stays.
 void Print90(Graphics& g, const QString& text, qint64 alignment = 4);
 
-// ---- Lines, boxes, barcodes ----
+// ---- Lines, boxes, barcodes (nothing on text and CSV files) ----
 
 void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
 void FillRect(Graphics& g, const QColor& colour, qint64 x, qint64 y, qint64 width, qint64 height);

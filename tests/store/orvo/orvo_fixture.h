@@ -19,12 +19,8 @@ class OrvoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        orvo::MapWindowsFonts();
         orvo::ResetGlobals();
-        orvo::Orientation = orvo::kOrientationAsReportAsks;
-        orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
-        orvo::FontName = QStringLiteral("Arial");
-        orvo::FontSize = 10;
+        UseStartReportOptions();
         Data::PrintPriv = true;
         Data::DebugInfo = false;
         keptKind = Data::PrintTo;

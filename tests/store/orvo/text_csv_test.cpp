@@ -103,13 +103,15 @@ TEST_F(OrvoTest, CsvFileCallsWriteWhatTheyShould)
          QStringLiteral("a,b")},
         {"a page break is a line end", [](Graphics& g) { Print(g, QStringLiteral("a")); NewPage(g); Print(g, QStringLiteral("b")); },
          QStringLiteral("a") + kEnd + QStringLiteral("b")},
-        {"a horizontal line is an empty field, others nothing",
+        {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
              DrawLine(g, 0, 5, 100, 5);
              DrawLine(g, 0, 0, 0, 100);
+             FillRect(g, Qt::gray, 0, 0, 10, 10);
+             Barcode(g, QStringLiteral("H2"));
              Print(g, QStringLiteral("a"));
          },
-         QStringLiteral(",,a")},
+         QStringLiteral("a")},
         {"many lines never break a page",
          [](Graphics& g) {
              for (int i = 0; i < 3; ++i) {

@@ -5,6 +5,7 @@
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 
 #include "controls/Canvas.h"
@@ -67,11 +68,7 @@ protected:
     {
         DatabaseTest::SetUp();
         EventsFixture::UseOpenDate();
-        orvo::MapWindowsFonts();
-        orvo::Orientation = orvo::kOrientationAsReportAsks;
-        orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
-        orvo::FontName = QStringLiteral("Arial");
-        orvo::FontSize = 10;
+        UseStartReportOptions();
         Data::PrintPriv = true;
         Data::AutoRefresh = false;
         printer = std::make_shared<FilePrinter>();
