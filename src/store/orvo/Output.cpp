@@ -20,6 +20,15 @@ namespace {
 using engine::Current;
 using engine::OpenState;
 
+// An output opened while another is still open replaces it: the earlier one
+// is dropped, but a preview keeps the pages it has.
+void Replace()
+{
+    if (Current().Kind == 0) return;
+    Current().NewPreview = false;
+    DiscardOutput();
+}
+
 bool running = false;
 // Set when an opening sent the output to the screen for want of the print right.
 bool redirectedToScreen = false;
@@ -79,7 +88,7 @@ bool ReportRunning() { return running; }
 bool OpenOutput(Graphics*& g, const QString& title, qint64 orientation, bool force, const ReportParams& params,
                 bool rerunnable)
 {
-    if (OutputOpen()) DiscardOutput();
+    Replace();
     const qint64 chosen = (Orientation == kOrientationAsReportAsks || force) ? orientation : Orientation;
     const bool landscape = chosen == kOrientationLandscape;
     OutputDialogs* dialogs = CurrentOutputDialogs();
@@ -253,7 +262,7 @@ namespace engine {
 
 bool OpenOnViewer(Graphics*& g, Viewer& viewer)
 {
-    if (OutputOpen()) DiscardOutput();
+    Replace();
     OpenState open;
     open.Kind = kScreen;
     open.Title = viewer.Title;

@@ -59,6 +59,21 @@ TEST_F(OrvoTest, ADiscardWritesNothing)
     EXPECT_EQ(output->Opened, 0);
 }
 
+TEST_F(OrvoTest, AnOpeningBeforeTheLastOutputClosedReplacesIt)
+{
+    Data::PrintTo = kScreen;
+    Graphics* g = nullptr;
+    ASSERT_TRUE(OpenOutput(g, QStringLiteral("First"), kOrientationPortrait, false, ReportParams(), true));
+    Print(*g, QStringLiteral("kept"));
+    Data::PrintTo = kTextFile;
+    ASSERT_TRUE(OpenOutput(g, QStringLiteral("Second"), kOrientationPortrait, false, ReportParams(), true));
+    Print(*g, QStringLiteral("written"));
+    CloseOutput();
+    ASSERT_EQ(output->Previews.size(), 1u);
+    EXPECT_FALSE(output->Previews[0]->Discarded) << "the earlier preview keeps its pages";
+    EXPECT_EQ(output->FileText(), QStringLiteral("written"));
+}
+
 TEST_F(OrvoTest, AThreeColumnTableComesOutAsRows)
 {
     const auto table = [](Graphics& g) {
