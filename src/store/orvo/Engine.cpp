@@ -139,7 +139,12 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
                 line.setLineWidth(width);
-                laid.Lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+                QString part = paragraph.mid(line.textStart(), line.textLength());
+                // The blanks a line was broken at go; a paragraph's own indent stays.
+                while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+                if (line.textStart() > 0)
+                    while (!part.isEmpty() && part.front().isSpace()) part.remove(0, 1);
+                laid.Lines << part;
             }
             layout.endLayout();
         }
