@@ -9,6 +9,7 @@ packages=(
   libmariadb-dev mariadb-server mariadb-client
   libgtest-dev googletest
   fonts-liberation2
+  zbar-tools poppler-utils
 )
 
 missing=()

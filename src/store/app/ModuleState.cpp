@@ -6,7 +6,7 @@
 #include "data/VersionCheck.h"
 #include "model/Events.h"
 #include "model/People.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 
 void ResetModuleState()
 {

@@ -13,6 +13,7 @@
 #include "data/Upgrade.h"
 #include "data/Version.h"
 #include "session/Debug.h"
+#include "orvo/Orvo.h"
 
 #include <QProcessEnvironment>
 
@@ -174,6 +175,8 @@ bool ConnectDatabase()
         {"StktLevel3Indicator", &StktLevel3Indicator},
     };
     for (const auto& [name, global] : words) *global = GetDBParam(QLatin1String(name), QString());
+    // Reports centre the database's title at their top.
+    orvo::ReportHeading = GetDBParam(QStringLiteral("DatabaseTitle"), QString());
 
     DBColor = ColorFromText(GetDBParam(QStringLiteral("dbColor"), QStringLiteral("&cffffff")));
 

@@ -20,6 +20,8 @@
 
 namespace orvo {
 class Graphics;
+class IssueSink;
+class ReportParams;
 }
 
 namespace Events {
@@ -186,7 +188,8 @@ Outcome MarkMedPrep(qint64 eventId);
 
 // A report routine: for the event of the option "EventID", each of its campers
 // with the bunk and what the camper has in the period after the event's chain.
-void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options);
+// False when a query failed (reported).
+bool PrintCampersNextPeriod(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 
 // ---- Helpers -------------------------------------------------------------------------------------
 

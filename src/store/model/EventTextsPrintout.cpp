@@ -5,7 +5,7 @@
 #include "model/EventsInternal.h"
 
 #include "data/SQL.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 
 namespace Events {
 
@@ -44,12 +44,12 @@ bool ReadCamperIDs(qint64 eventId, QList<qint64>& ids)
 
 }  // namespace
 
-void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options)
+bool PrintCampersNextPeriod(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    const qint64 eventId = options.value(QStringLiteral("EventID")).toLongLong();
+    const qint64 eventId = params.Value(QStringLiteral("EventID")).toLongLong();
 
     QList<qint64> camperIds;
-    if (!ReadCamperIDs(eventId, camperIds)) return;
+    if (!ReadCamperIDs(eventId, camperIds)) return false;
 
     const qint64 lastPeriodId = GetEventPeriodID(eventId);
     Data::RowSet next;
@@ -57,7 +57,7 @@ void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options)
                          QStringLiteral("SELECT PeriodID FROM period WHERE DisplayOrder>(SELECT DisplayOrder FROM period "
                                         "WHERE PeriodID=?) ORDER BY DisplayOrder LIMIT 1"),
                          {Id(lastPeriodId)}))
-        return;
+        return false;
     if (next.AfterLastRow()) {
         orvo::Print(g,
                     QStringLiteral("No periods exist after ") + EventDescription(eventId, 2, false, false) +
@@ -65,13 +65,13 @@ void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options)
                     0, false);
         orvo::NewLine(g, 0);
         orvo::Print(g, orvo::ReportFooter, 0, false);
-        return;
+        return true;
     }
     const qint64 nextPeriodId = next.Column(QStringLiteral("PeriodID")).IntegerValue();
     next.Close();
 
     Data::RowSet event;
-    if (!Data::SQLSelect(event, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?;"), {Id(eventId)})) return;
+    if (!Data::SQLSelect(event, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?;"), {Id(eventId)})) return false;
     const qint64 dayOfCamp = event.AfterLastRow() ? 0 : event.Column(QStringLiteral("DayOfCamp")).IntegerValue();
     event.Close();
 
@@ -113,7 +113,7 @@ void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options)
                     "WHERE staff.StaffID IN (") +
                     marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY staff.Lastname, staff.Firstname, Layer"),
                 params))
-            return;
+            return false;
     }
     orvo::NewLine(g, 2);
 
@@ -132,6 +132,7 @@ void PrintCampersNextPeriod(orvo::Graphics& g, const QVariantHash& options)
     if (rows.IsOpen()) rows.Close();
     orvo::NewLine(g, 0);
     orvo::Print(g, orvo::ReportFooter, 0, false);
+    return true;
 }
 
 }  // namespace Events

@@ -8,7 +8,7 @@
 #include "data/Data.h"
 #include "data/Numbers.h"
 #include "model/People.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 #include "session/ProductFolder.h"
 #include "session/SafeFile.h"
 

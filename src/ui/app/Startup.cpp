@@ -29,6 +29,8 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
 #include "model/Events.h"
+#include "orvo/Orvo.h"
+#include "reports/OutputWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
 #include "session/DebugLog.h"
@@ -143,9 +145,7 @@ void MapWindowsFonts()
 {
     // Reports and windows are laid out in Windows fonts; the Liberation fonts
     // have the same metrics.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
+    orvo::MapWindowsFonts();
 }
 
 // ---------------------------------------------------------------- quitting
@@ -236,6 +236,7 @@ void SetUpApplication()
 void InstallWindowSeams()
 {
     frmDebug::Install();
+    Reports::InstallOutputWindows();
     Events::SetScanAlert([] { QApplication::beep(); });
     InstallProgressDisplay(std::make_shared<QtProgressDisplay>());
     Globals::LoginWindows windows;

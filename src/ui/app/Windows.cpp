@@ -10,6 +10,8 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
 #include "people/frmStaffSelect.h"
+#include "reports/frmErrors.h"
+#include "reports/frmViewer.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "supportdata/frmArea.h"
@@ -118,6 +120,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
         {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},
         {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
+        {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
+        {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
     };
     return windows;
 }

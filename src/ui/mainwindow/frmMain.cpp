@@ -27,7 +27,7 @@
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/Lists.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
@@ -67,13 +67,6 @@ QPointer<frmMain> gMain;
 
 // A resize counts as ended when the window's size has not changed for this long.
 constexpr int kResizeSettleMs = 200;
-// Output kinds with a toggle of their own.
-constexpr qint64 kPrintToPrinter = 1;
-constexpr qint64 kPrintToScreen = 2;
-constexpr qint64 kPrintToText = 3;
-constexpr qint64 kPrintToCSV = 4;
-constexpr qint64 kPrintToPDF = 6;
-
 std::map<WindowId, frmMain::Opener>& Openers()
 {
     static std::map<WindowId, frmMain::Opener> openers;
@@ -501,13 +494,13 @@ void frmMain::ShowOutputKind()
     QToolButton* const buttons[] = {tbPrinter, tbScreen, tbText, tbCSV, tbPDF};
     for (QToolButton* button : buttons) button->setChecked(false);
     switch (Data::PrintTo) {
-    case kPrintToPrinter: tbPrinter->setChecked(true); break;
-    case kPrintToScreen: tbScreen->setChecked(true); break;
-    case kPrintToText: tbText->setChecked(true); break;
-    case kPrintToCSV: tbCSV->setChecked(true); break;
-    case kPrintToPDF: tbPDF->setChecked(true); break;
+    case orvo::kPrinter: tbPrinter->setChecked(true); break;
+    case orvo::kScreen: tbScreen->setChecked(true); break;
+    case orvo::kTextFile: tbText->setChecked(true); break;
+    case orvo::kCSVFile: tbCSV->setChecked(true); break;
+    case orvo::kPDFFile: tbPDF->setChecked(true); break;
     default:
-        Data::PrintTo = kPrintToScreen;
+        Data::PrintTo = orvo::kScreen;
         tbScreen->setChecked(true);
         break;
     }

@@ -18,6 +18,7 @@
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
+#include "orvo/ReportParams.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -385,12 +386,12 @@ public:
     // "DayEnd" and, for bunks and activity-locations, "ShowStaff" (False
     // leaves the names of staff members out). A new page between records.
     // The window's own grid is drawn again afterwards.
-    void PrintBunkSchedules(orvo::Graphics& g, const QVariantHash& params);
-    void PrintStaffSchedules(orvo::Graphics& g, const QVariantHash& params);
-    void PrintCamperSchedules(orvo::Graphics& g, const QVariantHash& params);
+    bool PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+    bool PrintStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+    bool PrintCamperSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
     // Every camper of each bunk, one after another.
-    void PrintCamperBunkSchedules(orvo::Graphics& g, const QVariantHash& params);
-    void PrintActivitySchedules(orvo::Graphics& g, const QVariantHash& params);
+    bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+    bool PrintActivitySchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
     // True when the database keeps staff information from users without the
     // Staff right and the logged-in user lacks it.
     static bool StaffConfidential();
@@ -398,7 +399,9 @@ public:
     // provided by the database maintenance (tests install their own; nullptr
     // removes it). It is called with the params "Callback" (itself) and
     // "Repair". Without one the commands say that they are not available.
-    static void SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVariantHash& params)> check);
+    static void SetDatabaseCheck(orvo::ReportCallback check);
+    // The output buttons of every main window show Data::PrintTo.
+    static void ShowOutputKindEverywhere();
     // ---- end printing
 
 protected:
@@ -556,7 +559,7 @@ private:
     };
     void PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, bool camper, qint64 dayBegin,
                        qint64 dayEnd, bool showStaff);
-    void PrintList(orvo::Graphics& g, const QVariantHash& params, const QString& key, qint64 itemType, bool camper);
+    bool PrintList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool camper);
     // Validate (repair false) or Repair Database through the current output.
     bool RunDatabaseCheck(bool repair);
     // ---- end printing

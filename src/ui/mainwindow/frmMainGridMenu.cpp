@@ -19,6 +19,7 @@
 #include "model/EventChains.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
+#include "orvo/Orvo.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "setup/SelectRecord.h"
@@ -344,8 +345,15 @@ void GridEditor::CommandNew(frmMain& w)
 
 void GridEditor::CommandReport(frmMain& w, WindowId report, qint64 e)
 {
-    // The reports print through the output engine's window, registered as
-    // an opener; until it is there the user is told so.
+    if (report == WindowId::CampersNextPeriod) {
+        orvo::ReportParams params;
+        params.Insert(QStringLiteral("EventID"), e);
+        params.SetCallback(&Events::PrintCampersNextPeriod);
+        orvo::RunReport(QStringLiteral("Campers Next Period"), orvo::kOrientationPortrait, false, params, true);
+        return;
+    }
+    // The other reports print through their own windows, registered as
+    // openers; until one is there the user is told so.
     w.Open(report, e);
 }
 

@@ -14,8 +14,9 @@
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "reports/PageOutput.h"
+#include "orvo/Orvo.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPicture>
@@ -35,20 +36,21 @@ constexpr int kGridTextSize = 12;
 constexpr int kTextGridWidth = 1000;
 constexpr int kTextGridHeight = 800;
 
-using Routine = void (frmMain::*)(orvo::Graphics&, const QVariantHash&);
+using Routine = bool (frmMain::*)(orvo::Graphics&, orvo::ReportParams&, orvo::IssueSink*);
 
-// A routine of the window as a report callback; nothing once the window is gone.
+// A routine of the window as a report callback; a failure once the window is gone.
 orvo::ReportCallback Bound(frmMain* window, Routine routine)
 {
-    return [window = QPointer<frmMain>(window), routine](orvo::Graphics& g, const QVariantHash& params) {
-        if (window) (window->*routine)(g, params);
+    return [window = QPointer<frmMain>(window), routine](orvo::Graphics& g, orvo::ReportParams& params,
+                                                         orvo::IssueSink* issues) {
+        return window && (window->*routine)(g, params, issues);
     };
 }
 
-QList<qint64> IdList(const QVariantHash& params, const QString& key)
+QList<qint64> IdList(const orvo::ReportParams& params, const QString& key)
 {
     QList<qint64> ids;
-    for (const QString& part : params.value(key).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : params.Value(key, QString()).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 id = part.trimmed().toLongLong(&ok);
         if (ok && id > 0) ids.push_back(id);
@@ -70,26 +72,24 @@ orvo::ReportCallback& DatabaseCheck()
 
 }  // namespace
 
-void frmMain::SetDatabaseCheck(std::function<void(orvo::Graphics& g, const QVariantHash& params)> check)
+void frmMain::SetDatabaseCheck(orvo::ReportCallback check) { DatabaseCheck() = std::move(check); }
+
+void frmMain::ShowOutputKindEverywhere()
 {
-    DatabaseCheck() = std::move(check);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<frmMain*>(widget)) window->ShowOutputKind();
+    }
 }
 
 bool frmMain::RunDatabaseCheck(bool repair)
 {
     const orvo::ReportCallback check = DatabaseCheck();
     if (!check) return Open(repair ? WindowId::RepairDatabase : WindowId::CheckDatabase);
-    QVariantHash params;
-    params.insert(QStringLiteral("Callback"), QVariant::fromValue(check));
-    params.insert(QStringLiteral("Repair"), repair);
-    orvo::Graphics* g = nullptr;
-    const bool opened =
-        orvo::OpenOutput(g, QStringLiteral("Database Errors"), orvo::kOrientationPortrait, false, params, false);
-    ShowOutputKind();
+    orvo::ReportParams params;
+    params.SetCallback(check);
+    params.Insert(QStringLiteral("Repair"), repair);
     // A cancelled dialog runs no check (and repairs nothing).
-    if (!opened || !g) return false;
-    check(*g, params);
-    return orvo::CloseOutput();
+    return orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, false, params, false);
 }
 
 bool frmMain::StaffConfidential()
@@ -103,7 +103,7 @@ bool frmMain::StaffConfidential()
 bool frmMain::FilePrint_Action()
 {
     if (!Permitted("FilePrint")) return false;
-    QVariantHash params;
+    orvo::ReportParams params;
     QString title;
     Routine routine = nullptr;
     const QString id = QString::number(GridRecordID);
@@ -113,14 +113,14 @@ bool frmMain::FilePrint_Action()
         if (confidential)
             MessageBox(kIconCaution, QStringLiteral("Staff information is confidential and will not be included"),
                        QString(), QString(), QString(), QString(), 1);
-        params.insert(QStringLiteral("ShowStaff"), !confidential);
+        params.Insert(QStringLiteral("ShowStaff"), !confidential);
         if (GridItemType == ItemType::Bunk) {
             routine = &frmMain::PrintBunkSchedules;
-            params.insert(QStringLiteral("BunkList"), id);
+            params.Insert(QStringLiteral("BunkList"), id);
             title = Data::BunkWord + QStringLiteral(" Schedules");
         } else {
             routine = &frmMain::PrintActivitySchedules;
-            params.insert(QStringLiteral("List"), id);
+            params.Insert(QStringLiteral("List"), id);
             title = QStringLiteral("Activity Schedules");
         }
     } else if (GridItemType == ItemType::Staff && radCamper[0]->isChecked()) {
@@ -131,7 +131,7 @@ bool frmMain::FilePrint_Action()
             return false;
         }
         routine = &frmMain::PrintStaffSchedules;
-        params.insert(QStringLiteral("StaffList"), id);
+        params.Insert(QStringLiteral("StaffList"), id);
         title = QStringLiteral("Staff Schedules");
     } else if (GridItemType == ItemType::Staff) {
         const int answer =
@@ -140,7 +140,7 @@ bool frmMain::FilePrint_Action()
         title = QStringLiteral("Camper Schedules");
         if (answer == 1) {
             routine = &frmMain::PrintCamperSchedules;
-            params.insert(QStringLiteral("StaffList"), id);
+            params.Insert(QStringLiteral("StaffList"), id);
         } else if (answer == 2) {
             const std::optional<qint64> camperBunk = People::PersonBunkID(GridRecordID);
             if (!camperBunk) return false;
@@ -151,7 +151,7 @@ bool frmMain::FilePrint_Action()
                 return false;
             }
             routine = &frmMain::PrintCamperBunkSchedules;
-            params.insert(QStringLiteral("BunkList"), QString::number(bunk));
+            params.Insert(QStringLiteral("BunkList"), QString::number(bunk));
         } else {
             return false;
         }
@@ -159,58 +159,50 @@ bool frmMain::FilePrint_Action()
         // Nothing printable is shown.
         return true;
     }
-    params.insert(QStringLiteral("Callback"), QVariant::fromValue(Bound(this, routine)));
-    params.insert(QStringLiteral("DayBegin"), Data::DayBegin);
-    params.insert(QStringLiteral("DayEnd"), Data::DayEnd);
-
-    orvo::Graphics* g = nullptr;
-    const bool opened = orvo::OpenOutput(g, title, orvo::kOrientationLandscape, false, params, true);
-    // A redirection to the screen shows on the toolbar.
-    ShowOutputKind();
-    if (!opened || !g) return false;
-    (this->*routine)(*g, params);
-    return orvo::CloseOutput();
+    params.SetCallback(Bound(this, routine));
+    params.Insert(orvo::kDayBeginKey, Data::DayBegin);
+    params.Insert(orvo::kDayEndKey, Data::DayEnd);
+    return orvo::RunReport(title, orvo::kOrientationLandscape, false, params, true);
 }
 
-void frmMain::PrintBunkSchedules(orvo::Graphics& g, const QVariantHash& params)
+bool frmMain::PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    PrintList(g, params, QStringLiteral("BunkList"), ItemType::Bunk, false);
+    return PrintList(g, params, QStringLiteral("BunkList"), ItemType::Bunk, false);
 }
 
-void frmMain::PrintStaffSchedules(orvo::Graphics& g, const QVariantHash& params)
+bool frmMain::PrintStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    PrintList(g, params, QStringLiteral("StaffList"), ItemType::Staff, false);
+    return PrintList(g, params, QStringLiteral("StaffList"), ItemType::Staff, false);
 }
 
-void frmMain::PrintCamperSchedules(orvo::Graphics& g, const QVariantHash& params)
+bool frmMain::PrintCamperSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    PrintList(g, params, QStringLiteral("StaffList"), ItemType::Staff, true);
+    return PrintList(g, params, QStringLiteral("StaffList"), ItemType::Staff, true);
 }
 
-void frmMain::PrintActivitySchedules(orvo::Graphics& g, const QVariantHash& params)
+bool frmMain::PrintActivitySchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    PrintList(g, params, QStringLiteral("List"), ItemType::ActActLoc, false);
+    return PrintList(g, params, QStringLiteral("List"), ItemType::ActActLoc, false);
 }
 
-void frmMain::PrintCamperBunkSchedules(orvo::Graphics& g, const QVariantHash& params)
+bool frmMain::PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    QVariantHash campers = params;
     QList<qint64> staffIds;
-    if (!SchedulePrint::CampersOfBunks(IdList(params, QStringLiteral("BunkList")), staffIds)) return;
+    if (!SchedulePrint::CampersOfBunks(IdList(params, QStringLiteral("BunkList")), staffIds)) return false;
     QStringList ids;
     for (const qint64 id : std::as_const(staffIds)) ids.push_back(QString::number(id));
-    campers.insert(QStringLiteral("StaffList"), ids.join(QLatin1Char(',')));
-    PrintList(g, campers, QStringLiteral("StaffList"), ItemType::Staff, true);
+    params.Insert(QStringLiteral("StaffList"), ids.join(QLatin1Char(',')));
+    return PrintList(g, params, QStringLiteral("StaffList"), ItemType::Staff, true);
 }
 
-void frmMain::PrintList(orvo::Graphics& g, const QVariantHash& params, const QString& key, qint64 itemType,
+bool frmMain::PrintList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType,
                         bool camper)
 {
     const QList<qint64> ids = IdList(params, key);
-    if (ids.isEmpty()) return;
-    const qint64 dayBegin = params.value(QStringLiteral("DayBegin")).toLongLong();
-    const qint64 dayEnd = params.value(QStringLiteral("DayEnd")).toLongLong();
-    const bool showStaff = params.value(QStringLiteral("ShowStaff"), true).toBool();
+    if (ids.isEmpty()) return true;
+    const qint64 dayBegin = params.Value(orvo::kDayBeginKey, 0).toLongLong();
+    const qint64 dayEnd = params.Value(orvo::kDayEndKey, 0).toLongLong();
+    const bool showStaff = params.Value(QStringLiteral("ShowStaff"), true).toBool();
 
     // The window's grid is drawn again afterwards; what its drawing depends
     // on beyond the tables is kept.
@@ -229,6 +221,7 @@ void frmMain::PrintList(orvo::Graphics& g, const QVariantHash& params, const QSt
     Data::GridTop = top;
     Data::GridRowHeight = rowHeight;
     UpdateGrid();
+    return true;
 }
 
 void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, bool camper, qint64 dayBegin,
@@ -250,8 +243,9 @@ void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, boo
 
     GridItemType = itemType;
     GridRecordID = recordId;
-    auto* pages = dynamic_cast<orvo::PageGraphics*>(&run.Out);
-    const bool csv = orvo::OpenOutputKind() == orvo::kPrintToCSV;
+    orvo::Graphics& g = run.Out;
+    // The grid is drawn where the output has a surface, listed cell by cell where it has none.
+    const bool drawn = g.Painter() != nullptr;
 
     for (qint64 from = first; from <= last; from += kDaysPerPage) {
         const qint64 to = std::min(last, from + kDaysPerPage - 1);
@@ -262,23 +256,26 @@ void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, boo
         frame.Camper = camper;
         const QString dates = DayText(from) + QStringLiteral(" - ") + DayText(to);
 
-        if (pages) {
-            if (run.Started) pages->NewPage();
+        if (drawn) {
+            if (run.Started) orvo::NewPage(g);
             run.Started = true;
-            QPainter& p = pages->Painter();
-            QFont font = p.font();
-            font.setBold(true);
-            p.setFont(font);
-            pages->Write(name + QLatin1Char('\n'));
-            font.setBold(false);
-            p.setFont(font);
-            pages->Write(dates + QLatin1Char('\n'));
-            if (!staff.isEmpty()) pages->Write(staff + QLatin1Char('\n'));
+            orvo::BoldFont(g, true);
+            orvo::Print(g, name);
+            orvo::BoldFont(g, false);
+            orvo::NewLine(g);
+            orvo::Print(g, dates);
+            orvo::NewLine(g);
+            if (!staff.isEmpty()) {
+                orvo::Print(g, staff);
+                orvo::NewLine(g);
+            }
 
             // The grid fills the rest of the page at the size it has on the
             // screen, scaled to the page's width.
-            const QRectF area(0, pages->TextTop() + 4, pages->PageSize().width(),
-                              pages->PageSize().height() - pages->TextTop() - 4);
+            QPainter& p = *g.Painter();
+            const qreal top = orvo::CursorY + 4;
+            const QRectF area(orvo::LeftMarginDots, orvo::TopMarginDots + top, orvo::PageWidth(g),
+                              orvo::PageHeight(g) - top);
             const qreal natural =
                 static_cast<qreal>(Data::GridMarginWidth + Data::GridColumnWidth * frame.Days + 2);
             const qreal scale = area.width() / natural;
@@ -298,7 +295,7 @@ void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, boo
             continue;
         }
 
-        // A text output: the heading, then one line per filled cell.
+        // No surface: the heading, then one row per filled cell.
         frame.Size = QSize(kTextGridWidth, kTextGridHeight);
         QPicture scratch;
         {
@@ -310,16 +307,19 @@ void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, boo
             DrawGrid(p);
             printing_ = nullptr;
         }
-        if (run.Started) orvo::NewLine(run.Out, 1);
+        if (run.Started) orvo::NewLine(g);
         run.Started = true;
-        const auto line = [&](const QStringList& fields) {
-            QStringList out;
-            for (const QString& field : fields) out.push_back(csv ? orvo::CsvField(field) : field);
-            orvo::Print(run.Out, out.join(csv ? QStringLiteral(",") : QStringLiteral("\t")), 0, false);
-            orvo::NewLine(run.Out, 1);
+        // Each row one line or record: its fields at tab stops.
+        const auto row = [&g](const QStringList& fields) {
+            static constexpr qint64 kStops[] = {0, 12, 25, 50, 75};
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                if (i > 0) orvo::Tab(g, kStops[std::min<qsizetype>(i, 4)]);
+                orvo::Print(g, fields[i]);
+            }
+            orvo::NewLine(g);
         };
-        line({name, dates});
-        if (!staff.isEmpty()) line({staff});
+        row({name, dates});
+        if (!staff.isEmpty()) row({staff});
         const qint64 rows = static_cast<qint64>(GridRowToPerID.size());
         for (qint64 day = GridCol1Day; day <= GridLastColDay && day <= CEvents.LastDay(); ++day) {
             for (qint64 r = 0; r < rows && r <= CEvents.LastRow(); ++r) {
@@ -332,7 +332,7 @@ void frmMain::PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, boo
                     for (const QString& text : {EventText1.value(cell), EventText2.value(cell), EventText3.value(cell)})
                         if (!text.isEmpty()) fields.push_back(text);
                 }
-                line(fields);
+                row(fields);
             }
         }
     }

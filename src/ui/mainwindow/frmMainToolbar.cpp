@@ -10,7 +10,7 @@
 #include "app/Menus.h"
 #include "camplife/frmMainMed.h"
 #include "data/Data.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -18,13 +18,6 @@
 #include <initializer_list>
 
 namespace {
-
-// Output kinds with a toggle of their own.
-constexpr qint64 kPrintToPrinter = 1;
-constexpr qint64 kPrintToScreen = 2;
-constexpr qint64 kPrintToText = 3;
-constexpr qint64 kPrintToCSV = 4;
-constexpr qint64 kPrintToPDF = 6;
 
 // The clicked button down and the others of its group up, in the group's
 // order; a click on the button already down leaves it down.
@@ -39,31 +32,31 @@ void PressOnly(std::initializer_list<QToolButton*> group, QToolButton* clicked)
 
 void frmMain::tbPrinter_Action(QToolButton* sender)
 {
-    Data::PrintTo = kPrintToPrinter;
+    Data::PrintTo = orvo::kPrinter;
     PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
 }
 
 void frmMain::tbScreen_Action(QToolButton* sender)
 {
-    Data::PrintTo = kPrintToScreen;
+    Data::PrintTo = orvo::kScreen;
     PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
 }
 
 void frmMain::tbText_Action(QToolButton* sender)
 {
-    Data::PrintTo = kPrintToText;
+    Data::PrintTo = orvo::kTextFile;
     PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
 }
 
 void frmMain::tbCSV_Action(QToolButton* sender)
 {
-    Data::PrintTo = kPrintToCSV;
+    Data::PrintTo = orvo::kCSVFile;
     PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
 }
 
 void frmMain::tbPDF_Action(QToolButton* sender)
 {
-    Data::PrintTo = kPrintToPDF;
+    Data::PrintTo = orvo::kPDFFile;
     PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
 }
 

@@ -13,6 +13,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
+#include "orvo/Orvo.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST_F(ConnectTest, AnUnreadableOpeningDateStopsAfterTheWords)
 {
     SetParam(QStringLiteral("OpenDate"), QStringLiteral("next summer"));
     SetParam(QStringLiteral("BunkWord"), QStringLiteral("Cabin"));
+    SetParam(QStringLiteral("DatabaseTitle"), QStringLiteral("Camp Lakeside 2026"));
     Data::OpenDate = QDateTime();
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Cannot read camp opening date, it may be in the wrong format.  Contact your data "
@@ -127,6 +129,7 @@ TEST_F(ConnectTest, AnUnreadableOpeningDateStopsAfterTheWords)
     EXPECT_FALSE(Data::ConnectDatabase());
     EXPECT_TRUE(Data::DBConnected);
     EXPECT_EQ(Data::BunkWord, QStringLiteral("Cabin"));
+    EXPECT_EQ(orvo::ReportHeading, QStringLiteral("Camp Lakeside 2026")) << "the heading reports centre";
 }
 
 TEST_F(ConnectTest, AMissingWordReadsAsTheErrorTextAndTheConnectionSucceeds)

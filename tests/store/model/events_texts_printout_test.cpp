@@ -3,7 +3,8 @@
 #include "model/events_fixture.h"
 
 #include "model/Events.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
+#include "support/ScriptedOutput.h"
 
 using namespace EventsFixture;
 
@@ -17,15 +18,19 @@ protected:
     {
         DatabaseTest::SetUp();
         camp = MakeCamp();
-        orvo::ReportFooter = QStringLiteral("Printed now");
+        Data::PrintPriv = true;
     }
+    // The printout as a text file, its footer read as "Printed now".
     QString Print(qint64 eventId)
     {
-        orvo::TextGraphics g;
-        orvo::CursorX = 0;
-        Events::PrintCampersNextPeriod(g, {{QStringLiteral("EventID"), eventId}});
-        return g.Text;
+        orvo::ReportParams params;
+        params.Insert(QStringLiteral("EventID"), eventId);
+        params.SetCallback(&Events::PrintCampersNextPeriod);
+        QString text = RunToFile(*output, params, orvo::kTextFile);
+        if (!orvo::ReportFooter.isEmpty()) text.replace(orvo::ReportFooter, QStringLiteral("Printed now"));
+        return text;
     }
+    ScopedOutput output;
     // One camper line on an 80-column page: tabs to columns 20 and 28.
     static QString Line(const QString& camper, const QString& bunk, const QString& event)
     {
@@ -98,7 +103,7 @@ TEST_F(CampersNextPeriodTest, AnEventWithoutCampersPrintsTitlesAndFooter)
                                 kEnd + QStringLiteral("Printed now"));
 }
 
-TEST_F(CampersNextPeriodTest, AFailedListQueryKeepsTheTitlesWithoutFooter)
+TEST_F(CampersNextPeriodTest, AFailedListQueryLeavesNoFile)
 {
     const qint64 event = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
     CamperTicket(event, Camper(QStringLiteral("Cy"), QStringLiteral("Dunn"), 0));
@@ -112,26 +117,7 @@ TEST_F(CampersNextPeriodTest, AFailedListQueryKeepsTheTitlesWithoutFooter)
         text = Print(event);
     }
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE act_away TO act"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Campers' Schedule for "))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Printed now"))) << text.toStdString();
-}
-
-// ---- The text output ------------------------------------------------------------------------
-
-TEST(TextOutput, TabsPadToColumnsAndNeverMoveLeft)
-{
-    orvo::ResetGlobals();
-    orvo::TextGraphics g;
-    orvo::Print(g, QStringLiteral("0123456789"), 0, false);
-    orvo::Tab(g, 50);  // column 40
-    orvo::Print(g, QStringLiteral("x"), 0, false);
-    orvo::Tab(g, 50);  // past it: a new line, then 40 blanks
-    orvo::Tab(g, 0);   // nothing
-    orvo::NewLine(g, 3);
-    EXPECT_EQ(g.Text, QStringLiteral("0123456789") + QString(30, QLatin1Char(' ')) + QStringLiteral("x") + kEnd +
-                          QString(40, QLatin1Char(' ')) + kEnd + kEnd + kEnd);
-    EXPECT_EQ(orvo::CursorX, 0);
-    EXPECT_EQ(orvo::CursorY, 4);
+    EXPECT_TRUE(text.isEmpty()) << "a failed query writes no file: " << text.toStdString();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "data/Connect.h"
 #include "data/Data.h"
 #include "model/People.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 

@@ -12,7 +12,7 @@
 #include "data/Data.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
 #include "session/Globals.h"

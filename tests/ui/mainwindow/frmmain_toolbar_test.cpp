@@ -7,7 +7,7 @@
 
 #include "controls/TabButton.h"
 #include "mainwindow/MainControls.h"
-#include "reports/Output.h"
+#include "orvo/Orvo.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,6 +5,8 @@
 
 #include "mainwindow/GridEditFixture.h"
 
+#include "support/ScriptedOutput.h"
+
 using namespace GridEditTest;
 
 namespace {
@@ -504,16 +506,23 @@ TEST_F(GridMenu, WindowsAndNavigation)
     prompter->Expect(QStringLiteral("This is not available yet."));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
     std::vector<std::pair<WindowId, qint64>> opened;
-    for (WindowId window : {WindowId::EventReport, WindowId::CampersNextPeriod, WindowId::FindStaff})
+    for (WindowId window : {WindowId::EventReport, WindowId::FindStaff})
         frmMain::SetOpener(window, [&opened, window](frmMain&, qint64 id) {
             opened.push_back({window, id});
             return true;
         });
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report")));
-    ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report Campers Next Period")));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
-    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{
-                          {WindowId::EventReport, e}, {WindowId::CampersNextPeriod, e}, {WindowId::FindStaff, e}}));
+    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{{WindowId::EventReport, e}, {WindowId::FindStaff, e}}));
+    // The campers' next-period printout runs on the output chosen.
+    {
+        ScopedOutput output;
+        Data::PrintTo = orvo::kTextFile;
+        Data::PrintPriv = true;
+        ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report Campers Next Period")));
+        EXPECT_TRUE(output->FileText().startsWith(QStringLiteral("Campers' Schedule for "))) << output->FileText().toStdString();
+        Data::PrintTo = orvo::kScreen;
+    }
 
     // Show Staff opens a tab per person (reusing an open one), the last current.
     window->FindTab(ItemType::Staff, ann);

@@ -15,6 +15,7 @@
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
+#include "reports/frmViewer.h"
 #include "model/events_fixture.h"
 #include "setup/frmDBConnect.h"
 #include "support/DatabaseFixture.h"
@@ -196,6 +197,11 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     QWidget* preview2 = ReportWindow("frmViewer");
     QWidget* issues = ReportWindow("frmErrors");
     QWidget* editor = ReportWindow("frmEvent");
+    auto* preview = new frmViewer;
+    preview->show();
+    Data::AutoRefresh = true;
+    preview->swAutoRefresh->SetValue(true);
+    windows.emplace_back(preview);
 
     // The remembered login logs the user in again: no login dialog.
     const QString remembered = Base64(Data::PasswordDigest(3, kAdminPassword, kAdmin));
@@ -235,6 +241,13 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     }
     EXPECT_FALSE(Enabled(preview1, "cmdPrint"));
     EXPECT_TRUE(Enabled(issues, "cmdPrint"));
+    // A preview window of the program's own: frozen alike, and the option is off.
+    EXPECT_FALSE(preview->swAutoRefresh->Value());
+    EXPECT_FALSE(Data::AutoRefresh);
+    for (QWidget* control : {static_cast<QWidget*>(preview->swAutoRefresh), static_cast<QWidget*>(preview->cmdRefresh),
+                             static_cast<QWidget*>(preview->cmdPrint), static_cast<QWidget*>(preview->cmdDays)})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(preview->lblAutoRefresh->text().isEmpty());
     // An ordinary window is left alone.
     EXPECT_TRUE(editor->findChild<SwitchButton*>(QStringLiteral("swAutoRefresh"))->Value());
     for (const char* control : {"swAutoRefresh", "cmdRefresh", "cmdPrint", "cmdDays"})

@@ -13,7 +13,8 @@
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "mainwindow/MainControls.h"
-#include "reports/PageOutput.h"
+#include "orvo/Orvo.h"
+#include "support/ScriptedOutput.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -25,40 +26,6 @@
 namespace {
 
 using namespace EventsFixture;
-
-// The dialogs of the outputs, answered by the test.
-class ScriptedDialogs : public orvo::OutputDialogs {
-public:
-    QString FileName;           // what the save dialog answers ("" cancels)
-    bool PrinterAccepted = true;
-    QString PrinterFile;        // where the "printer" writes
-    int Printers = 0, Saves = 0, Previews = 0;
-    int PreviewPages = 0;
-    std::function<void(QPrinter&)> PreviewPaint;
-
-    bool SetUpPrinter(QPrinter& printer) override
-    {
-        ++Printers;
-        if (!PrinterAccepted) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PrinterFile);
-        return true;
-    }
-    QString LastTitle;
-    QString SaveFileName(const QString& title, const QString&) override
-    {
-        LastTitle = title;
-        ++Saves;
-        return FileName;
-    }
-    void ShowPreview(const QString&, const QPageLayout&, int pages, std::function<void(QPrinter&)> paint) override
-    {
-        ++Previews;
-        PreviewPages = pages;
-        PreviewPaint = std::move(paint);
-    }
-    int Uses() const { return Printers + Saves + Previews; }
-};
 
 QByteArray ReadFile(const QString& name)
 {
@@ -110,11 +77,7 @@ protected:
         }
         CamperTicket(first, ann);
 
-        dialogs = std::make_shared<ScriptedDialogs>();
-        previousDialogs = orvo::InstallOutputDialogs(dialogs);
-        ASSERT_TRUE(dir.isValid());
-        dialogs->FileName = dir.filePath(QStringLiteral("out"));
-        dialogs->PrinterFile = dir.filePath(QStringLiteral("printer.pdf"));
+        dialogs = std::make_unique<ScopedOutput>();
 
         window = frmMain::NewWindow();
         window->Grid->resize(700, 400);
@@ -125,7 +88,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmMain::ClearOpeners();
         frmMain::SetDatabaseCheck(nullptr);
-        orvo::InstallOutputDialogs(previousDialogs);
+        dialogs.reset();
         DatabaseTest::TearDown();
     }
 
@@ -134,13 +97,13 @@ protected:
         window->tabMain->SetCurrentButton(window->FindTab(itemType, id));
         window->radCamper[camper ? 1 : 0]->setChecked(true);
     }
-    QString Text() { return QString::fromUtf8(ReadFile(dialogs->FileName)); }
+    QString Text() { return QString::fromUtf8(ReadFile((*dialogs)->FileName)); }
+    int Uses() const { return (*dialogs)->Printers + (*dialogs)->Saves + int((*dialogs)->Previews.size()); }
 
     Camp camp;
     qint64 bunk = 0, counselor = 0, ann = 0, bob = 0, first = 0, second = 0;
     QTemporaryDir dir;
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    std::shared_ptr<orvo::OutputDialogs> previousDialogs;
+    std::unique_ptr<ScopedOutput> dialogs;
     frmMain* window = nullptr;
 };
 
@@ -148,12 +111,11 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
 {
     Show(ItemType::Bunk, bunk);
     const qint64 drawings = window->GridDrawings();
-    Data::PrintTo = orvo::kPrintToPDF;
+    Data::PrintTo = orvo::kPDFFile;
     EXPECT_TRUE(window->FilePrint_Action());
-    const QByteArray pdf = ReadFile(dialogs->FileName);
+    const QByteArray pdf = ReadFile((*dialogs)->FileName);
     EXPECT_EQ(PdfPages(pdf), 2) << "days 0..13, seven a page";
     EXPECT_TRUE(Landscape(pdf)) << MediaBox(pdf).width() << " x " << MediaBox(pdf).height();
-    EXPECT_EQ(orvo::LastPageCount(), 2);
     // The window's grid is drawn again for its own record.
     EXPECT_GT(window->GridDrawings(), drawings);
     EXPECT_EQ(window->ShownItemType(), ItemType::Bunk);
@@ -163,7 +125,7 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
     orvo::Orientation = orvo::kOrientationPortrait;
     Data::DayEnd = 6;
     EXPECT_TRUE(window->FilePrint_Action());
-    const QByteArray portrait = ReadFile(dialogs->FileName);
+    const QByteArray portrait = ReadFile((*dialogs)->FileName);
     EXPECT_TRUE(Portrait(portrait));
     EXPECT_EQ(PdfPages(portrait), 1) << "the active day range at the moment of printing";
 }
@@ -171,25 +133,25 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
 TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
 {
     Show(ItemType::ActActLoc, camp.ActLoc);
-    Data::PrintTo = orvo::kPrintToPrinter;
-    dialogs->PrinterAccepted = false;
+    Data::PrintTo = orvo::kPrinter;
+    (*dialogs)->PrinterAccepted = false;
     EXPECT_FALSE(window->FilePrint_Action());
-    EXPECT_FALSE(QFile::exists(dialogs->PrinterFile));
+    EXPECT_FALSE(QFile::exists((*dialogs)->PrinterFile));
 
-    dialogs->PrinterAccepted = true;
+    (*dialogs)->PrinterAccepted = true;
     EXPECT_TRUE(window->FilePrint_Action());
-    EXPECT_EQ(PdfPages(ReadFile(dialogs->PrinterFile)), 2);
+    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 2);
 
     // A cancelled save dialog writes nothing either.
-    Data::PrintTo = orvo::kPrintToPDF;
-    dialogs->FileName.clear();
+    Data::PrintTo = orvo::kPDFFile;
+    (*dialogs)->FileName.clear();
     EXPECT_FALSE(window->FilePrint_Action());
 }
 
 TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
 {
     Show(ItemType::Bunk, bunk);
-    Data::PrintTo = orvo::kPrintToPDF;
+    Data::PrintTo = orvo::kPDFFile;
     Data::PrintPriv = false;
     window->tbPDF->setChecked(true);
     {
@@ -197,26 +159,25 @@ TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
         prompter->Expect(QStringLiteral("You are not authorized to print, output is being redirected to the screen."));
         EXPECT_TRUE(window->FilePrint_Action());
     }
-    EXPECT_EQ(dialogs->Saves, 0);
-    EXPECT_EQ(dialogs->Previews, 1);
-    EXPECT_EQ(dialogs->PreviewPages, 2);
-    EXPECT_EQ(Data::PrintTo, orvo::kPrintToScreen);
-    EXPECT_TRUE(window->tbScreen->isChecked());
-    EXPECT_FALSE(window->tbPDF->isChecked());
+    EXPECT_EQ((*dialogs)->Saves, 0);
+    ASSERT_EQ((*dialogs)->Previews.size(), 1u);
+    ScriptedOutput::Preview& preview = *(*dialogs)->Previews[0];
+    EXPECT_EQ(preview.CurrentPage + 1, 2);
+    EXPECT_EQ(preview.Shown, QStringLiteral("2 Pages"));
+    EXPECT_EQ(Data::PrintTo, orvo::kScreen);
+    EXPECT_EQ((*dialogs)->ShownOutputKinds, 1) << "every main window's buttons follow";
 
-    // The preview runs the report again on its own pages.
-    ASSERT_TRUE(dialogs->PreviewPaint);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
-    dialogs->PreviewPaint(printer);
-    EXPECT_EQ(PdfPages(ReadFile(dir.filePath(QStringLiteral("preview.pdf")))), 2);
+    // The preview runs the report again on the printer once the right is there.
+    Data::PrintPriv = true;
+    preview.Rerun(true);
+    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 2);
+    EXPECT_EQ(Data::PrintTo, orvo::kScreen);
 }
 
 TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
 {
     Show(ItemType::Bunk, bunk);
-    Data::PrintTo = orvo::kPrintToText;
+    Data::PrintTo = orvo::kTextFile;
     Data::DayBegin = 7;
     EXPECT_TRUE(window->FilePrint_Action());
     const QString text = Text();
@@ -225,12 +186,12 @@ TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
     EXPECT_TRUE(text.contains(QStringLiteral("Archery"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Archery")), 1) << "only day 8 lies in the range";
 
-    Data::PrintTo = orvo::kPrintToCSV;
+    Data::PrintTo = orvo::kCSVFile;
     EXPECT_TRUE(window->FilePrint_Action());
     const QStringList lines = Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\"Cabin Cabin 1\",\""))) << lines.first().toStdString();
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("\"Archery"))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral(",ArcheryReg,"))) << "plain words stay unquoted: " << lines.last().toStdString();
 }
 
 TEST_F(PrintTest, ConfidentialStaffInformation)
@@ -249,7 +210,7 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
         {"not a number", QStringLiteral("yes"), false, false},
         {"missing", QString(), false, false},
     };
-    Data::PrintTo = orvo::kPrintToText;
+    Data::PrintTo = orvo::kTextFile;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='StaffConfidential'"));
@@ -270,8 +231,8 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
 
         // A staff member's schedule is refused outright.
         Show(ItemType::Staff, counselor);
-        QFile::remove(dialogs->FileName);
-        const int uses = dialogs->Uses();
+        QFile::remove((*dialogs)->FileName);
+        const int uses = Uses();
         {
             ScopedPrompter prompter;
             if (c.Confidential)
@@ -280,8 +241,8 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
                     kIconStop);
             EXPECT_EQ(window->FilePrint_Action(), !c.Confidential);
         }
-        EXPECT_EQ(dialogs->Uses(), uses + (c.Confidential ? 0 : 1)) << "no output at all when refused";
-        EXPECT_EQ(QFile::exists(dialogs->FileName), !c.Confidential);
+        EXPECT_EQ(Uses(), uses + (c.Confidential ? 0 : 1)) << "no output at all when refused";
+        EXPECT_EQ(QFile::exists((*dialogs)->FileName), !c.Confidential);
     }
 }
 
@@ -289,14 +250,14 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
 {
     Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("1"));
     Show(ItemType::Staff, ann, true);
-    Data::PrintTo = orvo::kPrintToText;
+    Data::PrintTo = orvo::kTextFile;
     const QString question = QStringLiteral("Print individual or Cabin?");
     for (int answer : {3, 0}) {
         ScopedPrompter prompter;
         prompter->Expect(question, answer, kIconQuestion);
         EXPECT_FALSE(window->FilePrint_Action());
     }
-    EXPECT_EQ(dialogs->Uses(), 0);
+    EXPECT_EQ(Uses(), 0);
     {
         ScopedPrompter prompter;
         prompter->Expect(question, 1);
@@ -330,42 +291,43 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
 TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
 {
     std::vector<bool> runs;
-    frmMain::SetDatabaseCheck([&runs](orvo::Graphics& g, const QVariantHash& params) {
-        runs.push_back(params.value(QStringLiteral("Repair")).toBool());
-        EXPECT_TRUE(params.value(QStringLiteral("Callback")).value<orvo::ReportCallback>());
+    frmMain::SetDatabaseCheck([&runs](orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*) {
+        runs.push_back(params.Value(QStringLiteral("Repair")).toBool());
+        EXPECT_TRUE(params.Callback());
         orvo::Print(g, QStringLiteral("No errors found"), 0, false);
+        return true;
     });
     Data::AdminPriv = true;
     Data::UpdatePriv = true;
 
     // The printer dialog cancelled: no check, nothing repaired.
-    Data::PrintTo = orvo::kPrintToPrinter;
-    dialogs->PrinterAccepted = false;
+    Data::PrintTo = orvo::kPrinter;
+    (*dialogs)->PrinterAccepted = false;
     EXPECT_FALSE(window->ToolsRepairDatabase_Action());
     EXPECT_TRUE(runs.empty());
 
-    Data::PrintTo = orvo::kPrintToText;
+    Data::PrintTo = orvo::kTextFile;
     EXPECT_TRUE(window->ToolsCheckDatabase_Action());
     EXPECT_TRUE(window->ToolsRepairDatabase_Action());
     EXPECT_EQ(runs, (std::vector<bool>{false, true}));
-    EXPECT_EQ(dialogs->LastTitle, QStringLiteral("Database Errors"));
+    EXPECT_EQ((*dialogs)->LastDefaultName, QStringLiteral("Database Errors.txt"));
     EXPECT_EQ(Text(), QStringLiteral("No errors found"));
 
     // Without a check routine the commands say so and open no output.
     frmMain::SetDatabaseCheck(nullptr);
-    const int uses = dialogs->Uses();
+    const int uses = Uses();
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("This is not available yet."));
     EXPECT_FALSE(window->ToolsCheckDatabase_Action());
-    EXPECT_EQ(dialogs->Uses(), uses);
+    EXPECT_EQ(Uses(), uses);
 }
 
 TEST_F(PrintTest, NothingShownPrintsNothing)
 {
-    Data::PrintTo = orvo::kPrintToPDF;
+    Data::PrintTo = orvo::kPDFFile;
     ScopedPrompter prompter;
     EXPECT_TRUE(window->FilePrint_Action());
-    EXPECT_EQ(dialogs->Uses(), 0);
+    EXPECT_EQ(Uses(), 0);
 }
 
 }  // namespace

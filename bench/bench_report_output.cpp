@@ -1,0 +1,110 @@
+// The report engine's speed: 20,000 Print + NewLine calls and 2,000
+// three-line StringHeight measures, each to a PDF file and to a preview;
+// the time and the pages made, against a goal of 2 s each.
+
+#include "BenchSupport.h"
+
+#include "data/Data.h"
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+#include "orvo/Viewer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int kMeasures = 2000;
+constexpr double kGoalSeconds = 2.0;
+
+class BenchOutput : public orvo::OutputDialogs {
+public:
+    QString File;
+    std::unique_ptr<orvo::Viewer> Preview;
+    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
+    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
+    QString SaveFileName(const QString&, const QString&) override { return File; }
+    void OpenFile(const QString&) override {}
+    orvo::Viewer* NewViewer() override
+    {
+        Preview = std::make_unique<orvo::Viewer>();
+        return Preview.get();
+    }
+    orvo::IssueList* NewIssueList() override { return nullptr; }
+    void ShowOutputKind() override {}
+};
+
+int PdfPages(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly)) return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf.readAll()).count(page));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    orvo::MapWindowsFonts();
+    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
+    orvo::FontName = QStringLiteral("Arial");
+    orvo::FontSize = 10;
+    orvo::Orientation = orvo::kOrientationAsReportAsks;
+    Data::PrintPriv = true;
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchOutput>();
+    output->File = dir.filePath(QStringLiteral("bench.pdf"));
+    orvo::InstallOutputDialogs(output);
+
+    const QString line = QStringLiteral("Camper Name, Bunk 12, Archery at the Range, period 3");
+    const QString threeLines = QStringLiteral("Archery Lessons\nThe Range\nCabin 1, Cabin 2, Cabin 3");
+    struct Work {
+        const char* Name;
+        std::function<void(orvo::Graphics&)> Calls;
+    };
+    const Work works[] = {
+        {"20,000 Print + NewLine", [&](orvo::Graphics& g) {
+             for (int i = 0; i < kLines; ++i) {
+                 orvo::Print(g, line);
+                 orvo::NewLine(g);
+             }
+         }},
+        {"2,000 three-line StringHeight", [&](orvo::Graphics& g) {
+             qint64 total = 0;
+             for (int i = 0; i < kMeasures; ++i) total += orvo::StringHeight(g, threeLines, 150);
+             if (total <= 0) out << "  (no height measured)\n";
+         }},
+    };
+    bool met = true;
+    for (const Work& work : works) {
+        for (const qint64 kind : {qint64(orvo::kPDFFile), qint64(orvo::kScreen)}) {
+            orvo::ReportParams params;
+            params.SetCallback([&work](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+                work.Calls(g);
+                return true;
+            });
+            QElapsedTimer timer;
+            timer.start();
+            const bool ran = orvo::RunReport(QStringLiteral("Bench"), orvo::kOrientationPortrait, false, params, true, kind);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            const int pages = kind == orvo::kPDFFile ? PdfPages(output->File)
+                                                     : int(output->Preview ? output->Preview->CurrentPage + 1 : 0);
+            const bool ok = ran && seconds < kGoalSeconds;
+            met = met && ok;
+            out << work.Name << (kind == orvo::kPDFFile ? " to PDF: " : " to the preview: ") << QString::number(seconds, 'f', 3)
+                << " s, " << pages << " pages" << (ok ? "" : "  (goal: under 2 s)") << Qt::endl;
+        }
+    }
+    orvo::InstallOutputDialogs(nullptr);
+    return met ? 0 : 1;
+}

@@ -1,0 +1,167 @@
+// The engine's state, its text layout and the module's start values.
+
+#include "orvo/Engine.h"
+#include "orvo/Viewer.h"
+
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "session/Debug.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace orvo {
+
+// Options: their start values are in their registration rows (session/Options.cpp).
+qint64 Orientation;
+double MarginTop, MarginBottom, MarginLeft, MarginRight;
+QString FontName;
+qint64 FontSize;
+QColor TextColor = Qt::black;
+
+qint64 CursorX = 0, CursorY = 0;
+qint64 HorizontalResolution = 0, VerticalResolution = 0;
+qint64 LeftMarginDots = 0, TopMarginDots = 0;
+qint64 PrintableWidth = 0, PrintableHeight = 0;
+qint64 LineHeight = 0;
+qint64 TextColumns = 0;
+QString ReportFooter;
+QString ReportHeading;
+Viewer* CurrentViewer = nullptr;
+
+Graphics Graphics::Canvas(QPainter& painter, int width)
+{
+    Graphics g;
+    g.painter_ = &painter;
+    g.canvasWidth_ = std::max(0, width);
+    const QFont font = painter.font();
+    g.canvasFontSize_ = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    return g;
+}
+
+qint64 KindFor(const Graphics& g)
+{
+    if (g.IsCanvas()) return kCamperView;
+    const qint64 kind = Data::PrintTo;
+    return kind >= kPrinter && kind <= kCamperView ? kind : kIssueList;
+}
+
+void SetReportFooter()
+{
+    // The long date and the time with seconds, on the locale's clock.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    const bool twelveHours = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"), Qt::CaseInsensitive);
+    ReportFooter = QStringLiteral("Printed ") + LongDateText(now) + QLatin1Char(' ') +
+                   locale.toString(now.time(), twelveHours ? QStringLiteral("h:mm:ss AP") : QStringLiteral("HH:mm:ss"));
+    engine::Trace(QStringLiteral("orvo.SetReportFooter"));
+}
+
+void ResetGlobals()
+{
+    CursorX = CursorY = 0;
+    HorizontalResolution = VerticalResolution = 0;
+    LeftMarginDots = TopMarginDots = 0;
+    PrintableWidth = PrintableHeight = 0;
+    LineHeight = 0;
+    TextColumns = 0;
+    TextColor = Qt::black;
+    ReportFooter.clear();
+    ReportHeading.clear();
+    if (engine::Current().Kind != 0) DiscardOutput();
+    CurrentViewer = nullptr;
+}
+
+void MapWindowsFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
+}
+
+namespace engine {
+
+OpenState& Current()
+{
+    static OpenState state;
+    return state;
+}
+
+bool Tracing() { return Data::DebugInfo; }
+
+void Trace(const QString& line)
+{
+    if (Data::DebugInfo) Debug::Print(line);
+}
+
+const QString& LineEnd()
+{
+#ifdef Q_OS_WIN
+    static const QString end = QStringLiteral("\r\n");
+#else
+    static const QString end = QStringLiteral("\n");
+#endif
+    return end;
+}
+
+QFont MakeFont(const QString& family, qreal size)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    return font;
+}
+
+LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
+    const QFontMetricsF metrics(font);
+    LaidText laid;
+    laid.Step = metrics.lineSpacing();
+    const QStringList paragraphs = text.split(lineEnds);
+    for (const QString& paragraph : paragraphs) {
+        const qreal whole = metrics.horizontalAdvance(paragraph);
+        laid.Width = std::max(laid.Width, whole);
+        if (width <= 0 || whole <= width) {
+            laid.Lines << paragraph;
+        } else if (condense) {
+            laid.Lines << metrics.elidedText(paragraph, Qt::ElideRight, width);
+        } else {
+            QTextLayout layout(paragraph, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                QString part = paragraph.mid(line.textStart(), line.textLength());
+                // The blanks a line was broken at go; a paragraph's own indent stays.
+                while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+                if (line.textStart() > 0)
+                    while (!part.isEmpty() && part.front().isSpace()) part.remove(0, 1);
+                laid.Lines << part;
+            }
+            layout.endLayout();
+        }
+    }
+    return laid;
+}
+
+qint64 LineHeightOf(const QFont& font) { return static_cast<qint64>(LayOut(font, QStringLiteral("A"), 100, false).Height()); }
+
+void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
+{
+    qreal y = baseline;
+    for (const QString& line : text.Lines) {
+        if (!line.isEmpty()) painter.drawText(QPointF(x, y), line);
+        y += text.Step;
+    }
+}
+
+}  // namespace engine
+}  // namespace orvo

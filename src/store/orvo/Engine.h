@@ -1,0 +1,68 @@
+#pragma once
+// Inside the report engine: the open output and helpers the primitives share.
+
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+
+#include <QFont>
+#include <QSaveFile>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+
+namespace orvo::engine {
+
+struct OpenState {
+    qint64 Kind = 0;
+    QString Title;
+    std::unique_ptr<PrintJob> Job;
+    std::unique_ptr<QSaveFile> File;
+    std::unique_ptr<QPdfWriter> Pdf;
+    QPagedPaintDevice* Device = nullptr;
+    std::unique_ptr<QPainter> Painter;
+    QString Text;             // what a text or CSV file receives
+    Viewer* Preview = nullptr;  // the preview being drawn
+    bool NewPreview = false;    // made by this opening (a discard closes it)
+    Graphics Surface;
+};
+
+OpenState& Current();
+
+// One trace line, only with Data::DebugInfo on (numbers, never printed text).
+void Trace(const QString& line);
+bool Tracing();
+
+// The line end written to text and CSV files.
+const QString& LineEnd();
+
+// A font of the family at a size in units (pixel sizes: 72 units an inch).
+QFont MakeFont(const QString& family, qreal size);
+
+// Text laid out as the primitives draw and measure it: lines split at line
+// ends, each wrapped at the width (0: not wrapped) or, condensed, cut to it
+// with an ellipsis; lines one line step apart.
+struct LaidText {
+    QStringList Lines;
+    qreal Step = 0;
+    qreal Width = 0;   // the widest line as written, before wrapping
+    qreal Height() const { return Step * Lines.size(); }
+};
+LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense);
+// The line height of a font: the laid-out height of "A", cut to a whole number.
+qint64 LineHeightOf(const QFont& font);
+// Draws laid-out text, its first baseline at (x, baseline).
+void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline);
+
+// The preview's next page (the engine's painter moves to it).
+void ViewerNewPage(Viewer& viewer);
+// The next sheet of a printer or PDF output.
+void NextSheet();
+
+// Opening and running on an existing preview (its re-run).
+bool OpenOnViewer(Graphics*& g, Viewer& viewer);
+bool Run(qint64 kind, const std::function<bool(Graphics*&)>& open, ReportParams params, IssueSink* const& issues,
+         bool keepPreviewOnFailure);
+
+}  // namespace orvo::engine

@@ -1,0 +1,173 @@
+#pragma once
+// The report output engine. One output is current at a time: the printer, the
+// on-screen preview, a text, CSV or PDF file, the issue list, or a canvas that
+// a window hands in (the camper view). Report routines write through the
+// primitives below, which give each call its meaning on the current output;
+// routines never ask which output that is.
+//
+// Units are 72 to the inch on printer, PDF and preview (a point is a unit);
+// characters across and lines down on a text file; fields across on a CSV
+// file. The cursor counts from the top-left corner of the printable area and
+// a text's baseline lies one line height below CursorY.
+//
+// A run: RunReport opens the output of kind Data::PrintTo, calls the
+// routine kept under "Callback" in the params, and closes the output; when the
+// routine fails or throws nothing is kept (no file, no preview, the print job
+// aborted). Windows (printer dialog, save dialog, preview, issue list) come
+// through the OutputDialogs seam (orvo/Seams.h).
+
+#include "orvo/OutputKind.h"
+#include "orvo/ReportParams.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QPainter;
+
+namespace orvo {
+
+class IssueSink;
+class Viewer;
+
+// The surface a report routine draws on. On printer, PDF and preview it holds
+// the painter of the current page (a page break on the preview swaps it); on
+// text, CSV and the issue list it holds none. A window that draws a report on
+// its own canvas makes one with Canvas(): every primitive called with it acts
+// on that canvas, whatever Data::PrintTo says.
+class Graphics {
+public:
+    Graphics() = default;
+    // The painter's font size when it is handed in is the size RestoreFontSize returns to.
+    static Graphics Canvas(QPainter& painter, int width);
+
+    QPainter* Painter() const { return painter_; }
+    bool IsCanvas() const { return canvasWidth_ >= 0; }
+    int CanvasWidth() const { return canvasWidth_; }
+    qreal CanvasFontSize() const { return canvasFontSize_; }
+    void SetPainter(QPainter* painter) { painter_ = painter; }
+
+private:
+    QPainter* painter_ = nullptr;
+    int canvasWidth_ = -1;
+    qreal canvasFontSize_ = 0;
+};
+
+// ---- State (readable by routines; set by the options and the open call) ----
+
+// Options (registration rows in session/Options.cpp).
+extern qint64 Orientation;                                 // kOrientation* code
+extern double MarginTop, MarginBottom, MarginLeft, MarginRight;  // inches
+extern QString FontName;                                   // base font on printer and PDF
+extern qint64 FontSize;                                    // base size, points
+extern QColor TextColor;
+
+extern qint64 CursorX, CursorY;
+extern qint64 HorizontalResolution, VerticalResolution;    // 72 on paper, PDF, preview; 1 on text and CSV
+extern qint64 LeftMarginDots, TopMarginDots;               // offsets the primitives add on printer and PDF
+extern qint64 PrintableWidth, PrintableHeight;             // printer and PDF
+extern qint64 LineHeight;                                  // printer and PDF
+extern qint64 TextColumns;                                 // 80 / 132 on text, 32767 on CSV
+extern QString ReportFooter;                               // "Printed " and the time of the run
+extern QString ReportHeading;                              // the database title
+// The preview being drawn (nullptr when none).
+extern Viewer* CurrentViewer;
+
+// The kind the primitives act on for g (the canvas, or Data::PrintTo).
+qint64 KindFor(const Graphics& g);
+
+// ---- Opening and closing ----
+
+// Opens the output of kind Data::PrintTo; g then points at the surface to
+// draw on (valid until CloseOutput or Discard). False, with nothing open, when
+// the user cancels a dialog, a file cannot be created or the printable area is
+// too small (each told). Without the print right every kind but the screen
+// goes to the screen, with a caution; Data::PrintTo stays 2 afterwards.
+bool OpenOutput(Graphics*& g, const QString& title, qint64 orientation, bool force, const ReportParams& params,
+                bool rerunnable);
+// Finishes the output: the print job goes out, the file is written whole (a
+// PDF is then opened), the preview shows its page count.
+void CloseOutput();
+// Drops the open output: no file is written, the preview closes, the print
+// job is aborted.
+void DiscardOutput();
+// True between OpenOutput and CloseOutput / DiscardOutput.
+bool OutputOpen();
+void SetReportFooter();
+
+// Opens the output, runs the params' callback, closes it. Data::PrintTo is
+// set to `kind` for the run when one is given and put back on every way out
+// (a redirect to the screen for want of the print right stays). Discards the
+// output when the routine returns false or throws (the exception goes on).
+// True when the report ran and its output was closed.
+bool RunReport(const QString& title, qint64 orientation, bool force, ReportParams params, bool rerunnable,
+               qint64 kind = 0);
+// Runs an issue report into a new issue list (Data::PrintTo 5 for the run).
+bool RunIssueReport(const QString& title, ReportParams params, bool rerunnable);
+// True while a report routine runs.
+bool ReportRunning();
+
+// ---- Cursor, lines, tabs, pages ----
+
+void MoveTo(Graphics& g, qint64 x, qint64 y);
+// Draws or writes the text at the cursor; a width above 0 wraps (condense:
+// cut to one line of that width, ending in an ellipsis). Lines of a text
+// joined by line ends go one below the other at StringHeight's spacing.
+void Print(Graphics& g, const QString& text, double width = 0, bool condense = false);
+// count lines down (0 means 1; a negative count moves up, writing nothing on text files).
+void NewLine(Graphics& g, qint64 count = 0);
+void Tab(Graphics& g, qint64 percent);
+void NewPage(Graphics& g);
+bool SpaceAvailable(const Graphics& g, qint64 needed);
+QString BuildString(const QString& text, qint64 count);
+qint64 PageWidth(const Graphics& g);
+qint64 PageHeight(const Graphics& g);
+
+// ---- Fonts and measures ----
+
+void SetFontSize(Graphics& g, qint64 size);
+void ChangeFontSize(Graphics& g, qint64 delta);
+void RestoreFontSize(Graphics& g);
+void BoldFont(Graphics& g, bool on);
+void UnderLineFont(Graphics& g, bool on);
+// The surface's font family and size (points); nothing on text and CSV.
+void SetFontName(Graphics& g, const QString& family);
+QString CurrentFontName(const Graphics& g);
+qint64 CurrentFontSize(const Graphics& g);
+qint64 StringWidth(Graphics& g, const QString& text);
+qint64 StringHeight(Graphics& g, const QString& text, qint64 width);
+
+// ---- Aligned and turned text ----
+
+void Center(Graphics& g, const QString& text, bool shrink);
+void Right(Graphics& g, const QString& text);
+// A text turned a quarter turn (reading upward), starting at the cursor and
+// standing right of it; the cursor stays.
+void Print90(Graphics& g, const QString& text, qint64 alignment = 4);
+
+// ---- Lines, boxes, barcodes (nothing on text and CSV files) ----
+
+void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+void FillRect(Graphics& g, const QColor& colour, qint64 x, qint64 y, qint64 width, qint64 height);
+// A Code 128 symbol at the cursor (printable-area coordinates, as Print),
+// one unit a module, height units tall (0 means 15). Nothing on text and CSV.
+void Barcode(Graphics& g, const QString& text, bool showText = false, qint64 height = 0);
+
+// ---- Issue list ----
+
+// One finding; nothing unless issues is set and the output is the issue list.
+void AddIssue(IssueSink* issues, qint64 itemType, qint64 recordId, const QString& text);
+// One finding a non-empty line: "label: line".
+void AddIssueLines(IssueSink* issues, qint64 itemType, qint64 recordId, const QString& label,
+                   const QStringList& lines);
+
+// ---- Module ----
+
+// The writing state back to its initial values (the options are reset with
+// the other options by Data::ResetGlobals).
+void ResetGlobals();
+// Reports name Windows fonts; the Liberation fonts have their metrics.
+void MapWindowsFonts();
+
+}  // namespace orvo

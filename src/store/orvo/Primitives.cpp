@@ -1,0 +1,478 @@
+// Cursor, lines, tabs, pages, fonts, measures and aligned text on every kind
+// of output.
+
+#include "orvo/Engine.h"
+#include "orvo/Viewer.h"
+
+#include "data/Data.h"
+#include "data/TextHelpers.h"
+#include "session/Debug.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace orvo {
+
+namespace {
+
+using engine::Trace;
+
+constexpr qint64 kEndlessPage = 1000000;
+
+qint64 Whole(qreal value) { return static_cast<qint64>(std::trunc(value)); }
+
+bool Paged(qint64 kind) { return kind == kPrinter || kind == kPDFFile; }
+bool Drawn(qint64 kind) { return Paged(kind) || kind == kScreen || kind == kCamperView; }
+
+void Write(const QString& text) { engine::Current().Text += text; }
+
+// A CSV field: a comma before all but a line's first, then the quoted text.
+void WriteField(const QString& text)
+{
+    if (CursorX > 0) Write(QStringLiteral(","));
+    Write(Data::CSVQuote(text));
+    CursorX += 1;
+}
+
+QPainter* PainterOf(const Graphics& g, qint64 kind)
+{
+    if (!Drawn(kind)) return nullptr;
+    QPainter* painter = g.Painter();
+    return painter && painter->isActive() ? painter : nullptr;
+}
+
+qreal FontSizeOf(const QPainter& painter)
+{
+    const QFont font = painter.font();
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+
+// The height of "A" in the painter's font: the canvas's line step.
+qreal CanvasLine(const QPainter& painter) { return engine::LayOut(painter.font(), QStringLiteral("A"), 100, false).Height(); }
+
+// The line step of a drawn output.
+qint64 LineStep(const Graphics& g, qint64 kind)
+{
+    switch (kind) {
+    case kPrinter:
+    case kPDFFile: return LineHeight;
+    case kScreen: return CurrentViewer ? CurrentViewer->ViewerStringHeight : 0;
+    case kCamperView: return g.Painter() ? Whole(CanvasLine(*g.Painter())) : 0;
+    default: return 0;
+    }
+}
+
+// The baseline of a text printed at the cursor (surface coordinates).
+qreal Baseline(const Graphics& g, qint64 kind)
+{
+    switch (kind) {
+    case kPrinter:
+    case kPDFFile: return TopMarginDots + CursorY + LineHeight;
+    case kScreen: return CursorY + (CurrentViewer ? CurrentViewer->ViewerStringHeight : 0);
+    case kCamperView: return CursorY + (g.Painter() ? CanvasLine(*g.Painter()) : 0);
+    default: return 0;
+    }
+}
+
+qreal LeftOffset(qint64 kind) { return Paged(kind) ? LeftMarginDots : 0; }
+qreal TopOffset(qint64 kind) { return Paged(kind) ? TopMarginDots : 0; }
+
+// Down one step on a drawn output, to the next page when the line after would not fit.
+void StepDown(const Graphics& g, qint64 kind, qint64 lines)
+{
+    const qint64 step = LineStep(g, kind);
+    CursorY = std::max<qint64>(0, CursorY + lines * step);
+    if (kind == kCamperView || lines < 0) return;
+    if (CursorY + step > PageHeight(g)) {
+        if (Paged(kind))
+            engine::NextSheet();
+        else if (CurrentViewer)
+            engine::ViewerNewPage(*CurrentViewer);
+        CursorX = CursorY = 0;
+    }
+}
+
+void SetSize(QPainter& painter, qreal size)
+{
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    painter.setFont(font);
+}
+
+// After a size change: the line height of the kinds that keep one.
+void KeepLineHeight(const QPainter& painter, qint64 kind)
+{
+    if (Paged(kind))
+        LineHeight = engine::LineHeightOf(painter.font());
+    else if (kind == kScreen && CurrentViewer)
+        CurrentViewer->ViewerStringHeight = engine::LineHeightOf(painter.font());
+}
+
+qreal MeasuredWidth(const QPainter& painter, const QString& text)
+{
+    return engine::LayOut(painter.font(), text, 0, false).Width;
+}
+
+}  // namespace
+
+namespace engine {
+
+void NextSheet()
+{
+    if (QPagedPaintDevice* device = Current().Device) device->newPage();
+}
+
+void ViewerNewPage(Viewer& viewer)
+{
+    if (viewer.CurrentPage < Viewer::kMaxPageIndex)
+        ++viewer.CurrentPage;
+    else
+        viewer.ExceededMaxPages = true;
+    if (viewer.pictViewer.size() < size_t(Viewer::kMaxPageIndex + 1)) viewer.pictViewer.resize(Viewer::kMaxPageIndex + 1);
+    viewer.SetScrollMaximum((viewer.CurrentPage + 1) * viewer.ViewerPageHeight);
+
+    OpenState& open = Current();
+    if (!open.Painter) open.Painter = std::make_unique<QPainter>();
+    QPainter& painter = *open.Painter;
+    if (painter.isActive()) painter.end();
+    QImage& page = viewer.pictViewer[size_t(viewer.CurrentPage)];
+    page = QImage(int(std::max<qint64>(1, viewer.ViewerPageWidth)), int(std::max<qint64>(1, viewer.ViewerPageHeight)),
+                  QImage::Format_RGB32);
+    page.fill(Qt::white);
+    painter.begin(&page);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(MakeFont(viewer.ViewerFontName, viewer.ViewerFontSize));
+    viewer.ViewerStringHeight = LineHeightOf(painter.font());
+    if (viewer.CurrentPage > 0) {
+        painter.setPen(QColor(0, 0, 255));
+        painter.drawLine(QPointF(0, 0), QPointF(viewer.ViewerPageWidth, 0));
+    }
+    painter.setPen(viewer.ViewerColor);
+    open.Surface.SetPainter(&painter);
+    CursorX = CursorY = 0;
+    Trace(QStringLiteral("orvo.ViewerNewPage ") + QString::number(viewer.CurrentPage));
+}
+
+}  // namespace engine
+
+// ---------------------------------------------------------------- cursor and pages
+
+void MoveTo(Graphics& g, qint64 x, qint64 y)
+{
+    CursorX = x;
+    CursorY = y;
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.MoveTo ") + QString::number(x) + QLatin1Char(',') + QString::number(y));
+}
+
+void Print(Graphics& g, const QString& text, double width, bool condense)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        const engine::LaidText laid = engine::LayOut(painter->font(), text, width, condense && width > 0);
+        engine::DrawLaid(*painter, laid, LeftOffset(kind) + CursorX, Baseline(g, kind));
+        CursorX += Whole(laid.Width);
+    } else if (kind == kTextFile) {
+        Write(text);
+        CursorX += text.size();
+    } else if (kind == kCSVFile) {
+        WriteField(text);
+    }
+    if (engine::Tracing())
+        Trace(QStringLiteral("orvo.Print ") + QString::number(text.size()) + QStringLiteral(" characters at ") +
+              QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY));
+}
+
+void NewLine(Graphics& g, qint64 count)
+{
+    const qint64 lines = count == 0 ? 1 : count;
+    const qint64 kind = KindFor(g);
+    CursorX = 0;
+    if (Drawn(kind)) {
+        StepDown(g, kind, lines);
+    } else if (kind == kTextFile && lines > 0) {
+        for (qint64 i = 0; i < lines; ++i) Write(engine::LineEnd());
+        CursorY += lines;
+    } else if (kind == kCSVFile && lines > 0) {
+        Write(engine::LineEnd());
+    }
+    if (PageHeight(g) < CursorY) NewPage(g);
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.NewLine ") + QString::number(count));
+}
+
+void Tab(Graphics& g, qint64 percent)
+{
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.Tab ") + QString::number(percent));
+    if (percent <= 0) return;
+    const qint64 kind = KindFor(g);
+    const qint64 target = percent * PageWidth(g) / 100;
+    if (Paged(kind) || kind == kScreen) {
+        if (target <= CursorX) StepDown(g, kind, 1);
+        CursorX = target;
+    } else if (kind == kTextFile) {
+        if (CursorX < target) {
+            Print(g, BuildString(QStringLiteral(" "), target - CursorX));
+        } else {
+            NewLine(g, 0);
+            Print(g, BuildString(QStringLiteral(" "), target));
+        }
+    }
+}
+
+void NewPage(Graphics& g)
+{
+    const qint64 kind = KindFor(g);
+    switch (kind) {
+    case kPrinter:
+    case kPDFFile:
+        if (CursorY == 0) return;
+        engine::NextSheet();
+        CursorX = CursorY = 0;
+        break;
+    case kScreen:
+        if (CursorY == 0) return;
+        if (CurrentViewer) engine::ViewerNewPage(*CurrentViewer);
+        CursorX = CursorY = 0;
+        break;
+    case kTextFile:
+        Write(engine::LineEnd() + BuildString(QStringLiteral("-"), TextColumns) + engine::LineEnd() + engine::LineEnd());
+        CursorX = CursorY = 0;
+        break;
+    case kCSVFile:
+        Write(engine::LineEnd());
+        CursorX = 0;
+        break;
+    case kCamperView:
+        CursorX = 0;
+        break;
+    default:
+        break;
+    }
+    Trace(QStringLiteral("orvo.NewPage"));
+}
+
+bool SpaceAvailable(const Graphics& g, qint64 needed)
+{
+    const qint64 height = PageHeight(g);
+    if (engine::Tracing())
+        Debug::Print(QStringLiteral("PageHeight=") + QString::number(height) + QStringLiteral("; y=") +
+                     QString::number(CursorY) + QStringLiteral(";  SpaceAvailable=") + QString::number(height - CursorY) +
+                     QStringLiteral(";  SpaceNeeded=") + QString::number(needed));
+    return height - CursorY - needed > 0;
+}
+
+QString BuildString(const QString& text, qint64 count) { return count > 0 ? text.repeated(count) : QString(); }
+
+qint64 PageWidth(const Graphics& g)
+{
+    switch (KindFor(g)) {
+    case kPrinter:
+    case kPDFFile: return PrintableWidth;
+    case kScreen: return CurrentViewer ? CurrentViewer->ViewerPageWidth : 0;
+    case kTextFile: return TextColumns;
+    case kCamperView: return g.CanvasWidth();
+    default: return 0;
+    }
+}
+
+qint64 PageHeight(const Graphics& g)
+{
+    switch (KindFor(g)) {
+    case kPrinter:
+    case kPDFFile: return PrintableHeight;
+    case kScreen: return CurrentViewer ? CurrentViewer->ViewerPageHeight : 0;
+    case kTextFile:
+    case kCamperView: return kEndlessPage;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- fonts and measures
+
+void SetFontSize(Graphics& g, qint64 size)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        SetSize(*painter, size);
+        KeepLineHeight(*painter, kind);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.SetFontSize ") + QString::number(size));
+}
+
+void ChangeFontSize(Graphics& g, qint64 delta)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        SetSize(*painter, FontSizeOf(*painter) + delta);
+        KeepLineHeight(*painter, kind);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.ChangeFontSize ") + QString::number(delta));
+}
+
+void RestoreFontSize(Graphics& g)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        const qreal base = kind == kScreen       ? (CurrentViewer ? CurrentViewer->ViewerFontSize : FontSize)
+                           : kind == kCamperView ? g.CanvasFontSize()
+                                                 : FontSize;
+        SetSize(*painter, base);
+        KeepLineHeight(*painter, kind);
+    }
+    Trace(QStringLiteral("orvo.RestoreFontSize"));
+}
+
+void BoldFont(Graphics& g, bool on)
+{
+    if (QPainter* painter = PainterOf(g, KindFor(g))) {
+        QFont font = painter->font();
+        font.setBold(on);
+        painter->setFont(font);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.BoldFont ") + (on ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void UnderLineFont(Graphics& g, bool on)
+{
+    if (QPainter* painter = PainterOf(g, KindFor(g))) {
+        QFont font = painter->font();
+        font.setUnderline(on);
+        painter->setFont(font);
+    }
+    if (engine::Tracing())
+        Trace(QStringLiteral("orvo.UnderLineFont ") + (on ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void SetFontName(Graphics& g, const QString& family)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        QFont font = painter->font();
+        font.setFamily(family);
+        painter->setFont(font);
+        KeepLineHeight(*painter, kind);
+    }
+    Trace(QStringLiteral("orvo.SetFontName"));
+}
+
+QString CurrentFontName(const Graphics& g)
+{
+    const QPainter* painter = PainterOf(g, KindFor(g));
+    return painter ? painter->font().family() : QString();
+}
+
+qint64 CurrentFontSize(const Graphics& g)
+{
+    const QPainter* painter = PainterOf(g, KindFor(g));
+    return painter ? Whole(FontSizeOf(*painter)) : 0;
+}
+
+qint64 StringWidth(Graphics& g, const QString& text)
+{
+    const qint64 kind = KindFor(g);
+    if (kind == kIssueList) return 0;
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.StringWidth ") + QString::number(text.size()));
+    if (const QPainter* painter = PainterOf(g, kind)) return Whole(MeasuredWidth(*painter, text));
+    if (kind == kTextFile || kind == kCSVFile) return text.size();
+    return 0;
+}
+
+qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
+{
+    const qint64 wrap = width == 0 ? PageWidth(g) : width;
+    const qint64 kind = KindFor(g);
+    if (kind == kIssueList) return 0;
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.StringHeight ") + QString::number(text.size()));
+    if (const QPainter* painter = PainterOf(g, kind))
+        return Whole(engine::LayOut(painter->font(), text, wrap, false).Height());
+    if (kind == kTextFile || kind == kCSVFile) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- aligned and turned text
+
+void Center(Graphics& g, const QString& text, bool shrink)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        const qreal noted = std::trunc(FontSizeOf(*painter));
+        const qreal across = Paged(kind) ? PrintableWidth : PageWidth(g);
+        qreal width = MeasuredWidth(*painter, text);
+        if (shrink && width > across) {
+            qreal size = noted;
+            do {
+                size -= 2;
+                SetSize(*painter, size);
+                width = MeasuredWidth(*painter, text);
+            } while (width > across && size > 6);
+        }
+        const qreal baseline = kind == kCamperView ? CursorY + CanvasLine(*painter) : Baseline(g, kind);
+        engine::DrawLaid(*painter, engine::LayOut(painter->font(), text, 0, false),
+                         LeftOffset(kind) + (across - width) / 2, baseline);
+        CursorX = Whole(CursorX + width);
+        SetSize(*painter, noted);
+    } else if (kind == kTextFile) {
+        // Padded from the cursor to the column where the centred text starts.
+        const qint64 spaces = std::max<qint64>(0, (TextColumns - text.size()) / 2 - CursorX);
+        Write(BuildString(QStringLiteral(" "), spaces) + text);
+        CursorX += spaces + text.size();
+    } else if (kind == kCSVFile) {
+        WriteField(text);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.Center ") + QString::number(text.size()));
+}
+
+void Right(Graphics& g, const QString& text)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind); painter && kind != kCamperView) {
+        const qreal width = MeasuredWidth(*painter, text);
+        const qreal across = Paged(kind) ? PrintableWidth : PageWidth(g);
+        engine::DrawLaid(*painter, engine::LayOut(painter->font(), text, 0, false), LeftOffset(kind) + across - width,
+                         Baseline(g, kind));
+        CursorX = Whole(CursorX + width);
+    } else if (kind == kTextFile) {
+        // Padded from the cursor so that the text ends at the last column.
+        const qint64 spaces = std::max<qint64>(0, TextColumns - text.size() - CursorX);
+        Write(BuildString(QStringLiteral(" "), spaces) + text);
+        CursorX += spaces + text.size();
+    } else if (kind == kCSVFile) {
+        WriteField(text);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.Right ") + QString::number(text.size()));
+}
+
+void Print90(Graphics& g, const QString& text, qint64 alignment)
+{
+    const qint64 kind = KindFor(g);
+    if (QPainter* painter = PainterOf(g, kind)) {
+        // The base font of the output, not the surface's current one.
+        QFont font = painter->font();
+        QColor colour = painter->pen().color();
+        if (Paged(kind)) {
+            font = engine::MakeFont(FontName, FontSize);
+            colour = TextColor;
+        } else if (kind == kScreen && CurrentViewer) {
+            font = engine::MakeFont(CurrentViewer->ViewerFontName, CurrentViewer->ViewerFontSize);
+            colour = CurrentViewer->ViewerColor;
+        }
+        const QFontMetricsF metrics(font);
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(colour);
+        painter->translate(LeftOffset(kind) + CursorX, TopOffset(kind) + CursorY);
+        painter->rotate(-90);
+        painter->drawText(QPointF(0, metrics.ascent()), text);
+        painter->restore();
+    } else if (kind == kTextFile) {
+        Write(text);
+        CursorX += text.size();
+    } else if (kind == kCSVFile) {
+        WriteField(text);
+    }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.Print90 ") + QString::number(text.size()));
+}
+
+}  // namespace orvo

@@ -1,0 +1,268 @@
+// PDF files and the printer: page sizes and orientation, the printable area
+// and margins as the text lands on the page, fonts and measures, turned and
+// centred text, and barcodes that scan where the cursor stood.
+
+#include "orvo_fixture.h"
+#include "pdf_tools.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+using namespace orvo;
+using Calls = std::function<void(Graphics&)>;
+
+class PdfTest : public OrvoTest {
+protected:
+    // Runs the calls to a PDF file; its path.
+    QString Pdf(Calls calls, qint64 orientation = kOrientationPortrait, bool force = false)
+    {
+        QFile::remove(output->FileName);
+        EXPECT_TRUE(RunReport(QStringLiteral("Report"), orientation, force, Report(std::move(calls)), true, kPDFFile));
+        return output->FileName;
+    }
+};
+
+TEST_F(PdfTest, PagesPrintableAreaAndMargins)
+{
+    struct Case {
+        qint64 Option, Asked;
+        bool Force, Landscape;
+    };
+    const Case cases[] = {
+        {kOrientationAsReportAsks, kOrientationLandscape, false, true},
+        {kOrientationAsReportAsks, kOrientationPortrait, false, false},
+        {kOrientationPortrait, kOrientationLandscape, false, false},
+        {kOrientationPortrait, kOrientationLandscape, true, true},
+        {kOrientationLandscape, kOrientationPortrait, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Option * 1000 + c.Asked * 10 + c.Force);
+        Orientation = c.Option;
+        qint64 width = 0, height = 0, left = 0, top = 0, resolution = 0;
+        const QString pdf = Pdf(
+            [&](Graphics& g) {
+                width = PageWidth(g);
+                height = PageHeight(g);
+                left = LeftMarginDots;
+                top = TopMarginDots;
+                resolution = HorizontalResolution;
+                Print(g, QStringLiteral("TopLeft"));
+                Right(g, QStringLiteral("RightEdge"));
+            },
+            c.Asked, c.Force);
+        const PdfTools::Pages pages = PdfTools::Read(pdf);
+        ASSERT_EQ(pages.Sizes.size(), 1u);
+        EXPECT_EQ(pages.Sizes[0], c.Landscape ? QSizeF(792, 612) : QSizeF(612, 792));
+        EXPECT_EQ(width, c.Landscape ? 720 : 540);
+        EXPECT_EQ(height, c.Landscape ? 540 : 720);
+        EXPECT_EQ(left, 36);
+        EXPECT_EQ(top, 36);
+        EXPECT_EQ(resolution, 72);
+        const PdfTools::Word topLeft = pages.Find(QStringLiteral("TopLeft"));
+        const PdfTools::Word right = pages.Find(QStringLiteral("RightEdge"));
+        EXPECT_NEAR(topLeft.XMin, 36, 1.5);
+        EXPECT_GE(topLeft.YMin, 36 - 0.5);
+        EXPECT_LE(topLeft.YMax, 36 + 14);
+        EXPECT_NEAR(right.XMax, c.Landscape ? 756 : 576, 1.5);
+        EXPECT_NEAR(right.YMax, topLeft.YMax, 0.5) << "on the same line";
+    }
+    EXPECT_EQ(output->Opened, 5) << "each finished PDF is opened";
+}
+
+TEST_F(PdfTest, APrinterNeedsAHundredUnitsEachWay)
+{
+    struct Case {
+        QSizeF Sheet;
+        bool Runs;
+    };
+    // Half-inch margins take 72 units off each way.
+    const Case cases[] = {{{171, 792}, false}, {{172, 792}, true}, {{612, 171}, false}, {{612, 172}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sheet.width() * 1000 + c.Sheet.height());
+        output->PrinterSheet = c.Sheet;
+        QFile::remove(output->PrinterFile);
+        bool ran = false;
+        ScopedPrompter prompter;
+        if (!c.Runs) prompter->Expect(QStringLiteral("Print area is too small, check margins in Options."), 1, kIconStop);
+        EXPECT_EQ(RunReport(QStringLiteral("R"), kOrientationPortrait, false,
+                            Report([&ran](Graphics& g) { ran = true; Print(g, QStringLiteral("x")); }), true, kPrinter),
+                  c.Runs);
+        EXPECT_EQ(ran, c.Runs);
+        EXPECT_EQ(QFile::exists(output->PrinterFile), c.Runs);
+    }
+    output->PrinterAccepted = false;
+    EXPECT_FALSE(RunReport(QStringLiteral("R"), kOrientationPortrait, false, Report([](Graphics&) {}), true, kPrinter));
+}
+
+TEST_F(PdfTest, LinesAndPageBreaks)
+{
+    qint64 lineHeight = 0, height = 0;
+    const QString pdf = Pdf([&](Graphics& g) {
+        lineHeight = LineHeight;
+        height = PageHeight(g);
+        NewPage(g);  // an empty page is not broken
+        MoveTo(g, 0, height - 2 * lineHeight);
+        Print(g, QStringLiteral("Penultimate"));
+        NewLine(g);  // exactly fits: Y + line = height
+        Print(g, QStringLiteral("Last"));
+        NewLine(g);  // does not: the next page
+        Print(g, QStringLiteral("Next"));
+        NewLine(g, 2);
+        NewLine(g, -1);  // back up one line
+        Print(g, QStringLiteral("Second"));
+    });
+    EXPECT_GT(lineHeight, 8);
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    ASSERT_EQ(pages.Sizes.size(), 2u);
+    EXPECT_EQ(pages.Find(QStringLiteral("Last")).Page, 0);
+    EXPECT_EQ(pages.Find(QStringLiteral("Next")).Page, 1);
+    EXPECT_NEAR(pages.Find(QStringLiteral("Last")).YMax - pages.Find(QStringLiteral("Penultimate")).YMax, lineHeight, 1);
+    EXPECT_NEAR(pages.Find(QStringLiteral("Second")).YMax - pages.Find(QStringLiteral("Next")).YMax, lineHeight, 1)
+        << "two down, one up";
+}
+
+TEST_F(PdfTest, FontsAndMeasures)
+{
+    qint64 base = 0, bigger = 0, restored = 0, size14 = 0, afterSet = 0, wrapped = 0, oneLine = 0, threeLines = 0;
+    QString narrow;
+    qint64 narrowSize = 0;
+    Pdf([&](Graphics& g) {
+        base = LineHeight;
+        ChangeFontSize(g, 2);
+        ChangeFontSize(g, 2);
+        size14 = CurrentFontSize(g);
+        bigger = LineHeight;
+        SetFontSize(g, 20);
+        RestoreFontSize(g);
+        afterSet = CurrentFontSize(g);
+        restored = LineHeight;
+        oneLine = StringHeight(g, QStringLiteral("A"), 0);
+        threeLines = StringHeight(g, QStringLiteral("one\ntwo\nthree"), 0);
+        QStringList words;
+        for (int i = 0; i < 40; ++i) words << QStringLiteral("mmmmmmmmm");
+        wrapped = StringHeight(g, words.join(QLatin1Char(' ')), 0);
+        SetFontName(g, QStringLiteral("Arial Narrow"));
+        SetFontSize(g, 8);
+        narrow = CurrentFontName(g);
+        narrowSize = CurrentFontSize(g);
+    });
+    EXPECT_EQ(size14, 14);
+    EXPECT_GT(bigger, base);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    EXPECT_EQ(bigger, qint64(QFontMetricsF(font).lineSpacing())) << "a 14-point line, cut to whole units";
+    EXPECT_EQ(afterSet, 10) << "back to the option's size, not the one set before";
+    EXPECT_EQ(restored, base);
+    EXPECT_EQ(oneLine, base);
+    EXPECT_NEAR(threeLines, 3 * oneLine, 2);
+    EXPECT_GE(wrapped, 3 * oneLine - 2) << "wrapped at the printable width";
+    EXPECT_EQ(narrow, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(narrowSize, 8);
+}
+
+TEST_F(PdfTest, CentredTextShrinksToFitAndTheSizeComesBack)
+{
+    struct Case {
+        int Size;
+        double Across;  // the text's width at that size, in printable widths
+        int Drawn;
+    };
+    const Case cases[] = {{10, 1.5, 6}, {11, 2.3, 5}, {10, 0.5, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Size);
+        qint64 widthAtSize = 0, after = 0, lineBefore = 0, lineAfter = 0;
+        QString text;
+        const QString pdf = Pdf([&](Graphics& g) {
+            SetFontSize(g, c.Size);
+            const qint64 one = StringWidth(g, QStringLiteral("W"));
+            text = QString(int(c.Across * PageWidth(g) / one), QLatin1Char('W'));
+            widthAtSize = StringWidth(g, text);
+            lineBefore = LineHeight;
+            Center(g, text, true);
+            after = CurrentFontSize(g);
+            lineAfter = LineHeight;
+        });
+        EXPECT_EQ(after, c.Size);
+        EXPECT_EQ(lineAfter, lineBefore);
+        const PdfTools::Pages pages = PdfTools::Read(pdf);
+        const PdfTools::Word word = pages.Find(text);
+        ASSERT_FALSE(word.Text.isEmpty()) << pages.Words.size() << " " << (pages.Words.empty() ? 0 : pages.Words[0].Text.size()) << " of " << text.size();
+        EXPECT_NEAR(word.XMax - word.XMin, double(widthAtSize) * c.Drawn / c.Size, widthAtSize * 0.03);
+        EXPECT_NEAR((word.XMin + word.XMax) / 2, 306, 1.5) << "centred, overhanging both margins alike";
+    }
+}
+
+TEST_F(PdfTest, MultiLineWrappedCondensedAndTurnedText)
+{
+    qint64 height = 0, x = -1, y = -1;
+    const QString pdf = Pdf([&](Graphics& g) {
+        Print(g, QStringLiteral("one\ntwo\nthree"));
+        height = StringHeight(g, QStringLiteral("one\ntwo\nthree"), 0);
+        NewLine(g, 4);
+        Print(g, QStringLiteral("Shortened to a narrow column of text"), 60, true);
+        NewLine(g, 2);
+        MoveTo(g, 100, 300);
+        Print90(g, QStringLiteral("Upward"));
+        x = CursorX;
+        y = CursorY;
+    });
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    const double step = pages.Find(QStringLiteral("three")).YMax - pages.Find(QStringLiteral("two")).YMax;
+    EXPECT_NEAR(pages.Find(QStringLiteral("three")).YMax - pages.Find(QStringLiteral("one")).YMax, 2 * step, 0.5);
+    EXPECT_NEAR(3 * step, height, 1.5) << "printed at the spacing StringHeight measures";
+    EXPECT_TRUE(pages.Find(QStringLiteral("column")).Text.isEmpty()) << "cut to one line";
+    bool ellipsis = false;
+    for (const PdfTools::Word& word : pages.Words) ellipsis = ellipsis || word.Text.endsWith(QChar(0x2026));
+    EXPECT_TRUE(ellipsis);
+    const PdfTools::Word up = pages.Find(QStringLiteral("Upward"));
+    EXPECT_GT(up.YMax - up.YMin, 2 * (up.XMax - up.XMin)) << "turned on PDF too";
+    EXPECT_NEAR(up.YMax, 36 + 300, 1.5) << "from the cursor upward";
+    EXPECT_GE(up.XMin, 36 + 100 - 0.5);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 300);
+}
+
+TEST_F(PdfTest, BarcodesScanWhereTheCursorStood)
+{
+    struct Mark {
+        QString Text, Read;
+        qint64 X, Y;
+    };
+    const Mark marks[] = {
+        {QStringLiteral("H2"), QStringLiteral("H2"), 0, 0},
+        {QStringLiteral("Zoë Müller"), QStringLiteral("Zoe Muller"), 100, 200},
+        {QString::number(123456), QStringLiteral("123456"), 300, 400},
+    };
+    // One a page, the last at its default height.
+    const QString pdf = Pdf([&](Graphics& g) {
+        for (const Mark& mark : marks) {
+            MoveTo(g, mark.X, mark.Y);
+            Barcode(g, mark.Text, false, 30);
+            EXPECT_EQ(CursorX, mark.X);
+            EXPECT_EQ(CursorY, mark.Y);
+            MoveTo(g, 0, 1);
+            NewPage(g);
+        }
+        MoveTo(g, 0, 600);
+        Barcode(g, QStringLiteral("AB"));
+    });
+    const std::vector<PdfTools::Symbol> symbols = PdfTools::Barcodes(pdf);
+    ASSERT_EQ(symbols.size(), 4u);
+    EXPECT_EQ(symbols[3].Data, QStringLiteral("AB"));
+    for (const Mark& mark : marks) {
+        SCOPED_TRACE(mark.Read.toStdString());
+        const auto found = std::find_if(symbols.begin(), symbols.end(),
+                                        [&](const PdfTools::Symbol& s) { return s.Data == mark.Read; });
+        ASSERT_NE(found, symbols.end());
+        // Inside the margins, as printed text is.
+        EXPECT_NEAR(found->Left, 36 + mark.X, 2);
+        EXPECT_NEAR(found->Top, 36 + mark.Y, 2);
+    }
+}
+
+}  // namespace

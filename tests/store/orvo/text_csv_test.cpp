@@ -1,0 +1,198 @@
+// Text and CSV files: what a sequence of calls writes, compared as text.
+
+#include "orvo_fixture.h"
+
+#include "orvo/Code128.h"
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString kEnd = QStringLiteral("\r\n");
+#else
+const QString kEnd = QStringLiteral("\n");
+#endif
+
+QString Spaces(int n) { return QString(n, QLatin1Char(' ')); }
+
+using Calls = std::function<void(orvo::Graphics&)>;
+
+struct Case {
+    const char* What;
+    Calls Run;
+    QString Text;  // on an 80-column text file
+};
+
+TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
+{
+    using namespace orvo;
+    const QString rule = QString(80, QLatin1Char('-'));
+    const Case cases[] = {
+        {"tab to 50% from column 10 pads 30 blanks",
+         [](Graphics& g) { Print(g, QStringLiteral("0123456789")); Tab(g, 50); Print(g, QStringLiteral("x")); },
+         QStringLiteral("0123456789") + Spaces(30) + QStringLiteral("x")},
+        {"tab exactly at its column starts a new line",
+         [](Graphics& g) { Print(g, Spaces(40)); Tab(g, 50); Print(g, QStringLiteral("x")); },
+         Spaces(40) + kEnd + Spaces(40) + QStringLiteral("x")},
+        {"tab past its column starts a new line",
+         [](Graphics& g) { Print(g, Spaces(55)); Tab(g, 50); },
+         Spaces(55) + kEnd + Spaces(40)},
+        {"tab of 0 or less does nothing", [](Graphics& g) { Print(g, QStringLiteral("a")); Tab(g, 0); Tab(g, -5); },
+         QStringLiteral("a")},
+        {"new line 0 is one line, 3 is three",
+         [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, 0); Print(g, QStringLiteral("b")); NewLine(g, 3); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b") + kEnd + kEnd + kEnd},
+        {"a negative new line writes nothing",
+         [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, -1); Print(g, QStringLiteral("b")); },
+         QStringLiteral("ab")},
+        {"a page break ends the line, rules and leaves an empty line, at the top too",
+         [](Graphics& g) { NewPage(g); Print(g, QStringLiteral("a")); NewPage(g); },
+         kEnd + rule + kEnd + kEnd + QStringLiteral("a") + kEnd + rule + kEnd + kEnd},
+        {"centred 9 characters: 35 blanks", [](Graphics& g) { Center(g, QStringLiteral("123456789"), false); },
+         Spaces(35) + QStringLiteral("123456789")},
+        {"right 9 characters: 71 blanks", [](Graphics& g) { Right(g, QStringLiteral("123456789")); },
+         Spaces(71) + QStringLiteral("123456789")},
+        {"centre and right pad from the cursor to their columns",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Left"));
+             Center(g, QStringLiteral("Mid"), false);
+             Right(g, QStringLiteral("End"));
+         },
+         QStringLiteral("Left") + Spaces(34) + QStringLiteral("Mid") + Spaces(36) + QStringLiteral("End")},
+        {"a text wider than the line gets no blanks",
+         [](Graphics& g) { Center(g, QString(90, QLatin1Char('c')), false); Right(g, QStringLiteral("r")); },
+         QString(90, QLatin1Char('c')) + QStringLiteral("r")},
+        {"turned text is plain text", [](Graphics& g) { Print90(g, QStringLiteral("Up")); }, QStringLiteral("Up")},
+        {"lines, boxes and barcodes write nothing",
+         [](Graphics& g) {
+             DrawLine(g, 0, 0, 100, 0);
+             FillRect(g, Qt::gray, 0, 0, 10, 10);
+             Barcode(g, QStringLiteral("H2"));
+         },
+         QString()},
+        {"accented and wide characters go out as UTF-8", [](Graphics& g) { Print(g, QStringLiteral("Zoë 漢")); },
+         QStringLiteral("Zoë 漢")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Written(kTextFile, c.Run), c.Text);
+    }
+}
+
+TEST_F(OrvoTest, CsvFileCallsWriteWhatTheyShould)
+{
+    using namespace orvo;
+    const Case cases[] = {
+        {"fields of a line, plain words unquoted",
+         [](Graphics& g) { Print(g, QStringLiteral("a")); Print(g, QStringLiteral("b")); Print(g, QStringLiteral("c")); },
+         QStringLiteral("a,b,c")},
+        {"a comma, a blank or a quote makes a quoted field",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("x,y"));
+             Print(g, QStringLiteral("two words"));
+             Print(g, QStringLiteral("say \"hi\""));
+             Print(g, QString());
+         },
+         QStringLiteral("\"x,y\",\"two words\",\"say \"\"hi\"\"\",")},
+        {"centre, right and turned text are fields too",
+         [](Graphics& g) { Center(g, QStringLiteral("T"), true); Right(g, QStringLiteral("R")); Print90(g, QStringLiteral("U")); },
+         QStringLiteral("T,R,U")},
+        {"one line end whatever the count; none going up",
+         [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, 3); NewLine(g, -2); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b")},
+        {"tabs do nothing", [](Graphics& g) { Print(g, QStringLiteral("a")); Tab(g, 50); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a,b")},
+        {"a page break is a line end", [](Graphics& g) { Print(g, QStringLiteral("a")); NewPage(g); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b")},
+        {"lines, boxes and barcodes write nothing",
+         [](Graphics& g) {
+             DrawLine(g, 0, 5, 100, 5);
+             DrawLine(g, 0, 0, 0, 100);
+             FillRect(g, Qt::gray, 0, 0, 10, 10);
+             Barcode(g, QStringLiteral("H2"));
+             Print(g, QStringLiteral("a"));
+         },
+         QStringLiteral("a")},
+        {"many lines never break a page",
+         [](Graphics& g) {
+             for (int i = 0; i < 3; ++i) {
+                 Print(g, QString::number(i));
+                 NewLine(g);
+             }
+         },
+         QStringLiteral("0") + kEnd + QStringLiteral("1") + kEnd + QStringLiteral("2") + kEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Written(kCSVFile, c.Run), c.Text);
+    }
+}
+
+TEST_F(OrvoTest, TextMeasuresAndPageSizes)
+{
+    using namespace orvo;
+    struct Seen {
+        qint64 Width = -1, Height = -1, EmptyHeight = -1, PageWidth = -1, PageHeight = -1, X = -1, Y = -1;
+        bool Space = true;
+    };
+    for (const qint64 kind : {kTextFile, kCSVFile}) {
+        for (const qint64 orientation : {kOrientationPortrait, kOrientationLandscape}) {
+            Seen seen;
+            Written(kind, [&seen](Graphics& g) {
+                BoldFont(g, true);
+                ChangeFontSize(g, 4);
+                seen.Width = StringWidth(g, QStringLiteral("Zoë's"));
+                seen.Height = StringHeight(g, QStringLiteral("one\ntwo"), 0);
+                seen.EmptyHeight = StringHeight(g, QString(), 0);
+                seen.PageWidth = PageWidth(g);
+                seen.PageHeight = PageHeight(g);
+                seen.Space = SpaceAvailable(g, 1);
+                Print(g, QStringLiteral("abc"));
+                seen.X = CursorX;
+                seen.Y = CursorY;
+            }, orientation);
+            SCOPED_TRACE(kind * 100 + orientation);
+            EXPECT_EQ(seen.Width, 5);
+            EXPECT_EQ(seen.Height, 1);
+            EXPECT_EQ(seen.EmptyHeight, 1);
+            if (kind == kTextFile) {
+                EXPECT_EQ(seen.PageWidth, orientation == kOrientationLandscape ? 132 : 80);
+                EXPECT_EQ(TextColumns, orientation == kOrientationLandscape ? 132 : 80);
+                EXPECT_EQ(seen.PageHeight, 1000000);
+                EXPECT_TRUE(seen.Space);
+                EXPECT_EQ(seen.X, 3);
+            } else {
+                EXPECT_EQ(TextColumns, 32767);
+                EXPECT_EQ(seen.PageWidth, 0);
+                EXPECT_EQ(seen.PageHeight, 0);
+                EXPECT_FALSE(seen.Space);
+                EXPECT_EQ(seen.X, 1);
+            }
+            EXPECT_EQ(HorizontalResolution, 1);
+            EXPECT_EQ(seen.Y, 0);
+        }
+    }
+}
+
+TEST_F(OrvoTest, AFileThatCannotBeCreatedIsAStopAndNoRun)
+{
+    output->FileName = output->FilePath(QStringLiteral("no-such-folder/out.txt"));
+    bool ran = false;
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("The file could not be created."), 1, kIconStop);
+    EXPECT_FALSE(orvo::RunReport(QStringLiteral("R"), orvo::kOrientationPortrait, false,
+                                 Report([&ran](orvo::Graphics&) { ran = true; }), true, orvo::kTextFile));
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(OrvoTest, ACancelledSaveDialogRunsNothing)
+{
+    output->FileName.clear();
+    bool ran = false;
+    for (const qint64 kind : {orvo::kTextFile, orvo::kCSVFile, orvo::kPDFFile})
+        EXPECT_FALSE(orvo::RunReport(QStringLiteral("R"), orvo::kOrientationPortrait, false,
+                                     Report([&ran](orvo::Graphics&) { ran = true; }), true, kind));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(output->LastDefaultName, QStringLiteral("R.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The preview window offscreen: its status line, scrolling by wheel, Escape,
+// running the report again (refresh keeps the place, print keeps the
+// orientation, automatic refresh on activation), and the print-right
+// redirect as the main windows show it.
+
+#include "model/events_fixture.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedOutput.h"
+#include "support/ScriptedPrompter.h"
+
+#include "controls/Canvas.h"
+#include "controls/SwitchButton.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "mainwindow/frmMain.h"
+#include "orvo/Orvo.h"
+#include "reports/OutputWindows.h"
+#include "reports/frmErrors.h"
+#include "reports/frmViewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+namespace {
+
+// The program's windows, with the printer printing to a PDF file.
+class FilePrinter : public Reports::QtOutputDialogs {
+public:
+    QString File;
+    int Printed = 0;
+    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString& title, bool landscape) override
+    {
+        ++Printed;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(File);
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return Reports::PrinterJob(std::move(printer));
+    }
+    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
+};
+
+QSizeF MediaBox(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly)) return QSizeF();
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(pdf.readAll()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+class ViewerTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        EventsFixture::UseOpenDate();
+        UseStartReportOptions();
+        Data::PrintPriv = true;
+        Data::AutoRefresh = false;
+        printer = std::make_shared<FilePrinter>();
+        printer->File = dir.filePath(QStringLiteral("printed.pdf"));
+        previous = orvo::InstallOutputDialogs(printer);
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<frmViewer*>(widget) || qobject_cast<frmErrors*>(widget)) delete widget;
+        orvo::InstallOutputDialogs(previous);
+        Data::PrintTo = orvo::kScreen;
+        DatabaseTest::TearDown();
+    }
+    // A preview of `pages` pages; the routine counts its runs.
+    frmViewer* Preview(int& pages, qint64 orientation = orvo::kOrientationPortrait, bool rerunnable = true)
+    {
+        orvo::ReportParams params;
+        params.SetCallback([this, &pages](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            ++runs;
+            for (int i = 0; i < pages; ++i) {
+                orvo::MoveTo(g, 0, 1);
+                orvo::NewPage(g);
+                orvo::Print(g, QStringLiteral("page"));
+            }
+            return true;
+        });
+        Data::PrintTo = orvo::kScreen;
+        EXPECT_TRUE(orvo::RunReport(QStringLiteral("Preview"), orientation, false, params, rerunnable));
+        return dynamic_cast<frmViewer*>(orvo::CurrentViewer);
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FilePrinter> printer;
+    std::shared_ptr<orvo::OutputDialogs> previous;
+    int runs = 0;
+};
+
+TEST_F(ViewerTest, TheStatusLineCountsThePages)
+{
+    struct Case {
+        int More;  // page breaks after the first page
+        QString Status;
+    };
+    const Case cases[] = {{0, QStringLiteral("1 Page")},
+                          {2, QStringLiteral("3 Pages")},
+                          {100, QStringLiteral("101 Pages")},
+                          {101, QStringLiteral("Exceeded maximum number of viewer pages.")}};
+    for (const Case& c : cases) {
+        int pages = c.More;
+        frmViewer* viewer = Preview(pages);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->lblStatus->text(), c.Status);
+        EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Preview"));
+        EXPECT_TRUE(viewer->isVisible());
+    }
+}
+
+TEST_F(ViewerTest, WheelEscapeAndScrolling)
+{
+    int pages = 2;
+    frmViewer* viewer = Preview(pages);
+    EXPECT_EQ(viewer->scrlV->maximum(), 3 * viewer->ViewerPageHeight);
+    for (const qint64 size : {10, 12}) {
+        orvo::FontSize = size;
+        viewer->scrlV->setValue(100);
+        QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer->cvViewer, &down);
+        EXPECT_EQ(viewer->scrlV->value(), 100 + size);
+        QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer->cvViewer, &up);
+        EXPECT_EQ(viewer->scrlV->value(), 100);
+    }
+    // Past the start of page 2 the status names it once the bar moves.
+    // Scrolled to the start of page 2, its blue top edge is the area's first row.
+    viewer->scrlV->setValue(int(viewer->ViewerPageHeight));
+    QImage area(viewer->cvViewer->size(), QImage::Format_RGB32);
+    area.fill(Qt::black);
+    {
+        QPainter painter(&area);
+        viewer->cvViewer_Paint(painter);
+    }
+    EXPECT_EQ(area.pixelColor(area.width() / 2, 0), QColor(0, 0, 255));
+    EXPECT_EQ(area.pixelColor(area.width() / 2, 5), QColor(Qt::white));
+    viewer->scrlV->setValue(int(viewer->ViewerPageHeight + 6));
+    EXPECT_EQ(viewer->lblStatus->text(), QStringLiteral("Page 2 of 3"));
+
+    QPointer<frmViewer> alive(viewer);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(viewer->scrlV, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "Escape closes the window";
+}
+
+TEST_F(ViewerTest, RefreshKeepsThePlaceAndPrintKeepsTheOrientation)
+{
+    int pages = 3;
+    frmViewer* viewer = Preview(pages, orvo::kOrientationLandscape);
+    viewer->scrlV->setValue(1500);
+    viewer->cmdRefresh->click();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(viewer->scrlV->value(), 1500);
+    pages = 0;
+    viewer->cmdRefresh->click();
+    EXPECT_EQ(viewer->scrlV->value(), viewer->ViewerPageHeight) << "limited to the shorter run";
+    EXPECT_EQ(viewer->lblStatus->text(), QStringLiteral("1 Page"));
+
+    orvo::Orientation = orvo::kOrientationPortrait;
+    viewer->cmdPrint->click();
+    EXPECT_EQ(printer->Printed, 1);
+    const QSizeF box = MediaBox(printer->File);
+    EXPECT_GT(box.width(), box.height()) << "landscape, as the preview was opened";
+    EXPECT_EQ(Data::PrintTo, orvo::kScreen);
+}
+
+TEST_F(ViewerTest, AutomaticRefresh)
+{
+    int pages = 0;
+    frmViewer* viewer = Preview(pages);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(viewer->swAutoRefresh->Value());
+    viewer->Event_Activate();
+    EXPECT_EQ(runs, 1) << "off: activation runs nothing";
+    viewer->swAutoRefresh->SetValue(true);
+    EXPECT_EQ(runs, 2) << "switched on: runs at once";
+    EXPECT_TRUE(Data::AutoRefresh);
+    viewer->Event_Activate();
+    EXPECT_EQ(runs, 3);
+    viewer->swAutoRefresh->SetValue(false);
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(Data::AutoRefresh);
+
+    // Opened with the option on: the switch shows it and the opening runs nothing more.
+    Data::AutoRefresh = true;
+    frmViewer* second = Preview(pages);
+    EXPECT_TRUE(second->swAutoRefresh->Value());
+    EXPECT_EQ(runs, 4);
+    // A report that cannot run again is never run on activation.
+    frmViewer* fixed = Preview(pages, orvo::kOrientationPortrait, false);
+    EXPECT_TRUE(fixed->cmdRefresh->isHidden());
+    EXPECT_TRUE(fixed->cmdDays->isHidden());
+    EXPECT_EQ(fixed->cvViewer->geometry().top(), 10);
+    fixed->Event_Activate();
+    EXPECT_EQ(runs, 5);
+}
+
+TEST_F(ViewerTest, ARedirectToTheScreenShowsOnEveryMainWindow)
+{
+    std::unique_ptr<frmMain> first(frmMain::NewWindow());
+    std::unique_ptr<frmMain> second(frmMain::NewWindow());
+    Data::PrintPriv = false;
+    Data::PrintTo = orvo::kPDFFile;
+    for (frmMain* window : {first.get(), second.get()}) window->tbPDF->setChecked(true);
+    orvo::ReportParams params;
+    params.SetCallback([](orvo::Graphics&, orvo::ReportParams&, orvo::IssueSink*) { return true; });
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You are not authorized to print, output is being redirected to the screen."), 1,
+                         kIconCaution);
+        EXPECT_TRUE(orvo::RunReport(QStringLiteral("R"), orvo::kOrientationPortrait, false, params, true));
+    }
+    EXPECT_EQ(Data::PrintTo, orvo::kScreen);
+    for (frmMain* window : {first.get(), second.get()}) {
+        EXPECT_TRUE(window->tbScreen->isChecked());
+        for (QToolButton* other : {window->tbPrinter, window->tbText, window->tbCSV, window->tbPDF})
+            EXPECT_FALSE(other->isChecked()) << other->objectName().toStdString();
+    }
+    EXPECT_NE(dynamic_cast<frmViewer*>(orvo::CurrentViewer), nullptr);
+}
+
+TEST_F(ViewerTest, AnIssueListWindowKeepsTaggedRows)
+{
+    orvo::ReportParams params;
+    params.SetCallback([this](orvo::Graphics&, orvo::ReportParams&, orvo::IssueSink* issues) {
+        ++runs;
+        orvo::AddIssue(issues, 10005, 7, QStringLiteral("Cabin 1 has no counselor"));
+        orvo::AddIssueLines(issues, 10002, 3, QStringLiteral("Mon"), {QStringLiteral("a"), QString()});
+        return true;
+    });
+    ASSERT_TRUE(orvo::RunIssueReport(QStringLiteral("Bunk Issues"), params, true));
+    frmErrors* list = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<frmErrors*>(widget)) list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Bunk Issues"));
+    EXPECT_TRUE(list->cmdDays->isHidden()) << "no day range in its params";
+    ASSERT_EQ(list->lstItems->topLevelItemCount(), 2);
+    EXPECT_EQ(frmErrors::RowItemType(1, *list->lstItems), 10002);
+    EXPECT_EQ(frmErrors::RowRecordID(0, *list->lstItems), 7);
+    list->cmdRefresh->click();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(list->lstItems->topLevelItemCount(), 2) << "emptied before the run";
+}
+
+}  // namespace
