@@ -30,6 +30,7 @@
 #include "mainwindow/frmMultipleEvents.h"
 #include "model/Events.h"
 #include "orvo/Orvo.h"
+#include "orvo/Seams.h"
 #include "reports/OutputWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
@@ -237,6 +238,12 @@ void InstallWindowSeams()
 {
     frmDebug::Install();
     Reports::InstallOutputWindows();
+    // The preview and the issue list ask for other days through the day-range chooser.
+    orvo::SetDayRangeChooser([](int mode, const QString& caption) -> std::optional<std::pair<qint64, qint64>> {
+        const std::optional<DayRanges::DayRange> range = frmSetDays::ChooseDays(mode, caption);
+        if (!range) return std::nullopt;
+        return std::pair<qint64, qint64>{range->First, range->Last};
+    });
     Events::SetScanAlert([] { QApplication::beep(); });
     InstallProgressDisplay(std::make_shared<QtProgressDisplay>());
     Globals::LoginWindows windows;
@@ -249,13 +256,19 @@ void InstallWindowSeams()
             frmMain::Instance()->show();
     };
     windows.OutputHeldToScreen = [] {
-        frmMain* main = frmMain::Instance();
-        main->tbPrinter->setChecked(false);
-        main->tbScreen->setChecked(true);
-        main->tbText->setChecked(false);
-        main->tbCSV->setChecked(false);
-        main->tbPrinter->setEnabled(false);
-        main->tbText->setEnabled(false);
+        // Every main window's toolbar shows the output held to the screen.
+        std::vector<frmMain*> mains;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<frmMain*>(widget)) mains.push_back(main);
+        if (mains.empty()) mains.push_back(frmMain::Instance());
+        for (frmMain* main : mains) {
+            main->tbPrinter->setChecked(false);
+            main->tbScreen->setChecked(true);
+            main->tbText->setChecked(false);
+            main->tbCSV->setChecked(false);
+            main->tbPrinter->setEnabled(false);
+            main->tbText->setEnabled(false);
+        }
     };
     Globals::SetLoginWindows(std::move(windows));
 }

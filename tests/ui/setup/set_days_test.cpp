@@ -6,6 +6,8 @@
 
 #include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
+#include "orvo/ReportParams.h"
+#include "orvo/Seams.h"
 #include "setup/DatePicker.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -211,6 +213,31 @@ TEST_F(SetDays, TheMainWindowsWeeksButtonSetsTheActiveDays)
     frmMain::Instance()->tbWeeks_Action(nullptr);
     EXPECT_EQ(Data::DayBegin, 0);
     EXPECT_EQ(Data::DayEnd, 13);
+}
+
+TEST_F(SetDays, AReportAsksForItsDaysThroughThisWindow)
+{
+    // The preview and the issue list reach the window through the report
+    // engine's chooser, which the program installs at start-up.
+    orvo::ReportParams params;
+    params.Insert(orvo::kDayBeginKey, 2);
+    params.Insert(orvo::kDayEndKey, 4);
+    QString title;
+    frmSetDays::SetModalScript([&](frmSetDays& w) {
+        title = w.windowTitle();
+        w.lstSession()->setCurrentRow(1);
+    });
+    orvo::ChooseReportDays(params, QStringLiteral("Roster"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(title.contains(QStringLiteral("Roster"))) << title.toStdString();
+    EXPECT_EQ(params.Value(orvo::kDayBeginKey).toInt(), 14);
+    EXPECT_EQ(params.Value(orvo::kDayEndKey).toInt(), 27);
+
+    // Closed without a choice: the report keeps its days.
+    frmSetDays::SetModalScript([](frmSetDays& w) { w.close(); });
+    orvo::ChooseReportDays(params, QStringLiteral("Roster"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(params.Value(orvo::kDayBeginKey).toInt(), 14);
 }
 
 }  // namespace
