@@ -170,7 +170,8 @@ bool LoadRecord(const RecordTable& table, qint64 key, LoadedRecord& record)
 ChangeTextResult ChangeText(const RecordTable& table, const Data::RowSet& stored, const Values& form)
 {
     ChangeTextResult result;
-    result.Text = QStringLiteral("Updated ") + stored.Column(table.NameColumn).StringValue() + kFragmentEnd;
+    const QString name = table.StoredName ? table.StoredName(stored) : stored.Column(table.NameColumn).StringValue();
+    result.Text = QStringLiteral("Updated ") + name + kFragmentEnd;
     for (const Field& field : table.Fields) {
         if (!FieldWritable(field) || field.Kind == Compare::Never) continue;
         const FieldValue* value = Find(form, field.Column);
@@ -178,7 +179,7 @@ ChangeTextResult ChangeText(const RecordTable& table, const Data::RowSet& stored
         if (field.Writes == Write::WhenSet && !value->Set) continue;
         QString shown;
         if (!FieldDiffers(field, stored.Column(field.Column), *value, shown)) continue;
-        result.Text += (field.Label ? field.Label() : QString()) + shown + kFragmentEnd;
+        result.Text += (field.Label ? field.Label() : QString()) + shown + field.Unit + kFragmentEnd;
         result.Changed = true;
         if (field.Refills) result.Refill = true;
     }

@@ -95,6 +95,8 @@ struct Field {
     // When set and false, the column is neither compared nor written (the
     // stored value stays: a value the user may not see, such as a medical one).
     std::function<bool()> MayWrite = {};
+    // Follows the shown value in the fragment ("%" for a percentage).
+    QString Unit = {};
 };
 
 // A label that never changes.
@@ -142,6 +144,9 @@ struct RecordTable {
     QString Table;        // "period"
     QString KeyColumn;    // "PeriodID"
     QString NameColumn = QStringLiteral("Name");
+    // The stored name the change text begins with, when it is more than the
+    // name column ("First Last"); unset: the name column.
+    std::function<QString(const Data::RowSet& stored)> StoredName = {};
     QString ListSql;      // selects the key column and the name column, in the list's order
     std::vector<Field> Fields;  // in the order of the change text
 
