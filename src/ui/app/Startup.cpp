@@ -20,6 +20,7 @@
 #include "data/Progress.h"
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
+#include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
@@ -213,6 +214,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    frmStaff::RegisterOpener();
 }
 
 void InstallWindowSeams()

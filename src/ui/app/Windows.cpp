@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 
 #include "events/frmEvent.h"
+#include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "people/frmStaffSelect.h"
@@ -88,6 +89,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
         {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
         {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
+        {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
     };
     return windows;
 }
