@@ -1,5 +1,7 @@
 #include "people/PersonEditorModel.h"
 
+#include "data/ChangeFeed.h"
+#include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -164,8 +166,10 @@ void PersonEditorModel::LeavePerson()
     const qint64 key = newKey_;
     newKey_ = 0;
     // Only a row nobody has saved since it was added (Seq 0) goes.
-    if (Data::UpdatePriv || Data::AdminPriv)
-        Data::SQLExecute(QStringLiteral("DELETE FROM staff WHERE `StaffID`=? AND Seq=0"), {Data::Id(key)});
+    if (!(Data::UpdatePriv || Data::AdminPriv)) return;
+    if (Data::SQLExecute(QStringLiteral("DELETE FROM staff WHERE `StaffID`=? AND Seq=0"), {Data::Id(key)}) &&
+        Data::DB->AffectedRows() > 0)
+        Data::RecordChanged(ItemType::Staff, key);
 }
 
 PersonEditorModel::LoadResult PersonEditorModel::Load()
@@ -406,7 +410,7 @@ void PersonEditorModel::SetupSkills()
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT skill.*, act.`Name` AS ActName, act.Abbrev FROM skill INNER JOIN act "
-                                        "ON skill.ActID=act.ActID WHERE StaffID=? ORDER BY ActName"),
+                                        "ON skill.ActID=act.ActID WHERE StaffID=? ORDER BY ActName, skill.SkillID"),
                          {Data::Id(PID)}))
         return;
     Skills.clear();

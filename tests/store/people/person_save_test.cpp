@@ -90,6 +90,67 @@ TEST_F(PersonSaveTest, LoadingShowsTheRowAndKeepsABunkTheListCannotShow)
     EXPECT_EQ(JournalTexts(ItemType::Staff).last(), QStringLiteral("Updated Anna Smith; Notes: likes the lake"));
 }
 
+TEST_F(PersonSaveTest, WhatIsSavedLoadsBackTheSame)
+{
+    ScopedPrompter prompter;
+    People::PersonFields& f = model_.Fields;
+    f.Firstname = QStringLiteral(" Hanna ");
+    f.Nickname = QStringLiteral("Han");
+    f.UseNickname = true;
+    f.PName = QStringLiteral("H.Smithsonian-Worthington-Jones");
+    f.Gender = 2;
+    f.EMail = QStringLiteral("h@example.org");
+    f.Diet = QStringLiteral("no nuts");
+    f.Active = true;
+    f.StartDate = QStringLiteral("6/20/2026");
+    f.EndDate = QStringLiteral("8/15/2026");
+    f.ExternalID = QStringLiteral("123");
+    f.Barcode = QStringLiteral("77");
+    f.ContractIn = f.UpdateIn = f.SignupComplete = f.Veteran = f.XCIT = f.AllowHoles = f.SpecialOff = true;
+    f.Notes = QStringLiteral("one; two");
+    f.Dept1Target = QStringLiteral("100");
+    f.DayOff.Index = 4;
+    f.DayChoice = QStringLiteral("mornings");
+    f.NitOff.Index = 7;
+    f.NitChoice = QStringLiteral("late");
+    f.YearsOfService = QStringLiteral("3");
+    model_.StaffType = 13;
+    model_.Edited();
+    const People::PersonFields saved = f;
+    ExpectReload(prompter);
+    ASSERT_TRUE(model_.Save());
+
+    PersonEditorModel again;
+    again.Open();
+    again.PID = person_;
+    ExpectReload(prompter);
+    ASSERT_EQ(again.Load(), PersonEditorModel::LoadResult::Loaded);
+    const People::PersonFields& g = again.Fields;
+    EXPECT_EQ(g.Firstname, saved.Firstname);
+    EXPECT_EQ(g.PName, saved.PName.left(20));
+    EXPECT_EQ(g.Nickname, saved.Nickname);
+    EXPECT_TRUE(g.UseNickname && g.Active && g.ContractIn && g.UpdateIn && g.SignupComplete && g.Veteran && g.XCIT &&
+                g.AllowHoles && g.SpecialOff);
+    EXPECT_EQ(g.Gender, 2);
+    EXPECT_EQ(g.EMail, saved.EMail);
+    EXPECT_EQ(g.Diet, saved.Diet);
+    EXPECT_EQ(g.StartDate, saved.StartDate);
+    EXPECT_EQ(g.EndDate, saved.EndDate);
+    EXPECT_EQ(g.BirthDate, QStringLiteral("5/3/2012"));
+    EXPECT_EQ(g.ExternalID, QStringLiteral("123"));
+    EXPECT_EQ(g.Barcode, QStringLiteral("77"));
+    EXPECT_EQ(g.Notes, saved.Notes);
+    EXPECT_EQ(g.Dept1Target, QStringLiteral("100"));
+    EXPECT_EQ(g.DayOff.Key(), 4);
+    EXPECT_EQ(g.NitOff.Key(), 7);
+    EXPECT_EQ(g.DayChoice, saved.DayChoice);
+    EXPECT_EQ(g.NitChoice, saved.NitChoice);
+    EXPECT_EQ(g.YearsOfService, QStringLiteral("3"));
+    EXPECT_EQ(again.StaffType, 13);
+    EXPECT_EQ(again.Seq, 1);
+    EXPECT_EQ(Column(QStringLiteral("BunkID")), bunk_);
+}
+
 TEST_F(PersonSaveTest, TwoSavesRaiseSeqByTwoAndWriteSkillsWithTheirJournalInOneGo)
 {
     ScopedPrompter prompter;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,9 +337,11 @@ TEST_F(StaffWindowTest, SelectOffersToSaveAddLeavesNoBlankPersonAndDeleteLocks)
     EXPECT_TRUE(w->cmdUpdateOffEventsAll->isEnabled());
     EXPECT_FALSE(w->Model.Modified);
 
-    // Add: a new person, modified, on the first page, the type of the one shown before.
+    // Add: offers to save first; a new person, modified, on the first page.
     w->TabPanel1->setCurrentIndex(2);
+    w->txtEMail->setText(QStringLiteral("a@example.org"));
     const qint64 before = Count(QStringLiteral("SELECT COUNT(*) FROM staff"));
+    prompter->Expect(QStringLiteral("Do you want to save this record?"), 2);
     w->cmdAdd->click();
     const qint64 added = w->PID;
     EXPECT_NE(added, person_);
@@ -360,6 +363,36 @@ TEST_F(StaffWindowTest, SelectOffersToSaveAddLeavesNoBlankPersonAndDeleteLocks)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffID=?"), {Data::Id(person_)}), 0);
     EXPECT_FALSE(w->txtFirstname->isEnabled());
     EXPECT_FALSE(w->Model.Modified);
+}
+
+// Leaving checks run once the focus has moved on, one at a time: two bad
+// fields left in a row give one message, not a message each bouncing the focus.
+TEST_F(StaffWindowTest, LeavingABadNumberTellsOnceAfterTheFocusHasMoved)
+{
+    ScopedPrompter prompter;
+    frmStaff* w = Shown(person_);
+    w->txtDept1Target->setText(QStringLiteral("101"));
+    w->txtDept2Target->setText(QStringLiteral("x5"));  // no leading number: 0 passes
+    w->txtYearsOfService->setText(QStringLiteral("2.5"));
+    const auto leave = [](QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(field, &out);
+    };
+    leave(w->txtDept1Target);
+    leave(w->txtYearsOfService);  // while the first check waits: not checked
+    EXPECT_TRUE(prompter->Seen().empty());
+    prompter->Expect(QStringLiteral("Department % must be a whole number between 0 and 100"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+    leave(w->txtDept2Target);
+    leave(w->txtYearsOfService, Qt::ActiveWindowFocusReason);  // a message box took the focus
+    QApplication::processEvents();
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+    leave(w->txtYearsOfService);
+    prompter->Expect(QStringLiteral("Years of Service must be a whole number between 0 and 100"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompter->Seen().size(), 2u);
+    EXPECT_EQ(w->txtYearsOfService->text(), QStringLiteral("2.5"));
 }
 
 TEST_F(StaffWindowTest, ReturnInQuickEntryIsTakenAndOtherKeysType)
