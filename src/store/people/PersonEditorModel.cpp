@@ -101,19 +101,7 @@ QDateTime PersonDate(const QString& text)
 
 QString PersonEditorModel::StaffTypeCaption(qint64 member)
 {
-    switch (member) {
-    case 1: return Data::BunkWord + QStringLiteral(" Counselor");
-    case 2: return Data::CALWord;
-    case 3: return Data::UnitWord + QStringLiteral(" Leader");
-    case 4: return QStringLiteral("Department Head");
-    case 5: return QStringLiteral("Department Specialist");
-    case 6: return QStringLiteral("Other");
-    case 7: return Data::CAL2Word;
-    case 12: return Data::CITWord;
-    case 13: return Data::CAWord;
-    case 14: return QStringLiteral("Camper");
-    default: return QString();
-    }
+    return StaffTypeMembers().contains(member) ? StaffTypeName(member) : QString();
 }
 
 // ---------------------------------------------------------------- opening and loading

@@ -8,31 +8,16 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "people/PersonEditorModel.h"
+#include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace PersonTest {
 
-inline qint64 Make(qint64 itemType, const Data::ColumnValues& values = {})
-{
-    const qint64 id = Data::NewRecord(itemType);
-    EXPECT_GT(id, 0);
-    if (id > 0 && !values.empty()) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
-    return id;
-}
-
-inline Data::RowSet Select(const QString& sql, const QVariantList& params = {})
-{
-    Data::RowSet rows;
-    EXPECT_TRUE(Data::SQLSelect(rows, sql, params)) << sql.toStdString();
-    return rows;
-}
-
-inline qint64 Count(const QString& sql, const QVariantList& params = {})
-{
-    return Select(sql, params).Column(0).IntegerValue();
-}
+using RecordTest::Count;
+using RecordTest::Make;
+using RecordTest::Select;
 
 inline QStringList JournalTexts(qint64 itemType)
 {
@@ -43,15 +28,11 @@ inline QStringList JournalTexts(qint64 itemType)
     return texts;
 }
 
-class PersonTestBase : public DatabaseTest {
+class PersonTestBase : public RecordTest::EditorTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        userId_ = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("ann")},
-                                        {QStringLiteral("Fullname"), QStringLiteral("Ann Editor")}});
-        Data::CurrentUserID = userId_;
-        Data::UpdatePriv = true;
+        EditorTest::SetUp();
         Data::StaffPriv = true;
         Data::MealPrepPriv = true;
         swim_ = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Swimming")},
@@ -92,7 +73,7 @@ protected:
                      {Data::Id(person_)});
     }
 
-    qint64 userId_ = 0, swim_ = 0, archery_ = 0, arts_ = 0, unit_ = 0, bunk_ = 0, person_ = 0;
+    qint64 swim_ = 0, archery_ = 0, arts_ = 0, unit_ = 0, bunk_ = 0, person_ = 0;
     qint64 swimSkill_ = 0, archerySkill_ = 0;
 };
 

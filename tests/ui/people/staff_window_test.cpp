@@ -15,6 +15,7 @@
 #include "data/Theme.h"
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
+#include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -35,15 +36,14 @@
 
 namespace {
 
-class StaffWindowTest : public DatabaseTest {
+using RecordTest::Count;
+using RecordTest::Make;
+
+class StaffWindowTest : public RecordTest::EditorTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        userId_ = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("ann")},
-                                        {QStringLiteral("Fullname"), QStringLiteral("Ann Editor")}});
-        Data::CurrentUserID = userId_;
-        Data::UpdatePriv = true;
+        EditorTest::SetUp();
         Data::StaffPriv = true;
         person_ = Make(ItemType::Staff, {{QStringLiteral("Firstname"), QStringLiteral("Anna")},
                                          {QStringLiteral("Lastname"), QStringLiteral("Smith")},
@@ -59,22 +59,9 @@ protected:
             w->close();
             delete w;
         }
-        DatabaseTest::TearDown();
+        EditorTest::TearDown();
     }
 
-    static qint64 Make(qint64 itemType, const Data::ColumnValues& values)
-    {
-        const qint64 id = Data::NewRecord(itemType);
-        EXPECT_GT(id, 0);
-        EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
-        return id;
-    }
-    static qint64 Count(const QString& sql, const QVariantList& params = {})
-    {
-        Data::RowSet rows;
-        EXPECT_TRUE(Data::SQLSelect(rows, sql, params));
-        return rows.Column(0).IntegerValue();
-    }
     static void Key(QWidget* target, int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -104,7 +91,6 @@ protected:
         });
     }
 
-    qint64 userId_ = 0;
     qint64 person_ = 0;
 };
 
