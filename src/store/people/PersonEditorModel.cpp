@@ -163,6 +163,11 @@ void PersonEditorModel::LeavePerson()
 PersonEditorModel::LoadResult PersonEditorModel::Load()
 {
     if (PID == 0) return LoadResult::Nothing;
+    // The same rule as for opening the editor at all.
+    if (!MayOpenPersonEditor()) {
+        ClearPerson();
+        return LoadResult::Nothing;
+    }
     if (newKey_ != 0 && newKey_ != PID) {
         const qint64 wanted = PID;
         LeavePerson();
@@ -604,9 +609,13 @@ void PersonEditorModel::RestoreSkill(int selectedRow)
     } else {
         Data::RowSet rows;
         if (Data::SQLSelect(rows, QStringLiteral("SELECT * FROM skill WHERE `SkillID`=?"), {Data::Id(SkillID)})) {
-            if (rows.AfterLastRow()) {
+            if (rows.AfterLastRow() && !PersonExists()) {
+                // The person went with the skill.
+                StopPerson(QStringLiteral("This person no longer exists."));
+                ClearPerson();
+            } else if (rows.AfterLastRow()) {
                 // Removed by someone else: nothing to return to; the next save
-                // would write it anew.
+                // writes it anew.
                 StopPerson(QStringLiteral("This skill no longer exists."));
                 record.SkillID = 0;
             } else {

@@ -150,11 +150,45 @@ public:
     void cmdSelect_Action();
     // ---- handlers of the pages
     void Field_Change();           // the shared body of the plain edits
+    void txtFirstname_TextChange() { Field_Change(); }
+    void txtLastname_TextChange() { Field_Change(); }
+    void txtNickname_TextChange() { Field_Change(); }
+    void chUseNickname_Action() { Field_Change(); }
+    void txtPName_TextChange() { Field_Change(); }
+    void txtStartDate_TextChange() { Field_Change(); }
+    void txtEndDate_TextChange() { Field_Change(); }
+    void chContractIn_Action() { Field_Change(); }
+    void chUpdateIn_Action() { Field_Change(); }
+    void txtNotes_TextChange() { Field_Change(); }
+    void txtEMail_TextChange() { Field_Change(); }
+    void txtBirthDate_TextChange() { Field_Change(); }
+    void txtID_TextChange() { Field_Change(); }
+    void txtExternalID_TextChange() { Field_Change(); }
+    void chSignupComplete_Action() { Field_Change(); }
+    void txtBarcode_TextChange() { Field_Change(); }
+    void txtDiet_TextChange() { Field_Change(); }
+    void cbxUnit_Change() { Field_Change(); }
+    void txtDept1Target_TextChange() { Field_Change(); }
+    void txtDept2Target_TextChange() { Field_Change(); }
+    void txtDept3Target_TextChange() { Field_Change(); }
+    void txtYearsOfService_TextChange() { Field_Change(); }
+    void chVeteran_Action() { Field_Change(); }
+    void chXCIT_Action() { Field_Change(); }
+    void chAllowHoles_Action() { Field_Change(); }
+    void txtDayChoice_TextChange() { Field_Change(); }
+    void txtNitChoice_TextChange() { Field_Change(); }
+    void chSpecialOff_Action() { Field_Change(); }
+    void cbxDept1_Change() { cbxDept_Change(); }
+    void cbxDept2_Change() { cbxDept_Change(); }
+    void cbxDept3_Change() { cbxDept_Change(); }
+    void cbxTimeOffPlan_Change() { cbxTimeOff_Change(); }
+    void cbxDayOff_Change() { cbxTimeOff_Change(); }
+    void cbxNitOff_Change() { cbxTimeOff_Change(); }
     void cmdFLast_Action();
     void chActive_Action();
     void cbxBunk_Change();
-    void cbxDept_Change();         // cbxDept1_Change, cbxDept2_Change, cbxDept3_Change
-    void cbxTimeOff_Change();      // cbxTimeOffPlan_Change, cbxDayOff_Change, cbxNitOff_Change
+    void cbxDept_Change();         // the shared body of the three department popups
+    void cbxTimeOff_Change();      // the shared body of the three time-off popups
     void radStaffType_Action(QRadioButton* member);
     void segGender_Pressed(SegmentedSelector* control, int segmentIndex);
     void cmdGetBarcode_Action();

@@ -25,21 +25,51 @@
 
 void frmStaff::wireControls()
 {
-    for (QLineEdit* field : {txtFirstname, txtLastname, txtNickname, txtPName, txtStartDate, txtEndDate, txtEMail,
-                             txtBirthDate, txtID, txtExternalID, txtBarcode, txtDiet, txtDept1Target, txtDept2Target,
-                             txtDept3Target, txtYearsOfService, txtDayChoice, txtNitChoice})
-        connect(field, &QLineEdit::textChanged, this, &frmStaff::Field_Change);
-    connect(txtNotes, &QPlainTextEdit::textChanged, this, &frmStaff::Field_Change);
-    for (QCheckBox* box : {chUseNickname, chContractIn, chUpdateIn, chSignupComplete, chVeteran, chXCIT, chAllowHoles,
-                           chSpecialOff})
-        connect(box, &QCheckBox::toggled, this, &frmStaff::Field_Change);
-    connect(cbxUnit, &QComboBox::currentIndexChanged, this, &frmStaff::Field_Change);
-    connect(chActive, &QCheckBox::toggled, this, &frmStaff::chActive_Action);
-    connect(cbxBunk, &QComboBox::currentIndexChanged, this, &frmStaff::cbxBunk_Change);
-    for (QComboBox* dept : {cbxDept1, cbxDept2, cbxDept3})
-        connect(dept, &QComboBox::currentIndexChanged, this, &frmStaff::cbxDept_Change);
-    for (QComboBox* off : {cbxTimeOffPlan, cbxDayOff, cbxNitOff})
-        connect(off, &QComboBox::currentIndexChanged, this, &frmStaff::cbxTimeOff_Change);
+    const auto text = [this](QLineEdit* field, void (frmStaff::*handler)()) {
+        connect(field, &QLineEdit::textChanged, this, handler);
+    };
+    text(txtFirstname, &frmStaff::txtFirstname_TextChange);
+    text(txtLastname, &frmStaff::txtLastname_TextChange);
+    text(txtNickname, &frmStaff::txtNickname_TextChange);
+    text(txtPName, &frmStaff::txtPName_TextChange);
+    text(txtStartDate, &frmStaff::txtStartDate_TextChange);
+    text(txtEndDate, &frmStaff::txtEndDate_TextChange);
+    text(txtEMail, &frmStaff::txtEMail_TextChange);
+    text(txtBirthDate, &frmStaff::txtBirthDate_TextChange);
+    text(txtID, &frmStaff::txtID_TextChange);
+    text(txtExternalID, &frmStaff::txtExternalID_TextChange);
+    text(txtBarcode, &frmStaff::txtBarcode_TextChange);
+    text(txtDiet, &frmStaff::txtDiet_TextChange);
+    text(txtDept1Target, &frmStaff::txtDept1Target_TextChange);
+    text(txtDept2Target, &frmStaff::txtDept2Target_TextChange);
+    text(txtDept3Target, &frmStaff::txtDept3Target_TextChange);
+    text(txtYearsOfService, &frmStaff::txtYearsOfService_TextChange);
+    text(txtDayChoice, &frmStaff::txtDayChoice_TextChange);
+    text(txtNitChoice, &frmStaff::txtNitChoice_TextChange);
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, &frmStaff::txtNotes_TextChange);
+    const auto tick = [this](QCheckBox* box, void (frmStaff::*handler)()) {
+        connect(box, &QCheckBox::toggled, this, handler);
+    };
+    tick(chUseNickname, &frmStaff::chUseNickname_Action);
+    tick(chContractIn, &frmStaff::chContractIn_Action);
+    tick(chUpdateIn, &frmStaff::chUpdateIn_Action);
+    tick(chSignupComplete, &frmStaff::chSignupComplete_Action);
+    tick(chVeteran, &frmStaff::chVeteran_Action);
+    tick(chXCIT, &frmStaff::chXCIT_Action);
+    tick(chAllowHoles, &frmStaff::chAllowHoles_Action);
+    tick(chSpecialOff, &frmStaff::chSpecialOff_Action);
+    tick(chActive, &frmStaff::chActive_Action);
+    const auto popup = [this](QComboBox* box, void (frmStaff::*handler)()) {
+        connect(box, &QComboBox::currentIndexChanged, this, handler);
+    };
+    popup(cbxUnit, &frmStaff::cbxUnit_Change);
+    popup(cbxBunk, &frmStaff::cbxBunk_Change);
+    popup(cbxDept1, &frmStaff::cbxDept1_Change);
+    popup(cbxDept2, &frmStaff::cbxDept2_Change);
+    popup(cbxDept3, &frmStaff::cbxDept3_Change);
+    popup(cbxTimeOffPlan, &frmStaff::cbxTimeOffPlan_Change);
+    popup(cbxDayOff, &frmStaff::cbxDayOff_Change);
+    popup(cbxNitOff, &frmStaff::cbxNitOff_Change);
     // A member raises the handler whenever it is switched on or off, also by code.
     for (QAbstractButton* member : staffTypes_->buttons())
         connect(member, &QAbstractButton::toggled, this,

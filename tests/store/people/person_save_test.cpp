@@ -4,6 +4,7 @@
 
 #include "people/person_fixture.h"
 
+#include "data/DBParams.h"
 #include "data/DateTexts.h"
 #include "data/GuardedUpdate.h"
 #include "people/PersonEditorSave.h"
@@ -264,6 +265,31 @@ TEST_F(PersonSaveTest, APersonGoneMeanwhileIsSaidSoAndNoPersonIsShown)
     prompter->Expect(QStringLiteral("This person no longer exists."));
     EXPECT_EQ(model_.Load(), PersonEditorModel::LoadResult::Gone);
     EXPECT_EQ(model_.PID, 0);
+}
+
+TEST_F(PersonSaveTest, RestoringASkillOfAPersonGoneMeanwhileSaysSoAndShowsNoPerson)
+{
+    ScopedPrompter prompter;
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM skill WHERE StaffID=") + QString::number(person_));
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=") + QString::number(person_));
+    prompter->Expect(QStringLiteral("This person no longer exists."));
+    model_.RestoreSkill(0);
+    EXPECT_EQ(model_.PID, 0);
+    EXPECT_FALSE(model_.FieldsEnabled);
+}
+
+TEST_F(PersonSaveTest, AConfidentialPersonIsNotLoadedWithoutTheStaffRight)
+{
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("1")));
+    Data::StaffPriv = false;
+    EXPECT_FALSE(People::MayOpenPersonEditor());
+    PersonEditorModel model;
+    model.PID = person_;
+    EXPECT_EQ(model.Load(), PersonEditorModel::LoadResult::Nothing);
+    EXPECT_EQ(model.PID, 0);
+    EXPECT_TRUE(model.Fields.Firstname.isEmpty());
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("0")));
+    EXPECT_TRUE(People::MayOpenPersonEditor());
 }
 
 TEST_F(PersonSaveTest, WithoutTheUpdateRightNothingIsSavedAndTheTimeOffButtonsStayOff)

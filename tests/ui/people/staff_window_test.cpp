@@ -247,6 +247,12 @@ TEST_F(StaffWindowTest, TheRadioSetsAnswerByIndexExcludeEachOtherAndClear)
 TEST_F(StaffWindowTest, BeforeAPersonTheFieldsAreLockedAndEmpty)
 {
     frmStaff* w = Shown();
+    // Every control is found by its name.
+    for (QWidget* control : std::initializer_list<QWidget*>{w->txtFirstname, w->segGender, w->lstSkills, w->udLevel,
+                                                            w->Rectangle2, w->UpdateInfoSkill, w->cmdSelect})
+        EXPECT_EQ(w->findChild<QWidget*>(control->objectName()), control);
+    EXPECT_EQ(w->lstSkills->columnCount(), 5);
+    EXPECT_TRUE(w->lstSkills->isHeaderHidden());
     for (QWidget* input : std::initializer_list<QWidget*>{
              w->txtFirstname, w->txtLastname, w->txtNickname, w->chUseNickname, w->txtPName, w->cmdFLast,
              w->txtBirthDate, w->chActive, w->txtStartDate, w->txtEndDate, w->chContractIn, w->chUpdateIn,
@@ -335,6 +341,7 @@ TEST_F(StaffWindowTest, SelectOffersToSaveAddLeavesNoBlankPersonAndDeleteLocks)
     EXPECT_TRUE(w->Model.Modified);
     EXPECT_EQ(w->TabPanel1->currentIndex(), 0);
     EXPECT_EQ(w->Model.StaffType, 0);
+    for (qint64 member : People::StaffTypeMembers()) EXPECT_FALSE(w->radStaffType(member)->isChecked());
     // Never saved: choosing another person removes it again.
     PickerChooses(person_);
     prompter->Expect(QStringLiteral("Do you want to save this record?"), 2);
