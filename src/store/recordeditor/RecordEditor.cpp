@@ -182,7 +182,7 @@ ChangeTextResult ChangeText(const RecordTable& table, const Data::RowSet& stored
         if (field.Writes == Write::WhenSet && !value->Set) continue;
         QString shown;
         if (!FieldDiffers(field, stored.Column(field.Column), *value, shown)) continue;
-        result.Text += (field.Label ? field.Label() : QString()) + shown + kFragmentEnd;
+        result.Text += (field.Label ? field.Label() : QString()) + shown + field.Unit + kFragmentEnd;
         result.Changed = true;
         if (field.Refills) result.Refill = true;
     }

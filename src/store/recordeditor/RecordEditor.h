@@ -95,6 +95,8 @@ struct Field {
     // When set and false, the column is neither compared nor written (the
     // stored value stays: a value the user may not see, such as a medical one).
     std::function<bool()> MayWrite = {};
+    // Follows the shown value in the fragment ("%" for a percentage).
+    QString Unit = {};
 };
 
 // A label that never changes.
@@ -144,7 +146,8 @@ struct RecordTable {
     QString NameColumn = QStringLiteral("Name");
     QString ListSql;      // selects the key column and the name column, in the list's order
     std::vector<Field> Fields;  // in the order of the change text
-    // What the change text names after "Updated " (unset: the stored name).
+    // What the change text names after "Updated " when it is more than the
+    // name column ("First Last", "name (description)"); unset: the name column.
     std::function<QString(const Data::RowSet& stored)> ChangeHeading = {};
 
     // ---- rights: the right gating Save, Add and Delete (Data::UpdatePriv

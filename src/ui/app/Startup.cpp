@@ -25,6 +25,7 @@
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "events/frmEventBatch.h"
+#include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
@@ -232,6 +233,7 @@ void SetUpApplication()
     frmFindStaff::RegisterOpener();
     frmEventBatch::RegisterOpener();
     LookupEditors::RegisterOpeners();
+    frmStaff::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -6,6 +6,7 @@
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "events/frmEventBatch.h"
+#include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
@@ -122,6 +123,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
         {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
         {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
+        {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
     };
     return windows;
 }

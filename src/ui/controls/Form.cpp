@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+
+#include <functional>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -205,15 +207,22 @@ void Form::ApplyTabOrder()
         QWidget* control = byName_.value(Key(row.Name, row.SetIndex));
         byParent[control->parentWidget()].push_back({row.TabIndex, control});
     }
-    for (auto& controls : byParent) {
+    for (auto& controls : byParent)
         std::stable_sort(controls.begin(), controls.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        QWidget* previous = nullptr;
-        for (const auto& [order, control] : controls) {
-            if (control->focusPolicy() == Qt::NoFocus) continue;
-            if (previous) QWidget::setTabOrder(previous, control);
-            previous = control;
+    // A container that takes no focus itself (a group box) with an order of
+    // its own: its controls take its place in the order around it.
+    std::function<void(QWidget*, std::vector<QWidget*>&)> flatten = [&](QWidget* parent,
+                                                                        std::vector<QWidget*>& chain) {
+        for (const auto& [order, control] : byParent.value(parent)) {
+            if (control->focusPolicy() != Qt::NoFocus) chain.push_back(control);
+            else if (byParent.contains(control)) flatten(control, chain);
         }
+    };
+    for (auto it = byParent.constBegin(); it != byParent.constEnd(); ++it) {
+        std::vector<QWidget*> chain;
+        flatten(it.key(), chain);
+        for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 }
 

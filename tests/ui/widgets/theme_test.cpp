@@ -84,6 +84,28 @@ TEST_F(Theme, StripsTurnDarkWhenTheUserOrTheSystemIsDark)
     }
 }
 
+// A text goes light only with its own strip: one that lies on a strip of
+// another name stays dark until the window names the pair.
+TEST_F(Theme, ATextIsRecolouredOnlyWithItsOwnStrip)
+{
+    Appearance(false, true, false);
+    for (bool paired : {false, true}) {
+        SCOPED_TRACE(paired);
+        QWidget window;
+        auto* strip = new RoundedStrip(&window);
+        strip->setObjectName(QStringLiteral("Rectangle2"));
+        auto* label = new QLabel(&window);
+        label->setObjectName(QStringLiteral("UpdateInfoSkill"));
+        const QColor before = label->palette().color(QPalette::WindowText);
+        if (paired)
+            SetupUpdateInfoPairs(&window, {{QStringLiteral("Rectangle2"), QStringLiteral("UpdateInfoSkill")}});
+        else
+            SetupUpdateInfo(&window);
+        EXPECT_EQ(strip->FillColor(), paired ? QColor(Qt::black) : QColor(Qt::white));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), paired ? kLight : before);
+    }
+}
+
 TEST_F(Theme, AStripControlOfTheWrongKindIsAnError)
 {
     Appearance(false, true, false);
