@@ -82,21 +82,3 @@ QStringList ColumnTexts(const QTreeWidget* list, int column)
 }
 
 }  // namespace GridDialogs
-
-UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* up = new QToolButton(this);
-    up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(this);
-    down->setArrowType(Qt::DownArrow);
-    for (QToolButton* arrow : {up, down}) {
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(arrow);
-    }
-    connect(up, &QToolButton::clicked, this, &UpDownArrows::Up);
-    connect(down, &QToolButton::clicked, this, &UpDownArrows::Down);
-}

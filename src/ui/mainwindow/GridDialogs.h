@@ -4,6 +4,8 @@
 // in a hidden first column, the small up-and-down arrows, and telling the user
 // when a change is not allowed.
 
+#include "controls/UpDownArrows.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -37,16 +39,3 @@ QList<qint64> SelectedKeys(const QTreeWidget* list);
 QStringList ColumnTexts(const QTreeWidget* list, int column);
 
 }  // namespace GridDialogs
-
-// Up and down arrows beside a number field: Up and Down on a press.
-class UpDownArrows : public QWidget {
-    Q_OBJECT
-public:
-    explicit UpDownArrows(QWidget* parent = nullptr);
-    void PressUp() { emit Up(); }
-    void PressDown() { emit Down(); }
-
-signals:
-    void Up();
-    void Down();
-};
