@@ -23,6 +23,7 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
+#include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
 #include "session/DebugLog.h"
@@ -211,6 +212,7 @@ void SetUpApplication()
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
+    Scheduling::RegisterWindowOpeners();
 }
 
 void InstallWindowSeams()

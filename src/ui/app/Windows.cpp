@@ -4,6 +4,8 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "people/frmStaffSelect.h"
+#include "scheduling/frmAutoSched.h"
+#include "scheduling/frmBestFacility.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 
@@ -82,6 +84,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
+        {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
+        {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
     };
     return windows;
 }

@@ -117,6 +117,8 @@ bool frmMain::Open(WindowId window, qint64 id)
     return opener(*this, id);
 }
 
+bool frmMain::OpenWindow(WindowId window, qint64 id) { return Instance()->Open(window, id); }
+
 // ---------------------------------------------------------------- construction
 
 namespace {
