@@ -146,6 +146,7 @@ void frmAutoSched::Event_Activate()
     // The walk holds the window while a question is answered: coming back to
     // it must not start the list again.
     if (walking_) return;
+    if (!Data::DBConnected) return;  // nothing to list without a database
     txtActLoc->setText(Events::GetActLocName(ActLocID, true));
     {
         const QSignalBlocker block(cbxParam);

@@ -79,6 +79,7 @@ void frmBestFacility::Event_Open()
 void frmBestFacility::Event_Activate()
 {
     if (busy_) return;
+    if (!Data::DBConnected) return;  // nothing to list without a database
     lblList->setText(QStringLiteral("Events that can be moved to better facilities (") + Data::DayRangeText(0, 0) +
                      QStringLiteral("):"));
     UpdateList();
