@@ -6,6 +6,7 @@
 #include "people/frmStaffSelect.h"
 #include "scheduling/frmAutoSched.h"
 #include "scheduling/frmBestFacility.h"
+#include "scheduling/frmCamperSched.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 
@@ -86,6 +87,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
+        {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
     };
     return windows;
 }

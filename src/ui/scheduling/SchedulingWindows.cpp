@@ -4,6 +4,7 @@
 #include "mainwindow/frmMain.h"
 #include "scheduling/frmAutoSched.h"
 #include "scheduling/frmBestFacility.h"
+#include "scheduling/frmCamperSched.h"
 
 namespace Scheduling {
 
@@ -30,6 +31,10 @@ void RegisterWindowOpeners()
     });
     frmMain::SetOpener(WindowId::BestFacility, [](frmMain&, qint64) {
         ShowWindow(frmBestFacility::Instance());
+        return true;
+    });
+    frmMain::SetOpener(WindowId::CamperSched, [](frmMain&, qint64) {
+        ShowWindow(frmCamperSched::Instance());
         return true;
     });
 }
