@@ -406,6 +406,7 @@ void frmCamperSched::UpdateRequestList()
     // Best score first (the rows come so); the user may sort by any column.
     lstRequests->header()->setSortIndicator(7, Qt::DescendingOrder);
     lstRequests->setSortingEnabled(true);
+    lstRequests_CellAction();  // the rebuild cleared every tick
 }
 
 void frmCamperSched::lstRequests_Change()
