@@ -12,6 +12,8 @@
 #include "model/Quality.h"
 #include "scheduling/CamperPhases.h"
 
+#include <QSet>
+
 namespace Scheduling {
 
 using Data::Id;
@@ -20,9 +22,6 @@ namespace {
 
 bool MayChangeSchedule() { return Data::UpdatePriv || Data::AdminPriv; }
 
-const QString kOpenRequest = QStringLiteral(
-    "request.EventID=event.EventID AND request.CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt WHERE Hidden=0 AND "
-    "ctkt.EventID=request.EventID)");
 
 }  // namespace
 
@@ -46,53 +45,97 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
             return std::nullopt;
         for (; !rows.AfterLastRow(); rows.MoveNext())
             if (counts.contains(rows.Column(0).IntegerValue())) counts[rows.Column(0).IntegerValue()] += rows.Column(1).IntegerValue();
-        // The campers of the events' bunks in camp that day without a visible ticket then.
+        // The campers of the events' bunks in camp that day, less those with a
+        // visible ticket at the event's day and period (read for those days).
         if (!Data::SQLSelect(
                 rows,
-                QStringLiteral(
-                    "SELECT event.EventID, Count(DISTINCT staff.StaffID) AS CamperCount FROM ((event INNER JOIN btkt "
-                    "ON btkt.EventID=event.EventID) INNER JOIN bunk ON bunk.BunkID=btkt.BunkID) INNER JOIN staff ON "
-                    "staff.BunkID=bunk.BunkID WHERE event.EventID IN (") +
+                QStringLiteral("SELECT DISTINCT event.EventID, event.DayOfCamp, event.PeriodID, staff.StaffID FROM "
+                               "((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN bunk ON "
+                               "bunk.BunkID=btkt.BunkID) INNER JOIN staff ON staff.BunkID=bunk.BunkID WHERE "
+                               "event.EventID IN (") +
                     in +
                     QStringLiteral(") AND staff.Active<>0 AND staff.StaffType>=10 AND staff.StartDate<=DATE_ADD(?, "
                                    "INTERVAL event.DayOfCamp DAY) AND staff.EndDate>=DATE_ADD(?, INTERVAL "
-                                   "event.DayOfCamp DAY) AND NOT EXISTS (SELECT 1 FROM ctkt INNER JOIN event AS other "
-                                   "ON ctkt.EventID=other.EventID WHERE ctkt.CamperStaffID=staff.StaffID AND "
-                                   "ctkt.Hidden=0 AND other.DayOfCamp=event.DayOfCamp AND "
-                                   "other.PeriodID=event.PeriodID) GROUP BY event.EventID"),
+                                   "event.DayOfCamp DAY)"),
                 Batch::IdParams(chunk) + QVariantList{open, open}))
             return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) counts[rows.Column(0).IntegerValue()] += rows.Column(1).IntegerValue();
+        struct BunkCamper {
+            qint64 EventID, Day, Period, StaffID;
+        };
+        std::vector<BunkCamper> bunkCampers;
+        QList<qint64> days;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            bunkCampers.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(),
+                                   rows.Column(2).IntegerValue(), rows.Column(3).IntegerValue()});
+            days << bunkCampers.back().Day;
+        }
+        if (bunkCampers.empty()) continue;
+        days = Batch::Distinct(days);
+        QSet<QString> busy;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT DISTINCT ctkt.CamperStaffID, event.DayOfCamp, event.PeriodID FROM "
+                                            "ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND "
+                                            "event.DayOfCamp IN (") +
+                                 Batch::Marks(days.size()) + QLatin1Char(')'),
+                             Batch::IdParams(days)))
+            return std::nullopt;
+        const auto key = [](qint64 staff, qint64 day, qint64 period) {
+            return QStringLiteral("%1/%2/%3").arg(staff).arg(day).arg(period);
+        };
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            busy.insert(key(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()));
+        for (const BunkCamper& c : bunkCampers)
+            if (!busy.contains(key(c.StaffID, c.Day, c.Period))) ++counts[c.EventID];
     }
     return counts;
 }
 
 std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool showAll)
 {
+    // The events, their requests and their visible tickets, each read once; a
+    // request is open while its camper holds no visible ticket on the event.
+    const QString events = QStringLiteral(
+        " event.HiddenEvent=0 AND event.MaxCampers>0 AND event.ETypeID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+    const QVariantList params{Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)};
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT EventID, MaxCampers, (SELECT Count(RequestID) FROM request WHERE ") +
-                             kOpenRequest +
-                             QStringLiteral(") AS RequestCount, (SELECT Count(RequestID) FROM request WHERE "
-                                            "request.Choice=1 AND ") +
-                             kOpenRequest +
-                             QStringLiteral(") AS FirstChoiceRequestCount FROM event WHERE HiddenEvent=0 AND "
-                                            "MaxCampers>0 AND ETypeID=? AND DayOfCamp>=? AND DayOfCamp<=? AND (SELECT "
-                                            "Count(RequestID) FROM request WHERE ") +
-                             kOpenRequest + QStringLiteral(") >0 ORDER BY DayOfCamp, EventID"),
-                         {Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)}))
+                         QStringLiteral("SELECT EventID, MaxCampers FROM event WHERE") + events +
+                             QStringLiteral(" ORDER BY DayOfCamp, EventID"),
+                         params))
         return std::nullopt;
     struct Row {
         qint64 EventID, MaxCampers, RequestCount, FirstChoices;
     };
+    std::vector<Row> all;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) all.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), 0, 0});
+    QSet<QPair<qint64, qint64>> placed;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT DISTINCT ctkt.EventID, ctkt.CamperStaffID FROM ctkt INNER JOIN event ON "
+                                        "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND") + events,
+                         params))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) placed.insert({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()});
+    QHash<qint64, std::pair<qint64, qint64>> open;  // event -> (open requests, open first choices)
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT request.EventID, request.CamperStaffID, request.Choice FROM request INNER "
+                                        "JOIN event ON request.EventID=event.EventID WHERE") + events,
+                         params))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 eventId = rows.Column(0).IntegerValue();
+        if (placed.contains({eventId, rows.Column(1).IntegerValue()})) continue;
+        auto& count = open[eventId];
+        ++count.first;
+        if (rows.Column(2).IntegerValue() == 1) ++count.second;
+    }
     std::vector<Row> found;
     QList<qint64> ids;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        found.push_back({rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                         rows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
-                         rows.Column(QStringLiteral("RequestCount")).IntegerValue(),
-                         rows.Column(QStringLiteral("FirstChoiceRequestCount")).IntegerValue()});
-        ids << found.back().EventID;
+    for (Row row : all) {
+        row.RequestCount = open.value(row.EventID).first;
+        row.FirstChoices = open.value(row.EventID).second;
+        if (row.RequestCount == 0) continue;
+        found.push_back(row);
+        ids << row.EventID;
     }
     const auto counts = CamperCounts(ids);
     if (!counts) return std::nullopt;
