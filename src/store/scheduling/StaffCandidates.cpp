@@ -79,6 +79,23 @@ qint64 StaffScore(const StaffWeights& w, const StaffTerms& t)
     return Trunc(static_cast<double>(t.Interest) * w.Interest + static_cast<double>(score));
 }
 
+qint64 ReferenceDisplayOrder(const std::vector<qint64>& unitDisplayOrders)
+{
+    qint64 reference = 0;
+    for (qint64 order : unitDisplayOrders) {
+        if (reference == 0)
+            reference = order;
+        else if (reference != -1 && order != reference)
+            reference = -1;
+    }
+    return reference;
+}
+
+bool DayIsFull(qint64 activityPeriods, qint64 countedTickets, qint64 freePeriods)
+{
+    return activityPeriods <= countedTickets + freePeriods;
+}
+
 QString StaffScoreText(qint64 score)
 {
     const QString digits = QString::number(score < 0 ? -score : score).rightJustified(4, QLatin1Char('0'));
@@ -204,8 +221,8 @@ StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany h
                          {Id(dayOfCamp)}))
         return list;
     for (; !busyCounts.AfterLastRow(); busyCounts.MoveNext()) {
-        const qint64 count = busyCounts.Column(QStringLiteral("BusyCount")).IntegerValue();
-        if (periodCount > count + freePeriods) continue;
+        if (!DayIsFull(periodCount, busyCounts.Column(QStringLiteral("BusyCount")).IntegerValue(), freePeriods))
+            continue;
         for (size_t i : byStaff.value(busyCounts.Column(QStringLiteral("StaffID")).IntegerValue()))
             candidates[i].Terms.NoFree = true;
     }
@@ -228,21 +245,16 @@ StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany h
                                         "btkt.EventID=?"),
                          {Id(eventId)}))
         return list;
-    // One display order shared by all the event's units is the reference; units
-    // of different orders leave none (-1).
-    qint64 reference = 0;
+    std::vector<qint64> orders;
     for (; !units.AfterLastRow(); units.MoveNext()) {
-        const qint64 order = units.Column(QStringLiteral("DisplayOrder")).IntegerValue();
-        if (reference == 0)
-            reference = order;
-        else if (reference != -1 && order != reference)
-            reference = -1;
+        orders.push_back(units.Column(QStringLiteral("DisplayOrder")).IntegerValue());
         const qint64 unitId = units.Column(QStringLiteral("UnitID")).IntegerValue();
         for (Candidate& c : candidates)
             if (c.UnitID == unitId) c.Terms.InEventUnit = true;
     }
     units.Close();
 
+    const qint64 reference = ReferenceDisplayOrder(orders);
     if (reference > 0) {
         Data::RowSet adjacent;
         if (!Data::SQLSelect(adjacent,

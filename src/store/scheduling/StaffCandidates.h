@@ -46,6 +46,13 @@ struct StaffTerms {
 // The score: the whole-number terms, the skill term cut toward zero, the
 // department and flag terms, then the interest term cut toward zero.
 qint64 StaffScore(const StaffWeights& weights, const StaffTerms& terms);
+// The display order the adjacent units are found from: the one order shared
+// by the event's units, in the order given; 0 before any, -1 once two differ
+// (a 0 taken first is replaced by the next order).
+qint64 ReferenceDisplayOrder(const std::vector<qint64>& unitDisplayOrders);
+// The day is full for the free-period term: the counted tickets that day and
+// the free periods kept reach the number of activity periods.
+bool DayIsFull(qint64 activityPeriods, qint64 countedTickets, qint64 freePeriods);
 // The score as shown: at least four digits, "-" in front when negative.
 QString StaffScoreText(qint64 score);
 // "level / mark" (the mark of the interest, without qualification).

@@ -11,9 +11,16 @@
 #include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "model/People.h"
+#include "model/people_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <QSet>
 #include <QString>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace PhaseReference {
 
@@ -151,6 +158,57 @@ inline QString Run(const PhaseRequest& request)
     case CamperPhase::FillHoles: return Phase4(request.ETypeID, request.ScheduleGroup);
     }
     return QString();
+}
+
+
+// ---- comparing the engine with the reference --------------------------------------
+
+using TicketKey = std::tuple<qint64, qint64, qint64, qint64, qint64>;
+using JournalKey = std::tuple<qint64, qint64, QString>;
+
+struct Snapshot {
+    std::vector<TicketKey> Tickets;
+    std::vector<JournalKey> Journal;
+    QString Log;
+};
+
+inline Snapshot Take(qint64 firstLogId, const QString& log)
+{
+    Snapshot s;
+    s.Log = log;
+    Data::RowSet rows = PeopleFixture::Select(
+        QStringLiteral("SELECT EventID, CamperStaffID, Hidden, Choice, AutoSched FROM ctkt"));
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        s.Tickets.emplace_back(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue(),
+                               rows.Column(3).IntegerValue(), rows.Column(4).IntegerValue());
+    rows = PeopleFixture::Select(QStringLiteral("SELECT FN, ItemType, LogInfo FROM log WHERE LogID>?"), {firstLogId});
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        s.Journal.emplace_back(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).StringValue());
+    std::sort(s.Tickets.begin(), s.Tickets.end());
+    std::sort(s.Journal.begin(), s.Journal.end());
+    return s;
+}
+
+inline qint64 LastLogId() { return PeopleFixture::Count(QStringLiteral("SELECT COALESCE(MAX(LogID),0) FROM log")); }
+
+// The reference in a transaction that is rolled back, then the engine for
+// real; both must leave the same tickets (as a set), journal rows and log.
+inline PhaseResult CompareRun(const PhaseRequest& request, const char* what)
+{
+    const qint64 logId = LastLogId();
+    Snapshot expected;
+    {
+        Data::Transaction transaction;
+        const QString log = Run(request);
+        expected = Take(logId, log);
+    }
+    const PhaseResult result = RunCamperPhase(request);
+    EXPECT_EQ(result.Outcome, PhaseOutcome::Done) << what;
+    const Snapshot actual = Take(logId, result.Log);
+    EXPECT_EQ(actual.Log, expected.Log) << what;
+    EXPECT_EQ(actual.Tickets, expected.Tickets) << what;
+    EXPECT_EQ(actual.Journal, expected.Journal) << what;
+    return result;
 }
 
 }  // namespace PhaseReference

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -25,34 +23,6 @@ using namespace EventsFixture;
 using namespace Scheduling;
 using namespace SignupFixture;
 using PeopleFixture::Count;
-
-using TicketKey = std::tuple<qint64, qint64, qint64, qint64, qint64>;
-using JournalKey = std::tuple<qint64, qint64, QString>;
-
-struct Snapshot {
-    std::vector<TicketKey> Tickets;
-    std::vector<JournalKey> Journal;
-    QString Log;
-};
-
-Snapshot Take(qint64 firstLogId, const QString& log)
-{
-    Snapshot s;
-    s.Log = log;
-    Data::RowSet rows = PeopleFixture::Select(
-        QStringLiteral("SELECT EventID, CamperStaffID, Hidden, Choice, AutoSched FROM ctkt"));
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        s.Tickets.emplace_back(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue(),
-                               rows.Column(3).IntegerValue(), rows.Column(4).IntegerValue());
-    rows = PeopleFixture::Select(QStringLiteral("SELECT FN, ItemType, LogInfo FROM log WHERE LogID>?"), {firstLogId});
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        s.Journal.emplace_back(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).StringValue());
-    std::sort(s.Tickets.begin(), s.Tickets.end());
-    std::sort(s.Journal.begin(), s.Journal.end());
-    return s;
-}
-
-qint64 LastLogId() { return Count(QStringLiteral("SELECT COALESCE(MAX(LogID),0) FROM log")); }
 
 class Phases : public DatabaseTest {
 protected:
@@ -63,24 +33,9 @@ protected:
         LogIn();
     }
 
-    // The reference in a transaction that is rolled back, then the engine for
-    // real; both must leave the same tickets, journal rows and log.
     PhaseResult CompareRun(const PhaseRequest& request, const char* what)
     {
-        const qint64 logId = LastLogId();
-        Snapshot expected;
-        {
-            Data::Transaction transaction;
-            const QString log = PhaseReference::Run(request);
-            expected = Take(logId, log);
-        }
-        const PhaseResult result = RunCamperPhase(request);
-        EXPECT_EQ(result.Outcome, PhaseOutcome::Done) << what;
-        const Snapshot actual = Take(logId, result.Log);
-        EXPECT_EQ(actual.Log, expected.Log) << what;
-        EXPECT_EQ(actual.Tickets, expected.Tickets) << what;
-        EXPECT_EQ(actual.Journal, expected.Journal) << what;
-        return result;
+        return PhaseReference::CompareRun(request, what);
     }
 
     qint64 Tickets() { return Count(QStringLiteral("SELECT Count(*) FROM ctkt")); }
@@ -119,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, EveryPhase,
 
 TEST_F(Phases, OverlayRemovalsAreJournalled)
 {
-    const qint64 logId = LastLogId();
+    const qint64 logId = PhaseReference::LastLogId();
     // Ben's first choice, the trip of day 2 A, takes his ordinary ticket and its continuation.
     const PhaseResult result = CompareRun({CamperPhase::FirstChoices, camp.Trip, false}, "overlay");
     EXPECT_EQ(result.TicketsRemoved, 2);
-    const Snapshot after = Take(logId, QString());
+    const PhaseReference::Snapshot after = PhaseReference::Take(logId, QString());
     ASSERT_FALSE(after.Journal.empty());
     EXPECT_TRUE(std::get<2>(after.Journal.front()).startsWith(QStringLiteral("Removed Camper ")));
 }

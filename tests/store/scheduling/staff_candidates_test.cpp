@@ -69,6 +69,19 @@ TEST(StaffScore, TermsAndTruncation)
     for (const ScoreCase& c : cases) EXPECT_EQ(StaffScore(c.Weights, c.Terms), c.Expected) << c.Name;
 }
 
+TEST(StaffScore, UnitReferenceAndFullDays)
+{
+    const std::pair<std::vector<qint64>, qint64> references[] = {
+        {{}, 0}, {{5}, 5}, {{5, 5}, 5}, {{0, 5}, 5}, {{5, 0}, -1}, {{3, 5, 3}, -1},
+    };
+    for (const auto& [orders, reference] : references) EXPECT_EQ(ReferenceDisplayOrder(orders), reference);
+    // Six activity periods and two free ones kept.
+    EXPECT_TRUE(DayIsFull(6, 4, 2));
+    EXPECT_TRUE(DayIsFull(6, 5, 2));
+    EXPECT_FALSE(DayIsFull(6, 3, 2));
+    EXPECT_FALSE(DayIsFull(6, 0, 2));
+}
+
 TEST(StaffScore, Texts)
 {
     const std::pair<qint64, const char*> cases[] = {{7, "0007"}, {12345, "12345"}, {-7, "-0007"}, {150, "0150"}, {0, "0000"}};
