@@ -1354,6 +1354,30 @@ private:
         }
     }
 
+    // One elective of the group at the activity-location with its staff; the
+    // location is taken for the period unless it is shared.
+    qint64 AddElective(const ActLoc& al, qint64 day, qint64 weekday, qint64 group, DayState& state)
+    {
+        const Activity& act = activities_[size_t(al.act)];
+        EventRow e;
+        e.act = act.id;
+        e.actLoc = al.id;
+        e.type = kElectiveType;
+        e.day = day;
+        e.period = kElective;
+        e.minStaff = 1;
+        e.maxCampers = act.maxCampers;
+        e.minAge = act.minAge;
+        e.group = group;
+        const qint64 id = AddEvent(e);
+        if (!locationShared_[size_t(al.location)])
+            state.busyLocations[kElective].insert(locationIds_[size_t(al.location)]);
+        Activity one = act;
+        one.minStaff = 1;
+        StaffEvent(id, one, weekday, kElective, state);
+        return id;
+    }
+
     // Campers choose electives: on the second day of each week they sign up
     // with three ranked requests (sometimes asking to go with a bunkmate) and
     // get their best choice that has room; on other days they are placed.
@@ -1379,23 +1403,7 @@ private:
             if (index < 0) continue;
             const ActLoc& al = actLocs_[size_t(index)];
             const Activity& act = activities_[size_t(al.act)];
-            EventRow e;
-            e.act = act.id;
-            e.actLoc = al.id;
-            e.type = kElectiveType;
-            e.day = day;
-            e.period = kElective;
-            e.minStaff = 1;
-            e.maxCampers = act.maxCampers;
-            e.minAge = act.minAge;
-            e.group = group;
-            const qint64 id = AddEvent(e);
-            if (!locationShared_[size_t(al.location)])
-                state.busyLocations[kElective].insert(locationIds_[size_t(al.location)]);
-            electives.push_back({id, &act, act.maxCampers});
-            Activity one = act;
-            one.minStaff = 1;
-            StaffEvent(id, one, weekday, kElective, state);
+            electives.push_back({AddElective(al, day, weekday, group, state), &act, act.maxCampers});
         }
         if (electives.empty()) return;
 
@@ -1478,23 +1486,7 @@ private:
                 group = ++groupId_;
                 egroup_->Add({I(group), I(0)});
             }
-            EventRow e;
-            e.act = act.id;
-            e.actLoc = al.id;
-            e.type = kElectiveType;
-            e.day = day;
-            e.period = kElective;
-            e.minStaff = 1;
-            e.maxCampers = act.maxCampers;
-            e.minAge = act.minAge;
-            e.group = group;
-            const qint64 id = AddEvent(e);
-            if (!locationShared_[size_t(al.location)])
-                state.busyLocations[kElective].insert(locationIds_[size_t(al.location)]);
-            electives.push_back({id, &act});
-            Activity one = act;
-            one.minStaff = 1;
-            StaffEvent(id, one, weekday, kElective, state);
+            electives.push_back({AddElective(al, day, weekday, group, state), &act});
         }
         if (electives.empty()) return;
 
