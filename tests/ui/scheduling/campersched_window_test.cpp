@@ -116,4 +116,20 @@ TEST_F(CamperSchedWindow, HidingSelectedEvents)
     EXPECT_EQ(window->lstClose->topLevelItemCount(), 18);
 }
 
+TEST_F(CamperSchedWindow, RightsAreCheckedByTheHandlers)
+{
+    ChooseType(camp.Elective);
+    const qint64 before = Count(QStringLiteral("SELECT Count(*) FROM ctkt"));
+    LogIn(3, false);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You must be a database administrator to adjust these parameters."));
+        prompter->Expect(QStringLiteral("You do not have the right to change the schedule."));
+        window->cmdParams->click();
+        window->cmdPhase1->click();
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt")), before);
+    EXPECT_TRUE(window->txtLog1->toPlainText().isEmpty());
+}
+
 }  // namespace
