@@ -49,6 +49,7 @@ struct Candidate {
     qint64 UnitID = 0;
     qint64 BunkID = 0;
     qint64 Dept[3] = {0, 0, 0};
+    QString Name;
     StaffTerms Terms;
 };
 
@@ -160,7 +161,9 @@ StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany h
         return list;
     }
 
-    const QString columns = QStringLiteral("SELECT staff.StaffID, UnitID, BunkID, Dept1ID, Dept2ID, Dept3ID, Veteran, XCIT, ");
+    const QString columns = QStringLiteral(
+        "SELECT staff.StaffID, UnitID, BunkID, Dept1ID, Dept2ID, Dept3ID, Lastname, Firstname, Nickname, UseNickname, "
+        "Veteran, XCIT, ");
     const QString busy = QStringLiteral(
         "staff.StaffID NOT IN (SELECT StaffID FROM event INNER JOIN stkt ON event.EventID=stkt.EventID WHERE "
         "event.DayOfCamp=? AND PeriodID=?)");
@@ -197,6 +200,11 @@ StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany h
         c.Terms.XCIT = rows.Column(QStringLiteral("XCIT")).BooleanValue();
         c.Terms.Level = rows.Column(QStringLiteral("Level")).IntegerValue();
         c.Terms.Interest = rows.Column(QStringLiteral("Interest")).IntegerValue();
+        // Staff (not campers): the name without a bunk, from the row itself.
+        c.Name = People::NameFromParts(rows.Column(QStringLiteral("Firstname")).StringValue(),
+                                       rows.Column(QStringLiteral("Lastname")).StringValue(),
+                                       rows.Column(QStringLiteral("Nickname")).StringValue(),
+                                       rows.Column(QStringLiteral("UseNickname")).IntegerValue() != 0);
         c.Terms.InDept = deptId != 0 && (c.Dept[0] == deptId || c.Dept[1] == deptId || c.Dept[2] == deptId);
         byStaff[c.StaffID].push_back(candidates.size());
         candidates.push_back(c);
@@ -272,14 +280,10 @@ StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany h
         adjacent.Close();
     }
 
-    QList<qint64> ids;
-    for (const Candidate& c : candidates) ids << c.StaffID;
-    const QHash<qint64, QString> names = People::PersonNames(ids);
-
     for (const Candidate& c : candidates) {
         StaffCandidate row;
         row.StaffID = c.StaffID;
-        row.Name = names.value(c.StaffID);
+        row.Name = c.Name;
         row.Score = StaffScore(weights, c.Terms);
         row.ScoreText = StaffScoreText(row.Score);
         row.SkillText = StaffSkillText(c.Terms.Level, c.Terms.Interest);

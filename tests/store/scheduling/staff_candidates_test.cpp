@@ -7,6 +7,7 @@
 #include "support/DatabaseFixture.h"
 
 #include "data/DBParams.h"
+#include "model/People.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,8 @@ TEST_F(StaffCandidates, NothingAskedWithoutEventOrWeights)
 
 TEST_F(StaffCandidates, SkilledFreeStaffFirstThenFallback)
 {
-    const qint64 ann = Staff(QStringLiteral("Ann"), QStringLiteral("Archer"));
+    const qint64 ann = Staff(QStringLiteral("Ann"), QStringLiteral("Archer"),
+                             {{QStringLiteral("Nickname"), QStringLiteral("Annie")}, {QStringLiteral("UseNickname"), 1}});
     const qint64 bob = Staff(QStringLiteral("Bob"), QStringLiteral("Bow"));
     const qint64 cat = Staff(QStringLiteral("Cat"), QStringLiteral("Busy"));
     const qint64 dan = Staff(QStringLiteral("Dan"), QStringLiteral("Plain"));
@@ -153,6 +155,8 @@ TEST_F(StaffCandidates, SkilledFreeStaffFirstThenFallback)
     EXPECT_EQ(list.Rows[0].Score, 130);
     EXPECT_EQ(list.Rows[1].SkillText, QStringLiteral("1 / +"));
     EXPECT_EQ(list.Rows[0].Name, QStringLiteral("Bob Bow"));
+    EXPECT_EQ(list.Rows[1].Name, QStringLiteral("Annie (Ann Archer)"));
+    EXPECT_EQ(list.Rows[1].Name, People::PersonName(ann));
     EXPECT_EQ(list.Label, QStringLiteral("Select 2"));
 
     // The skilled ones busy too: every free active staff member, level 0.
