@@ -25,6 +25,14 @@ bool MayChangeSchedule() { return Data::UpdatePriv || Data::AdminPriv; }
 
 }  // namespace
 
+std::optional<bool> SchedulesWholeGroups(qint64 eTypeId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT SchedCampersForGroup FROM etype WHERE ETypeID=?"), {Id(eTypeId)}))
+        return std::nullopt;
+    return !rows.AfterLastRow() && rows.Column(QStringLiteral("SchedCampersForGroup")).BooleanValue();
+}
+
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
 {
     QHash<qint64, qint64> counts;

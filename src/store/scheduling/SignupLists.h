@@ -17,6 +17,11 @@
 
 namespace Scheduling {
 
+// Whether the event type schedules campers into whole event groups
+// (SchedCampersForGroup); a type that is gone counts as not grouped. Nothing
+// when the query failed (reported).
+std::optional<bool> SchedulesWholeGroups(qint64 eTypeId);
+
 // Events::CamperCount of many events with two grouped queries; every asked
 // event that exists has an entry. Nothing when a query failed (reported).
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);

@@ -9,7 +9,6 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
-#include "data/SQL.h"
 #include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "scheduling/ListColumns.h"
@@ -267,13 +266,9 @@ void frmCamperSched::tabCamperSched_Change()
 void frmCamperSched::cbxEType_Change()
 {
     if (cbxEType->currentIndex() < 0) return;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT SchedCampersForGroup FROM etype WHERE ETypeID=?"),
-                         {QVariant::fromValue<qlonglong>(ChosenType())}))
-        return;
-    // A type deleted meanwhile counts as not grouped.
-    ScheduleGroup = !rows.AfterLastRow() && rows.Column(QStringLiteral("SchedCampersForGroup")).BooleanValue();
-    rows.Close();
+    const auto grouped = Scheduling::SchedulesWholeGroups(ChosenType());
+    if (!grouped) return;
+    ScheduleGroup = *grouped;
     UpdateEventList();
     UpdateEventsToClose();
     lblSelectionInfo->setText(QStringLiteral("0 Selected"));

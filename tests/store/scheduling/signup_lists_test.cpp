@@ -93,6 +93,14 @@ TEST_F(SignupLists, ScheduledRequestsKeepTheirChoiceAndAreTestedAtTheirTime)
               3);
 }
 
+TEST_F(SignupLists, WholeGroupsFollowTheEventType)
+{
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective), false);
+    TestDB::SetColumns(ItemType::EType, camp.Elective, {{QStringLiteral("SchedCampersForGroup"), 1}});
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective), true);
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective + 99), false);  // gone: not grouped
+}
+
 TEST_F(SignupLists, HidingNeedsTheRightAndHidesAll)
 {
     const QList<qint64> two{camp.Electives[0], camp.Electives[1]};
