@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -116,6 +117,8 @@ frmAutoSched::frmAutoSched() : QWidget(nullptr, Qt::Window), Form(this, DesignTa
     chSchedContinue->setEnabled(false);
     chAutoSched->setEnabled(false);
 
+    // Close is the window's cancel button.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdCancel, &QPushButton::click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAutoSched::cmdCancel_Action);
     connect(lstStaff, &QTreeWidget::itemSelectionChanged, this, &frmAutoSched::lstStaff_Change);
     connect(chAutoSelect, &QCheckBox::clicked, this, &frmAutoSched::chAutoSelect_Action);
