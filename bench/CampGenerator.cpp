@@ -819,7 +819,8 @@ private:
                    {QStringLiteral("ETypeID"), QStringLiteral("Name"), QStringLiteral("NameOnBunkSched"),
                     QStringLiteral("Description"), QStringLiteral("SchedCampersForGroup"),
                     QStringLiteral("CamperSignup"), QStringLiteral("NoStaffRequired"), QStringLiteral("SignupStyle"),
-                    QStringLiteral("SignupDescription"), QStringLiteral("SignupDisplayOrder")});
+                    QStringLiteral("SignupDescription"), QStringLiteral("SignupDisplayOrder"),
+                    QStringLiteral("ParentETypeID")});
         struct TypeDef {
             const char* name;
             const char* onBunk;
@@ -834,8 +835,9 @@ private:
         qint64 id = 0;
         for (const TypeDef& t : types) {
             ++id;
+            // Every type is offered under itself.
             etype.Add({I(id), S(t.name), S(t.onBunk), S(t.description), I(t.group), I(t.signup), I(t.noStaff),
-                       I(t.signup), S(t.description), I(id)});
+                       I(t.signup), S(t.description), I(id), I(id)});
         }
 
         // Electives may be held at every program activity-location.
@@ -1155,6 +1157,7 @@ private:
     TableWriter* gowith_ = nullptr;
     TableWriter* egroup_ = nullptr;
     qint64 eventId_ = 0, btktId_ = 0, stktId_ = 0, ctktId_ = 0, requestId_ = 0, gowithId_ = 0, groupId_ = 0;
+    std::map<qint64, qint64> signupGroups_;  // activity -> its group of the sign-up week
 
     struct EventRow {
         qint64 act = 0, actLoc = 0, type = 0, day = 0, period = 0, genderCamper = 0, minStaff = 0, maxCampers = 0,
@@ -1282,7 +1285,10 @@ private:
             MakeBunkPeriod(day, weekday, kPeriod2, state);
             MakeMeal(day, kLunch, 1);
             MakeBunkPeriod(day, weekday, kPeriod3, state);
-            MakeElectives(day, weekday, state);
+            if (day / 7 == spec_.SignupWeek)
+                MakeSignupPeriod(day, weekday, state);
+            else
+                MakeElectives(day, weekday, state);
             MakeMeal(day, kDinner, 2);
             MakeEvening(day, weekday, state);
         }
@@ -1348,6 +1354,30 @@ private:
         }
     }
 
+    // One elective of the group at the activity-location with its staff; the
+    // location is taken for the period unless it is shared.
+    qint64 AddElective(const ActLoc& al, qint64 day, qint64 weekday, qint64 group, DayState& state)
+    {
+        const Activity& act = activities_[size_t(al.act)];
+        EventRow e;
+        e.act = act.id;
+        e.actLoc = al.id;
+        e.type = kElectiveType;
+        e.day = day;
+        e.period = kElective;
+        e.minStaff = 1;
+        e.maxCampers = act.maxCampers;
+        e.minAge = act.minAge;
+        e.group = group;
+        const qint64 id = AddEvent(e);
+        if (!locationShared_[size_t(al.location)])
+            state.busyLocations[kElective].insert(locationIds_[size_t(al.location)]);
+        Activity one = act;
+        one.minStaff = 1;
+        StaffEvent(id, one, weekday, kElective, state);
+        return id;
+    }
+
     // Campers choose electives: on the second day of each week they sign up
     // with three ranked requests (sometimes asking to go with a bunkmate) and
     // get their best choice that has room; on other days they are placed.
@@ -1373,23 +1403,7 @@ private:
             if (index < 0) continue;
             const ActLoc& al = actLocs_[size_t(index)];
             const Activity& act = activities_[size_t(al.act)];
-            EventRow e;
-            e.act = act.id;
-            e.actLoc = al.id;
-            e.type = kElectiveType;
-            e.day = day;
-            e.period = kElective;
-            e.minStaff = 1;
-            e.maxCampers = act.maxCampers;
-            e.minAge = act.minAge;
-            e.group = group;
-            const qint64 id = AddEvent(e);
-            if (!locationShared_[size_t(al.location)])
-                state.busyLocations[kElective].insert(locationIds_[size_t(al.location)]);
-            electives.push_back({id, &act, act.maxCampers});
-            Activity one = act;
-            one.minStaff = 1;
-            StaffEvent(id, one, weekday, kElective, state);
+            electives.push_back({AddElective(al, day, weekday, group, state), &act, act.maxCampers});
         }
         if (electives.empty()) return;
 
@@ -1433,6 +1447,66 @@ private:
             --electives[placed].room;
             ctkt_->Add({I(++ctktId_), I(electives[placed].id), I(camper.id), I(random_.Chance(0.01)), I(choice),
                         I(day < 7 && random_.Chance(0.01)), I(signupDay ? 100 + std::max<qint64>(1, choice) : 101)});
+        }
+    }
+
+    // A day of the sign-up week: each bunk holds a sign-up event in the
+    // elective period; the electives (somewhat fewer places than campers, a
+    // few popular ones) wait for the campers' three or four ranked requests,
+    // and nobody is placed. One activity's electives of the week form a group.
+    void MakeSignupPeriod(qint64 day, qint64 weekday, DayState& state)
+    {
+        for (const qint64 bunk : bunkIds_) {
+            EventRow e;
+            e.act = eveningAct_;
+            e.actLoc = eveningActLocs_[0];
+            e.type = kElectiveType;
+            e.day = day;
+            e.period = kElective;
+            AddBunk(AddEvent(e), bunk);
+        }
+        std::vector<size_t> present;
+        for (size_t c = 0; c < campers_.size(); ++c)
+            if (CamperInCamp(campers_[c], day)) present.push_back(c);
+        if (present.empty()) return;
+
+        struct Elective {
+            qint64 id;
+            const Activity* act;
+        };
+        std::vector<Elective> electives;
+        const qint64 wanted = (static_cast<qint64>(present.size()) + 11) / 12;
+        for (qint64 tries = 0; tries < 4 * wanted && qint64(electives.size()) < wanted; ++tries) {
+            const qint64 index = FreeActLoc(state, kElective, 0, 99);
+            if (index < 0) continue;
+            const ActLoc& al = actLocs_[size_t(index)];
+            const Activity& act = activities_[size_t(al.act)];
+            qint64& group = signupGroups_[act.id];
+            if (group == 0) {
+                group = ++groupId_;
+                egroup_->Add({I(group), I(0)});
+            }
+            electives.push_back({AddElective(al, day, weekday, group, state), &act});
+        }
+        if (electives.empty()) return;
+
+        const qint64 popular = std::max<qint64>(1, static_cast<qint64>(electives.size()) / 4);
+        random_.Shuffle(present);
+        for (const size_t c : present) {
+            const Person& camper = campers_[c];
+            const size_t wantedChoices = random_.Chance(0.5) ? 4 : 3;
+            std::vector<size_t> choices;
+            for (int tries = 0; tries < 16 && choices.size() < wantedChoices; ++tries) {
+                // A first choice is often one of the popular few.
+                const qint64 range = choices.empty() && random_.Chance(0.5) ? popular : qint64(electives.size());
+                const size_t e = static_cast<size_t>(random_.Below(range));
+                if (camper.age < electives[e].act->minAge ||
+                    (electives[e].act->permission && !permissions_.contains({camper.id, electives[e].act->id})) ||
+                    std::find(choices.begin(), choices.end(), e) != choices.end())
+                    continue;
+                choices.push_back(e);
+                request_->Add({I(++requestId_), I(electives[e].id), I(camper.id), I(qint64(choices.size()))});
+            }
         }
     }
 

@@ -25,6 +25,10 @@ struct CampSpec {
     qint64 Weeks = 8;
     // Day of camp 0. Any weekday works; a camp week starts on this weekday.
     QDate OpenDate = QDate(2025, 6, 29);
+    // A week (counted from 0) whose electives are left for the campers' sign-up:
+    // every bunk holds a sign-up event in the elective period, the campers have
+    // ranked requests and nobody is placed yet. -1: none, every week as usual.
+    qint64 SignupWeek = -1;
 
     qint64 Bunks() const;
     qint64 Units() const;

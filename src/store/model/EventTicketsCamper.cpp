@@ -228,7 +228,7 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT EventID,GroupID FROM event WHERE DayOfCamp>=? AND DayOfCamp<=? AND "
-                                        "GroupID <> 0 AND GroupID=(SELECT GroupID FROM event WHERE EventID=?)"),
+                                        "GroupID <> 0 AND GroupID=(SELECT GroupID FROM event WHERE EventID=?) ORDER BY EventID"),
                          {Id(Data::DayBegin), Id(Data::DayEnd), Id(eventId)}))
         return Outcome::Failed;
     QList<qint64> events;

@@ -82,6 +82,12 @@ QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirth
     return names;
 }
 
+QString NameFromParts(const QString& firstname, const QString& lastname, const QString& nickname, bool useNickname)
+{
+    const QString whole = firstname + QLatin1Char(' ') + lastname;
+    return useNickname ? nickname + QStringLiteral(" (") + whole + QLatin1Char(')') : whole;
+}
+
 QString StaffTypeName(qint64 staffType)
 {
     switch (staffType) {

@@ -29,6 +29,9 @@ QString PersonName(qint64 staffId, bool withBirthDate = false, bool withNotesMar
 // the result (PersonName would give the empty text for them).
 QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirthDate = false,
                                    bool withNotesMark = false);
+// The name part of PersonName from a row's own columns, for lists that read
+// them already: "Nickname (Firstname Lastname)" or "Firstname Lastname".
+QString NameFromParts(const QString& firstname, const QString& lastname, const QString& nickname, bool useNickname);
 
 // The camp's word for a person type; "Unknown" for codes without one.
 QString StaffTypeName(qint64 staffType);

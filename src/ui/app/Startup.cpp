@@ -33,6 +33,7 @@
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/OutputWindows.h"
+#include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
 #include "session/DebugLog.h"
@@ -234,6 +235,7 @@ void SetUpApplication()
     frmEventBatch::RegisterOpener();
     LookupEditors::RegisterOpeners();
     frmStaff::RegisterOpener();
+    Scheduling::RegisterWindowOpeners();
 }
 
 void InstallWindowSeams()

@@ -13,6 +13,9 @@
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
 #include "reports/frmViewer.h"
+#include "scheduling/frmAutoSched.h"
+#include "scheduling/frmBestFacility.h"
+#include "scheduling/frmCamperSched.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "supportdata/frmArea.h"
@@ -124,6 +127,9 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
         {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
+        {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
+        {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
+        {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
     };
     return windows;
 }

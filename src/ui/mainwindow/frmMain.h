@@ -150,8 +150,8 @@ public:
     using Opener = std::function<bool(frmMain& from, qint64 id)>;
     static void SetOpener(WindowId window, Opener opener);
     static void ClearOpeners();
-    // Runs the opener from another window (an editor's button), through the
-    // main window.
+    // Opens the window by name for a window other than the main window (the
+    // registered opener, run on the program's main window).
     static bool OpenWindow(WindowId window, qint64 id = 0);
 
     // ------------------------------------------------------------ public state

@@ -1,0 +1,118 @@
+// Camper scheduling on a generated camp with a sign-up week (week 2), against
+// the server named by BRELLWICK_DB_*. Prints the time and SQL round trips of
+// Phases 1, 3 and 4 over that week with the campers placed and the first
+// choices among them, and of the lists the office refreshes while it works:
+// the staff list of the busiest elective, the sign-up events of page (2), the
+// events to close of page (5) and the busiest request list. Fails when the
+// three phases take more than 10 s together or a list more than 300 ms.
+//
+//   bench_camper_phases [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Batch.h"
+#include "data/Connection.h"
+#include "data/ItemTypes.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "scheduling/CamperPhases.h"
+#include "scheduling/RequestScoring.h"
+#include "scheduling/SignupLists.h"
+#include "scheduling/StaffCandidates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+constexpr qint64 kSignupWeek = 1;
+constexpr qint64 kElectiveType = 2;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
+    const QStringList args = app.arguments();
+    CampGen::CampSpec spec;
+    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (spec.Weeks < 2) spec.Weeks = 2;
+    spec.SignupWeek = kSignupWeek;
+    const bool keep = args.contains(QStringLiteral("--keep"));
+
+    const QString database = QStringLiteral("bw_bench_camper_phases");
+    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
+    Data::CurrentUserID = 1;
+    Data::UserDeptID = 0;
+    Data::UpdatePriv = true;
+    Data::DayBegin = 7 * kSignupWeek;
+    Data::DayEnd = Data::DayBegin + 6;
+    const QString range = QStringLiteral("DayOfCamp BETWEEN %1 AND %2").arg(Data::DayBegin).arg(Data::DayEnd);
+
+    out << "Sign-up week: "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE ETypeID=2 AND MaxCampers>0 AND ") + range)
+        << " electives, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request INNER JOIN event ON "
+                                                   "request.EventID=event.EventID WHERE ") + range)
+        << " requests" << Qt::endl;
+
+    bool ok = true;
+    double phaseMs = 0;
+    for (Scheduling::CamperPhase phase :
+         {Scheduling::CamperPhase::FirstChoices, Scheduling::CamperPhase::ByChoice, Scheduling::CamperPhase::FillHoles}) {
+        QElapsedTimer timer;
+        timer.start();
+        BenchSupport::Measure m;
+        const Scheduling::PhaseResult result = Scheduling::RunCamperPhase({phase, kElectiveType, true});
+        phaseMs += static_cast<double>(timer.elapsed());
+        out << "  Phase " << static_cast<int>(phase) << ": " << m.Text() << Qt::endl;
+        out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
+            << result.TicketsWritten << " tickets written" << Qt::endl;
+        ok = ok && result.Outcome == Scheduling::PhaseOutcome::Done;
+    }
+    out << "  Phases together: " << phaseMs << " ms" << (phaseMs <= 10000 ? "" : "  OVER 10 s") << Qt::endl;
+    ok = ok && phaseMs <= 10000;
+
+    const auto timed = [&out, &ok](const char* what, const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        BenchSupport::Measure m;
+        work();
+        const qint64 ms = timer.elapsed();
+        out << "  " << what << ": " << m.Text() << (ms <= 300 ? "" : "  OVER 300 ms") << Qt::endl;
+        ok = ok && ms <= 300;
+    };
+    const qint64 busiestElective = BenchSupport::FirstValue(
+        QStringLiteral("SELECT event.EventID FROM event INNER JOIN request ON request.EventID=event.EventID WHERE "
+                       "event.ETypeID=2 AND event.") + range +
+        QStringLiteral(" GROUP BY event.EventID ORDER BY COUNT(*) DESC, event.EventID LIMIT 1"));
+    const qint64 param = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
+    if (param == 0)
+        Batch::InsertRow(ItemType::Param, {{QStringLiteral("Name"), QStringLiteral("Bench")},
+                                           {QStringLiteral("Available"), 100},
+                                           {QStringLiteral("Skill"), 10.0}});
+    const qint64 paramId = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
+    timed("Staff list of the busiest elective", [&] {
+        Scheduling::ListStaffCandidates(busiestElective, paramId, Scheduling::HowMany::Maximum);
+    });
+    timed("Page (2) sign-up events, Show All", [] { Scheduling::ListSignupEvents(kElectiveType, true); });
+    timed("Page (5) events to close", [] { Scheduling::ListEventsToClose(kElectiveType); });
+    timed("Busiest request list, all choices", [&] {
+        Scheduling::CamperScheduleWeights weights;
+        Scheduling::ReadCamperScheduleWeights(weights);
+        Scheduling::ListRequests(busiestElective, true, weights);
+    });
+
+    if (keep) {
+        out << "Kept database " << database << Qt::endl;
+    } else {
+        BenchSupport::DropDatabase(database);
+    }
+    return ok ? 0 : 1;
+}

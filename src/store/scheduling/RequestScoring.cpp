@@ -1,0 +1,273 @@
+// The request scorer: weights, the score of one request, and the scored list
+// of one event read with one grouped query per term.
+
+#include "scheduling/RequestScoring.h"
+
+#include "data/Batch.h"
+#include "data/Calendar.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/SQL.h"
+#include "model/People.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Scheduling {
+
+using Data::Id;
+
+namespace {
+
+// The whole number an item stands for: a number, cut toward zero; 0 for no number.
+qint64 WholeItem(const QStringList& items, int index)
+{
+    if (index >= items.size()) return 0;
+    const QString text = items.at(index).trimmed();
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) return whole;
+    const double real = text.toDouble(&ok);
+    return ok ? static_cast<qint64>(std::trunc(real)) : 0;
+}
+
+double RealItem(const QStringList& items, int index)
+{
+    if (index >= items.size()) return 0;
+    bool ok = false;
+    const double real = items.at(index).trimmed().toDouble(&ok);
+    return ok ? real : 0;
+}
+
+QString Line(const QString& points, const QString& label) { return points + QLatin1Char('\t') + label; }
+
+// Runs the query for each chunk of campers: sql holds "%IN%" for the chunk's
+// marks; params come before the chunk's ids. False after a reported failure.
+bool ForCampers(const QString& sql, const QVariantList& params, const QList<qint64>& campers,
+                const std::function<void(Data::RowSet&)>& take)
+{
+    for (const QList<qint64>& chunk : Batch::Chunks(campers)) {
+        Data::RowSet rows;
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), Batch::Marks(chunk.size()));
+        if (!Data::SQLSelect(rows, text, params + Batch::IdParams(chunk))) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
+    }
+    return true;
+}
+
+// A count per camper from a query with the columns CamperStaffID and RecordCount.
+bool CountPerCamper(const QString& sql, const QVariantList& params, const QList<qint64>& campers,
+                    QHash<qint64, qint64>& counts)
+{
+    return ForCampers(sql, params, campers, [&counts](Data::RowSet& rows) {
+        counts.insert(rows.Column(QStringLiteral("CamperStaffID")).IntegerValue(),
+                      rows.Column(QStringLiteral("RecordCount")).IntegerValue());
+    });
+}
+
+}  // namespace
+
+QString DefaultCamperScheduleParameters(const QDate& openDate)
+{
+    return QStringLiteral("2,50,35,20,10,9,8,4,6,5,100,-50,100,1.5,-50,-5,") +
+           openDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void GetParams(const QString& text, const QDate& openDate, const QDate& today, CamperScheduleWeights& w)
+{
+    const QStringList items = text.split(QLatin1Char(','));
+    const qint64 version = WholeItem(items, 0);
+    if (version <= 2) {
+        for (int i = 1; i <= 9; ++i) w.ScoreChoice[i] = WholeItem(items, i);
+        w.BaseScore = WholeItem(items, 10);
+        w.PreviousTrip = WholeItem(items, 11);
+        w.Permission = WholeItem(items, 12);
+        w.AgeFactor = RealItem(items, 13);
+        w.NoShow = WholeItem(items, 14);
+        w.FirstChoices = WholeItem(items, 15);
+    }
+    w.PreviousCutoffDay = 0;
+    if (version == 2) {
+        const QString text = items.size() > 16 ? items.at(16).trimmed() : QString();
+        QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid()) {
+            const auto parsed = ParseDate(text);
+            date = parsed ? parsed->date() : today;
+        }
+        w.PreviousCutoffDay = openDate.daysTo(date);
+    }
+}
+
+void ReadCamperScheduleWeights(CamperScheduleWeights& weights)
+{
+    const QDate open = Data::OpenDate.date();
+    GetParams(Data::GetDBParam(QStringLiteral("CamperScheduleParameters"), DefaultCamperScheduleParameters(open)), open,
+              QDate::currentDate(), weights);
+}
+
+RequestScore ScoreRequest(const CamperScheduleWeights& w, const RequestScoreTerms& t)
+{
+    QStringList lines;
+    qint64 score = w.BaseScore;
+    lines << Line(QString::number(w.BaseScore), QStringLiteral("Base Score"));
+    score += t.PreviousTimes * w.PreviousTrip;
+    lines << Line(QString::number(t.PreviousTimes * w.PreviousTrip),
+                  QString::number(t.PreviousTimes) + QStringLiteral(" previous times"));
+    score += t.NoShows * w.NoShow;
+    lines << Line(QString::number(t.NoShows * w.NoShow), QStringLiteral("Prior no-show"));
+    if (t.HasPermission) {
+        score += w.Permission;
+        lines << Line(QString::number(w.Permission), QStringLiteral("Has permission"));
+    }
+    if (t.Choice >= 1 && t.Choice <= 9) {
+        score += w.ScoreChoice[t.Choice];
+        lines << Line(QString::number(w.ScoreChoice[t.Choice]), QStringLiteral("Choice points"));
+    }
+    const double age = static_cast<double>(t.YearDifference) * w.AgeFactor;
+    score = static_cast<qint64>(std::trunc(static_cast<double>(score) + age));
+    lines << Line(QString::number(age), QStringLiteral("Age"));
+    score += t.OtherFirstChoices * w.FirstChoices;
+    lines << Line(QString::number(t.OtherFirstChoices * w.FirstChoices), QStringLiteral("Got other 1st choices"));
+    lines << Line(QString::number(score), QStringLiteral("Total Score"));
+    return {score, lines.join(QLatin1Char('\n'))};
+}
+
+std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const CamperScheduleWeights& weights)
+{
+    Data::RowSet event;
+    if (!Data::SQLSelect(event,
+                         QStringLiteral("SELECT DayOfCamp, PeriodID, event.MaxCampers, event.MinAgeCamper AS "
+                                        "MinAgeCamperEvent, event.ActID, act.MinAgeCamper AS MinAgeCamperAct, "
+                                        "category.CategoryID, etype.Overlay FROM ((event INNER JOIN act ON "
+                                        "event.ActID=act.ActID) LEFT JOIN category ON act.CategoryID=category.CategoryID) "
+                                        "INNER JOIN etype ON event.ETypeID=etype.ETypeID WHERE EventID=?"),
+                         {Id(eventId)}) ||
+        event.AfterLastRow())
+        return std::nullopt;
+    RequestList list;
+    list.EventID = eventId;
+    const qint64 day = event.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+    const qint64 periodId = event.Column(QStringLiteral("PeriodID")).IntegerValue();
+    const qint64 actId = event.Column(QStringLiteral("ActID")).IntegerValue();
+    const bool overlay = event.Column(QStringLiteral("Overlay")).BooleanValue();
+    list.MaxCampers = event.Column(QStringLiteral("MaxCampers")).IntegerValue();
+    list.CategoryID = event.Column(QStringLiteral("CategoryID")).IntegerValue();
+    qint64 minAge = event.Column(QStringLiteral("MinAgeCamperEvent")).IntegerValue();
+    if (minAge == 0) minAge = event.Column(QStringLiteral("MinAgeCamperAct")).IntegerValue();
+    event.Close();
+    const QDate eventDate = Data::DateOfDayOfCamp(0, day).date();
+
+    QString sql = QStringLiteral(
+        "SELECT request.RequestID, request.CamperStaffID, request.EventID, request.Choice, ctkt.CtktID, ctkt.Hidden, "
+        "Birthdate FROM (request INNER JOIN staff ON request.CamperStaffID=staff.StaffID) LEFT JOIN ctkt ON "
+        "request.EventID=ctkt.EventID AND request.CamperStaffID=ctkt.CamperStaffID WHERE request.EventID=?");
+    QVariantList params{Id(eventId)};
+    if (!overlay) {
+        sql += QStringLiteral(" AND request.CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt INNER JOIN event ON "
+                              "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND event.EventID<>? AND DayOfCamp=? "
+                              "AND PeriodID=?)");
+        params << Id(eventId) << Id(day) << Id(periodId);
+    }
+    if (!allChoices) sql += QStringLiteral(" AND request.Choice=1");
+    Data::RowSet requests;
+    if (!Data::SQLSelect(requests, sql, params)) return std::nullopt;
+
+    struct Pending {
+        ScoredRequest Row;
+        qint64 Years = 0;
+    };
+    std::vector<Pending> pending;
+    QList<qint64> campers;
+    for (; !requests.AfterLastRow(); requests.MoveNext()) {
+        const QDate birth = requests.Column(QStringLiteral("Birthdate")).DateTimeValue().date();
+        // Old enough on the event's day; without a birth date only when no age is asked.
+        if (birth.isValid() ? birth.addYears(static_cast<int>(minAge)) > eventDate : minAge > 0) continue;
+        Pending p;
+        p.Row.RequestID = requests.Column(QStringLiteral("RequestID")).IntegerValue();
+        p.Row.CamperStaffID = requests.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+        p.Row.EventID = requests.Column(QStringLiteral("EventID")).IntegerValue();
+        p.Row.Choice = requests.Column(QStringLiteral("Choice")).IntegerValue();
+        p.Row.CtktID = requests.Column(QStringLiteral("CtktID")).IntegerValue();
+        p.Row.Scheduled = p.Row.CtktID != 0 && requests.Column(QStringLiteral("Hidden")).IntegerValue() == 0;
+        p.Years = birth.isValid() ? eventDate.year() - birth.year() : 0;
+        pending.push_back(p);
+        campers << p.Row.CamperStaffID;
+    }
+    requests.Close();
+    campers = Batch::Distinct(campers);
+
+    QHash<qint64, qint64> previous, noShows, firstChoices;
+    QHash<qint64, bool> permitted;
+    QHash<qint64, QString> texts;
+    const bool byCategory = list.CategoryID != 0;
+    if (!CountPerCamper(QStringLiteral("SELECT ctkt.CamperStaffID, COUNT(*) AS RecordCount FROM (ctkt INNER JOIN "
+                                       "event ON ctkt.EventID=event.EventID) INNER JOIN act ON event.ActID=act.ActID "
+                                       "WHERE event.DayOfCamp>=? AND event.HiddenEvent=0 AND ctkt.Hidden=0 AND ") +
+                            (byCategory ? QStringLiteral("act.CategoryID=?") : QStringLiteral("event.ActID=?")) +
+                            QStringLiteral(" AND ctkt.CamperStaffID IN (%IN%) GROUP BY ctkt.CamperStaffID"),
+                        {Id(weights.PreviousCutoffDay), Id(byCategory ? list.CategoryID : actId)}, campers, previous) ||
+        !CountPerCamper(QStringLiteral("SELECT CamperStaffID, COUNT(*) AS RecordCount FROM ctkt WHERE NoShow<>0 AND "
+                                       "CamperStaffID IN (%IN%) GROUP BY CamperStaffID"),
+                        {}, campers, noShows) ||
+        !CountPerCamper(QStringLiteral("SELECT CamperStaffID, COUNT(*) AS RecordCount FROM ctkt WHERE Choice=1 AND "
+                                       "Autosched>100 AND CamperStaffID IN (%IN%) GROUP BY CamperStaffID"),
+                        {}, campers, firstChoices))
+        return std::nullopt;
+
+    // Permission: the activity needs none, or the camper's skill row grants it.
+    Data::RowSet act;
+    if (!Data::SQLSelect(act, QStringLiteral("SELECT PermissionRequired FROM act WHERE ActID=?"), {Id(actId)}))
+        return std::nullopt;
+    const bool actFound = !act.AfterLastRow();
+    const bool required = actFound && act.Column(QStringLiteral("PermissionRequired")).IntegerValue() != 0;
+    act.Close();
+    if (required &&
+        !ForCampers(QStringLiteral("SELECT skill.StaffID, Permission FROM act INNER JOIN skill ON act.ActID=skill.ActID "
+                                   "WHERE act.ActID=? AND skill.StaffID IN (%IN%) ORDER BY skill.SkillID"),
+                    {Id(actId)}, campers, [&permitted](Data::RowSet& rows) {
+                        const qint64 staffId = rows.Column(QStringLiteral("StaffID")).IntegerValue();
+                        if (!permitted.contains(staffId))
+                            permitted.insert(staffId, rows.Column(QStringLiteral("Permission")).IntegerValue() > 0);
+                    }))
+        return std::nullopt;
+
+    if (!ForCampers(QStringLiteral("SELECT request.CamperStaffID, GROUP_CONCAT(CONCAT(request.Choice, ' ', act.Abbrev) "
+                                   "ORDER BY request.Choice SEPARATOR ', ') AS Requests FROM ((request INNER JOIN event "
+                                   "ON request.EventID=event.EventID) INNER JOIN act ON event.ActID = act.ActID) WHERE "
+                                   "event.HiddenEvent=0 AND request.Choice>0 AND DayOfCamp=? AND PeriodID=? AND "
+                                   "request.CamperStaffID IN (%IN%) GROUP BY request.CamperStaffID"),
+                    {Id(day), Id(periodId)}, campers, [&texts](Data::RowSet& rows) {
+                        texts.insert(rows.Column(QStringLiteral("CamperStaffID")).IntegerValue(),
+                                     rows.Column(QStringLiteral("Requests")).StringValue());
+                    }))
+        return std::nullopt;
+    const QHash<qint64, QString> names = People::PersonNames(campers);
+
+    for (Pending& p : pending) {
+        const qint64 camper = p.Row.CamperStaffID;
+        RequestScoreTerms terms;
+        terms.PreviousTimes = previous.value(camper);
+        terms.NoShows = noShows.value(camper);
+        terms.HasPermission = actFound && (!required || permitted.value(camper));
+        terms.Choice = p.Row.Choice;
+        terms.YearDifference = p.Years;
+        terms.OtherFirstChoices = firstChoices.value(camper);
+        p.Row.Score = ScoreRequest(weights, terms);
+        p.Row.PreviousTimes = terms.PreviousTimes;
+        p.Row.Name = names.value(camper);
+        p.Row.Requests = texts.value(camper);
+        list.Rows.push_back(p.Row);
+    }
+    std::stable_sort(list.Rows.begin(), list.Rows.end(), [](const ScoredRequest& a, const ScoredRequest& b) {
+        return a.Score.Total > b.Score.Total;
+    });
+    return list;
+}
+
+}  // namespace Scheduling

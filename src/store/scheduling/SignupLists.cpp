@@ -1,0 +1,255 @@
+// Pages (2) and (5) of camper scheduling: their lists and their writes.
+
+#include "scheduling/SignupLists.h"
+
+#include "data/Batch.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/EventChanges.h"
+#include "model/EventTexts.h"
+#include "model/EventTickets.h"
+#include "model/Quality.h"
+#include "scheduling/CamperPhases.h"
+
+#include <QSet>
+
+namespace Scheduling {
+
+using Data::Id;
+
+namespace {
+
+bool MayChangeSchedule() { return Data::UpdatePriv || Data::AdminPriv; }
+
+
+}  // namespace
+
+std::optional<bool> SchedulesWholeGroups(qint64 eTypeId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT SchedCampersForGroup FROM etype WHERE ETypeID=?"), {Id(eTypeId)}))
+        return std::nullopt;
+    return !rows.AfterLastRow() && rows.Column(QStringLiteral("SchedCampersForGroup")).BooleanValue();
+}
+
+std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
+{
+    QHash<qint64, qint64> counts;
+    const QString open = Data::OpenDate.date().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+        const QString in = Batch::Marks(chunk.size());
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM event WHERE EventID IN (") + in + QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
+            return std::nullopt;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) counts.insert(rows.Column(0).IntegerValue(), 0);
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ctkt.EventID, Count(CtktID) AS CamperCount FROM ctkt INNER JOIN "
+                                            "staff ON ctkt.CamperStaffID=staff.StaffID WHERE staff.Active<>0 AND "
+                                            "ctkt.Hidden=0 AND ctkt.EventID IN (") +
+                                 in + QStringLiteral(") GROUP BY ctkt.EventID"),
+                             Batch::IdParams(chunk)))
+            return std::nullopt;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            if (counts.contains(rows.Column(0).IntegerValue())) counts[rows.Column(0).IntegerValue()] += rows.Column(1).IntegerValue();
+        // The campers of the events' bunks in camp that day, less those with a
+        // visible ticket at the event's day and period (read for those days).
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT DISTINCT event.EventID, event.DayOfCamp, event.PeriodID, staff.StaffID FROM "
+                               "((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN bunk ON "
+                               "bunk.BunkID=btkt.BunkID) INNER JOIN staff ON staff.BunkID=bunk.BunkID WHERE "
+                               "event.EventID IN (") +
+                    in +
+                    QStringLiteral(") AND staff.Active<>0 AND staff.StaffType>=10 AND staff.StartDate<=DATE_ADD(?, "
+                                   "INTERVAL event.DayOfCamp DAY) AND staff.EndDate>=DATE_ADD(?, INTERVAL "
+                                   "event.DayOfCamp DAY)"),
+                Batch::IdParams(chunk) + QVariantList{open, open}))
+            return std::nullopt;
+        struct BunkCamper {
+            qint64 EventID, Day, Period, StaffID;
+        };
+        std::vector<BunkCamper> bunkCampers;
+        QList<qint64> days;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            bunkCampers.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(),
+                                   rows.Column(2).IntegerValue(), rows.Column(3).IntegerValue()});
+            days << bunkCampers.back().Day;
+        }
+        if (bunkCampers.empty()) continue;
+        days = Batch::Distinct(days);
+        QSet<QString> busy;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT DISTINCT ctkt.CamperStaffID, event.DayOfCamp, event.PeriodID FROM "
+                                            "ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND "
+                                            "event.DayOfCamp IN (") +
+                                 Batch::Marks(days.size()) + QLatin1Char(')'),
+                             Batch::IdParams(days)))
+            return std::nullopt;
+        const auto key = [](qint64 staff, qint64 day, qint64 period) {
+            return QStringLiteral("%1/%2/%3").arg(staff).arg(day).arg(period);
+        };
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            busy.insert(key(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()));
+        for (const BunkCamper& c : bunkCampers)
+            if (!busy.contains(key(c.StaffID, c.Day, c.Period))) ++counts[c.EventID];
+    }
+    return counts;
+}
+
+std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool showAll)
+{
+    // The events, their requests and their visible tickets, each read once; a
+    // request is open while its camper holds no visible ticket on the event.
+    const QString events = QStringLiteral(
+        " event.HiddenEvent=0 AND event.MaxCampers>0 AND event.ETypeID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+    const QVariantList params{Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)};
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, MaxCampers FROM event WHERE") + events +
+                             QStringLiteral(" ORDER BY DayOfCamp, EventID"),
+                         params))
+        return std::nullopt;
+    struct Row {
+        qint64 EventID, MaxCampers, RequestCount, FirstChoices;
+    };
+    std::vector<Row> all;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) all.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), 0, 0});
+    QSet<QPair<qint64, qint64>> placed;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT DISTINCT ctkt.EventID, ctkt.CamperStaffID FROM ctkt INNER JOIN event ON "
+                                        "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND") + events,
+                         params))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) placed.insert({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()});
+    QHash<qint64, std::pair<qint64, qint64>> open;  // event -> (open requests, open first choices)
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT request.EventID, request.CamperStaffID, request.Choice FROM request INNER "
+                                        "JOIN event ON request.EventID=event.EventID WHERE") + events,
+                         params))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 eventId = rows.Column(0).IntegerValue();
+        if (placed.contains({eventId, rows.Column(1).IntegerValue()})) continue;
+        auto& count = open[eventId];
+        ++count.first;
+        if (rows.Column(2).IntegerValue() == 1) ++count.second;
+    }
+    std::vector<Row> found;
+    QList<qint64> ids;
+    for (Row row : all) {
+        row.RequestCount = open.value(row.EventID).first;
+        row.FirstChoices = open.value(row.EventID).second;
+        if (row.RequestCount == 0) continue;
+        found.push_back(row);
+        ids << row.EventID;
+    }
+    const auto counts = CamperCounts(ids);
+    if (!counts) return std::nullopt;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
+    std::vector<SignupEventRow> result;
+    for (const Row& row : found) {
+        const qint64 campers = counts->value(row.EventID);
+        if (!showAll && !(campers == 0 && row.FirstChoices > 0)) continue;
+        result.push_back({row.EventID, descriptions.value(row.EventID), campers, row.MaxCampers, row.RequestCount});
+    }
+    return result;
+}
+
+std::optional<QString> RequestCountsText(qint64 eventId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT Choice, Count(*) AS RecordCount FROM request WHERE EventID=? GROUP BY "
+                                        "Choice ORDER BY Choice"),
+                         {Id(eventId)}))
+        return std::nullopt;
+    QString text;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        text += Ordinal(rows.Column(QStringLiteral("Choice")).IntegerValue()) + QStringLiteral(": ") +
+                rows.Column(QStringLiteral("RecordCount")).StringValue() + QStringLiteral("    ");
+    return text;
+}
+
+std::optional<std::vector<CloseEventRow>> ListEventsToClose(qint64 eTypeId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, MinCampers, TargetCampers, MaxCampers FROM event WHERE "
+                                        "HiddenEvent=0 AND ETypeID=? AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY "
+                                        "DayOfCamp, EventID"),
+                         {Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)}))
+        return std::nullopt;
+    std::vector<CloseEventRow> result;
+    QList<qint64> ids;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        CloseEventRow row;
+        row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        row.Limits = rows.Column(QStringLiteral("MinCampers")).StringValue() + QLatin1Char('/') +
+                     rows.Column(QStringLiteral("TargetCampers")).StringValue() + QLatin1Char('/') +
+                     rows.Column(QStringLiteral("MaxCampers")).StringValue();
+        result.push_back(row);
+        ids << row.EventID;
+    }
+    const auto counts = CamperCounts(ids);
+    if (!counts) return std::nullopt;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
+    for (CloseEventRow& row : result) {
+        row.Description = descriptions.value(row.EventID);
+        row.CamperCount = counts->value(row.EventID);
+    }
+    return result;
+}
+
+ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup)
+{
+    ScheduleRequestsResult result;
+    if (!MayChangeSchedule()) {
+        result.Outcome = Events::Outcome::Refused;
+        return result;
+    }
+    if (requests.empty()) return result;
+    Data::Transaction transaction;
+    if (transaction.Failed()) {
+        result.Outcome = Events::Outcome::Failed;
+        return result;
+    }
+    for (const RequestToSchedule& r : requests) {
+        // The list may be stale: the same time is tested too.
+        if (!Events::CanScheduleCamper(r.CamperStaffID, r.EventID, false)) {
+            result.Refusals << Events::CheckMessage;
+            continue;
+        }
+        const auto choice = static_cast<quint8>(r.Choice);
+        const Events::Outcome outcome =
+            scheduleGroup ? Events::AddCamperToGroupEvents(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2)
+                          : Events::AddCamperTicket(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2);
+        if (!Events::Succeeded(outcome)) {
+            result.Outcome = outcome;
+            result.Scheduled = 0;
+            return result;
+        }
+        if (outcome == Events::Outcome::Done) ++result.Scheduled;
+    }
+    if (result.Scheduled == 0) {
+        transaction.NothingToDo();
+        return result;
+    }
+    result.Outcome = transaction.Commit() ? Events::Outcome::Done : Events::Outcome::Failed;
+    if (result.Outcome != Events::Outcome::Done) result.Scheduled = 0;
+    return result;
+}
+
+Events::Outcome HideEvents(const QList<qint64>& eventIds)
+{
+    if (!MayChangeSchedule()) return Events::Outcome::Refused;
+    if (eventIds.isEmpty()) return Events::Outcome::NothingToDo;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Events::Outcome::Failed;
+    for (qint64 eventId : eventIds) Events::SetEventHidden(eventId, true);
+    if (Data::DB && Data::DB->TransactionFailed()) return Events::Outcome::Failed;
+    return transaction.Commit() ? Events::Outcome::Done : Events::Outcome::Failed;
+}
+
+}  // namespace Scheduling

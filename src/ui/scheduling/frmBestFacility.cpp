@@ -1,0 +1,157 @@
+#include "scheduling/frmBestFacility.h"
+
+#include "controls/Anchors.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/MessageBox.h"
+#include "model/EventTexts.h"
+#include "scheduling/BetterLocations.h"
+#include "scheduling/ListColumns.h"
+#include "session/Globals.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+frmBestFacility* frmBestFacility::Instance() { return SingleWindow<frmBestFacility>::Instance(); }
+
+frmBestFacility* frmBestFacility::OpenInstance() { return SingleWindow<frmBestFacility>::OpenInstance(); }
+
+const FormDesign& frmBestFacility::DesignTable()
+{
+    using K = ControlKind;
+    using namespace Controls;
+    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
+    constexpr unsigned LB = AnchorLeft | AnchorBottom;
+    constexpr unsigned RB = AnchorRight | AnchorBottom;
+    static const FormDesign design{
+        QStringLiteral("frmBestFacility"),
+        QStringLiteral("Best Facilities"),
+        QSize(505, 300),
+        QSize(400, 160),
+        QSize(32000, 32000),
+        {
+            {QStringLiteral("lblList"), K::Label, QRect(10, 8, 485, 20), LTR,
+             QStringLiteral("Events that can be moved to better facilities:"), {}, 0},
+            {QStringLiteral("lstEvents"), K::Tree, QRect(10, 30, 485, 200), AnchorAll, {}, {}, 1},
+            {QStringLiteral("chAreas"), K::Check, QRect(10, 238, 485, 20), LB,
+             QStringLiteral("Don't recommend facilities in different Areas"), {}, 2},
+            {QStringLiteral("cmdMoveEvent"), K::Button, QRect(10, 266, 100, 24), LB, QStringLiteral("Move Event"), {}, 3},
+            {QStringLiteral("cmdEditEvent"), K::Button, QRect(120, 266, 100, 24), LB, QStringLiteral("Edit Event"), {}, 4},
+            {QStringLiteral("cmdClose"), K::Button, QRect(405, 266, 90, 24), RB, QStringLiteral("Close"), {}, 5},
+        }};
+    return design;
+}
+
+frmBestFacility::frmBestFacility() : QWidget(nullptr, Qt::Window), Form(this, DesignTable())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    lblList = Control<QLabel>(QStringLiteral("lblList"));
+    lstEvents = Control<QTreeWidget>(QStringLiteral("lstEvents"));
+    chAreas = Control<QCheckBox>(QStringLiteral("chAreas"));
+    cmdMoveEvent = Control<QPushButton>(QStringLiteral("cmdMoveEvent"));
+    cmdEditEvent = Control<QPushButton>(QStringLiteral("cmdEditEvent"));
+    cmdClose = Control<QPushButton>(QStringLiteral("cmdClose"));
+
+    SetListColumns(lstEvents, QStringLiteral("0,0,*"), {});
+    lstEvents->setSelectionMode(QAbstractItemView::SingleSelection);
+    chAreas->setChecked(true);
+    cmdMoveEvent->setEnabled(false);
+
+    connect(cmdMoveEvent, &QPushButton::clicked, this, &frmBestFacility::cmdMoveEvent_Action);
+    connect(cmdEditEvent, &QPushButton::clicked, this, &frmBestFacility::cmdEditEvent_Action);
+    connect(chAreas, &QCheckBox::clicked, this, &frmBestFacility::chAreas_Action);
+    connect(cmdClose, &QPushButton::clicked, this, &frmBestFacility::cmdClose_Action);
+
+    Event_Open();
+}
+
+void frmBestFacility::Event_Open()
+{
+    RestorePlace();
+    if (Data::UpdatePriv || Data::AdminPriv) cmdMoveEvent->setEnabled(true);
+}
+
+void frmBestFacility::Event_Activate()
+{
+    if (busy_) return;
+    if (!Data::DBConnected) return;  // nothing to list without a database
+    lblList->setText(QStringLiteral("Events that can be moved to better facilities (") + Data::DayRangeText(0, 0) +
+                     QStringLiteral("):"));
+    UpdateList();
+}
+
+void frmBestFacility::Event_Close() { SavePlace(); }
+
+bool frmBestFacility::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) Event_Activate();
+    return QWidget::event(event);
+}
+
+void frmBestFacility::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) SingleWindow<frmBestFacility>::Release(this);
+}
+
+void frmBestFacility::UpdateList()
+{
+    Globals::SetWaitCursor();
+    lstEvents->clear();
+    const auto rows = Scheduling::ListBetterLocations(chAreas->isChecked());
+    if (rows) {
+        if (rows->empty())
+            lstEvents->addTopLevelItem(
+                new QTreeWidgetItem(QStringList{QStringLiteral("0"), QString(), QStringLiteral("(No events should be moved)")}));
+        for (const Scheduling::BetterLocation& row : *rows)
+            lstEvents->addTopLevelItem(new QTreeWidgetItem(
+                QStringList{QString::number(row.EventID), QString::number(row.MoveToActLocID), row.Text}));
+    }
+    Globals::SetPointerCursor();
+}
+
+void frmBestFacility::cmdMoveEvent_Action()
+{
+    const QList<QTreeWidgetItem*> selected = lstEvents->selectedItems();
+    if (selected.isEmpty()) {
+        busy_ = true;
+        MessageBox(kIconStop, QStringLiteral("Select an Event to move"), QString(), QString(), QString(), QString(), 1);
+        busy_ = false;
+        return;
+    }
+    // The placeholder row stands for no event: nothing to move.
+    const qint64 eventId = selected.first()->text(0).toLongLong();
+    const qint64 target = selected.first()->text(1).toLongLong();
+    if (eventId == 0) return;
+    if (Scheduling::MoveToBetterLocation(eventId, target) == Events::Outcome::Refused) {
+        busy_ = true;
+        MessageBox(kIconStop, QStringLiteral("You do not have the right to change the schedule."), QString(),
+                   QString(), QString(), QString(), 1);
+        busy_ = false;
+        return;
+    }
+    UpdateList();
+}
+
+void frmBestFacility::cmdEditEvent_Action()
+{
+    const QList<QTreeWidgetItem*> selected = lstEvents->selectedItems();
+    if (selected.isEmpty()) {
+        busy_ = true;
+        MessageBox(kIconStop, QStringLiteral("Select an Event to edit"), QString(), QString(), QString(), QString(), 1);
+        busy_ = false;
+        return;
+    }
+    const qint64 eventId = selected.first()->text(0).toLongLong();
+    if (eventId != 0) Events::EditEvent(eventId);
+}
+
+void frmBestFacility::chAreas_Action() { UpdateList(); }
+
+void frmBestFacility::cmdClose_Action() { close(); }

@@ -1,0 +1,116 @@
+// Pages (2) and (5) of camper scheduling on the database: the grouped camper
+// counts equal Events::CamperCount, the sign-up and close lists, scheduling
+// the ticked requests and hiding events.
+
+#include "scheduling/CamperPhases.h"
+#include "scheduling/SignupLists.h"
+#include "signup_camp.h"
+#include "support/DatabaseFixture.h"
+
+#include "model/Events.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SignupFixture;
+using namespace Scheduling;
+
+class SignupLists : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        camp = MakeSignupCamp();
+        LogIn();
+    }
+    QList<qint64> AllEvents()
+    {
+        QList<qint64> ids;
+        Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT EventID FROM event"));
+        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(0).IntegerValue();
+        return ids;
+    }
+    SignupCamp camp;
+};
+
+TEST_F(SignupLists, GroupedCamperCountsEqualTheOneByOneCount)
+{
+    RunCamperPhase({CamperPhase::FirstChoices, camp.Elective, true});
+    // A camper out of camp and an inactive one on Elm, whose campers count on a swim.
+    TestDB::SetColumns(ItemType::Staff, camp.Campers[1], {{QStringLiteral("Active"), 0}});
+    TestDB::SetColumns(ItemType::Staff, camp.Campers[3], {{QStringLiteral("EndDate"), SQLDate(DateOfDay(2))}});
+    const QList<qint64> ids = AllEvents();
+    const auto counts = CamperCounts(ids + QList<qint64>{999999});
+    ASSERT_TRUE(counts);
+    EXPECT_FALSE(counts->contains(999999));
+    qint64 withBunkCampers = 0;
+    for (qint64 id : ids) {
+        EXPECT_EQ(counts->value(id, -1), Events::CamperCount(id)) << id;
+        if (id == camp.Electives[10]) withBunkCampers = counts->value(id);
+    }
+    EXPECT_GT(withBunkCampers, 0);
+}
+
+TEST_F(SignupLists, SignupEventsAndEventsToClose)
+{
+    auto rows = ListSignupEvents(camp.Elective, true);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 12u);  // the twelve electives; not the sign-up events (no places) nor the hidden one
+    EXPECT_EQ(rows->front().EventID, camp.Electives[0]);
+    EXPECT_EQ(rows->front().RequestCount, 9);  // Ann's hidden ticket keeps her request open
+    // Without Show All only events with no camper yet: Elm's campers are on the swim of day 3 B.
+    rows = ListSignupEvents(camp.Elective, false);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 11u);
+    for (const SignupEventRow& row : *rows) EXPECT_NE(row.EventID, camp.Electives[10]);
+
+    const auto counts = RequestCountsText(camp.Electives[0]);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, QStringLiteral("1st: 3    2nd: 3    3rd: 3    "));
+
+    const auto close = ListEventsToClose(camp.Elective);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->size(), 20u);  // twelve electives and eight sign-up events; not the second type's
+    EXPECT_EQ(close->front().Limits, QStringLiteral("0/0/0"));
+}
+
+TEST_F(SignupLists, ScheduledRequestsKeepTheirChoiceAndAreTestedAtTheirTime)
+{
+    const qint64 craft = camp.Electives[2];
+    const qint64 ben = camp.Campers[1], cid = camp.Campers[2], dot = camp.Campers[3];
+    // Ben holds an ordinary ticket then: refused, as is anyone without the update right.
+    LogIn(3, false);
+    EXPECT_EQ(ScheduleRequests({{cid, craft, 3}}, false).Outcome, Events::Outcome::Refused);
+    LogIn();
+    const ScheduleRequestsResult result = ScheduleRequests({{cid, craft, 3}, {ben, craft, 2}, {dot, craft, 1}}, false);
+    EXPECT_EQ(result.Outcome, Events::Outcome::Done);
+    EXPECT_EQ(result.Scheduled, 2);
+    ASSERT_EQ(result.Refusals.size(), 1);
+    EXPECT_TRUE(result.Refusals[0].startsWith(QStringLiteral("Camper is already scheduled at this time")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT Choice FROM ctkt WHERE EventID=? AND CamperStaffID=? AND AutoSched=102"),
+                    {craft, cid}),
+              3);
+}
+
+TEST_F(SignupLists, WholeGroupsFollowTheEventType)
+{
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective), false);
+    TestDB::SetColumns(ItemType::EType, camp.Elective, {{QStringLiteral("SchedCampersForGroup"), 1}});
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective), true);
+    EXPECT_EQ(SchedulesWholeGroups(camp.Elective + 99), false);  // gone: not grouped
+}
+
+TEST_F(SignupLists, HidingNeedsTheRightAndHidesAll)
+{
+    const QList<qint64> two{camp.Electives[0], camp.Electives[1]};
+    LogIn(3, false);
+    EXPECT_EQ(HideEvents(two), Events::Outcome::Refused);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM event WHERE HiddenEvent<>0")), 1);
+    LogIn();
+    EXPECT_EQ(HideEvents(two), Events::Outcome::Done);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM event WHERE HiddenEvent<>0")), 3);
+    EXPECT_EQ(ListEventsToClose(camp.Elective)->size(), 18u);
+}
+
+}  // namespace
