@@ -23,6 +23,7 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
+#include "requests/RequestWindows.h"
 #include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
@@ -213,6 +214,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     Scheduling::RegisterWindowOpeners();
+    RequestWindows::RegisterWindowOpeners();
 }
 
 void InstallWindowSeams()
