@@ -13,6 +13,8 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "data/Batch.h"
+#include "data/ItemTypes.h"
 #include "requests/frmRequestsSimple.h"
 #include "scheduling/RequestScoring.h"
 
@@ -91,7 +93,10 @@ int main(int argc, char** argv)
         << Qt::endl;
     ok = ok && busy.Ms <= kListLimitMs && any.Ms <= kListLimitMs && busy.Trips <= few.Trips;
 
-    // One scanned camper saved for the event, and the window ready again.
+    // One scanned camper saved for the event, and the window ready again: the
+    // active day range is the event's day, so its campers are in the camper list.
+    Data::DayBegin = Data::DayEnd =
+        BenchSupport::FirstValue(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=") + QString::number(busiest));
     frmRequestsSimple* window = frmRequestsSimple::Instance();
     window->show();
     const qint64 type = BenchSupport::FirstValue(QStringLiteral("SELECT ETypeID FROM event WHERE EventID=") + QString::number(busiest));
@@ -99,7 +104,13 @@ int main(int argc, char** argv)
     Scheduling::CamperScheduleWeights weights;
     Scheduling::ReadCamperScheduleWeights(weights);
     const auto listed = Scheduling::ListRequests(busiest, all, weights);
+    // The generated camp holds no bunk sign-up at the electives' time: the
+    // first requester's bunk gets one (a ticket on the event), so the camper may join.
     const qint64 camper = listed && !listed->Rows.empty() ? listed->Rows.front().CamperStaffID : 0;
+    Batch::InsertRow(ItemType::Btkt,
+                     {{QStringLiteral("EventID"), busiest},
+                      {QStringLiteral("BunkID"), BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=") +
+                                                                          QString::number(camper))}});
     const qint64 barcode =
         BenchSupport::FirstValue(QStringLiteral("SELECT Barcode FROM staff WHERE StaffID=") + QString::number(camper));
     const auto scan = [window](const QString& code) {
