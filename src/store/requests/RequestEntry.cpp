@@ -8,8 +8,10 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
+#include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QDateTime>
@@ -150,6 +152,8 @@ SaveResult SaveRequest(const RequestToSave& r)
     if (id == 0) return result;
     // The journal keeps the row as inserted: undoing the line puts it back so.
     WriteLog(1, ItemType::Request, QStringLiteral("U"), id, RequestJournalText(r));
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Adding request for ") + Events::EventDescription(r.EventID, 1, true, true));
     if (!Data::SQLExecute(QStringLiteral("UPDATE request SET EventID=?, Choice=?, CamperStaffID=?, Seq=Seq+1, "
                                          "UpdateBy=?, UpdateDate=? WHERE RequestID=?"),
                           {Id(r.EventID), Id(r.SingleChoice ? 1 : r.Choice), Id(r.CamperStaffID),
