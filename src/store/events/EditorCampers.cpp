@@ -206,23 +206,31 @@ bool RestoreCampers(EventEditorModel& model, const QList<qint64>& ctkts)
 
 // ---------------------------------------------------------------- scanning
 
-ScanCode ParseScanCode(const QString& text)
+LetterCode ParseLetterCode(const QString& text)
 {
     const QString code = text.trimmed();
     if (code.isEmpty()) return {};
+    LetterCode parsed;
     const QChar first = code.front();
-    qint64 number = 0;
-    if (first == QLatin1Char('C') || first == QLatin1Char('c')) {
-        const QString rest = code.mid(1);
-        if (rest.isEmpty()) return {true, 0};  // names nobody
-        if (!ReadDigits(rest, number)) return {};
-        return {true, number};
-    }
     if (first >= QLatin1Char('0') && first <= QLatin1Char('9')) {
-        if (!ReadDigits(code, number)) return {};
-        return {true, number};
+        parsed.Letter = QLatin1Char('0');
+        parsed.Digits = code;
+    } else if (first.isLetter() && first.unicode() < 128) {
+        parsed.Letter = first.toUpper();
+        parsed.Digits = code.mid(1);
+    } else {
+        return {};
     }
-    return {};
+    if (!parsed.Digits.isEmpty() && !ReadDigits(parsed.Digits, parsed.Number)) return {};
+    parsed.IsCode = true;
+    return parsed;
+}
+
+ScanCode ParseScanCode(const QString& text)
+{
+    const LetterCode code = ParseLetterCode(text);
+    if (!code.IsCamper()) return {};
+    return {true, code.Number};
 }
 
 ScanResult ScanCamper(EventEditorModel& model, const QString& text, const CamperPaneValues& pane)

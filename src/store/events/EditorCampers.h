@@ -91,6 +91,20 @@ bool RestoreCampers(EventEditorModel& model, const QList<qint64>& ctkts);
 
 // ---- scanning ---------------------------------------------------------------------
 
+// A scanned code of any kind: one letter and then digits only (none is allowed:
+// the number is then 0), or digits alone. Blanks around it are dropped. Letter
+// is the command letter in upper case, '0' for digits alone; Digits the digits
+// as scanned. Anything else, or a number too large, is not a code.
+struct LetterCode {
+    bool IsCode = false;
+    QChar Letter;
+    QString Digits;
+    qint64 Number = 0;
+    bool Is(char letter) const { return IsCode && Letter == QLatin1Char(letter); }
+    bool IsCamper() const { return Is('C') || Is('0'); }
+};
+LetterCode ParseLetterCode(const QString& text);
+
 // A scanned code: "C" and the barcode number, or the number alone; the number
 // may be empty after the "C" (it is then 0). Anything else, or a number too
 // large, is not a camper code.

@@ -138,7 +138,20 @@ RequestScore ScoreRequest(const CamperScheduleWeights& w, const RequestScoreTerm
     return {score, lines.join(QLatin1Char('\n'))};
 }
 
+qint64 RequestList::ScheduledCount() const
+{
+    return std::count_if(Rows.begin(), Rows.end(), [](const ScoredRequest& r) { return r.Scheduled; });
+}
+
 std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const CamperScheduleWeights& weights)
+{
+    RequestListOptions options;
+    options.AllChoices = allChoices;
+    return ListRequests(eventId, options, weights);
+}
+
+std::optional<RequestList> ListRequests(qint64 eventId, const RequestListOptions& options,
+                                        const CamperScheduleWeights& weights)
 {
     Data::RowSet event;
     if (!Data::SQLSelect(event,
@@ -163,18 +176,31 @@ std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const C
     event.Close();
     const QDate eventDate = Data::DateOfDayOfCamp(0, day).date();
 
-    QString sql = QStringLiteral(
-        "SELECT request.RequestID, request.CamperStaffID, request.EventID, request.Choice, ctkt.CtktID, ctkt.Hidden, "
-        "Birthdate FROM (request INNER JOIN staff ON request.CamperStaffID=staff.StaffID) LEFT JOIN ctkt ON "
-        "request.EventID=ctkt.EventID AND request.CamperStaffID=ctkt.CamperStaffID WHERE request.EventID=?");
-    QVariantList params{Id(eventId)};
-    if (!overlay) {
-        sql += QStringLiteral(" AND request.CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt INNER JOIN event ON "
-                              "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND event.EventID<>? AND DayOfCamp=? "
-                              "AND PeriodID=?)");
-        params << Id(eventId) << Id(day) << Id(periodId);
+    QString sql;
+    QVariantList params;
+    if (options.AnyTime) {
+        const QString date = eventDate.toString(QStringLiteral("yyyy-MM-dd"));
+        sql = QStringLiteral(
+            "SELECT DISTINCT 0 AS RequestID, request.CamperStaffID, request.Choice, 0 AS CtktID, 0 AS Hidden, Birthdate "
+            "FROM (event EvReq INNER JOIN request ON EvReq.EventID=request.EventID) INNER JOIN staff ON "
+            "request.CamperStaffID=staff.StaffID WHERE staff.StaffID NOT IN (SELECT CamperStaffID FROM ctkt INNER JOIN "
+            "event ON ctkt.EventID=event.EventID WHERE event.ActID=?) AND staff.StartDate<=? AND staff.EndDate>=? AND "
+            "EvReq.ActID=?");
+        params << Id(actId) << date << date << Id(actId);
+    } else {
+        sql = QStringLiteral(
+            "SELECT request.RequestID, request.CamperStaffID, request.Choice, ctkt.CtktID, ctkt.Hidden, Birthdate FROM "
+            "(request INNER JOIN staff ON request.CamperStaffID=staff.StaffID) LEFT JOIN ctkt ON "
+            "request.EventID=ctkt.EventID AND request.CamperStaffID=ctkt.CamperStaffID WHERE request.EventID=?");
+        params << Id(eventId);
+        if (!overlay && options.OnlyFree) {
+            sql += QStringLiteral(" AND request.CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt INNER JOIN event "
+                                  "ON ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND event.EventID<>? AND "
+                                  "DayOfCamp=? AND PeriodID=?)");
+            params << Id(eventId) << Id(day) << Id(periodId);
+        }
     }
-    if (!allChoices) sql += QStringLiteral(" AND request.Choice=1");
+    if (!options.AllChoices) sql += QStringLiteral(" AND request.Choice=1");
     Data::RowSet requests;
     if (!Data::SQLSelect(requests, sql, params)) return std::nullopt;
 
@@ -191,10 +217,11 @@ std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const C
         Pending p;
         p.Row.RequestID = requests.Column(QStringLiteral("RequestID")).IntegerValue();
         p.Row.CamperStaffID = requests.Column(QStringLiteral("CamperStaffID")).IntegerValue();
-        p.Row.EventID = requests.Column(QStringLiteral("EventID")).IntegerValue();
+        p.Row.EventID = eventId;
         p.Row.Choice = requests.Column(QStringLiteral("Choice")).IntegerValue();
         p.Row.CtktID = requests.Column(QStringLiteral("CtktID")).IntegerValue();
-        p.Row.Scheduled = p.Row.CtktID != 0 && requests.Column(QStringLiteral("Hidden")).IntegerValue() == 0;
+        p.Row.Scheduled = p.Row.CtktID != 0 && (options.HiddenTicketScheduled ||
+                                                requests.Column(QStringLiteral("Hidden")).IntegerValue() == 0);
         p.Years = birth.isValid() ? eventDate.year() - birth.year() : 0;
         pending.push_back(p);
         campers << p.Row.CamperStaffID;
@@ -237,7 +264,8 @@ std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const C
                     }))
         return std::nullopt;
 
-    if (!ForCampers(QStringLiteral("SELECT request.CamperStaffID, GROUP_CONCAT(CONCAT(request.Choice, ' ', act.Abbrev) "
+    if (!options.AnyTime &&
+        !ForCampers(QStringLiteral("SELECT request.CamperStaffID, GROUP_CONCAT(CONCAT(request.Choice, ' ', act.Abbrev) "
                                    "ORDER BY request.Choice SEPARATOR ', ') AS Requests FROM ((request INNER JOIN event "
                                    "ON request.EventID=event.EventID) INNER JOIN act ON event.ActID = act.ActID) WHERE "
                                    "event.HiddenEvent=0 AND request.Choice>0 AND DayOfCamp=? AND PeriodID=? AND "

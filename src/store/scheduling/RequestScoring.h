@@ -64,7 +64,7 @@ struct ScoredRequest {
     qint64 EventID = 0;
     qint64 Choice = 0;
     qint64 CtktID = 0;         // the camper's ticket on the event, visible or hidden; 0 for none
-    bool Scheduled = false;    // the ticket is visible
+    bool Scheduled = false;    // the ticket is visible (or any ticket, as the options say)
     QString Name;
     qint64 PreviousTimes = 0;
     QString Requests;          // the camper's requests at that day and period: "1 Arch, 2 Swim"
@@ -76,6 +76,20 @@ struct RequestList {
     qint64 CategoryID = 0;
     qint64 MaxCampers = 0;
     std::vector<ScoredRequest> Rows;  // best score first; equal scores in query order
+    qint64 ScheduledCount() const;    // the rows marked scheduled
+};
+
+// Which requests a list holds and how its rows read.
+struct RequestListOptions {
+    bool AllChoices = false;             // every choice, not only first choices
+    bool OnlyFree = true;                // leave out campers on another visible ticket at that time
+                                         // (never for an event of an overlay type)
+    bool HiddenTicketScheduled = false;  // a hidden ticket on the event marks the camper scheduled too
+    // The requests for any event of the event's activity, on any day, of
+    // campers in camp on the event's day who hold no ticket at all for the
+    // activity: one row per camper and choice, each naming this event, with
+    // no request, no ticket and no requests text.
+    bool AnyTime = false;
 };
 
 // The requests of the event (first choices only unless allChoices), of campers
@@ -83,5 +97,8 @@ struct RequestList {
 // another visible ticket at that time; scored with the weights. Nothing when
 // the event is missing or a query failed (reported).
 std::optional<RequestList> ListRequests(qint64 eventId, bool allChoices, const CamperScheduleWeights& weights);
+// The same, as the options say.
+std::optional<RequestList> ListRequests(qint64 eventId, const RequestListOptions& options,
+                                        const CamperScheduleWeights& weights);
 
 }  // namespace Scheduling

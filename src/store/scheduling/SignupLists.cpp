@@ -202,7 +202,8 @@ std::optional<std::vector<CloseEventRow>> ListEventsToClose(qint64 eTypeId)
     return result;
 }
 
-ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup)
+ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup,
+                                        bool skipTimeConflict)
 {
     ScheduleRequestsResult result;
     if (!MayChangeSchedule()) {
@@ -216,8 +217,8 @@ ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& re
         return result;
     }
     for (const RequestToSchedule& r : requests) {
-        // The list may be stale: the same time is tested too.
-        if (!Events::CanScheduleCamper(r.CamperStaffID, r.EventID, false)) {
+        // The list may be stale: the same time is tested too unless left out.
+        if (!Events::CanScheduleCamper(r.CamperStaffID, r.EventID, skipTimeConflict)) {
             result.Refusals << Events::CheckMessage;
             continue;
         }

@@ -65,10 +65,11 @@ struct ScheduleRequestsResult {
     qint64 Scheduled = 0;
 };
 // Gives each camper who passes Events::CanScheduleCamper (the test for
-// another ticket at the same time included) a ticket with the request's own
-// choice and code 102, on the event or its whole group; all in one
-// transaction, nothing asked. Refused without the update right.
-ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup);
+// another ticket at the same time included unless skipTimeConflict) a ticket
+// with the request's own choice and code 102, on the event or its whole group;
+// all in one transaction, nothing asked. Refused without the update right.
+ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup,
+                                        bool skipTimeConflict = false);
 
 // Hides the events in one transaction. Refused without the update right.
 Events::Outcome HideEvents(const QList<qint64>& eventIds);

@@ -33,6 +33,7 @@
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/OutputWindows.h"
+#include "requests/RequestWindows.h"
 #include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
 #include "widgets/frmDebug.h"
@@ -236,6 +237,7 @@ void SetUpApplication()
     LookupEditors::RegisterOpeners();
     frmStaff::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
+    RequestWindows::RegisterWindowOpeners();
 }
 
 void InstallWindowSeams()

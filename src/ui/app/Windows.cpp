@@ -13,6 +13,11 @@
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
 #include "reports/frmViewer.h"
+#include "requests/frmCamperSchedEvent.h"
+#include "requests/frmRequests.h"
+#include "requests/frmRequestsSimple.h"
+#include "requests/frmScan.h"
+#include "requests/frmSelectCamperEvent.h"
 #include "scheduling/frmAutoSched.h"
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
@@ -130,6 +135,11 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
+        {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
+        {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
+        {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
+        {QStringLiteral("frmScan"), [] { return static_cast<QWidget*>(frmScan::Instance()); }},
+        {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
     };
     return windows;
 }

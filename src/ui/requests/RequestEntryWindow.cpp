@@ -1,0 +1,282 @@
+#include "requests/RequestEntryWindow.h"
+
+#include "controls/Anchors.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/Lookups.h"
+#include "data/MessageBox.h"
+#include "model/People.h"
+#include "requests/RequestRows.h"
+#include "scheduling/ListColumns.h"
+#include "widgets/ListControls.h"
+#include "widgets/UpdateInfo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+using namespace Requests;
+
+namespace {
+
+// The coloured backdrop around the scan field, in the grid's smudge colour.
+class ScanBackdrop : public QWidget {
+public:
+    explicit ScanBackdrop(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const quint32 rgb = Data::GridColorSmudge;
+        QPainter(this).fillRect(rect(), QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+};
+
+const QString kNoUpdateRight = QStringLiteral("You do not have the right to change requests.");
+
+}  // namespace
+
+std::vector<ControlDesign> RequestEntryWindow::SharedControls(const Places& p)
+{
+    using K = ControlKind;
+    using namespace Controls;
+    constexpr unsigned LT = AnchorLeft | AnchorTop;
+    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
+    constexpr unsigned TR = AnchorTop | AnchorRight;
+    constexpr unsigned LB = AnchorLeft | AnchorBottom;
+    constexpr unsigned RB = AnchorRight | AnchorBottom;
+    const unsigned below = p.Camper.top() > p.List.top() ? LB : LT;  // the camper row under the list or above it
+    return {
+        {QStringLiteral("StaticText1"), K::Label, p.EventTypeLabel, LT, QStringLiteral("Event Type:")},
+        {QStringLiteral("cbxEType"), K::Combo, p.EventType, LT, {}, {}, 0},
+        {QStringLiteral("lblWeeks"), K::Label, p.Weeks, TR, QStringLiteral("Weeks...")},
+        {QStringLiteral("StaticText2"), K::Label, p.EventLabel, LT, QStringLiteral("Event:")},
+        {QStringLiteral("cbxEvents"), K::Combo, p.Events, LTR, {}, {}, p.EventsTab},
+        {QStringLiteral("lstRequests"), K::Tree, p.List, AnchorAll, {}, {}, p.ListTab},
+        {QStringLiteral("StaticText3"), K::Label, p.CamperLabel, below, QStringLiteral("Camper:")},
+        {QStringLiteral("cbxCamper"), K::Combo, p.Camper, below, {}, {}, p.CamperTab},
+        {QStringLiteral("cmdRemoveRequest"), K::Button, p.Remove, LB, QStringLiteral("Remove Request"), {}, 10},
+        {QStringLiteral("cmdRefreshList"), K::Button, p.Refresh, LB, QStringLiteral("Refresh List"), {}, 11},
+        {QStringLiteral("chShortList"), K::Check, p.ShortList, LB, QStringLiteral("Limit list (for faster updates)"), {}, 12},
+        {QStringLiteral("RectUpdate"), K::Frame, p.Rect, RB},
+        {QStringLiteral("UpdateInfo"), K::Label, p.Info, RB},
+        {QStringLiteral("StaticText6"), K::Label, p.ScanLabel, LB, QStringLiteral("Scan:")},
+        {QStringLiteral("cvScan"), K::Custom, p.Scan, LB, {}, {}, -1, -1, [](QWidget* parent) -> QWidget* {
+             return new ScanBackdrop(parent);
+         }},
+        {QStringLiteral("txtBarcode"), K::Edit, p.Scan.adjusted(12, 9, -11, -9), LB, {}, {}, 13},
+        {QStringLiteral("cmdSave"), K::Button, p.Save, LB, QStringLiteral("Save"), {}, 14},
+        {QStringLiteral("cmdNextCamper"), K::Button, p.Next, RB, QStringLiteral("Next Camper"), {}, 15},
+        {QStringLiteral("cmdClose"), K::Button, p.Close, RB, QStringLiteral("Close"), {}, 16},
+    };
+}
+
+RequestEntryWindow::RequestEntryWindow(const FormDesign& design, EntryKind kind)
+    : QWidget(nullptr, Qt::Window), Form(this, design), kind_(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const auto label = [this](const char* name) { return Control<QLabel>(QLatin1String(name)); };
+    const auto button = [this](const char* name) { return Control<QPushButton>(QLatin1String(name)); };
+    const auto combo = [this](const char* name) { return Control<QComboBox>(QLatin1String(name)); };
+    StaticText1 = label("StaticText1");
+    cbxEType = combo("cbxEType");
+    lblWeeks = label("lblWeeks");
+    StaticText2 = label("StaticText2");
+    cbxEvents = combo("cbxEvents");
+    lstRequests = Control<QTreeWidget>(QStringLiteral("lstRequests"));
+    StaticText3 = label("StaticText3");
+    cbxCamper = combo("cbxCamper");
+    cmdRemoveRequest = button("cmdRemoveRequest");
+    cmdRefreshList = button("cmdRefreshList");
+    chShortList = Control<QCheckBox>(QStringLiteral("chShortList"));
+    RectUpdate = Control<QFrame>(QStringLiteral("RectUpdate"));
+    UpdateInfo = label("UpdateInfo");
+    StaticText6 = label("StaticText6");
+    cvScan = Control(QStringLiteral("cvScan"));
+    txtBarcode = Control<QLineEdit>(QStringLiteral("txtBarcode"));
+    cmdSave = button("cmdSave");
+    cmdNextCamper = button("cmdNextCamper");
+    cmdClose = button("cmdClose");
+
+    cbxEType->setEditable(true);
+    lblWeeks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UpdateInfo->setAlignment(Qt::AlignCenter);
+    UpdateInfo->setWordWrap(true);
+    chShortList->setChecked(true);
+    txtBarcode->raise();
+    SetListColumns(lstRequests, QStringLiteral("0,*,50,*,*"),
+                   {QStringLiteral("ID"), QStringLiteral("Camper"), QStringLiteral("Choice"), QStringLiteral("Activity"),
+                    QStringLiteral("Time")});
+    lstRequests->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRequests->setRootIsDecorated(false);
+
+    connect(cbxEType, &QComboBox::currentIndexChanged, this, &RequestEntryWindow::cbxEType_Change);
+    connect(cbxEType, &QComboBox::editTextChanged, this, &RequestEntryWindow::cbxEType_Change);
+    connect(cmdRefreshList, &QPushButton::clicked, this, &RequestEntryWindow::cmdRefreshList_Action);
+    connect(chShortList, &QCheckBox::clicked, this, &RequestEntryWindow::cmdRefreshList_Action);
+    connect(cbxEvents, &QComboBox::currentIndexChanged, this, [this] { cbxEvents_Change(); });
+    connect(cmdSave, &QPushButton::clicked, this, &RequestEntryWindow::cmdSave_Action);
+    connect(cmdNextCamper, &QPushButton::clicked, this, &RequestEntryWindow::cmdNextCamper_Action);
+    connect(cmdRemoveRequest, &QPushButton::clicked, this, &RequestEntryWindow::cmdRemoveRequest_Action);
+    connect(txtBarcode, &QLineEdit::returnPressed, this, &RequestEntryWindow::txtBarcode_KeyDown);
+    connect(cmdClose, &QPushButton::clicked, this, &RequestEntryWindow::cmdClose_Action);
+}
+
+// ---------------------------------------------------------------- window events
+
+void RequestEntryWindow::Event_Open()
+{
+    RestorePlace();
+    SetupUpdateInfo(this);
+    if (Data::DBConnected) {
+        lblWeeks->setText(Data::DayRangeText(0, 0));
+        const QSignalBlocker block(cbxEType);
+        Lists::FillPopup(cbxEType, ItemType::EType, false, 0, QStringLiteral("Description"));
+        cbxEType->setCurrentIndex(-1);
+        UpdateCamperList();
+    }
+    txtBarcode->setFocus();
+}
+
+void RequestEntryWindow::Event_Close() { SavePlace(); }
+
+void RequestEntryWindow::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) Released();
+}
+
+// ---------------------------------------------------------------- handlers
+
+void RequestEntryWindow::cbxEType_Change()
+{
+    UpdateEvents();
+    UpdateList();
+}
+
+void RequestEntryWindow::cmdRefreshList_Action() { UpdateList(); }
+
+void RequestEntryWindow::cbxEvents_Change()
+{
+    if (cbxEvents->currentIndex() < 0) return;
+    EventID = cbxEvents->currentData().toLongLong();
+    SaveRecord();
+}
+
+void RequestEntryWindow::cmdSave_Action() { SaveRecord(); }
+
+void RequestEntryWindow::cmdNextCamper_Action()
+{
+    cbxCamper->setCurrentIndex(-1);
+    txtBarcode->setFocus();
+}
+
+void RequestEntryWindow::cmdRemoveRequest_Action()
+{
+    const QList<QTreeWidgetItem*> selected = lstRequests->selectedItems();
+    if (selected.isEmpty()) return;
+    if (MessageBox(kIconQuestion, QStringLiteral("Really remove this Request?"), QString(), QStringLiteral("Remove"),
+                   QString(), QStringLiteral("Cancel"), 1) != 1)
+        return;
+    QTreeWidgetItem* row = selected.first();
+    switch (RemoveRequest(row->text(0).toLongLong(), row->text(1), row->text(3))) {
+    case Events::Outcome::Done:
+    case Events::Outcome::NothingToDo: delete row; break;  // removed, or gone already
+    case Events::Outcome::Refused: MessageBox(kIconStop, kNoUpdateRight, {}, {}, {}, {}, 1); break;
+    default: break;  // the failure has been told; the row stays
+    }
+}
+
+void RequestEntryWindow::txtBarcode_KeyDown() { ParseBarcode(); }
+
+void RequestEntryWindow::cmdClose_Action() { close(); }
+
+// ---------------------------------------------------------------- methods
+
+qint64 RequestEntryWindow::ChosenCamper() const
+{
+    return cbxCamper->currentIndex() >= 0 ? cbxCamper->currentData().toLongLong() : 0;
+}
+
+void RequestEntryWindow::UpdateList()
+{
+    if (cbxEType->currentIndex() < 0) return;
+    const auto rows = ListEnteredRequests(cbxEType->currentData().toLongLong(), chShortList->isChecked());
+    if (!rows) return;
+    lstRequests->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const EnteredRequest& r : *rows)
+        items << new QTreeWidgetItem(QStringList{QString::number(r.RequestID), r.Camper, r.Choice, r.Activity, r.Time});
+    lstRequests->addTopLevelItems(items);
+}
+
+void RequestEntryWindow::UpdateEvents()
+{
+    if (cbxEType->currentIndex() < 0) return;
+    const auto rows = ListRequestEvents(cbxEType->currentData().toLongLong());
+    FillPopupRows(cbxEvents, rows ? *rows : std::vector<PopupRow>{});
+}
+
+void RequestEntryWindow::UpdateCamperList()
+{
+    const auto rows = ListRequestCampers(false);
+    FillPopupRows(cbxCamper, rows ? *rows : std::vector<PopupRow>{});
+}
+
+void RequestEntryWindow::ParseBarcode()
+{
+    const RequestCode code = ReadRequestCode(txtBarcode->text(), kind_);
+    txtBarcode->clear();
+    switch (code.Action) {
+    case CodeAction::Camper: CamperCode(People::StaffIDFromBarcode(code.Number)); break;
+    case CodeAction::Event:
+        if (code.Choice > 0) ChoiceCode(code.Choice);
+        EventID = code.Number;
+        SelectTagged(cbxEvents, EventID);  // choosing the event saves
+        break;
+    case CodeAction::Choice:
+        if (code.Choice > 0) ChoiceCode(code.Choice);
+        break;
+    case CodeAction::Save: SaveRecord(); break;
+    case CodeAction::NextCamper: cmdNextCamper_Action(); break;
+    case CodeAction::None: break;
+    }
+}
+
+void RequestEntryWindow::SaveRecord()
+{
+    if (cbxEType->currentIndex() < 0 || cbxCamper->currentIndex() < 0) return;
+    RequestToSave request;
+    request.SingleChoice = kind_ == EntryKind::SingleChoice;
+    request.CamperStaffID = ChosenCamper();
+    request.EventID = EventID;
+    request.CamperText = cbxCamper->currentText();
+    request.EventText = cbxEvents->currentText();
+    FillRequest(request);
+    const SaveResult result = SaveRequest(request);
+    switch (result.Outcome) {
+    case Events::Outcome::Done: break;
+    case Events::Outcome::Skipped:
+        MessageBox(kIconStop, result.Reasons, {}, {}, {}, {}, 1);
+        txtBarcode->setFocus();
+        return;
+    case Events::Outcome::Refused: MessageBox(kIconStop, kNoUpdateRight, {}, {}, {}, {}, 1); return;
+    default: return;  // told already; the entry stays for another try
+    }
+    Seq = 1;
+    UpdateInfo->setText(UpdatedByText(Data::CurrentUserID, QDateTime::currentDateTime()));
+    AfterSave();
+    cbxEvents->setCurrentIndex(-1);
+    UpdateList();
+    txtBarcode->setFocus();
+}

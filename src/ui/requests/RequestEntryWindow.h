@@ -1,0 +1,92 @@
+#pragma once
+// What the two request entry windows share: the event type, the events and
+// the campers, the list of entered requests, the scan field and its codes,
+// saving and removing a request. frmRequests adds numbered choices and
+// friends to go with; frmRequestsSimple saves one choice per camper.
+
+#include "controls/Form.h"
+#include "requests/RequestCodes.h"
+#include "requests/RequestEntry.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class RequestEntryWindow : public QWidget, public Form {
+public:
+    // ---- properties
+    qint64 EventID = 0;
+    qint64 Seq = 0;
+
+    // ---- controls
+    QLabel* StaticText1 = nullptr;
+    QComboBox* cbxEType = nullptr;
+    QLabel* lblWeeks = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QComboBox* cbxEvents = nullptr;
+    QTreeWidget* lstRequests = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QComboBox* cbxCamper = nullptr;
+    QPushButton* cmdRemoveRequest = nullptr;
+    QPushButton* cmdRefreshList = nullptr;
+    QCheckBox* chShortList = nullptr;
+    QFrame* RectUpdate = nullptr;
+    QLabel* UpdateInfo = nullptr;
+    QLabel* StaticText6 = nullptr;
+    QWidget* cvScan = nullptr;
+    QLineEdit* txtBarcode = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdNextCamper = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // ---- handlers
+    void cbxEType_Change();
+    void cmdRefreshList_Action();
+    virtual void cbxEvents_Change();
+    void cmdSave_Action();
+    void cmdNextCamper_Action();
+    void cmdRemoveRequest_Action();
+    void txtBarcode_KeyDown();
+    void cmdClose_Action();
+    void Event_Open();
+    void Event_Close();
+
+    // ---- methods
+    void UpdateList();
+    void UpdateEvents();
+    virtual void UpdateCamperList();
+    void ParseBarcode();
+    void SaveRecord();
+
+protected:
+    // The rows both windows have; each window places them and adds its own.
+    struct Places {
+        QRect EventTypeLabel, EventType, Weeks, EventLabel, Events, List, CamperLabel, Camper, Remove, Refresh,
+            ShortList, Rect, Info, ScanLabel, Scan, Save, Next, Close;
+        int EventsTab = 0, CamperTab = 0, ListTab = 0;
+    };
+    static std::vector<ControlDesign> SharedControls(const Places& places);
+
+    RequestEntryWindow(const FormDesign& design, Requests::EntryKind kind);
+    void closeEvent(QCloseEvent* event) override;
+    virtual void Released() = 0;
+
+    // A camper code: the camper's StaffID (0 for a barcode that names nobody).
+    virtual void CamperCode(qint64 staffId) = 0;
+    // A choice code above 0.
+    virtual void ChoiceCode(qint64) {}
+    // The window's part of the request to save.
+    virtual void FillRequest(Requests::RequestToSave&) {}
+    // Readies the window's own controls after a save.
+    virtual void AfterSave() {}
+    qint64 ChosenCamper() const;
+
+private:
+    Requests::EntryKind kind_;
+};
