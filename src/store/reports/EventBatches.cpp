@@ -234,14 +234,22 @@ QHash<qint64, QString> AllPeriodHeaders()
 
 bool ChainEnds(const QList<qint64>& eventIds, QHash<qint64, ChainEnd>& ends)
 {
-    return EachPiece(QStringLiteral("SELECT chained.EventID, last.Day, last.PeriodID FROM (SELECT EventID, "
-                             "EventChainLast(EventID) AS LastEventID FROM event WHERE EventID IN (%IN%)) AS chained "
-                             "INNER JOIN event AS last ON last.EventID=chained.LastEventID"),
-              eventIds, {}, [&](Data::RowSet& rows) {
-                  ends.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                              {rows.Column(QStringLiteral("Day")).IntegerValue(),
-                               rows.Column(QStringLiteral("PeriodID")).IntegerValue()});
-              });
+    // The last event of each chain first, then those events' day and period
+    // (the server would call the chain function for every row of a join).
+    QHash<qint64, QList<qint64>> chainsEndingAt;
+    if (!EachPiece(QStringLiteral("SELECT EventID, EventChainLast(EventID) AS LastEventID FROM event WHERE EventID IN (%IN%)"),
+                   eventIds, {}, [&](Data::RowSet& rows) {
+                       chainsEndingAt[rows.Column(QStringLiteral("LastEventID")).IntegerValue()]
+                           << rows.Column(QStringLiteral("EventID")).IntegerValue();
+                   }))
+        return false;
+    return EachPiece(QStringLiteral("SELECT EventID, Day, PeriodID FROM event WHERE EventID IN (%IN%)"),
+                     chainsEndingAt.keys(), {}, [&](Data::RowSet& rows) {
+                         const ChainEnd end{rows.Column(QStringLiteral("Day")).IntegerValue(),
+                                            rows.Column(QStringLiteral("PeriodID")).IntegerValue()};
+                         for (const qint64 first : chainsEndingAt.value(rows.Column(QStringLiteral("EventID")).IntegerValue()))
+                             ends.insert(first, end);
+                     });
 }
 
 }  // namespace Reports::Batch

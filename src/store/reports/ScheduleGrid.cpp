@@ -19,6 +19,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 #include <vector>
 
 namespace Reports {
@@ -289,13 +291,16 @@ void ScheduleGrid::Draw()
     orvo::MoveTo(g_, 0, orvo::CursorY);
     qint64 y = orvo::CursorY;
     std::vector<QString> texts(size_t(lastDay_ - firstDay_ + 1));
+    // An empty cell measures the same in every row; it is measured once.
+    std::optional<qint64> emptyHeight;
     for (qint64 p = 0; p < qint64(periods_.size()); ++p) {
         const QString& label = periods_[size_t(p)].Label;
         qint64 height = orvo::StringHeight(g_, label, 0);
         for (qint64 day = firstDay_; day <= lastDay_; ++day) {
             QString& text = texts[size_t(day - firstDay_)];
             text = CellText(day, p, staffNames);
-            height = std::max(height, orvo::StringHeight(g_, text, dayWidth_));
+            if (text.isEmpty() && !emptyHeight) emptyHeight = orvo::StringHeight(g_, text, dayWidth_);
+            height = std::max(height, text.isEmpty() ? *emptyHeight : orvo::StringHeight(g_, text, dayWidth_));
         }
         if (orvo::PageHeight(g_) < y + height) {
             orvo::MoveTo(g_, 0, y);

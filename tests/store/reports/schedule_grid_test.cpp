@@ -166,6 +166,27 @@ TEST_F(GridTest, AGoneItemPrintsNothingAndListsSkipPiecesThatAreNoNumbers)
     EXPECT_EQ(text.count(QString(80, QLatin1Char('-'))), 2) << "a page break before each grid";
 }
 
+TEST_F(GridTest, CampersFromAQueryAndStaffFromAList)
+{
+    const qint64 bob = Camper(QStringLiteral("Bob"), QStringLiteral("Brook"), camp.Bunks[1]);
+    const QVariantMap days{{QStringLiteral("DayBegin"), 1}, {QStringLiteral("DayEnd"), 2}};
+    QVariantMap query = days;
+    query[QStringLiteral("sql")] = QStringLiteral("SELECT StaffID FROM staff WHERE StaffType>=? ORDER BY Lastname DESC");
+    query[QStringLiteral("sqlvalues")] = QVariantList{10};
+    const QString campers = Text(Reports::PrintCamperScheduleFromSQL, query);
+    EXPECT_LT(campers.indexOf(QStringLiteral("Bob Brook")), campers.indexOf(QStringLiteral("Ann Avery")));
+    EXPECT_EQ(campers.count(QString(80, QLatin1Char('-'))), 2) << "a page break before each grid, none after the last";
+
+    query[QStringLiteral("sqlvalues")] = QVariantList{99};
+    EXPECT_EQ(Text(Reports::PrintCamperScheduleFromSQL, query), QString());
+
+    QVariantMap list = days;
+    list[QStringLiteral("StaffList")] = QStringLiteral("%1,%2").arg(counselor).arg(counselor);
+    EXPECT_EQ(Text(Reports::PrintStaffSchedules, list).count(QStringLiteral("Dana Lee")), 2);
+    list[QStringLiteral("StaffList")] = QString::number(bob);
+    EXPECT_TRUE(Text(Reports::PrintCamperSchedules, list).contains(QStringLiteral("Cabin Cabin 2     Bob Brook     ")));
+}
+
 TEST_F(GridTest, TheGridReadsAFewTimesWhateverTheCellsListingStaff)
 {
     EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("StaffNameOnBunkSched"), 1}}));
