@@ -16,22 +16,46 @@ namespace {
 
 using RowTaker = std::function<void(Data::RowSet&)>;
 
-// Runs the statement over the ids in pieces, "%IN%" standing for a piece's
-// marks and `before` for values bound ahead of them. False after a failure.
-bool EachPiece(const QString& sql, const QList<qint64>& ids, const QVariantList& before, const RowTaker& take)
+// The values a statement binds for one piece of the ids.
+using PieceValues = std::function<QVariantList(const QList<qint64>& piece)>;
+
+// Runs the statement over the ids in pieces, every "%IN%" standing for a
+// piece's marks; values gives what the piece binds (the piece alone when
+// none is given). False after a failure.
+bool EachPiece(const QString& sql, const QList<qint64>& ids, const PieceValues& values, const RowTaker& take)
 {
     for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids))) {
         QString text = sql;
         text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
-        QVariantList values = before;
-        values += ::Batch::IdParams(piece);
         Data::RowSet rows;
-        if (!Data::SQLSelect(rows, text, values)) return false;
+        if (!Data::SQLSelect(rows, text, values ? values(piece) : ::Batch::IdParams(piece))) return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
         rows.Close();
     }
     return true;
 }
+
+// The visible camper tickets of the days of the piece's events, as
+// (camper, day, period), joined to the campers of an event's bunks as "busy":
+// a camper of the bunk who holds such a ticket in the event's day and period
+// is not one of the event's bunk campers. activeHolders: only tickets of
+// active people count.
+QString BusyCampers(bool activeHolders)
+{
+    return QStringLiteral("LEFT JOIN (SELECT DISTINCT own.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt AS own "
+                          "INNER JOIN event AS other ON own.EventID=other.EventID ") +
+           (activeHolders ? QStringLiteral("INNER JOIN staff AS holder ON own.CamperStaffID=holder.StaffID "
+                                           "WHERE holder.Active<>0 AND ")
+                          : QStringLiteral("WHERE ")) +
+           QStringLiteral("own.Hidden=0 AND other.DayOfCamp IN (SELECT DayOfCamp FROM event WHERE EventID IN (%IN%))) "
+                          "AS busy ON busy.CamperStaffID=staff.StaffID AND busy.DayOfCamp=event.DayOfCamp AND "
+                          "busy.PeriodID=event.PeriodID ");
+}
+
+// The campers of the events' bunks who are in camp on the event's day.
+const QString kBunkCampersInCamp = QStringLiteral(
+    "staff.StartDate<=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AND staff.EndDate>=DATE_ADD(?, INTERVAL "
+    "event.DayOfCamp DAY) AND staff.StaffType>=10 AND busy.CamperStaffID IS NULL AND event.EventID IN (%IN%)");
 
 QString BatchLevelMark(qint64 level)
 {
@@ -60,7 +84,7 @@ QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QStri
     EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, stkt.Flagged, staffnames1.PName, staffnames1.StaffType "
                              "FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
                              "WHERE EventID IN (%IN%) ORDER BY EventID,Level,Sort"),
-              eventIds, {}, [&](Data::RowSet& rows) {
+              eventIds, nullptr, [&](Data::RowSet& rows) {
                   Names& event = names[rows.Column(QStringLiteral("EventID")).IntegerValue()];
                   ++event.Tickets;
                   if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++event.Count;
@@ -85,27 +109,23 @@ QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds)
 {
     QHash<qint64, qint64> counts;
     const QString open = OpeningSQLDate();
+    const auto add = [&counts](Data::RowSet& rows) {
+        counts[rows.Column(QStringLiteral("EventID")).IntegerValue()] +=
+            rows.Column(QStringLiteral("CamperCount")).IntegerValue();
+    };
     EachPiece(QStringLiteral("SELECT ctkt.EventID, Count(CtktID) AS CamperCount FROM ctkt "
                              "INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
                              "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND ctkt.EventID IN (%IN%) GROUP BY ctkt.EventID"),
-              eventIds, {}, [&](Data::RowSet& rows) {
-                  counts[rows.Column(QStringLiteral("EventID")).IntegerValue()] +=
-                      rows.Column(QStringLiteral("CamperCount")).IntegerValue();
-              });
-    EachPiece(QStringLiteral(
-                  "SELECT event.EventID, Count(DISTINCT staff.StaffID) AS CamperCount FROM event "
-                  "INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN staff ON staff.BunkID=btkt.BunkID "
-                  "WHERE staff.Active<>0 AND staff.StartDate<=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) "
-                  "AND staff.EndDate>=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AND staff.StaffType>=10 "
-                  "AND NOT EXISTS (SELECT 1 FROM ctkt AS own INNER JOIN event AS other ON own.EventID=other.EventID "
-                  "INNER JOIN staff AS holder ON own.CamperStaffID=holder.StaffID WHERE holder.Active<>0 "
-                  "AND own.Hidden=0 AND own.CamperStaffID=staff.StaffID AND other.DayOfCamp=event.DayOfCamp "
-                  "AND other.PeriodID=event.PeriodID) "
-                  "AND event.EventID IN (%IN%) GROUP BY event.EventID"),
-              eventIds, {open, open}, [&](Data::RowSet& rows) {
-                  counts[rows.Column(QStringLiteral("EventID")).IntegerValue()] +=
-                      rows.Column(QStringLiteral("CamperCount")).IntegerValue();
-              });
+              eventIds, nullptr, add);
+    EachPiece(QStringLiteral("SELECT event.EventID, Count(DISTINCT staff.StaffID) AS CamperCount FROM event "
+                             "INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN staff ON staff.BunkID=btkt.BunkID ") +
+                  BusyCampers(true) + QStringLiteral("WHERE staff.Active<>0 AND ") + kBunkCampersInCamp +
+                  QStringLiteral(" GROUP BY event.EventID"),
+              eventIds,
+              [&open](const QList<qint64>& piece) {
+                  return ::Batch::IdParams(piece) + QVariantList{open, open} + ::Batch::IdParams(piece);
+              },
+              add);
     for (const qint64 id : eventIds) counts.insert(id, counts.value(id));
     return counts;
 }
@@ -114,43 +134,27 @@ QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QStr
 {
     QHash<qint64, QString> texts;
     const QString open = OpeningSQLDate();
-    // The statement binds the ids twice; run it by hand.
-    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(eventIds))) {
-        const QString marks = ::Batch::Marks(piece.size());
-        QVariantList values = ::Batch::IdParams(piece);
-        values << open << open;
-        values += ::Batch::IdParams(piece);
-        Data::RowSet rows;
-        if (!Data::SQLSelect(
-                rows,
-                QStringLiteral(
-                    "SELECT ctkt.EventID, Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder "
-                    "FROM (ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON "
-                    "staff.BunkID=bunk.BunkID WHERE ctkt.EventID IN (") +
-                    marks +
-                    QStringLiteral(
-                        ") UNION SELECT event.EventID, Firstname, Lastname, bunk.Name, bunk.DisplayOrder "
-                        "FROM event INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN bunk ON "
-                        "bunk.BunkID=btkt.BunkID INNER JOIN staff ON staff.BunkID=bunk.BunkID "
-                        "WHERE staff.StartDate<=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) "
-                        "AND staff.EndDate>=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AND staff.StaffType>=10 "
-                        "AND NOT EXISTS (SELECT 1 FROM ctkt AS own INNER JOIN event AS other ON "
-                        "own.EventID=other.EventID WHERE own.Hidden=0 AND own.CamperStaffID=staff.StaffID "
-                        "AND other.DayOfCamp=event.DayOfCamp AND other.PeriodID=event.PeriodID) "
-                        "AND event.EventID IN (") +
-                    marks + QStringLiteral(") ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
-                values))
-            break;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            QString& text = texts[rows.Column(QStringLiteral("EventID")).IntegerValue()];
-            text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
-                    rows.Column(QStringLiteral("Lastname")).StringValue();
-            const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
-            if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
-            text += separator;
-        }
-        rows.Close();
-    }
+    EachPiece(QStringLiteral("SELECT ctkt.EventID, Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder "
+                             "FROM (ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON "
+                             "staff.BunkID=bunk.BunkID WHERE ctkt.EventID IN (%IN%) UNION SELECT event.EventID, "
+                             "Firstname, Lastname, bunk.Name, bunk.DisplayOrder FROM event INNER JOIN btkt ON "
+                             "btkt.EventID=event.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON "
+                             "staff.BunkID=bunk.BunkID ") +
+                  BusyCampers(false) + QStringLiteral("WHERE ") + kBunkCampersInCamp +
+                  QStringLiteral(" ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
+              eventIds,
+              [&open](const QList<qint64>& piece) {
+                  const QVariantList ids = ::Batch::IdParams(piece);
+                  return ids + ids + QVariantList{open, open} + ids;
+              },
+              [&texts, &separator](Data::RowSet& rows) {
+                  QString& text = texts[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                  text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                          rows.Column(QStringLiteral("Lastname")).StringValue();
+                  const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+                  if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
+                  text += separator;
+              });
     for (const qint64 id : eventIds) {
         QString& text = texts[id];
         text.chop(std::min(separator.size(), text.size()));
@@ -165,7 +169,7 @@ QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventI
                              "Bunkname, unit.`Name` AS Unitname FROM ((stkt INNER JOIN staff ON "
                              "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
                              "staff.UnitID=unit.UnitID WHERE EventID IN (%IN%) ORDER BY EventID,Level,Lastname,Firstname"),
-              eventIds, {}, [&](Data::RowSet& rows) {
+              eventIds, nullptr, [&](Data::RowSet& rows) {
                   QString entry = rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
                                   rows.Column(QStringLiteral("Lastname")).StringValue();
                   QStringList details;
@@ -194,7 +198,7 @@ QHash<qint64, QString> DetailedDescriptions(const QList<qint64>& eventIds, bool 
                   "event.ETypeID = etype.ETypeID) LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON "
                   "event.ActLocID = actloc.ActLocID) LEFT JOIN period ON event.PeriodID = period.PeriodID "
                   "WHERE event.EventID IN (%IN%)"),
-              eventIds, {}, [&](Data::RowSet& rows) {
+              eventIds, nullptr, [&](Data::RowSet& rows) {
                   const auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
                   QString text;
                   if (withChain && rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1)
@@ -238,13 +242,13 @@ bool ChainEnds(const QList<qint64>& eventIds, QHash<qint64, ChainEnd>& ends)
     // (the server would call the chain function for every row of a join).
     QHash<qint64, QList<qint64>> chainsEndingAt;
     if (!EachPiece(QStringLiteral("SELECT EventID, EventChainLast(EventID) AS LastEventID FROM event WHERE EventID IN (%IN%)"),
-                   eventIds, {}, [&](Data::RowSet& rows) {
+                   eventIds, nullptr, [&](Data::RowSet& rows) {
                        chainsEndingAt[rows.Column(QStringLiteral("LastEventID")).IntegerValue()]
                            << rows.Column(QStringLiteral("EventID")).IntegerValue();
                    }))
         return false;
     return EachPiece(QStringLiteral("SELECT EventID, Day, PeriodID FROM event WHERE EventID IN (%IN%)"),
-                     chainsEndingAt.keys(), {}, [&](Data::RowSet& rows) {
+                     chainsEndingAt.keys(), nullptr, [&](Data::RowSet& rows) {
                          const ChainEnd end{rows.Column(QStringLiteral("Day")).IntegerValue(),
                                             rows.Column(QStringLiteral("PeriodID")).IntegerValue()};
                          for (const qint64 first : chainsEndingAt.value(rows.Column(QStringLiteral("EventID")).IntegerValue()))
