@@ -169,6 +169,17 @@ TEST_F(DayTablesTest, PeopleTablesRowPerPersonLinePerEvent)
         << campers.toStdString();
     EXPECT_TRUE(campers.contains(QStringLiteral("Cabin Cabin 2      ")));
     EXPECT_EQ(campers.count(QString(80, QLatin1Char('-'))), 4) << "two separators before each table";
+
+    // A unit's table lists the campers of the unit.
+    const qint64 unit = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Lakeside")}});
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, ann, {{QStringLiteral("UnitID"), unit}}));
+    const QString ofUnit = Text(
+        [unit](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            return Reports::PrintCamperText(g, ItemType::Unit, unit, 1, 2);
+        },
+        {});
+    EXPECT_TRUE(ofUnit.contains(QStringLiteral("Unit Lakeside      ") + Data::DayRangeText(1, 2))) << ofUnit.toStdString();
+    EXPECT_TRUE(ofUnit.contains(QStringLiteral("     Ann")));
 }
 
 TEST_F(DayTablesTest, ARowThatDoesNotFitRepeatsTheHeadingOnTheNextPage)

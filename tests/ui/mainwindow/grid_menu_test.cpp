@@ -512,8 +512,8 @@ TEST_F(GridMenu, WindowsAndNavigation)
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report")));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Report Campers Next Period")));
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
-    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{
-                          {WindowId::EventReport, e}, {WindowId::CampersNextPeriod, e}, {WindowId::FindStaff, e}}));
+    // Campers Next Period prints through the report output, not through a window.
+    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{{WindowId::EventReport, e}, {WindowId::FindStaff, e}}));
 
     // Show Staff opens a tab per person (reusing an open one), the last current.
     window->FindTab(ItemType::Staff, ann);
