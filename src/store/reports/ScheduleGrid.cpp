@@ -102,12 +102,17 @@ const QString kCampDefault = QStringLiteral(" And StaffID=(SELECT ParamValue Fro
 
 const QString kFiveBlanks = QStringLiteral("     ");
 
+using WrappedLists = QHash<std::pair<qint64, QString>, QString>;
+
 // One grid: its geometry, the periods, and the cell model that the event
 // layers fill and the drawing reads.
 class ScheduleGrid {
 public:
-    ScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay)
-        : g_(g), itemType_(itemType), itemId_(itemId), firstDay_(firstDay), lastDay_(lastDay)
+    // wrapped: bunk lists already wrapped in this run, by width and list
+    // (the output's font does not change within a run).
+    ScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay,
+                 WrappedLists& wrapped)
+        : g_(g), itemType_(itemType), itemId_(itemId), firstDay_(firstDay), lastDay_(lastDay), wrapped_(wrapped)
     {
     }
 
@@ -141,6 +146,7 @@ private:
 
     orvo::Graphics& g_;
     qint64 itemType_, itemId_, firstDay_, lastDay_;
+    WrappedLists& wrapped_;
     qint64 staffType_ = 0;
     qint64 labelWidth_ = 0, dayWidth_ = 0;
     std::vector<Period> periods_;
@@ -275,7 +281,12 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period, const QHash<qint64, QS
     if (itemType_ == ItemType::Camper && !cell->Header.isEmpty()) text = cell->Header + end;
     text += eventText_.value(id);
     if (!eventLocation_.value(id).isEmpty()) text += end + eventLocation_.value(id);
-    if (cell->BunkNames) text += end + WrapText(g_, eventBunks_.value(id), dayWidth_);
+    if (cell->BunkNames) {
+        const std::pair<qint64, QString> key{dayWidth_, eventBunks_.value(id)};
+        auto known = wrapped_.constFind(key);
+        if (known == wrapped_.constEnd()) known = wrapped_.insert(key, WrapText(g_, key.second, dayWidth_));
+        text += end + *known;
+    }
     if (cell->StaffNames) text += end + staffNames.value(id);
     return text;
 }
@@ -404,12 +415,21 @@ bool ScheduleGrid::Print(bool showBunkStaff)
 }
 
 // The grids of the list's items, a page break before each.
+bool PrintGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay, bool showBunkStaff,
+               WrappedLists& wrapped)
+{
+    if (lastDay < firstDay) return true;
+    ScheduleGrid grid(g, itemType, itemId, firstDay, lastDay, wrapped);
+    return grid.Print(showBunkStaff);
+}
+
 bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool showStaff)
 {
+    WrappedLists wrapped;
     for (const qint64 id : ListIds(params, key)) {
         orvo::NewPage(g);
-        PrintScheduleGrid(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
-                          params.Value(orvo::kDayEndKey).toLongLong(), showStaff);
+        PrintGrid(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
+                  params.Value(orvo::kDayEndKey).toLongLong(), showStaff, wrapped);
     }
     return true;
 }
@@ -419,9 +439,8 @@ bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& ke
 bool PrintScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay,
                        bool showBunkStaff)
 {
-    if (lastDay < firstDay) return true;
-    ScheduleGrid grid(g, itemType, itemId, firstDay, lastDay);
-    return grid.Print(showBunkStaff);
+    WrappedLists wrapped;
+    return PrintGrid(g, itemType, itemId, firstDay, lastDay, showBunkStaff, wrapped);
 }
 
 bool PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
@@ -448,9 +467,10 @@ bool PrintCamperScheduleFromSQL(orvo::Graphics& g, orvo::ReportParams& params, o
         return true;
     const qint64 first = params.Value(orvo::kDayBeginKey).toLongLong();
     const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
+    WrappedLists wrapped;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         orvo::NewPage(g);
-        PrintScheduleGrid(g, ItemType::Camper, rows.Column(QStringLiteral("StaffID")).IntegerValue(), first, last, false);
+        PrintGrid(g, ItemType::Camper, rows.Column(QStringLiteral("StaffID")).IntegerValue(), first, last, false, wrapped);
     }
     rows.Close();
     return true;
