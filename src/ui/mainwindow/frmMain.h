@@ -379,19 +379,6 @@ public:
     // ---- end login
 
     // ---- printing
-    // The schedule printouts of File > Print, drawn with the grid's own
-    // drawing (a week of days a page) on a paged output, or written as one
-    // line per filled cell on a text or CSV output. The params hold the
-    // comma-separated IDs ("BunkList", "StaffList" or "List"), "DayBegin",
-    // "DayEnd" and, for bunks and activity-locations, "ShowStaff" (False
-    // leaves the names of staff members out). A new page between records.
-    // The window's own grid is drawn again afterwards.
-    bool PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
-    bool PrintStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
-    bool PrintCamperSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
-    // Every camper of each bunk, one after another.
-    bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
-    bool PrintActivitySchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
     // True when the database keeps staff information from users without the
     // Staff right and the logged-in user lacks it.
     static bool StaffConfidential();
@@ -541,25 +528,6 @@ public:
 
 private:
     // ---- printing
-    // While a printout draws: the days and the size (in grid units) of the
-    // page's grid and whether the person is drawn as a camper. The drawing
-    // then leaves the window's controls alone.
-    struct PrintFrame {
-        qint64 FirstDay = 0;
-        qint64 Days = 0;
-        qint64 DayEnd = 0;  // of the printed range
-        QSize Size;
-        bool Camper = false;
-    };
-    const PrintFrame* printing_ = nullptr;
-    // Where a run of printouts stands: whether a page or a text line was written.
-    struct PrintRun {
-        orvo::Graphics& Out;
-        bool Started = false;
-    };
-    void PrintSchedule(PrintRun& run, qint64 itemType, qint64 recordId, bool camper, qint64 dayBegin,
-                       qint64 dayEnd, bool showStaff);
-    bool PrintList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool camper);
     // Validate (repair false) or Repair Database through the current output.
     bool RunDatabaseCheck(bool repair);
     // ---- end printing

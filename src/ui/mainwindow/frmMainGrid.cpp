@@ -112,21 +112,19 @@ void frmMain::DrawGrid(QPainter& g)
 {
     if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) {
         // With no record shown no verdict belongs on the face either.
-        if (!printing_ && (GridItemType == 0 || GridRecordID == 0)) imgSmile->SetBackdrop(QPixmap());
+        if (GridItemType == 0 || GridRecordID == 0) imgSmile->SetBackdrop(QPixmap());
         return;
     }
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
                      QStringLiteral("; GridRecordID=") + QString::number(GridRecordID));
     const WaitCursor waiting;
-    if (!printing_) imgSmile->SetBackdrop(QPixmap());
+    imgSmile->SetBackdrop(QPixmap());
 
-    // ---- the information text (a printout leaves the window's alone)
+    // ---- the information text
     const QString eol = Events::PlatformLineEnd();
-    const bool staffShown = printing_ ? !printing_->Camper : radCamper[0] && radCamper[0]->isChecked();
-    if (printing_) {
-        // The printout's own heading names the record.
-    } else if (GridItemType == ItemType::Bunk) {
+    const bool staffShown = radCamper[0] && radCamper[0]->isChecked();
+    if (GridItemType == ItemType::Bunk) {
         txtInfo->setPlainText(Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(GridRecordID) + eol +
                               People::BunkStaffNames(GridRecordID));
     } else if (GridItemType == ItemType::Staff) {
@@ -143,8 +141,8 @@ void frmMain::DrawGrid(QPainter& g)
     }
 
     // ---- background
-    const int width = printing_ ? printing_->Size.width() : g.device()->width();
-    const int height = printing_ ? printing_->Size.height() : g.device()->height();
+    const int width = g.device()->width();
+    const int height = g.device()->height();
     g.fillRect(0, 0, width, height, Controls::ThemeColour(Data::kColorActivityBG));
     QFont font = g.font();
     font.setItalic(false);
@@ -154,9 +152,9 @@ void frmMain::DrawGrid(QPainter& g)
     // ---- day columns: never past the active range or the last day of camp
     const qint64 margin = Data::GridMarginWidth;
     const qint64 columnWidth = Data::GridColumnWidth;
-    const qint64 rangeEnd = std::min(printing_ ? printing_->DayEnd : Data::DayEnd, Data::MaxDay);
+    const qint64 rangeEnd = std::min(Data::DayEnd, Data::MaxDay);
     const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
-    const qint64 N = printing_ ? printing_->Days : GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
+    const qint64 N = GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
     const qint64 rightEdge = columnWidth * N + margin;
 
     // ---- the shown periods (their count is the number of rows read)
@@ -177,8 +175,7 @@ void frmMain::DrawGrid(QPainter& g)
     g.drawLine(QPointF(margin, 0), QPointF(margin, bottomEdge));
 
     // ---- heading band
-    GridCol1Day = printing_ ? printing_->FirstDay
-                            : GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
+    GridCol1Day = GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
     GridLastColDay = GridCol1Day + N - 1;
     const QDate today = QDate::currentDate();
     const QFontMetrics metrics(g.font());
@@ -203,7 +200,7 @@ void frmMain::DrawGrid(QPainter& g)
     // The scroll range of the new layout; the value follows the shown days
     // (a wider window at the end of the range shows the last days, not days
     // past it). Setting them redraws nothing.
-    if (!printing_) {
+    {
         const QSignalBlocker quiet(scrGrid);
         scrGrid->setMaximum(static_cast<int>(std::max<qint64>(0, rangeDays - N)));
         scrGrid->setValue(static_cast<int>(GridCol1Day - Data::DayBegin));
@@ -281,7 +278,6 @@ void frmMain::DrawGrid(QPainter& g)
     if (read == GridQuery::ReadResult::Failed) return;
 
     PaintGridCells(g);
-    if (printing_) return;
     FinishGrid(g);
 }
 

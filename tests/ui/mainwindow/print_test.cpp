@@ -1,8 +1,9 @@
 // File > Print: the schedule of the shown bunk, person or activity-location
 // through each output kind (PDF files and a printer that prints to a file,
 // the preview, text and CSV files), the staff-confidentiality rule, the
-// camper's question, the day range and orientation, and the window's own grid
-// left as it was.
+// camper's question, the day range and orientation, the window's own grid
+// left as it was, and a preview that runs its report again after the window
+// has closed.
 
 #include "mainwindow/MainWindowTestSupport.h"
 #include "model/events_fixture.h"
@@ -13,6 +14,7 @@
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "mainwindow/MainControls.h"
+#include "model/EventTexts.h"
 #include "orvo/Orvo.h"
 #include "support/ScriptedOutput.h"
 
@@ -107,17 +109,17 @@ protected:
     frmMain* window = nullptr;
 };
 
-TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
+TEST_F(PrintTest, ABunkPrintsItsGridToPdfInLandscapeAndTheGridStaysAsItWas)
 {
     Show(ItemType::Bunk, bunk);
     const qint64 drawings = window->GridDrawings();
     Data::PrintTo = orvo::kPDFFile;
     EXPECT_TRUE(window->FilePrint_Action());
     const QByteArray pdf = ReadFile((*dialogs)->FileName);
-    EXPECT_EQ(PdfPages(pdf), 2) << "days 0..13, seven a page";
+    EXPECT_EQ(PdfPages(pdf), 1) << "days 0..13 in one grid";
     EXPECT_TRUE(Landscape(pdf)) << MediaBox(pdf).width() << " x " << MediaBox(pdf).height();
-    // The window's grid is drawn again for its own record.
-    EXPECT_GT(window->GridDrawings(), drawings);
+    // The window's own grid is not touched.
+    EXPECT_EQ(window->GridDrawings(), drawings);
     EXPECT_EQ(window->ShownItemType(), ItemType::Bunk);
     EXPECT_EQ(window->ShownRecordID(), bunk);
 
@@ -127,7 +129,7 @@ TEST_F(PrintTest, ABunkPrintsAWeekAPageToPdfInLandscapeAndTheGridStaysAsItWas)
     EXPECT_TRUE(window->FilePrint_Action());
     const QByteArray portrait = ReadFile((*dialogs)->FileName);
     EXPECT_TRUE(Portrait(portrait));
-    EXPECT_EQ(PdfPages(portrait), 1) << "the active day range at the moment of printing";
+    EXPECT_EQ(PdfPages(portrait), 1);
 }
 
 TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
@@ -140,7 +142,7 @@ TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
 
     (*dialogs)->PrinterAccepted = true;
     EXPECT_TRUE(window->FilePrint_Action());
-    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 2);
+    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 1);
 
     // A cancelled save dialog writes nothing either.
     Data::PrintTo = orvo::kPDFFile;
@@ -148,7 +150,7 @@ TEST_F(PrintTest, ThePrinterPrintsUnlessItsDialogIsCancelled)
     EXPECT_FALSE(window->FilePrint_Action());
 }
 
-TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
+TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichRunsAgainAfterTheWindowClosed)
 {
     Show(ItemType::Bunk, bunk);
     Data::PrintTo = orvo::kPDFFile;
@@ -162,19 +164,25 @@ TEST_F(PrintTest, WithoutThePrintRightTheOutputGoesToThePreviewWhichDrawsAgain)
     EXPECT_EQ((*dialogs)->Saves, 0);
     ASSERT_EQ((*dialogs)->Previews.size(), 1u);
     ScriptedOutput::Preview& preview = *(*dialogs)->Previews[0];
-    EXPECT_EQ(preview.CurrentPage + 1, 2);
-    EXPECT_EQ(preview.Shown, QStringLiteral("2 Pages"));
+    EXPECT_EQ(preview.CurrentPage + 1, 1);
+    EXPECT_EQ(preview.Shown, QStringLiteral("1 Page"));
     EXPECT_EQ(Data::PrintTo, orvo::kScreen);
     EXPECT_EQ((*dialogs)->ShownOutputKinds, 1) << "every main window's buttons follow";
 
-    // The preview runs the report again on the printer once the right is there.
+    // The preview runs the report again on the printer once the right is
+    // there, also when the main window that printed it has closed.
+    delete window;
+    window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Data::PrintPriv = true;
     preview.Rerun(true);
-    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 2);
+    EXPECT_EQ(PdfPages(ReadFile((*dialogs)->PrinterFile)), 1);
     EXPECT_EQ(Data::PrintTo, orvo::kScreen);
+    preview.Rerun(false);
+    EXPECT_EQ(preview.Shown, QStringLiteral("1 Page"));
 }
 
-TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
+TEST_F(PrintTest, TextAndCsvOutputsHoldTheGridOfTheRange)
 {
     Show(ItemType::Bunk, bunk);
     Data::PrintTo = orvo::kTextFile;
@@ -183,15 +191,19 @@ TEST_F(PrintTest, TextAndCsvOutputsListTheFilledCellsOfTheRange)
     const QString text = Text();
     EXPECT_TRUE(text.contains(QStringLiteral("Cabin Cabin 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dana"))) << "the bunk's staff";
-    EXPECT_TRUE(text.contains(QStringLiteral("Archery"))) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("Archery")), 1) << "only day 8 lies in the range";
+    EXPECT_EQ(text.count(QStringLiteral("Archery")), 1) << "only day 8 lies in the range: " << text.toStdString();
 
     Data::PrintTo = orvo::kCSVFile;
     EXPECT_TRUE(window->FilePrint_Action());
-    const QStringList lines = Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\"Cabin Cabin 1\",\""))) << lines.first().toStdString();
-    EXPECT_TRUE(lines.last().contains(QStringLiteral(",ArcheryReg,"))) << "plain words stay unquoted: " << lines.last().toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("\"Cabin Cabin 1     "))) << Text().toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("Archery"))) << Text().toStdString();
+
+    // An activity-location prints its roster.
+    Show(ItemType::ActActLoc, camp.ActLoc);
+    Data::PrintTo = orvo::kTextFile;
+    EXPECT_TRUE(window->FilePrint_Action());
+    EXPECT_TRUE(Text().contains(QStringLiteral("Archery Range    "))) << Text().toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("Cabin 1"))) << "the event's bunks";
 }
 
 TEST_F(PrintTest, ConfidentialStaffInformation)
@@ -270,13 +282,16 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
     EXPECT_TRUE(Text().contains(QStringLiteral("Ann"))) << Text().toStdString();
     EXPECT_FALSE(Text().contains(QStringLiteral("Bob")));
     EXPECT_TRUE(Text().contains(QStringLiteral("Archery"))) << "her own sign-up";
+    CamperTicket(second, bob);
     {
         ScopedPrompter prompter;
         prompter->Expect(question, 2);
         EXPECT_TRUE(window->FilePrint_Action());
     }
-    EXPECT_TRUE(Text().contains(QStringLiteral("Ann")));
-    EXPECT_TRUE(Text().contains(QStringLiteral("Bob"))) << "every camper of her bunk";
+    // A day table of her bunk's campers, a row each.
+    EXPECT_TRUE(Text().contains(QStringLiteral("Cabin Cabin 1      "))) << Text().toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("Avery") + Events::PlatformLineEnd() + QStringLiteral("     Ann")));
+    EXPECT_TRUE(Text().contains(QStringLiteral("Brook") + Events::PlatformLineEnd() + QStringLiteral("     Bob")));
     EXPECT_FALSE(Text().contains(QStringLiteral("Dana"))) << "a counselor is no camper";
 
     // A camper without a bunk has no bunk to print.

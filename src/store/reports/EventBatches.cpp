@@ -1,0 +1,259 @@
+// Event texts of many events with one query per kind of text.
+
+#include "reports/EventBatches.h"
+
+#include "data/Batch.h"
+#include "data/Calendar.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/EventTexts.h"
+
+namespace Reports::Batch {
+
+namespace {
+
+using RowTaker = std::function<void(Data::RowSet&)>;
+
+// The values a statement binds for one piece of the ids.
+using PieceValues = std::function<QVariantList(const QList<qint64>& piece)>;
+
+// Runs the statement over the ids in pieces, every "%IN%" standing for a
+// piece's marks; values gives what the piece binds (the piece alone when
+// none is given). False after a failure.
+bool EachPiece(const QString& sql, const QList<qint64>& ids, const PieceValues& values, const RowTaker& take)
+{
+    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids))) {
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, text, values ? values(piece) : ::Batch::IdParams(piece))) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
+        rows.Close();
+    }
+    return true;
+}
+
+// The visible camper tickets of the days of the piece's events, as
+// (camper, day, period), joined to the campers of an event's bunks as "busy":
+// a camper of the bunk who holds such a ticket in the event's day and period
+// is not one of the event's bunk campers. activeHolders: only tickets of
+// active people count.
+QString BusyCampers(bool activeHolders)
+{
+    return QStringLiteral("LEFT JOIN (SELECT DISTINCT own.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt AS own "
+                          "INNER JOIN event AS other ON own.EventID=other.EventID ") +
+           (activeHolders ? QStringLiteral("INNER JOIN staff AS holder ON own.CamperStaffID=holder.StaffID "
+                                           "WHERE holder.Active<>0 AND ")
+                          : QStringLiteral("WHERE ")) +
+           QStringLiteral("own.Hidden=0 AND other.DayOfCamp IN (SELECT DayOfCamp FROM event WHERE EventID IN (%IN%))) "
+                          "AS busy ON busy.CamperStaffID=staff.StaffID AND busy.DayOfCamp=event.DayOfCamp AND "
+                          "busy.PeriodID=event.PeriodID ");
+}
+
+// The campers of the events' bunks who are in camp on the event's day.
+const QString kBunkCampersInCamp = QStringLiteral(
+    "staff.StartDate<=DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AND staff.EndDate>=DATE_ADD(?, INTERVAL "
+    "event.DayOfCamp DAY) AND staff.StaffType>=10 AND busy.CamperStaffID IS NULL AND event.EventID IN (%IN%)");
+
+QString BatchLevelMark(qint64 level)
+{
+    switch (level) {
+    case 1: return Data::StktLevel1Indicator;
+    case 2: return Data::StktLevel2Indicator;
+    case 3: return Data::StktLevel3Indicator;
+    default: return QString();
+    }
+}
+
+// The opening date as the SQL date of day of camp 0.
+QString OpeningSQLDate() { return Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
+
+QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QString& separator,
+                                      QHash<qint64, qint64>* tickets)
+{
+    struct Names {
+        qint64 Count = 0;
+        qint64 Tickets = 0;
+        QString Text;
+    };
+    QHash<qint64, Names> names;
+    EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, stkt.Flagged, staffnames1.PName, staffnames1.StaffType "
+                             "FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
+                             "WHERE EventID IN (%IN%) ORDER BY EventID,Level,Sort"),
+              eventIds, nullptr, [&](Data::RowSet& rows) {
+                  Names& event = names[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                  ++event.Tickets;
+                  if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++event.Count;
+                  event.Text += rows.Column(QStringLiteral("PName")).StringValue();
+                  event.Text += BatchLevelMark(rows.Column(QStringLiteral("Level")).IntegerValue());
+                  if (rows.Column(QStringLiteral("Flagged")).BooleanValue()) event.Text += Data::StktFlaggedWord;
+                  event.Text += separator;
+              });
+    const QString countSeparator =
+        separator == Events::PlatformLineEnd() ? Events::PlatformLineEnd() : QStringLiteral(" ");
+    QHash<qint64, QString> texts;
+    for (const qint64 id : eventIds) {
+        Names event = names.value(id);
+        if (tickets) tickets->insert(id, event.Tickets);
+        event.Text.chop(std::min(separator.size(), event.Text.size()));
+        texts.insert(id, QString::number(event.Count) + QStringLiteral(" Staff") + countSeparator + event.Text);
+    }
+    return texts;
+}
+
+QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds)
+{
+    QHash<qint64, qint64> counts;
+    const QString open = OpeningSQLDate();
+    const auto add = [&counts](Data::RowSet& rows) {
+        counts[rows.Column(QStringLiteral("EventID")).IntegerValue()] +=
+            rows.Column(QStringLiteral("CamperCount")).IntegerValue();
+    };
+    EachPiece(QStringLiteral("SELECT ctkt.EventID, Count(CtktID) AS CamperCount FROM ctkt "
+                             "INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
+                             "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND ctkt.EventID IN (%IN%) GROUP BY ctkt.EventID"),
+              eventIds, nullptr, add);
+    EachPiece(QStringLiteral("SELECT event.EventID, Count(DISTINCT staff.StaffID) AS CamperCount FROM event "
+                             "INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN staff ON staff.BunkID=btkt.BunkID ") +
+                  BusyCampers(true) + QStringLiteral("WHERE staff.Active<>0 AND ") + kBunkCampersInCamp +
+                  QStringLiteral(" GROUP BY event.EventID"),
+              eventIds,
+              [&open](const QList<qint64>& piece) {
+                  return ::Batch::IdParams(piece) + QVariantList{open, open} + ::Batch::IdParams(piece);
+              },
+              add);
+    for (const qint64 id : eventIds) counts.insert(id, counts.value(id));
+    return counts;
+}
+
+QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator)
+{
+    QHash<qint64, QString> texts;
+    const QString open = OpeningSQLDate();
+    EachPiece(QStringLiteral("SELECT ctkt.EventID, Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder "
+                             "FROM (ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON "
+                             "staff.BunkID=bunk.BunkID WHERE ctkt.EventID IN (%IN%) UNION SELECT event.EventID, "
+                             "Firstname, Lastname, bunk.Name, bunk.DisplayOrder FROM event INNER JOIN btkt ON "
+                             "btkt.EventID=event.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON "
+                             "staff.BunkID=bunk.BunkID ") +
+                  BusyCampers(false) + QStringLiteral("WHERE ") + kBunkCampersInCamp +
+                  QStringLiteral(" ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
+              eventIds,
+              [&open](const QList<qint64>& piece) {
+                  const QVariantList ids = ::Batch::IdParams(piece);
+                  return ids + ids + QVariantList{open, open} + ids;
+              },
+              [&texts, &separator](Data::RowSet& rows) {
+                  QString& text = texts[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                  text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                          rows.Column(QStringLiteral("Lastname")).StringValue();
+                  const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+                  if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
+                  text += separator;
+              });
+    for (const qint64 id : eventIds) {
+        QString& text = texts[id];
+        text.chop(std::min(separator.size(), text.size()));
+    }
+    return texts;
+}
+
+QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk, bool withUnit)
+{
+    QHash<qint64, QStringList> lists;
+    EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, staff.Firstname, staff.Lastname, bunk.`Name` AS "
+                             "Bunkname, unit.`Name` AS Unitname FROM ((stkt INNER JOIN staff ON "
+                             "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
+                             "staff.UnitID=unit.UnitID WHERE EventID IN (%IN%) ORDER BY EventID,Level,Lastname,Firstname"),
+              eventIds, nullptr, [&](Data::RowSet& rows) {
+                  QString entry = rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                                  rows.Column(QStringLiteral("Lastname")).StringValue();
+                  QStringList details;
+                  const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+                  const QString unit = rows.Column(QStringLiteral("Unitname")).StringValue();
+                  if (withBunk && !bunk.isEmpty()) details << bunk;
+                  if (withUnit && !unit.isEmpty()) details << unit;
+                  if (!details.isEmpty()) entry += QStringLiteral(" (") + details.join(QLatin1Char(' ')) + QLatin1Char(')');
+                  const qint64 level = rows.Column(QStringLiteral("Level")).IntegerValue();
+                  if (level == 2) entry += QLatin1Char(' ') + Data::StktLevel2Indicator;
+                  if (level == 3) entry += QLatin1Char(' ') + Data::StktLevel3Indicator;
+                  lists[rows.Column(QStringLiteral("EventID")).IntegerValue()] << entry;
+              });
+    for (const qint64 id : eventIds) lists.insert(id, lists.value(id));
+    return lists;
+}
+
+QHash<qint64, QString> DetailedDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain)
+{
+    QHash<qint64, QString> texts;
+    EachPiece(QStringLiteral(
+                  "SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, etype.Description AS "
+                  "ETypeDesc, act.Description AS ActDesc, actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
+                  "GetBunkList(event.EventID) AS BunkList, (SELECT Count(earlier.EventID) FROM event AS earlier "
+                  "WHERE earlier.ChainEventID=event.EventID) AS ChainCount FROM (((event LEFT JOIN etype ON "
+                  "event.ETypeID = etype.ETypeID) LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON "
+                  "event.ActLocID = actloc.ActLocID) LEFT JOIN period ON event.PeriodID = period.PeriodID "
+                  "WHERE event.EventID IN (%IN%)"),
+              eventIds, nullptr, [&](Data::RowSet& rows) {
+                  const auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+                  QString text;
+                  if (withChain && rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1)
+                      text = QStringLiteral("--> ");
+                  const QString custom = column("Custom");
+                  if (!custom.isEmpty())
+                      text += custom;
+                  else
+                      text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
+                              column("ETypeDesc");
+                  if (withDate)
+                      text = Events::WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                                                      column("PeriodName"));
+                  if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
+                      text += QStringLiteral("  -->");
+                  text += QStringLiteral("  ") + column("BunkList");
+                  texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), text);
+              });
+    return texts;
+}
+
+QHash<qint64, QString> AllPeriodHeaders()
+{
+    QHash<qint64, QString> headers;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID, Header1, Header2, Header3, Header4, Header5 FROM period")))
+        return headers;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        QStringList parts;
+        for (const char* column : {"Header1", "Header2", "Header3", "Header4", "Header5"})
+            parts << rows.Column(QLatin1String(column)).StringValue().trimmed();
+        headers.insert(rows.Column(QStringLiteral("PeriodID")).IntegerValue(), parts.join(QLatin1Char(' ')).trimmed());
+    }
+    rows.Close();
+    return headers;
+}
+
+bool ChainEnds(const QList<qint64>& eventIds, QHash<qint64, ChainEnd>& ends)
+{
+    // The last event of each chain first, then those events' day and period
+    // (the server would call the chain function for every row of a join).
+    QHash<qint64, QList<qint64>> chainsEndingAt;
+    if (!EachPiece(QStringLiteral("SELECT EventID, EventChainLast(EventID) AS LastEventID FROM event WHERE EventID IN (%IN%)"),
+                   eventIds, nullptr, [&](Data::RowSet& rows) {
+                       chainsEndingAt[rows.Column(QStringLiteral("LastEventID")).IntegerValue()]
+                           << rows.Column(QStringLiteral("EventID")).IntegerValue();
+                   }))
+        return false;
+    return EachPiece(QStringLiteral("SELECT EventID, Day, PeriodID FROM event WHERE EventID IN (%IN%)"),
+                     chainsEndingAt.keys(), nullptr, [&](Data::RowSet& rows) {
+                         const ChainEnd end{rows.Column(QStringLiteral("Day")).IntegerValue(),
+                                            rows.Column(QStringLiteral("PeriodID")).IntegerValue()};
+                         for (const qint64 first : chainsEndingAt.value(rows.Column(QStringLiteral("EventID")).IntegerValue()))
+                             ends.insert(first, end);
+                     });
+}
+
+}  // namespace Reports::Batch

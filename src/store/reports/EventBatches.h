@@ -1,0 +1,39 @@
+#pragma once
+// Event texts of many events at once, for printouts that show them event by
+// event: one set-based query per kind of text (in pieces of 500 events),
+// giving for each event exactly what the one-event routine of Events gives.
+// Events missing from the database get the one-event routine's text for a
+// missing event. A failed query (reported) leaves the texts read so far.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Reports::Batch {
+
+// Events::StaffListText of each event; tickets (when given) receives each
+// event's number of staff tickets, whatever the person's type.
+QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QString& separator,
+                                      QHash<qint64, qint64>* tickets = nullptr);
+// Events::CamperCount of each event.
+QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds);
+// Events::CamperListText of each event.
+QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator);
+// Events::StaffListWithTimeOff(id, withBunk, withUnit, false) of each event.
+QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk, bool withUnit);
+// Events::EventDescription(id, 2, withDate, withChain) of each event.
+QHash<qint64, QString> DetailedDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain);
+// Events::PeriodHeaders of every period.
+QHash<qint64, QString> AllPeriodHeaders();
+
+// The end of each event's continuation chain: its last event's weekday and
+// period (an event that continues into nothing is its own end).
+struct ChainEnd {
+    qint64 Day = 0;
+    qint64 PeriodID = 0;
+};
+// False when the query failed (reported).
+bool ChainEnds(const QList<qint64>& eventIds, QHash<qint64, ChainEnd>& ends);
+
+}  // namespace Reports::Batch

@@ -1,0 +1,215 @@
+// The day tables: list wrapping on text output, the roster table of a
+// location, a department and a camper's sign-ups, the department staff and
+// the camper schedules by bunk, and the heading repeated on a new page.
+
+#include "reports_fixture.h"
+
+#include "../orvo/pdf_tools.h"
+
+#include "data/ItemTypes.h"
+#include "reports/DayTable.h"
+
+namespace {
+
+using namespace EventsFixture;
+
+class DayTablesTest : public ReportsTest {
+protected:
+    QString Roster(qint64 itemType, qint64 id, bool showStaff = true, qint64 first = 1, qint64 last = 3)
+    {
+        return Text(
+            [=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+                return Reports::PrintRosterTable(g, itemType, id, first, last, showStaff);
+            },
+            {});
+    }
+};
+
+TEST_F(DayTablesTest, WrapTextOnTextOutput)
+{
+    struct Case {
+        const char* What;
+        QString Text;
+        qint64 Width;
+        QString Wrapped;
+    };
+    const QString e = End();
+    const Case cases[] = {
+        {"empty", QString(), 4, QString()},
+        {"blanks only", QStringLiteral("   "), 4, QString()},
+        {"fits: unchanged but the last comma", QStringLiteral("a,b,"), 10, QStringLiteral("a,b")},
+        {"four one-letter items in 4 characters", QStringLiteral("a,b,c,d"), 4, QStringLiteral("a,b,") + e + QStringLiteral("c,d")},
+        {"no comma, too wide: one line", QStringLiteral("abcdefgh"), 4, QStringLiteral("abcdefgh")},
+        {"an item wider than the width stands alone", QStringLiteral("a,bcdefg,h"), 4,
+         QStringLiteral("a,") + e + QStringLiteral("bcdefg,") + e + QStringLiteral("h")},
+        {"the first line is measured from its second item", QStringLiteral("abc,de,f"), 4,
+         QStringLiteral("abc,") + e + QStringLiteral("de,") + e + QStringLiteral("f")},
+        {"blanks inside items are kept", QStringLiteral("a b,c d"), 4, QStringLiteral("a b,") + e + QStringLiteral("c d")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QString wrapped;
+        Text(
+            [&](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+                wrapped = Reports::WrapText(g, c.Text, c.Width);
+                return true;
+            },
+            {});
+        EXPECT_EQ(wrapped, c.Wrapped);
+    }
+}
+
+TEST_F(DayTablesTest, ALocationRosterListsEachPeriodsEventsByDay)
+{
+    const qint64 signup = EType(QStringLiteral("Signup"), {{QStringLiteral("CamperSignup"), 1}});
+    const qint64 a = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 b = Event(camp.ActLoc, signup, 1, camp.Periods[0]);
+    BunkTicket(a, camp.Bunks[0]);
+    BunkTicket(a, camp.Bunks[1]);
+    StaffTicket(a, Staff(QStringLiteral("Dana"), QStringLiteral("Lee")));
+    CamperTicket(b, Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), 0));
+    const qint64 c = Event(camp.ActLoc, signup, 2, camp.Periods[0]);
+    (void)c;
+    Event(camp.ActLoc, camp.EType, 3, camp.Periods[0], {{QStringLiteral("HiddenEvent"), 1}});
+
+    const QString text = Roster(ItemType::ActLoc, camp.ActLoc);
+    EXPECT_TRUE(text.contains(QStringLiteral("Archery Range    ") + Data::DayRangeText(1, 3))) << text.toStdString();
+    // Two events of one period and day, in the order the database gives them.
+    const QString reg = QStringLiteral("ArcheryReg") + End() + QStringLiteral("Cabin 1,Cabin 2") + End() +
+                        QStringLiteral("1 Staff") + End() + QStringLiteral("Dana");
+    const QString sign = QStringLiteral("ArcherySignup") + End() + QStringLiteral("0 Staff") + End() + End() +
+                         QStringLiteral("1 Camper");
+    const QString rule = End() + QStringLiteral("-----") + End();
+    EXPECT_TRUE(text.contains(reg + rule + sign) || text.contains(sign + rule + reg)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ArcherySignup") + End() + QStringLiteral("0 Staff") + End() + End() +
+                              QStringLiteral("0 Campers")));
+    EXPECT_EQ(text.count(QStringLiteral("ArcheryReg")), 1) << "the hidden event is left out";
+    EXPECT_FALSE(text.contains(QStringLiteral("P2"))) << "a period without events has no row";
+
+    const QString noStaff = Roster(ItemType::ActLoc, camp.ActLoc, false);
+    EXPECT_FALSE(noStaff.contains(QStringLiteral("Staff")));
+}
+
+TEST_F(DayTablesTest, DepartmentRosterAndSignups)
+{
+    const qint64 a = Event(camp.ActLoc, camp.EType, 1, camp.Periods[1]);
+    const qint64 b = Event(camp.ActLoc, camp.EType, 1, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("x")}});
+    const QString dept = Roster(ItemType::Dept, camp.Dept, false);
+    EXPECT_TRUE(dept.contains(QStringLiteral("Sports      ") + Data::DayRangeText(1, 3)));
+    EXPECT_TRUE(dept.contains(QStringLiteral("ArcheryReg") + End() + QStringLiteral("Range") + End() +
+                              QStringLiteral("-----")))
+        << "a department's cells carry the location";
+
+    const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    for (const auto& [event, choice] : {std::pair{b, 2}, std::pair{a, 1}})
+        Make(ItemType::Request, {{QStringLiteral("EventID"), event}, {QStringLiteral("CamperStaffID"), ann},
+                                 {QStringLiteral("Choice"), choice}});
+    const QString signups = Roster(Reports::kCamperSignups, ann);
+    EXPECT_TRUE(signups.contains(QStringLiteral("Ann Avery (Cabin 1)  Signups   "))) << signups.toStdString();
+    EXPECT_TRUE(signups.contains(QStringLiteral("(1) ArcheryReg") + End() + QStringLiteral("-----") + End() +
+                                 QStringLiteral("(2) ArcheryReg")))
+        << signups.toStdString();
+    EXPECT_FALSE(signups.contains(QStringLiteral("Range")));
+}
+
+TEST_F(DayTablesTest, APeriodWithoutHeadersGetsARowOfItsOwn)
+{
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[0], {{QStringLiteral("Header1"), QString()}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[1],
+                                   {{QStringLiteral("Header2"), QString()}, {QStringLiteral("Header3"), QStringLiteral("9am")}}));
+    Event(camp.ActLoc, camp.EType, 1, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("One")}});
+    Event(camp.ActLoc, camp.EType, 1, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Two")}});
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET `Name`='' WHERE ActID=?"), {camp.Act}));
+    Data::RowSet rows;
+    const QString text = Roster(ItemType::ActLoc, camp.ActLoc);
+    // Row one: no label lines, then the cell; row two: "P2", "9am", then its cell.
+    const qsizetype reg = text.indexOf(QStringLiteral("Reg"));
+    const qsizetype label = text.indexOf(QStringLiteral("P2") + End() + QStringLiteral("9am"));
+    ASSERT_GE(reg, 0);
+    ASSERT_GE(label, 0) << text.toStdString();
+    EXPECT_LT(reg, label) << "the first period's entry is not carried under the second's label";
+    EXPECT_EQ(text.count(QStringLiteral("Reg")), 2);
+}
+
+TEST_F(DayTablesTest, PeopleTablesRowPerPersonLinePerEvent)
+{
+    const qint64 dana = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"), {{QStringLiteral("Dept2ID"), camp.Dept}});
+    const qint64 dana2 = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"), {{QStringLiteral("Dept1ID"), camp.Dept}});
+    const qint64 nick = Staff(QStringLiteral("Bo"), QStringLiteral("Ash"),
+                              {{QStringLiteral("Dept3ID"), camp.Dept}, {QStringLiteral("UseNickname"), 1},
+                               {QStringLiteral("Nickname"), QStringLiteral("Bobo")}});
+    const qint64 early = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 late = Event(camp.ActLoc, camp.EType, 1, camp.Periods[2]);
+    StaffTicket(late, dana);
+    StaffTicket(early, dana);
+    StaffTicket(early, dana2);
+    StaffTicket(late, nick);
+    const QString text = Text(Reports::PrintDeptStaffSchedules, {{QStringLiteral("DeptList"), QString::number(camp.Dept)},
+                                                                {QStringLiteral("DayBegin"), 1},
+                                                                {QStringLiteral("DayEnd"), 2}});
+    EXPECT_TRUE(text.contains(QStringLiteral("Sports   ") + Data::DayRangeText(1, 2)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bobo") + End() + End() + QStringLiteral("3:Archery Range")))
+        << text.toStdString();
+    // Two people of one name: two rows, their events not interleaved.
+    EXPECT_TRUE(text.contains(QStringLiteral("Lee") + End() + QStringLiteral("     Dana") + End() +
+                              QStringLiteral("1:Archery Range") + End() + QStringLiteral("3:Archery Range")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("     Dana")), 2);
+
+    const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    CamperTicket(early, ann);
+    CamperTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("HiddenEvent"), 1}}), ann);
+    const QString campers = Text(Reports::PrintCamperBunkSchedules,
+                                 {{QStringLiteral("BunkList"), QStringLiteral("%1,%2").arg(camp.Bunks[0]).arg(camp.Bunks[1])},
+                                  {QStringLiteral("DayBegin"), 1},
+                                  {QStringLiteral("DayEnd"), 2}});
+    EXPECT_TRUE(campers.contains(QStringLiteral("Cabin Cabin 1      ") + Data::DayRangeText(1, 2)));
+    EXPECT_TRUE(campers.contains(QStringLiteral("Avery") + End() + QStringLiteral("     Ann") + End() +
+                                 QStringLiteral("1:Archery Range") + End() + End() + QStringLiteral("Printed")))
+        << campers.toStdString();
+    EXPECT_TRUE(campers.contains(QStringLiteral("Cabin Cabin 2      ")));
+    EXPECT_EQ(campers.count(QString(80, QLatin1Char('-'))), 4) << "two separators before each table";
+
+    // A unit's table lists the campers of the unit.
+    const qint64 unit = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Lakeside")}});
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, ann, {{QStringLiteral("UnitID"), unit}}));
+    const QString ofUnit = Text(
+        [unit](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            return Reports::PrintCamperText(g, ItemType::Unit, unit, 1, 2);
+        },
+        {});
+    EXPECT_TRUE(ofUnit.contains(QStringLiteral("Unit Lakeside      ") + Data::DayRangeText(1, 2))) << ofUnit.toStdString();
+    EXPECT_TRUE(ofUnit.contains(QStringLiteral("     Ann")));
+}
+
+TEST_F(DayTablesTest, ARowThatDoesNotFitRepeatsTheHeadingOnTheNextPage)
+{
+    for (int i = 0; i < 40; ++i) {
+        const qint64 person = Staff(QStringLiteral("F%1").arg(i), QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')),
+                                    {{QStringLiteral("Dept1ID"), camp.Dept}});
+        StaffTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), person);
+    }
+    const PdfTools::Pages pages = PdfTools::Read(Pdf(Reports::PrintDeptStaffSchedules,
+                                                     {{QStringLiteral("DeptList"), QString::number(camp.Dept)},
+                                                      {QStringLiteral("DayBegin"), 1},
+                                                      {QStringLiteral("DayEnd"), 2}}));
+    ASSERT_GE(pages.Sizes.size(), 2u);
+    int headings = 0, dayLabels = 0;
+    double titleTop = 0;
+    for (const PdfTools::Word& word : pages.Words) {
+        if (word.Text == QStringLiteral("Sports") && word.Page == 1) {
+            ++headings;
+            titleTop = word.YMin;
+        }
+        if (word.Text == Data::DayLabel(2).section(QLatin1Char(' '), 0, 0) && word.Page == 1) ++dayLabels;
+    }
+    EXPECT_EQ(headings, 1) << "the title on the second page";
+    EXPECT_EQ(dayLabels, 1) << "the day labels on the second page";
+    // The first row of the second page stands under its heading.
+    qint64 firstRowTop = 10000;
+    for (const PdfTools::Word& word : pages.Words)
+        if (word.Page == 1 && word.Text.startsWith(QStringLiteral("L"))) firstRowTop = std::min<qint64>(firstRowTop, qint64(word.YMin));
+    EXPECT_GT(double(firstRowTop), titleTop);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The schedule grid of a bunk, a staff member and a camper: the heading, the
+// layers of events (own tickets, a camper's bunk, the unit's and the camp's
+// default staff), crowded cells, hidden tickets and events, custom events,
+// trainee headers, and the page break of a row that does not fit.
+
+#include "reports_fixture.h"
+
+#include "../orvo/pdf_tools.h"
+
+#include "data/Connection.h"
+#include "data/DBParams.h"
+#include "data/ItemTypes.h"
+
+namespace {
+
+using namespace EventsFixture;
+
+class GridTest : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        unit = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Lakeside")}});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[0], {{QStringLiteral("UnitID"), unit}}));
+        counselor = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"),
+                          {{QStringLiteral("BunkID"), camp.Bunks[0]}, {QStringLiteral("UnitID"), unit}});
+        ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("UnitID"), unit}});
+    }
+    QString Grid(qint64 itemType, qint64 id, qint64 first = 1, qint64 last = 3, bool showStaff = false)
+    {
+        return Text(
+            [=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+                return Reports::PrintScheduleGrid(g, itemType, id, first, last, showStaff);
+            },
+            {});
+    }
+    qint64 unit = 0, counselor = 0, ann = 0;
+};
+
+TEST_F(GridTest, ABunkGridHasItsHeadingDaysPeriodsCellsAndFooter)
+{
+    const qint64 e = Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]);
+    BunkTicket(e, camp.Bunks[0]);
+    BunkTicket(e, camp.Bunks[1]);
+    StaffTicket(e, counselor, 2);
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("BunkNameOnBunkSched"), 1},
+                                    {QStringLiteral("StaffNameOnBunkSched"), 1},
+                                    {QStringLiteral("ETypeNameOnBunkSched"), 1}}));
+    const QString text = Grid(ItemType::Bunk, camp.Bunks[0], 1, 3, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Camp Test"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Unit Lakeside     Cabin Cabin 1     ") + Data::DayRangeText(1, 3)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dana Lee"))) << "the bunk's staff under the heading";
+    EXPECT_TRUE(text.contains(Data::DayLabel(1) + Data::DayLabel(2) + Data::DayLabel(3)));
+    // The cell: activity and type run together, the location, the bunks and the staff.
+    EXPECT_TRUE(text.contains(QStringLiteral("ArcheryReg") + End() + QStringLiteral("Range") + End() +
+                              QStringLiteral("Cabin 1,Cabin 2") + End() + QStringLiteral("1 Staff") + End() +
+                              QStringLiteral("Dana")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("P1"))) << "period labels";
+    EXPECT_TRUE(text.contains(QStringLiteral("Printed ")));
+}
+
+TEST_F(GridTest, CrowdedHiddenAndCustomCells)
+{
+    // Two events of the bunk in one cell, three in another.
+    for (int i = 0; i < 2; ++i) BunkTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), camp.Bunks[0]);
+    for (int i = 0; i < 3; ++i) BunkTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]), camp.Bunks[0]);
+    // A hidden event is never shown.
+    BunkTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[0],
+                     {{QStringLiteral("HiddenEvent"), 1}, {QStringLiteral("Custom"), QStringLiteral("Secret")}}),
+               camp.Bunks[0]);
+    // A custom event shows its name alone.
+    BunkTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Fair")}}),
+               camp.Bunks[0]);
+    // Outside the days: not shown.
+    BunkTicket(Event(camp.ActLoc, camp.EType, 5, camp.Periods[2], {{QStringLiteral("Custom"), QStringLiteral("Late")}}),
+               camp.Bunks[0]);
+    const QString text = Grid(ItemType::Bunk, camp.Bunks[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("** 2 **** 3 **"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Secret")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Late")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P2Fair"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Range"))) << "crowded and custom cells show no location";
+}
+
+TEST_F(GridTest, ACamperSeesOwnTicketsThenTheBunkThenUnitThenCampDefaultStaff)
+{
+    const qint64 own = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    CamperTicket(own, ann);
+    // The bunk's event in the same cell is neither shown nor counted.
+    BunkTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Swim")}}),
+               camp.Bunks[0]);
+    // Where Ann's ticket is hidden, the bunk's event fills the cell under the bunk word.
+    CamperTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Hike")}}),
+                 ann, true);
+    BunkTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Canoe")}}),
+               camp.Bunks[0]);
+    // The unit's default staff member before the camp's.
+    const qint64 unitDefault = Staff(QStringLiteral("Unit"), QStringLiteral("Default"));
+    const qint64 campDefault = Staff(QStringLiteral("Camp"), QStringLiteral("Default"));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, unit, {{QStringLiteral("DefaultStaffID"), unitDefault}}));
+    EXPECT_TRUE(Data::SetDBParam(QStringLiteral("DefaultStaff"), QString::number(campDefault)));
+    StaffTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Assembly")}}),
+                unitDefault);
+    StaffTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Flag")}}),
+                campDefault);
+    StaffTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[2], {{QStringLiteral("Custom"), QStringLiteral("Taps")}}),
+                campDefault);
+
+    const QString text = Grid(ItemType::Camper, ann);
+    EXPECT_TRUE(text.contains(QStringLiteral("Unit Lakeside     Cabin Cabin 1     Ann Avery     ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P1Archery") + End() + QStringLiteral("Range"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Swim")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Hike")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Canoe"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Assembly")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Flag")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Taps")));
+    EXPECT_FALSE(text.contains(QStringLiteral("**")));
+
+    // On the bunk's grid the same default-staff events carry no header.
+    const QString bunk = Grid(ItemType::Bunk, camp.Bunks[0]);
+    EXPECT_TRUE(bunk.contains(QStringLiteral("Assembly")));
+    EXPECT_FALSE(bunk.contains(QStringLiteral("Cabin: ")));
+}
+
+TEST_F(GridTest, ATraineesCamperAndStaffTicketsCarryTheirHeaders)
+{
+    const qint64 trainee = Person(QStringLiteral("Tia"), QStringLiteral("Tran"), 12, {});
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("NameOnSchedules"), QStringLiteral("Arch")}}));
+    CamperTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), trainee);
+    StaffTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]), trainee);
+    const qint64 both = Event(camp.ActLoc, camp.EType, 3, camp.Periods[0]);
+    CamperTicket(both, trainee);
+    StaffTicket(both, trainee);
+    const QString text = Grid(ItemType::Camper, trainee);
+    EXPECT_TRUE(text.contains(QStringLiteral("Regular: ") + End() + QStringLiteral("Arch"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Staff: ") + End() + QStringLiteral("Archery"))) << "the activity's Name";
+    EXPECT_TRUE(text.contains(QStringLiteral("** 2 **")));
+}
+
+TEST_F(GridTest, AStaffGridShowsNameDepartmentsAndLevelMark)
+{
+    const qint64 second = Dept(QStringLiteral("Arts"));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, counselor,
+                                   {{QStringLiteral("Dept2ID"), second},
+                                    {QStringLiteral("UseNickname"), 1},
+                                    {QStringLiteral("Nickname"), QStringLiteral("Dee")}}));
+    StaffTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), counselor, 2);
+    const QString text = Grid(ItemType::Staff, counselor);
+    EXPECT_TRUE(text.contains(QStringLiteral("Dana Lee (Dee)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Unit Lakeside     Cabin Cabin 1      / Arts     "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ArcheryReg(2)"))) << text.toStdString();
+}
+
+TEST_F(GridTest, AGoneItemPrintsNothingAndListsSkipPiecesThatAreNoNumbers)
+{
+    EXPECT_EQ(Grid(ItemType::Bunk, 999999), QString());
+    const QString text = Text(Reports::PrintBunkSchedules, {{QStringLiteral("BunkList"), QStringLiteral("x,%1,,%1").arg(camp.Bunks[1])},
+                                                           {QStringLiteral("DayBegin"), 1},
+                                                           {QStringLiteral("DayEnd"), 2},
+                                                           {QStringLiteral("ShowStaff"), false}});
+    EXPECT_EQ(text.count(QStringLiteral("Cabin Cabin 2")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QString(80, QLatin1Char('-'))), 2) << "a page break before each grid";
+}
+
+TEST_F(GridTest, CampersFromAQueryAndStaffFromAList)
+{
+    const qint64 bob = Camper(QStringLiteral("Bob"), QStringLiteral("Brook"), camp.Bunks[1]);
+    const QVariantMap days{{QStringLiteral("DayBegin"), 1}, {QStringLiteral("DayEnd"), 2}};
+    QVariantMap query = days;
+    query[QStringLiteral("sql")] = QStringLiteral("SELECT StaffID FROM staff WHERE StaffType>=? ORDER BY Lastname DESC");
+    query[QStringLiteral("sqlvalues")] = QVariantList{10};
+    const QString campers = Text(Reports::PrintCamperScheduleFromSQL, query);
+    EXPECT_LT(campers.indexOf(QStringLiteral("Bob Brook")), campers.indexOf(QStringLiteral("Ann Avery")));
+    EXPECT_EQ(campers.count(QString(80, QLatin1Char('-'))), 2) << "a page break before each grid, none after the last";
+
+    query[QStringLiteral("sqlvalues")] = QVariantList{99};
+    EXPECT_EQ(Text(Reports::PrintCamperScheduleFromSQL, query), QString());
+
+    QVariantMap list = days;
+    list[QStringLiteral("StaffList")] = QStringLiteral("%1,%2").arg(counselor).arg(counselor);
+    EXPECT_EQ(Text(Reports::PrintStaffSchedules, list).count(QStringLiteral("Dana Lee")), 2);
+    list[QStringLiteral("StaffList")] = QString::number(bob);
+    EXPECT_TRUE(Text(Reports::PrintCamperSchedules, list).contains(QStringLiteral("Cabin Cabin 2     Bob Brook     ")));
+}
+
+TEST_F(GridTest, TheGridReadsAFewTimesWhateverTheCellsListingStaff)
+{
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("StaffNameOnBunkSched"), 1}}));
+    const auto trips = [&](int events) {
+        for (int i = 0; i < events; ++i) {
+            const qint64 e = Event(camp.ActLoc, camp.EType, 1 + i % 7, camp.Periods[i % 3]);
+            BunkTicket(e, camp.Bunks[0]);
+            StaffTicket(e, counselor);
+        }
+        Grid(ItemType::Bunk, camp.Bunks[0], 1, 7, true);  // caches filled
+        const quint64 before = Data::DB->RoundTrips();
+        Grid(ItemType::Bunk, camp.Bunks[0], 1, 7, true);
+        return Data::DB->RoundTrips() - before;
+    };
+    const quint64 few = trips(1);
+    EXPECT_LE(few, 10u);
+    EXPECT_EQ(trips(15), few);
+}
+
+TEST_F(GridTest, ARowThatDoesNotFitGoesWholeToTheNextPage)
+{
+    // Tall rows: many staff names in each cell.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("StaffNameOnBunkSched"), 1}}));
+    for (int p = 0; p < 3; ++p) {
+        const qint64 e = Event(camp.ActLoc, camp.EType, 1, camp.Periods[p]);
+        BunkTicket(e, camp.Bunks[0]);
+        for (int s = 0; s < 14; ++s)
+            StaffTicket(e, Staff(QStringLiteral("S%1x%2").arg(p).arg(s), QStringLiteral("Row%1").arg(p)));
+    }
+    const QString pdf = Pdf(
+        [this](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            return Reports::PrintScheduleGrid(g, ItemType::Bunk, camp.Bunks[0], 1, 1, false);
+        },
+        {});
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    ASSERT_GE(pages.Sizes.size(), 2u);
+    // The third period's label and its first staff name start the second page together.
+    const PdfTools::Word label = pages.Find(QStringLiteral("P3"));
+    const PdfTools::Word name = pages.Find(QStringLiteral("S2x0"));
+    EXPECT_EQ(label.Page, name.Page);
+    EXPECT_GT(label.Page, pages.Find(QStringLiteral("P1")).Page);
+    // The row starts at the page's top: its label on the line of its cell's first line.
+    bool cellBeside = false;
+    for (const PdfTools::Word& word : pages.Words)
+        if (word.Page == label.Page && word.Text == QStringLiteral("Archery") && std::abs(word.YMin - label.YMin) < 1)
+            cellBeside = true;
+    EXPECT_TRUE(cellBeside);
+    EXPECT_LT(label.YMin, 60.0);
+}
+
+}  // namespace
