@@ -20,6 +20,8 @@
 #include "setup/frmSetQuick.h"
 #include "supportdata/frmTravel.h"
 #include "supportdata/frmUnit.h"
+#include "supportdata/frmBunk.h"
+#include "supportdata/frmWithBunk.h"
 
 QString WindowName(WindowId id)
 {
@@ -110,6 +112,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
         {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
         {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
+        {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},
+        {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
     };
     return windows;
 }
