@@ -164,6 +164,8 @@ frmWithBunk::frmWithBunk(QWidget* parent) : QWidget(parent, Qt::Window), Form(th
 void frmWithBunk::Event_Open()
 {
     RestorePlace();
+    // Without a connection there is nothing to list.
+    if (!Data::DBConnected) return;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT `PeriodID`,`Name` FROM period ORDER BY `DisplayOrder`"))) return;
     Raised byCode(periodsByCode_);
@@ -370,7 +372,10 @@ void frmWithBunk::Run()
 
 void frmWithBunk::Event_Close() { SavePlace(); }
 
-void frmWithBunk::Event_Activate() { lblWeeks->setText(Data::DayRangeText(0, 0)); }
+void frmWithBunk::Event_Activate()
+{
+    if (Data::DBConnected) lblWeeks->setText(Data::DayRangeText(0, 0));
+}
 
 void frmWithBunk::changeEvent(QEvent* event)
 {
