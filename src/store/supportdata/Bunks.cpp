@@ -138,6 +138,21 @@ bool WriteSessions(RecordEditor::SaveContext& context)
     return Batch::InsertRows(ItemType::BunkSession, {QStringLiteral("BunkID"), QStringLiteral("SessionID")}, rows);
 }
 
+// The events the bunk holds tickets on, for the change feed.
+bool EventsOf(qint64 bunkId, QList<qint64>& events)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT DISTINCT EventID FROM btkt WHERE `BunkID`=?"), {Data::Id(bunkId)}))
+        return false;
+    events = Ids(rows, QStringLiteral("EventID"));
+    return true;
+}
+
+void ReportEvents(const QList<qint64>& events)
+{
+    for (qint64 event : events) Data::RecordChanged(ItemType::Event, event, ItemType::Btkt);
+}
+
 bool AskDeletion(qint64, const QString& name)
 {
     return MessageBox(kIconQuestion,
@@ -306,6 +321,7 @@ qint64 Copy(qint64 sourceId)
     if (!MayWrite()) return 0;
     qint64 copyId = 0;
     bool gone = false;
+    QList<qint64> events;
     {
         Data::Transaction transaction;
         if (transaction.Failed()) return 0;
@@ -339,9 +355,10 @@ qint64 Copy(qint64 sourceId)
                     QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE `BunkID`=?)"),
                     {Data::Id(copyId)}))
                 return 0;
-            if (!transaction.Commit()) return 0;
+            if (!EventsOf(copyId, events) || !transaction.Commit()) return 0;
         }
     }
+    ReportEvents(events);
     if (gone) {
         Tell(QStringLiteral("This ") + Data::BunkWord + QStringLiteral(" no longer exists."));
         return 0;
@@ -373,6 +390,7 @@ Outcome Merge(qint64 bunkId, const QString& name, qint64 targetId)
         return Outcome::Refused;
     }
     QString refusal;
+    QList<qint64> events;
     {
         Data::Transaction transaction;
         if (transaction.Failed()) return Outcome::Failed;
@@ -408,6 +426,7 @@ Outcome Merge(qint64 bunkId, const QString& name, qint64 targetId)
             if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET `BunkID`=?,`UnitID`=? WHERE `BunkID`=?"),
                                   {Data::Id(targetId), Data::Id(*targetUnit), Data::Id(bunkId)}))
                 return Outcome::Failed;
+            if (!EventsOf(bunkId, events)) return Outcome::Failed;
             if (!Data::SQLExecute(
                     QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE `BunkID`=?)"),
                     {Data::Id(bunkId)}))
@@ -428,6 +447,7 @@ Outcome Merge(qint64 bunkId, const QString& name, qint64 targetId)
     }
     Data::RecordChanged(ItemType::Bunk, bunkId);
     Data::RecordChanged(ItemType::Bunk, targetId);
+    ReportEvents(events);
     return Outcome::Done;
 }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -381,6 +382,16 @@ void frmWithBunk::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
     QWidget::changeEvent(event);
+}
+
+void frmWithBunk::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses OK while it is enabled; Escape presses nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (cmdOK->isEnabled()) cmdOK->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmWithBunk::closeEvent(QCloseEvent* event)
