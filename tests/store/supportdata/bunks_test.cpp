@@ -458,4 +458,22 @@ TEST_F(BunksTest, AFailureHalfWayThroughDeleteCopyOrMergeLeavesEverythingAsBefor
     }
 }
 
+TEST_F(BunksTest, EveryWriterChecksTheUpdateRightItself)
+{
+    Ticket(events_[0], cabin_);
+    const QString before = Snapshot();
+    Data::UpdatePriv = false;
+    const QString refusal = QStringLiteral("You are not allowed to change this record.");
+    RecordEditor::EditorState state = Loaded(Bunks::Table(), cabin_);
+    ScopedPrompter prompter;
+    for (int i = 0; i < 5; ++i) prompter->Expect(refusal, 1, kIconStop);
+    EXPECT_EQ(RecordEditor::Save(Bunks::Table(), state, Form(QStringLiteral("Renamed"), QStringLiteral("3"))).Result,
+              Outcome::Refused);
+    EXPECT_EQ(RecordEditor::Add(Bunks::Table()), 0);
+    EXPECT_EQ(RecordEditor::Delete(Bunks::Table(), state, QStringLiteral("Cabin 1")), Outcome::Refused);
+    EXPECT_EQ(Bunks::Copy(cabin_), 0);
+    EXPECT_EQ(Bunks::Merge(cabin_, QStringLiteral("Cabin 1"), oaks_), Outcome::Refused);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace

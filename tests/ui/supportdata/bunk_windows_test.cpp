@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +234,30 @@ TEST_F(BunkWindowsTest, CopyShowsTheNewBunkAndSaysCopiedAfterwards)
     EXPECT_NE(window->State.Key, pines_);
     EXPECT_FALSE(window->txtCopying->isVisible());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM btkt WHERE BunkID=?"), {Data::Id(window->State.Key)}), 1);
+}
+
+TEST_F(BunkWindowsTest, TheOrderIsCheckedAsItIsLeftAndWithoutTheRightNoCommandIsOffered)
+{
+    frmBunk* window = ShowBunks();
+    ScopedPrompter prompter;
+    Pick(window, pines_);
+    window->txtDisplayOrder->setText(QStringLiteral("10000"));
+    prompter->Expect(QStringLiteral("Display Order must be a whole number between 0 and 9999"), 1, kIconStop);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(window->txtDisplayOrder, &out);
+    EXPECT_TRUE(prompter->Pending().empty());
+    EXPECT_EQ(window->txtDisplayOrder->text(), QStringLiteral("10000"));
+    CloseAll<frmBunk>();
+
+    Data::UpdatePriv = false;
+    window = ShowBunks();
+    for (const char* name : {"cmdOK", "cmdApply", "cmdAdd", "cmdDelete", "cmdCopy", "cmdMerge"})
+        EXPECT_FALSE(window->Control<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
+    // The fields can be edited; moving on drops the edit without a question.
+    Pick(window, pines_);
+    window->txtName->setText(QStringLiteral("Changed"));
+    Pick(window, oaks_);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Oaks"));
 }
 
 class WithBunkWindowTest : public BunkWindowsTest {
