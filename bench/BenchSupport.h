@@ -68,4 +68,10 @@ struct BusiestRecords {
 };
 BusiestRecords BusiestOfFirstWeek();
 
+// The usual start of a benchmark: the printing prompter, the server named in
+// the environment, the camp of the arguments made as database, and a user 1
+// with the update right and no department. 0 when all is ready; otherwise the
+// exit code (after saying why). keep: --keep was given.
+int StartOnGeneratedCamp(const QStringList& args, const QString& database, bool& keep);
+
 }  // namespace BenchSupport

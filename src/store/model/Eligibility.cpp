@@ -37,16 +37,13 @@ bool StaffCheck(qint64 staffId, qint64 eventId, std::optional<qint64> dayOfCamp)
         Add(QStringLiteral("Staff member not found"));
         return false;
     }
-    const qint64 staffType = person.Column(QStringLiteral("StaffType")).IntegerValue();
-    // An empty date sets no limit. The departure limit lets the day after the
-    // departure date pass.
-    const QDate arrival = person.Column(QStringLiteral("StartDate")).DateTimeValue().date();
-    const QDate departure = person.Column(QStringLiteral("EndDate")).DateTimeValue().date();
-    const QDate departureLimit = departure.isValid() ? departure.addDays(1) : QDate();
+    const StaffStay stay{person.Column(QStringLiteral("StaffType")).IntegerValue(),
+                         person.Column(QStringLiteral("StartDate")).DateTimeValue().date(),
+                         person.Column(QStringLiteral("EndDate")).DateTimeValue().date()};
     person.Close();
 
-    if (staffType == kCamperType) {
-        Add(QStringLiteral("Cannot schedule Camper as Staff"));
+    if (stay.StaffType == kCamperType) {
+        CheckMessage = StaffStayReasons(stay, QDate());
         return false;
     }
 
@@ -61,21 +58,24 @@ bool StaffCheck(qint64 staffId, qint64 eventId, std::optional<qint64> dayOfCamp)
         dayOfCamp = event.Column(QStringLiteral("DayOfCamp")).IntegerValue();
         event.Close();
     }
-    const QDate date = Data::DateOfDayOfCamp(0, *dayOfCamp).date();
-
-    bool ok = true;
-    if (arrival.isValid() && arrival > date) {
-        Add(QStringLiteral("Event occurs before staff arrives"));
-        ok = false;
-    }
-    if (departureLimit.isValid() && departureLimit < date) {
-        Add(QStringLiteral("Event occurs after staff departs"));
-        ok = false;
-    }
-    return ok;
+    CheckMessage = StaffStayReasons(stay, Data::DateOfDayOfCamp(0, *dayOfCamp).date());
+    return CheckMessage.isEmpty();
 }
 
 }  // namespace
+
+QString StaffStayReasons(const StaffStay& stay, const QDate& date)
+{
+    const QString end = PlatformLineEnd();
+    if (stay.StaffType == kCamperType) return QStringLiteral("Cannot schedule Camper as Staff") + end;
+    QString reasons;
+    // An empty date sets no limit. The departure limit lets the day after the
+    // departure date pass.
+    const QDate departureLimit = stay.Departure.isValid() ? stay.Departure.addDays(1) : QDate();
+    if (stay.Arrival.isValid() && stay.Arrival > date) reasons += QStringLiteral("Event occurs before staff arrives") + end;
+    if (departureLimit.isValid() && departureLimit < date) reasons += QStringLiteral("Event occurs after staff departs") + end;
+    return reasons;
+}
 
 bool CanScheduleStaff(qint64 staffId, qint64 eventId) { return StaffCheck(staffId, eventId, std::nullopt); }
 

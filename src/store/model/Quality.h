@@ -8,6 +8,7 @@
 // failed query has been reported by the SQL routines and the check gives up
 // without a message of its own.
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,6 +40,15 @@ constexpr qint64 kQualityGood = 1;
 bool CanScheduleStaff(qint64 staffId, qint64 eventId);
 // The same check for an event not made yet, on that day of camp.
 bool CanScheduleStaffOnDay(qint64 staffId, qint64 dayOfCamp);
+// The person's side of that check, read once and applied to many dates: the
+// reasons why the person may not be staff on the date, one a line as
+// CheckMessage holds them; empty when the person may.
+struct StaffStay {
+    qint64 StaffType = 0;
+    QDate Arrival;    // invalid: no limit
+    QDate Departure;  // invalid: no limit
+};
+QString StaffStayReasons(const StaffStay& stay, const QDate& date);
 
 // May the camper be signed up to the event? Checks, in this order: in a bunk,
 // a camper kind, another visible ticket at the same time (unless skipped, and

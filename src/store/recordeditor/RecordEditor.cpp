@@ -67,15 +67,20 @@ bool FindGuardRefusal(const RecordTable& table, qint64 key, std::optional<Refusa
         if (!Data::SQLSelect(rows, guard.Sql, KeyParams(guard.Sql, key))) return false;
         if (rows.AfterLastRow()) continue;
         QString message = guard.Refusal ? guard.Refusal() : QString();
-        if (!guard.NamesColumn.isEmpty()) {
+        QString explanation;
+        if (!guard.NamesColumn.isEmpty() || guard.Names) {
             QStringList names;
-            for (; !rows.AfterLastRow(); rows.MoveNext()) names << rows.Column(guard.NamesColumn).StringValue();
+            if (guard.Names) {
+                names = guard.Names(rows);
+            } else {
+                for (; !rows.AfterLastRow(); rows.MoveNext()) names << rows.Column(guard.NamesColumn).StringValue();
+            }
             QString joined = names.join(QStringLiteral(", "));
             if (guard.NamesCut > 0 && joined.size() > guard.NamesCut)
                 joined = Data::FitToColumn(joined, guard.NamesCut) + guard.CutMark;
-            message += joined;
+            (guard.NamesInExplanation ? explanation : message) += joined;
         }
-        refusal = Refusal{message, QString()};
+        refusal = Refusal{message, explanation};
         return true;
     }
     return true;
@@ -143,8 +148,12 @@ bool LoadList(const RecordTable& table, std::vector<ListRow>& rows)
     Data::RowSet result;
     if (!Data::SQLSelect(result, table.ListSql)) return false;
     rows.clear();
-    for (; !result.AfterLastRow(); result.MoveNext())
-        rows.push_back({result.Column(table.KeyColumn).IntegerValue(), result.Column(table.NameColumn).StringValue()});
+    for (; !result.AfterLastRow(); result.MoveNext()) {
+        QStringList extra;
+        for (const QString& column : table.ListExtraColumns) extra << result.Column(column).StringValue();
+        rows.push_back({result.Column(table.KeyColumn).IntegerValue(), result.Column(table.NameColumn).StringValue(),
+                        extra});
+    }
     return true;
 }
 
@@ -215,7 +224,7 @@ bool MayChange(const RecordTable& table, qint64 key)
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form)
 {
     SaveResult result;
-    if (!state.Modified || !state.Loaded) return result;
+    if ((!state.Modified && !state.ChildrenModified) || !state.Loaded) return result;
     if (!MayChange(table, state.Key)) {
         TellRefusal({table.RightRefusal, QString()});
         result.Result = Outcome::Refused;
@@ -235,10 +244,13 @@ SaveResult Save(const RecordTable& table, EditorState& state, const Values& form
     save.Seq = state.Seq;
     save.Build = [&](const Data::RowSet& stored, Data::GuardedRowChange& change, Data::SaveRefusal&) {
         const ChangeTextResult text = ChangeText(table, stored, form);
-        const bool childrenChanged = table.ChildrenChanged && table.ChildrenChanged();
+        const bool childrenChanged =
+            state.ChildrenModified || (table.ChildrenChanged && table.ChildrenChanged());
         change.Text = text.Text;
         change.Values = ColumnsToWrite(table, form);
-        change.WriteRow = text.Changed || !childrenChanged || table.ChildOnlyWritesRow;
+        // Child edits flagged beside edits of the fields write the row too.
+        change.WriteRow = text.Changed || !childrenChanged || table.ChildOnlyWritesRow ||
+                          (state.ChildrenModified && state.Modified);
         rowWritten = change.WriteRow;
         result.Refill = text.Refill;
         return true;
@@ -264,6 +276,7 @@ SaveResult Save(const RecordTable& table, EditorState& state, const Values& form
     }
     if (rowWritten) state.Seq += 1;
     state.Modified = false;
+    state.ChildrenModified = false;
     result.Result = Outcome::Done;
     result.UpdatedBy = UpdatedByText(Data::CurrentUserID, QDateTime::currentDateTime());
     if (table.AfterSave) table.AfterSave(state.Key);
@@ -284,7 +297,8 @@ qint64 Add(const RecordTable& table)
 Outcome Delete(const RecordTable& table, EditorState& state, const QString& name)
 {
     if (!state.Loaded || state.Key <= 0) {
-        TellRefusal({QStringLiteral("Select a record to delete first."), QString()});
+        TellRefusal({table.SelectFirst ? table.SelectFirst() : QStringLiteral("Select a record to delete first."),
+                     QString()});
         return Outcome::Refused;
     }
     const qint64 key = state.Key;

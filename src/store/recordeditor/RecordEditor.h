@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -106,6 +107,7 @@ std::function<QString()> Label(const QString& text);
 struct ListRow {
     qint64 Key = 0;
     QString Name;
+    QStringList Extra;   // the texts of RecordTable::ListExtraColumns
 };
 
 // The editor's own state, kept by the window.
@@ -114,9 +116,14 @@ struct EditorState {
     qint64 Seq = 0;         // its Seq as loaded (or as last saved from here)
     bool Loaded = false;    // a record is in the form
     bool Modified = false;  // the form holds edits not saved yet
+    // The record's child rows (a list beside the fields) were edited and are
+    // not saved yet. A save of child edits alone writes no row unless the
+    // fields were edited too (Modified).
+    bool ChildrenModified = false;
 
     // An edit of the form: counts only while a record is loaded.
     void MarkModified() { Modified = Loaded; }
+    void MarkChildrenModified() { ChildrenModified = Loaded; }
     // Nothing loaded (after opening, after a deletion).
     void Clear() { *this = EditorState(); }
 };
@@ -145,6 +152,7 @@ struct RecordTable {
     QString KeyColumn;    // "PeriodID"
     QString NameColumn = QStringLiteral("Name");
     QString ListSql;      // selects the key column and the name column, in the list's order
+    QStringList ListExtraColumns = {};  // further columns of ListSql the list shows after the name
     std::vector<Field> Fields;  // in the order of the change text
     // What the change text names after "Updated " when it is more than the
     // name column ("First Last", "name (description)"); unset: the name column.
@@ -174,6 +182,9 @@ struct RecordTable {
     std::function<void(qint64 key)> AfterSave = {};
 
     // ---- delete
+    // The refusal of a deletion with no record loaded; unset: "Select a
+    // record to delete first."
+    std::function<QString()> SelectFirst = {};
     QString RecordWord;   // "Period": "Really delete Period <name>?"
     std::vector<DeleteGuard> Guards;
     // Questions before the transaction; may read first. False: not deleted,
@@ -195,6 +206,10 @@ struct DeleteGuard {
     QString NamesColumn = {};
     qsizetype NamesCut = 0;
     QString CutMark = {};
+    // In place of NamesColumn: the names made from the rows found.
+    std::function<QStringList(Data::RowSet& rows)> Names = {};
+    // The names go to the refusal's explanation rather than after its message.
+    bool NamesInExplanation = false;
 };
 
 // What a save's hooks work with inside its transaction.
@@ -240,8 +255,8 @@ struct SaveResult {
     QString UpdatedBy;         // the new updated-by stamp after a save
 };
 // Saves the form into the record of state. A save that is done sets
-// state.Seq one higher and clears Modified; a refused or failed one keeps
-// both and writes nothing. Refusals are shown here, after the transaction.
+// state.Seq one higher (when the row was written) and clears Modified and
+// ChildrenModified; a refused or failed one keeps them and writes nothing. Refusals are shown here, after the transaction.
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form);
 
 // Inserts a new record with the table's defaults; its key, 0 after a failure

@@ -35,6 +35,8 @@
 #include "setup/frmSetQuick.h"
 #include "supportdata/frmTravel.h"
 #include "supportdata/frmUnit.h"
+#include "supportdata/frmBunk.h"
+#include "supportdata/frmWithBunk.h"
 
 QString WindowName(WindowId id)
 {
@@ -140,6 +142,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
         {QStringLiteral("frmScan"), [] { return static_cast<QWidget*>(frmScan::Instance()); }},
         {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
+        {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},
+        {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
     };
     return windows;
 }

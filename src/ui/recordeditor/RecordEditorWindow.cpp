@@ -58,7 +58,7 @@ RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEdi
     delete_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdDelete"));
 
     // Column 0 holds the key and is never seen; column 1 the name.
-    list_->setColumnCount(2);
+    list_->setColumnCount(2 + int(table.ListExtraColumns.size()));
     list_->setHeaderHidden(true);
     list_->setRootIsDecorated(false);
     list_->setColumnHidden(0, true);
@@ -169,7 +169,7 @@ void RecordEditorWindow::UpdateList()
         FlagScope freeze(Freeze);
         list_->clear();
         for (const RecordEditor::ListRow& row : rows)
-            list_->addTopLevelItem(new QTreeWidgetItem({QString::number(row.Key), row.Name}));
+            list_->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(row.Key), row.Name} + row.Extra));
     }
     SelectKey(State.Loaded ? State.Key : 0);
 }
@@ -191,7 +191,9 @@ void RecordEditorWindow::OfferSave()
                                       QStringLiteral("Save"), QString(), QStringLiteral("Cancel"), 1);
         if (answer == 1) SaveRecord();
     }
+    // Child edits alone are dropped without a question.
     State.Modified = false;
+    State.ChildrenModified = false;
 }
 
 // ---------------------------------------------------------------- the form
@@ -222,6 +224,7 @@ bool RecordEditorWindow::LoadRecord(qint64 key)
     State.Seq = record.Seq;
     State.Loaded = true;
     State.Modified = false;
+    State.ChildrenModified = false;
     SelectKey(record.Key);
     AfterLoad();
     return true;
@@ -280,7 +283,7 @@ void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 
 bool RecordEditorWindow::SaveRecord()
 {
-    if (!State.Modified) return true;
+    if (!State.Modified && !State.ChildrenModified) return true;
     const RecordEditor::SaveResult result = RecordEditor::Save(table_, State, ReadForm());
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);

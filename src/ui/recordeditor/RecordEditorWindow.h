@@ -24,6 +24,9 @@
 // - picking another row with unsaved edits (and the right) asks "Do you want
 //   to save this record?" ("Save" / "Cancel") and saves into the record being
 //   left; the new row is loaded in any case; so does Add before it inserts;
+// - edits of a record's child rows (State.ChildrenModified, set by the
+//   window) are saved with the fields; on their own they are dropped without
+//   a question when another row is picked;
 // - a refill keeps the shown record selected; the loaded key changes only
 //   after a successful read;
 // - Cancel and the close box close without a question; Enter presses OK,

@@ -7,6 +7,8 @@
 #include "supportdata/frmSignupDesc.h"
 #include "supportdata/frmTravel.h"
 #include "supportdata/frmUnit.h"
+#include "supportdata/frmBunk.h"
+#include "supportdata/frmWithBunk.h"
 
 namespace SupportData {
 
@@ -22,6 +24,16 @@ bool ShowEditor(frmMain&, qint64)
     return true;
 }
 
+// The counselor-with-bunk window for a staff member, or -1 for people picked later.
+bool ShowWithBunk(frmMain&, qint64 staffId)
+{
+    frmWithBunk* window = frmWithBunk::Instance();
+    window->StaffID = staffId;
+    window->Init();
+    window->raise();
+    return true;
+}
+
 }  // namespace
 
 void RegisterOpeners()
@@ -31,6 +43,8 @@ void RegisterOpeners()
     frmMain::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
     frmMain::SetOpener(WindowId::Travel, ShowEditor<frmTravel>);
     frmMain::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
+    frmMain::SetOpener(WindowId::Bunk, ShowEditor<frmBunk>);
+    frmMain::SetOpener(WindowId::WithBunk, ShowWithBunk);
 }
 
 }  // namespace SupportData

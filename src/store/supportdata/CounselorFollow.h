@@ -1,0 +1,58 @@
+#pragma once
+// Counselors put on the events of their own bunk over the active day range,
+// limited to chosen weekdays, periods and an event type, at a chosen level.
+//
+// Per person: the person's row (bunk, stay, departments) is read once; one
+// query finds the bunk's events that pass the choices and fall in a day and
+// period where the person holds no staff ticket yet (hidden events count),
+// ordered by day of camp, period and event. Walking them in that order, an
+// event whose day and period already got a ticket in this run is passed over,
+// so a second bunk event in one slot is requested only when the first got no
+// ticket. The department restriction and the staff eligibility rule are
+// applied in memory; an ineligible person is asked about ("Do you want to
+// schedule anyway?", Schedule / Skip) before anything is written. Then the
+// person's tickets go in with one transaction: one insert, one clear of the
+// events' cached quality.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace CounselorFollow {
+
+struct Choices {
+    bool EveryDay = true;
+    QList<qint64> Weekdays;   // event.Day values (1 Sunday .. 7 Saturday), when not EveryDay
+    bool AllDay = true;
+    QList<qint64> PeriodIDs;  // when not AllDay
+    qint64 ETypeID = -1;      // -1 any type; 0 events without a type; else that type
+    bool Signups = false;     // events of camper sign-up types count too
+    qint64 Level = 3;
+    qint64 DayBegin = 0;      // the days of camp, both inclusive
+    qint64 DayEnd = 0;
+};
+
+// False when the choices leave no weekday or no period.
+bool HasSomethingToSchedule(const Choices& choices);
+inline const QString kNothingToSchedule = QStringLiteral("There is nothing to schedule: choose a weekday and a period.");
+
+// Told the description of each event as it is requested.
+using EventStatus = std::function<void(const QString& description)>;
+
+struct PersonResult {
+    qint64 BunkID = 0;     // the bunk used (the person's when looked up); 0 none
+    qint64 Inserted = 0;   // tickets written
+    bool Failed = false;   // a query or the write failed (reported); nothing written
+};
+
+// Schedules the person with the bunk (bunkId -1: the person's own bunk).
+// Nothing without the update right (told), without a bunk, or with no
+// weekday or period chosen.
+PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices,
+                               const EventStatus& status = {});
+
+// "3 Counselors, 12 Events scheduled"; without the people part when people is 0.
+QString Summary(qint64 people, qint64 events);
+
+}  // namespace CounselorFollow

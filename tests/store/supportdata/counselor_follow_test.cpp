@@ -1,0 +1,240 @@
+// Counselors scheduled with their bunk: for a table of choices, the tickets,
+// the questions and the count equal what the event-by-event scheduling gives
+// (kept here as the reference: each bunk event found, a fresh busy check,
+// then the one staff ticket through Events::AddStaffTicket).
+
+#include "recordeditor/record_fixture.h"
+
+#include "model/EventTickets.h"
+#include "support/ScriptedPrompter.h"
+#include "supportdata/CounselorFollow.h"
+
+#include <QStringList>
+
+namespace {
+
+using namespace RecordTest;
+using CounselorFollow::Choices;
+
+class CounselorFollowTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        Data::OpenDate = QDateTime(QDate(2025, 6, 29), QTime(0, 0));  // a Sunday, day of camp 0
+        Data::DayBegin = 1;
+        Data::DayEnd = 12;
+        Data::UserDeptID = 0;
+        p1_ = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Morning")}, {QStringLiteral("DisplayOrder"), 1}});
+        p2_ = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Afternoon")}, {QStringLiteral("DisplayOrder"), 2}});
+        swim_ = Make(ItemType::EType, {{QStringLiteral("Name"), QStringLiteral("Swim")}});
+        signup_ = Make(ItemType::EType, {{QStringLiteral("Name"), QStringLiteral("Electives")}, {QStringLiteral("CamperSignup"), 1}});
+        pines_ = Make(ItemType::Bunk, {{QStringLiteral("Name"), QStringLiteral("Pines")}});
+        // Two weeks of the bunk's events: a regular morning, an afternoon of
+        // swimming or electives, and on day 1 a second morning event.
+        for (int day = 0; day < 14; ++day) {
+            BunkEvent(day, p1_, 0);
+            BunkEvent(day, p2_, day % 2 == 0 ? swim_ : signup_);
+        }
+        BunkEvent(1, p1_, swim_);
+        cy_ = Person(QStringLiteral("Cy"), pines_, QDate(2025, 6, 1), QDate(2025, 7, 9));    // gone after day 11
+        dee_ = Person(QStringLiteral("Dee"), pines_, QDate(2025, 7, 1), QDate(2025, 8, 1));  // here from day 2
+        nob_ = Person(QStringLiteral("Nob"), 0, QDate(2025, 6, 1), QDate(2025, 8, 1));
+        ed_ = Person(QStringLiteral("Ed"), pines_, QDate(2025, 6, 1), QDate(2025, 8, 1));
+        ASSERT_TRUE(TestDB::SetColumns(ItemType::Staff, ed_, {{QStringLiteral("Dept1ID"), 7}}));
+        // Cy is busy on a hidden event in the afternoon of day 4.
+        const qint64 hidden = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), 4}, {QStringLiteral("Day"), 5},
+                                                     {QStringLiteral("PeriodID"), Data::Id(p2_)},
+                                                     {QStringLiteral("HiddenEvent"), 1}});
+        Make(ItemType::Stkt, {{QStringLiteral("EventID"), Data::Id(hidden)}, {QStringLiteral("StaffID"), Data::Id(cy_)}});
+    }
+
+    qint64 BunkEvent(int day, qint64 period, qint64 type)
+    {
+        const qint64 event = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), day},
+                                                    {QStringLiteral("Week"), day / 7 + 1},
+                                                    {QStringLiteral("Day"), day % 7 + 1},
+                                                    {QStringLiteral("PeriodID"), Data::Id(period)},
+                                                    {QStringLiteral("ETypeID"), Data::Id(type)}});
+        Make(ItemType::Btkt, {{QStringLiteral("EventID"), Data::Id(event)}, {QStringLiteral("BunkID"), Data::Id(pines_)}});
+        return event;
+    }
+    qint64 Person(const QString& name, qint64 bunk, const QDate& start, const QDate& end)
+    {
+        return Make(ItemType::Staff, {{QStringLiteral("Firstname"), name},
+                                      {QStringLiteral("Lastname"), QStringLiteral("Lee")},
+                                      {QStringLiteral("BunkID"), Data::Id(bunk)},
+                                      {QStringLiteral("StartDate"), QDateTime(start, QTime(0, 0))},
+                                      {QStringLiteral("EndDate"), QDateTime(end, QTime(0, 0))}});
+    }
+
+    QStringList Tickets()
+    {
+        QStringList rows;
+        Data::RowSet found = Select(QStringLiteral("SELECT StaffID, EventID, Level, Flagged FROM stkt ORDER BY StaffID, EventID"));
+        for (; !found.AfterLastRow(); found.MoveNext())
+            rows << QStringLiteral("%1:%2:%3:%4").arg(found.Column(0).IntegerValue()).arg(found.Column(1).IntegerValue())
+                        .arg(found.Column(2).IntegerValue()).arg(found.Column(3).IntegerValue());
+        return rows;
+    }
+
+    // The event-by-event scheduling of one person.
+    static void Reference(qint64 staffId, const Choices& c)
+    {
+        const qint64 bunk = Count(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), {Data::Id(staffId)});
+        if (bunk < 1) return;
+        QString sql = QStringLiteral("SELECT event.EventID, DayOfCamp, PeriodID FROM event INNER JOIN btkt ON "
+                                     "event.EventID=btkt.EventID LEFT JOIN etype ON event.ETypeID = etype.ETypeID "
+                                     "WHERE BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+        QVariantList params{Data::Id(bunk), Data::Id(c.DayBegin), Data::Id(c.DayEnd)};
+        const auto anyOf = [&](const QString& column, const QList<qint64>& values) {
+            QStringList terms;
+            for (qint64 value : values) {
+                terms << column + QStringLiteral("=?");
+                params << Data::Id(value);
+            }
+            sql += QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        };
+        if (!c.EveryDay) anyOf(QStringLiteral("event.Day"), c.Weekdays);
+        if (!c.AllDay) anyOf(QStringLiteral("event.PeriodID"), c.PeriodIDs);
+        if (c.ETypeID != -1) {
+            sql += QStringLiteral(" AND event.ETypeID=?");
+            params << Data::Id(c.ETypeID);
+        }
+        if (!c.Signups) sql += QStringLiteral(" AND (CamperSignup<>1 OR CamperSignup Is Null)");
+        sql += QStringLiteral(" AND event.EventID NOT IN (SELECT EventID FROM stkt WHERE StaffID=?) ORDER BY "
+                              "event.DayOfCamp, event.PeriodID, event.EventID");
+        params << Data::Id(staffId);
+        Data::RowSet rows = Select(sql, params);
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 busy = Count(QStringLiteral("SELECT Count(*) FROM eventstaff WHERE StaffID=? AND DayOfCamp=? AND PeriodID=?"),
+                                      {Data::Id(staffId), rows.Column(1).Value(), rows.Column(2).Value()});
+            if (busy == 0) Events::AddStaffTicket(rows.Column(0).IntegerValue(), staffId, c.Level, false, false);
+        }
+    }
+
+    qint64 p1_ = 0, p2_ = 0, swim_ = 0, signup_ = 0, pines_ = 0;
+    qint64 cy_ = 0, dee_ = 0, nob_ = 0, ed_ = 0;
+};
+
+TEST_F(CounselorFollowTest, EachChoiceGivesTheTicketsAndQuestionsOfTheEventByEventScheduling)
+{
+    struct Case {
+        const char* name;
+        std::function<QList<qint64>()> people;
+        std::function<void(Choices&)> choose;
+        std::vector<int> answers;  // to the "schedule anyway?" questions: 1 Schedule, 3 Skip
+        qint64 userDept = 0;
+        qint64 tickets;            // written by the case
+    };
+    const Case cases[] = {
+        // Days 1..12 less the hidden event's afternoon and the electives; day
+        // 1's second morning event passed over; day 12 asked about twice
+        // (the morning skipped).
+        {"every day, all day, any type", [&] { return QList<qint64>{cy_}; }, [](Choices&) {}, {3, 1}, 0, 11 + 5},
+        {"two weekdays", [&] { return QList<qint64>{cy_}; },
+         [](Choices& c) {
+             c.EveryDay = false;
+             c.Weekdays = {2, 4};
+         },
+         {}, 0, 4 + 2},
+        {"afternoons with the sign-up types", [&] { return QList<qint64>{cy_}; },
+         [&](Choices& c) {
+             c.AllDay = false;
+             c.PeriodIDs = {p2_};
+             c.Signups = true;
+         },
+         {1}, 0, 11},
+        {"regular events only", [&] { return QList<qint64>{cy_}; }, [](Choices& c) { c.ETypeID = 0; }, {1}, 0, 12},
+        {"one sign-up type at level 1", [&] { return QList<qint64>{cy_}; },
+         [&](Choices& c) {
+             c.ETypeID = signup_;
+             c.Signups = true;
+             c.Level = 1;
+         },
+         {}, 0, 6},
+        {"two events in one slot: the first skipped, the second asked", [&] { return QList<qint64>{dee_}; },
+         [&](Choices& c) {
+             c.AllDay = false;
+             c.PeriodIDs = {p1_};
+         },
+         {3, 1}, 0, 12},
+        {"outside the user's department", [&] { return QList<qint64>{ed_}; }, [](Choices&) {}, {}, 8, 0},
+        {"three people, one without a bunk", [&] { return QList<qint64>{nob_, ed_, dee_}; },
+         [&](Choices& c) {
+             c.AllDay = false;
+             c.PeriodIDs = {p2_};
+         },
+         {}, 0, 6 + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choices choices;
+        choices.DayBegin = Data::DayBegin;
+        choices.DayEnd = Data::DayEnd;
+        c.choose(choices);
+        const QStringList before = Tickets();
+        const qint64 lastTicket = Count(QStringLiteral("SELECT COALESCE(MAX(StktID),0) FROM stkt"));
+        Data::UserDeptID = c.userDept;
+
+        std::vector<QString> referenceQuestions;
+        {
+            ScopedPrompter prompter;
+            for (int answer : c.answers) prompter->ExpectPrefix(QString(), answer, kIconQuestion);
+            for (qint64 person : c.people()) Reference(person, choices);
+            for (const MessageRequest& request : prompter->Seen()) referenceQuestions.push_back(request.Message);
+        }
+        const QStringList expected = Tickets();
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID>?"), {Data::Id(lastTicket)}));
+        ASSERT_EQ(Tickets(), before);
+
+        qint64 inserted = 0;
+        {
+            ScopedPrompter prompter;
+            for (int answer : c.answers) prompter->ExpectPrefix(QString(), answer, kIconQuestion);
+            for (qint64 person : c.people()) {
+                const CounselorFollow::PersonResult result = CounselorFollow::ScheduleCounselor(person, -1, choices);
+                EXPECT_FALSE(result.Failed);
+                inserted += result.Inserted;
+            }
+            std::vector<QString> questions;
+            for (const MessageRequest& request : prompter->Seen()) questions.push_back(request.Message);
+            EXPECT_EQ(questions, referenceQuestions);
+        }
+        EXPECT_EQ(Tickets(), expected);
+        EXPECT_EQ(inserted, expected.size() - before.size());
+        EXPECT_EQ(inserted, c.tickets);
+        Data::UserDeptID = 0;
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID>?"), {Data::Id(lastTicket)}));
+    }
+}
+
+TEST_F(CounselorFollowTest, NothingIsScheduledWithoutTheRightOrWithNoWeekdayOrPeriodAndTheSummaryCountsWords)
+{
+    const QStringList before = Tickets();
+    Choices noDays;
+    noDays.EveryDay = false;
+    Choices noPeriods;
+    noPeriods.AllDay = false;
+    EXPECT_FALSE(CounselorFollow::HasSomethingToSchedule(noDays));
+    EXPECT_FALSE(CounselorFollow::HasSomethingToSchedule(noPeriods));
+    {
+        ScopedPrompter prompter;
+        EXPECT_EQ(CounselorFollow::ScheduleCounselor(cy_, -1, noDays).Inserted, 0);
+        EXPECT_EQ(CounselorFollow::ScheduleCounselor(cy_, -1, noPeriods).Inserted, 0);
+        Data::UpdatePriv = false;
+        prompter->Expect(QStringLiteral("You are not allowed to change this record."), 1, kIconStop);
+        Choices all;
+        all.DayBegin = 1;
+        all.DayEnd = 12;
+        EXPECT_EQ(CounselorFollow::ScheduleCounselor(cy_, -1, all).Inserted, 0);
+    }
+    EXPECT_EQ(Tickets(), before);
+
+    EXPECT_EQ(CounselorFollow::Summary(0, 1), QStringLiteral("1 Event scheduled"));
+    EXPECT_EQ(CounselorFollow::Summary(0, 0), QStringLiteral("0 Events scheduled"));
+    EXPECT_EQ(CounselorFollow::Summary(1, 1), QStringLiteral("1 Counselor, 1 Event scheduled"));
+    EXPECT_EQ(CounselorFollow::Summary(3, 12), QStringLiteral("3 Counselors, 12 Events scheduled"));
+}
+
+}  // namespace
