@@ -211,7 +211,7 @@ RecordEditor::RecordTable MakeBunkTable()
              return QStringLiteral("This ") + Data::BunkWord +
                     QStringLiteral(" cannot be deleted because the following people are in it.");
          },
-         QString(), 0, PeopleNames, true},
+         QString(), 0, QString(), PeopleNames, true},
     };
     table.Confirm = AskDeletion;
     table.RemoveChildren = [](qint64 key) { return RemoveTickets(key); };
