@@ -25,14 +25,39 @@ QString Measure::Text() const
 {
     return QStringLiteral("%1 ms, %2 round trips")
         .arg(QString::number(timer_.nsecsElapsed() / 1e6, 'f', 1))
-        .arg(Data::DB->RoundTrips() - trips_);
+        .arg(Trips());
 }
+
+qint64 Measure::Ms() const { return timer_.elapsed(); }
+
+quint64 Measure::Trips() const { return Data::DB->RoundTrips() - trips_; }
 
 bool RequireServer()
 {
     if (!QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) return true;
     QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
     return false;
+}
+
+bool StartCampBench(const QStringList& args, CampGen::CampSpec& spec)
+{
+    InstallPrompter(std::make_shared<PrintingPrompter>());
+    return RequireServer() && CampSpecFromArguments(args, spec);
+}
+
+void ActAsUpdater()
+{
+    Data::CurrentUserID = 1;
+    Data::UserDeptID = 0;
+    Data::UpdatePriv = true;
+}
+
+void DropUnlessKept(QTextStream& out, const QString& database, const QStringList& args)
+{
+    if (args.contains(QStringLiteral("--keep")))
+        out << "Kept database " << database << Qt::endl;
+    else
+        DropDatabase(database);
 }
 
 QString Option(const QStringList& args, const QString& name, const QString& fallback)

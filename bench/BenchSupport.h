@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 namespace BenchSupport {
 
 // Writes every message to stderr and answers with the action button.
@@ -23,6 +25,9 @@ class Measure {
 public:
     Measure();
     QString Text() const;
+    // The milliseconds and the round trips since construction.
+    qint64 Ms() const;
+    quint64 Trips() const;
 
 private:
     QElapsedTimer timer_;
@@ -31,6 +36,18 @@ private:
 
 // False (after saying why) when no server is named in the environment.
 bool RequireServer();
+
+// The start of a benchmark on a generated camp: messages on stderr, the server
+// from the environment and the camp of the arguments; false after saying why
+// it cannot run.
+bool StartCampBench(const QStringList& args, CampGen::CampSpec& spec);
+
+// Works as user 1 with the update right and no department (a camp made with
+// nobody logged in).
+void ActAsUpdater();
+
+// Drops the database, or says that it is kept when the arguments hold --keep.
+void DropUnlessKept(QTextStream& out, const QString& database, const QStringList& args);
 
 // The value of --name=value among the arguments, or the fallback.
 QString Option(const QStringList& args, const QString& name, const QString& fallback);

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -44,20 +43,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     if (spec.Weeks < 5) {
         out << "The benchmark needs five weeks or more." << Qt::endl;
         return 2;
     }
     const QString database = QStringLiteral("bw_bench_batch_events");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    BenchSupport::ActAsUpdater();
 
     out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets, "
@@ -74,11 +69,9 @@ int main(int argc, char** argv)
         frmEventBatch* window = frmEventBatch::Instance();
         window->show();
         QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
         BenchSupport::Measure m;
         window->cbxStaffS->setCurrentIndex(1);  // "Has Staff" alone
-        const qint64 ms = timer.elapsed();
+        const qint64 ms = m.Ms();
         out << "  List \"Has Staff\", query and fill: " << window->lstEvents->topLevelItemCount() << " events, "
             << m.Text() << " (" << goal(ms, 1000) << " 1 s)" << Qt::endl;
         window->close();
@@ -110,11 +103,9 @@ int main(int argc, char** argv)
          10000},
     };
     for (const Step& step : steps) {
-        QElapsedTimer timer;
-        timer.start();
         BenchSupport::Measure m;
         const BatchResult result = step.run(step.ids);
-        const qint64 ms = timer.elapsed();
+        const qint64 ms = m.Ms();
         const bool done = result.Status == BatchStatus::Done && result.Written == step.ids.size();
         ok = ok && done;
         out << "  " << step.title << ": " << step.ids.size() << " events, " << m.Text() << " ("
@@ -122,9 +113,6 @@ int main(int argc, char** argv)
             << Qt::endl;
     }
 
-    if (args.contains(QStringLiteral("--keep")))
-        out << "Kept database " << database << Qt::endl;
-    else
-        BenchSupport::DropDatabase(database);
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

@@ -23,7 +23,6 @@
 #include "scheduling/StaffCandidates.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace {
@@ -37,20 +36,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     if (spec.Weeks < 2) spec.Weeks = 2;
     spec.SignupWeek = kSignupWeek;
-    const bool keep = args.contains(QStringLiteral("--keep"));
 
     const QString database = QStringLiteral("bw_bench_camper_phases");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    BenchSupport::ActAsUpdater();
     Data::DayBegin = 7 * kSignupWeek;
     Data::DayEnd = Data::DayBegin + 6;
     const QString range = QStringLiteral("DayOfCamp BETWEEN %1 AND %2").arg(Data::DayBegin).arg(Data::DayEnd);
@@ -66,11 +60,9 @@ int main(int argc, char** argv)
     double phaseMs = 0;
     for (Scheduling::CamperPhase phase :
          {Scheduling::CamperPhase::FirstChoices, Scheduling::CamperPhase::ByChoice, Scheduling::CamperPhase::FillHoles}) {
-        QElapsedTimer timer;
-        timer.start();
         BenchSupport::Measure m;
         const Scheduling::PhaseResult result = Scheduling::RunCamperPhase({phase, kElectiveType, true});
-        phaseMs += static_cast<double>(timer.elapsed());
+        phaseMs += static_cast<double>(m.Ms());
         out << "  Phase " << static_cast<int>(phase) << ": " << m.Text() << Qt::endl;
         out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
             << result.TicketsWritten << " tickets written" << Qt::endl;
@@ -80,11 +72,9 @@ int main(int argc, char** argv)
     ok = ok && phaseMs <= 10000;
 
     const auto timed = [&out, &ok](const char* what, const std::function<void()>& work) {
-        QElapsedTimer timer;
-        timer.start();
         BenchSupport::Measure m;
         work();
-        const qint64 ms = timer.elapsed();
+        const qint64 ms = m.Ms();
         out << "  " << what << ": " << m.Text() << (ms <= 300 ? "" : "  OVER 300 ms") << Qt::endl;
         ok = ok && ms <= 300;
     };
@@ -109,10 +99,6 @@ int main(int argc, char** argv)
         Scheduling::ListRequests(busiestElective, true, weights);
     });
 
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

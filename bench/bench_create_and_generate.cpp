@@ -28,12 +28,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
 
     const QString database = QStringLiteral("bw_bench_camp");
     const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
@@ -85,10 +82,6 @@ int main(int argc, char** argv)
             << rated.Column(QStringLiteral("n")).IntegerValue() << " events" << Qt::endl;
     }
 
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return 0;
 }

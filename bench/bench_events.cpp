@@ -75,18 +75,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
 
     const QString database = QStringLiteral("bw_bench_events");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    BenchSupport::ActAsUpdater();
 
     out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets, "
@@ -132,10 +127,6 @@ int main(int argc, char** argv)
     for (const auto& [level, count] : levels) out << " " << level << " x" << count;
     out << ", " << lines << " reason lines" << Qt::endl;
 
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

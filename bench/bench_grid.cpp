@@ -42,11 +42,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
 
     const QString database = QStringLiteral("bw_bench_grid");
@@ -89,10 +87,6 @@ int main(int argc, char** argv)
 
     delete window;
     Globals::Login(Globals::kLogOut, QString(), QString());
-    if (args.contains(QStringLiteral("--keep"))) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

@@ -67,18 +67,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
 
     const QString database = QStringLiteral("bw_bench_grid_dialogs");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    BenchSupport::ActAsUpdater();
     Events::RefillPeriodNameCache();
     bool ok = true;
 
@@ -144,9 +139,6 @@ int main(int argc, char** argv)
     if (groupTrips[0] != groupTrips[1]) ok = false;
     out << "  Round trips " << (ok ? "do not grow with the rows" : "GROW WITH THE ROWS") << Qt::endl;
 
-    if (keep)
-        out << "Kept database " << database << Qt::endl;
-    else
-        BenchSupport::DropDatabase(database);
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextStream>
@@ -40,11 +39,9 @@ Timed TimeList(qint64 eventId, const Scheduling::RequestListOptions& options)
 {
     Scheduling::CamperScheduleWeights weights;
     Scheduling::ReadCamperScheduleWeights(weights);
-    QElapsedTimer timer;
-    timer.start();
-    const quint64 trips = Data::DB->RoundTrips();
+    BenchSupport::Measure m;
     const auto list = Scheduling::ListRequests(eventId, options, weights);
-    return {timer.elapsed(), Data::DB->RoundTrips() - trips, list ? list->Rows.size() : 0};
+    return {m.Ms(), m.Trips(), list ? list->Rows.size() : 0};
 }
 
 qint64 EventWithRequests(const char* order)
@@ -60,11 +57,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     const QString database = QStringLiteral("bw_bench_requests");
     if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
 
@@ -120,21 +115,16 @@ int main(int argc, char** argv)
     };
     scan(QStringLiteral("E") + QString::number(busiest));
     const qint64 before = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request"));
-    QElapsedTimer timer;
-    timer.start();
-    const quint64 trips = Data::DB->RoundTrips();
+    BenchSupport::Measure m;
     scan(QStringLiteral("C") + QString::number(barcode));
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = m.Ms();
     const bool saved = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request")) == before + 1;
-    out << "  One scanned request saved, window ready: " << ms << " ms, " << Data::DB->RoundTrips() - trips
+    out << "  One scanned request saved, window ready: " << ms << " ms, " << m.Trips()
         << " round trips, " << (saved ? "saved" : "NOT SAVED") << Qt::endl;
     ok = ok && saved && ms <= kScanLimitMs;
     delete window;
 
-    if (args.contains(QStringLiteral("--keep")))
-        out << "Kept database " << database << Qt::endl;
-    else
-        BenchSupport::DropDatabase(database);
+    BenchSupport::DropUnlessKept(out, database, args);
     out << (ok ? "Within the limits" : "OUTSIDE THE LIMITS") << Qt::endl;
     return ok ? 0 : 1;
 }

@@ -78,13 +78,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
     if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
 
     const QString database = QStringLiteral("bw_bench_timeoff");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;  // the rebuild checks the right itself
+    BenchSupport::ActAsUpdater();  // the rebuild checks the right itself
 
     // The camp's time off: a time-off activity with a day-off and a night-off
     // place; a day off from lunch to the end of the day and on through the next
@@ -155,10 +152,6 @@ int main(int argc, char** argv)
             << " doubled tickets" << Qt::endl;
     }
 
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return same ? 0 : 1;
 }

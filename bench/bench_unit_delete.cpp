@@ -89,19 +89,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     const qint64 signups = BenchSupport::Option(args, QStringLiteral("signups"), QStringLiteral("4000")).toLongLong();
 
     const QString database = QStringLiteral("bw_bench_unit_delete");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    BenchSupport::ActAsUpdater();
     out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM unit")) << " units" << Qt::endl;
 
@@ -135,10 +130,6 @@ int main(int argc, char** argv)
         ok = ok && outcome == RecordEditor::Outcome::Done && same && gone && rolledBack;
     }
 
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
+    BenchSupport::DropUnlessKept(out, database, args);
     return ok ? 0 : 1;
 }

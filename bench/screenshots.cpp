@@ -57,11 +57,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
-    if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     const QDir folder(BenchSupport::Option(args, QStringLiteral("folder"), QStringLiteral("/tmp/shots")));
     if (!QDir().mkpath(folder.path())) return 1;
 

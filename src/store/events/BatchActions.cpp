@@ -163,6 +163,27 @@ bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices,
     return true;
 }
 
+// The events an action writes, decided before its transaction: none without
+// the right (the result says Refused) or when the department check fails
+// (Failed); the events the department rule leaves out are counted.
+enum class DeptRule { ActivityInDept, MayDelete };
+std::optional<QList<qint64>> EventsToWrite(const QList<qint64>& eventIds, DeptRule rule, BatchResult& result)
+{
+    if (!MayChangeEvents()) {
+        result.Status = BatchStatus::Refused;
+        return std::nullopt;
+    }
+    const bool inDept = rule == DeptRule::ActivityInDept;
+    const std::optional<QSet<qint64>> set = inDept ? InUserDept(eventIds) : DeletionRefused(eventIds);
+    if (!set) {
+        result = Failure({});
+        return std::nullopt;
+    }
+    QList<qint64> ids = Filtered(eventIds, *set, inDept);
+    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    return ids;
+}
+
 }  // namespace
 
 bool MayChangeEvents() { return Data::UpdatePriv || Data::AdminPriv; }
@@ -186,14 +207,9 @@ Confirmation ConfirmationOf(BatchAction action)
 BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
 {
     BatchResult result;
-    if (!MayChangeEvents()) {
-        result.Status = BatchStatus::Refused;
-        return result;
-    }
-    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
-    if (!inside) return Failure({});
-    const QList<qint64> ids = Filtered(eventIds, *inside, true);
-    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!chosen) return result;
+    const QList<qint64>& ids = *chosen;
     Run run(QStringLiteral("Changing events..."), ids.size());
     if (run.Transaction().Failed()) return Failure({});
     if (!ChangeAll(run, ids, choices, result)) return result;
@@ -204,14 +220,9 @@ BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& cho
 BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
 {
     BatchResult result;
-    if (!MayChangeEvents()) {
-        result.Status = BatchStatus::Refused;
-        return result;
-    }
-    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
-    if (!inside) return Failure({});
-    const QList<qint64> ids = Filtered(eventIds, *inside, true);
-    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!chosen) return result;
+    const QList<qint64>& ids = *chosen;
     Run run(QStringLiteral("Copying events..."), 2 * ids.size());
     if (run.Transaction().Failed()) return Failure({});
     const std::optional<QSet<qint64>> sources = SelectIds(ids, [](const QList<qint64>& piece) {
@@ -255,14 +266,9 @@ BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choic
 BatchResult DeleteEvents(const QList<qint64>& eventIds)
 {
     BatchResult result;
-    if (!MayChangeEvents()) {
-        result.Status = BatchStatus::Refused;
-        return result;
-    }
-    const std::optional<QSet<qint64>> refused = DeletionRefused(eventIds);
-    if (!refused) return Failure({});
-    const QList<qint64> ids = Filtered(eventIds, *refused, false);
-    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::MayDelete, result);
+    if (!chosen) return result;
+    const QList<qint64>& ids = *chosen;
     Run run(QStringLiteral("Deleting events..."), ids.size());
     if (run.Transaction().Failed()) return Failure({});
     for (const QList<qint64>& piece : Batch::Chunks(ids, 200)) {
@@ -276,14 +282,9 @@ BatchResult DeleteEvents(const QList<qint64>& eventIds)
 BatchResult ResetEvents(const QList<qint64>& eventIds)
 {
     BatchResult result;
-    if (!MayChangeEvents()) {
-        result.Status = BatchStatus::Refused;
-        return result;
-    }
-    const std::optional<QSet<qint64>> inside = InUserDept(eventIds);
-    if (!inside) return Failure({});
-    const QList<qint64> ids = Filtered(eventIds, *inside, true);
-    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!chosen) return result;
+    const QList<qint64>& ids = *chosen;
     Run run(QStringLiteral("Resetting events..."), ids.size());
     if (run.Transaction().Failed()) return Failure({});
     for (const QList<qint64>& piece : Batch::Chunks(ids)) {

@@ -4,6 +4,7 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "grid/ListedEvents.h"
 #include "model/Departments.h"
 #include "model/Events.h"
 
@@ -47,22 +48,7 @@ std::optional<std::vector<Row>> Rows(const Cell& cell)
     }
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, sql, {Id(cell.DayOfCamp), Id(cell.PeriodID), Id(cell.RecordID)})) return std::nullopt;
-    QList<qint64> ids;
-    std::vector<bool> hidden;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
-        hidden.push_back(rows.Column(QStringLiteral("HiddenEvent")).BooleanValue());
-    }
-    rows.Close();
-    const QHash<qint64, QString> texts = Events::EventDescriptions(ids, false);
-    std::vector<Row> list;
-    list.reserve(static_cast<size_t>(ids.size()));
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        QString text = texts.value(ids[i]);
-        if (hidden[static_cast<size_t>(i)]) text += QStringLiteral(" (Hidden)");
-        list.push_back({ids[i], text});
-    }
-    return list;
+    return GridLists::ListedRows<Row>(rows, false);
 }
 
 QString EventInfo(qint64 eventId)

@@ -7,6 +7,7 @@
 #include "data/Lookups.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "grid/ListedEvents.h"
 #include "model/Events.h"
 #include "session/Globals.h"
 #include "session/Journal.h"
@@ -52,21 +53,7 @@ std::optional<std::vector<Member>> Members(qint64 groupId)
                                         "ORDER BY act.Name, etype.Name, event.DayOfCamp, period.DisplayOrder"),
                          {Id(groupId)}))
         return std::nullopt;
-    QList<qint64> ids;
-    std::vector<bool> hidden;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
-        hidden.push_back(rows.Column(QStringLiteral("HiddenEvent")).BooleanValue());
-    }
-    rows.Close();
-    const QHash<qint64, QString> texts = Events::EventDescriptions(ids, true);
-    members.reserve(static_cast<size_t>(ids.size()));
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        QString text = texts.value(ids[i]);
-        if (hidden[static_cast<size_t>(i)]) text += QStringLiteral(" (Hidden)");
-        members.push_back({ids[i], text});
-    }
-    return members;
+    return GridLists::ListedRows<Member>(rows, true);
 }
 
 Saved SaveLock(qint64 groupId, qint64 seq, bool locked)
@@ -135,16 +122,21 @@ bool MoveEach(const QList<qint64>& eventIds, qint64 groupId, Moved& moved)
     return true;
 }
 
+// False when there is nothing to move, or (the result says Refused) no right to.
+bool MayMove(const QList<qint64>& eventIds, Moved& moved)
+{
+    if (eventIds.isEmpty()) return false;
+    if (MayChange()) return true;
+    moved.Result = Events::Outcome::Refused;
+    return false;
+}
+
 }  // namespace
 
 Moved UngroupEvents(const QList<qint64>& eventIds)
 {
     Moved moved;
-    if (eventIds.isEmpty()) return moved;
-    if (!MayChange()) {
-        moved.Result = Events::Outcome::Refused;
-        return moved;
-    }
+    if (!MayMove(eventIds, moved)) return moved;
     Data::Transaction transaction;
     if (!MoveEach(eventIds, 0, moved)) return moved;
     moved.Result = transaction.Commit() ? Events::Outcome::Done : Events::Outcome::Failed;
@@ -154,11 +146,7 @@ Moved UngroupEvents(const QList<qint64>& eventIds)
 Moved RegroupEvents(const QList<qint64>& eventIds)
 {
     Moved moved;
-    if (eventIds.isEmpty()) return moved;
-    if (!MayChange()) {
-        moved.Result = Events::Outcome::Refused;
-        return moved;
-    }
+    if (!MayMove(eventIds, moved)) return moved;
     Data::Transaction transaction;
     const qint64 group = Data::NewRecord(ItemType::EGroup);
     if (group == 0) {

@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "grid/GridEditing.h"
+#include "grid/ListedEvents.h"
 #include "model/Events.h"
 #include "model/People.h"
 
@@ -25,23 +26,7 @@ std::optional<std::vector<Row>> PlainRows(const QString& column, qint64 key, con
                              column + QStringLiteral("=?"),
                          {Id(target.DayOfCamp), Id(target.PeriodID), Id(key)}))
         return std::nullopt;
-    QList<qint64> ids;
-    std::vector<bool> hidden;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
-        hidden.push_back(rows.Column(QStringLiteral("HiddenEvent")).BooleanValue());
-    }
-    rows.Close();
-    const QHash<qint64, QString> texts = Events::EventDescriptions(ids, false);
-    std::vector<Row> list;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        Row row;
-        row.EventID = ids[i];
-        row.Text = texts.value(ids[i]);
-        if (hidden[static_cast<size_t>(i)]) row.Text += QStringLiteral(" (Hidden)");
-        list.push_back(std::move(row));
-    }
-    return list;
+    return GridLists::ListedRows<Row>(rows, false);
 }
 
 // Every visible event of the cell with the person's skill in its activity.

@@ -32,6 +32,13 @@ void TellActLocOutsideDept()
                QString(), QString(), 1);
 }
 
+void SetUpWindow(QWidget* window, const QString& title)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+}
+
 void SetColumns(QTreeWidget* list, const QStringList& headings)
 {
     list->setColumnCount(static_cast<int>(headings.size()));

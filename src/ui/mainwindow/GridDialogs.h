@@ -24,6 +24,10 @@ bool CheckUpdateRight();
 void TellOutsideDept();
 void TellActLocOutsideDept();
 
+// A window of its own, deleted as it closes, with the title and a title bar
+// with the close and minimize buttons.
+void SetUpWindow(QWidget* window, const QString& title);
+
 // A list of rows with the record's key as text in column 0 (hidden) and the
 // texts after it; headings shown when given (column 0's heading is never seen).
 void SetUpList(QTreeWidget* list, const QStringList& headings, bool headerShown, bool severalRows);

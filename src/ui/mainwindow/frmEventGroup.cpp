@@ -79,9 +79,7 @@ frmEventGroup* frmEventGroup::Open(qint64 groupId)
 
 frmEventGroup::frmEventGroup(QWidget* parent) : QWidget(parent, Qt::Window), Form(this, DesignTable())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Design().Title);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    GridDialogs::SetUpWindow(this, Design().Title);
 
     txtEventInfo = Control<QPlainTextEdit>(QStringLiteral("txtEventInfo"));
     cmdClose = Control<QPushButton>(QStringLiteral("cmdClose"));

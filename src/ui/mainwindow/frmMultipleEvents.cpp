@@ -106,9 +106,7 @@ frmMultipleEvents* frmMultipleEvents::Open(qint64 itemType, qint64 recordId, qin
 
 frmMultipleEvents::frmMultipleEvents(QWidget* parent) : QWidget(parent, Qt::Window), Form(this, DesignTable())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Design().Title);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    GridDialogs::SetUpWindow(this, Design().Title);
 
     txtWDP = Control<QLabel>(QStringLiteral("txtWDP"));
     lstEvents = Control<QTreeWidget>(QStringLiteral("lstEvents"));

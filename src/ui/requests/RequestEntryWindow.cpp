@@ -45,6 +45,12 @@ const QString kNoUpdateRight = QStringLiteral("You do not have the right to chan
 
 }  // namespace
 
+FormDesign RequestEntryWindow::EntryDesign(const QString& name, const std::vector<ControlDesign>& controls)
+{
+    return FormDesign{name, QStringLiteral("Enter Camper Requests"), QSize(625, 510), QSize(625, 510),
+                      QSize(32000, 32000), controls};
+}
+
 std::vector<ControlDesign> RequestEntryWindow::SharedControls(const Places& p)
 {
     using K = ControlKind;

@@ -65,13 +65,18 @@ public:
     void SaveRecord();
 
 protected:
-    // The rows both windows have; each window places them and adds its own.
+    // The rows both windows have; each window places the middle ones and adds
+    // its own, the event type at the top and the scan row at the foot stand alike.
     struct Places {
-        QRect EventTypeLabel, EventType, Weeks, EventLabel, Events, List, CamperLabel, Camper, Remove, Refresh,
-            ShortList, Rect, Info, ScanLabel, Scan, Save, Next, Close;
+        QRect EventTypeLabel{10, 12, 80, 20}, EventType{95, 10, 300, 24}, Weeks{405, 12, 210, 20};
+        QRect EventLabel, Events, List, CamperLabel, Camper, Remove, Refresh, ShortList, Rect, Info;
+        QRect ScanLabel{10, 452, 40, 20}, Scan{55, 440, 123, 40}, Save{195, 447, 80, 26}, Next{425, 447, 100, 26},
+            Close{535, 447, 80, 26};
         int EventsTab = 0, CamperTab = 0, ListTab = 0;
     };
     static std::vector<ControlDesign> SharedControls(const Places& places);
+    // The window's design: its name, the title and size both windows have, the controls.
+    static FormDesign EntryDesign(const QString& name, const std::vector<ControlDesign>& controls);
 
     RequestEntryWindow(const FormDesign& design, Requests::EntryKind kind);
     void closeEvent(QCloseEvent* event) override;

@@ -25,9 +25,6 @@ const FormDesign& frmRequests::DesignTable()
     using K = ControlKind;
     static const FormDesign design = [] {
         Places p;
-        p.EventTypeLabel = QRect(10, 12, 80, 20);
-        p.EventType = QRect(95, 10, 300, 24);
-        p.Weeks = QRect(405, 12, 210, 20);
         p.CamperLabel = QRect(10, 44, 80, 20);
         p.Camper = QRect(95, 42, 300, 24);
         p.CamperTab = 1;
@@ -41,11 +38,6 @@ const FormDesign& frmRequests::DesignTable()
         p.ShortList = QRect(10, 400, 260, 22);
         p.Rect = QRect(395, 364, 220, 60);
         p.Info = QRect(400, 368, 210, 52);
-        p.ScanLabel = QRect(10, 452, 40, 20);
-        p.Scan = QRect(55, 440, 123, 40);
-        p.Save = QRect(195, 447, 80, 26);
-        p.Next = QRect(425, 447, 100, 26);
-        p.Close = QRect(535, 447, 80, 26);
         std::vector<ControlDesign> controls = SharedControls(p);
         controls.insert(controls.end(), {
             {QStringLiteral("StaticText5"), K::Label, QRect(405, 44, 50, 20), 0, QStringLiteral("Choice:")},
@@ -57,8 +49,7 @@ const FormDesign& frmRequests::DesignTable()
             {QStringLiteral("lstGoWith"), K::Tree, QRect(300, 180, 150, 80)},
             {QStringLiteral("cmdRemoveGoWith"), K::Button, QRect(300, 265, 150, 26), 0, QStringLiteral("Remove Go With")},
         });
-        return FormDesign{QStringLiteral("frmRequests"), QStringLiteral("Enter Camper Requests"), QSize(625, 510),
-                          QSize(625, 510), QSize(32000, 32000), controls};
+        return EntryDesign(QStringLiteral("frmRequests"), controls);
     }();
     return design;
 }

@@ -7,6 +7,7 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "editor_windows_fixture.h"
 #include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "support/DatabaseFixture.h"
@@ -35,41 +36,14 @@
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save this record?");
-
-qint64 Make(qint64 itemType, const Data::ColumnValues& values)
-{
-    const qint64 id = Data::NewRecord(itemType);
-    EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
-    return id;
-}
-
-QString Stored(const QString& sql, qint64 key)
-{
-    Data::RowSet rows;
-    EXPECT_TRUE(Data::SQLSelect(rows, sql, {Data::Id(key)}));
-    return rows.AfterLastRow() ? QString() : rows.Column(0).StringValue();
-}
-
-template <typename W>
-void CloseAll()
-{
-    if (W* open = W::OpenInstance()) {
-        open->close();
-        delete open;
-    }
-}
+using namespace SupportDataTest;
 
 class EditorWindowsTest : public DatabaseTest {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        user_ = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("ann")},
-                                      {QStringLiteral("Fullname"), QStringLiteral("Ann Editor")}});
-        Data::CurrentUserID = user_;
-        Data::UpdatePriv = true;
+        user_ = WorkAsAnn();
         Data::OpenDate = QDateTime(QDate(2025, 6, 28), QTime(0, 0));
         Data::MaxWeek = 8;
         rest_ = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Rest Hour")},
@@ -87,23 +61,6 @@ protected:
         CloseAll<frmSignupDesc>();
         Events::SetDatePicker(nullptr);
         DatabaseTest::TearDown();
-    }
-
-    template <typename W>
-    W* Show()
-    {
-        W* window = W::Instance();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    // Selects the list row of the key as the user does (the handler runs).
-    static void Pick(RecordEditorWindow* window, qint64 key)
-    {
-        QTreeWidget* list = window->List();
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0).toLongLong() == key) list->setCurrentItem(list->topLevelItem(row));
     }
 
     static QStringList ListNames(RecordEditorWindow* window)
@@ -215,8 +172,7 @@ TEST_F(EditorWindowsTest, LeavingTheOrderFieldChecksItAndPutsTheFocusBack)
     Pick(window, rest_);
     window->txtDisplayOrder->setText(QStringLiteral("100"));
     prompter->Expect(QStringLiteral("Period Order must be a whole number between 0 and 99"));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(window->txtDisplayOrder, &out);
+    Leave(window->txtDisplayOrder);
     EXPECT_TRUE(prompter->Pending().empty());
     EXPECT_EQ(window->txtDisplayOrder->text(), QStringLiteral("100"));
     QFocusEvent toMessage(QEvent::FocusOut, Qt::ActiveWindowFocusReason);  // not a leaving of the field

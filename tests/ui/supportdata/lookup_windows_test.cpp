@@ -8,6 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "editor_windows_fixture.h"
 #include "mainwindow/frmMain.h"
 #include "people/frmStaffSelect.h"
 #include "support/DatabaseFixture.h"
@@ -33,20 +34,7 @@
 
 namespace {
 
-qint64 Make(qint64 itemType, const Data::ColumnValues& values)
-{
-    const qint64 id = Data::NewRecord(itemType);
-    EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
-    return id;
-}
-
-QString Stored(const QString& sql, qint64 key)
-{
-    Data::RowSet rows;
-    EXPECT_TRUE(Data::SQLSelect(rows, sql, {Data::Id(key)}));
-    return rows.AfterLastRow() ? QString() : rows.Column(0).StringValue();
-}
+using namespace SupportDataTest;
 
 QString LastJournal(qint64 itemType)
 {
@@ -56,24 +44,12 @@ QString LastJournal(qint64 itemType)
     return rows.AfterLastRow() ? QString() : rows.Column(0).StringValue();
 }
 
-template <typename W>
-void CloseAll()
-{
-    if (W* open = W::OpenInstance()) {
-        open->close();
-        delete open;
-    }
-}
-
 class LookupWindowsTest : public DatabaseTest {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        user_ = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("ann")},
-                                      {QStringLiteral("Fullname"), QStringLiteral("Ann Editor")}});
-        Data::CurrentUserID = user_;
-        Data::UpdatePriv = true;
+        user_ = WorkAsAnn();
         Data::ActivityPriv = true;
         Data::MedicalPriv = false;
         north_ = Make(ItemType::Area, {{QStringLiteral("Name"), QStringLiteral("North")}});
@@ -94,23 +70,6 @@ protected:
         frmStaffSelect::SetPickScript(nullptr);
         frmMain::ClearOpeners();
         DatabaseTest::TearDown();
-    }
-
-    template <typename W>
-    W* Show()
-    {
-        W* window = W::Instance();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    // Selects the list row of the key as the user does (the handler runs).
-    static void Pick(RecordEditorWindow* window, qint64 key)
-    {
-        QTreeWidget* list = window->List();
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0).toLongLong() == key) list->setCurrentItem(list->topLevelItem(row));
     }
 
     // The accessor gives the open window again, and a fresh one once it has closed.
@@ -309,8 +268,7 @@ TEST_F(LookupWindowsTest, LeavingTheSpacingFieldChecksIt)
     Pick(window, dept);
     window->txtEventRosterSpacing->setText(QStringLiteral("6"));
     prompter->Expect(QStringLiteral("Event Roster Spacing must be a whole number between 0 and 5"), 1, kIconStop);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(window->txtEventRosterSpacing, &out);
+    Leave(window->txtEventRosterSpacing);
     EXPECT_TRUE(prompter->Pending().empty());
     EXPECT_EQ(window->txtEventRosterSpacing->text(), QStringLiteral("6"));
 }

@@ -7,6 +7,7 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "editor_windows_fixture.h"
 #include "mainwindow/frmMain.h"
 #include "model/People.h"
 #include "support/DatabaseFixture.h"
@@ -28,47 +29,14 @@
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save this record?");
-
-qint64 Make(qint64 itemType, const Data::ColumnValues& values)
-{
-    const qint64 id = Data::NewRecord(itemType);
-    EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
-    return id;
-}
-
-QString Stored(const QString& sql, qint64 key)
-{
-    Data::RowSet rows;
-    EXPECT_TRUE(Data::SQLSelect(rows, sql, {Data::Id(key)}));
-    return rows.AfterLastRow() ? QString() : rows.Column(0).StringValue();
-}
-
-template <typename W>
-void CloseAll()
-{
-    if (W* open = W::OpenInstance()) {
-        open->close();
-        delete open;
-    }
-}
-
-void Leave(QWidget* field)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(field, &out);
-}
+using namespace SupportDataTest;
 
 class TravelUnitWindowsTest : public DatabaseTest {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const qint64 user = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("ann")},
-                                                  {QStringLiteral("Fullname"), QStringLiteral("Ann Editor")}});
-        Data::CurrentUserID = user;
-        Data::UpdatePriv = true;
+        WorkAsAnn();
         Data::UnitWord = QStringLiteral("Village");
         Data::UnitWordPlural = QStringLiteral("Villages");
         Data::BunkWordPlural = QStringLiteral("Cabins");
@@ -79,22 +47,6 @@ protected:
         CloseAll<frmTravel>();
         CloseAll<frmUnit>();
         DatabaseTest::TearDown();
-    }
-
-    template <typename W>
-    W* Show()
-    {
-        W* window = W::Instance();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    static void Pick(RecordEditorWindow* window, qint64 key)
-    {
-        QTreeWidget* list = window->List();
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            if (list->topLevelItem(row)->text(0).toLongLong() == key) list->setCurrentItem(list->topLevelItem(row));
     }
 };
 
