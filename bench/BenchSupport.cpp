@@ -160,15 +160,11 @@ BusiestRecords BusiestOfFirstWeek()
 
 int StartOnGeneratedCamp(const QStringList& args, const QString& database, bool& keep)
 {
-    InstallPrompter(std::make_shared<PrintingPrompter>());
-    if (!RequireServer()) return 2;
     CampGen::CampSpec spec;
-    if (!CampSpecFromArguments(args, spec)) return 2;
+    if (!StartCampBench(args, spec)) return 2;
     keep = args.contains(QStringLiteral("--keep"));
     if (!MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    ActAsUpdater();
     return 0;
 }
 
