@@ -172,4 +172,41 @@ QString Summary(qint64 people, qint64 events)
     return text + QString::number(events) + Plural(QStringLiteral(" Event"), events) + QStringLiteral(" scheduled");
 }
 
+std::optional<QList<PeriodRow>> Periods()
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `PeriodID`,`Name` FROM period ORDER BY `DisplayOrder`")))
+        return std::nullopt;
+    QList<PeriodRow> periods;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        periods.append({rows.Column(QStringLiteral("PeriodID")).IntegerValue(),
+                        rows.Column(QStringLiteral("Name")).StringValue()});
+    return periods;
+}
+
+std::optional<PersonBunk> BunkOfPerson(qint64 staffId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT staff.BunkID, bunk.`Name` AS BunkName FROM staff LEFT JOIN bunk ON "
+                                        "staff.BunkID=bunk.BunkID WHERE StaffID=?"),
+                         {Data::Id(staffId)}))
+        return std::nullopt;
+    PersonBunk bunk;
+    if (!rows.AfterLastRow()) {
+        bunk.BunkID = rows.Column(QStringLiteral("BunkID")).IntegerValue();
+        bunk.BunkName = rows.Column(QStringLiteral("BunkName")).StringValue();
+    }
+    return bunk;
+}
+
+std::optional<bool> IsSignupType(qint64 etypeId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT CamperSignup FROM etype WHERE ETypeID=?"), {Data::Id(etypeId)}) ||
+        rows.AfterLastRow())
+        return std::nullopt;
+    return rows.Column(QStringLiteral("CamperSignup")).IntegerValue() == 1;
+}
+
 }  // namespace CounselorFollow

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace CounselorFollow {
 
@@ -54,5 +55,26 @@ PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& cho
 
 // "3 Counselors, 12 Events scheduled"; without the people part when people is 0.
 QString Summary(qint64 people, qint64 events);
+
+// ---- what the window shows
+
+struct PeriodRow {
+    qint64 PeriodID = 0;
+    QString Name;
+};
+// The camp's periods in their display order; nullopt when the query failed (told).
+std::optional<QList<PeriodRow>> Periods();
+
+// The person's bunk and its name (0 and "" without one); nullopt when the
+// query failed (told).
+struct PersonBunk {
+    qint64 BunkID = 0;
+    QString BunkName;
+};
+std::optional<PersonBunk> BunkOfPerson(qint64 staffId);
+
+// Whether the event type is a camper sign-up type; nullopt when the query
+// failed (told) or the type is gone.
+std::optional<bool> IsSignupType(qint64 etypeId);
 
 }  // namespace CounselorFollow

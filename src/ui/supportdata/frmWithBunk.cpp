@@ -5,9 +5,9 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/SQL.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
+#include "supportdata/CounselorFollow.h"
 #include "widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -167,13 +167,12 @@ void frmWithBunk::Event_Open()
     RestorePlace();
     // Without a connection there is nothing to list.
     if (!Data::DBConnected) return;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `PeriodID`,`Name` FROM period ORDER BY `DisplayOrder`"))) return;
+    const std::optional<QList<CounselorFollow::PeriodRow>> periods = CounselorFollow::Periods();
+    if (!periods) return;
     Raised byCode(periodsByCode_);
     lstPeriod->clear();
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        lstPeriod->addTopLevelItem(new QTreeWidgetItem({QString::number(rows.Column(QStringLiteral("PeriodID")).IntegerValue()),
-                                                        rows.Column(QStringLiteral("Name")).StringValue()}));
+    for (const CounselorFollow::PeriodRow& period : *periods)
+        lstPeriod->addTopLevelItem(new QTreeWidgetItem({QString::number(period.PeriodID), period.Name}));
     lstPeriod->selectAll();
 }
 
@@ -198,15 +197,11 @@ void frmWithBunk::Init()
         cmdOK->setEnabled(true);
         lblStaffName->clear();
     } else {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT staff.BunkID, bunk.`Name` AS BunkName FROM staff LEFT JOIN bunk ON "
-                                            "staff.BunkID=bunk.BunkID WHERE StaffID=?"),
-                             {Data::Id(StaffID)}))
-            return;
+        const std::optional<CounselorFollow::PersonBunk> bunk = CounselorFollow::BunkOfPerson(StaffID);
+        if (!bunk) return;
         const QString name = People::PersonName(StaffID, false, false);
-        BunkID = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("BunkID")).IntegerValue();
-        const QString bunkName = rows.AfterLastRow() ? QString() : rows.Column(QStringLiteral("BunkName")).StringValue();
+        BunkID = bunk->BunkID;
+        const QString bunkName = bunk->BunkName;
         if (BunkID == 0)
             txtStatus2->setText(name + QStringLiteral(" is not in a ") + Data::BunkWord);
         else
@@ -245,9 +240,7 @@ void frmWithBunk::cbxEType_Change()
         chSignups->setEnabled(true);
         return;
     }
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT CamperSignup FROM etype WHERE ETypeID=?"), {Data::Id(tag)})) return;
-    if (!rows.AfterLastRow()) chSignups->setChecked(rows.Column(QStringLiteral("CamperSignup")).IntegerValue() == 1);
+    if (const std::optional<bool> signup = CounselorFollow::IsSignupType(tag)) chSignups->setChecked(*signup);
     chSignups->setEnabled(false);
 }
 
