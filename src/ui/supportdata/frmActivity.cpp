@@ -6,9 +6,8 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "supportdata/frmCategory.h"
-#include "supportdata/frmDept.h"
-#include "supportdata/frmLocation.h"
+#include "app/Windows.h"
+#include "mainwindow/frmMain.h"
 #include "widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -544,8 +543,6 @@ void frmActivity::AfterSave()
     AfterLoad();
 }
 
-void frmActivity::AfterDelete() {}
-
 void frmActivity::txtName_LostFocus()
 {
     if (ActivityRecords::NameInUse(txtName->text(), State.Key)) Stop(QStringLiteral("Activity Name already in use"));
@@ -557,11 +554,13 @@ void frmActivity::txtAbbrev_LostFocus()
         Stop(QStringLiteral("Activity Abbreviation already in use"));
 }
 
-void frmActivity::cmdEditLoc_Pressed() { frmLocation::Instance()->ShowInFront(); }
+// The lookup editors open on nothing in particular; what they change shows
+// here from the next opening.
+void frmActivity::cmdEditLoc_Pressed() { frmMain::OpenWindow(WindowId::Location); }
 
-void frmActivity::cmdEditDept_Pressed() { frmDept::Instance()->ShowInFront(); }
+void frmActivity::cmdEditDept_Pressed() { frmMain::OpenWindow(WindowId::Dept); }
 
-void frmActivity::cmdEditCat_Pressed() { frmCategory::Instance()->ShowInFront(); }
+void frmActivity::cmdEditCat_Pressed() { frmMain::OpenWindow(WindowId::Category); }
 
 // ---------------------------------------------------------------- location names
 

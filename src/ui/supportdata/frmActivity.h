@@ -113,7 +113,6 @@ protected:
     void AfterOpen() override;
     void AfterLoad() override;
     void AfterSave() override;
-    void AfterDelete() override;
     void OfferSave() override;
 
 private:

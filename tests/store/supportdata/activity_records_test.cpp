@@ -108,6 +108,14 @@ TEST_F(ActivityStore, ASaveWritesEveryColumnRaisesSeqJournalsOnceAndEmptiesTheCa
     Set(form, QStringLiteral("MaxPerDayBunk"), FieldValue::OfNumber(QStringLiteral("2.9")));
     Set(form, QStringLiteral("MaxBunks"), FieldValue::OfNumber(QString()));
     Set(form, QStringLiteral("Cost"), FieldValue::OfDecimal(QStringLiteral("12.75")));
+    for (const char* column : {"SkillReq", "MaxPerDayStaff", "StaffRatio", "MinSkilledStaff", "MinAgeCamper",
+                               "MaxPerDayCamper", "PrecedenceCampers", "MinCampers", "MaxCampers", "TargetCampers",
+                               "MinGenderMixedCampers"})
+        Set(form, QLatin1String(column), FieldValue::OfNumber(QStringLiteral("5")));
+    for (const char* column : {"BunkNameOnStaffSched", "ShowRecurring", "StaffNameOnBunkSched", "ETypeNameOnBunkSched",
+                               "StaffNameOnStaffSched", "SpecialTimeOff", "MasterCalendar", "MedsNeeded", "SpecialMeals",
+                               "ConsecutiveBunk", "SameGenderStaff", "PermissionRequired", "MaxCampersHardLimit"})
+        Set(form, QLatin1String(column), FieldValue::OfBoolean(true));
     Set(form, QStringLiteral("SignupDescription"), FieldValue::OfText(QStringLiteral("<b>Bring a towel</b>")));
 
     ASSERT_EQ(RecordEditor::Save(editor.Table(), state, form).Result, Outcome::Done);
@@ -129,13 +137,20 @@ TEST_F(ActivityStore, ASaveWritesEveryColumnRaisesSeqJournalsOnceAndEmptiesTheCa
     EXPECT_FALSE(state.Modified);
     const std::vector<LogEntry> journal = Journal(ItemType::Act);
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].Info.toStdString(),
-              std::string("Updated Activity Swim; Name:  Swim Lessons ; Signups Description: <b>Bring a towel</b>; "
-                          "Department: Crafts; Include Cabin names on Cabin schedules: False; Time Off: True; "
-                          "Alternate Skills: PT (Paint); Maximum per day (Cabin): 2.9; Cost: 12.75"));
+    const QString& text = journal[0].Info;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Updated Activity Swim; Name:  Swim Lessons ; Signups Description: "
+                                               "<b>Bring a towel</b>; Department: Crafts; "
+                                               "Include Cabin names on Cabin schedules: False; Show Recurring: True; ")))
+        << text.toStdString();
+    for (const char* fragment : {"; Time Off: True; ", "; Alternate Skills: PT (Paint); ",
+                                 "; Maximum per day (Cabin): 2.9; ", "; Cost: 12.75; "})
+        EXPECT_TRUE(text.contains(QLatin1String(fragment))) << fragment;
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), 0);
-    // Every column the form holds went through the table.
-    EXPECT_EQ(editor.Table().Fields.size(), 41u);
+    // Every one of the 41 columns reads back as the form wrote it.
+    ASSERT_EQ(editor.Table().Fields.size(), 41u);
+    const Values after = FormOf(editor, swim_);
+    for (const auto& [column, value] : form)
+        EXPECT_EQ(RecordEditor::Find(after, column)->Value, value.Value) << column.toStdString();
 }
 
 struct ChangeCase {

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,19 @@ TEST_F(ActivityWindowTest, TheMainWindowsPencilButtonAndMenuItemOpenTheEditor)
     EXPECT_TRUE(main->DatabaseActivities_Action());
     EXPECT_EQ(frmActivity::OpenInstance(), window);
     EXPECT_EQ(window->State.Key, swim_);
+
+    // The pencil buttons open the lookup editors, passing nothing.
+    std::vector<std::pair<WindowId, qint64>> opened;
+    for (WindowId id : {WindowId::Location, WindowId::Dept, WindowId::Category})
+        frmMain::SetOpener(id, [&opened, id](frmMain&, qint64 key) {
+            opened.emplace_back(id, key);
+            return true;
+        });
+    window->cmdEditLoc->click();
+    window->cmdEditDept->click();
+    window->cmdEditCat->click();
+    EXPECT_EQ(opened, (std::vector<std::pair<WindowId, qint64>>{
+                          {WindowId::Location, 0}, {WindowId::Dept, 0}, {WindowId::Category, 0}}));
 }
 
 }  // namespace
