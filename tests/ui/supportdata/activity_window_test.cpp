@@ -223,6 +223,30 @@ TEST_F(ActivityWindowTest, LocationNameCommandsMarkTheListAndApplySavesThem)
               QStringLiteral("Beach,Cove,Pier"));
 }
 
+TEST_F(ActivityWindowTest, ARestrictedUsersNewActivityStaysEditableAndDeleteDisablesTheForm)
+{
+    Data::UserDeptID = arts_;
+    ScopedPrompter prompter;
+    frmActivity* window = Open(paint_);
+    window->cmdAdd->click();
+    const qint64 added = window->State.Key;
+    ASSERT_NE(added, paint_);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("[New]"));
+    EXPECT_EQ(window->cbxDept->currentText(), QStringLiteral("Arts"));
+    EXPECT_FALSE(window->State.Modified);
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+
+    prompter->Expect(QStringLiteral("Really delete Activity [New] ?"), 1, kIconQuestion);
+    window->cmdDelete->click();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM act WHERE ActID=?"), added), QStringLiteral("0"));
+    EXPECT_TRUE(window->lstAct->selectedItems().isEmpty());
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("[New]"));
+    EXPECT_FALSE(window->txtName->isEnabled());
+    EXPECT_FALSE(window->cmdOK->isEnabled());
+    EXPECT_FALSE(window->cmdDelete->isEnabled());
+    EXPECT_TRUE(window->cmdAdd->isEnabled());
+}
+
 TEST_F(ActivityWindowTest, TheMainWindowsPencilButtonAndMenuItemOpenTheEditor)
 {
     ScopedPrompter prompter;
