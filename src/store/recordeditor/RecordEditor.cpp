@@ -290,6 +290,7 @@ qint64 Add(const RecordTable& table)
         return 0;
     }
     const qint64 key = Data::NewRecord(table.ItemType);
+    if (key > 0 && table.Added) table.Added(key);
     if (key > 0) Data::RecordChanged(table.ItemType, key);
     return key;
 }

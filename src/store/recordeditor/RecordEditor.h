@@ -181,6 +181,11 @@ struct RecordTable {
     // After the commit: caches, globals, warnings (messages may be shown).
     std::function<void(qint64 key)> AfterSave = {};
 
+    // ---- add
+    // After the new row is inserted (with the table's defaults): columns it
+    // takes from the user (a restricted user's department).
+    std::function<void(qint64 key)> Added = {};
+
     // ---- delete
     // The refusal of a deletion with no record loaded; unset: "Select a
     // record to delete first."

@@ -23,6 +23,7 @@
 #include "scheduling/frmCamperSched.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmCategory.h"
 #include "supportdata/frmDept.h"
@@ -128,6 +129,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
         {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
         {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
+        {QStringLiteral("frmActivity"), [] { return static_cast<QWidget*>(frmActivity::Instance()); }},
         {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
         {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},
         {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},

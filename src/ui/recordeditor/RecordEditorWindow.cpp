@@ -288,6 +288,7 @@ bool RecordEditorWindow::SaveRecord()
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
         if (result.Refill) UpdateList();
+        AfterSave();
     }
     return result.Result == RecordEditor::Outcome::Done || result.Result == RecordEditor::Outcome::Nothing;
 }

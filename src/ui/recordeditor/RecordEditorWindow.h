@@ -103,6 +103,8 @@ protected:
     virtual void AfterOpen() {}
     virtual void AfterDelete() {}
     virtual void AfterAdd() {}
+    // After a save that went through (the form stays as it is).
+    virtual void AfterSave() {}
 
     // The field's edits set Modified (not while a record is being filled in).
     void WatchEdits(QLineEdit* field);
@@ -117,7 +119,8 @@ protected:
 
     // Asks the save question when the form holds edits and the user may
     // save; saves on "Save". The edits are dropped either way afterwards.
-    void OfferSave();
+    // A window may ask its own way.
+    virtual void OfferSave();
 
     const RecordEditor::RecordTable& Table() const { return table_; }
     bool Filling() const { return filling_; }

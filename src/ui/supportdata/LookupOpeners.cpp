@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmCategory.h"
 #include "supportdata/frmDept.h"
@@ -18,10 +19,18 @@ bool ShowEditor(frmMain&, qint64)
     return true;
 }
 
+// An id selects that activity's row, which loads it.
+bool ShowActivity(frmMain&, qint64 actId)
+{
+    frmActivity::Instance()->ShowActivity(actId);
+    return true;
+}
+
 }  // namespace
 
 void RegisterOpeners()
 {
+    frmMain::SetOpener(WindowId::Activity, ShowActivity);
     frmMain::SetOpener(WindowId::Area, ShowEditor<frmArea>);
     frmMain::SetOpener(WindowId::Category, ShowEditor<frmCategory>);
     frmMain::SetOpener(WindowId::Dept, ShowEditor<frmDept>);
