@@ -23,6 +23,8 @@
 #include "scheduling/frmCamperSched.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
+#include "supportdata/frmEType.h"
+#include "supportdata/frmParam.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmCategory.h"
 #include "supportdata/frmDept.h"
@@ -125,6 +127,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
         {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
         {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
+        {QStringLiteral("frmEType"), [] { return static_cast<QWidget*>(frmEType::Instance()); }},
+        {QStringLiteral("frmParam"), [] { return static_cast<QWidget*>(frmParam::Instance()); }},
         {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
         {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
         {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},

@@ -2,6 +2,8 @@
 
 #include "app/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "supportdata/frmEType.h"
+#include "supportdata/frmParam.h"
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
@@ -31,6 +33,8 @@ void RegisterOpeners()
     frmMain::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
     frmMain::SetOpener(WindowId::Travel, ShowEditor<frmTravel>);
     frmMain::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
+    frmMain::SetOpener(WindowId::EType, ShowEditor<frmEType>);
+    frmMain::SetOpener(WindowId::Param, ShowEditor<frmParam>);
 }
 
 }  // namespace SupportData
