@@ -99,6 +99,76 @@ bool UpdateEach(const QList<qint64>& ids, const QStringList& columns, const std:
                             params);
 }
 
+// The three steps of the events of one piece of the plan, with their journal
+// entries: the move, the activity-location, the type.
+bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QHash<qint64, Member>& members,
+               const QHash<qint64, QString>& actNames, const QHash<qint64, QString>& locNames, qint64 eTypeId,
+               const QString& eTypeName, const QString& now, std::array<Batch::LogEntry, 3>* journal)
+{
+    // No cached quality may outlive a key reused for a new event.
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(ids.size()) +
+                              QLatin1Char(')'),
+                          Batch::IdParams(ids)))
+        return false;
+
+    // The move: day of camp, week, weekday and period.
+    Data::RowSet rows;
+    if (!ReadEvents(ids, rows)) return false;
+    std::vector<QVariantList> moves;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
+        const Slot& slot = plan[i];
+        const qint64 week = Data::WeekOfDay(slot.DayOfCamp);
+        const qint64 weekday = Data::WeekdayOf(Data::DateOfDayOfCamp(0, slot.DayOfCamp).date());
+        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Week: ") +
+                             QString::number(week) + QStringLiteral("; Day: ") + WeekdayName(weekday, 1) +
+                             QStringLiteral("; Day of Camp: ") + QString::number(slot.DayOfCamp) +
+                             QStringLiteral("; Period: ") + Events::GetPeriodName(slot.PeriodID) + QStringLiteral("; ");
+        journal[i][0] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
+        moves.push_back({Id(week), Id(weekday), Id(slot.DayOfCamp), Id(slot.PeriodID)});
+    }
+    rows.Close();
+    if (!UpdateEach(ids, {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"), QStringLiteral("PeriodID")},
+                    moves, now))
+        return false;
+
+    // The activity-location with its activity's camper limits.
+    if (!ReadEvents(ids, rows)) return false;
+    std::vector<QVariantList> places;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
+        const Member m = members.value(plan[i].ActLocID);
+        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) +
+                             QStringLiteral("Activity/Location: ") + m.ActName + QLatin1Char(' ') + m.LocName +
+                             QStringLiteral("; Min Campers: ") + QString::number(m.MinCampers) +
+                             QStringLiteral("; Max Campers: ") + QString::number(m.MaxCampers) +
+                             QStringLiteral("; Target Campers: ") + QString::number(m.TargetCampers);
+        journal[i][1] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
+        places.push_back({Id(m.ActID), Id(plan[i].ActLocID), Id(m.MinCampers), Id(m.MaxCampers), Id(m.TargetCampers)});
+    }
+    rows.Close();
+    if (!UpdateEach(ids,
+                    {QStringLiteral("ActID"), QStringLiteral("ActLocID"), QStringLiteral("MinCampers"),
+                     QStringLiteral("MaxCampers"), QStringLiteral("TargetCampers")},
+                    places, now))
+        return false;
+
+    // The event type.
+    if (!ReadEvents(ids, rows)) return false;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext())
+        journal[i][2] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)],
+                         UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Event Type: ") +
+                             eTypeName + QStringLiteral("; "),
+                         JournalRecord(rows)};
+    rows.Close();
+    QVariantList params{Id(eTypeId), Id(Data::CurrentUserID), now};
+    params << Batch::IdParams(ids);
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=? WHERE EventID IN (") +
+                              Batch::Marks(ids.size()) + QLatin1Char(')'),
+                          params))
+        return false;
+
+    return true;
+}
+
 }  // namespace
 
 std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin, qint64 dayEnd)
@@ -202,68 +272,18 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
                    QString(), QString(), QString(), 1);
         return result;  // rolled back: nothing is left
     }
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(ids.size()) +
-                              QLatin1Char(')'),
-                          Batch::IdParams(ids)))
-        return result;
 
-    std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
     const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
-
-    // The move: day of camp, week, weekday and period.
-    Data::RowSet rows;
-    if (!ReadEvents(ids, rows)) return result;
-    std::vector<QVariantList> moves;
-    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
-        const Slot& slot = plan[i];
-        const qint64 week = Data::WeekOfDay(slot.DayOfCamp);
-        const qint64 weekday = Data::WeekdayOf(Data::DateOfDayOfCamp(0, slot.DayOfCamp).date());
-        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Week: ") +
-                             QString::number(week) + QStringLiteral("; Day: ") + WeekdayName(weekday, 1) +
-                             QStringLiteral("; Day of Camp: ") + QString::number(slot.DayOfCamp) +
-                             QStringLiteral("; Period: ") + Events::GetPeriodName(slot.PeriodID) + QStringLiteral("; ");
-        journal[i][0] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
-        moves.push_back({Id(week), Id(weekday), Id(slot.DayOfCamp), Id(slot.PeriodID)});
+    std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
+    // In pieces that keep every statement under the server's limit of bound values.
+    constexpr size_t kPiece = 3000;
+    for (size_t from = 0; from < plan.size(); from += kPiece) {
+        const size_t to = std::min(plan.size(), from + kPiece);
+        const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
+        if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members, actNames, locNames, eTypeId,
+                       eTypeName, now, journal.data() + from))
+            return result;
     }
-    rows.Close();
-    if (!UpdateEach(ids, {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"), QStringLiteral("PeriodID")},
-                    moves, now))
-        return result;
-
-    // The activity-location with its activity's camper limits.
-    if (!ReadEvents(ids, rows)) return result;
-    std::vector<QVariantList> places;
-    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
-        const Member& m = members[plan[i].ActLocID];
-        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) +
-                             QStringLiteral("Activity/Location: ") + m.ActName + QLatin1Char(' ') + m.LocName +
-                             QStringLiteral("; Min Campers: ") + QString::number(m.MinCampers) +
-                             QStringLiteral("; Max Campers: ") + QString::number(m.MaxCampers) +
-                             QStringLiteral("; Target Campers: ") + QString::number(m.TargetCampers);
-        journal[i][1] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
-        places.push_back({Id(m.ActID), Id(plan[i].ActLocID), Id(m.MinCampers), Id(m.MaxCampers), Id(m.TargetCampers)});
-    }
-    rows.Close();
-    if (!UpdateEach(ids,
-                    {QStringLiteral("ActID"), QStringLiteral("ActLocID"), QStringLiteral("MinCampers"),
-                     QStringLiteral("MaxCampers"), QStringLiteral("TargetCampers")},
-                    places, now))
-        return result;
-
-    // The event type.
-    if (!ReadEvents(ids, rows)) return result;
-    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext())
-        journal[i][2] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)],
-                         UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Event Type: ") +
-                             eTypeName + QStringLiteral("; "),
-                         JournalRecord(rows)};
-    rows.Close();
-    QVariantList params{Id(eTypeId), Id(Data::CurrentUserID), now};
-    params << Batch::IdParams(ids);
-    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=? WHERE EventID IN (") +
-                              Batch::Marks(ids.size()) + QLatin1Char(')'),
-                          params))
-        return result;
 
     std::vector<Batch::LogEntry> entries;
     entries.reserve(plan.size() * 3);

@@ -267,12 +267,12 @@ void frmEType::cmdAddToSet_Action()
 void frmEType::cmdRemoveFromSet_Action()
 {
     if (!State.Loaded) return;
-    if (!ETypes::RemoveFromSet(*set_, lstEventSet->currentRow()) || lstEventSet->selectedItems().isEmpty()) {
-        if (lstEventSet->selectedItems().isEmpty())
-            MessageBox(kIconStop, QStringLiteral("Select an entry in the list"), QString(), QString(), QString(),
-                       QString(), 1);
+    if (lstEventSet->selectedItems().isEmpty()) {
+        MessageBox(kIconStop, QStringLiteral("Select an entry in the list"), QString(), QString(), QString(), QString(),
+                   1);
         return;
     }
+    if (!ETypes::RemoveFromSet(*set_, lstEventSet->currentRow())) return;
     UpdateSetList();
     Edited();
 }
