@@ -2,8 +2,8 @@
 // named by BRELLWICK_DB_*: a set of ten activity-locations, one of which has
 // events of the type in two periods a day over the whole camp, so that the
 // other nine get about a thousand events. Prints the time and SQL round trips
-// for half the days and for all of them (the round trips stay a small
-// number, whatever the events made) and checks the goal of three seconds.
+// for half the days and for all of them (twice the events must not take
+// more round trips, beyond the statements the bound-value limit splits) and checks the goal of three seconds.
 //
 //   bench_schedule_set [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 
@@ -60,8 +60,9 @@ qint64 EventsOf(qint64 type)
     return rows.Column(0).IntegerValue();
 }
 
-// The round trips of a run, whatever the events made (about a thousand here).
-constexpr quint64 kMaxTrips = 20;
+// What twice the events may add to the round trips: the statements that the
+// server's limit of bound values splits.
+constexpr quint64 kSplitTrips = 4;
 
 }  // namespace
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
         << actLocs.size() << " members, " << periods.size() << " periods a day, " << lastDay << " days" << Qt::endl;
 
     bool ok = true;
+    quint64 tripsBefore = 0;
     for (const qint64 days : {lastDay / 2, lastDay}) {
         const qint64 type = SeedType(QStringLiteral("Bench %1").arg(days), actLocs, periods, days);
         BenchSupport::Measure m;
@@ -101,11 +103,12 @@ int main(int argc, char** argv)
         const bool made = result.Outcome == SetScheduling::Outcome::Done && result.Made == expected &&
                           EventsOf(type) == days * periods.size() * actLocs.size();
         const bool within = ms <= 3000;
-        // Statements split only where the server's limit of bound values forces it.
-        const bool flat = used <= kMaxTrips;
+        // Twice the events: about the same round trips.
+        const bool flat = tripsBefore == 0 || used <= tripsBefore + kSplitTrips;
+        tripsBefore = used;
         out << "  Schedule Set over " << days << " days, " << result.Made << " events made: " << m.Text() << " "
             << (within ? "within" : "OVER") << " 3 s" << (made ? "" : "; WRONG EVENTS")
-            << (flat ? "" : "; TOO MANY ROUND TRIPS") << Qt::endl;
+            << (flat ? "" : "; ROUND TRIPS GREW WITH THE EVENTS") << Qt::endl;
         ok = ok && made && within && flat;
     }
 

@@ -176,11 +176,17 @@ frmEType::frmEType(std::unique_ptr<Parts> parts, QWidget* parent)
     EnableForm(false);
 }
 
+void frmEType::ShowDayRange()
+{
+    // The days of camp are known only with a database.
+    if (!Data::DBConnected) return;
+    cmdScheduleSet->setText(QStringLiteral("Schedule Set ") + Data::DayRangeText(0, 0));
+}
+
 void frmEType::changeEvent(QEvent* event)
 {
     // The active day range may have changed elsewhere.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        cmdScheduleSet->setText(QStringLiteral("Schedule Set ") + Data::DayRangeText(0, 0));
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ShowDayRange();
     RecordEditorWindow::changeEvent(event);
 }
 

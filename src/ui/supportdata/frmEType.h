@@ -70,6 +70,7 @@ protected:
     QString ShownName() const override;
     void ReleaseInstance() override;
     void AfterLoad() override;
+    void AfterOpen() override { ShowDayRange(); }
     void changeEvent(QEvent* event) override;
 
 private:
@@ -82,6 +83,8 @@ public:
 
 private:
     frmEType(std::unique_ptr<Parts> parts, QWidget* parent);
+    // "Schedule Set" and the active day range.
+    void ShowDayRange();
     // The set as stored, after a load or a save.
     void ReloadSet();
 
