@@ -123,7 +123,7 @@ RecordEditor::RecordTable MakeTable(std::shared_ptr<SetEdits> set, std::function
     table.ListSql = QStringLiteral("SELECT ETypeID, `Description` FROM etype ORDER BY `Description`");
     table.ChangeHeading = [](const Data::RowSet& stored) { return stored.Column(QStringLiteral("Name")).StringValue(); };
     table.Fields = {
-        {QStringLiteral("Name"), Label(QStringLiteral("Name: ")), Compare::Text},
+        {QStringLiteral("Name"), Label(QStringLiteral("Name: ")), Compare::Text, Write::Always, true},
         {QStringLiteral("NameOnBunkSched"),
          [] { return QStringLiteral("Name on ") + Data::BunkWord + QStringLiteral(" Schedules: "); }, Compare::Text},
         {QStringLiteral("Description"), Label(QStringLiteral("Description: ")), Compare::Text, Write::Always, true},

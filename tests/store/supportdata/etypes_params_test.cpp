@@ -314,6 +314,13 @@ TEST_F(ETypeTest, AScheduleSetFailingHalfWayLeavesNoEvent)
     const SetScheduling::Result result = SetScheduling::ScheduleSet(type_, 2, 8);
     Data::SQLExecute(QStringLiteral("RENAME TABLE log_away TO log"));
     EXPECT_EQ(result.Outcome, SetScheduling::Outcome::Failed);
+    EXPECT_EQ(result.Made, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), before);
+
+    // Without the update right nothing is read or written.
+    Data::UpdatePriv = false;
+    prompter->Expect(QStringLiteral("You are not allowed to change events."), 1, kIconStop);
+    EXPECT_EQ(SetScheduling::ScheduleSet(type_, 2, 8).Outcome, SetScheduling::Outcome::Refused);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), before);
 }
 

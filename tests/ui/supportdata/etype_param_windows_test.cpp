@@ -124,6 +124,24 @@ TEST_F(ETypeParamWindowsTest, TheSetIsEditedInTheWindowAndWrittenWithTheType)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM etypeset")), 1);
 }
 
+TEST_F(ETypeParamWindowsTest, ScheduleSetStopsWhenTheSaveItAskedForIsRefused)
+{
+    ScopedPrompter prompter;
+    frmEType* w = frmEType::Instance();
+    w->show();
+    QApplication::processEvents();
+    Pick(w->List(), QStringLiteral("Swimming"));
+    w->PickActLocs = [&] { return std::optional<QList<qint64>>(QList<qint64>{actLocs_[1]}); };
+    w->cmdAddToSet->click();
+    Data::UpdatePriv = false;
+    prompter->Expect(QStringLiteral("You must save this record before scheduling. Do you want to save this record?"), 1,
+                     kIconQuestion);
+    prompter->Expect(QStringLiteral("You are not allowed to change this record."), 1, kIconStop);
+    w->cmdScheduleSet_Action();   // no "Really schedule events for this set?" follows
+    EXPECT_TRUE(w->State.Modified);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM etypeset")), 1);
+}
+
 TEST_F(ETypeParamWindowsTest, ShowActivitiesInSetOpensATabPerMemberAndSelectsTheLast)
 {
     ScopedPrompter prompter;
