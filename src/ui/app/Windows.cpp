@@ -24,6 +24,8 @@
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "supportdata/frmActivity.h"
+#include "supportdata/frmEType.h"
+#include "supportdata/frmParam.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmCategory.h"
 #include "supportdata/frmDept.h"
@@ -128,6 +130,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
         {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
         {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
+        {QStringLiteral("frmEType"), [] { return static_cast<QWidget*>(frmEType::Instance()); }},
+        {QStringLiteral("frmParam"), [] { return static_cast<QWidget*>(frmParam::Instance()); }},
         {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
         {QStringLiteral("frmActivity"), [] { return static_cast<QWidget*>(frmActivity::Instance()); }},
         {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},

@@ -2,6 +2,8 @@
 
 #include "app/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "supportdata/frmEType.h"
+#include "supportdata/frmParam.h"
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
@@ -45,6 +47,8 @@ void RegisterOpeners()
     frmMain::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
     frmMain::SetOpener(WindowId::Bunk, ShowEditor<frmBunk>);
     frmMain::SetOpener(WindowId::WithBunk, ShowWithBunk);
+    frmMain::SetOpener(WindowId::EType, ShowEditor<frmEType>);
+    frmMain::SetOpener(WindowId::Param, ShowEditor<frmParam>);
 }
 
 }  // namespace SupportData

@@ -1,0 +1,299 @@
+#include "supportdata/SetScheduling.h"
+
+#include "data/Batch.h"
+#include "data/Calendar.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "model/EventTexts.h"
+#include "session/Journal.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_set>
+
+namespace SetScheduling {
+
+namespace {
+
+using Data::Id;
+
+struct Member {
+    qint64 ActID = 0;
+    QString ActName;
+    QString LocName;   // the activity-location's own name
+    qint64 MinCampers = 0;
+    qint64 MaxCampers = 0;
+    qint64 TargetCampers = 0;
+};
+
+struct SlotHash {
+    size_t operator()(const Slot& s) const noexcept
+    {
+        return qHash(s.DayOfCamp) ^ (qHash(s.PeriodID) * 31) ^ (qHash(s.ActLocID) * 131);
+    }
+};
+
+QString PeriodNameOrEmpty(qint64 periodId)
+{
+    if (periodId <= 0) return QString();
+    const QString name = Events::GetPeriodName(periodId);
+    return name == QStringLiteral("?") ? QString() : name;
+}
+
+// "Updated Event " and the event's level-1 description with its day and period, as the row stands.
+QString UpdatedEventText(const Data::RowSet& row, const QHash<qint64, QString>& actNames,
+                         const QHash<qint64, QString>& locNames, const QString& eTypeName, qint64 eTypeId)
+{
+    const qint64 type = row.Column(QStringLiteral("ETypeID")).IntegerValue();
+    const QString description = Events::LevelOneDescription(
+        row.Column(QStringLiteral("Custom")).StringValue(), actNames.value(row.Column(QStringLiteral("ActID")).IntegerValue()),
+        type == eTypeId ? eTypeName : (type == 0 ? QString() : Events::GetETypeName(type)),
+        locNames.value(row.Column(QStringLiteral("ActLocID")).IntegerValue()));
+    return QStringLiteral("Updated Event ") +
+           Events::WithDayAndPeriod(description, row.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                                    PeriodNameOrEmpty(row.Column(QStringLiteral("PeriodID")).IntegerValue())) +
+           QStringLiteral("; ");
+}
+
+// Reads the new events in key order; false after a failure.
+bool ReadEvents(const QList<qint64>& ids, Data::RowSet& rows)
+{
+    QVariantList params = Batch::IdParams(ids);
+    return Data::SQLSelect(rows,
+                           QStringLiteral("SELECT * FROM event WHERE EventID IN (") + Batch::Marks(ids.size()) +
+                               QStringLiteral(") ORDER BY EventID"),
+                           params);
+}
+
+// One UPDATE for all the new events: each gets its own values of the columns.
+bool UpdateEach(const QList<qint64>& ids, const QStringList& columns, const std::vector<QVariantList>& values,
+                const QString& now)
+{
+    QStringList selects;
+    QVariantList params;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        QStringList fields{QStringLiteral("? AS EventID")};
+        params << Id(ids[i]);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            fields << QStringLiteral("? AS V%1").arg(c);
+            params << values[size_t(i)][c];
+        }
+        selects << QStringLiteral("SELECT ") + fields.join(QLatin1Char(','));
+    }
+    QStringList sets;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        sets << QStringLiteral("e.") + Data::BackQuoted(columns[c]) + QStringLiteral("=v.V%1").arg(c);
+    sets << QStringLiteral("e.UpdateBy=?") << QStringLiteral("e.UpdateDate=?");
+    params << Id(Data::CurrentUserID) << now;
+    return Data::SQLExecute(QStringLiteral("UPDATE event e INNER JOIN (") + selects.join(QStringLiteral(" UNION ALL ")) +
+                                QStringLiteral(") v ON e.EventID=v.EventID SET ") + sets.join(QLatin1Char(',')),
+                            params);
+}
+
+// The three steps of the events of one piece of the plan, with their journal
+// entries: the move, the activity-location, the type.
+bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QHash<qint64, Member>& members,
+               const QHash<qint64, QString>& actNames, const QHash<qint64, QString>& locNames, qint64 eTypeId,
+               const QString& eTypeName, const QString& now, std::array<Batch::LogEntry, 3>* journal)
+{
+    // No cached quality may outlive a key reused for a new event.
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(ids.size()) +
+                              QLatin1Char(')'),
+                          Batch::IdParams(ids)))
+        return false;
+
+    // The move: day of camp, week, weekday and period.
+    Data::RowSet rows;
+    if (!ReadEvents(ids, rows)) return false;
+    std::vector<QVariantList> moves;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
+        const Slot& slot = plan[i];
+        const qint64 week = Data::WeekOfDay(slot.DayOfCamp);
+        const qint64 weekday = Data::WeekdayOf(Data::DateOfDayOfCamp(0, slot.DayOfCamp).date());
+        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Week: ") +
+                             QString::number(week) + QStringLiteral("; Day: ") + WeekdayName(weekday, 1) +
+                             QStringLiteral("; Day of Camp: ") + QString::number(slot.DayOfCamp) +
+                             QStringLiteral("; Period: ") + Events::GetPeriodName(slot.PeriodID) + QStringLiteral("; ");
+        journal[i][0] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
+        moves.push_back({Id(week), Id(weekday), Id(slot.DayOfCamp), Id(slot.PeriodID)});
+    }
+    rows.Close();
+    if (!UpdateEach(ids, {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"), QStringLiteral("PeriodID")},
+                    moves, now))
+        return false;
+
+    // The activity-location with its activity's camper limits.
+    if (!ReadEvents(ids, rows)) return false;
+    std::vector<QVariantList> places;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
+        const Member m = members.value(plan[i].ActLocID);
+        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) +
+                             QStringLiteral("Activity/Location: ") + m.ActName + QLatin1Char(' ') + m.LocName +
+                             QStringLiteral("; Min Campers: ") + QString::number(m.MinCampers) +
+                             QStringLiteral("; Max Campers: ") + QString::number(m.MaxCampers) +
+                             QStringLiteral("; Target Campers: ") + QString::number(m.TargetCampers);
+        journal[i][1] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
+        places.push_back({Id(m.ActID), Id(plan[i].ActLocID), Id(m.MinCampers), Id(m.MaxCampers), Id(m.TargetCampers)});
+    }
+    rows.Close();
+    if (!UpdateEach(ids,
+                    {QStringLiteral("ActID"), QStringLiteral("ActLocID"), QStringLiteral("MinCampers"),
+                     QStringLiteral("MaxCampers"), QStringLiteral("TargetCampers")},
+                    places, now))
+        return false;
+
+    // The event type.
+    if (!ReadEvents(ids, rows)) return false;
+    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext())
+        journal[i][2] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)],
+                         UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Event Type: ") +
+                             eTypeName + QStringLiteral("; "),
+                         JournalRecord(rows)};
+    rows.Close();
+    QVariantList params{Id(eTypeId), Id(Data::CurrentUserID), now};
+    params << Batch::IdParams(ids);
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=? WHERE EventID IN (") +
+                              Batch::Marks(ids.size()) + QLatin1Char(')'),
+                          params))
+        return false;
+
+    return true;
+}
+
+}  // namespace
+
+std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin, qint64 dayEnd)
+{
+    std::unordered_set<Slot, SlotHash> taken;
+    std::map<std::pair<qint64, qint64>, bool> used;   // (day, period) with an event of the type, in order
+    for (const Slot& slot : existing) {
+        if (slot.DayOfCamp < dayBegin || slot.DayOfCamp > dayEnd) continue;
+        taken.insert(slot);
+        used[{slot.DayOfCamp, slot.PeriodID}] = true;
+    }
+    QList<qint64> distinct;
+    for (const qint64 member : members)
+        if (!distinct.contains(member)) distinct << member;
+    std::vector<Slot> plan;
+    for (const auto& [place, unused] : used) {
+        for (const qint64 member : distinct) {
+            const Slot slot{place.first, place.second, member};
+            if (!taken.count(slot)) plan.push_back(slot);
+        }
+    }
+    return plan;
+}
+
+Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
+{
+    Result result;
+    if (!Data::UpdatePriv && !Data::AdminPriv) {
+        MessageBox(kIconStop, QStringLiteral("You are not allowed to change events."), QString(), QString(), QString(),
+                   QString(), 1);
+        result.Outcome = Outcome::Refused;
+        return result;
+    }
+    // The members whose activity-location and activity exist, each once.
+    Data::RowSet memberRows;
+    if (!Data::SQLSelect(memberRows,
+                         QStringLiteral("SELECT DISTINCT etypeset.ActLocID, actloc.ActID, actloc.`Name` AS LocName, "
+                                        "act.`Name` AS ActName, act.MinCampers, act.MaxCampers, act.TargetCampers "
+                                        "FROM etypeset INNER JOIN actloc ON etypeset.ActLocID=actloc.ActLocID "
+                                        "INNER JOIN act ON actloc.ActID=act.ActID WHERE etypeset.ETypeID=? "
+                                        "ORDER BY etypeset.ActLocID"),
+                         {Id(eTypeId)}))
+        return result;
+    QList<qint64> memberIds;
+    QHash<qint64, Member> members;
+    QHash<qint64, QString> actNames;
+    QHash<qint64, QString> locNames;
+    for (; !memberRows.AfterLastRow(); memberRows.MoveNext()) {
+        const qint64 id = memberRows.Column(QStringLiteral("ActLocID")).IntegerValue();
+        Member m{memberRows.Column(QStringLiteral("ActID")).IntegerValue(),
+                 memberRows.Column(QStringLiteral("ActName")).StringValue(),
+                 memberRows.Column(QStringLiteral("LocName")).StringValue(),
+                 memberRows.Column(QStringLiteral("MinCampers")).IntegerValue(),
+                 memberRows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
+                 memberRows.Column(QStringLiteral("TargetCampers")).IntegerValue()};
+        memberIds << id;
+        actNames.insert(m.ActID, m.ActName);
+        locNames.insert(id, m.LocName);
+        members.insert(id, m);
+    }
+    memberRows.Close();
+
+    Data::RowSet eventRows;
+    if (!Data::SQLSelect(eventRows,
+                         QStringLiteral("SELECT DayOfCamp, PeriodID, ActLocID FROM event WHERE ETypeID=? AND "
+                                        "DayOfCamp>=? AND DayOfCamp<=?"),
+                         {Id(eTypeId), Id(dayBegin), Id(dayEnd)}))
+        return result;
+    std::vector<Slot> existing;
+    for (; !eventRows.AfterLastRow(); eventRows.MoveNext())
+        existing.push_back({eventRows.Column(0).IntegerValue(), eventRows.Column(1).IntegerValue(),
+                            eventRows.Column(2).IntegerValue()});
+    eventRows.Close();
+
+    const std::vector<Slot> plan = Plan(memberIds, existing, dayBegin, dayEnd);
+    if (plan.empty()) {
+        result.Outcome = Outcome::Done;
+        return result;
+    }
+    const QString eTypeName = Events::GetETypeName(eTypeId);
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) return result;
+    // The events are made at their defaults first, as one insertion each would make them.
+    Data::RowSet before;
+    if (!Data::SQLSelect(before, QStringLiteral("SELECT COALESCE(MAX(EventID),0) AS Last FROM event"))) return result;
+    const qint64 last = before.Column(0).IntegerValue();
+    before.Close();
+    if (!Batch::InsertRows(ItemType::Event, {}, std::vector<QVariantList>(plan.size()))) return result;
+    Data::RowSet made;
+    if (!Data::SQLSelect(made,
+                         QStringLiteral("SELECT EventID FROM event WHERE EventID>? AND UpdateBy=? AND ActLocID=0 AND "
+                                        "ETypeID=0 ORDER BY EventID LIMIT ?"),
+                         {Id(last), Id(Data::CurrentUserID), Id(qint64(plan.size()))}))
+        return result;
+    QList<qint64> ids;
+    for (; !made.AfterLastRow(); made.MoveNext()) ids << made.Column(0).IntegerValue();
+    made.Close();
+    if (ids.size() != qsizetype(plan.size())) {
+        MessageBox(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."),
+                   QString(), QString(), QString(), 1);
+        return result;  // rolled back: nothing is left
+    }
+
+    const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
+    std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
+    // In pieces that keep every statement under the server's limit of bound values.
+    constexpr size_t kPiece = 3000;
+    for (size_t from = 0; from < plan.size(); from += kPiece) {
+        const size_t to = std::min(plan.size(), from + kPiece);
+        const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
+        if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members, actNames, locNames, eTypeId,
+                       eTypeName, now, journal.data() + from))
+            return result;
+    }
+
+    std::vector<Batch::LogEntry> entries;
+    entries.reserve(plan.size() * 3);
+    for (const auto& three : journal)
+        for (const Batch::LogEntry& entry : three) entries.push_back(entry);
+    if (!Batch::WriteLogEntries(entries)) return result;
+    if (!transaction.Commit()) return result;
+    result.Outcome = Outcome::Done;
+    result.Made = qint64(plan.size());
+    return result;
+}
+
+}  // namespace SetScheduling

@@ -1,0 +1,42 @@
+#pragma once
+// Completing an event type's schedule from its set: wherever the type has an
+// event on a day and in a period of a day range, every member of its set that
+// has no event of the type there gets one.
+
+#include <QList>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace SetScheduling {
+
+// A place of an event of the type: day of camp, period, activity-location.
+struct Slot {
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+    qint64 ActLocID = 0;
+    friend bool operator==(const Slot&, const Slot&) = default;
+};
+
+// The events to make: for each day and period (ascending) where an event of
+// the type stands, each member (in the given order, repeats counted once)
+// without one there. Events outside the days are not looked at.
+std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin,
+                       qint64 dayEnd);
+
+enum class Outcome { Done, Refused, Failed };
+struct Result {
+    SetScheduling::Outcome Outcome = SetScheduling::Outcome::Failed;
+    qint64 Made = 0;   // events made (0 unless Done)
+};
+
+// Makes the planned events of the stored set (members whose activity-location
+// or activity is gone make none), in one transaction: each new event gets the
+// columns and the three journal entries that Events::NewEventAt followed by
+// Events::SetEventType give it (the move, the activity-location, the type),
+// written with a fixed number of statements however many events are made.
+// Needs the update right (refused and told otherwise); a failure (reported)
+// leaves no event.
+Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd);
+
+}  // namespace SetScheduling
