@@ -7,6 +7,7 @@
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QSet>
@@ -110,7 +111,35 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
     return key;
 }
 
-bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
+namespace {
+
+// After one multi-row INSERT of count rows: its keys are LAST_INSERT_ID()
+// and the count-1 after it. Checked by counting the rows in that range that
+// this connection's user stamped just now, so a server that interleaves keys
+// of concurrent inserts fails the insertion rather than misnaming rows.
+bool AppendStatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
+{
+    const qint64 first = Data::DB ? Data::DB->LastInsertID() : 0;
+    if (first <= 0) return false;
+    const QString key = Data::BackQuoted(Data::GetKeyField(itemType));
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT COUNT(*) FROM `") + Data::GetTableName(itemType) +
+                             QStringLiteral("` WHERE ") + key + QStringLiteral(">=? AND ") + key +
+                             QStringLiteral("<? AND UpdateBy=? AND Seq=0"),
+                         {Id(first), Id(first + count), Id(Data::CurrentUserID)}))
+        return false;
+    if (rows.Column(0).IntegerValue() != count) {
+        Debug::Print(QStringLiteral("Batch insert: the new keys were not consecutive"));
+        return false;
+    }
+    for (qint64 k = 0; k < count; ++k) keys << first + k;
+    return true;
+}
+
+// The body of InsertRows; keys, when given, receive the new keys.
+bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
+                    QList<qint64>* keys)
 {
     if (rows.empty()) return true;
     const auto defaults = DefaultColumns(itemType);
@@ -141,8 +170,9 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
             tuples << tuple;
         }
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
+        if (keys && !AppendStatementKeys(itemType, qint64(end - start), *keys)) return false;
     }
-    // The new keys are not known here; new tickets are reported as changes of their events.
+    // New tickets are reported as changes of their events.
     const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
     if (event >= 0) {
         QList<qint64> events;
@@ -150,6 +180,20 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
         Data::RecordsChanged(ItemType::Event, events, itemType);
     }
     return true;
+}
+
+}  // namespace
+
+bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    return InsertRowsInto(itemType, columns, rows, nullptr);
+}
+
+bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
+                        QList<qint64>& keys)
+{
+    keys.clear();
+    return InsertRowsInto(itemType, columns, rows, &keys);
 }
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)

@@ -51,6 +51,14 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 // their events; other new rows are not reported (their keys are not known).
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
 
+// InsertRows, also giving the new rows' keys in the rows' order. A multi-row
+// INSERT takes consecutive keys from the server's auto-increment (its
+// consecutive lock mode); each statement's keys are checked against the rows
+// it made, and a mismatch is a failure (nothing is assumed). Call it inside a
+// transaction, which a failure leaves to roll back.
+bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
+                        QList<qint64>& keys);
+
 // One journal row: function code (kLogDelete / kLogUpdate, session/Journal.h),
 // item type, record id, text and the record image (JournalRecord) taken while
 // the row still existed.

@@ -250,47 +250,41 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
     }
     const QString eTypeName = Events::GetETypeName(eTypeId);
 
-    Data::Transaction transaction;
-    if (transaction.Failed()) return result;
-    // The events are made at their defaults first, as one insertion each would make them.
-    Data::RowSet before;
-    if (!Data::SQLSelect(before, QStringLiteral("SELECT COALESCE(MAX(EventID),0) AS Last FROM event"))) return result;
-    const qint64 last = before.Column(0).IntegerValue();
-    before.Close();
-    if (!Batch::InsertRows(ItemType::Event, {}, std::vector<QVariantList>(plan.size()))) return result;
-    Data::RowSet made;
-    if (!Data::SQLSelect(made,
-                         QStringLiteral("SELECT EventID FROM event WHERE EventID>? AND UpdateBy=? AND ActLocID=0 AND "
-                                        "ETypeID=0 ORDER BY EventID LIMIT ?"),
-                         {Id(last), Id(Data::CurrentUserID), Id(qint64(plan.size()))}))
-        return result;
-    QList<qint64> ids;
-    for (; !made.AfterLastRow(); made.MoveNext()) ids << made.Column(0).IntegerValue();
-    made.Close();
-    if (ids.size() != qsizetype(plan.size())) {
+    // Written in one transaction; a failure is told after it has rolled back.
+    bool keysLost = false;
+    const bool written = [&]() -> bool {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        // The events are made at their defaults first, as one insertion each would make them.
+        QList<qint64> ids;
+        if (!Batch::InsertRowsWithKeys(ItemType::Event, {}, std::vector<QVariantList>(plan.size()), ids)) {
+            keysLost = !transaction.Failed();
+            return false;
+        }
+
+        const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
+        std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
+        // In pieces that keep every statement under the server's limit of bound values.
+        constexpr size_t kPiece = 3000;
+        for (size_t from = 0; from < plan.size(); from += kPiece) {
+            const size_t to = std::min(plan.size(), from + kPiece);
+            const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
+            if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members, actNames, locNames, eTypeId,
+                           eTypeName, now, journal.data() + from))
+                return false;
+        }
+
+        std::vector<Batch::LogEntry> entries;
+        entries.reserve(plan.size() * 3);
+        for (const auto& three : journal)
+            for (const Batch::LogEntry& entry : three) entries.push_back(entry);
+        if (!Batch::WriteLogEntries(entries)) return false;
+        return transaction.Commit();
+    }();
+    if (keysLost)
         MessageBox(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."),
                    QString(), QString(), QString(), 1);
-        return result;  // rolled back: nothing is left
-    }
-
-    const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
-    std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
-    // In pieces that keep every statement under the server's limit of bound values.
-    constexpr size_t kPiece = 3000;
-    for (size_t from = 0; from < plan.size(); from += kPiece) {
-        const size_t to = std::min(plan.size(), from + kPiece);
-        const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
-        if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members, actNames, locNames, eTypeId,
-                       eTypeName, now, journal.data() + from))
-            return result;
-    }
-
-    std::vector<Batch::LogEntry> entries;
-    entries.reserve(plan.size() * 3);
-    for (const auto& three : journal)
-        for (const Batch::LogEntry& entry : three) entries.push_back(entry);
-    if (!Batch::WriteLogEntries(entries)) return result;
-    if (!transaction.Commit()) return result;
+    if (!written) return result;
     result.Outcome = Outcome::Done;
     result.Made = qint64(plan.size());
     return result;
