@@ -1,7 +1,7 @@
-// What one drawing of the grid reads: a bunk, counselor and activity-location
-// week in at most three statements, with the same information text, cells,
-// cell texts, reasons and missing-persons turn as the store's separate readers
-// give on the same camp.
+// What one drawing of the grid reads: a bunk, counselor, camper and
+// activity-location week in at most three statements, with the same
+// information text, cells, cell texts, reasons and missing-persons turn as the
+// store's separate readers give on the same camp.
 
 #include "mainwindow/MainWindowTestSupport.h"
 
@@ -158,6 +158,9 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
     BunkTicket(crowded, bunk);
     BunkTicket(crowded, camp.Bunks[1]);
 
+    const qint64 camper = Camper(QStringLiteral("Kit"), QStringLiteral("Fox"), bunk);
+    CamperTicket(own, camper);
+
     int missingShown = 0;
     People::SetMissingPersonsOpener([&] { ++missingShown; });
     ASSERT_GT(People::ReportMissingPerson(own, lead, false), 0);
@@ -172,6 +175,7 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
     const Week weeks[] = {{"bunk", ItemType::Bunk, bunk, false, false},
                           {"bunk with meals", ItemType::Bunk, bunk, false, true},
                           {"counselor", ItemType::Staff, lead, false, false},
+                          {"camper", ItemType::Staff, camper, true, false},
                           {"activity-location", ItemType::ActActLoc, camp.ActLoc, false, true}};
     for (const Week& w : weeks) {
         SCOPED_TRACE(w.Label);
@@ -186,7 +190,7 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
         if (w.Type == ItemType::Bunk)
             info = Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(bunk) + QLatin1Char('\n') +
                    People::BunkStaffNames(bunk);
-        else if (w.Type == ItemType::Staff)
+        else if (w.Type == ItemType::Staff && !w.Camper)
             info = *GridQuery::StaffInfo(lead);
         EXPECT_EQ(window->txtInfo->toPlainText(), info);
 
@@ -195,6 +199,9 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
             Events::BunkScheduleQuality(bunk, 0, 6);
             EXPECT_EQ(reasons, Events::CheckMessage);
             EXPECT_TRUE(reasons.contains(QStringLiteral("Too many ") + Data::BunkWordPlural)) << reasons.toStdString();
+        } else if (w.Camper) {
+            Events::CamperScheduleQuality(camper, 0, 6);
+            EXPECT_EQ(reasons, Events::CheckMessage);
         } else if (w.Type == ItemType::Staff) {
             Events::StaffScheduleQuality(lead, 0, 6);
             EXPECT_EQ(reasons, Events::CheckMessage);
