@@ -5,6 +5,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/SQL.h"
+#include "data/TextEncoding.h"
 #include "data/TextHelpers.h"
 #include "data/Theme.h"
 #include "model/EventTexts.h"
@@ -181,6 +182,72 @@ bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods)
                            rows.Column(QStringLiteral("Name")).StringValue(),
                            rows.Column(QStringLiteral("PeriodType")).IntegerValue()});
     rows.Close();
+    return true;
+}
+
+namespace {
+
+const QString kMissingCount = QStringLiteral(
+    "(SELECT Count(*) AS FrameMissing FROM missingperson LEFT JOIN outofcamp ON "
+    "missingperson.StaffID=outofcamp.StaffID WHERE (outofcamp.InByUserID=0 OR outofcamp.InByUserID Is Null) "
+    "AND Resolved=0) AS missing");
+
+// The bunk's name and its staff's entries ("First Last (Nick)", by last and
+// first name, ", " between), one row.
+const QString kBunkInfo = QStringLiteral(
+    "(SELECT (SELECT `Name` FROM bunk WHERE BunkID=?) AS FrameBunkName, (SELECT GROUP_CONCAT(CONCAT("
+    "IFNULL(staff.Firstname,''), ' ', IFNULL(staff.Lastname,''), IF(staff.UseNickname<>0, CONCAT(' (', "
+    "IFNULL(staff.Nickname,''), ')'), '')) ORDER BY staff.Lastname, staff.Firstname SEPARATOR ', ') FROM staff "
+    "INNER JOIN bunk ON staff.BunkID = bunk.BunkID WHERE staff.Active<>0 AND staff.StaffType<10 AND "
+    "bunk.BunkID=?) AS FrameBunkStaff) AS info");
+
+}  // namespace
+
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFrame& frame)
+{
+    // The count's one row joined to the information row and every period: a
+    // camp without periods still brings its count and texts (on a row without
+    // a period).
+    QString sql = QStringLiteral(
+                      "SELECT missing.FrameMissing, period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
+                      "period.PeriodType AS FramePeriodType") +
+                  (info == FrameInfo::None ? QString() : QStringLiteral(", info.*")) + QStringLiteral(" FROM ") +
+                  kMissingCount;
+    QVariantList params;
+    if (info == FrameInfo::Bunk) {
+        sql += QStringLiteral(" LEFT JOIN ") + kBunkInfo + QStringLiteral(" ON 1=1");
+        params << recordId << recordId;
+    } else if (info == FrameInfo::Staff) {
+        sql += QStringLiteral(" LEFT JOIN (") + StaffInfoSql() + QStringLiteral(") AS info ON 1=1");
+        params << recordId;
+    }
+    sql += QStringLiteral(" LEFT JOIN `period` ON 1=1 ORDER BY period.DisplayOrder, period.PeriodID");
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, params)) return false;
+    DrawingFrame read;
+    read.Periods.reserve(size_t(rows.RowCount()));
+    read.AllPeriodIds.reserve(size_t(rows.RowCount()));
+    if (!rows.AfterLastRow()) {
+        read.MissingPersons = rows.Column(QStringLiteral("FrameMissing")).IntegerValue();
+        if (info == FrameInfo::Bunk) {
+            read.BunkName = ToUTF8(rows.Column(QStringLiteral("FrameBunkName")).StringValue());
+            read.BunkStaff = rows.Column(QStringLiteral("FrameBunkStaff")).StringValue();
+        } else if (info == FrameInfo::Staff && !rows.Column(QStringLiteral("StaffID")).IsNull()) {
+            read.StaffInfo = StaffInfoText(rows);
+        }
+    }
+    const int cPeriod = rows.ColumnIndex(QStringLiteral("FramePeriodID"));
+    const int cName = rows.ColumnIndex(QStringLiteral("FramePeriodName"));
+    const int cType = rows.ColumnIndex(QStringLiteral("FramePeriodType"));
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        if (rows.Column(cPeriod).IsNull()) continue;
+        const PeriodRow period{rows.Column(cPeriod).IntegerValue(), rows.Column(cName).StringValue(),
+                               rows.Column(cType).IntegerValue()};
+        read.AllPeriodIds.push_back(period.PeriodID);
+        if (withMeals || period.PeriodType == 1) read.Periods.push_back(period);
+    }
+    rows.Close();
+    frame = std::move(read);
     return true;
 }
 

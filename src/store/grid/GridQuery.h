@@ -66,6 +66,23 @@ struct PeriodRow {
 // failure (periods is then untouched).
 bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods);
 
+// What a drawing reads before its events, in one statement: the shown periods
+// (as ShownPeriods), every period's ID in display order for the schedule check,
+// the number of unresolved missing-person reports and the texts of the
+// information box.
+enum class FrameInfo { None, Bunk, Staff };
+struct DrawingFrame {
+    std::vector<PeriodRow> Periods;
+    std::vector<qint64> AllPeriodIds;
+    qint64 MissingPersons = 0;
+    QString BunkName;       // FrameInfo::Bunk: as Events::GetBunkName
+    QString BunkStaff;      // FrameInfo::Bunk: as People::BunkStaffNames
+    QString StaffInfo;      // FrameInfo::Staff: as StaffInfo (empty for a person gone)
+};
+// False after a reported failure (frame is then untouched). recordId is the
+// bunk or staff member of the information texts.
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFrame& frame);
+
 // The cells the walk writes. The group table is touched only while groups show.
 struct CellRefs {
     CellTable<qint64>& Events;

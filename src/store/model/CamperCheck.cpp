@@ -1,6 +1,6 @@
 // The schedule check of a camper: sign-up periods of the camper's bunk without a
 // ticket of the camper, activities held too often in a day, and travel rules.
-// Each step is one query, whatever the number of lines it gives.
+// All its steps are read in one statement, whatever the number of lines.
 
 #include "model/Quality.h"
 
@@ -17,32 +17,42 @@ using QualityDetail::Id;
 
 namespace {
 
-// The visible sign-up events of the camper's bunk in the range for which the
-// camper holds no ticket on a visible event of the same day and period, each
-// with the columns of its description.
-const QString& UnscheduledQuery()
+// The check reads in one statement, each row with its Part: 0 the camper's own
+// row (first; none for a camper gone), 1 the unscheduled sign-up events, 2 the
+// activities per day, 3 the enabled travel rules. The parts share one column
+// list; a row leaves NULL what is not its own.
+const QString& CamperCheckQuery()
 {
-    static const QString sql =
-        QStringLiteral("SELECT DISTINCT event.EventID, event.DayOfCamp, period.DisplayOrder") +
-        QualityDetail::DescriptionColumns() +
-        QStringLiteral("(((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN staff ON "
-                       "staff.BunkID=btkt.BunkID) INNER JOIN etype ON event.ETypeID=etype.ETypeID) LEFT JOIN period ON "
-                       "event.PeriodID=period.PeriodID") +
+    static const QString sql = QStringLiteral(
+        "SELECT 0 AS Part, NULL AS EventID, NULL AS DayOfCamp, NULL AS DisplayOrder, NULL AS Custom, "
+        "NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, NULL AS MinDay, "
+        "NULL AS ScheduledActName, NULL AS `Week`, NULL AS `Day`, NULL AS MaxPerDayCamper, NULL AS Cnt, "
+        "NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff WHERE StaffID=?"
+        // The visible sign-up events of the camper's bunk in the range for which
+        // the camper holds no ticket on a visible event of the same day and
+        // period, each with the columns of its description.
+        "\nUNION ALL SELECT DISTINCT 1, event.EventID, event.DayOfCamp, period.DisplayOrder, event.Custom, "
+        "descact.`Name`, descetype.`Name`, descactloc.`Name`, descperiod.`Name`, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL, NULL, NULL, NULL FROM (((("
+        "(((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN staff ON "
+        "staff.BunkID=btkt.BunkID) INNER JOIN etype ON event.ETypeID=etype.ETypeID) LEFT JOIN period ON "
+        "event.PeriodID=period.PeriodID") +
         QualityDetail::DescriptionJoins() +
-        QStringLiteral("WHERE staff.StaffID=? AND event.HiddenEvent=0 AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND "
-                       "event.DayOfCamp<=? AND event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE "
-                       "CamperStaffID=? AND DayOfCamp>=? AND DayOfCamp<=?) "
-                       "ORDER BY event.DayOfCamp, period.DisplayOrder, event.EventID");
+        QStringLiteral(
+            "WHERE staff.StaffID=? AND event.HiddenEvent=0 AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND "
+            "event.DayOfCamp<=? AND event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE "
+            "CamperStaffID=? AND DayOfCamp>=? AND DayOfCamp<=?)"
+            // The camper's scheduled activities per day, each event counted once.
+            // Of two activities of one name the group carries the smaller limit.
+            "\nUNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, MIN(DayOfCamp), ScheduledActName, "
+            "Week, Day, MIN(act.MaxPerDayCamper), COUNT(DISTINCT ScheduledEventID), NULL, NULL, NULL, NULL "
+            "FROM camperscheduledevents INNER JOIN act ON camperscheduledevents.ScheduledActID=act.ActID WHERE "
+            "CamperStaffID=? AND DayOfCamp>=? AND DayOfCamp<=? GROUP BY CamperStaffID, Week, Day, ScheduledActName"
+            "\nUNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE `Enabled`<>0"
+            "\nORDER BY Part, DayOfCamp, DisplayOrder, EventID, MinDay, ScheduledActName, TravelID");
     return sql;
 }
-
-// The camper's scheduled activities per day, each event counted once. Of two
-// activities of one name the group carries the smaller limit.
-const QString kPerDay = QStringLiteral(
-    "SELECT CamperStaffID, MIN(ScheduledActID) AS ScheduledActID, Week, Day, MIN(act.MaxPerDayCamper) AS "
-    "MaxPerDayCamper, ScheduledActName, COUNT(DISTINCT ScheduledEventID) AS Cnt FROM camperscheduledevents INNER "
-    "JOIN act ON camperscheduledevents.ScheduledActID=act.ActID WHERE CamperStaffID=? AND DayOfCamp>=? AND "
-    "DayOfCamp<=? GROUP BY CamperStaffID, Week, Day, ScheduledActName ORDER BY MIN(DayOfCamp), ScheduledActName");
 
 }  // namespace
 
@@ -52,38 +62,35 @@ qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastD
     bool warning = false;
     bool error = false;
 
-    Data::RowSet camper;
-    if (!Data::SQLSelect(camper, QStringLiteral("SELECT StaffID FROM staff WHERE StaffID=?"), {Id(camperStaffId)}) ||
-        camper.AfterLastRow())
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, CamperCheckQuery(),
+                         {Id(camperStaffId), Id(camperStaffId), Id(firstDay), Id(lastDay), Id(camperStaffId),
+                          Id(firstDay), Id(lastDay), Id(camperStaffId), Id(firstDay), Id(lastDay)}) ||
+        rows.AfterLastRow() || rows.Column(QStringLiteral("Part")).IntegerValue() != 0)
         return kQualityError;
-    camper.Close();
-
-    Data::RowSet unscheduled;
-    if (!Data::SQLSelect(unscheduled, UnscheduledQuery(),
-                         {Id(camperStaffId), Id(firstDay), Id(lastDay), Id(camperStaffId), Id(firstDay), Id(lastDay)}))
-        return kQualityError;
-    for (; !unscheduled.AfterLastRow(); unscheduled.MoveNext()) {
-        CheckMessage += QStringLiteral("Unscheduled ") + QualityDetail::ShortDescription(unscheduled) + PlatformLineEnd();
-        warning = true;
+    const int part = rows.ColumnIndex(QStringLiteral("Part"));
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 partNo = rows.Column(part).IntegerValue();
+        if (partNo == 1) {
+            CheckMessage += QStringLiteral("Unscheduled ") + QualityDetail::ShortDescription(rows) + PlatformLineEnd();
+            warning = true;
+        } else if (partNo == 2) {
+            const qint64 limit = rows.Column(QStringLiteral("MaxPerDayCamper")).IntegerValue();
+            const qint64 count = rows.Column(QStringLiteral("Cnt")).IntegerValue();
+            if (count <= limit) continue;
+            CheckMessage += QStringLiteral("Too many ") + rows.Column(QStringLiteral("ScheduledActName")).StringValue() +
+                            QStringLiteral("  (") + QString::number(count) + QLatin1Char('/') +
+                            QString::number(limit) + QStringLiteral(") ") +
+                            QString::number(rows.Column(QStringLiteral("Week")).IntegerValue()) + QLatin1Char(' ') +
+                            WeekdayName(rows.Column(QStringLiteral("Day")).IntegerValue(), 1) + PlatformLineEnd();
+            error = true;
+        }
     }
-    unscheduled.Close();
+    const std::vector<QualityDetail::StoredTravelRule> rules =
+        QualityDetail::TravelRulesOf(rows, QStringLiteral("Part"), 3);
+    rows.Close();
 
-    Data::RowSet perDay;
-    if (!Data::SQLSelect(perDay, kPerDay, {Id(camperStaffId), Id(firstDay), Id(lastDay)})) return kQualityError;
-    for (; !perDay.AfterLastRow(); perDay.MoveNext()) {
-        const qint64 limit = perDay.Column(QStringLiteral("MaxPerDayCamper")).IntegerValue();
-        const qint64 count = perDay.Column(QStringLiteral("Cnt")).IntegerValue();
-        if (count <= limit) continue;
-        CheckMessage += QStringLiteral("Too many ") + perDay.Column(QStringLiteral("ScheduledActName")).StringValue() +
-                        QStringLiteral("  (") + QString::number(count) + QLatin1Char('/') + QString::number(limit) +
-                        QStringLiteral(") ") + QString::number(perDay.Column(QStringLiteral("Week")).IntegerValue()) +
-                        QLatin1Char(' ') + WeekdayName(perDay.Column(QStringLiteral("Day")).IntegerValue(), 1) +
-                        PlatformLineEnd();
-        error = true;
-    }
-    perDay.Close();
-
-    const QString travel = CheckTravel(ItemType::Camper, camperStaffId, firstDay, lastDay);
+    const QString travel = QualityDetail::CheckTravelRules(rules, ItemType::Camper, camperStaffId, firstDay, lastDay);
     if (!travel.isEmpty()) {
         CheckMessage += travel;
         return kQualityError;

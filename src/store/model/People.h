@@ -140,6 +140,8 @@ qint64 ReportMissingPerson(qint64 eventId, qint64 staffId, bool extra);
 // Shows the missing-persons window when forced or when unresolved reports exist,
 // unless it is shown already.
 void ShowMissingPersons(bool force);
+// The same with the number of unresolved reports counted already (no query).
+void ShowMissingPersonsCounted(qint64 unresolved);
 // The window is shown; its close clears it.
 extern bool MissingPersonsShown;
 // What ShowMissingPersons calls to show the window (the missing-persons window

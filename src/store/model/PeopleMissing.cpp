@@ -60,4 +60,10 @@ void ShowMissingPersons(bool force)
     if (unresolved) ShowWindow();
 }
 
+void ShowMissingPersonsCounted(qint64 unresolved)
+{
+    if (MissingPersonsShown) return;
+    if (unresolved > 0) ShowWindow();
+}
+
 }  // namespace People

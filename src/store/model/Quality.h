@@ -80,6 +80,8 @@ public:
 
     // Reads the periods in display order. False after a failed query.
     bool LoadPeriods();
+    // Takes periods already read (every PeriodID in display order).
+    void SetPeriods(const std::vector<qint64>& periodIds);
     // Empty cells for the days first .. last (none when first > last).
     void Reset(qint64 firstDay, qint64 lastDay);
     // Places the rows of a layered query ordered by Layer (columns Layer, EventID,
@@ -126,6 +128,11 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay);
 // camper is not scheduled in (warning), activities held more often in a day than
 // allowed, and the travel rules.
 qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastDay);
+
+// The bunk and staff checks on periods a caller has read already (every
+// PeriodID in display order, ties by PeriodID), e.g. the grid's drawing.
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds);
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds);
 
 // Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
 // ItemType::Camper) over first .. last against the enabled travel rules. Empty

@@ -45,6 +45,12 @@ bool QualityGrid::LoadPeriods()
     return true;
 }
 
+void QualityGrid::SetPeriods(const std::vector<qint64>& periodIds)
+{
+    periodIds_.assign(1, 0);
+    periodIds_.insert(periodIds_.end(), periodIds.begin(), periodIds.end());
+}
+
 qint64 QualityGrid::PositionOf(qint64 periodId) const
 {
     for (size_t i = 1; i < periodIds_.size(); ++i)
@@ -167,20 +173,37 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
     }
 }
 
-// The columns and joins every layer of the bunk query shares.
+// The schedule checks read in one statement each, every row with a Layer:
+// 0 the subject's own row (first; none when the subject is gone), 1 its own
+// events, 2 those of the default staff member of its unit, 3 those of the
+// camp's default staff member, (bunk) 11 and 12 the events of its location and
+// crowding lines, 20 the enabled travel rules. The layers share one column list;
+// a row leaves NULL what is not its own.
+
+// The columns of the event layers: the event's, then NULLs for the subject's
+// and the lines' and the rules' columns.
 const QString kBunkColumns = QStringLiteral(
     ", event.EventID, event.GenderCamper, event.DayOfCamp, event.PeriodID, event.ActID, actloc.LocID, loc.AreaID, "
-    "act.MaxPerDayBunk, act.ConsecutiveBunk FROM (((event INNER JOIN ");
+    "act.MaxPerDayBunk, act.ConsecutiveBunk, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+    "FROM (((event INNER JOIN ");
 const QString kBunkJoins = QStringLiteral(
     ") LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
     "LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND "
     "event.DayOfCamp<=? AND ");
 
+// The travel rules' layer, after the given number of NULLs.
+QString TravelLayer(int nulls)
+{
+    return QStringLiteral("\nUNION ALL SELECT 20") + QStringLiteral(", NULL").repeated(nulls) +
+           QStringLiteral(", TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE `Enabled`<>0");
+}
+
 // Layer 1 the bunk's own events, layer 2 those of its unit's default staff
 // member, layer 3 those of the camp's default staff member.
-const QString kBunkLayers =
-    QStringLiteral("SELECT 1 AS Layer") + kBunkColumns + QStringLiteral("btkt ON event.EventID = btkt.EventID") +
-    kBunkJoins + QStringLiteral("btkt.BunkID=?\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
+const QString kBunkEventLayers =
+    QStringLiteral("\nUNION ALL SELECT 1 AS Layer") + kBunkColumns +
+    QStringLiteral("btkt ON event.EventID = btkt.EventID") + kBunkJoins +
+    QStringLiteral("btkt.BunkID=?\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
     QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
@@ -188,20 +211,28 @@ const QString kBunkLayers =
     kBunkColumns + QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)\nORDER BY Layer, EventID");
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)");
 
 const QString kStaffColumns = QStringLiteral(
     ", event.EventID, event.DayOfCamp, event.PeriodID, event.ActID, event.GenderStaff, actloc.LocID, loc.AreaID, "
-    "act.CountAsSched, act.MaxPerDayStaff FROM (((event INNER JOIN stkt ON event.EventID = stkt.EventID) "
+    "act.CountAsSched, act.MaxPerDayStaff, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+    "FROM (((event INNER JOIN stkt ON event.EventID = stkt.EventID) "
     "LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
     "LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND "
     "event.DayOfCamp<=? AND ");
 
-// Layer 1 the person's own events, layer 2 those of the default staff member of
-// the person's unit, layer 3 those of the camp's default staff member. Only the
+// Layer 0 is the person's row with the camp's number of free periods; layer 1
+// the person's own events, layer 2 those of the default staff member of the
+// person's unit, layer 3 those of the camp's default staff member. Only the
 // ticket table is joined, so that no other row can repeat an event.
 const QString kStaffLayers =
-    QStringLiteral("SELECT 1 AS Layer") + kStaffColumns +
+    QStringLiteral(
+        "SELECT 0 AS Layer, NULL AS EventID, NULL AS DayOfCamp, NULL AS PeriodID, NULL AS ActID, "
+        "NULL AS GenderStaff, NULL AS LocID, NULL AS AreaID, NULL AS CountAsSched, NULL AS MaxPerDayStaff, "
+        "staff.Gender AS PersonGender, staff.AllowHoles, staff.StartDate, staff.EndDate, "
+        "(SELECT ParamValue FROM db WHERE ParamName=? ORDER BY ID LIMIT 1) AS FreePeriods, NULL AS TravelID, "
+        "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff "
+        "WHERE staff.StaffID=?\nUNION ALL SELECT 1 AS Layer") + kStaffColumns +
     QStringLiteral("stkt.StaffID=?\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
@@ -209,7 +240,8 @@ const QString kStaffLayers =
     kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)\nORDER BY Layer, EventID");
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") + TravelLayer(14) +
+    QStringLiteral("\nORDER BY Layer, EventID, TravelID");
 
 // The columns that a short event description is made of (EventDescription at
 // level 1 with the date), so that the lines naming events need no query each.
@@ -238,58 +270,81 @@ namespace {
 
 using QualityDetail::ShortDescription;
 
-// The bunk's visible events at a location that takes one event at a time, when
-// more than one visible event that needs staff holds that location in the same
-// week, day and period. The same as joining the views overloadedlocations and
-// locationevents, but it looks only at the bunk's events of the range instead of
-// grouping every event of the season.
+// The description columns of a lines layer, then NULLs for the rules' columns.
+const QString kLineColumns = QStringLiteral(
+    ", event.Custom, descact.`Name`, descetype.`Name`, descactloc.`Name`, descperiod.`Name`, NULL, NULL, NULL, NULL "
+    "FROM ((((");
+
+// Layer 11: the bunk's visible events at a location that takes one event at a
+// time, when more than one visible event that needs staff holds that location
+// in the same week, day and period. The same as joining the views
+// overloadedlocations and locationevents, but it looks only at the bunk's events
+// of the range instead of grouping every event of the season.
 const QString kSharedLocations = QStringLiteral(
-    "SELECT DISTINCT event.EventID, event.DayOfCamp") + kDescriptionColumns + QStringLiteral(
+    "\nUNION ALL SELECT DISTINCT 11, event.EventID, NULL, event.DayOfCamp, NULL, NULL, NULL, NULL, NULL, NULL") +
+    kLineColumns + QStringLiteral(
     "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID "
     "INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN loc ON actloc.LocID=loc.LocID") +
     kDescriptionJoins + QStringLiteral("WHERE "
     "btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND loc.MultipleEvents=0 "
     "AND (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS otherloc ON other.ActLocID=otherloc.ActLocID) "
     "INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE otherloc.LocID=loc.LocID AND other.Week=event.Week AND "
-    "other.Day=event.Day AND other.PeriodID=event.PeriodID AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1 "
-    "ORDER BY event.DayOfCamp, event.EventID");
+    "other.Day=event.Day AND other.PeriodID=event.PeriodID AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1");
 
-// The bunk's events (hidden ones too) that hold more bunks than their activity
-// allows; a bunk with two tickets on one event is one bunk.
+// Layer 12: the bunk's events (hidden ones too) that hold more bunks than their
+// activity allows; a bunk with two tickets on one event is one bunk.
 const QString kTooManyBunks = QStringLiteral(
-    "SELECT DISTINCT event.EventID, event.DayOfCamp") + kDescriptionColumns + QStringLiteral(
+    "\nUNION ALL SELECT DISTINCT 12, event.EventID, NULL, event.DayOfCamp, NULL, NULL, NULL, NULL, NULL, NULL") +
+    kLineColumns + QStringLiteral(
     "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID INNER JOIN act ON act.ActID=event.ActID") +
     kDescriptionJoins + QStringLiteral("WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
-    "(SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE other.EventID=event.EventID)>act.MaxBunks ORDER BY "
-    "event.DayOfCamp, event.EventID");
+    "(SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE other.EventID=event.EventID)>act.MaxBunks");
+
+// The whole bunk statement. Within a layer rows come by day and event, which
+// keeps the first event of a cell the one of the lowest EventID.
+const QString kBunkLayers =
+    QStringLiteral(
+        "SELECT 0 AS Layer, NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
+        "NULL AS ActID, NULL AS LocID, NULL AS AreaID, NULL AS MaxPerDayBunk, NULL AS ConsecutiveBunk, "
+        "NULL AS Custom, NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, "
+        "NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
+    kBunkEventLayers + kSharedLocations + kTooManyBunks + TravelLayer(14) +
+    QStringLiteral("\nORDER BY Layer, DayOfCamp, EventID, TravelID");
 
 }  // namespace
 
 // ---- Bunk -------------------------------------------------------------------------
 
-qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
+namespace {
+
+// A layered read whose first row is the subject's own (layer 0): false when
+// the statement failed or the subject is gone.
+bool SubjectRead(const Data::RowSet& rows)
+{
+    return !rows.AfterLastRow() && rows.Column(QStringLiteral("Layer")).IntegerValue() == 0;
+}
+
+qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
 
     QualityGrid grid;
-    if (!grid.LoadPeriods()) return kQualityError;
+    if (periodIds)
+        grid.SetPeriods(*periodIds);
+    else if (!grid.LoadPeriods())
+        return kQualityError;
     grid.Reset(first, last);
     CheckMessage.clear();
 
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Gender FROM bunk WHERE BunkID=?"), {Id(bunkId)}) ||
-        rows.AfterLastRow())
-        return kQualityError;
-    const quint8 bunkGender = static_cast<quint8>(rows.Column(0).IntegerValue() & 0xFF);
-    rows.Close();
-
     Data::RowSet events;
     if (!Data::SQLSelect(events, kBunkLayers,
-                         {Id(first), Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last)}))
+                         {Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first),
+                          Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last)}) ||
+        !SubjectRead(events))
         return kQualityError;
+    const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
     grid.Fill(events, QualityGrid::Kind::Bunk);
-    events.Close();
 
     bool noEvent = false, several = false, gender = false, tooMany = false, consecutive = false;
     const qint64 periods = grid.PeriodCount();
@@ -313,7 +368,8 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     CheckPerDayLimits(grid, true, tooMany, consecutive);
 
     bool travel = false;
-    const QString travelText = CheckTravel(ItemType::Bunk, bunkId, first, last);
+    const QString travelText =
+        QualityDetail::CheckTravelRules(QualityDetail::TravelRulesOf(events, QStringLiteral("Layer"), 20), ItemType::Bunk, bunkId, first, last);
     if (!travelText.isEmpty()) {
         // A failure text has no line end of its own; the lines of the later steps
         // must not run on from it.
@@ -323,59 +379,69 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
     }
 
     bool sharedLocation = false;
-    Data::RowSet shared;
-    if (!Data::SQLSelect(shared, kSharedLocations, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
-    for (; !shared.AfterLastRow(); shared.MoveNext()) {
-        sharedLocation = true;
-        AddLine(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(shared));
-    }
-    shared.Close();
-
     bool tooManyBunks = false;
-    Data::RowSet crowded;
-    if (!Data::SQLSelect(crowded, kTooManyBunks, {Id(bunkId), Id(first), Id(last)})) return kQualityError;
-    for (; !crowded.AfterLastRow(); crowded.MoveNext()) {
-        tooManyBunks = true;
-        AddLine(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(crowded));
+    const int layer = events.ColumnIndex(QStringLiteral("Layer"));
+    for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
+        const qint64 layerNo = events.Column(layer).IntegerValue();
+        if (layerNo == 11) {
+            sharedLocation = true;
+            AddLine(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(events));
+        } else if (layerNo == 12) {
+            tooManyBunks = true;
+            AddLine(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(events));
+        }
     }
-    crowded.Close();
+    events.Close();
 
     if (several || tooMany || consecutive || gender || travel || sharedLocation || tooManyBunks) return kQualityError;
     return noEvent ? kQualityWarning : kQualityGood;
 }
 
+}  // namespace
+
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
+{
+    return BunkQuality(bunkId, firstDay, lastDay, nullptr);
+}
+
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds)
+{
+    return BunkQuality(bunkId, firstDay, lastDay, &periodIds);
+}
+
 // ---- Staff --------------------------------------------------------------------------
 
-qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
+namespace {
+
+qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
 
     QualityGrid grid;
-    if (!grid.LoadPeriods()) return kQualityError;
+    if (periodIds)
+        grid.SetPeriods(*periodIds);
+    else if (!grid.LoadPeriods())
+        return kQualityError;
     grid.Reset(first, last);
     CheckMessage.clear();
 
-    const qint64 freePeriods = Data::LeadingInteger(Data::GetDBParam(QStringLiteral("FreePeriods"), QString()));
-
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT Gender, AllowHoles, StartDate, EndDate FROM staff WHERE StaffID=?"),
-                         {Id(staffId)}) ||
-        rows.AfterLastRow())
-        return kQualityError;
-    const quint8 personGender = static_cast<quint8>(rows.Column(QStringLiteral("Gender")).IntegerValue() & 0xFF);
-    const bool allowHoles = rows.Column(QStringLiteral("AllowHoles")).BooleanValue();
-    // An empty date sets no limit.
-    const QDate arrival = rows.Column(QStringLiteral("StartDate")).DateTimeValue().date();
-    const QDate departure = rows.Column(QStringLiteral("EndDate")).DateTimeValue().date();
-    rows.Close();
-
     Data::RowSet events;
     if (!Data::SQLSelect(events, kStaffLayers,
-                         {Id(first), Id(last), Id(staffId), Id(first), Id(last), Id(staffId), Id(first), Id(last)}))
+                         {QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId), Id(first),
+                          Id(last), Id(staffId), Id(first), Id(last)}) ||
+        !SubjectRead(events))
         return kQualityError;
+    const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
+    const quint8 personGender =
+        static_cast<quint8>(events.Column(QStringLiteral("PersonGender")).IntegerValue() & 0xFF);
+    const bool allowHoles = events.Column(QStringLiteral("AllowHoles")).BooleanValue();
+    // An empty date sets no limit.
+    const QDate arrival = events.Column(QStringLiteral("StartDate")).DateTimeValue().date();
+    const QDate departure = events.Column(QStringLiteral("EndDate")).DateTimeValue().date();
     grid.Fill(events, QualityGrid::Kind::Staff);
+    const std::vector<QualityDetail::StoredTravelRule> rules =
+        QualityDetail::TravelRulesOf(events, QStringLiteral("Layer"), 20);
     events.Close();
 
     bool noEvent = false, several = false, dates = false, gender = false, tooFewFree = false, tooMany = false;
@@ -424,7 +490,7 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
     bool consecutive = false;  // not a rule of the staff check
     CheckPerDayLimits(grid, false, tooMany, consecutive);
 
-    const QString travelText = CheckTravel(ItemType::Staff, staffId, first, last);
+    const QString travelText = QualityDetail::CheckTravelRules(rules, ItemType::Staff, staffId, first, last);
     if (!travelText.isEmpty()) {
         CheckMessage += travelText;
         return kQualityError;
@@ -432,6 +498,18 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
 
     if (several || dates || gender || tooFewFree || tooMany) return kQualityError;
     return noEvent ? kQualityWarning : kQualityGood;
+}
+
+}  // namespace
+
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
+{
+    return StaffQuality(staffId, firstDay, lastDay, nullptr);
+}
+
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds)
+{
+    return StaffQuality(staffId, firstDay, lastDay, &periodIds);
 }
 
 }  // namespace Events

@@ -175,28 +175,58 @@ QVariantList FillParams(bool bunk, qint64 id, qint64 firstDay, qint64 lastDay)
 
 }  // namespace
 
+QString QualityDetail::EnabledTravelRulesSql()
+{
+    return QStringLiteral("SELECT TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE `Enabled`<>0 ORDER BY TravelID");
+}
+
+std::vector<QualityDetail::StoredTravelRule> QualityDetail::TravelRulesOf(Data::RowSet& rows, const QString& part,
+                                                                         qint64 value)
+{
+    std::vector<StoredTravelRule> rules;
+    const int column = rows.ColumnIndex(part);
+    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {
+        if (rows.Column(column).IntegerValue() != value) continue;
+        rules.push_back({rows.Column(QStringLiteral("TravelID")).IntegerValue(),
+                         rows.Column(QStringLiteral("TravelName")).StringValue(),
+                         rows.Column(QStringLiteral("PeriodIDs")).StringValue(),
+                         rows.Column(QStringLiteral("AreaIDs")).StringValue()});
+    }
+    return rules;
+}
+
 QString CheckTravel(qint64 itemType, qint64 recordId, qint64 firstDay, qint64 lastDay)
 {
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE "
-                                              "`Enabled`<>0 ORDER BY TravelID")))
-        return kFailure;
+    if (!Data::SQLSelect(rows, QualityDetail::EnabledTravelRulesSql())) return kFailure;
+    std::vector<QualityDetail::StoredTravelRule> rules;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        rules.push_back({rows.Column(QStringLiteral("TravelID")).IntegerValue(),
+                         rows.Column(QStringLiteral("Name")).StringValue(),
+                         rows.Column(QStringLiteral("PeriodIDs")).StringValue(),
+                         rows.Column(QStringLiteral("AreaIDs")).StringValue()});
+    rows.Close();
+    return QualityDetail::CheckTravelRules(rules, itemType, recordId, firstDay, lastDay);
+}
+
+QString QualityDetail::CheckTravelRules(const std::vector<StoredTravelRule>& rules, qint64 itemType,
+                                        qint64 recordId, qint64 firstDay, qint64 lastDay)
+{
     std::vector<TravelRule> listed;
     std::vector<TravelRule> anyPeriods;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const QString name = rows.Column(QStringLiteral("Name")).StringValue();
-        const QString periodText = rows.Column(QStringLiteral("PeriodIDs")).StringValue();
-        const QString areaText = rows.Column(QStringLiteral("AreaIDs")).StringValue();
+    for (const StoredTravelRule& stored : rules) {
+        const QString& name = stored.Name;
+        const QString& periodText = stored.PeriodIDs;
+        const QString& areaText = stored.AreaIDs;
         const bool any = periodText.trimmed() == QStringLiteral("*");
         const std::optional<QList<qint64>> periods = any ? QList<qint64>() : ParseIdList(periodText);
         const std::optional<QList<qint64>> areas = ParseIdList(areaText);
         if (!periods || !areas) {
-            ReportBrokenRule(rows.Column(QStringLiteral("TravelID")).IntegerValue(), name, periodText, areaText);
+            ReportBrokenRule(stored.TravelID, name, periodText, areaText);
             continue;
         }
         (any ? anyPeriods : listed).push_back(TravelRule{name, *periods, *areas});
     }
-    rows.Close();
     if (listed.empty() && anyPeriods.empty()) return QString();
     if (itemType != ItemType::Staff && itemType != ItemType::Camper && itemType != ItemType::Bunk) return kInvalidCall;
     const bool bunk = itemType == ItemType::Bunk;

@@ -508,6 +508,12 @@ public:
     // PeriodType of the period of each grid row (2 a meal period), with one
     // trailing 0; written by the drawing together with GridRowToPerID.
     std::vector<qint64> RowPeriodType;
+    // Read by the drawing for its finish (which takes them once, and reads its
+    // own when the drawing did not): every period's ID in display order (the
+    // schedule check's rows) and the unresolved missing-person reports.
+    bool gridFrameRead_ = false;
+    std::vector<qint64> gridAllPeriodIds_;
+    qint64 gridMissingPersons_ = 0;
     // Paints the cells of the shown days (GridCol1Day .. GridLastColDay) from
     // the cell tables and the event maps above: meal and search backgrounds,
     // the several-events marker, the half discs of chained events, group

@@ -121,18 +121,27 @@ void frmMain::DrawGrid(QPainter& g)
     const WaitCursor waiting;
     imgSmile->SetBackdrop(QPixmap());
 
-    // ---- the information text
+    // ---- what the drawing reads before its events: the periods, the texts of
+    // the information box and what the finish needs
     const QString eol = Events::PlatformLineEnd();
     const bool staffShown = radCamper[0] && radCamper[0]->isChecked();
+    const GridQuery::FrameInfo frameInfo = GridItemType == ItemType::Bunk                ? GridQuery::FrameInfo::Bunk
+                                           : GridItemType == ItemType::Staff && staffShown ? GridQuery::FrameInfo::Staff
+                                                                                           : GridQuery::FrameInfo::None;
+    GridQuery::DrawingFrame frame;
+    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, frame)) return;
+    const std::vector<GridQuery::PeriodRow>& periods = frame.Periods;
+    gridAllPeriodIds_ = std::move(frame.AllPeriodIds);
+    gridMissingPersons_ = frame.MissingPersons;
+    gridFrameRead_ = true;
+
+    // ---- the information text
     if (GridItemType == ItemType::Bunk) {
-        txtInfo->setPlainText(Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(GridRecordID) + eol +
-                              People::BunkStaffNames(GridRecordID));
+        txtInfo->setPlainText(Data::BunkWord + QLatin1Char(' ') + frame.BunkName + eol + frame.BunkStaff);
     } else if (GridItemType == ItemType::Staff) {
         if (staffShown) {
             // A person deleted meanwhile has no text.
-            const std::optional<QString> info = GridQuery::StaffInfo(GridRecordID);
-            if (!info) return;
-            txtInfo->setPlainText(*info);
+            txtInfo->setPlainText(frame.StaffInfo);
         } else {
             txtInfo->clear();
         }
@@ -158,8 +167,6 @@ void frmMain::DrawGrid(QPainter& g)
     const qint64 rightEdge = columnWidth * N + margin;
 
     // ---- the shown periods (their count is the number of rows read)
-    std::vector<GridQuery::PeriodRow> periods;
-    if (!GridQuery::ShownPeriods(Data::ShowMeals, periods)) return;
     const qint64 P = static_cast<qint64>(periods.size());
 
     // ---- heights: the row height uses the heading height of the last drawing
@@ -271,6 +278,7 @@ void frmMain::DrawGrid(QPainter& g)
     const GridQuery::ReadResult read = GridQuery::FillCells(
         in, periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
         {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+    if (read != GridQuery::ReadResult::Read) gridFrameRead_ = false;  // no finish takes it
     if (read == GridQuery::ReadResult::NoGrid) {
         if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
         return;

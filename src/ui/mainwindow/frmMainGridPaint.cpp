@@ -24,6 +24,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 void frmMain::PaintGridCells(QPainter& g)
 {
@@ -96,14 +97,18 @@ void frmMain::PaintGridCells(QPainter& g)
 
 void frmMain::FinishGrid(QPainter&)
 {
+    const bool frameRead = std::exchange(gridFrameRead_, false);
     Events::CheckMessage.clear();
     qint64 quality = -2;
     if (GridItemType == ItemType::Bunk)
-        quality = Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+        quality = frameRead ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_)
+                            : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff && radCamper[1]->isChecked())
         quality = Events::CamperScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff)
-        quality = Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+        quality = frameRead
+                      ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_)
+                      : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
 
     txtErrorInfo->setPlainText(Events::CheckMessage);
     if (!Events::CheckMessage.isEmpty()) tabEventInfo->setCurrentIndex(1);
@@ -124,7 +129,10 @@ void frmMain::FinishGrid(QPainter&)
     }
     imgSmile->SetBackdrop(face);
 
-    People::ShowMissingPersons(false);
+    if (frameRead)
+        People::ShowMissingPersonsCounted(gridMissingPersons_);
+    else
+        People::ShowMissingPersons(false);
     Globals::SetPointerCursor();
     if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid"));
 }

@@ -352,12 +352,12 @@ TEST_F(ScheduleQualityTest, BunkCheckGoesOnAfterATravelFailureAndStopsAtALaterOn
             (Outcome{-1, {kNoEvent + When(w.Day, w.P[1]), QStringLiteral("Database Error in CheckTravel"), tooMany}}));
     }
     {
-        // The shared-location query fails: the lines so far stay, the bunk count is not run.
+        // The check's statement fails (the shared-location part needs the table):
+        // an error without lines.
         QualityFixture::RenamedTable away(QStringLiteral("etype"));
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error"));
-        EXPECT_EQ(QualityFixture::Result(Events::BunkScheduleQuality(w.Bunk, w.Day, w.Day)),
-                  (Outcome{-1, {kNoEvent + When(w.Day, w.P[1])}}));
+        EXPECT_EQ(QualityFixture::Result(Events::BunkScheduleQuality(w.Bunk, w.Day, w.Day)), (Outcome{-1, {}}));
     }
 }
 
