@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -170,6 +171,8 @@ TEST_P(ActivityWindowRights, TheCommandsFollowTheRightsAndTheDepartment)
     EXPECT_EQ(window->cmdDelete->isEnabled(), c.commands);
     EXPECT_EQ(window->cmdAdd->isEnabled(), c.add);
     EXPECT_EQ(window->cmdAddActLoc->isEnabled(), c.fields && c.update);
+    // The findable box goes with the rainy and hot day boxes beside it.
+    for (QCheckBox* box : {window->chRainyDay, window->chHotDay, window->chFindable}) EXPECT_EQ(box->isEnabled(), c.fields);
     if (c.commands) return;
     // The save refuses by itself what the buttons do not offer.
     window->txtDescription->setText(QStringLiteral("changed"));
@@ -184,6 +187,21 @@ const RightsCase kRights[] = {
     {"OwnDepartment", true, true, 1, true, true, true},
     {"OtherDepartment", true, true, 2, false, false, true},
 };
+
+TEST_F(ActivityWindowTest, TheMedicalAndBankerRightsNarrowTheirOwnFieldsOnly)
+{
+    ScopedPrompter prompter;
+    for (const bool medical : {false, true}) {
+        Data::MedicalPriv = medical;
+        Data::BankerPriv = !medical;
+        frmActivity* window = Open(swim_);
+        window->ShowActivity(paint_);
+        EXPECT_EQ(window->chMedsNeeded->isEnabled(), medical);
+        EXPECT_EQ(window->txtCost->isEnabled(), !medical);
+        EXPECT_TRUE(window->cbxAltSkill->isEnabled());
+        EXPECT_TRUE(window->txtSignupDesc->isEnabled());
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActivityWindowRights, ::testing::ValuesIn(kRights),
                          [](const auto& info) { return std::string(info.param.name); });
