@@ -241,6 +241,30 @@ TEST_F(ActivityWindowTest, LocationNameCommandsMarkTheListAndApplySavesThem)
               QStringLiteral("Beach,Cove,Pier"));
 }
 
+TEST_F(ActivityWindowTest, ARowShowsABlankNameAnUnknownLocationAndNoQualityAsSuch)
+{
+    Make(ItemType::ActLoc, {{QStringLiteral("Name"), QString()},
+                            {QStringLiteral("ActID"), Data::Id(swim_)},
+                            {QStringLiteral("LocID"), Data::Id(lake_ + 100)},
+                            {QStringLiteral("HotDay"), Data::Id(1)},
+                            {QStringLiteral("Findable"), Data::Id(0)}});
+    ScopedPrompter prompter;
+    frmActivity* window = Open(swim_);
+    ASSERT_EQ(Rows(window->lstLocNames).first(), QStringLiteral("(Blank)"));
+    window->lstLocNames->setCurrentRow(1);   // Beach: a known location shows
+    EXPECT_EQ(window->cbxLoc->currentText(), QStringLiteral("Lake"));
+    window->lstLocNames->setCurrentRow(0);
+    EXPECT_EQ(window->txtLocName->text(), QStringLiteral("(Blank)"));
+    EXPECT_EQ(window->cbxLoc->currentIndex(), -1);
+    EXPECT_EQ(window->cbxQuality->currentIndex(), 0);
+    EXPECT_TRUE(window->chHotDay->isChecked());
+    EXPECT_FALSE(window->chFindable->isChecked());
+    EXPECT_TRUE(window->UpdateInfoActLoc->text().contains(QStringLiteral("Ann Editor")));
+    prompter->Expect(QStringLiteral("Select a Location"), 1, kIconStop);
+    window->cmdUpdateActLoc->click();
+    EXPECT_EQ(Rows(window->lstLocNames).first(), QStringLiteral("(Blank)"));
+}
+
 TEST_F(ActivityWindowTest, ARestrictedUsersNewActivityStaysEditableAndDeleteDisablesTheForm)
 {
     Data::UserDeptID = arts_;
