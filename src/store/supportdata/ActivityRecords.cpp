@@ -1,5 +1,6 @@
 #include "supportdata/ActivityRecords.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -381,7 +382,7 @@ bool LocNames::Write(qint64 actId, Data::SaveRefusal& refusal)
             if (!DeleteLocName(row)) return false;
             continue;
         }
-        const qint64 key = SaveLocName(actId, row, Dates[i]);
+        const qint64 key = SaveLocName(actId, row, Dates[i], refusal);
         if (key <= 0) return false;
         newKeys_.emplace_back(i, key);
     }
@@ -407,23 +408,90 @@ void LocNames::Settle()
     limit_ = qsizetype(Rows.size()) + kRoom;
 }
 
-qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime& date)
+QString LocNameChangeText(const StoredLocName& stored, const Lists::ActLocRecord& row, const QString& activityName,
+                          const std::function<QString(qint64)>& locationName)
+{
+    const auto truth = [](bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); };
+    QString text = QStringLiteral("Updated Location Name ") + ShownName(stored.Name) + QStringLiteral(" for ") +
+                   activityName;
+    if (row.LocID != stored.LocID) text += QStringLiteral("; Location: ") + locationName(row.LocID);
+    if (row.LocationQuality != stored.LocationQuality)
+        text += QStringLiteral("; Quality: ") + QString::number(row.LocationQuality);
+    if (row.RainyDay != stored.RainyDay) text += QStringLiteral("; Activity runs on rainy day: ") + truth(row.RainyDay);
+    if (row.HotDay != stored.HotDay) text += QStringLiteral("; Activity runs on hot day: ") + truth(row.HotDay);
+    if (row.Findable != stored.Findable) text += QStringLiteral("; Findable: ") + truth(row.Findable);
+    return text;
+}
+
+namespace {
+
+QString LocationName(qint64 locId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT `Name` FROM loc WHERE LocID=?"), {Id(locId)})) return QString();
+    return rows.AfterLastRow() ? QString() : rows.Column(QStringLiteral("Name")).StringValue();
+}
+
+const QString kGone = QStringLiteral("This Location Name no longer exists.");
+
+}  // namespace
+
+qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime& date, Data::SaveRefusal& refusal)
 {
     if (!Data::UpdatePriv || !Data::ActivityPriv) return 0;
     Data::Transaction transaction;
     if (transaction.Failed()) return 0;
-    qint64 key = row.ActLocID;
-    if (key == 0) key = Data::NewRecord(ItemType::ActLoc);
-    if (key <= 0) return 0;
-    WriteLog(1, ItemType::ActLoc, QStringLiteral("U"), key,
-             QStringLiteral("Updated Location Name ") + ShownName(row.Name));
+    // The activity as just written in this transaction.
+    const QString activity = Events::GetActName(actId);
     if (transaction.Failed()) return 0;
-    if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET LocID=?, `Name`=?, ActID=?, LocationQuality=?, RainyDay=?, "
-                                         "HotDay=?, Findable=?, UpdateBy=?, UpdateDate=? WHERE ActLocID=?"),
-                          {Id(row.LocID), Data::FitToColumn(row.Name, 20), Id(actId), Id(row.LocationQuality),
-                           Id(row.RainyDay ? 1 : 0), Id(row.HotDay ? 1 : 0), Id(row.Findable ? 1 : 0),
-                           Id(row.UpdateBy), date, Id(key)}))
-        return 0;
+    const QString name = Data::FitToColumn(row.Name, 20);
+    StoredLocName stored;
+    qint64 key = row.ActLocID;
+    if (key != 0) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM actloc WHERE ActLocID=?"), {Id(key)})) return 0;
+        if (rows.AfterLastRow()) {
+            refusal.Set(kGone, ShownName(row.Name));
+            return 0;
+        }
+        stored.Name = rows.Column(QStringLiteral("Name")).StringValue();
+        stored.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
+        stored.LocationQuality = rows.Column(QStringLiteral("LocationQuality")).IntegerValue();
+        stored.RainyDay = rows.Column(QStringLiteral("RainyDay")).BooleanValue();
+        stored.HotDay = rows.Column(QStringLiteral("HotDay")).BooleanValue();
+        stored.Findable = rows.Column(QStringLiteral("Findable")).BooleanValue();
+    }
+    const QString text = LocNameChangeText(stored, row, activity, LocationName);
+    if (transaction.Failed()) return 0;
+    const Data::ColumnValues values = {{QStringLiteral("LocID"), Id(row.LocID)},
+                                       {QStringLiteral("Name"), name},
+                                       {QStringLiteral("ActID"), Id(actId)},
+                                       {QStringLiteral("LocationQuality"), Id(row.LocationQuality)},
+                                       {QStringLiteral("RainyDay"), Id(row.RainyDay ? 1 : 0)},
+                                       {QStringLiteral("HotDay"), Id(row.HotDay ? 1 : 0)},
+                                       {QStringLiteral("Findable"), Id(row.Findable ? 1 : 0)}};
+    if (key == 0) {
+        // Inserted whole, so that no row of defaults can stay behind; its
+        // journal row follows at once.
+        key = Batch::InsertRow(ItemType::ActLoc, values);
+        if (key <= 0) return 0;
+        WriteLog(1, ItemType::ActLoc, QStringLiteral("U"), key, text);
+        if (transaction.Failed()) return 0;
+        if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET UpdateBy=?, UpdateDate=? WHERE ActLocID=?"),
+                              {Id(row.UpdateBy), date, Id(key)}))
+            return 0;
+    } else {
+        // The journal holds the row as it was.
+        WriteLog(1, ItemType::ActLoc, QStringLiteral("U"), key, text);
+        if (transaction.Failed()) return 0;
+        if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET LocID=?, `Name`=?, ActID=?, LocationQuality=?, "
+                                             "RainyDay=?, HotDay=?, Findable=?, UpdateBy=?, UpdateDate=? WHERE ActLocID=?"),
+                              {Id(row.LocID), name, Id(actId), Id(row.LocationQuality), Id(row.RainyDay ? 1 : 0),
+                               Id(row.HotDay ? 1 : 0), Id(row.Findable ? 1 : 0), Id(row.UpdateBy), date, Id(key)}))
+            return 0;
+    }
+    Events::ResetNameMemos();
+    WriteLog(2, ItemType::ActLoc, QStringLiteral("U"), key, QString());
     if (!transaction.Commit()) return 0;
     return key;
 }
@@ -433,10 +501,34 @@ bool DeleteLocName(const Lists::ActLocRecord& row)
     if (!Data::UpdatePriv || !Data::ActivityPriv) return false;
     Data::Transaction transaction;
     if (transaction.Failed()) return false;
+    if (row.ActLocID == 0) {
+        transaction.NothingToDo();
+        return true;
+    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActLocID FROM actloc WHERE ActLocID=?"), {Id(row.ActLocID)}))
+        return false;
+    if (rows.AfterLastRow()) {
+        transaction.NothingToDo();
+        return true;
+    }
     WriteLog(11, ItemType::ActLoc, QStringLiteral("D"), row.ActLocID, ShownName(row.Name) + QStringLiteral(" Deleted"));
     if (transaction.Failed()) return false;
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM actloc WHERE ActLocID=?"), {Id(row.ActLocID)})) return false;
+    Events::ResetNameMemos();
     return transaction.Commit();
+}
+
+Enabling EditorEnabling(bool mayEdit, bool loaded, qint64 deptId)
+{
+    Enabling enabling;
+    enabling.Fields = mayEdit;
+    enabling.RowCommands = mayEdit && Data::UpdatePriv;
+    enabling.MedsNeeded = mayEdit && Data::MedicalPriv;
+    enabling.Cost = mayEdit && Data::BankerPriv;
+    enabling.Save = mayEdit && loaded && MayChange(deptId);
+    enabling.Add = MayChange(Data::UserDeptID);
+    return enabling;
 }
 
 // ---------------------------------------------------------------- the editor

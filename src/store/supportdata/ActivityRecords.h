@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -73,11 +75,46 @@ private:
     std::vector<std::pair<size_t, qint64>> newKeys_;   // from Write, for Settle
 };
 
-// One location name written outside a save (the window's single-row
-// writes): inserted first when it has no key; journalled. The new key, or 0
-// after a failure (reported).
-qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime& date);
-// Journalled, then removed; true also when the row is gone.
+// Which of the activity editor's controls may be used, from whether the
+// shown activity may be changed (mayEdit), whether one is loaded, its stored
+// department and the user's rights.
+struct Enabling {
+    bool Fields = false;        // the activity's fields and the location-name fields
+    bool RowCommands = false;   // Update, Add, Restore, Delete of a location name
+    bool MedsNeeded = false;
+    bool Cost = false;
+    bool Save = false;          // OK, Apply and Delete: the one rule for this activity
+    bool Add = false;           // the same rule for a new activity of the user's department
+};
+Enabling EditorEnabling(bool mayEdit, bool loaded, qint64 deptId);
+
+// The stored values of a location name that its journal text compares; as
+// constructed, the column defaults of a row not stored yet.
+struct StoredLocName {
+    QString Name = QStringLiteral("[New]");
+    qint64 LocID = 0;
+    qint64 LocationQuality = 0;
+    bool RainyDay = false;
+    bool HotDay = false;
+    bool Findable = true;
+};
+// "Updated Location Name <stored name> for <activity>", then "; <label><new
+// value>" for each compared column that differs (location by its name through
+// locationName, quality, rainy day, hot day, findable). The name itself is not
+// compared: the heading gives the name before the change. An empty name is
+// "(Blank)".
+QString LocNameChangeText(const StoredLocName& stored, const Lists::ActLocRecord& row, const QString& activityName,
+                          const std::function<QString(qint64)>& locationName);
+
+// Writes one location name of the activity, joining the caller's transaction:
+// a row without a key is inserted whole; a stored row is read again, journalled
+// with its change text, then written. Needs the update and activity rights.
+// The row's key, or 0 when nothing was written: a failure (reported), or the
+// stored row gone meanwhile (refusal set).
+qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime& date, Data::SaveRefusal& refusal);
+// Journalled, then removed. A row never stored or gone meanwhile writes
+// nothing and counts as removed. False after a failure (reported) or without
+// the rights.
 bool DeleteLocName(const Lists::ActLocRecord& row);
 
 // The record table of an activity editor with its location names.

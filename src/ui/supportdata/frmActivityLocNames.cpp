@@ -6,6 +6,7 @@
 
 #include "data/Data.h"
 #include "data/Lookups.h"
+#include "data/SaveRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,23 +19,22 @@
 
 void frmActivity::EnableForm(bool enabled)
 {
+    const ActivityRecords::Enabling enabling = ActivityRecords::EditorEnabling(enabled, State.Loaded, deptId_);
     for (QWidget* field : std::initializer_list<QWidget*>{
              txtName, txtNameOnSchedules, txtAbbrev, txtDescription, cbxDept, cbxCategory, lstLocNames, txtLocName,
-             cbxLoc, cbxQuality, chRainyDay, chHotDay, chBunkOnBunk, chBunkOnStaff, chShowRecurring, chStaffOnBunk,
-             chETypeOnBunk, chStaffOnStaff, chSelectWithAll, chSched, chTimeOff, chSpecialTimeOff, chMasterCal,
-             chSpecialMeals, lblAltSkill, cbxAltSkill, txtMaxPerDayBunk, chConsecutive, txtMaxBunks, txtSkillReq,
-             chSameGenderStaff, txtMaxPerDayStaff, txtMinStaff, txtStaffRatio, txtMinSkilledStaff, txtMinAgeCamper,
-             txtMaxPerDayCamper, chPermission, txtMinCampers, txtMaxCampers, txtTargetCampers, chMaxCampersHardLimit,
-             txtPrecedenceCampers, txtMinGenderMixedCampers, txtSignupName, txtSignupDesc})
-        field->setEnabled(enabled);
+             cbxLoc, cbxQuality, chRainyDay, chHotDay, chFindable, chBunkOnBunk, chBunkOnStaff, chShowRecurring,
+             chStaffOnBunk, chETypeOnBunk, chStaffOnStaff, chSelectWithAll, chSched, chTimeOff, chSpecialTimeOff,
+             chMasterCal, chSpecialMeals, lblAltSkill, cbxAltSkill, txtMaxPerDayBunk, chConsecutive, txtMaxBunks,
+             txtSkillReq, chSameGenderStaff, txtMaxPerDayStaff, txtMinStaff, txtStaffRatio, txtMinSkilledStaff,
+             txtMinAgeCamper, txtMaxPerDayCamper, chPermission, txtMinCampers, txtMaxCampers, txtTargetCampers,
+             chMaxCampersHardLimit, txtPrecedenceCampers, txtMinGenderMixedCampers, txtSignupName, txtSignupDesc})
+        field->setEnabled(enabling.Fields);
     for (QPushButton* command : {cmdUpdateActLoc, cmdAddActLoc, cmdRestoreActLoc, cmdDeleteActLoc})
-        command->setEnabled(enabled && Data::UpdatePriv);
-    chMedsNeeded->setEnabled(enabled && Data::MedicalPriv);
-    txtCost->setEnabled(enabled && Data::BankerPriv);
-    // The commands that write follow the same rule as the store's own check.
-    const bool mayChange = enabled && State.Loaded && ActivityRecords::MayChange(deptId_);
-    for (QPushButton* command : {cmdOK, cmdApply, cmdDelete}) command->setEnabled(mayChange);
-    cmdAdd->setEnabled(Data::UpdatePriv && Data::ActivityPriv);
+        command->setEnabled(enabling.RowCommands);
+    chMedsNeeded->setEnabled(enabling.MedsNeeded);
+    txtCost->setEnabled(enabling.Cost);
+    for (QPushButton* command : {cmdOK, cmdApply, cmdDelete}) command->setEnabled(enabling.Save);
+    cmdAdd->setEnabled(enabling.Add);
 }
 
 void frmActivity::UpdateActLocList(qint64 index)
@@ -80,12 +80,12 @@ void frmActivity::SaveActLoc(qint64 index)
     const QDateTime began = QDateTime::currentDateTime();
     const Lists::ActLocRecord& row = LocNames().Rows.at(size_t(index));
     ActLocID = row.ActLocID;
-    const qint64 key = ActivityRecords::SaveLocName(State.Key, row, LocNames().Dates.at(size_t(index)));
-    if (key > 0) {
-        ActLocID = key;
-        Control<QLabel>(QStringLiteral("UpdateInfo"))->setText(UpdatedByText(Data::CurrentUserID, began));
-    }
-    State.Modified = false;
+    Data::SaveRefusal refusal;
+    const qint64 key = ActivityRecords::SaveLocName(State.Key, row, LocNames().Dates.at(size_t(index)), refusal);
+    refusal.Show();
+    if (key <= 0) return;
+    ActLocID = key;
+    Control<QLabel>(QStringLiteral("UpdateInfo"))->setText(UpdatedByText(Data::CurrentUserID, began));
 }
 
 void frmActivity::DeleteActLoc(qint64 index)

@@ -7,6 +7,8 @@
 #include "recordeditor/record_fixture.h"
 
 #include "data/GuardedUpdate.h"
+#include "data/SaveRefusal.h"
+#include "model/EventTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/ActivityRecords.h"
 
@@ -425,5 +427,214 @@ TEST_F(ActivityStore, DeletingRemovesSkillsAndLocationNamesEachJournalledFirst)
     EXPECT_EQ(RecordEditor::Delete(other.Table(), gone, QStringLiteral("Swim")), Outcome::Refused);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM actloc WHERE ActID=?"), {Data::Id(swim_)}), 3);
 }
+
+
+// ---------------------------------------------------------------- writing one location name
+
+struct LocTextCase {
+    const char* name;
+    ActivityRecords::StoredLocName stored;
+    void (*edit)(Lists::ActLocRecord&);
+    const char* text;
+};
+
+void PrintTo(const LocTextCase& c, std::ostream* os) { *os << c.name; }
+
+ActivityRecords::StoredLocName Lake3()
+{
+    ActivityRecords::StoredLocName stored;
+    stored.Name = QStringLiteral("Lake");
+    stored.LocID = 1;
+    stored.LocationQuality = 3;
+    return stored;
+}
+
+class LocNameText : public ::testing::TestWithParam<LocTextCase> {};
+
+TEST_P(LocNameText, NamesTheStoredNameAndWhatDiffers)
+{
+    const LocTextCase& c = GetParam();
+    Lists::ActLocRecord row;
+    row.SetName(c.stored.Name);
+    row.LocID = c.stored.LocID;
+    row.LocationQuality = c.stored.LocationQuality;
+    row.RainyDay = c.stored.RainyDay;
+    row.HotDay = c.stored.HotDay;
+    row.Findable = c.stored.Findable;
+    c.edit(row);
+    const auto locations = [](qint64 locId) { return locId == 2 ? QStringLiteral("Pond") : QStringLiteral("?"); };
+    EXPECT_EQ(ActivityRecords::LocNameChangeText(c.stored, row, QStringLiteral("Canoeing"), locations),
+              QLatin1String(c.text));
+}
+
+const LocTextCase kLocTexts[] = {
+    {"NothingChanged", Lake3(), [](Lists::ActLocRecord&) {}, "Updated Location Name Lake for Canoeing"},
+    {"QualityAndRainyDay", Lake3(),
+     [](Lists::ActLocRecord& r) {
+         r.LocationQuality = 7;
+         r.RainyDay = true;
+     },
+     "Updated Location Name Lake for Canoeing; Quality: 7; Activity runs on rainy day: True"},
+    {"RenameTellsTheOldName", Lake3(), [](Lists::ActLocRecord& r) { r.SetName(QStringLiteral("Upper Lake")); },
+     "Updated Location Name Lake for Canoeing"},
+    {"LocationByName", Lake3(), [](Lists::ActLocRecord& r) { r.LocID = 2; },
+     "Updated Location Name Lake for Canoeing; Location: Pond"},
+    {"HotDayAndFindable", Lake3(),
+     [](Lists::ActLocRecord& r) {
+         r.HotDay = true;
+         r.Findable = false;
+     },
+     "Updated Location Name Lake for Canoeing; Activity runs on hot day: True; Findable: False"},
+    {"BlankStoredName", [] { auto s = Lake3(); s.Name.clear(); return s; }(), [](Lists::ActLocRecord&) {},
+     "Updated Location Name (Blank) for Canoeing"},
+    {"NewRowAgainstTheDefaults", ActivityRecords::StoredLocName{},
+     [](Lists::ActLocRecord& r) {
+         r.SetName(QStringLiteral("Lake"));
+         r.LocID = 2;
+         r.LocationQuality = 5;
+     },
+     "Updated Location Name [New] for Canoeing; Location: Pond; Quality: 5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocNameText, ::testing::ValuesIn(kLocTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActivityStore, WrittenLocationNamesAreJournalledWithTheStoredNameAndTheActivityAsSaved)
+{
+    ActivityEditor editor;
+    RecordEditor::EditorState state = LoadedWith(editor, swim_);
+    const qint64 dock = editor.Names.Rows[2].ActLocID;
+    ASSERT_EQ(Events::GetActLocName(dock, false), QStringLiteral("Dock"));   // the name memo primed
+    const QDateTime when(QDate(2026, 7, 1), QTime(9, 30));
+    editor.Names.Update(2, QStringLiteral("Upper Dock"), lake_, 4, true, false, true, when);
+    const qint64 added = editor.Names.Add(when);
+    editor.Names.Update(added, QStringLiteral("Raft"), lake_, 5, false, false, true, when);
+    Values form = FormOf(editor, swim_);
+    Set(form, QStringLiteral("Name"), FieldValue::OfText(QStringLiteral("Swimming")));
+    ASSERT_EQ(RecordEditor::Save(editor.Table(), state, form).Result, Outcome::Done);
+
+    const std::vector<LogEntry> journal = Journal(ItemType::ActLoc);
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0].Info, QStringLiteral("Updated Location Name Dock for Swimming; Quality: 4; "
+                                              "Activity runs on rainy day: True"));
+    EXPECT_TRUE(journal[0].Image.contains(QStringLiteral("\"Dock\"")));   // the row as it was
+    EXPECT_EQ(journal[1].Info, QStringLiteral("Updated Location Name [New] for Swimming; Location: Lake; Quality: 5"));
+    // The new row inserted whole, with the editor's stamp; no row of defaults anywhere.
+    Data::RowSet raft = Select(QStringLiteral("SELECT ActID, LocID, LocationQuality, Findable, UpdateDate FROM actloc "
+                                              "WHERE Name='Raft'"));
+    ASSERT_FALSE(raft.AfterLastRow());
+    EXPECT_EQ(raft.Column(0).IntegerValue(), swim_);
+    EXPECT_EQ(raft.Column(1).IntegerValue(), lake_);
+    EXPECT_EQ(raft.Column(2).IntegerValue(), 5);
+    EXPECT_EQ(raft.Column(3).IntegerValue(), 1);
+    EXPECT_EQ(raft.Column(4).DateTimeValue(), when);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM actloc WHERE ActID=0 OR Name='[New]'")), 0);
+    // The memo follows the rename.
+    EXPECT_EQ(Events::GetActLocName(dock, false), QStringLiteral("Upper Dock"));
+    EXPECT_FALSE(state.Modified);
+}
+
+TEST_F(ActivityStore, AFailedInsertOfANewLocationNameWritesNothingAndKeepsTheEdits)
+{
+    ActivityEditor editor;
+    RecordEditor::EditorState state = LoadedWith(editor, swim_);
+    editor.Names.Update(0, QStringLiteral("Sandy Beach"), lake_, 2, false, false, true, QDateTime::currentDateTime());
+    editor.Names.Add(QDateTime::currentDateTime());
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_new_actloc BEFORE INSERT ON actloc FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        EXPECT_EQ(RecordEditor::Save(editor.Table(), state, FormOf(editor, swim_)).Result, Outcome::Failed);
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_new_actloc"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM actloc")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM actloc WHERE Name='Sandy Beach'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(editor.Names.Pending());
+    EXPECT_EQ(editor.Names.Rows[3].ActLocID, 0);
+}
+
+TEST_F(ActivityStore, ALocationNameGoneMeanwhileIsNotWrittenAgain)
+{
+    ActivityEditor editor;
+    RecordEditor::EditorState state = LoadedWith(editor, swim_);
+    const qint64 beach = editor.Names.Rows[0].ActLocID;
+    const qint64 cove = editor.Names.Rows[1].ActLocID;
+    editor.Names.Update(0, QStringLiteral("Beach 2"), lake_, 2, false, false, true, QDateTime::currentDateTime());
+    editor.Names.MarkDeleted(1);
+    for (qint64 key : {beach, cove})
+        TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM actloc WHERE ActLocID=?"), {Data::Id(key)});
+    {
+        // An update of a vanished row refuses the save.
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("This Location Name no longer exists."), 1, kIconStop);
+        EXPECT_EQ(RecordEditor::Save(editor.Table(), state, FormOf(editor, swim_)).Result, Outcome::Refused);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM actloc WHERE ActID=?"), {Data::Id(swim_)}), 1);
+    EXPECT_TRUE(state.Modified);
+    // Restore marks it for removal; removing rows that are gone writes nothing.
+    ASSERT_TRUE(editor.Names.Restore(0));
+    ASSERT_EQ(RecordEditor::Save(editor.Table(), state, FormOf(editor, swim_)).Result, Outcome::Done);
+    EXPECT_TRUE(Journal(ItemType::ActLoc).empty());
+    EXPECT_EQ(editor.Names.LastActLoc(), 0);
+}
+
+TEST_F(ActivityStore, SingleLocationNameWritesNeedTheRights)
+{
+    ActivityEditor editor;
+    LoadedWith(editor, swim_);
+    Lists::ActLocRecord row = editor.Names.Rows[0];
+    Data::SaveRefusal refusal;
+    Data::UpdatePriv = false;
+    EXPECT_EQ(ActivityRecords::SaveLocName(swim_, row, QDateTime::currentDateTime(), refusal), 0);
+    EXPECT_FALSE(ActivityRecords::DeleteLocName(row));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+    Data::UpdatePriv = true;
+    // A row never stored is removed without a journal row.
+    Lists::ActLocRecord added;
+    EXPECT_TRUE(ActivityRecords::DeleteLocName(added));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+    EXPECT_EQ(ActivityRecords::SaveLocName(swim_, row, QDateTime::currentDateTime(), refusal), row.ActLocID);
+    EXPECT_EQ(Journal(ItemType::ActLoc).size(), 1u);
+}
+
+struct EnablingCase {
+    bool mayEdit, update, medical, banker;
+};
+
+class ActivityEnabling : public ActivityStore, public ::testing::WithParamInterface<EnablingCase> {};
+
+TEST_P(ActivityEnabling, TheArgumentAndThePrivilegesDecideEachGroup)
+{
+    const EnablingCase& c = GetParam();
+    Data::UpdatePriv = c.update;
+    Data::MedicalPriv = c.medical;
+    Data::BankerPriv = c.banker;
+    const ActivityRecords::Enabling e = ActivityRecords::EditorEnabling(c.mayEdit, true, waterfront_);
+    EXPECT_EQ(e.Fields, c.mayEdit);
+    EXPECT_EQ(e.RowCommands, c.mayEdit && c.update);
+    EXPECT_EQ(e.MedsNeeded, c.mayEdit && c.medical);
+    EXPECT_EQ(e.Cost, c.mayEdit && c.banker);
+    EXPECT_EQ(e.Save, c.mayEdit && c.update);
+    EXPECT_EQ(e.Add, c.update);   // a new activity: the rule for the user's own department
+    // Nothing loaded: nothing to save or delete.
+    EXPECT_FALSE(ActivityRecords::EditorEnabling(c.mayEdit, false, waterfront_).Save);
+}
+
+std::vector<EnablingCase> AllEnablingCases()
+{
+    std::vector<EnablingCase> cases;
+    for (int bits = 0; bits < 16; ++bits) cases.push_back({bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActivityEnabling, ::testing::ValuesIn(AllEnablingCases()), [](const auto& info) {
+    const EnablingCase& c = info.param;
+    return std::string(c.mayEdit ? "Editable" : "ReadOnly") + (c.update ? "Update" : "") + (c.medical ? "Medical" : "") +
+           (c.banker ? "Banker" : "");
+});
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -170,6 +171,8 @@ TEST_P(ActivityWindowRights, TheCommandsFollowTheRightsAndTheDepartment)
     EXPECT_EQ(window->cmdDelete->isEnabled(), c.commands);
     EXPECT_EQ(window->cmdAdd->isEnabled(), c.add);
     EXPECT_EQ(window->cmdAddActLoc->isEnabled(), c.fields && c.update);
+    // The findable box goes with the rainy and hot day boxes beside it.
+    for (QCheckBox* box : {window->chRainyDay, window->chHotDay, window->chFindable}) EXPECT_EQ(box->isEnabled(), c.fields);
     if (c.commands) return;
     // The save refuses by itself what the buttons do not offer.
     window->txtDescription->setText(QStringLiteral("changed"));
@@ -184,6 +187,21 @@ const RightsCase kRights[] = {
     {"OwnDepartment", true, true, 1, true, true, true},
     {"OtherDepartment", true, true, 2, false, false, true},
 };
+
+TEST_F(ActivityWindowTest, TheMedicalAndBankerRightsNarrowTheirOwnFieldsOnly)
+{
+    ScopedPrompter prompter;
+    for (const bool medical : {false, true}) {
+        Data::MedicalPriv = medical;
+        Data::BankerPriv = !medical;
+        frmActivity* window = Open(swim_);
+        window->ShowActivity(paint_);
+        EXPECT_EQ(window->chMedsNeeded->isEnabled(), medical);
+        EXPECT_EQ(window->txtCost->isEnabled(), !medical);
+        EXPECT_TRUE(window->cbxAltSkill->isEnabled());
+        EXPECT_TRUE(window->txtSignupDesc->isEnabled());
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActivityWindowRights, ::testing::ValuesIn(kRights),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -221,6 +239,30 @@ TEST_F(ActivityWindowTest, LocationNameCommandsMarkTheListAndApplySavesThem)
     EXPECT_EQ(Rows(window->lstLocNames), (QStringList{QStringLiteral("Beach"), QStringLiteral("Cove"), QStringLiteral("Pier")}));
     EXPECT_EQ(Stored(QStringLiteral("SELECT GROUP_CONCAT(Name ORDER BY Name) FROM actloc WHERE ActID=?"), swim_),
               QStringLiteral("Beach,Cove,Pier"));
+}
+
+TEST_F(ActivityWindowTest, ARowShowsABlankNameAnUnknownLocationAndNoQualityAsSuch)
+{
+    Make(ItemType::ActLoc, {{QStringLiteral("Name"), QString()},
+                            {QStringLiteral("ActID"), Data::Id(swim_)},
+                            {QStringLiteral("LocID"), Data::Id(lake_ + 100)},
+                            {QStringLiteral("HotDay"), Data::Id(1)},
+                            {QStringLiteral("Findable"), Data::Id(0)}});
+    ScopedPrompter prompter;
+    frmActivity* window = Open(swim_);
+    ASSERT_EQ(Rows(window->lstLocNames).first(), QStringLiteral("(Blank)"));
+    window->lstLocNames->setCurrentRow(1);   // Beach: a known location shows
+    EXPECT_EQ(window->cbxLoc->currentText(), QStringLiteral("Lake"));
+    window->lstLocNames->setCurrentRow(0);
+    EXPECT_EQ(window->txtLocName->text(), QStringLiteral("(Blank)"));
+    EXPECT_EQ(window->cbxLoc->currentIndex(), -1);
+    EXPECT_EQ(window->cbxQuality->currentIndex(), 0);
+    EXPECT_TRUE(window->chHotDay->isChecked());
+    EXPECT_FALSE(window->chFindable->isChecked());
+    EXPECT_TRUE(window->UpdateInfoActLoc->text().contains(QStringLiteral("Ann Editor")));
+    prompter->Expect(QStringLiteral("Select a Location"), 1, kIconStop);
+    window->cmdUpdateActLoc->click();
+    EXPECT_EQ(Rows(window->lstLocNames).first(), QStringLiteral("(Blank)"));
 }
 
 TEST_F(ActivityWindowTest, ARestrictedUsersNewActivityStaysEditableAndDeleteDisablesTheForm)
