@@ -224,6 +224,20 @@ RecordEditor::RecordTable MakeTable(LocNames& names)
 
 QString ShownName(const QString& name) { return name.isEmpty() ? kBlank : name; }
 
+// The stored columns of an actloc row into the record (its key aside).
+void ReadStoredColumns(const Data::RowSet& rows, Lists::ActLocRecord& row)
+{
+    row.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
+    row.SetName(rows.Column(QStringLiteral("Name")).StringValue());
+    row.ScheduleMethod = rows.Column(QStringLiteral("ScheduleMethod")).IntegerValue();
+    row.ScheduleOrder = rows.Column(QStringLiteral("ScheduleOrder")).IntegerValue();
+    row.RainyDay = rows.Column(QStringLiteral("RainyDay")).BooleanValue();
+    row.HotDay = rows.Column(QStringLiteral("HotDay")).BooleanValue();
+    row.Findable = rows.Column(QStringLiteral("Findable")).BooleanValue();
+    row.LocationQuality = rows.Column(QStringLiteral("LocationQuality")).IntegerValue();
+    row.UpdateBy = rows.Column(QStringLiteral("UpdateBy")).IntegerValue();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- rights and names
@@ -265,15 +279,7 @@ bool LocNames::Load(qint64 actId)
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         Lists::ActLocRecord row;
         row.ActLocID = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
-        row.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
-        row.SetName(rows.Column(QStringLiteral("Name")).StringValue());
-        row.ScheduleMethod = rows.Column(QStringLiteral("ScheduleMethod")).IntegerValue();
-        row.ScheduleOrder = rows.Column(QStringLiteral("ScheduleOrder")).IntegerValue();
-        row.RainyDay = rows.Column(QStringLiteral("RainyDay")).BooleanValue();
-        row.HotDay = rows.Column(QStringLiteral("HotDay")).BooleanValue();
-        row.Findable = rows.Column(QStringLiteral("Findable")).BooleanValue();
-        row.LocationQuality = rows.Column(QStringLiteral("LocationQuality")).IntegerValue();
-        row.UpdateBy = rows.Column(QStringLiteral("UpdateBy")).IntegerValue();
+        ReadStoredColumns(rows, row);
         Rows.push_back(row);
         Dates.push_back(rows.Column(QStringLiteral("UpdateDate")).DateTimeValue());
     }
@@ -349,15 +355,7 @@ bool LocNames::Restore(qint64 index)
         MarkDeleted(index);
         return true;
     }
-    row.LocID = rows.Column(QStringLiteral("LocID")).IntegerValue();
-    row.SetName(rows.Column(QStringLiteral("Name")).StringValue());
-    row.ScheduleMethod = rows.Column(QStringLiteral("ScheduleMethod")).IntegerValue();
-    row.ScheduleOrder = rows.Column(QStringLiteral("ScheduleOrder")).IntegerValue();
-    row.RainyDay = rows.Column(QStringLiteral("RainyDay")).BooleanValue();
-    row.HotDay = rows.Column(QStringLiteral("HotDay")).BooleanValue();
-    row.Findable = rows.Column(QStringLiteral("Findable")).BooleanValue();
-    row.LocationQuality = rows.Column(QStringLiteral("LocationQuality")).IntegerValue();
-    row.UpdateBy = rows.Column(QStringLiteral("UpdateBy")).IntegerValue();
+    ReadStoredColumns(rows, row);
     row.Changed = false;
     row.Deleted = false;
     Dates.at(size_t(index)) = rows.Column(QStringLiteral("UpdateDate")).DateTimeValue();
