@@ -33,7 +33,9 @@ qint64 Make(qint64 itemType, const Data::ColumnValues& values)
 {
     const qint64 id = Data::NewRecord(itemType);
     EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
+    if (id > 0) {
+        EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
+    }
     return id;
 }
 
