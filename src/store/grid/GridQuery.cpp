@@ -20,19 +20,28 @@ namespace GridQuery {
 
 namespace {
 
+// The event's bunk names as GetBunkList gives them: the stored function runs
+// only for an event whose activity or department shows recurring instances
+// (it numbers each showing); the others take the plain names in display order
+// from a subquery, which costs far less per row than a function call.
+const QString kBunkList = QStringLiteral(
+    "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL((SELECT dept.ShowRecurring FROM dept WHERE "
+    "dept.DeptID=act.DeptID),0)<>0, GetBunkList(event.EventID), (SELECT GROUP_CONCAT(bunk.`Name` ORDER BY "
+    "bunk.DisplayOrder) FROM btkt AS listed INNER JOIN bunk ON listed.BunkID=bunk.BunkID WHERE "
+    "listed.EventID=event.EventID)) AS BunkList, ");
 // The parts of the select list after the layer number.
 const QString kShortColumns = QStringLiteral(
     ", event.EventID, event.HiddenEvent, event.Custom, event.ChainEventID, event.GroupID, event.DayOfCamp, "
-    "event.PeriodID, GetBunkList(event.EventID) AS BunkList, ");
+    "event.PeriodID, ") + kBunkList;
 const QString kLongColumns = QStringLiteral(
     ", event.EventID, event.HiddenEvent, event.Custom, event.ChainEventID, event.GroupID, event.DayOfCamp, "
-    "event.PeriodID, GetBunkList(event.EventID) AS BunkList, GetBunkIDList(event.EventID) AS BunkIDList, "
+    "event.PeriodID, ") + kBunkList + QStringLiteral("GetBunkIDList(event.EventID) AS BunkIDList, "
     "GetStaffIDList(event.EventID) AS StaffIDList, GetEventCamperList(event.EventID) AS CamperIDList, "
     "event.ActLocID, ");
 
 const QString kNames = QStringLiteral(
     "act.`Name` AS ActName, actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, "
-    "GetChainedCount(event.EventID) AS ChainCount, ");
+    "(SELECT COUNT(chained.EventID) FROM event AS chained WHERE chained.ChainEventID=event.EventID) AS ChainCount, ");
 const QString kPlainJoins = QStringLiteral(
     " LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
     "LEFT JOIN etype ON event.ETypeID = etype.ETypeID) LEFT JOIN egroup ON event.GroupID=egroup.GroupID WHERE ");
@@ -74,7 +83,8 @@ QString BunkEventsOfPerson()
 {
     return QStringLiteral(
         "act.`Name` AS ActName, actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, "
-        "     GetChainedCount(event.EventID) AS ChainCount, 2 AS EventQuality, 0 AS Level, egroup.Locked AS GroupLocked "
+        "     (SELECT COUNT(chained.EventID) FROM event AS chained WHERE chained.ChainEventID=event.EventID) AS ChainCount, "
+        "2 AS EventQuality, 0 AS Level, egroup.Locked AS GroupLocked "
         "FROM staff INNER JOIN (((((event LEFT JOIN act ON event.ActID = act.ActID) "
         "     LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
         "     LEFT JOIN etype ON event.ETypeID = etype.ETypeID) "

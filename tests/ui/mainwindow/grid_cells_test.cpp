@@ -708,7 +708,7 @@ TEST_F(GridCells, ADrawingStoppedByAFailedQueryLeavesTheNormalPointer)
         {"the periods", "period", nullptr, ItemType::Bunk, camp.Bunks[0]},
         {"the week's events", "event", nullptr, ItemType::Bunk, camp.Bunks[0]},
         // Reported after the retry, by the data layer as it stands.
-        {"the week's events, a function missing", nullptr, "GetChainedCount", ItemType::Bunk, camp.Bunks[0]},
+        {"the week's events, a function missing", nullptr, "GetBunkList", ItemType::Bunk, camp.Bunks[0]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
