@@ -25,6 +25,16 @@ enum AnchorEdge : unsigned {
     AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
 };
 
+// The edge sets the design tables use, by the edges' initials.
+inline constexpr unsigned LT = AnchorLeft | AnchorTop;
+inline constexpr unsigned LB = AnchorLeft | AnchorBottom;
+inline constexpr unsigned TR = AnchorTop | AnchorRight;
+inline constexpr unsigned RB = AnchorRight | AnchorBottom;
+inline constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
+inline constexpr unsigned TRB = AnchorTop | AnchorRight | AnchorBottom;
+inline constexpr unsigned LRB = AnchorLeft | AnchorRight | AnchorBottom;
+inline constexpr unsigned LTB = AnchorLeft | AnchorTop | AnchorBottom;
+
 // Where a control anchored by `edges` goes when its parent changes from the
 // size `before` to the size `after`, given its rectangle `rect` before. A size
 // never becomes negative.

@@ -30,11 +30,6 @@ const FormDesign& frmEventGroup::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned LRB = AnchorLeft | AnchorRight | AnchorBottom;
     auto text = [](const char* caption) { return QString::fromUtf8(caption); };
     static const FormDesign design{
         text("frmEventGroup"),

@@ -46,9 +46,6 @@ const FormDesign& frmFindStaff::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned LRB = AnchorLeft | AnchorRight | AnchorBottom;
     auto text = [](const char* caption) { return QString::fromUtf8(caption); };
     static const FormDesign design{
         text("frmFindStaff"),

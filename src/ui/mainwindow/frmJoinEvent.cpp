@@ -20,8 +20,6 @@ const FormDesign& frmJoinEvent::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     auto text = [](const char* caption) { return QString::fromUtf8(caption); };
     static const FormDesign design{
         text("frmJoinEvent"),

@@ -53,8 +53,6 @@ const FormDesign& frmMultipleEvents::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     auto text = [](const char* caption) { return QString::fromUtf8(caption); };
     static const FormDesign design{
         text("frmMultipleEvents"),

@@ -55,11 +55,6 @@ std::vector<ControlDesign> RequestEntryWindow::SharedControls(const Places& p)
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     const unsigned below = p.Camper.top() > p.List.top() ? LB : LT;  // the camper row under the list or above it
     return {
         {QStringLiteral("StaticText1"), K::Label, p.EventTypeLabel, LT, QStringLiteral("Event Type:")},

@@ -61,10 +61,6 @@ const FormDesign& frmCamperSchedEvent::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmCamperSchedEvent"),
         QStringLiteral("Requests"),

@@ -36,8 +36,6 @@ const FormDesign& frmSelectCamperEvent::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmSelectCamperEvent"),
         QStringLiteral("Select Event"),

@@ -34,12 +34,6 @@ const FormDesign& frmAutoSched::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned LTB = AnchorLeft | AnchorTop | AnchorBottom;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     const QString group = QStringLiteral("grpHowMany");
     static const FormDesign design{
         QStringLiteral("frmAutoSched"),

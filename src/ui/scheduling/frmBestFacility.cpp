@@ -23,9 +23,6 @@ const FormDesign& frmBestFacility::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmBestFacility"),
         QStringLiteral("Best Facilities"),

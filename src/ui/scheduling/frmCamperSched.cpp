@@ -72,12 +72,6 @@ const FormDesign& frmCamperSched::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned LRB = AnchorLeft | AnchorRight | AnchorBottom;
     const QString tab = QStringLiteral("tabCamperSched");
     const QString p1 = QStringLiteral("pagePhase1"), p2 = QStringLiteral("pageSelect"), p3 = QStringLiteral("pagePhase3"),
                   p4 = QStringLiteral("pagePhase4"), p5 = QStringLiteral("pageClose");

@@ -15,9 +15,6 @@ FormDesign NameEditorWindow::MakeDesign(const Names& names)
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
     return FormDesign{
         names.Window,
         names.Title,

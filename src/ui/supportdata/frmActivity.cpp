@@ -58,12 +58,7 @@ const FormDesign& frmActivity::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
     constexpr unsigned T = AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned TRB = AnchorTop | AnchorRight | AnchorBottom;
     const QString tabs = QStringLiteral("tabActivity");
     const auto s = [](const char* text) { return QString::fromUtf8(text); };
     static const FormDesign design{

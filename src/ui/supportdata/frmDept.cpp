@@ -37,10 +37,6 @@ const FormDesign& frmDept::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     const QString x = QStringLiteral("X");
     const QString dots = QStringLiteral("...");
     static const FormDesign design{

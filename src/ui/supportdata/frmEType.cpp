@@ -42,11 +42,6 @@ const FormDesign& frmEType::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned TRB = AnchorTop | AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmEType"),
         QStringLiteral("Event Types"),

@@ -41,11 +41,6 @@ const FormDesign& frmLocation::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned TRB = AnchorTop | AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmLocation"),
         QStringLiteral("Locations"),

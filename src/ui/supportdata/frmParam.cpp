@@ -39,10 +39,6 @@ const FormDesign& frmParam::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     static const FormDesign design = [] {
         FormDesign d{
             QStringLiteral("frmParam"),

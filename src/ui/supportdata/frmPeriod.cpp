@@ -19,10 +19,6 @@ const FormDesign& frmPeriod::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmPeriod"),
         QStringLiteral("Periods"),

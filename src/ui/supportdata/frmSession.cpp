@@ -30,9 +30,6 @@ const FormDesign& frmSession::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
     static const FormDesign design{
         QStringLiteral("frmSession"),
         QStringLiteral("Sessions"),

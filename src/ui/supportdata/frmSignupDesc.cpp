@@ -20,12 +20,6 @@ const FormDesign& frmSignupDesc::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned LTB = AnchorLeft | AnchorTop | AnchorBottom;
-    constexpr unsigned LTR = AnchorLeft | AnchorTop | AnchorRight;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned TRB = AnchorTop | AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmSignupDesc"),
         QStringLiteral("Signup Descriptions"),

@@ -28,10 +28,6 @@ const FormDesign& frmUnit::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
     static const FormDesign design{
         QStringLiteral("frmUnit"),
         QStringLiteral("<Units>"),

@@ -49,11 +49,6 @@ const FormDesign& frmWithBunk::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
-    constexpr unsigned LB = AnchorLeft | AnchorBottom;
-    constexpr unsigned LT = AnchorLeft | AnchorTop;
-    constexpr unsigned TR = AnchorTop | AnchorRight;
-    constexpr unsigned RB = AnchorRight | AnchorBottom;
-    constexpr unsigned LRB = AnchorLeft | AnchorRight | AnchorBottom;
     static const FormDesign design = [] {
         FormDesign made{
             QStringLiteral("frmWithBunk"),
