@@ -6,10 +6,25 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+#include <span>
+
 namespace BackupRestore {
 
 // The schema version this program writes and upgrades to (db parameter DBVersion).
-inline constexpr qint64 kSchemaVersion = 43;
+inline constexpr qint64 kSchemaVersion = 44;
+
+// An index over more than one column of a record table, in index order. The
+// ticket tables are read both ways (an event's tickets, a holder's events);
+// the event table is looked up by location and time.
+struct CompositeIndex {
+    qint64 ItemType;
+    const char* Name;
+    std::initializer_list<const char*> Columns;
+};
+std::span<const CompositeIndex> CompositeIndexes();
+// "KEY `Name` (`First`,`Second`)", as a table's definition lists it.
+QString CompositeIndexText(const CompositeIndex& index);
 
 // Enters the column definitions of every record table into App().Fields.
 // Clears InUse of every entry first, so definitions that are not entered again

@@ -89,6 +89,7 @@ public:
     bool AfterLastRow() const { return current_ >= RowCount(); }
     void MoveNext() { if (!AfterLastRow()) ++current_; }
     void MoveFirst() { current_ = 0; }
+    void MoveTo(qsizetype row) { current_ = row; }
     qsizetype CurrentRow() const { return current_; }
 
     int ColumnIndex(const QString& name) const;   // -1 when missing (no case)

@@ -11,6 +11,7 @@
 #include "data/SQL.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVariantList>
 
 #include <utility>
@@ -240,6 +241,28 @@ void AddField(qint64 itemType, qint64 fieldNumber, const QString& name, qint64 d
     field.DefaultValue = defaultValue;
 }
 
+std::span<const CompositeIndex> CompositeIndexes()
+{
+    static const CompositeIndex indexes[] = {
+        {ItemType::Event, "ActLocID_Time", {"ActLocID", "Week", "Day", "PeriodID"}},
+        {ItemType::Btkt, "BunkID_EventID", {"BunkID", "EventID"}},
+        {ItemType::Btkt, "EventID_BunkID", {"EventID", "BunkID"}},
+        {ItemType::Stkt, "StaffID_EventID", {"StaffID", "EventID"}},
+        {ItemType::Stkt, "EventID_StaffID", {"EventID", "StaffID"}},
+        {ItemType::Ctkt, "CamperStaffID_EventID", {"CamperStaffID", "EventID"}},
+        {ItemType::Ctkt, "EventID_CamperStaffID", {"EventID", "CamperStaffID"}},
+    };
+    return indexes;
+}
+
+QString CompositeIndexText(const CompositeIndex& index)
+{
+    QStringList columns;
+    for (const char* column : index.Columns) columns << BackQuoted(QLatin1String(column));
+    return QStringLiteral("KEY ") + BackQuoted(QLatin1String(index.Name)) + QStringLiteral(" (") +
+           columns.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 QString CreateTableSQL(qint64 itemType, bool execute)
 {
     const QString table = Data::GetTableName(itemType);
@@ -261,6 +284,10 @@ QString CreateTableSQL(qint64 itemType, bool execute)
             sql += kEOL + QStringLiteral("KEY ") + BackQuoted(field.Name) + QStringLiteral(" (") +
                    BackQuoted(field.Name) + QStringLiteral("),");
         }
+    }
+
+    for (const CompositeIndex& index : CompositeIndexes()) {
+        if (index.ItemType == itemType) sql += kEOL + CompositeIndexText(index) + QLatin1Char(',');
     }
 
     sql += kEOL + QStringLiteral("`UpdateBy` int(10) unsigned NOT NULL,") + kEOL +

@@ -1,7 +1,8 @@
-// The upgrade steps from version 28 to version 42.
+// The upgrade steps from version 28 on.
 
 #include "data/UpgradeSteps.h"
 
+#include "data/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 
@@ -259,6 +260,22 @@ bool Step42(StepContext& s)
                       QStringLiteral("ALTER TABLE `log` ADD INDEX `LogDate` (`LogDate` ASC);"));
 }
 
+bool Step44(StepContext& s)
+{
+    // The indexes over two or more columns that the schedule readers look up by.
+    for (const BackupRestore::CompositeIndex& index : BackupRestore::CompositeIndexes()) {
+        const QString table = GetTableName(index.ItemType);
+        QStringList columns;
+        for (const char* column : index.Columns) columns << QLatin1String(column);
+        if (!s.AddIndex(table, QLatin1String(index.Name), columns,
+                        QStringLiteral("ALTER TABLE `%1` ADD ").arg(table) + BackupRestore::CompositeIndexText(index) +
+                            QLatin1Char(';'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<Step> StepsFrom28()
@@ -269,6 +286,7 @@ std::vector<Step> StepsFrom28()
         {34, false, false, &Step34}, {35, false, false, &Step35}, {36, true, true, &Step36},
         {37, false, false, &Step37}, {38, true, false, &Step38}, {39, true, false, &Step39},
         {40, false, true, &Step40},  {41, false, true, &Step41},  {42, false, false, &Step42},
+        {44, false, false, &Step44},
     };
 }
 

@@ -163,7 +163,7 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     default:
         return std::nullopt;
     }
-    st.Sql += eol + QStringLiteral("ORDER BY Layer;");
+    st.Sql += QLatin1Char(';');
     return st;
 }
 
@@ -293,7 +293,16 @@ void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const 
     auto text = [&rows](int column) { return column < 0 ? QString() : rows.Column(column).StringValue(); };
     auto color = [](qint64 code) { return Data::ThemeColor(code); };
 
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    // Layer by layer, the first event of a cell being the one shown; the
+    // statement leaves the order to the server, which then needs no sorting
+    // table for the union.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(rows.RowCount()));
+    for (; !rows.AfterLastRow(); rows.MoveNext()) order.emplace_back(integer(cLayer), rows.CurrentRow());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const auto& [layerNo, at] : order) {
+        rows.MoveTo(at);
         const qint64 day = integer(cDay);
         const auto found = periodRow.constFind(integer(cPeriod));
         if (found == periodRow.cend()) continue;
@@ -303,7 +312,6 @@ void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const 
         if (day < 0 || day > cells.Events.LastDay() || row > cells.Events.LastRow()) continue;
 
         qint64& cell = cells.Events.At(day, row);
-        const qint64 layerNo = integer(cLayer);
         if (cell == 0) {
             const qint64 e = integer(cEvent);
             cell = e;

@@ -51,7 +51,8 @@ struct Statement {
 };
 
 // The layered statement, every value a bound parameter; nothing for an item
-// type that has no grid. Rows come ordered by Layer.
+// type that has no grid. Each row names its Layer; the rows come in no set
+// order (WalkRows takes them layer by layer).
 std::optional<Statement> LayeredQuery(const QueryInput& in);
 
 

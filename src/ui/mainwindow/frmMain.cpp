@@ -132,13 +132,13 @@ void FitIcon(QToolButton* button)
     button->setIconSize(picture.boundedTo(room));
 }
 
-// A read-only text area of the event pane.
-void SetUpInfoArea(QTextEdit* area)
+// A read-only text area of the event pane. Plain text areas lay out only the
+// lines they show, so a long list of reasons costs a redraw little.
+void SetUpInfoArea(QPlainTextEdit* area)
 {
     area->setReadOnly(true);
-    area->setAcceptRichText(false);
     area->setFrameShape(QFrame::NoFrame);
-    area->setLineWrapMode(QTextEdit::NoWrap);
+    area->setLineWrapMode(QPlainTextEdit::NoWrap);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setTabChangesFocus(true);
@@ -266,7 +266,7 @@ void frmMain::TakeControls()
     tabEventInfo->setCurrentIndex(0);
 
     // ---- the event pane, the toolbar and the status line
-    for (QTextEdit* area : {txtEventDetail, txtErrorInfo, txtInfo}) SetUpInfoArea(area);
+    for (QPlainTextEdit* area : {txtEventDetail, txtErrorInfo, txtInfo}) SetUpInfoArea(area);
     SetUpLabel(lblStatus, Qt::AlignLeft);
     lblWeeks->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblWeeks->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -46,7 +46,7 @@ class QPushButton;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 class QToolButton;
 class RectangleShape;
@@ -200,9 +200,9 @@ public:
     QLabel* Label2 = nullptr;
     QTabWidget* tabEventInfo = nullptr;
     // The event pane and the toolbar.
-    QTextEdit* txtEventDetail = nullptr;
-    QTextEdit* txtErrorInfo = nullptr;
-    QTextEdit* txtInfo = nullptr;
+    QPlainTextEdit* txtEventDetail = nullptr;
+    QPlainTextEdit* txtErrorInfo = nullptr;
+    QPlainTextEdit* txtInfo = nullptr;
     Controls::Canvas* imgSmile = nullptr;
     QLabel* lblStatus = nullptr;
     Controls::Canvas* tbCanvas = nullptr;

@@ -193,11 +193,11 @@ const FormDesign& frmMain::DesignTable()
              QStringLiteral("tabEventInfo")},
 
             // ---- the event pane, the face and the status line
-            {QStringLiteral("txtEventDetail"), K::TextEdit, QRect(393, 90, 457, 78), AnchorAll, {},
+            {QStringLiteral("txtEventDetail"), K::PlainTextEdit, QRect(393, 90, 457, 78), AnchorAll, {},
              QStringLiteral("pageEventDetail"), 1},
-            {QStringLiteral("txtErrorInfo"), K::TextEdit, QRect(395, 90, 457, 76), AnchorAll, {},
+            {QStringLiteral("txtErrorInfo"), K::PlainTextEdit, QRect(395, 90, 457, 76), AnchorAll, {},
              QStringLiteral("pageErrors"), 2},
-            {QStringLiteral("txtInfo"), K::TextEdit, QRect(392, 90, 457, 76), AnchorAll, {},
+            {QStringLiteral("txtInfo"), K::PlainTextEdit, QRect(392, 90, 457, 76), AnchorAll, {},
              QStringLiteral("pageInformation"), 1},
             {QStringLiteral("imgSmile"), K::Custom, QRect(300, 64, 70, 70), AnchorNone, {}, {}, 9, -1, Surface(false)},
             {QStringLiteral("lblStatus"), K::Label, QRect(5, 448, 540, 20), AnchorLeft | AnchorRight | AnchorBottom, {},

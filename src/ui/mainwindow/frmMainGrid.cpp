@@ -29,9 +29,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>

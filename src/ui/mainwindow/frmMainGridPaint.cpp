@@ -20,8 +20,8 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <utility>

@@ -7,8 +7,8 @@
 #include "mainwindow/frmMainControls.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextEdit>
 
 void frmMain::HoverTimer()
 {

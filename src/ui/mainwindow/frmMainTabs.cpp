@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <optional>

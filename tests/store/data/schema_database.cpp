@@ -172,6 +172,14 @@ TEST_F(SchemaDatabase, RecordTablesMatchTheColumnDefinitions)
         expected.push_back({QStringLiteral("UpdateDate"), QStringLiteral("datetime"), false, 0, false});
         expected.push_back({QStringLiteral("Seq"), QStringLiteral("int"), true, 0, false});
         if (type == ItemType::Request) expectedIndexes["UpdateDate"] = {"UpdateDate"};
+        // The tickets are indexed both ways, the events by location and time.
+        if (type == ItemType::Event) expectedIndexes["ActLocID_Time"] = {"ActLocID", "Week", "Day", "PeriodID"};
+        const std::map<qint64, std::string> holder = {
+            {ItemType::Btkt, "BunkID"}, {ItemType::Stkt, "StaffID"}, {ItemType::Ctkt, "CamperStaffID"}};
+        if (const auto ticket = holder.find(type); ticket != holder.end()) {
+            expectedIndexes[ticket->second + "_EventID"] = {ticket->second, "EventID"};
+            expectedIndexes["EventID_" + ticket->second] = {"EventID", ticket->second};
+        }
 
         EXPECT_EQ(table.Columns, expected);
         for (size_t i = 0; i < table.NotNullWithoutDefault.size(); ++i) {
@@ -247,7 +255,7 @@ TEST_F(SchemaDatabase, CreatingAgainGivesAnEmptyDatabaseWithItsStartingRows)
                                     "90|Replicate Event", "101|Phase 1", "102|Phase 2", "103|Phase 3", "104|Phase 4"}));
     const std::string day = today.toStdString();
     const std::vector<std::string> expectedParameters = {
-        "DBVersion|43", "MaxWeek|1", "PublishWeekBegin|1", "PublishWeekEnd|1", "DefaultStaff|0", "CurParam|0",
+        "DBVersion|44", "MaxWeek|1", "PublishWeekBegin|1", "PublishWeekEnd|1", "DefaultStaff|0", "CurParam|0",
         "DayOffBegins|1", "NitOffBegins|1", "FreePeriods|0", "MaxSkillLevel|99", "SchedMeals|0", "ShowHidden|0",
         "CampName|[New]", "DatabaseTitle|[New]", "OpenDate|" + day, "TimeOffBegins|" + day,
         "TimeOffEnds|" + day, "UnitWord|Unit", "UnitWordPlural|Units", "BunkWord|Bunk", "BunkWordPlural|Bunks",

@@ -208,7 +208,7 @@ TEST_F(UpgradeRebuildFailure, ARebuildThatFailsEndsTheUpgradeAsFailedAndKeepsWha
             for (const MessageRequest& shown : prompter->Seen()) EXPECT_NE(shown.Message, complete);
         }
         EXPECT_EQ(gRebuildCalls, 2);
-        EXPECT_EQ(Data::GetDBParam(QStringLiteral("DBVersion"), QString()), QStringLiteral("43"))
+        EXPECT_EQ(Data::GetDBParam(QStringLiteral("DBVersion"), QString()), QStringLiteral("44"))
             << "the steps themselves are done";
         EXPECT_EQ(Data::GetDBParam(QStringLiteral("UpgradePendingRebuild"), QStringLiteral("(none)")),
                   QLatin1String(c.stillAsked));

@@ -1,5 +1,7 @@
 #include "data/upgrade_fixture.h"
 
+#include "data/BackupRestore.h"
+#include "data/ItemTypes.h"
 #include "support/DatabaseFixture.h"
 
 #include <QStringList>
@@ -37,6 +39,14 @@ void DropDatabase(const QString& name)
 std::vector<QString> Downgrade(qint64 bound)
 {
     switch (bound) {
+    case 44: {
+        std::vector<QString> drops;
+        for (const BackupRestore::CompositeIndex& index : BackupRestore::CompositeIndexes()) {
+            drops.push_back(QStringLiteral("ALTER TABLE `%1` DROP INDEX `%2`")
+                                .arg(Data::GetTableName(index.ItemType), QLatin1String(index.Name)));
+        }
+        return drops;
+    }
     case 42:
         return {QStringLiteral("DROP TABLE `log`"),
                 QStringLiteral("CREATE TABLE `log` (`ID` int(10) unsigned NOT NULL auto_increment, `LogInfo` text NOT "
@@ -210,7 +220,7 @@ std::vector<QString> Downgrade(qint64 bound)
 
 void DowngradeTo(Data::Connection& session, qint64 version)
 {
-    for (qint64 bound = 42; bound > version; --bound) {
+    for (qint64 bound = BackupRestore::kSchemaVersion; bound > version; --bound) {
         for (const QString& sql : Downgrade(bound)) session.Execute(sql, {});
     }
     if (version == 0) {

@@ -48,7 +48,8 @@ TEST(UpgradePlan, StepsAndRebuildsFollowTheStoredVersion)
     for (qint64 bound = 1; bound <= 42; ++bound) {
         if (bound != 15) all.push_back(bound);
     }
-    ASSERT_EQ(all.size(), 41u);
+    all.push_back(44);
+    ASSERT_EQ(all.size(), 42u);
     EXPECT_EQ(Data::PlanUpgrade(0).Steps, all);
 
     struct Case {
@@ -59,21 +60,22 @@ TEST(UpgradePlan, StepsAndRebuildsFollowTheStoredVersion)
         bool views;
     };
     const Case cases[] = {
-        {"ERROR: Database parameter 'DBVersion' not found", 1, 41, true, true},
-        {"", 1, 41, true, true},
-        {"-3", 1, 41, true, true},
-        {"14", 16, 27, true, true},
-        {"15", 16, 27, true, true},
-        {"18", 19, 24, true, true},
-        {"19", 20, 23, true, true},  // functions from 36 on, views from 22 on
-        {"26.9", 27, 16, true, true},
-        {"35", 36, 7, true, true},
-        {"38", 39, 4, true, true},
-        {"39", 40, 3, false, true},
-        {"40", 41, 2, false, true},
-        {"41", 42, 1, false, false},
-        {"42", 0, 0, false, false},
-        {"43", 0, 0, false, false},
+        {"ERROR: Database parameter 'DBVersion' not found", 1, 42, true, true},
+        {"", 1, 42, true, true},
+        {"-3", 1, 42, true, true},
+        {"14", 16, 28, true, true},
+        {"15", 16, 28, true, true},
+        {"18", 19, 25, true, true},
+        {"19", 20, 24, true, true},  // functions from 36 on, views from 22 on
+        {"26.9", 27, 17, true, true},
+        {"35", 36, 8, true, true},
+        {"38", 39, 5, true, true},
+        {"39", 40, 4, false, true},
+        {"40", 41, 3, false, true},
+        {"41", 42, 2, false, false},
+        {"42", 44, 1, false, false},
+        {"43", 44, 1, false, false},
+        {"44", 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -81,7 +83,7 @@ TEST(UpgradePlan, StepsAndRebuildsFollowTheStoredVersion)
         ASSERT_EQ(plan.Steps.size(), c.steps);
         if (c.steps > 0) {
             EXPECT_EQ(plan.Steps.front(), c.firstStep);
-            EXPECT_EQ(plan.Steps.back(), 42);
+            EXPECT_EQ(plan.Steps.back(), 44);
         }
         EXPECT_EQ(plan.RebuildFunctions, c.functions);
         EXPECT_EQ(plan.RebuildViews, c.views);
@@ -158,8 +160,8 @@ TEST_F(UpgradeDriver, OnlyAnOlderDatabaseIsUpgradedAndOnlyWithConsent)
         std::vector<std::pair<QString, int>> messages;  // shown in this order, with the answer given
     };
     const Case cases[] = {
-        {"43", {}},
-        {"44", {{kNewer, 1}}},
+        {"44", {}},
+        {"45", {{kNewer, 1}}},
         {"1000", {{kNewer, 1}}},
         {"40", {{kQuestion, 3}, {kRefused, 1}}},  // Cancel
         {"40", {{kQuestion, 0}, {kRefused, 1}}},  // closed without an answer
@@ -211,7 +213,7 @@ TEST_F(UpgradeDriver, FromVersion42TheIdentityIsRenewedAndNothingElseChanges)
     }
     const QDateTime to = QDateTime::currentDateTime();
 
-    EXPECT_EQ(Param(db, "DBVersion"), "43");
+    EXPECT_EQ(Param(db, "DBVersion"), "44");
     const std::string identity = Param(db, "DBID");
     EXPECT_EQ(IdentitiesBetween(QStringLiteral("Lakeside"), from, to).count(identity), 1u) << identity;
     EXPECT_EQ(Data::DBID.toStdString(), identity);
@@ -488,7 +490,7 @@ TEST_P(UpgradeFromOlderVersion, ReachesTheSchemaOfANewDatabaseAndKeepsItsRows)
     EXPECT_EQ(gRebuilds, rebuilds);
 
     const QString db = OldDatabase();
-    EXPECT_EQ(Param(db, "DBVersion"), "43");
+    EXPECT_EQ(Param(db, "DBVersion"), "44");
     EXPECT_EQ(Param(db, "UpgradePendingRebuild"), "NULL");
     const std::string identity = Param(db, "DBID");
     EXPECT_EQ(IdentitiesBetween(QStringLiteral("Lakeside"), from, to).count(identity), 1u)
@@ -541,7 +543,7 @@ TEST_F(UpgradeFromOlderVersion, AFailedStepLeavesTheLastCompletedVersionAndARetr
         EXPECT_TRUE(Data::ConnectDatabase());
     }
     EXPECT_EQ(gRebuilds, (std::vector<std::string>{"functions", "views"}));
-    EXPECT_EQ(Param(db, "DBVersion"), "43");
+    EXPECT_EQ(Param(db, "DBVersion"), "44");
     EXPECT_EQ(Param(db, "UpgradePendingRebuild"), "NULL");
     EXPECT_EQ(SchemaDifferences(), ExpectedDifferences(38));
 }
@@ -567,7 +569,7 @@ TEST_F(UpgradeFromOlderVersion, StepsThatMeetTheirOwnResultsKeepTablesAndRows)
         ExpectUpgradeMessages(*prompter, 0);
         ASSERT_TRUE(Data::ConnectDatabase());
     }
-    EXPECT_EQ(Param(db, "DBVersion"), "43");
+    EXPECT_EQ(Param(db, "DBVersion"), "44");
     for (const char* table : {"medication", "gowith", "slackmsg", "bunksession"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Value(db, QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(table))),
@@ -620,7 +622,7 @@ TEST_F(UpgradeFromOlderVersion, AReconnectInTheMiddleDoesNotStartASecondUpgrade)
 
     EXPECT_TRUE(connected);
     EXPECT_TRUE(prompter->Pending().empty()) << "not shown: " << prompter->Pending().front().Message.toStdString();
-    EXPECT_EQ(Param(db, "DBVersion"), "43");
+    EXPECT_EQ(Param(db, "DBVersion"), "44");
     EXPECT_EQ(gRebuilds, (std::vector<std::string>{"functions", "views"}));
     EXPECT_EQ(SchemaDifferences(), ExpectedDifferences(32));
 }

@@ -20,21 +20,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QToolButton>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>

@@ -13,12 +13,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -159,7 +159,7 @@ TEST_F(MainWindowLayout, RightAfterConstructionNothingHasRunAndEveryControlHasIt
     EXPECT_TRUE(window->timGrid->isSingleShot());
     EXPECT_EQ(window->timGrid->interval(), 750);
     EXPECT_TRUE(window->txtQuickMode->isReadOnly());
-    for (QTextEdit* area : {window->txtEventDetail, window->txtErrorInfo, window->txtInfo})
+    for (QPlainTextEdit* area : {window->txtEventDetail, window->txtErrorInfo, window->txtInfo})
         EXPECT_TRUE(area->isReadOnly()) << area->objectName().toStdString();
 
     // The tab bar's colours.

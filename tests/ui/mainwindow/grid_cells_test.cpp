@@ -139,16 +139,18 @@ struct Walk {
 TEST(GridWalk, ACellShowsItsFirstEventOrTheCountOfItsOwnEvents)
 {
     Walk w;
+    // The statement leaves the order of its rows to the server: the layers
+    // decide, not the order the rows come in.
     w.Run({
+        {.Layer = 3, .EventID = 42, .Day = 4, .PeriodID = 1},
         {.Layer = 1, .EventID = 11, .Day = 1, .PeriodID = 1, .Hidden = true},
         {.Layer = 1, .EventID = 12, .Day = 1, .PeriodID = 1},
+        {.Layer = 2, .EventID = 32, .Day = 3, .PeriodID = 2},
         {.Layer = 1, .EventID = 13, .Day = 1, .PeriodID = 1},
         {.Layer = 1, .EventID = 21, .Day = 2, .PeriodID = 1, .Hidden = true},
         {.Layer = 1, .EventID = 31, .Day = 3, .PeriodID = 2},
         {.Layer = 2, .EventID = 41, .Day = 4, .PeriodID = 1},
-        {.Layer = 2, .EventID = 32, .Day = 3, .PeriodID = 2},
         {.Layer = 3, .EventID = 33, .Day = 3, .PeriodID = 2},
-        {.Layer = 3, .EventID = 42, .Day = 4, .PeriodID = 1},
         {.Layer = 3, .EventID = 51, .Day = 5, .PeriodID = 3},
         {.Layer = 4, .EventID = 61, .Day = 6, .PeriodID = 3},
         {.Layer = 1, .EventID = 71, .Day = 7, .PeriodID = 9},  // a period without a row

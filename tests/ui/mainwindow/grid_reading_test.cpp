@@ -18,8 +18,8 @@
 #include "support/DatabaseFixture.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 struct GridReadingTestAccess {
     frmMain& w;
