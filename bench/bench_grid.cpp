@@ -2,7 +2,8 @@
 // the server named by BRELLWICK_DB_*: a bunk's week, a counselor's week and
 // an activity-location's week, each with the event-quality cache emptied
 // first (cold) and then again with the cache as the first drawing left it
-// (warm). Prints the time and SQL round trips of each drawing.
+// (warm). Prints the time and SQL round trips of each drawing, and the
+// median of the warm drawings of each week.
 //
 //   bench_grid [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep]
 
@@ -22,6 +23,7 @@
 #include "session/Globals.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -72,17 +74,27 @@ int main(int argc, char** argv)
             continue;
         }
         window->tabMain->SetCurrentButton(window->FindTab(s.ItemType, s.RecordID));
+        std::vector<double> warm;
         for (bool cold : {true, false}) {
             for (int run = 0; run < (cold ? 1 : repeat); ++run) {
                 if (cold) Data::SQLExecute(QStringLiteral("DELETE FROM evq"));
                 const qint64 before = window->GridDrawings();
                 BenchSupport::Measure m;
+                QElapsedTimer clock;
+                clock.start();
                 window->UpdateGrid();
+                const double ms = clock.nsecsElapsed() / 1e6;
                 const QString figures = m.Text();
                 ok = ok && window->GridDrawings() == before + 1;
+                if (!cold) warm.push_back(ms);
                 out << "  " << s.Label << (cold ? ", cold cache: " : ", warm cache: ") << figures << Qt::endl;
             }
         }
+        // The machine's other work shows in single drawings; the median of
+        // the warm ones is the figure to compare.
+        std::sort(warm.begin(), warm.end());
+        out << "  " << s.Label << ", warm median: " << QString::number(warm[warm.size() / 2], 'f', 1) << " ms"
+            << Qt::endl;
     }
 
     delete window;

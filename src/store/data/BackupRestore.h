@@ -14,17 +14,18 @@ namespace BackupRestore {
 // The schema version this program writes and upgrades to (db parameter DBVersion).
 inline constexpr qint64 kSchemaVersion = 44;
 
-// An index over more than one column of a record table, in index order. The
-// ticket tables are read both ways (an event's tickets, a holder's events);
-// the event table is looked up by location and time.
-struct CompositeIndex {
+// An index beyond the one-column indexes the column definitions mark, in
+// index order. The ticket tables are read both ways (an event's tickets, a
+// holder's events); events are looked up by location and time and by
+// activity and day, activities by whether they show on every calendar.
+struct ExtraIndex {
     qint64 ItemType;
     const char* Name;
     std::initializer_list<const char*> Columns;
 };
-std::span<const CompositeIndex> CompositeIndexes();
+std::span<const ExtraIndex> ExtraIndexes();
 // "KEY `Name` (`First`,`Second`)", as a table's definition lists it.
-QString CompositeIndexText(const CompositeIndex& index);
+QString ExtraIndexText(const ExtraIndex& index);
 
 // Enters the column definitions of every record table into App().Fields.
 // Clears InUse of every entry first, so definitions that are not entered again

@@ -300,6 +300,39 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     return QString::fromUtf8(bytes);
 }
 
+// Types the values of a result's rows. A date repeated down a column (the
+// columns of a row joined to many) is parsed once: dates cost the most to
+// turn from text.
+class RowValues {
+public:
+    explicit RowValues(const std::vector<ColumnInfo>& columns) : columns_(columns), last_(columns.size()) {}
+
+    QVariant Value(size_t column, const char* data, unsigned long length)
+    {
+        const ColumnInfo& info = columns_[column];
+        const bool date = info.Type == MYSQL_TYPE_DATETIME || info.Type == MYSQL_TYPE_TIMESTAMP ||
+                          info.Type == MYSQL_TYPE_DATE;
+        if (data == nullptr || !date) return ValueFromText(data, length, info);
+        Last& last = last_[column];
+        const QByteArrayView text(data, static_cast<qsizetype>(length));
+        if (!last.Set || last.Text != text) {
+            last.Text = text.toByteArray();
+            last.Value = ValueFromText(data, length, info);
+            last.Set = true;
+        }
+        return last.Value;
+    }
+
+private:
+    struct Last {
+        bool Set = false;
+        QByteArray Text;
+        QVariant Value;
+    };
+    const std::vector<ColumnInfo>& columns_;
+    std::vector<Last> last_;
+};
+
 std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* meta)
 {
     std::vector<ColumnInfo> columns;
@@ -564,11 +597,12 @@ RowSet Connection::SelectText(const QByteArray& sql)
     std::vector<ColumnInfo> columns = ColumnsOf(result);
     std::vector<std::vector<QVariant>> data;
     data.reserve(static_cast<size_t>(mysql_num_rows(result)));
+    RowValues typed(columns);
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long* lengths = mysql_fetch_lengths(result);
         std::vector<QVariant> values;
         values.reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) values.push_back(ValueFromText(row[i], lengths[i], columns[i]));
+        for (size_t i = 0; i < columns.size(); ++i) values.push_back(typed.Value(i, row[i], lengths[i]));
         data.push_back(std::move(values));
     }
     mysql_free_result(result);
@@ -645,6 +679,7 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
 
     std::vector<std::vector<QVariant>> data;
     data.reserve(static_cast<size_t>(mysql_stmt_num_rows(handle)));
+    RowValues typed(columns);
     for (;;) {
         const int rc = mysql_stmt_fetch(handle);
         if (rc == MYSQL_NO_DATA) break;
@@ -667,9 +702,9 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
                 one.buffer_length = static_cast<unsigned long>(whole.size());
                 one.length = &len;
                 if (mysql_stmt_fetch_column(handle, &one, static_cast<unsigned>(i), 0) != 0) stmtError();
-                values.push_back(ValueFromText(whole.constData(), len, columns[i]));
+                values.push_back(typed.Value(i, whole.constData(), len));
             } else {
-                values.push_back(ValueFromText(buffers[i].constData(), lengths[i], columns[i]));
+                values.push_back(typed.Value(i, buffers[i].constData(), lengths[i]));
             }
         }
         data.push_back(std::move(values));

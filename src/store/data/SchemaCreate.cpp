@@ -241,10 +241,13 @@ void AddField(qint64 itemType, qint64 fieldNumber, const QString& name, qint64 d
     field.DefaultValue = defaultValue;
 }
 
-std::span<const CompositeIndex> CompositeIndexes()
+std::span<const ExtraIndex> ExtraIndexes()
 {
-    static const CompositeIndex indexes[] = {
+    static const ExtraIndex indexes[] = {
         {ItemType::Event, "ActLocID_Time", {"ActLocID", "Week", "Day", "PeriodID"}},
+        {ItemType::Event, "ActLocID_DayOfCamp", {"ActLocID", "DayOfCamp"}},
+        {ItemType::Event, "ActID_DayOfCamp", {"ActID", "DayOfCamp"}},
+        {ItemType::Act, "MasterCalendar", {"MasterCalendar"}},
         {ItemType::Btkt, "BunkID_EventID", {"BunkID", "EventID"}},
         {ItemType::Btkt, "EventID_BunkID", {"EventID", "BunkID"}},
         {ItemType::Stkt, "StaffID_EventID", {"StaffID", "EventID"}},
@@ -255,7 +258,7 @@ std::span<const CompositeIndex> CompositeIndexes()
     return indexes;
 }
 
-QString CompositeIndexText(const CompositeIndex& index)
+QString ExtraIndexText(const ExtraIndex& index)
 {
     QStringList columns;
     for (const char* column : index.Columns) columns << BackQuoted(QLatin1String(column));
@@ -286,8 +289,8 @@ QString CreateTableSQL(qint64 itemType, bool execute)
         }
     }
 
-    for (const CompositeIndex& index : CompositeIndexes()) {
-        if (index.ItemType == itemType) sql += kEOL + CompositeIndexText(index) + QLatin1Char(',');
+    for (const ExtraIndex& index : ExtraIndexes()) {
+        if (index.ItemType == itemType) sql += kEOL + ExtraIndexText(index) + QLatin1Char(',');
     }
 
     sql += kEOL + QStringLiteral("`UpdateBy` int(10) unsigned NOT NULL,") + kEOL +

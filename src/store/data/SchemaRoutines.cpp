@@ -29,8 +29,9 @@ END)SQL";
 // camp) and put it back afterwards. Their results are sized for such an event:
 // 50 bunks with instance numbers, every staff member, 600 campers.
 
-// The event's bunks by name in their display order; with recurring showings
-// turned on for the activity or its department, each as BunkInstance gives it.
+// The event's bunks by name in their display order (bunks of one display
+// order by their IDs); with recurring showings turned on for the activity or
+// its department, each as BunkInstance gives it.
 constexpr char kBunkList[] = R"SQL(CREATE FUNCTION `GetBunkList`(EvID INT) RETURNS VARCHAR(4096) READS SQL DATA
 BEGIN
 DECLARE BunkList VARCHAR(4096);
@@ -41,11 +42,11 @@ SELECT dept.ShowRecurring, act.ShowRecurring INTO ShowTimesDept, ShowTimesAct
   WHERE EventID=EvID;
 SET SESSION group_concat_max_len = GREATEST(KeptConcatLen, 65535);
 IF ShowTimesDept OR ShowTimesAct THEN
-  SELECT GROUP_CONCAT(BunkInstance(EvID, bunk.BunkID) ORDER BY bunk.DisplayOrder) INTO BunkList
+  SELECT GROUP_CONCAT(BunkInstance(EvID, bunk.BunkID) ORDER BY bunk.DisplayOrder, bunk.BunkID) INTO BunkList
     FROM btkt INNER JOIN bunk ON btkt.BunkID=bunk.BunkID
     WHERE btkt.EventID=EvID;
 ELSE
-  SELECT GROUP_CONCAT(bunk.Name ORDER BY bunk.DisplayOrder) INTO BunkList
+  SELECT GROUP_CONCAT(bunk.Name ORDER BY bunk.DisplayOrder, bunk.BunkID) INTO BunkList
     FROM btkt INNER JOIN bunk ON btkt.BunkID=bunk.BunkID
     WHERE btkt.EventID=EvID;
 END IF;

@@ -262,13 +262,13 @@ bool Step42(StepContext& s)
 
 bool Step44(StepContext& s)
 {
-    // The indexes over two or more columns that the schedule readers look up by.
-    for (const BackupRestore::CompositeIndex& index : BackupRestore::CompositeIndexes()) {
+    // The further indexes that the schedule readers look up by.
+    for (const BackupRestore::ExtraIndex& index : BackupRestore::ExtraIndexes()) {
         const QString table = GetTableName(index.ItemType);
         QStringList columns;
         for (const char* column : index.Columns) columns << QLatin1String(column);
         if (!s.AddIndex(table, QLatin1String(index.Name), columns,
-                        QStringLiteral("ALTER TABLE `%1` ADD ").arg(table) + BackupRestore::CompositeIndexText(index) +
+                        QStringLiteral("ALTER TABLE `%1` ADD ").arg(table) + BackupRestore::ExtraIndexText(index) +
                             QLatin1Char(';'))) {
             return false;
         }
@@ -286,7 +286,7 @@ std::vector<Step> StepsFrom28()
         {34, false, false, &Step34}, {35, false, false, &Step35}, {36, true, true, &Step36},
         {37, false, false, &Step37}, {38, true, false, &Step38}, {39, true, false, &Step39},
         {40, false, true, &Step40},  {41, false, true, &Step41},  {42, false, false, &Step42},
-        {44, false, false, &Step44},
+        {44, true, false, &Step44},
     };
 }
 

@@ -20,15 +20,19 @@ namespace GridQuery {
 
 namespace {
 
-// The event's bunk names as GetBunkList gives them: the stored function runs
-// only for an event whose activity or department shows recurring instances
-// (it numbers each showing); the others take the plain names in display order
-// from a subquery, which costs far less per row than a function call.
-const QString kBunkList = QStringLiteral(
-    "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL((SELECT dept.ShowRecurring FROM dept WHERE "
-    "dept.DeptID=act.DeptID),0)<>0, GetBunkList(event.EventID), (SELECT GROUP_CONCAT(bunk.`Name` ORDER BY "
-    "bunk.DisplayOrder) FROM btkt AS listed INNER JOIN bunk ON listed.BunkID=bunk.BunkID WHERE "
-    "listed.EventID=event.EventID)) AS BunkList, ");
+// The event's bunks as GetBunkList names them. The stored function runs only
+// for an event whose activity or department shows recurring instances (it
+// numbers each showing, BunkList); the others list their bunks' IDs
+// (ListedBunkIDs), which the walk names from the bunk layer: reading the IDs
+// off the tickets' index costs far less than a function call or a join to
+// the bunks per ticket.
+const QString kRecurring = QStringLiteral(
+    "(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL((SELECT dept.ShowRecurring FROM dept WHERE "
+    "dept.DeptID=act.DeptID),0)<>0)");
+const QString kBunkList = QStringLiteral("IF(") + kRecurring +
+                          QStringLiteral(", GetBunkList(event.EventID), NULL) AS BunkList, IF(") + kRecurring +
+                          QStringLiteral(", NULL, (SELECT GROUP_CONCAT(listed.BunkID) FROM btkt AS listed WHERE "
+                                         "listed.EventID=event.EventID)) AS ListedBunkIDs, ");
 // The parts of the select list after the layer number.
 const QString kShortColumns = QStringLiteral(
     ", event.EventID, event.HiddenEvent, event.Custom, event.ChainEventID, event.GroupID, event.DayOfCamp, "
@@ -163,7 +167,13 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     default:
         return std::nullopt;
     }
-    st.Sql += QLatin1Char(';');
+    // The bunk layer: the camp's bunks, whose IDs the event rows list. Its rows
+    // carry a bunk's ID as EventID, its display order as DayOfCamp and its
+    // name as BunkList.
+    st.Sql += eol + QStringLiteral("UNION ALL SELECT 0, bunk.BunkID, NULL, NULL, NULL, NULL, bunk.DisplayOrder, NULL, "
+                                   "bunk.`Name`, NULL") +
+              (in.Search ? QStringLiteral(", NULL, NULL, NULL, NULL") : QString()) +
+              QStringLiteral(", NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM bunk;");
     return st;
 }
 
@@ -197,46 +207,45 @@ bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods)
 
 namespace {
 
+// Scalar subqueries, read once per statement: the count of missing persons,
+// the bunk's name and its staff's entries ("First Last (Nick)", by last and
+// first name, ", " between).
 const QString kMissingCount = QStringLiteral(
-    "(SELECT Count(*) AS FrameMissing FROM missingperson LEFT JOIN outofcamp ON "
-    "missingperson.StaffID=outofcamp.StaffID WHERE (outofcamp.InByUserID=0 OR outofcamp.InByUserID Is Null) "
-    "AND Resolved=0) AS missing");
-
-// The bunk's name and its staff's entries ("First Last (Nick)", by last and
-// first name, ", " between), one row.
+    "(SELECT Count(*) FROM missingperson LEFT JOIN outofcamp ON missingperson.StaffID=outofcamp.StaffID WHERE "
+    "(outofcamp.InByUserID=0 OR outofcamp.InByUserID Is Null) AND Resolved=0) AS FrameMissing");
 const QString kBunkInfo = QStringLiteral(
-    "(SELECT (SELECT `Name` FROM bunk WHERE BunkID=?) AS FrameBunkName, (SELECT GROUP_CONCAT(CONCAT("
+    ", (SELECT `Name` FROM bunk WHERE BunkID=?) AS FrameBunkName, (SELECT GROUP_CONCAT(CONCAT("
     "IFNULL(staff.Firstname,''), ' ', IFNULL(staff.Lastname,''), IF(staff.UseNickname<>0, CONCAT(' (', "
     "IFNULL(staff.Nickname,''), ')'), '')) ORDER BY staff.Lastname, staff.Firstname SEPARATOR ', ') FROM staff "
     "INNER JOIN bunk ON staff.BunkID = bunk.BunkID WHERE staff.Active<>0 AND staff.StaffType<10 AND "
-    "bunk.BunkID=?) AS FrameBunkStaff) AS info");
+    "bunk.BunkID=?) AS FrameBunkStaff");
 
 }  // namespace
 
 bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFrame& frame)
 {
-    // The count's one row joined to the information row and every period: a
-    // camp without periods still brings its count and texts (on a row without
-    // a period).
-    QString sql = QStringLiteral(
-                      "SELECT missing.FrameMissing, period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
-                      "period.PeriodType AS FramePeriodType") +
-                  (info == FrameInfo::None ? QString() : QStringLiteral(", info.*")) + QStringLiteral(" FROM ") +
-                  kMissingCount;
+    // One row per period with the count and the information texts beside it;
+    // a camp without periods still brings them (on a row without a period).
+    // The periods are put in display order here: sorting on the server would
+    // copy the long texts into a table on disk.
+    QString sql = QStringLiteral("SELECT ") + kMissingCount +
+                  QStringLiteral(", period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
+                                 "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder");
     QVariantList params;
     if (info == FrameInfo::Bunk) {
-        sql += QStringLiteral(" LEFT JOIN ") + kBunkInfo + QStringLiteral(" ON 1=1");
+        sql += kBunkInfo;
         params << recordId << recordId;
     } else if (info == FrameInfo::Staff) {
+        sql += QStringLiteral(", info.*");
+    }
+    sql += QStringLiteral(" FROM (SELECT 1 AS FrameOne) AS one LEFT JOIN `period` ON 1=1");
+    if (info == FrameInfo::Staff) {
         sql += QStringLiteral(" LEFT JOIN (") + StaffInfoSql() + QStringLiteral(") AS info ON 1=1");
         params << recordId;
     }
-    sql += QStringLiteral(" LEFT JOIN `period` ON 1=1 ORDER BY period.DisplayOrder, period.PeriodID");
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, sql, params)) return false;
     DrawingFrame read;
-    read.Periods.reserve(size_t(rows.RowCount()));
-    read.AllPeriodIds.reserve(size_t(rows.RowCount()));
     if (!rows.AfterLastRow()) {
         read.MissingPersons = rows.Column(QStringLiteral("FrameMissing")).IntegerValue();
         if (info == FrameInfo::Bunk) {
@@ -249,14 +258,29 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFr
     const int cPeriod = rows.ColumnIndex(QStringLiteral("FramePeriodID"));
     const int cName = rows.ColumnIndex(QStringLiteral("FramePeriodName"));
     const int cType = rows.ColumnIndex(QStringLiteral("FramePeriodType"));
+    const int cOrder = rows.ColumnIndex(QStringLiteral("FramePeriodOrder"));
+    struct Listed {
+        qint64 Order;
+        PeriodRow Period;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(size_t(rows.RowCount()));
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         if (rows.Column(cPeriod).IsNull()) continue;
-        const PeriodRow period{rows.Column(cPeriod).IntegerValue(), rows.Column(cName).StringValue(),
-                               rows.Column(cType).IntegerValue()};
-        read.AllPeriodIds.push_back(period.PeriodID);
-        if (withMeals || period.PeriodType == 1) read.Periods.push_back(period);
+        listed.push_back({rows.Column(cOrder).IntegerValue(),
+                          {rows.Column(cPeriod).IntegerValue(), rows.Column(cName).StringValue(),
+                           rows.Column(cType).IntegerValue()}});
     }
     rows.Close();
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        return a.Order != b.Order ? a.Order < b.Order : a.Period.PeriodID < b.Period.PeriodID;
+    });
+    read.Periods.reserve(listed.size());
+    read.AllPeriodIds.reserve(listed.size());
+    for (const Listed& l : listed) {
+        read.AllPeriodIds.push_back(l.Period.PeriodID);
+        if (withMeals || l.Period.PeriodType == 1) read.Periods.push_back(l.Period);
+    }
     frame = std::move(read);
     return true;
 }
@@ -274,6 +298,30 @@ bool TermMatches(const SearchTerm& term, const QString& bunkIds, const QString& 
     }
 }
 
+QString ListedBunkNames(const QString& ids, const QHash<qint64, BunkName>& bunks)
+{
+    struct Listed {
+        qint64 Order, BunkID;
+        const QString* Name;
+    };
+    std::vector<Listed> listed;
+    for (QStringView id : QStringView(ids).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 bunkId = id.trimmed().toLongLong(&ok);
+        const auto found = ok ? bunks.constFind(bunkId) : bunks.cend();
+        if (found != bunks.cend()) listed.push_back({found->DisplayOrder, bunkId, &found->Name});
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        return a.Order != b.Order ? a.Order < b.Order : a.BunkID < b.BunkID;
+    });
+    QString names;
+    for (const Listed& l : listed) {
+        if (!names.isEmpty()) names += QLatin1Char(',');
+        names += *l.Name;
+    }
+    return names;
+}
+
 void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
               const CellRefs& cells, const WalkInput& in)
 {
@@ -284,7 +332,7 @@ void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const 
     const int cQuality = index("EventQuality"), cLevel = index("Level"), cGroup = index("GroupID");
     const int cLocked = index("GroupLocked"), cHidden = index("HiddenEvent"), cCustom = index("Custom");
     const int cAct = index("ActName"), cEType = index("ETypeName"), cActLoc = index("ActLocName");
-    const int cBunks = index("BunkList");
+    const int cBunks = index("BunkList"), cListed = index("ListedBunkIDs");
     const bool search = !in.Terms.empty();
     const int cBunkIds = search ? index("BunkIDList") : -1, cStaffIds = search ? index("StaffIDList") : -1;
     const int cCamperIds = search ? index("CamperIDList") : -1, cActLocId = search ? index("ActLocID") : -1;
@@ -295,11 +343,22 @@ void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const 
 
     // Layer by layer, the first event of a cell being the one shown; the
     // statement leaves the order to the server, which then needs no sorting
-    // table for the union.
+    // table for the union. The bunk layer names the bunks the events list.
     std::vector<std::pair<qint64, qsizetype>> order;
     order.reserve(size_t(rows.RowCount()));
-    for (; !rows.AfterLastRow(); rows.MoveNext()) order.emplace_back(integer(cLayer), rows.CurrentRow());
+    QHash<qint64, BunkName> bunks;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 layerNo = integer(cLayer);
+        if (layerNo == 0)
+            bunks.insert(integer(cEvent), {integer(cDay), text(cBunks)});
+        else
+            order.emplace_back(layerNo, rows.CurrentRow());
+    }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto bunkText = [&]() {
+        if (cListed < 0 || rows.Column(cListed).IsNull()) return text(cBunks);
+        return ListedBunkNames(text(cListed), bunks);
+    };
 
     for (const auto& [layerNo, at] : order) {
         rows.MoveTo(at);
@@ -319,7 +378,7 @@ void WalkRows(Data::RowSet& rows, const QHash<qint64, qint64>& periodRow, const 
             if (custom.isEmpty()) {
                 maps.Text1.insert(e, text(cAct) + text(cEType) + StktLevelIndicator(integer(cLevel)));
                 maps.Text2.insert(e, text(cActLoc));
-                maps.Text3.insert(e, text(cBunks));
+                maps.Text3.insert(e, bunkText());
                 maps.ChainedFrom.insert(e, integer(cChainCount) == 1);
                 maps.ChainsOn.insert(e, integer(cChainEvent) > 0);
             } else {

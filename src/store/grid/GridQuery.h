@@ -111,6 +111,16 @@ struct EventMaps {
     QHash<qint64, bool>& ChainsOn;
 };
 
+// A bunk as the layered statement's bunk layer gives it.
+struct BunkName {
+    qint64 DisplayOrder = 0;
+    QString Name;
+};
+// The names of the listed bunk IDs (comma-separated) as GetBunkList gives
+// them: by display order, then by ID, a bunk listed twice named twice; an ID
+// of no bunk is left out.
+QString ListedBunkNames(const QString& ids, const QHash<qint64, BunkName>& bunks);
+
 // Places every row of the layered statement into its cell (periodRow: PeriodID
 // -> row of this drawing) and fills the event maps. Rows of periods without a
 // row, and rows of days outside the tables, are skipped. Closes the row set.

@@ -176,15 +176,14 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
 // The schedule checks read in one statement each, every row with a Layer:
 // 0 the subject's own row (first; none when the subject is gone), 1 its own
 // events, 2 those of the default staff member of its unit, 3 those of the
-// camp's default staff member, (bunk) 11 and 12 the events of its location and
-// crowding lines, 20 the enabled travel rules. The layers share one column list;
-// a row leaves NULL what is not its own.
+// camp's default staff member, 20 the enabled travel rules. The layers share
+// one column list; a row leaves NULL what is not its own.
 
-// The columns of the event layers: the event's, then NULLs for the subject's
-// and the lines' and the rules' columns.
+// The columns of the default staff layers: the event's, then NULLs for the
+// description, the lines' flags and the rules' columns.
 const QString kBunkColumns = QStringLiteral(
     ", event.EventID, event.GenderCamper, event.DayOfCamp, event.PeriodID, event.ActID, actloc.LocID, loc.AreaID, "
-    "act.MaxPerDayBunk, act.ConsecutiveBunk, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+    "act.MaxPerDayBunk, act.ConsecutiveBunk, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
     "FROM (((event INNER JOIN ");
 const QString kBunkJoins = QStringLiteral(
     ") LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
@@ -198,12 +197,36 @@ QString TravelLayer(int nulls)
            QStringLiteral(", TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE `Enabled`<>0");
 }
 
-// Layer 1 the bunk's own events, layer 2 those of its unit's default staff
-// member, layer 3 those of the camp's default staff member.
+// Layer 1: the bunk's own events of the range with their descriptions and
+// two flags that name them in the lines:
+// - SharedLocation: a visible event at a location that takes one event at a
+//   time, when more than one visible event that needs staff holds that
+//   location in the same week, day and period (the views overloadedlocations
+//   and locationevents joined, looking only at the bunk's events);
+// - TooManyBunks: the event holds more bunks than its activity allows (a bunk
+//   with two tickets on one event is one bunk).
+// Hidden events are read for the second flag alone: they come without a
+// period, so that no cell takes them. One reading of the bunk's tickets
+// serves the cells and both kinds of lines.
+const QString kBunkOwnLayer = QStringLiteral(
+    "\nUNION ALL SELECT 1 AS Layer, event.EventID, event.GenderCamper, event.DayOfCamp, "
+    "IF(event.HiddenEvent=0, event.PeriodID, NULL), event.ActID, actloc.LocID, loc.AreaID, act.MaxPerDayBunk, "
+    "act.ConsecutiveBunk, event.Custom, act.`Name`, descetype.`Name`, actloc.`Name`, descperiod.`Name`, "
+    "IF(event.HiddenEvent=0 AND loc.MultipleEvents=0, (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS "
+    "otherloc ON other.ActLocID=otherloc.ActLocID) INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE "
+    "otherloc.LocID=loc.LocID AND other.Week=event.Week AND other.Day=event.Day AND other.PeriodID=event.PeriodID "
+    "AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1, 0), "
+    "IF(act.ActID IS NULL, 0, (SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE "
+    "other.EventID=event.EventID)>act.MaxBunks), NULL, NULL, NULL, NULL "
+    "FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID LEFT JOIN act ON event.ActID = act.ActID "
+    "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID LEFT JOIN loc ON actloc.LocID = loc.LocID "
+    "LEFT JOIN etype AS descetype ON event.ETypeID = descetype.ETypeID LEFT JOIN period AS descperiod ON "
+    "event.PeriodID = descperiod.PeriodID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+
+// Layer 2 the events of the bunk's unit's default staff member, layer 3 those
+// of the camp's default staff member.
 const QString kBunkEventLayers =
-    QStringLiteral("\nUNION ALL SELECT 1 AS Layer") + kBunkColumns +
-    QStringLiteral("btkt ON event.EventID = btkt.EventID") + kBunkJoins +
-    QStringLiteral("btkt.BunkID=?\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
+    kBunkOwnLayer + QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
     QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
@@ -270,36 +293,6 @@ namespace {
 
 using QualityDetail::ShortDescription;
 
-// The description columns of a lines layer, then NULLs for the rules' columns.
-const QString kLineColumns = QStringLiteral(
-    ", event.Custom, descact.`Name`, descetype.`Name`, descactloc.`Name`, descperiod.`Name`, NULL, NULL, NULL, NULL "
-    "FROM ((((");
-
-// Layer 11: the bunk's visible events at a location that takes one event at a
-// time, when more than one visible event that needs staff holds that location
-// in the same week, day and period. The same as joining the views
-// overloadedlocations and locationevents, but it looks only at the bunk's events
-// of the range instead of grouping every event of the season.
-const QString kSharedLocations = QStringLiteral(
-    "\nUNION ALL SELECT DISTINCT 11, event.EventID, NULL, event.DayOfCamp, NULL, NULL, NULL, NULL, NULL, NULL") +
-    kLineColumns + QStringLiteral(
-    "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID "
-    "INNER JOIN actloc ON event.ActLocID=actloc.ActLocID INNER JOIN loc ON actloc.LocID=loc.LocID") +
-    kDescriptionJoins + QStringLiteral("WHERE "
-    "btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND loc.MultipleEvents=0 "
-    "AND (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS otherloc ON other.ActLocID=otherloc.ActLocID) "
-    "INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE otherloc.LocID=loc.LocID AND other.Week=event.Week AND "
-    "other.Day=event.Day AND other.PeriodID=event.PeriodID AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1");
-
-// Layer 12: the bunk's events (hidden ones too) that hold more bunks than their
-// activity allows; a bunk with two tickets on one event is one bunk.
-const QString kTooManyBunks = QStringLiteral(
-    "\nUNION ALL SELECT DISTINCT 12, event.EventID, NULL, event.DayOfCamp, NULL, NULL, NULL, NULL, NULL, NULL") +
-    kLineColumns + QStringLiteral(
-    "btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID INNER JOIN act ON act.ActID=event.ActID") +
-    kDescriptionJoins + QStringLiteral("WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND "
-    "(SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE other.EventID=event.EventID)>act.MaxBunks");
-
 // The whole bunk statement. Within a layer rows come by day and event, which
 // keeps the first event of a cell the one of the lowest EventID.
 const QString kBunkLayers =
@@ -307,8 +300,9 @@ const QString kBunkLayers =
         "SELECT 0 AS Layer, NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
         "NULL AS ActID, NULL AS LocID, NULL AS AreaID, NULL AS MaxPerDayBunk, NULL AS ConsecutiveBunk, "
         "NULL AS Custom, NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, "
-        "NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
-    kBunkEventLayers + kSharedLocations + kTooManyBunks + TravelLayer(14) +
+        "NULL AS SharedLocation, NULL AS TooManyBunks, NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, "
+        "NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
+    kBunkEventLayers + TravelLayer(16) +
     QStringLiteral("\nORDER BY Layer, DayOfCamp, EventID, TravelID");
 
 }  // namespace
@@ -339,8 +333,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
 
     Data::RowSet events;
     if (!Data::SQLSelect(events, kBunkLayers,
-                         {Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first),
-                          Id(last), Id(bunkId), Id(first), Id(last), Id(bunkId), Id(first), Id(last)}) ||
+                         {Id(bunkId), Id(bunkId), Id(first), Id(last), Id(first), Id(last), Id(bunkId), Id(first),
+                          Id(last)}) ||
         !SubjectRead(events))
         return kQualityError;
     const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
@@ -378,19 +372,29 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
         travel = true;
     }
 
-    bool sharedLocation = false;
-    bool tooManyBunks = false;
+    // The lines of the flagged events, by day and event, each event once
+    // (a bunk with two tickets on one event reads it twice): first those of
+    // shared locations, then those with too many bunks.
     const int layer = events.ColumnIndex(QStringLiteral("Layer"));
-    for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
-        const qint64 layerNo = events.Column(layer).IntegerValue();
-        if (layerNo == 11) {
-            sharedLocation = true;
-            AddLine(QStringLiteral("Multiple Events on the same location: ") + ShortDescription(events));
-        } else if (layerNo == 12) {
-            tooManyBunks = true;
-            AddLine(QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": ") + ShortDescription(events));
+    const int eventColumn = events.ColumnIndex(QStringLiteral("EventID"));
+    auto flagged = [&](const QString& flag, const QString& head) {
+        const int column = events.ColumnIndex(flag);
+        bool any = false;
+        qint64 lastEvent = 0;
+        for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
+            if (events.Column(layer).IntegerValue() != 1 || !events.Column(column).BooleanValue()) continue;
+            const qint64 eventId = events.Column(eventColumn).IntegerValue();
+            if (eventId == lastEvent) continue;
+            lastEvent = eventId;
+            any = true;
+            AddLine(head + ShortDescription(events));
         }
-    }
+        return any;
+    };
+    const bool sharedLocation =
+        flagged(QStringLiteral("SharedLocation"), QStringLiteral("Multiple Events on the same location: "));
+    const bool tooManyBunks =
+        flagged(QStringLiteral("TooManyBunks"), QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": "));
     events.Close();
 
     if (several || tooMany || consecutive || gender || travel || sharedLocation || tooManyBunks) return kQualityError;

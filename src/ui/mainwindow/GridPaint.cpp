@@ -1,27 +1,75 @@
 #include "mainwindow/GridPaint.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GridPaint {
 
 
 int LineHeight(const QPainter& g) { return QFontMetrics(g.font()).height(); }
 
+namespace {
+
+// The lines drawn lately, laid out once: a grid repeats its names from cell
+// to cell and from one redraw to the next, and laying out text costs more
+// than drawing it. Kept per font (hidden events are italic), each line under
+// its text and the width it was fitted to; emptied when it grows large.
+struct FittedLines {
+    QFont Font;
+    QHash<QString, QStaticText> Lines;
+};
+
+constexpr int kMaxFittedLines = 4096;
+
+const QStaticText& FittedLine(const QFont& font, const QString& text, qreal width)
+{
+    static std::vector<FittedLines> fonts;
+    static int count = 0;
+    auto cache = std::find_if(fonts.begin(), fonts.end(), [&font](const FittedLines& f) { return f.Font == font; });
+    if (cache == fonts.end()) {
+        if (fonts.size() >= 8) {
+            fonts.clear();
+            count = 0;
+        }
+        fonts.push_back({font, {}});
+        cache = fonts.end() - 1;
+    }
+    const QString key = QString::number(width, 'f', 2) + QLatin1Char('|') + text;
+    const auto found = cache->Lines.constFind(key);
+    if (found != cache->Lines.cend()) return *found;
+    if (count >= kMaxFittedLines) {
+        for (FittedLines& f : fonts) f.Lines.clear();
+        count = 0;
+    }
+    const QFontMetricsF metrics(font);
+    const QString shown =
+        metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+    QStaticText line(shown);
+    line.setTextFormat(Qt::PlainText);
+    line.setPerformanceHint(QStaticText::AggressiveCaching);
+    line.prepare(QTransform(), font);
+    ++count;
+    return *cache->Lines.insert(key, line);
+}
+
+}  // namespace
+
 void DrawLine(QPainter& g, const QString& text, qreal x, qreal baseline, qreal width, const QColor& color)
 {
     if (text.isEmpty() || width < 1) return;
-    const QFontMetricsF metrics(g.font());
-    const QString shown = metrics.horizontalAdvance(text) <= width
-                              ? text
-                              : metrics.elidedText(text, Qt::ElideRight, width);
-    if (shown.isEmpty()) return;
-    g.save();
+    const QFont& font = g.font();
+    const QStaticText& line = FittedLine(font, text, width);
+    if (line.text().isEmpty()) return;
+    const QPen kept = g.pen();
     g.setPen(color);
-    g.drawText(QPointF(x, baseline), shown);
-    g.restore();
+    g.drawStaticText(QPointF(x, baseline - QFontMetricsF(font).ascent()), line);
+    g.setPen(kept);
 }
 
 void DrawWrapped(QPainter& g, const QString& text, qreal x, qreal baseline, qreal width, const QColor& color)

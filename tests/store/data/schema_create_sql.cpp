@@ -115,7 +115,8 @@ TEST_F(SchemaCreateSQL, ActTableHasFiftySevenColumns)
     EXPECT_EQ(columnLines.size(), 57);
     EXPECT_EQ(columnLines.first(), QStringLiteral("`ActID` int(10) unsigned NOT NULL auto_increment,"));
     EXPECT_EQ(columnLines[53], QStringLiteral("`MinGenderMixedCampers` int(10) unsigned NOT NULL,"));
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^KEY "))).size(), 3);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^KEY "))).size(), 4);
+    EXPECT_TRUE(lines.contains(QStringLiteral("KEY `MasterCalendar` (`MasterCalendar`),")));
 }
 
 TEST_F(SchemaCreateSQL, KeyNumberedByEventIsAPlainUnsignedColumn)

@@ -172,8 +172,14 @@ TEST_F(SchemaDatabase, RecordTablesMatchTheColumnDefinitions)
         expected.push_back({QStringLiteral("UpdateDate"), QStringLiteral("datetime"), false, 0, false});
         expected.push_back({QStringLiteral("Seq"), QStringLiteral("int"), true, 0, false});
         if (type == ItemType::Request) expectedIndexes["UpdateDate"] = {"UpdateDate"};
-        // The tickets are indexed both ways, the events by location and time.
-        if (type == ItemType::Event) expectedIndexes["ActLocID_Time"] = {"ActLocID", "Week", "Day", "PeriodID"};
+        // The tickets are indexed both ways, the events by location and time
+        // and by activity and day.
+        if (type == ItemType::Event) {
+            expectedIndexes["ActLocID_Time"] = {"ActLocID", "Week", "Day", "PeriodID"};
+            expectedIndexes["ActLocID_DayOfCamp"] = {"ActLocID", "DayOfCamp"};
+            expectedIndexes["ActID_DayOfCamp"] = {"ActID", "DayOfCamp"};
+        }
+        if (type == ItemType::Act) expectedIndexes["MasterCalendar"] = {"MasterCalendar"};
         const std::map<qint64, std::string> holder = {
             {ItemType::Btkt, "BunkID"}, {ItemType::Stkt, "StaffID"}, {ItemType::Ctkt, "CamperStaffID"}};
         if (const auto ticket = holder.find(type); ticket != holder.end()) {

@@ -41,7 +41,7 @@ std::vector<QString> Downgrade(qint64 bound)
     switch (bound) {
     case 44: {
         std::vector<QString> drops;
-        for (const BackupRestore::CompositeIndex& index : BackupRestore::CompositeIndexes()) {
+        for (const BackupRestore::ExtraIndex& index : BackupRestore::ExtraIndexes()) {
             drops.push_back(QStringLiteral("ALTER TABLE `%1` DROP INDEX `%2`")
                                 .arg(Data::GetTableName(index.ItemType), QLatin1String(index.Name)));
         }

@@ -66,15 +66,15 @@ TEST(UpgradePlan, StepsAndRebuildsFollowTheStoredVersion)
         {"14", 16, 28, true, true},
         {"15", 16, 28, true, true},
         {"18", 19, 25, true, true},
-        {"19", 20, 24, true, true},  // functions from 36 on, views from 22 on
+        {"19", 20, 24, true, true},  // functions from 36 on and at 44, views from 22 on
         {"26.9", 27, 17, true, true},
         {"35", 36, 8, true, true},
         {"38", 39, 5, true, true},
-        {"39", 40, 4, false, true},
-        {"40", 41, 3, false, true},
-        {"41", 42, 2, false, false},
-        {"42", 44, 1, false, false},
-        {"43", 44, 1, false, false},
+        {"39", 40, 4, true, true},
+        {"40", 41, 3, true, true},
+        {"41", 42, 2, true, false},
+        {"42", 44, 1, true, false},
+        {"43", 44, 1, true, false},
         {"44", 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -217,7 +217,9 @@ TEST_F(UpgradeDriver, FromVersion42TheIdentityIsRenewedAndNothingElseChanges)
     const std::string identity = Param(db, "DBID");
     EXPECT_EQ(IdentitiesBetween(QStringLiteral("Lakeside"), from, to).count(identity), 1u) << identity;
     EXPECT_EQ(Data::DBID.toStdString(), identity);
-    EXPECT_TRUE(gRebuilds.empty());
+    // The last step makes the stored functions anew (the bunk lists order
+    // bunks of one display order by their IDs).
+    EXPECT_EQ(gRebuilds, std::vector<std::string>{"functions"});
     EXPECT_EQ(UpgradeFixture::Differences(UpgradeFixture::DescribeSchema(*session, db), before),
               std::vector<std::string>{});
 }

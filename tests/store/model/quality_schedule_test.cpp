@@ -279,6 +279,17 @@ TEST_F(ScheduleQualityTest, BunkSchedulesAndTheirReasonLines)
              EXPECT_TRUE(described.startsWith(QStringLiteral("Overnight \u00dcber Stars "))) << described.toStdString();
              return Outcome{-1, {QStringLiteral("Too many Cabins: ") + described}};
          }},
+        {"two tickets on an event at a shared location give one line; a hidden event fills no period",
+         [](ScheduleWorld& w) {
+             w.FillBunk({0, 1});
+             const qint64 own = w.BunkEvent(0, w.Shared);
+             BunkTicket(own, w.Bunk);
+             BunkTicket(w.NewEvent(0, w.Shared), w.OtherBunk);
+             w.BunkEvent(1, MakePlace(QStringLiteral("Hike"), 0), {{QStringLiteral("HiddenEvent"), 1}});
+             return Outcome{-1,
+                            {kNoEvent + When(w.Day, w.P[1]), QStringLiteral("Multiple Events on the same location: ") +
+                                                                  Events::EventDescription(own, 1, true, true)}};
+         }},
         {"a bunk with two tickets on an event is one bunk",
          [](ScheduleWorld& w) {
              const Place hike = MakePlace(QStringLiteral("Hike"), 0, {{QStringLiteral("MaxBunks"), 1}});

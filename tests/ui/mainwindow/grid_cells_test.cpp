@@ -171,6 +171,22 @@ TEST(GridWalk, ACellShowsItsFirstEventOrTheCountOfItsOwnEvents)
     EXPECT_FALSE(w.T1.contains(81));
 }
 
+TEST(GridWalk, ListedBunksAreNamedByDisplayOrderThenID)
+{
+    const QHash<qint64, GridQuery::BunkName> bunks{{1, {0, QStringLiteral("Oak")}},
+                                                   {2, {0, QStringLiteral("Elm")}},
+                                                   {3, {-1, QStringLiteral("Ash")}},
+                                                   {4, {7, QStringLiteral("Fir")}}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"4,2,1,3", "Ash,Oak,Elm,Fir"},  // ties by ID, not by name
+        {"2,2", "Elm,Elm"},              // two tickets of one bunk
+        {"9,1", "Oak"},                  // a ticket of a bunk that is gone
+        {"", ""},
+    };
+    for (const auto& [ids, names] : cases)
+        EXPECT_EQ(GridQuery::ListedBunkNames(QLatin1String(ids), bunks), QLatin1String(names)) << ids;
+}
+
 TEST(GridWalk, TextsLevelMarksChainsQualityAndGroups)
 {
     Data::StktLevel1Indicator = QStringLiteral("+");

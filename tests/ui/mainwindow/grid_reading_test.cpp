@@ -9,6 +9,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/SQL.h"
 #include "grid/GridQuery.h"
 #include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
@@ -42,6 +43,7 @@ struct GridReadingTestAccess {
         return cells;
     }
     const std::vector<qint64>& RowToPerID() const { return w.GridRowToPerID; }
+    QString BunkLine(qint64 eventId) const { return w.EventText3.value(eventId); }
 };
 
 namespace {
@@ -210,6 +212,24 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
     EXPECT_EQ(window->txtInfo->toPlainText(), QString());
     EXPECT_NE(People::BunkStaffNames(bunk).indexOf(QStringLiteral("Ada Brook")), -1);
     EXPECT_NE(People::BunkStaffNames(bunk).indexOf(QStringLiteral("Robin Lake (Rob)")), -1);
+}
+
+TEST_F(GridReading, AnEventsBunksAreNamedAsTheStoredFunctionNamesThem)
+{
+    // By display order, bunks of one display order by their IDs, a bunk with
+    // two tickets named twice.
+    const qint64 birch = Bunk(QStringLiteral("Birch"), 5);
+    const qint64 aspen = Bunk(QStringLiteral("Aspen"), 5);
+    const qint64 cedar = Bunk(QStringLiteral("Cedar"), 1);
+    const qint64 event = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    for (qint64 bunk : {aspen, cedar, birch, aspen}) BunkTicket(event, bunk);
+
+    Draw(ItemType::ActActLoc, camp.ActLoc);
+    const QString line = GridReadingTestAccess{*window}.BunkLine(event);
+    EXPECT_EQ(line, QStringLiteral("Cedar,Birch,Aspen,Aspen"));
+    Data::RowSet stored;
+    ASSERT_TRUE(Data::SQLSelect(stored, QStringLiteral("SELECT GetBunkList(?) AS List"), {event}));
+    EXPECT_EQ(line, stored.Column(QStringLiteral("List")).StringValue());
 }
 
 }  // namespace
