@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/ModuleState.h"
 #include "data/BackupRestore.h"
+#include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -41,6 +42,8 @@ bool RequireServer()
 
 bool StartCampBench(const QStringList& args, CampGen::CampSpec& spec)
 {
+    // As the program starts.
+    Data::ReadLocalTimeZoneOnce();
     InstallPrompter(std::make_shared<PrintingPrompter>());
     return RequireServer() && CampSpecFromArguments(args, spec);
 }

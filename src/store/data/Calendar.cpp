@@ -3,6 +3,8 @@
 #include "data/Data.h"
 #include "session/Debug.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace Data {
@@ -99,6 +101,15 @@ void SetDays(qint64 firstDay, qint64 lastDay, bool remember)
         WeekEnd = WeekOfDay(PublishDayEnd);
     }
     Trace(QStringLiteral("Data.SetDays %1 %2").arg(DayBegin).arg(DayEnd));
+}
+
+void ReadLocalTimeZoneOnce()
+{
+#if defined(Q_OS_LINUX)
+    static const char kZoneFile[] = "/etc/localtime";
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QLatin1String(kZoneFile))) return;
+    qputenv("TZ", QByteArray(":") + kZoneFile);
+#endif
 }
 
 }  // namespace Data

@@ -27,4 +27,10 @@ bool IsDateInCamp(const QDateTime& date);
 void SetWeeks(qint64 firstWeek, qint64 lastWeek);
 void SetDays(qint64 firstDay, qint64 lastDay, bool remember);
 
+// Has the C library read the local time zone once for the whole run: with
+// TZ unset it looks at the zone file again on every conversion of a local
+// time, and a grid drawing makes hundreds. The same zone file is named, so
+// nothing changes but the lookups; a zone the user named is kept.
+void ReadLocalTimeZoneOnce();
+
 }  // namespace Data

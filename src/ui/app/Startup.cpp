@@ -210,6 +210,7 @@ void ResetState()
 
 void InitializeProject()
 {
+    Data::ReadLocalTimeZoneOnce();
     FileTypes::InitFileTypeList();
     FileTypes::DefineFileTypes();
 }

@@ -1,6 +1,8 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,32 @@ TEST_F(CalendarTest, SetDaysWithoutTheRight)
     Data::SetDays(30, 12, false);
     EXPECT_EQ(Data::DayBegin, 7);
     EXPECT_EQ(Data::DayEnd, 12);
+}
+
+TEST(LocalTimeZone, TheZoneFileIsNamedOnceAndAZoneTheUserNamedIsKept)
+{
+    const QByteArray kept = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QDateTime summer(QDate(2026, 7, 1), QTime(12, 0));
+    const QDateTime winter(QDate(2026, 1, 1), QTime(12, 0));
+    const qint64 summerOffset = summer.offsetFromUtc(), winterOffset = winter.offsetFromUtc();
+
+    qunsetenv("TZ");
+    Data::ReadLocalTimeZoneOnce();
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    // The same zone: local times keep their offsets.
+    EXPECT_EQ(QDateTime(QDate(2026, 7, 1), QTime(12, 0)).offsetFromUtc(), summerOffset);
+    EXPECT_EQ(QDateTime(QDate(2026, 1, 1), QTime(12, 0)).offsetFromUtc(), winterOffset);
+
+    qputenv("TZ", "UTC");
+    Data::ReadLocalTimeZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("UTC"));
+
+    if (wasSet)
+        qputenv("TZ", kept);
+    else
+        qunsetenv("TZ");
 }
 
 }  // namespace
