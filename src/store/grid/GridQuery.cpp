@@ -8,6 +8,7 @@
 #include "data/TextEncoding.h"
 #include "data/TextHelpers.h"
 #include "data/Theme.h"
+#include "model/EventIdSpan.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 
@@ -125,10 +126,15 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     };
     const QVariantList range{in.FirstDay, in.LastDay};
     const QVariantList rangeAndId{in.FirstDay, in.LastDay, in.RecordID};
+    // The holder's own tickets, narrowed to the events of the shown days.
+    auto ownTickets = [&](const QString& condition, const QString& ticketEvent) {
+        return days + condition + Events::EventIdSpan(ticketEvent);
+    };
+    const QVariantList ownValues = rangeAndId + Events::EventIdSpanValues(in.FirstDay, in.LastDay);
 
     switch (in.ItemType) {
     case kBunk:
-        layer(1, BunkTickets(), days + QStringLiteral(" AND BunkID=?"), rangeAndId);
+        layer(1, BunkTickets(), ownTickets(QStringLiteral(" AND BunkID=?"), QStringLiteral("btkt.EventID")), ownValues);
         layer(2, StaffTickets(),
               days + QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON "
                                     "unit.UnitID=bunk.UnitID WHERE BunkID=?)"),
@@ -137,9 +143,11 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
         break;
     case kPerson:
         if (in.Camper)
-            layer(1, CamperTickets(), days + QStringLiteral(" AND CamperStaffID=?"), rangeAndId);
+            layer(1, CamperTickets(), ownTickets(QStringLiteral(" AND CamperStaffID=?"), QStringLiteral("ctkt.EventID")),
+                  ownValues);
         else
-            layer(1, StaffTicketsWithLevel(), days + QStringLiteral(" AND StaffID=?"), rangeAndId);
+            layer(1, StaffTicketsWithLevel(), ownTickets(QStringLiteral(" AND StaffID=?"), QStringLiteral("stkt.EventID")),
+                  ownValues);
         layer(2, StaffTickets(),
               days + QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM staff INNER JOIN unit ON "
                                     "staff.UnitID=unit.UnitID WHERE StaffID=?)"),

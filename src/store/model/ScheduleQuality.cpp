@@ -13,6 +13,7 @@
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
+#include "model/EventIdSpan.h"
 #include "model/EventTexts.h"
 #include "model/QualityInternal.h"
 
@@ -221,7 +222,8 @@ const QString kBunkOwnLayer = QStringLiteral(
     "FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID LEFT JOIN act ON event.ActID = act.ActID "
     "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID LEFT JOIN loc ON actloc.LocID = loc.LocID "
     "LEFT JOIN etype AS descetype ON event.ETypeID = descetype.ETypeID LEFT JOIN period AS descperiod ON "
-    "event.PeriodID = descperiod.PeriodID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+    "event.PeriodID = descperiod.PeriodID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?") +
+    EventIdSpan(QStringLiteral("btkt.EventID"));
 
 // Layer 2 the events of the bunk's unit's default staff member, layer 3 those
 // of the camp's default staff member.
@@ -256,7 +258,8 @@ const QString kStaffLayers =
         "(SELECT ParamValue FROM db WHERE ParamName=? ORDER BY ID LIMIT 1) AS FreePeriods, NULL AS TravelID, "
         "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff "
         "WHERE staff.StaffID=?\nUNION ALL SELECT 1 AS Layer") + kStaffColumns +
-    QStringLiteral("stkt.StaffID=?\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
+    QStringLiteral("stkt.StaffID=?") + EventIdSpan(QStringLiteral("stkt.EventID")) +
+    QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
         "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)\nUNION ALL SELECT 3 AS Layer") +
@@ -333,8 +336,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
 
     Data::RowSet events;
     if (!Data::SQLSelect(events, kBunkLayers,
-                         {Id(bunkId), Id(bunkId), Id(first), Id(last), Id(first), Id(last), Id(bunkId), Id(first),
-                          Id(last)}) ||
+                         QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + EventIdSpanValues(first, last) +
+                             QVariantList{Id(first), Id(last), Id(bunkId), Id(first), Id(last)}) ||
         !SubjectRead(events))
         return kQualityError;
     const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
@@ -432,8 +435,9 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
 
     Data::RowSet events;
     if (!Data::SQLSelect(events, kStaffLayers,
-                         {QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId), Id(first),
-                          Id(last), Id(staffId), Id(first), Id(last)}) ||
+                         QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} +
+                             EventIdSpanValues(first, last) +
+                             QVariantList{Id(first), Id(last), Id(staffId), Id(first), Id(last)}) ||
         !SubjectRead(events))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
