@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QTextDocument>
 
 namespace Controls {
 
@@ -95,6 +97,20 @@ Qt::DropAction RunDrag(QDrag& drag)
 }
 
 void SetDragRunner(DragRunner runner) { CurrentDragRunner() = std::move(runner); }
+
+void ShowPlainText(QPlainTextEdit* area, const QString& text)
+{
+    // What this function put there, and the document's revision just after.
+    static const char kShown[] = "shownPlainText";
+    static const char kRevision[] = "shownPlainTextRevision";
+    const QVariant shown = area->property(kShown);
+    if (shown.isValid() && shown.toString() == text &&
+        area->property(kRevision).toInt() == area->document()->revision())
+        return;
+    area->setPlainText(text);
+    area->setProperty(kShown, text);
+    area->setProperty(kRevision, area->document()->revision());
+}
 
 void Trace(const QString& text)
 {

@@ -13,6 +13,7 @@ class QAction;
 class QButtonGroup;
 class QDrag;
 class QMenu;
+class QPlainTextEdit;
 class QPoint;
 
 namespace Controls {
@@ -49,6 +50,13 @@ Qt::DropAction RunDrag(QDrag& drag);
 using DragRunner = std::function<Qt::DropAction(QDrag& drag)>;
 // nullptr puts QDrag::exec back.
 void SetDragRunner(DragRunner runner);
+
+// ---------------------------------------------------------------- text areas
+
+// Puts the text into the area unless the area shows just that text already,
+// as this function last put it there: a redraw with the same text lays
+// nothing out again and keeps the area's scroll position.
+void ShowPlainText(QPlainTextEdit* area, const QString& text);
 
 // ---------------------------------------------------------------- trace
 

@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "controls/Colours.h"
+#include "controls/ControlSupport.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -137,16 +138,16 @@ void frmMain::DrawGrid(QPainter& g)
 
     // ---- the information text
     if (GridItemType == ItemType::Bunk) {
-        txtInfo->setPlainText(Data::BunkWord + QLatin1Char(' ') + frame.BunkName + eol + frame.BunkStaff);
+        Controls::ShowPlainText(txtInfo, Data::BunkWord + QLatin1Char(' ') + frame.BunkName + eol + frame.BunkStaff);
     } else if (GridItemType == ItemType::Staff) {
         if (staffShown) {
             // A person deleted meanwhile has no text.
-            txtInfo->setPlainText(frame.StaffInfo);
+            Controls::ShowPlainText(txtInfo, frame.StaffInfo);
         } else {
-            txtInfo->clear();
+            Controls::ShowPlainText(txtInfo, QString());
         }
     } else if (GridItemType == ItemType::ActActLoc) {
-        txtInfo->clear();
+        Controls::ShowPlainText(txtInfo, QString());
     }
 
     // ---- background

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Pictures.h"
 #include "controls/Colours.h"
+#include "controls/ControlSupport.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
@@ -110,7 +111,7 @@ void frmMain::FinishGrid(QPainter&)
                       ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_)
                       : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
 
-    txtErrorInfo->setPlainText(Events::CheckMessage);
+    Controls::ShowPlainText(txtErrorInfo, Events::CheckMessage);
     if (!Events::CheckMessage.isEmpty()) tabEventInfo->setCurrentIndex(1);
 
     QPixmap face;

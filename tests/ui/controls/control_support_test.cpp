@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -23,6 +25,22 @@ TEST(TextHelpers, ClearSegmentSelectionClearsAnExclusiveGroup)
     ClearSegmentSelection(&segments);
     for (QAbstractButton* button : segments.buttons()) EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(segments.exclusive());
+}
+
+TEST(TextAreas, TheSameTextIsNotPutInAgainUnlessTheAreaWasChangedMeanwhile)
+{
+    QPlainTextEdit area;
+    Controls::ShowPlainText(&area, QStringLiteral("No Event\nToo many Cabins"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("No Event\nToo many Cabins"));
+    const int revision = area.document()->revision();
+    Controls::ShowPlainText(&area, QStringLiteral("No Event\nToo many Cabins"));
+    EXPECT_EQ(area.document()->revision(), revision) << "nothing laid out again";
+
+    area.setPlainText(QStringLiteral("old reasons"));
+    Controls::ShowPlainText(&area, QStringLiteral("No Event\nToo many Cabins"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("No Event\nToo many Cabins"));
+    Controls::ShowPlainText(&area, QString());
+    EXPECT_TRUE(area.toPlainText().isEmpty());
 }
 
 }  // namespace
