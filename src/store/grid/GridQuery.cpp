@@ -126,33 +126,37 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     };
     const QVariantList range{in.FirstDay, in.LastDay};
     const QVariantList rangeAndId{in.FirstDay, in.LastDay, in.RecordID};
-    // The holder's own tickets, narrowed to the events of the shown days.
-    auto ownTickets = [&](const QString& condition, const QString& ticketEvent) {
+    // Tickets of one holder, narrowed to the events of the shown days; their
+    // values follow the condition's.
+    auto tickets = [&](const QString& condition, const QString& ticketEvent) {
         return days + condition + Events::EventIdSpan(ticketEvent);
     };
-    const QVariantList ownValues = rangeAndId + Events::EventIdSpanValues(in.FirstDay, in.LastDay);
+    const QVariantList span = Events::EventIdSpanValues(in.FirstDay, in.LastDay);
+    const QString staffEvent = QStringLiteral("stkt.EventID");
 
     switch (in.ItemType) {
     case kBunk:
-        layer(1, BunkTickets(), ownTickets(QStringLiteral(" AND BunkID=?"), QStringLiteral("btkt.EventID")), ownValues);
+        layer(1, BunkTickets(), tickets(QStringLiteral(" AND BunkID=?"), QStringLiteral("btkt.EventID")),
+              rangeAndId + span);
         layer(2, StaffTickets(),
-              days + QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON "
-                                    "unit.UnitID=bunk.UnitID WHERE BunkID=?)"),
-              rangeAndId);
-        layer(3, StaffTickets(), days + kDefaultStaff, range);
+              tickets(QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON "
+                                     "unit.UnitID=bunk.UnitID WHERE BunkID=?)"),
+                      staffEvent),
+              rangeAndId + span);
+        layer(3, StaffTickets(), tickets(kDefaultStaff, staffEvent), range + span);
         break;
     case kPerson:
         if (in.Camper)
-            layer(1, CamperTickets(), ownTickets(QStringLiteral(" AND CamperStaffID=?"), QStringLiteral("ctkt.EventID")),
-                  ownValues);
+            layer(1, CamperTickets(), tickets(QStringLiteral(" AND CamperStaffID=?"), QStringLiteral("ctkt.EventID")),
+                  rangeAndId + span);
         else
-            layer(1, StaffTicketsWithLevel(), ownTickets(QStringLiteral(" AND StaffID=?"), QStringLiteral("stkt.EventID")),
-                  ownValues);
+            layer(1, StaffTicketsWithLevel(), tickets(QStringLiteral(" AND StaffID=?"), staffEvent), rangeAndId + span);
         layer(2, StaffTickets(),
-              days + QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM staff INNER JOIN unit ON "
-                                    "staff.UnitID=unit.UnitID WHERE StaffID=?)"),
-              rangeAndId);
-        layer(3, StaffTickets(), days + kDefaultStaff, range);
+              tickets(QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM staff INNER JOIN unit ON "
+                                     "staff.UnitID=unit.UnitID WHERE StaffID=?)"),
+                      staffEvent),
+              rangeAndId + span);
+        layer(3, StaffTickets(), tickets(kDefaultStaff, staffEvent), range + span);
         if (in.Camper)
             layer(4, BunkEventsOfPerson(), QStringLiteral(" CamperSignup=1 AND DayOfCamp>=? AND DayOfCamp<=? AND StaffID=?"),
                   {in.FirstDay, in.DayEnd, in.RecordID});

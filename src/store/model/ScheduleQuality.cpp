@@ -178,7 +178,8 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
 // 0 the subject's own row (first; none when the subject is gone), 1 its own
 // events, 2 those of the default staff member of its unit, 3 those of the
 // camp's default staff member, 20 the enabled travel rules. The layers share
-// one column list; a row leaves NULL what is not its own.
+// one column list; a row leaves NULL what is not its own. Each layer of
+// tickets reads only those within the event IDs of the checked days.
 
 // The columns of the default staff layers: the event's, then NULLs for the
 // description, the lines' flags and the rules' columns.
@@ -232,11 +233,13 @@ const QString kBunkEventLayers =
     QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
-        "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)\nUNION ALL SELECT 3 AS Layer") +
-    kBunkColumns + QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
+        "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)") +
+    EventIdSpan(QStringLiteral("stkt.EventID")) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kBunkColumns +
+    QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)");
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
+    EventIdSpan(QStringLiteral("stkt.EventID"));
 
 const QString kStaffColumns = QStringLiteral(
     ", event.EventID, event.DayOfCamp, event.PeriodID, event.ActID, event.GenderStaff, actloc.LocID, loc.AreaID, "
@@ -262,11 +265,12 @@ const QString kStaffLayers =
     QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
-        "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)\nUNION ALL SELECT 3 AS Layer") +
-    kStaffColumns +
+        "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)") +
+    EventIdSpan(QStringLiteral("stkt.EventID")) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") + TravelLayer(14) +
+        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
+    EventIdSpan(QStringLiteral("stkt.EventID")) + TravelLayer(14) +
     QStringLiteral("\nORDER BY Layer, EventID, TravelID");
 
 // The columns that a short event description is made of (EventDescription at
@@ -337,7 +341,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     Data::RowSet events;
     if (!Data::SQLSelect(events, kBunkLayers,
                          QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + EventIdSpanValues(first, last) +
-                             QVariantList{Id(first), Id(last), Id(bunkId), Id(first), Id(last)}) ||
+                             QVariantList{Id(first), Id(last), Id(bunkId)} + EventIdSpanValues(first, last) +
+                             QVariantList{Id(first), Id(last)} + EventIdSpanValues(first, last)) ||
         !SubjectRead(events))
         return kQualityError;
     const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
@@ -436,8 +441,9 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
     Data::RowSet events;
     if (!Data::SQLSelect(events, kStaffLayers,
                          QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} +
-                             EventIdSpanValues(first, last) +
-                             QVariantList{Id(first), Id(last), Id(staffId), Id(first), Id(last)}) ||
+                             EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last), Id(staffId)} +
+                             EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last)} +
+                             EventIdSpanValues(first, last)) ||
         !SubjectRead(events))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
