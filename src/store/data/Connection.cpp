@@ -264,7 +264,8 @@ bool IsNumericType(int type, bool& isFloat)
 QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo& column)
 {
     if (data == nullptr) return QVariant();
-    const QByteArray bytes(data, static_cast<qsizetype>(length));
+    // Read in place: only a value kept as bytes is copied.
+    const QByteArrayView bytes(data, static_cast<qsizetype>(length));
     bool isFloat = false;
     if (column.Type == MYSQL_TYPE_BIT) {
         quint64 bits = 0;
@@ -284,7 +285,7 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     switch (column.Type) {
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP: {
-        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.left(19)), SQLDateTimeFormat());
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(19, bytes.size()))), SQLDateTimeFormat());
         if (!dt.isValid()) return QString::fromLatin1(bytes);  // zero dates and the like stay text
         return dt;
     }
@@ -296,7 +297,7 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     default:
         break;
     }
-    if (column.IsBinary) return bytes;
+    if (column.IsBinary) return bytes.toByteArray();
     return QString::fromUtf8(bytes);
 }
 

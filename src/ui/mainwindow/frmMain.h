@@ -467,7 +467,9 @@ public:
 private:
     // ------------------------------------------------------------ own methods
 
-    void DrawGrid(QPainter& g);
+    // Draws the grid of the shown record; false when it stopped before its
+    // background (no user, no database, the frame not read).
+    bool DrawGrid(QPainter& g);
     // Where the cells of the last drawing lie on the canvas: its columns and
     // rows, and the days that are cells of the camp.
     GridQuery::GridGeometry ShownGridGeometry() const;

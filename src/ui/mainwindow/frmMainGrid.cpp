@@ -88,11 +88,13 @@ void frmMain::UpdateGrid()
     }
     gridRedrawPending_ = false;
     QPixmap picture(Grid->size().expandedTo(QSize(1, 1)));
-    picture.fill(Qt::white);
+    bool painted = false;
     {
         QPainter g(&picture);
-        DrawGrid(g);
+        painted = DrawGrid(g);
     }
+    // A drawing that stopped before its background leaves the picture white.
+    if (!painted) picture.fill(Qt::white);
     Grid->SetBackdrop(picture);
     ++gridDrawings_;
 }
@@ -109,12 +111,12 @@ void frmMain::EventsChanged(const Data::RecordChange& change)
     });
 }
 
-void frmMain::DrawGrid(QPainter& g)
+bool frmMain::DrawGrid(QPainter& g)
 {
     if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) {
         // With no record shown no verdict belongs on the face either.
         if (GridItemType == 0 || GridRecordID == 0) imgSmile->SetBackdrop(QPixmap());
-        return;
+        return false;
     }
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
@@ -130,7 +132,7 @@ void frmMain::DrawGrid(QPainter& g)
                                            : GridItemType == ItemType::Staff && staffShown ? GridQuery::FrameInfo::Staff
                                                                                            : GridQuery::FrameInfo::None;
     GridQuery::DrawingFrame frame;
-    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, frame)) return;
+    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, frame)) return false;
     const std::vector<GridQuery::PeriodRow>& periods = frame.Periods;
     gridAllPeriodIds_ = std::move(frame.AllPeriodIds);
     gridMissingPersons_ = frame.MissingPersons;
@@ -282,12 +284,13 @@ void frmMain::DrawGrid(QPainter& g)
     if (read != GridQuery::ReadResult::Read) gridFrameRead_ = false;  // no finish takes it
     if (read == GridQuery::ReadResult::NoGrid) {
         if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
-        return;
+        return true;
     }
-    if (read == GridQuery::ReadResult::Failed) return;
+    if (read == GridQuery::ReadResult::Failed) return true;
 
     PaintGridCells(g);
     FinishGrid(g);
+    return true;
 }
 
 GridQuery::GridGeometry frmMain::ShownGridGeometry() const
