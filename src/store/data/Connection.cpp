@@ -5,7 +5,9 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace Data {
 
@@ -115,6 +117,30 @@ void RowSet::SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QV
     current_ = 0;
     open_ = true;
     editing_ = false;
+}
+
+void RowSet::SortByIntegers(const QStringList& columns)
+{
+    std::vector<int> indexes;
+    for (const QString& name : columns) {
+        const int index = ColumnIndex(name);
+        if (index < 0) throw std::out_of_range("No column " + name.toStdString());
+        indexes.push_back(index);
+    }
+    std::stable_sort(rows_.begin(), rows_.end(), [&indexes](const auto& a, const auto& b) {
+        for (int i : indexes) {
+            const QVariant& x = a[size_t(i)];
+            const QVariant& y = b[size_t(i)];
+            if (x.isNull() || y.isNull()) {
+                if (x.isNull() != y.isNull()) return x.isNull();
+                continue;
+            }
+            const qlonglong u = x.toLongLong(), v = y.toLongLong();
+            if (u != v) return u < v;
+        }
+        return false;
+    });
+    current_ = 0;
 }
 
 int RowSet::ColumnIndex(const QString& name) const

@@ -115,6 +115,12 @@ public:
 
     void Close();
 
+    // Puts the rows in ascending order of the named integer columns, the first
+    // deciding, as ORDER BY does (NULL before any number); rows that tie keep
+    // their order. The first row becomes the current one. Throws
+    // std::out_of_range for an unknown column.
+    void SortByIntegers(const QStringList& columns);
+
     // Filled by the connection.
     void SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QVariant>> rows);
     // Takes the current row out of the buffered rows (after it was deleted).

@@ -270,8 +270,7 @@ const QString kStaffLayers =
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
         "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
-    EventIdSpan(QStringLiteral("stkt.EventID")) + TravelLayer(14) +
-    QStringLiteral("\nORDER BY Layer, EventID, TravelID");
+    EventIdSpan(QStringLiteral("stkt.EventID")) + TravelLayer(14);
 
 // The columns that a short event description is made of (EventDescription at
 // level 1 with the date), so that the lines naming events need no query each.
@@ -300,8 +299,9 @@ namespace {
 
 using QualityDetail::ShortDescription;
 
-// The whole bunk statement. Within a layer rows come by day and event, which
-// keeps the first event of a cell the one of the lowest EventID.
+// The whole bunk statement. Its rows are put in order after reading:
+// by layer, then within a layer by day and event, which keeps the first event
+// of a cell the one of the lowest EventID.
 const QString kBunkLayers =
     QStringLiteral(
         "SELECT 0 AS Layer, NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
@@ -309,8 +309,7 @@ const QString kBunkLayers =
         "NULL AS Custom, NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, "
         "NULL AS SharedLocation, NULL AS TooManyBunks, NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, "
         "NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
-    kBunkEventLayers + TravelLayer(16) +
-    QStringLiteral("\nORDER BY Layer, DayOfCamp, EventID, TravelID");
+    kBunkEventLayers + TravelLayer(16);
 
 }  // namespace
 
@@ -318,10 +317,12 @@ const QString kBunkLayers =
 
 namespace {
 
-// A layered read whose first row is the subject's own (layer 0): false when
-// the statement failed or the subject is gone.
-bool SubjectRead(const Data::RowSet& rows)
+// Puts the rows of a layered read in order (sorting them on the server would
+// cost it a table of its own) and tells whether the first is the subject's
+// own (layer 0): false when the subject is gone.
+bool SubjectRead(Data::RowSet& rows, const QStringList& order)
 {
+    rows.SortByIntegers(order);
     return !rows.AfterLastRow() && rows.Column(QStringLiteral("Layer")).IntegerValue() == 0;
 }
 
@@ -343,7 +344,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
                          QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + EventIdSpanValues(first, last) +
                              QVariantList{Id(first), Id(last), Id(bunkId)} + EventIdSpanValues(first, last) +
                              QVariantList{Id(first), Id(last)} + EventIdSpanValues(first, last)) ||
-        !SubjectRead(events))
+        !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
+                              QStringLiteral("TravelID")}))
         return kQualityError;
     const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
     grid.Fill(events, QualityGrid::Kind::Bunk);
@@ -444,7 +446,7 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
                              EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last), Id(staffId)} +
                              EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last)} +
                              EventIdSpanValues(first, last)) ||
-        !SubjectRead(events))
+        !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
     const quint8 personGender =

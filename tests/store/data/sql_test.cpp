@@ -313,4 +313,25 @@ TEST_F(SqlTest, ScriptsRunSeveralStatementsButTheOrdinaryPathRunsOne)
     TestDB::AdminExecute(QStringLiteral("DROP TABLE bw_script"));
 }
 
+TEST(RowSetOrder, RowsSortByIntegerColumnsNullFirstTiesKeepTheirOrder)
+{
+    // Layer, day, event and a tag that shows the order the rows came in.
+    const auto row = [](QVariant layer, QVariant day, QVariant event, const char* tag) {
+        return std::vector<QVariant>{layer, day, event, QString::fromLatin1(tag)};
+    };
+    std::vector<Data::ColumnInfo> columns;
+    for (const char* name : {"Layer", "DayOfCamp", "EventID", "Tag"})
+        columns.push_back(Data::ColumnInfo{QLatin1String(name), QLatin1String(name), QString()});
+    Data::RowSet rows;
+    rows.SetData(columns, {row(20, QVariant(), QVariant(), "rule"), row(1, 3, 9, "late"), row(1, 2, 12, "b"),
+                           row(0, QVariant(), QVariant(), "subject"), row(1, 2, 12, "b again"), row(1, 2, 7, "a"),
+                           row(1, QVariant(), 5, "no day")});
+    rows.MoveNext();
+    rows.SortByIntegers({QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID")});
+    QStringList order;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) order << rows.Column(QStringLiteral("Tag")).StringValue();
+    EXPECT_EQ(order, (QStringList{"subject", "no day", "a", "b", "b again", "late", "rule"}));
+    EXPECT_THROW(rows.SortByIntegers({QStringLiteral("Missing")}), std::out_of_range);
+}
+
 }  // namespace
