@@ -126,12 +126,12 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     };
     const QVariantList range{in.FirstDay, in.LastDay};
     const QVariantList rangeAndId{in.FirstDay, in.LastDay, in.RecordID};
-    // Tickets of one holder, narrowed to the events of the shown days; their
-    // values follow the condition's.
+    // Tickets of one holder, within the event IDs of the shown days when
+    // their bounds are known; their values follow the condition's.
     auto tickets = [&](const QString& condition, const QString& ticketEvent) {
-        return days + condition + Events::EventIdSpan(ticketEvent);
+        return days + condition + Events::WithinEventIds(ticketEvent, in.EventIds.has_value());
     };
-    const QVariantList span = Events::EventIdSpanValues(in.FirstDay, in.LastDay);
+    const QVariantList span = Events::WithinEventIdsValues(in.EventIds);
     const QString staffEvent = QStringLiteral("stkt.EventID");
 
     switch (in.ItemType) {
@@ -234,7 +234,8 @@ const QString kBunkInfo = QStringLiteral(
 
 }  // namespace
 
-bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFrame& frame)
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 firstDay, qint64 lastDay,
+                      DrawingFrame& frame)
 {
     // One row per period with the count and the information texts beside it;
     // a camp without periods still brings them (on a row without a period).
@@ -242,8 +243,9 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFr
     // copy the long texts into a table on disk.
     QString sql = QStringLiteral("SELECT ") + kMissingCount +
                   QStringLiteral(", period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
-                                 "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder");
-    QVariantList params;
+                                 "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder") +
+                  Events::EventIdBoundsColumns();
+    QVariantList params = Events::EventIdBoundsValues(firstDay, lastDay);
     if (info == FrameInfo::Bunk) {
         sql += kBunkInfo;
         params << recordId << recordId;
@@ -260,6 +262,7 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFr
     DrawingFrame read;
     if (!rows.AfterLastRow()) {
         read.MissingPersons = rows.Column(QStringLiteral("FrameMissing")).IntegerValue();
+        read.EventIds = Events::EventIdBoundsOf(rows);
         if (info == FrameInfo::Bunk) {
             read.BunkName = ToUTF8(rows.Column(QStringLiteral("FrameBunkName")).StringValue());
             read.BunkStaff = rows.Column(QStringLiteral("FrameBunkStaff")).StringValue();

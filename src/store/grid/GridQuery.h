@@ -6,6 +6,7 @@
 // rules can be tested on row sets and plain numbers.
 
 #include "grid/CellTable.h"
+#include "model/EventIdSpan.h"
 
 #include <QHash>
 #include <QPoint>
@@ -43,6 +44,9 @@ struct QueryInput {
     bool ExcludeNoStaff = false;
     bool ShowHidden = false;
     bool Search = false;  // search terms exist: fetch the ID lists as well
+    // The bounds of the event IDs of days that hold the shown ones: the
+    // holders' tickets are read within them.
+    std::optional<Events::EventIdBounds> EventIds;
 };
 
 struct Statement {
@@ -69,8 +73,8 @@ bool ShownPeriods(bool withMeals, std::vector<PeriodRow>& periods);
 
 // What a drawing reads before its events, in one statement: the shown periods
 // (as ShownPeriods), every period's ID in display order for the schedule check,
-// the number of unresolved missing-person reports and the texts of the
-// information box.
+// the number of unresolved missing-person reports, the texts of the
+// information box and the bounds of the event IDs of some days.
 enum class FrameInfo { None, Bunk, Staff };
 struct DrawingFrame {
     std::vector<PeriodRow> Periods;
@@ -79,10 +83,12 @@ struct DrawingFrame {
     QString BunkName;       // FrameInfo::Bunk: as Events::GetBunkName
     QString BunkStaff;      // FrameInfo::Bunk: as People::BunkStaffNames
     QString StaffInfo;      // FrameInfo::Staff: as StaffInfo (empty for a person gone)
+    Events::EventIdBounds EventIds;  // of the events of days firstDay..lastDay
 };
 // False after a reported failure (frame is then untouched). recordId is the
 // bunk or staff member of the information texts.
-bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, DrawingFrame& frame);
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 firstDay, qint64 lastDay,
+                      DrawingFrame& frame);
 
 // The cells the walk writes. The group table is touched only while groups show.
 struct CellRefs {

@@ -8,6 +8,8 @@
 // failed query has been reported by the SQL routines and the check gives up
 // without a message of its own.
 
+#include "model/EventIdSpan.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -129,10 +131,14 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay);
 // allowed, and the travel rules.
 qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastDay);
 
-// The bunk and staff checks on periods a caller has read already (every
-// PeriodID in display order, ties by PeriodID), e.g. the grid's drawing.
-qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds);
-qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds);
+// The bunk and staff checks on what a caller has read already, e.g. the
+// grid's drawing: the periods (every PeriodID in display order, ties by
+// PeriodID) and the bounds of the event IDs of days first..last (clamped to
+// the camp's days as the check clamps them; EventIdSpan.h).
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
+                           const EventIdBounds& events);
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
+                            const EventIdBounds& events);
 
 // Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
 // ItemType::Camper) over first .. last against the enabled travel rules. Empty

@@ -178,8 +178,9 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
 // 0 the subject's own row (first; none when the subject is gone), 1 its own
 // events, 2 those of the default staff member of its unit, 3 those of the
 // camp's default staff member, 20 the enabled travel rules. The layers share
-// one column list; a row leaves NULL what is not its own. Each layer of
-// tickets reads only those within the event IDs of the checked days.
+// one column list; a row leaves NULL what is not its own. Given the bounds of
+// the checked days' event IDs (EventIdSpan.h), each layer of tickets reads
+// only those within them.
 
 // The columns of the default staff layers: the event's, then NULLs for the
 // description, the lines' flags and the rules' columns.
@@ -210,7 +211,9 @@ QString TravelLayer(int nulls)
 // Hidden events are read for the second flag alone: they come without a
 // period, so that no cell takes them. One reading of the bunk's tickets
 // serves the cells and both kinds of lines.
-const QString kBunkOwnLayer = QStringLiteral(
+QString BunkOwnLayer(bool bounded)
+{
+    return QStringLiteral(
     "\nUNION ALL SELECT 1 AS Layer, event.EventID, event.GenderCamper, event.DayOfCamp, "
     "IF(event.HiddenEvent=0, event.PeriodID, NULL), event.ActID, actloc.LocID, loc.AreaID, act.MaxPerDayBunk, "
     "act.ConsecutiveBunk, event.Custom, act.`Name`, descetype.`Name`, actloc.`Name`, descperiod.`Name`, "
@@ -224,22 +227,25 @@ const QString kBunkOwnLayer = QStringLiteral(
     "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID LEFT JOIN loc ON actloc.LocID = loc.LocID "
     "LEFT JOIN etype AS descetype ON event.ETypeID = descetype.ETypeID LEFT JOIN period AS descperiod ON "
     "event.PeriodID = descperiod.PeriodID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?") +
-    EventIdSpan(QStringLiteral("btkt.EventID"));
+    WithinEventIds(QStringLiteral("btkt.EventID"), bounded);
+}
 
 // Layer 2 the events of the bunk's unit's default staff member, layer 3 those
 // of the camp's default staff member.
-const QString kBunkEventLayers =
-    kBunkOwnLayer + QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
-    QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
-    QStringLiteral(
-        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
-        "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)") +
-    EventIdSpan(QStringLiteral("stkt.EventID")) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kBunkColumns +
-    QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
-    QStringLiteral(
-        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
-    EventIdSpan(QStringLiteral("stkt.EventID"));
+QString BunkEventLayers(bool bounded)
+{
+    return BunkOwnLayer(bounded) + QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
+           QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
+           QStringLiteral(
+               "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
+               "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)") +
+           WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") +
+           kBunkColumns + QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
+           QStringLiteral(
+               "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
+               "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
+           WithinEventIds(QStringLiteral("stkt.EventID"), bounded);
+}
 
 const QString kStaffColumns = QStringLiteral(
     ", event.EventID, event.DayOfCamp, event.PeriodID, event.ActID, event.GenderStaff, actloc.LocID, loc.AreaID, "
@@ -253,24 +259,26 @@ const QString kStaffColumns = QStringLiteral(
 // the person's own events, layer 2 those of the default staff member of the
 // person's unit, layer 3 those of the camp's default staff member. Only the
 // ticket table is joined, so that no other row can repeat an event.
-const QString kStaffLayers =
-    QStringLiteral(
+QString StaffLayers(bool bounded)
+{
+    return QStringLiteral(
         "SELECT 0 AS Layer, NULL AS EventID, NULL AS DayOfCamp, NULL AS PeriodID, NULL AS ActID, "
         "NULL AS GenderStaff, NULL AS LocID, NULL AS AreaID, NULL AS CountAsSched, NULL AS MaxPerDayStaff, "
         "staff.Gender AS PersonGender, staff.AllowHoles, staff.StartDate, staff.EndDate, "
         "(SELECT ParamValue FROM db WHERE ParamName=? ORDER BY ID LIMIT 1) AS FreePeriods, NULL AS TravelID, "
         "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff "
         "WHERE staff.StaffID=?\nUNION ALL SELECT 1 AS Layer") + kStaffColumns +
-    QStringLiteral("stkt.StaffID=?") + EventIdSpan(QStringLiteral("stkt.EventID")) +
+    QStringLiteral("stkt.StaffID=?") + WithinEventIds(QStringLiteral("stkt.EventID"), bounded) +
     QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
         "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)") +
-    EventIdSpan(QStringLiteral("stkt.EventID")) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kStaffColumns +
+    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
         "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
-    EventIdSpan(QStringLiteral("stkt.EventID")) + TravelLayer(14);
+    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + TravelLayer(14);
+}
 
 // The columns that a short event description is made of (EventDescription at
 // level 1 with the date), so that the lines naming events need no query each.
@@ -302,14 +310,29 @@ using QualityDetail::ShortDescription;
 // The whole bunk statement. Its rows are put in order after reading:
 // by layer, then within a layer by day and event, which keeps the first event
 // of a cell the one of the lowest EventID.
-const QString kBunkLayers =
-    QStringLiteral(
+QString BunkLayers(bool bounded)
+{
+    return QStringLiteral(
         "SELECT 0 AS Layer, NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
         "NULL AS ActID, NULL AS LocID, NULL AS AreaID, NULL AS MaxPerDayBunk, NULL AS ConsecutiveBunk, "
         "NULL AS Custom, NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, "
         "NULL AS SharedLocation, NULL AS TooManyBunks, NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, "
         "NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
-    kBunkEventLayers + TravelLayer(16);
+    BunkEventLayers(bounded) + TravelLayer(16);
+}
+
+// The statements of the checks, with and without bounds on the event IDs of
+// their tickets.
+const QString& BunkStatement(bool bounded)
+{
+    static const QString plain = BunkLayers(false), withBounds = BunkLayers(true);
+    return bounded ? withBounds : plain;
+}
+const QString& StaffStatement(bool bounded)
+{
+    static const QString plain = StaffLayers(false), withBounds = StaffLayers(true);
+    return bounded ? withBounds : plain;
+}
 
 }  // namespace
 
@@ -326,7 +349,8 @@ bool SubjectRead(Data::RowSet& rows, const QStringList& order)
     return !rows.AfterLastRow() && rows.Column(QStringLiteral("Layer")).IntegerValue() == 0;
 }
 
-qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds)
+qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
+                  const std::optional<EventIdBounds>& bounds)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
@@ -340,10 +364,11 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     CheckMessage.clear();
 
     Data::RowSet events;
-    if (!Data::SQLSelect(events, kBunkLayers,
-                         QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + EventIdSpanValues(first, last) +
-                             QVariantList{Id(first), Id(last), Id(bunkId)} + EventIdSpanValues(first, last) +
-                             QVariantList{Id(first), Id(last)} + EventIdSpanValues(first, last)) ||
+    const QVariantList within = WithinEventIdsValues(bounds);
+    if (!Data::SQLSelect(events, BunkStatement(bounds.has_value()),
+                         QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + within +
+                             QVariantList{Id(first), Id(last), Id(bunkId)} + within + QVariantList{Id(first), Id(last)} +
+                             within) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
                               QStringLiteral("TravelID")}))
         return kQualityError;
@@ -415,19 +440,21 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
 
 qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
 {
-    return BunkQuality(bunkId, firstDay, lastDay, nullptr);
+    return BunkQuality(bunkId, firstDay, lastDay, nullptr, std::nullopt);
 }
 
-qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds)
+qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
+                           const EventIdBounds& events)
 {
-    return BunkQuality(bunkId, firstDay, lastDay, &periodIds);
+    return BunkQuality(bunkId, firstDay, lastDay, &periodIds, events);
 }
 
 // ---- Staff --------------------------------------------------------------------------
 
 namespace {
 
-qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds)
+qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
+                   const std::optional<EventIdBounds>& bounds)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
@@ -441,11 +468,11 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
     CheckMessage.clear();
 
     Data::RowSet events;
-    if (!Data::SQLSelect(events, kStaffLayers,
+    const QVariantList within = WithinEventIdsValues(bounds);
+    if (!Data::SQLSelect(events, StaffStatement(bounds.has_value()),
                          QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} +
-                             EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last), Id(staffId)} +
-                             EventIdSpanValues(first, last) + QVariantList{Id(first), Id(last)} +
-                             EventIdSpanValues(first, last)) ||
+                             within + QVariantList{Id(first), Id(last), Id(staffId)} + within +
+                             QVariantList{Id(first), Id(last)} + within) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
@@ -520,12 +547,13 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
 
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
 {
-    return StaffQuality(staffId, firstDay, lastDay, nullptr);
+    return StaffQuality(staffId, firstDay, lastDay, nullptr, std::nullopt);
 }
 
-qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds)
+qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
+                            const EventIdBounds& events)
 {
-    return StaffQuality(staffId, firstDay, lastDay, &periodIds);
+    return StaffQuality(staffId, firstDay, lastDay, &periodIds, events);
 }
 
 }  // namespace Events

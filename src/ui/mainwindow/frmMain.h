@@ -18,6 +18,7 @@
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
+#include "model/EventIdSpan.h"
 #include "orvo/ReportParams.h"
 
 #include <QHash>
@@ -515,6 +516,11 @@ public:
     // schedule check's rows) and the unresolved missing-person reports.
     bool gridFrameRead_ = false;
     std::vector<qint64> gridAllPeriodIds_;
+    // The bounds of the event IDs of the active days read with the frame,
+    // and those days.
+    Events::EventIdBounds gridEventIds_;
+    qint64 gridEventIdsFirst_ = 0;
+    qint64 gridEventIdsLast_ = -1;
     qint64 gridMissingPersons_ = 0;
     // Paints the cells of the shown days (GridCol1Day .. GridLastColDay) from
     // the cell tables and the event maps above: meal and search backgrounds,

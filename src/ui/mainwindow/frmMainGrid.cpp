@@ -131,11 +131,18 @@ bool frmMain::DrawGrid(QPainter& g)
     const GridQuery::FrameInfo frameInfo = GridItemType == ItemType::Bunk                ? GridQuery::FrameInfo::Bunk
                                            : GridItemType == ItemType::Staff && staffShown ? GridQuery::FrameInfo::Staff
                                                                                            : GridQuery::FrameInfo::None;
+    // The active days hold both the shown columns and the checked days.
+    const qint64 activeFirst = Data::DayBegin;
+    const qint64 activeLast = std::min(Data::DayEnd, Data::MaxDay);
     GridQuery::DrawingFrame frame;
-    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, frame)) return false;
+    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, activeFirst, activeLast, frame))
+        return false;
     const std::vector<GridQuery::PeriodRow>& periods = frame.Periods;
     gridAllPeriodIds_ = std::move(frame.AllPeriodIds);
     gridMissingPersons_ = frame.MissingPersons;
+    gridEventIds_ = frame.EventIds;
+    gridEventIdsFirst_ = activeFirst;
+    gridEventIdsLast_ = activeLast;
     gridFrameRead_ = true;
 
     // ---- the information text
@@ -273,6 +280,7 @@ bool frmMain::DrawGrid(QPainter& g)
     in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
     in.ShowHidden = Data::ShowHiddenEvents;
     in.Search = !SearchCriteria.empty();
+    if (GridCol1Day >= gridEventIdsFirst_ && GridLastColDay <= gridEventIdsLast_) in.EventIds = gridEventIds_;
     GridQuery::WalkInput walk;
     walk.ItemType = GridItemType;
     walk.RecordID = GridRecordID;

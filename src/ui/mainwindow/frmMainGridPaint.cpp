@@ -99,17 +99,21 @@ void frmMain::PaintGridCells(QPainter& g)
 void frmMain::FinishGrid(QPainter&)
 {
     const bool frameRead = std::exchange(gridFrameRead_, false);
+    // The frame's reading serves the check when its days cover the checked ones.
+    const bool framed = frameRead && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
+                        std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_;
     Events::CheckMessage.clear();
     qint64 quality = -2;
     if (GridItemType == ItemType::Bunk)
-        quality = frameRead ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_)
-                            : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+        quality = framed ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
+                                                       gridEventIds_)
+                         : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff && radCamper[1]->isChecked())
         quality = Events::CamperScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff)
-        quality = frameRead
-                      ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_)
-                      : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
+        quality = framed ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
+                                                        gridEventIds_)
+                         : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
 
     Controls::ShowPlainText(txtErrorInfo, Events::CheckMessage);
     if (!Events::CheckMessage.isEmpty()) tabEventInfo->setCurrentIndex(1);

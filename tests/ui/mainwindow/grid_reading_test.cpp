@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 struct GridReadingTestAccess {
     frmMain& w;
     void Show(qint64 itemType, qint64 recordId, bool camper)
@@ -212,6 +214,31 @@ TEST_F(GridReading, EachWeekInAtMostThreeStatementsShowingWhatTheSeparateReaders
     EXPECT_EQ(window->txtInfo->toPlainText(), QString());
     EXPECT_NE(People::BunkStaffNames(bunk).indexOf(QStringLiteral("Ada Brook")), -1);
     EXPECT_NE(People::BunkStaffNames(bunk).indexOf(QStringLiteral("Robin Lake (Rob)")), -1);
+}
+
+TEST_F(GridReading, TicketsAreReadWithinTheEventIDsOfTheActiveDaysAndShowTheSame)
+{
+    // Event IDs of the active days (0..6) with others' between and after them.
+    const qint64 bunk = camp.Bunks[0];
+    std::vector<qint64> inside;
+    for (qint64 day : {1, 9, 2, 12, 0, 30, 1}) {
+        const qint64 event = Event(camp.ActLoc, camp.EType, day, camp.Periods[0]);
+        BunkTicket(event, bunk);
+        if (day <= 6) inside.push_back(event);
+    }
+    GridQuery::DrawingFrame frame;
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, 0, 6, frame));
+    EXPECT_EQ(frame.EventIds.Lowest, *std::min_element(inside.begin(), inside.end()));
+    EXPECT_EQ(frame.EventIds.Highest, *std::max_element(inside.begin(), inside.end()));
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, 40, 45, frame));
+    EXPECT_LT(frame.EventIds.Highest, frame.EventIds.Lowest) << "days without events bound nothing";
+
+    EXPECT_LE(Draw(ItemType::Bunk, bunk), 3u);
+    EXPECT_EQ(GridReadingTestAccess{*window}.Cells(), ExpectedCells(ItemType::Bunk, bunk, false));
+    const QString reasons = window->txtErrorInfo->toPlainText();
+    Events::BunkScheduleQuality(bunk, 0, 6);
+    EXPECT_EQ(reasons, Events::CheckMessage);
+    EXPECT_TRUE(reasons.contains(QStringLiteral("Multiple Events"))) << "the first and the last event share a cell";
 }
 
 TEST_F(GridReading, AnEventsBunksAreNamedAsTheStoredFunctionNamesThem)
