@@ -311,7 +311,8 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     switch (column.Type) {
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP: {
-        QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(19, bytes.size()))), SQLDateTimeFormat());
+        const QByteArrayView seconds = bytes.first(std::min<qsizetype>(19, bytes.size()));
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(seconds), SQLDateTimeFormat());
         if (!dt.isValid()) return QString::fromLatin1(bytes);  // zero dates and the like stay text
         return dt;
     }

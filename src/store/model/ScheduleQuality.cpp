@@ -273,7 +273,8 @@ QString StaffLayers(bool bounded)
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
         "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)") +
-    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") + kStaffColumns +
+    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") +
+    kStaffColumns +
     QStringLiteral(
         "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
         "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
@@ -367,8 +368,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     const QVariantList within = WithinEventIdsValues(bounds);
     if (!Data::SQLSelect(events, BunkStatement(bounds.has_value()),
                          QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + within +
-                             QVariantList{Id(first), Id(last), Id(bunkId)} + within + QVariantList{Id(first), Id(last)} +
-                             within) ||
+                             QVariantList{Id(first), Id(last), Id(bunkId)} + within +
+                             QVariantList{Id(first), Id(last)} + within) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
                               QStringLiteral("TravelID")}))
         return kQualityError;
@@ -428,8 +429,8 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     };
     const bool sharedLocation =
         flagged(QStringLiteral("SharedLocation"), QStringLiteral("Multiple Events on the same location: "));
-    const bool tooManyBunks =
-        flagged(QStringLiteral("TooManyBunks"), QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": "));
+    const bool tooManyBunks = flagged(QStringLiteral("TooManyBunks"),
+                                      QStringLiteral("Too many ") + Data::BunkWordPlural + QStringLiteral(": "));
     events.Close();
 
     if (several || tooMany || consecutive || gender || travel || sharedLocation || tooManyBunks) return kQualityError;
