@@ -257,6 +257,13 @@ TEST_F(GridReading, AnEventsBunksAreNamedAsTheStoredFunctionNamesThem)
     Data::RowSet stored;
     ASSERT_TRUE(Data::SQLSelect(stored, QStringLiteral("SELECT GetBunkList(?) AS List"), {event}));
     EXPECT_EQ(line, stored.Column(QStringLiteral("List")).StringValue());
+
+    // With recurring showings the line is what the stored function gives,
+    // nothing included (this camp's showings give it no names).
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("ShowRecurring"), 1}}));
+    Draw(ItemType::ActActLoc, camp.ActLoc);
+    ASSERT_TRUE(Data::SQLSelect(stored, QStringLiteral("SELECT GetBunkList(?) AS List"), {event}));
+    EXPECT_EQ(GridReadingTestAccess{*window}.BunkLine(event), stored.Column(QStringLiteral("List")).StringValue());
 }
 
 }  // namespace
