@@ -234,8 +234,8 @@ const QString kBunkInfo = QStringLiteral(
 
 }  // namespace
 
-bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 firstDay, qint64 lastDay,
-                      DrawingFrame& frame)
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId,
+                      const std::optional<std::pair<qint64, qint64>>& eventIdDays, DrawingFrame& frame)
 {
     // One row per period with the count and the information texts beside it;
     // a camp without periods still brings them (on a row without a period).
@@ -243,9 +243,12 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 fi
     // copy the long texts into a table on disk.
     QString sql = QStringLiteral("SELECT ") + kMissingCount +
                   QStringLiteral(", period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
-                                 "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder") +
-                  Events::EventIdBoundsColumns();
-    QVariantList params = Events::EventIdBoundsValues(firstDay, lastDay);
+                                 "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder");
+    QVariantList params;
+    if (eventIdDays) {
+        sql += Events::EventIdBoundsColumns();
+        params += Events::EventIdBoundsValues(eventIdDays->first, eventIdDays->second);
+    }
     if (info == FrameInfo::Bunk) {
         sql += kBunkInfo;
         params << recordId << recordId;
@@ -262,7 +265,7 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 fi
     DrawingFrame read;
     if (!rows.AfterLastRow()) {
         read.MissingPersons = rows.Column(QStringLiteral("FrameMissing")).IntegerValue();
-        read.EventIds = Events::EventIdBoundsOf(rows);
+        if (eventIdDays) read.EventIds = Events::EventIdBoundsOf(rows);
         if (info == FrameInfo::Bunk) {
             read.BunkName = ToUTF8(rows.Column(QStringLiteral("FrameBunkName")).StringValue());
             read.BunkStaff = rows.Column(QStringLiteral("FrameBunkStaff")).StringValue();

@@ -83,12 +83,14 @@ struct DrawingFrame {
     QString BunkName;       // FrameInfo::Bunk: as Events::GetBunkName
     QString BunkStaff;      // FrameInfo::Bunk: as People::BunkStaffNames
     QString StaffInfo;      // FrameInfo::Staff: as StaffInfo (empty for a person gone)
-    Events::EventIdBounds EventIds;  // of the events of days firstDay..lastDay
+    std::optional<Events::EventIdBounds> EventIds;  // of the events of eventIdDays, when asked for
 };
 // False after a reported failure (frame is then untouched). recordId is the
-// bunk or staff member of the information texts.
-bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId, qint64 firstDay, qint64 lastDay,
-                      DrawingFrame& frame);
+// bunk or staff member of the information texts; eventIdDays (first, last)
+// the days whose event-ID bounds to read, none for a drawing that reads no
+// holder's tickets.
+bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId,
+                      const std::optional<std::pair<qint64, qint64>>& eventIdDays, DrawingFrame& frame);
 
 // The cells the walk writes. The group table is touched only while groups show.
 struct CellRefs {

@@ -518,7 +518,7 @@ public:
     std::vector<qint64> gridAllPeriodIds_;
     // The bounds of the event IDs of the active days read with the frame,
     // and those days.
-    Events::EventIdBounds gridEventIds_;
+    std::optional<Events::EventIdBounds> gridEventIds_;
     qint64 gridEventIdsFirst_ = 0;
     qint64 gridEventIdsLast_ = -1;
     qint64 gridMissingPersons_ = 0;

@@ -135,7 +135,11 @@ bool frmMain::DrawGrid(QPainter& g)
     const qint64 activeFirst = Data::DayBegin;
     const qint64 activeLast = std::min(Data::DayEnd, Data::MaxDay);
     GridQuery::DrawingFrame frame;
-    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, activeFirst, activeLast, frame))
+    // An activity-location week reads no holder's tickets.
+    const auto eventIdDays = GridItemType == ItemType::ActActLoc
+                                 ? std::nullopt
+                                 : std::optional<std::pair<qint64, qint64>>({activeFirst, activeLast});
+    if (!GridQuery::ReadDrawingFrame(Data::ShowMeals, frameInfo, GridRecordID, eventIdDays, frame))
         return false;
     const std::vector<GridQuery::PeriodRow>& periods = frame.Periods;
     gridAllPeriodIds_ = std::move(frame.AllPeriodIds);

@@ -100,19 +100,19 @@ void frmMain::FinishGrid(QPainter&)
 {
     const bool frameRead = std::exchange(gridFrameRead_, false);
     // The frame's reading serves the check when its days cover the checked ones.
-    const bool framed = frameRead && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
+    const bool framed = frameRead && gridEventIds_ && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
                         std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_;
     Events::CheckMessage.clear();
     qint64 quality = -2;
     if (GridItemType == ItemType::Bunk)
         quality = framed ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
-                                                       gridEventIds_)
+                                                       *gridEventIds_)
                          : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff && radCamper[1]->isChecked())
         quality = Events::CamperScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff)
         quality = framed ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
-                                                        gridEventIds_)
+                                                        *gridEventIds_)
                          : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
 
     Controls::ShowPlainText(txtErrorInfo, Events::CheckMessage);

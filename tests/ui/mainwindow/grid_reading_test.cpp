@@ -227,11 +227,16 @@ TEST_F(GridReading, TicketsAreReadWithinTheEventIDsOfTheActiveDaysAndShowTheSame
         if (day <= 6) inside.push_back(event);
     }
     GridQuery::DrawingFrame frame;
-    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, 0, 6, frame));
-    EXPECT_EQ(frame.EventIds.Lowest, *std::min_element(inside.begin(), inside.end()));
-    EXPECT_EQ(frame.EventIds.Highest, *std::max_element(inside.begin(), inside.end()));
-    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, 40, 45, frame));
-    EXPECT_LT(frame.EventIds.Highest, frame.EventIds.Lowest) << "days without events bound nothing";
+    using Days = std::pair<qint64, qint64>;
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(0, 6), frame));
+    ASSERT_TRUE(frame.EventIds.has_value());
+    EXPECT_EQ(frame.EventIds->Lowest, *std::min_element(inside.begin(), inside.end()));
+    EXPECT_EQ(frame.EventIds->Highest, *std::max_element(inside.begin(), inside.end()));
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(40, 45), frame));
+    ASSERT_TRUE(frame.EventIds.has_value());
+    EXPECT_LT(frame.EventIds->Highest, frame.EventIds->Lowest) << "days without events bound nothing";
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, std::nullopt, frame));
+    EXPECT_FALSE(frame.EventIds.has_value()) << "no bounds asked for, none read";
 
     EXPECT_LE(Draw(ItemType::Bunk, bunk), 3u);
     EXPECT_EQ(GridReadingTestAccess{*window}.Cells(), ExpectedCells(ItemType::Bunk, bunk, false));
