@@ -245,8 +245,9 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId,
                   QStringLiteral(", period.PeriodID AS FramePeriodID, period.`Name` AS FramePeriodName, "
                                  "period.PeriodType AS FramePeriodType, period.DisplayOrder AS FramePeriodOrder");
     QVariantList params;
-    if (eventIdDays) {
-        sql += Events::EventIdBoundsColumns();
+    const bool bounded = eventIdDays && Events::BoundedDays(eventIdDays->first, eventIdDays->second);
+    if (bounded) {
+        sql += Events::EventIdBoundsColumns(eventIdDays->first, eventIdDays->second);
         params += Events::EventIdBoundsValues(eventIdDays->first, eventIdDays->second);
     }
     if (info == FrameInfo::Bunk) {
@@ -265,7 +266,7 @@ bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId,
     DrawingFrame read;
     if (!rows.AfterLastRow()) {
         read.MissingPersons = rows.Column(QStringLiteral("FrameMissing")).IntegerValue();
-        if (eventIdDays) read.EventIds = Events::EventIdBoundsOf(rows);
+        if (bounded) read.EventIds = Events::EventIdBoundsOf(rows);
         if (info == FrameInfo::Bunk) {
             read.BunkName = ToUTF8(rows.Column(QStringLiteral("FrameBunkName")).StringValue());
             read.BunkStaff = rows.Column(QStringLiteral("FrameBunkStaff")).StringValue();

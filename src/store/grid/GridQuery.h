@@ -83,12 +83,12 @@ struct DrawingFrame {
     QString BunkName;       // FrameInfo::Bunk: as Events::GetBunkName
     QString BunkStaff;      // FrameInfo::Bunk: as People::BunkStaffNames
     QString StaffInfo;      // FrameInfo::Staff: as StaffInfo (empty for a person gone)
-    std::optional<Events::EventIdBounds> EventIds;  // of the events of eventIdDays, when asked for
+    std::optional<Events::EventIdBounds> EventIds;  // of the events of eventIdDays, when read
 };
 // False after a reported failure (frame is then untouched). recordId is the
 // bunk or staff member of the information texts; eventIdDays (first, last)
 // the days whose event-ID bounds to read, none for a drawing that reads no
-// holder's tickets.
+// holder's tickets; days too many to bound (Events::BoundedDays) read none.
 bool ReadDrawingFrame(bool withMeals, FrameInfo info, qint64 recordId,
                       const std::optional<std::pair<qint64, qint64>>& eventIdDays, DrawingFrame& frame);
 

@@ -26,10 +26,16 @@ struct EventIdBounds {
     qint64 Highest = 0;  // below Lowest: the days hold no event
 };
 
+// The most days whose bounds are read: each day costs two looks into the
+// day index. A longer run of days is read without bounds.
+constexpr qint64 kMostBoundedDays = 14;
+// Whether days first..last are few enough to be bounded.
+bool BoundedDays(qint64 firstDay, qint64 lastDay);
+
 // Two columns for a select list, LowestEventID and HighestEventID, of the
-// events of days first..last (each day's lowest and highest read off the day
-// index); its values: EventIdBoundsValues. Starts with ", ".
-QString EventIdBoundsColumns();
+// events of days first..last (BoundedDays); its values: EventIdBoundsValues.
+// Starts with ", ".
+QString EventIdBoundsColumns(qint64 firstDay, qint64 lastDay);
 QVariantList EventIdBoundsValues(qint64 firstDay, qint64 lastDay);
 // The bounds in the current row of a reading with those columns.
 EventIdBounds EventIdBoundsOf(const Data::RowSet& row);

@@ -133,12 +133,12 @@ qint64 CamperScheduleQuality(qint64 camperStaffId, qint64 firstDay, qint64 lastD
 
 // The bunk and staff checks on what a caller has read already, e.g. the
 // grid's drawing: the periods (every PeriodID in display order, ties by
-// PeriodID) and the bounds of the event IDs of days first..last (clamped to
-// the camp's days as the check clamps them; EventIdSpan.h).
+// PeriodID) and, when known, the bounds of the event IDs of days first..last
+// (clamped to the camp's days as the check clamps them; EventIdSpan.h).
 qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
-                           const EventIdBounds& events);
+                           const std::optional<EventIdBounds>& events);
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
-                            const EventIdBounds& events);
+                            const std::optional<EventIdBounds>& events);
 
 // Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
 // ItemType::Camper) over first .. last against the enabled travel rules. Empty

@@ -207,7 +207,8 @@ QString TravelLayer(int nulls)
 //   location in the same week, day and period (the views overloadedlocations
 //   and locationevents joined, looking only at the bunk's events);
 // - TooManyBunks: the event holds more bunks than its activity allows (a bunk
-//   with two tickets on one event is one bunk).
+//   with two tickets on one event is one bunk). An activity that allows no
+//   bunk is broken by the bunk's own ticket, with no count of the others.
 // Hidden events are read for the second flag alone: they come without a
 // period, so that no cell takes them. One reading of the bunk's tickets
 // serves the cells and both kinds of lines.
@@ -221,7 +222,7 @@ QString BunkOwnLayer(bool bounded)
     "otherloc ON other.ActLocID=otherloc.ActLocID) INNER JOIN etype ON other.ETypeID=etype.ETypeID WHERE "
     "otherloc.LocID=loc.LocID AND other.Week=event.Week AND other.Day=event.Day AND other.PeriodID=event.PeriodID "
     "AND other.HiddenEvent=0 AND etype.NoStaffRequired=0)>1, 0), "
-    "IF(act.ActID IS NULL, 0, (SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE "
+    "IF(act.ActID IS NULL, 0, act.MaxBunks=0 OR (SELECT COUNT(DISTINCT other.BunkID) FROM btkt AS other WHERE "
     "other.EventID=event.EventID)>act.MaxBunks), NULL, NULL, NULL, NULL "
     "FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID LEFT JOIN act ON event.ActID = act.ActID "
     "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID LEFT JOIN loc ON actloc.LocID = loc.LocID "
@@ -445,7 +446,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
 }
 
 qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
-                           const EventIdBounds& events)
+                           const std::optional<EventIdBounds>& events)
 {
     return BunkQuality(bunkId, firstDay, lastDay, &periodIds, events);
 }
@@ -552,7 +553,7 @@ qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
 }
 
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
-                            const EventIdBounds& events)
+                            const std::optional<EventIdBounds>& events)
 {
     return StaffQuality(staffId, firstDay, lastDay, &periodIds, events);
 }

@@ -98,21 +98,25 @@ void frmMain::PaintGridCells(QPainter& g)
 
 void frmMain::FinishGrid(QPainter&)
 {
-    const bool frameRead = std::exchange(gridFrameRead_, false);
-    // The frame's reading serves the check when its days cover the checked ones.
-    const bool framed = frameRead && gridEventIds_ && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
-                        std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_;
+    // The frame's periods serve the check, and its event-ID bounds when their
+    // days cover the checked ones.
+    const bool framed = std::exchange(gridFrameRead_, false);
+    const std::optional<Events::EventIdBounds> bounds =
+        framed && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
+                std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_
+            ? gridEventIds_
+            : std::nullopt;
     Events::CheckMessage.clear();
     qint64 quality = -2;
     if (GridItemType == ItemType::Bunk)
         quality = framed ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
-                                                       *gridEventIds_)
+                                                       bounds)
                          : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff && radCamper[1]->isChecked())
         quality = Events::CamperScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
     else if (GridItemType == ItemType::Staff)
         quality = framed ? Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
-                                                        *gridEventIds_)
+                                                        bounds)
                          : Events::StaffScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);
 
     Controls::ShowPlainText(txtErrorInfo, Events::CheckMessage);
@@ -134,7 +138,7 @@ void frmMain::FinishGrid(QPainter&)
     }
     imgSmile->SetBackdrop(face);
 
-    if (frameRead)
+    if (framed)
         People::ShowMissingPersonsCounted(gridMissingPersons_);
     else
         People::ShowMissingPersons(false);

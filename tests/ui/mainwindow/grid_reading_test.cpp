@@ -220,11 +220,11 @@ TEST_F(GridReading, TicketsAreReadWithinTheEventIDsOfTheActiveDaysAndShowTheSame
 {
     // Event IDs of the active days (0..6) with others' between and after them.
     const qint64 bunk = camp.Bunks[0];
-    std::vector<qint64> inside;
+    std::vector<qint64> inside, secondWeek;
     for (qint64 day : {1, 9, 2, 12, 0, 30, 1}) {
         const qint64 event = Event(camp.ActLoc, camp.EType, day, camp.Periods[0]);
         BunkTicket(event, bunk);
-        if (day <= 6) inside.push_back(event);
+        (day <= 6 ? inside : secondWeek).push_back(event);
     }
     GridQuery::DrawingFrame frame;
     using Days = std::pair<qint64, qint64>;
@@ -232,6 +232,18 @@ TEST_F(GridReading, TicketsAreReadWithinTheEventIDsOfTheActiveDaysAndShowTheSame
     ASSERT_TRUE(frame.EventIds.has_value());
     EXPECT_EQ(frame.EventIds->Lowest, *std::min_element(inside.begin(), inside.end()));
     EXPECT_EQ(frame.EventIds->Highest, *std::max_element(inside.begin(), inside.end()));
+    // Read again, as a prepared statement is.
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(0, 6), frame));
+    ASSERT_TRUE(frame.EventIds.has_value());
+    EXPECT_EQ(frame.EventIds->Lowest, *std::min_element(inside.begin(), inside.end()));
+    EXPECT_EQ(frame.EventIds->Highest, *std::max_element(inside.begin(), inside.end()));
+    // Two weeks are bounded (days without events among them), a longer run not.
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(3, 16), frame));
+    ASSERT_TRUE(frame.EventIds.has_value());
+    EXPECT_EQ(frame.EventIds->Lowest, secondWeek[0]) << "day 9";
+    EXPECT_EQ(frame.EventIds->Highest, secondWeek[1]) << "day 12";
+    ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(0, 14), frame));
+    EXPECT_FALSE(frame.EventIds.has_value());
     ASSERT_TRUE(GridQuery::ReadDrawingFrame(false, GridQuery::FrameInfo::None, 0, Days(40, 45), frame));
     ASSERT_TRUE(frame.EventIds.has_value());
     EXPECT_LT(frame.EventIds->Highest, frame.EventIds->Lowest) << "days without events bound nothing";
@@ -244,6 +256,15 @@ TEST_F(GridReading, TicketsAreReadWithinTheEventIDsOfTheActiveDaysAndShowTheSame
     Events::BunkScheduleQuality(bunk, 0, 6);
     EXPECT_EQ(reasons, Events::CheckMessage);
     EXPECT_TRUE(reasons.contains(QStringLiteral("Multiple Events"))) << "the first and the last event share a cell";
+
+    // Active days too many to bound: the tickets are read whole, in as many
+    // statements, and the check finds the same.
+    Data::DayEnd = 20;
+    ASSERT_GE(Data::MaxDay, Data::DayEnd);
+    EXPECT_LE(Draw(ItemType::Bunk, bunk), 3u);
+    Events::BunkScheduleQuality(bunk, 0, 20);
+    EXPECT_EQ(window->txtErrorInfo->toPlainText(), Events::CheckMessage);
+    EXPECT_TRUE(Events::CheckMessage.contains(QStringLiteral("Multiple Events")));
 }
 
 TEST_F(GridReading, AnEventsBunksAreNamedAsTheStoredFunctionNamesThem)
