@@ -99,7 +99,10 @@ QString BunkEventsOfPerson()
         "WHERE ");
 }
 
-const QString kDefaultStaff = QStringLiteral(" AND StaffID=(SELECT ParamValue From db WHERE ParamName='DefaultStaff')");
+// The camp's default staff member (as a number, so that the ticket index
+// by staff member serves the comparison).
+const QString kCampDefaultStaff =
+    QStringLiteral("(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE ParamName='DefaultStaff' ORDER BY ID LIMIT 1)");
 
 bool ListHolds(const QString& list, const QString& id)
 {
@@ -117,12 +120,16 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     const QString eol = Events::PlatformLineEnd();
 
     Statement st;
-    // One layer: head, columns, joins, hidden clause, condition; the day range
-    // and then the other values are bound in the order their ? appear.
-    auto layer = [&](int number, const QString& joins, const QString& condition, const QVariantList& values) {
-        if (number > 1) st.Sql += eol + QStringLiteral("UNION ALL ");
-        st.Sql += QStringLiteral("SELECT %1 AS Layer").arg(number) + columns + joins + hidden + condition;
+    // One layer: head, columns, joins, hidden clause, condition; the values
+    // are bound in the order their ? appear.
+    auto layerAs = [&](const QString& number, const QString& joins, const QString& condition,
+                       const QVariantList& values) {
+        if (!st.Sql.isEmpty()) st.Sql += eol + QStringLiteral("UNION ALL ");
+        st.Sql += QStringLiteral("SELECT ") + number + QStringLiteral(" AS Layer") + columns + joins + hidden + condition;
         st.Params += values;
+    };
+    auto layer = [&](int number, const QString& joins, const QString& condition, const QVariantList& values) {
+        layerAs(QString::number(number), joins, condition, values);
     };
     const QVariantList range{in.FirstDay, in.LastDay};
     const QVariantList rangeAndId{in.FirstDay, in.LastDay, in.RecordID};
@@ -133,17 +140,24 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     };
     const QVariantList span = Events::WithinEventIdsValues(in.EventIds);
     const QString staffEvent = QStringLiteral("stkt.EventID");
+    // Layer 2 the events of the default staff member of the record's unit
+    // (unitDefault: a subquery of the record's ID), layer 3 those of the
+    // camp's, read together; an event of both is read once, in layer 2, which
+    // the walk takes first anyway.
+    auto defaultStaffLayers = [&](const QString& unitDefault) {
+        layerAs(QStringLiteral("IF(stkt.StaffID=") + unitDefault + QStringLiteral(", 2, 3)"), StaffTickets(),
+                tickets(QStringLiteral(" AND stkt.StaffID IN (") + unitDefault + QStringLiteral(", ") +
+                            kCampDefaultStaff + QLatin1Char(')'),
+                        staffEvent),
+                QVariantList{in.RecordID} + rangeAndId + span);
+    };
 
     switch (in.ItemType) {
     case kBunk:
         layer(1, BunkTickets(), tickets(QStringLiteral(" AND BunkID=?"), QStringLiteral("btkt.EventID")),
               rangeAndId + span);
-        layer(2, StaffTickets(),
-              tickets(QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON "
-                                     "unit.UnitID=bunk.UnitID WHERE BunkID=?)"),
-                      staffEvent),
-              rangeAndId + span);
-        layer(3, StaffTickets(), tickets(kDefaultStaff, staffEvent), range + span);
+        defaultStaffLayers(QStringLiteral(
+            "(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)"));
         break;
     case kPerson:
         if (in.Camper)
@@ -151,12 +165,8 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
                   rangeAndId + span);
         else
             layer(1, StaffTicketsWithLevel(), tickets(QStringLiteral(" AND StaffID=?"), staffEvent), rangeAndId + span);
-        layer(2, StaffTickets(),
-              tickets(QStringLiteral(" AND StaffID=(SELECT DefaultStaffID FROM staff INNER JOIN unit ON "
-                                     "staff.UnitID=unit.UnitID WHERE StaffID=?)"),
-                      staffEvent),
-              rangeAndId + span);
-        layer(3, StaffTickets(), tickets(kDefaultStaff, staffEvent), range + span);
+        defaultStaffLayers(QStringLiteral(
+            "(SELECT DefaultStaffID FROM staff INNER JOIN unit ON staff.UnitID=unit.UnitID WHERE staff.StaffID=?)"));
         if (in.Camper)
             layer(4, BunkEventsOfPerson(), QStringLiteral(" CamperSignup=1 AND DayOfCamp>=? AND DayOfCamp<=? AND StaffID=?"),
                   {in.FirstDay, in.DayEnd, in.RecordID});

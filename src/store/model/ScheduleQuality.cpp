@@ -231,21 +231,32 @@ QString BunkOwnLayer(bool bounded)
     WithinEventIds(QStringLiteral("btkt.EventID"), bounded);
 }
 
-// Layer 2 the events of the bunk's unit's default staff member, layer 3 those
-// of the camp's default staff member.
+// The head and the condition of the default staff layers: layer 2 the events
+// of the default staff member of the subject's unit (unitDefault: a subquery
+// with one ? for the subject), layer 3 those of the camp's default staff
+// member, in one reading. An event of both is read once, in layer 2, which
+// the grid fills first anyway. Values: the subject's ID, the days, the
+// subject's ID, the bounds.
+QString DefaultStaffHead(const QString& unitDefault)
+{
+    return QStringLiteral("\nUNION ALL SELECT IF(stkt.StaffID=") + unitDefault + QStringLiteral(", 2, 3) AS Layer");
+}
+QString DefaultStaffCondition(const QString& unitDefault, bool bounded)
+{
+    return QStringLiteral("stkt.StaffID<>0 AND stkt.StaffID IN (") + unitDefault +
+           QStringLiteral(", (SELECT CAST(ParamValue AS SIGNED) FROM db WHERE ParamName='DefaultStaff' ORDER BY ID "
+                          "LIMIT 1))") +
+           WithinEventIds(QStringLiteral("stkt.EventID"), bounded);
+}
+
+const QString kBunkUnitDefault = QStringLiteral(
+    "(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)");
+
 QString BunkEventLayers(bool bounded)
 {
-    return BunkOwnLayer(bounded) + QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kBunkColumns +
+    return BunkOwnLayer(bounded) + DefaultStaffHead(kBunkUnitDefault) + kBunkColumns +
            QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
-           QStringLiteral(
-               "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON "
-               "unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)") +
-           WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") +
-           kBunkColumns + QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
-           QStringLiteral(
-               "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-               "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
-           WithinEventIds(QStringLiteral("stkt.EventID"), bounded);
+           DefaultStaffCondition(kBunkUnitDefault, bounded);
 }
 
 const QString kStaffColumns = QStringLiteral(
@@ -256,10 +267,13 @@ const QString kStaffColumns = QStringLiteral(
     "LEFT JOIN loc ON actloc.LocID = loc.LocID WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND "
     "event.DayOfCamp<=? AND ");
 
+const QString kStaffUnitDefault = QStringLiteral(
+    "(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON unit.UnitID=staff.UnitID WHERE staff.StaffID=?)");
+
 // Layer 0 is the person's row with the camp's number of free periods; layer 1
-// the person's own events, layer 2 those of the default staff member of the
-// person's unit, layer 3 those of the camp's default staff member. Only the
-// ticket table is joined, so that no other row can repeat an event.
+// the person's own events, layers 2 and 3 those of the default staff members
+// (DefaultStaffHead). Only the ticket table is joined, so that no other row
+// can repeat an event.
 QString StaffLayers(bool bounded)
 {
     return QStringLiteral(
@@ -270,16 +284,8 @@ QString StaffLayers(bool bounded)
         "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff "
         "WHERE staff.StaffID=?\nUNION ALL SELECT 1 AS Layer") + kStaffColumns +
     QStringLiteral("stkt.StaffID=?") + WithinEventIds(QStringLiteral("stkt.EventID"), bounded) +
-    QStringLiteral("\nUNION ALL SELECT 2 AS Layer") + kStaffColumns +
-    QStringLiteral(
-        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT unit.DefaultStaffID FROM unit INNER JOIN staff ON "
-        "unit.UnitID=staff.UnitID WHERE staff.StaffID=?)") +
-    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + QStringLiteral("\nUNION ALL SELECT 3 AS Layer") +
-    kStaffColumns +
-    QStringLiteral(
-        "stkt.StaffID<>0 AND stkt.StaffID=(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE "
-        "ParamName='DefaultStaff' ORDER BY ID LIMIT 1)") +
-    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + TravelLayer(14);
+    DefaultStaffHead(kStaffUnitDefault) + kStaffColumns + DefaultStaffCondition(kStaffUnitDefault, bounded) +
+    TravelLayer(14);
 }
 
 // The columns that a short event description is made of (EventDescription at
@@ -369,8 +375,7 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     const QVariantList within = WithinEventIdsValues(bounds);
     if (!Data::SQLSelect(events, BunkStatement(bounds.has_value()),
                          QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + within +
-                             QVariantList{Id(first), Id(last), Id(bunkId)} + within +
-                             QVariantList{Id(first), Id(last)} + within) ||
+                             QVariantList{Id(bunkId), Id(first), Id(last), Id(bunkId)} + within) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
                               QStringLiteral("TravelID")}))
         return kQualityError;
@@ -473,8 +478,7 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
     const QVariantList within = WithinEventIdsValues(bounds);
     if (!Data::SQLSelect(events, StaffStatement(bounds.has_value()),
                          QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} +
-                             within + QVariantList{Id(first), Id(last), Id(staffId)} + within +
-                             QVariantList{Id(first), Id(last)} + within) ||
+                             within + QVariantList{Id(staffId), Id(first), Id(last), Id(staffId)} + within) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));

@@ -289,13 +289,14 @@ TEST(GridWalk, TermMatchingByKind)
 
 TEST(GridStatement, EveryValueIsBoundAndTheLayersFollowTheGrid)
 {
+    // Selects of the union: the two default staff members' layers are one.
     struct Case {
         qint64 Type;
         bool Camper, Search;
-        int Layers;
+        int Selects;
     };
-    for (const Case& c : {Case{GridQuery::kBunk, false, false, 3}, Case{GridQuery::kPerson, false, true, 3},
-                          Case{GridQuery::kPerson, true, false, 4}, Case{GridQuery::kActLoc, false, true, 2}}) {
+    for (const Case& c : {Case{GridQuery::kBunk, false, false, 2}, Case{GridQuery::kPerson, false, true, 2},
+                          Case{GridQuery::kPerson, true, false, 3}, Case{GridQuery::kActLoc, false, true, 2}}) {
         GridQuery::QueryInput in;
         in.ItemType = c.Type;
         in.RecordID = 987654;
@@ -309,7 +310,7 @@ TEST(GridStatement, EveryValueIsBoundAndTheLayersFollowTheGrid)
         EXPECT_FALSE(st->Sql.contains(QStringLiteral("987654")) || st->Sql.contains(QStringLiteral("432")))
             << "no value is pasted into the text";
         EXPECT_EQ(st->Sql.count(QLatin1Char('?')), st->Params.size());
-        EXPECT_EQ(st->Sql.count(QStringLiteral(" AS Layer")), c.Layers);
+        EXPECT_EQ(st->Sql.count(QStringLiteral(" AS Layer")), c.Selects);
         EXPECT_EQ(st->Sql.contains(QStringLiteral("GetStaffIDList")), c.Search);
         EXPECT_EQ(st->Sql.contains(QStringLiteral("GetEventQuality")), c.Type == GridQuery::kActLoc);
         EXPECT_TRUE(st->Params.contains(QVariant(qint64(987654))));
@@ -442,10 +443,11 @@ TEST_F(GridCells, BunkWeekWithOwnAndDefaultStaffEvents)
     BunkTicket(own, bunk);
     qint64 several[3];
     for (qint64& e : several) BunkTicket(e = Ev(2, 1), bunk);
-    const qint64 viaUnit = Ev(3, 0);
-    StaffTicket(viaUnit, unitDefault);
+    // The camp's event of day 3 is the older one: the unit's still comes first.
     const qint64 viaCampBehind = Ev(3, 0);
     StaffTicket(viaCampBehind, campDefault);
+    const qint64 viaUnit = Ev(3, 0);
+    StaffTicket(viaUnit, unitDefault);
     const qint64 viaCamp = Ev(4, 2);
     StaffTicket(viaCamp, campDefault);
     const qint64 hidden = Ev(5, 0, {{QStringLiteral("HiddenEvent"), 1}});
@@ -479,6 +481,13 @@ TEST_F(GridCells, BunkWeekWithOwnAndDefaultStaffEvents)
     window->UpdateGrid();
     EXPECT_EQ(a.Cell(5, 0), hidden);
     EXPECT_TRUE(a.Hidden(5, 0));
+
+    // One person the default of both: their events show as the unit's.
+    Data::SetDBParam(QStringLiteral("DefaultStaff"), QString::number(unitDefault));
+    window->UpdateGrid();
+    EXPECT_EQ(a.Cell(3, 0), viaUnit);
+    EXPECT_EQ(a.ColorCode(viaUnit), Data::kColorNormal);
+    EXPECT_EQ(a.Cell(4, 2), 0) << "no longer a default staff member's";
 }
 
 TEST_F(GridCells, StaffCamperAndActivityLocationWeeks)
