@@ -3,7 +3,9 @@
 // an activity-location's week, each with the event-quality cache emptied
 // first (cold) and then again with the cache as the first drawing left it
 // (warm). Prints the time and SQL round trips of each drawing, and the
-// median of the warm drawings of each week.
+// median of the warm drawings of each week with the median of the time this
+// program's own thread worked in them (the rest is the server's and the
+// wait for it).
 //
 //   bench_grid [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep]
 
@@ -27,6 +29,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -36,6 +39,20 @@ struct Shown {
     qint64 ItemType;
     qint64 RecordID;
 };
+
+// The CPU time of the calling thread, in ms.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 }  // namespace
 
@@ -74,27 +91,31 @@ int main(int argc, char** argv)
             continue;
         }
         window->tabMain->SetCurrentButton(window->FindTab(s.ItemType, s.RecordID));
-        std::vector<double> warm;
+        std::vector<double> warm, warmCpu;
         for (bool cold : {true, false}) {
             for (int run = 0; run < (cold ? 1 : repeat); ++run) {
                 if (cold) Data::SQLExecute(QStringLiteral("DELETE FROM evq"));
                 const qint64 before = window->GridDrawings();
                 BenchSupport::Measure m;
                 QElapsedTimer clock;
+                const double cpuBefore = ThreadCpuMs();
                 clock.start();
                 window->UpdateGrid();
                 const double ms = clock.nsecsElapsed() / 1e6;
+                const double cpu = ThreadCpuMs() - cpuBefore;
                 const QString figures = m.Text();
                 ok = ok && window->GridDrawings() == before + 1;
-                if (!cold) warm.push_back(ms);
+                if (!cold) {
+                    warm.push_back(ms);
+                    warmCpu.push_back(cpu);
+                }
                 out << "  " << s.Label << (cold ? ", cold cache: " : ", warm cache: ") << figures << Qt::endl;
             }
         }
         // The machine's other work shows in single drawings; the median of
         // the warm ones is the figure to compare.
-        std::sort(warm.begin(), warm.end());
-        out << "  " << s.Label << ", warm median: " << QString::number(warm[warm.size() / 2], 'f', 1) << " ms"
-            << Qt::endl;
+        out << "  " << s.Label << ", warm median: " << QString::number(Median(warm), 'f', 1)
+            << " ms (this program's work " << QString::number(Median(warmCpu), 'f', 1) << " ms)" << Qt::endl;
     }
 
     delete window;
