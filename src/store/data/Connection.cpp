@@ -5,6 +5,9 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <poll.h>
+#include <cerrno>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -384,7 +387,10 @@ std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* meta)
     return columns;
 }
 
-// A bound parameter value and the storage its MYSQL_BIND points into.
+}  // namespace
+
+// A bound parameter value and the storage its MYSQL_BIND points into (kept
+// with a select sent ahead, so not of this file alone).
 struct BoundValue {
     long long integer = 0;
     double real = 0;
@@ -392,6 +398,8 @@ struct BoundValue {
     unsigned long length = 0;
     my_bool isNull = 0;
 };
+
+namespace {
 
 void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
 {
@@ -471,6 +479,23 @@ constexpr const char* kSessionSettings =
 
 // ---------------------------------------------------------------- connection
 
+struct Connection::BoundParameters {
+    std::vector<MYSQL_BIND> binds;
+    std::vector<BoundValue> store;
+};
+
+struct Connection::SentSelect {
+    quint64 Ticket = 0;
+    QByteArray Sql;
+    MYSQL_STMT* Handle = nullptr;
+    BoundParameters Bound;  // read by the library until the execution is sent whole
+    int Waiting = 0;        // what the execution under way waits for; 0 once answered
+    int Failed = 0;         // the execution's result, non-zero on failure
+    bool Settled = false;   // the answer is read: Rows or Error
+    RowSet Rows;
+    std::optional<DatabaseError> Error;
+};
+
 Connection::Connection() = default;
 
 Connection::~Connection() { Close(); }
@@ -543,6 +568,8 @@ void Connection::DrainStatementResults(MYSQL_STMT* stmt)
 
 void Connection::Close()
 {
+    if (IsOpen()) SettleSent();
+    sent_.reset();
     CloseStatements();
     if (mysql_) {
         mysql_close(mysql_);
@@ -575,6 +602,8 @@ void Connection::Connect()
 
     my_bool off = 0;
     mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
+    // Lets a select be sent ahead of its reading (SendSelect).
+    mysql_options(mysql_, MYSQL_OPT_NONBLOCK, nullptr);
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Sent with the login, so a reconnected session gets the same settings.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettings);
@@ -610,6 +639,7 @@ void Connection::Connect()
 
 RowSet Connection::SelectText(const QByteArray& sql)
 {
+    SettleSent();
     ++roundTrips_;
     if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) ThrowError();
     MYSQL_RES* result = mysql_store_result(mysql_);
@@ -639,15 +669,17 @@ RowSet Connection::SelectText(const QByteArray& sql)
     return rows;
 }
 
-RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows)
+void Connection::ThrowStatementError(const QByteArray& sql, MYSQL_STMT* handle)
+{
+    // A statement that failed is not kept: its session may be gone.
+    const DatabaseError error(static_cast<int>(mysql_stmt_errno(handle)), QString::fromUtf8(mysql_stmt_error(handle)));
+    ForgetStatement(sql);
+    throw error;
+}
+
+MYSQL_STMT* Connection::BoundStatement(const QByteArray& sql, const QVariantList& params, BoundParameters& bound)
 {
     MYSQL_STMT* const handle = PreparedStatement(sql);
-    // A statement that failed is not kept: its session may be gone.
-    auto stmtError = [&]() {
-        const DatabaseError error(static_cast<int>(mysql_stmt_errno(handle)), QString::fromUtf8(mysql_stmt_error(handle)));
-        ForgetStatement(sql);
-        throw error;
-    };
     const unsigned long expected = mysql_stmt_param_count(handle);
     if (expected != static_cast<unsigned long>(params.size())) {
         mysql_stmt_reset(handle);
@@ -655,14 +687,28 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
                                    .arg(expected)
                                    .arg(params.size()));
     }
-    std::vector<MYSQL_BIND> binds(params.size());
-    std::vector<BoundValue> store(params.size());
-    for (qsizetype i = 0; i < params.size(); ++i) BindParameter(params[i], binds[i], store[i]);
-    if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data()) != 0) stmtError();
+    bound.binds.assign(static_cast<size_t>(params.size()), MYSQL_BIND{});
+    bound.store.assign(static_cast<size_t>(params.size()), BoundValue{});
+    for (qsizetype i = 0; i < params.size(); ++i)
+        BindParameter(params[i], bound.binds[static_cast<size_t>(i)], bound.store[static_cast<size_t>(i)]);
+    if (!bound.binds.empty() && mysql_stmt_bind_param(handle, bound.binds.data()) != 0)
+        ThrowStatementError(sql, handle);
+    return handle;
+}
 
+RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows)
+{
+    SettleSent();
+    BoundParameters bound;
+    MYSQL_STMT* const handle = BoundStatement(sql, params, bound);
     ++roundTrips_;
-    if (mysql_stmt_execute(handle) != 0) stmtError();
+    if (mysql_stmt_execute(handle) != 0) ThrowStatementError(sql, handle);
+    return StatementResult(sql, handle, wantRows);
+}
 
+RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bool wantRows)
+{
+    auto stmtError = [&]() { ThrowStatementError(sql, handle); };
     RowSet rows;
     MYSQL_RES* meta = mysql_stmt_result_metadata(handle);
     if (!meta) {
@@ -743,6 +789,80 @@ RowSet Connection::SelectPrepared(const QByteArray& sql, const QVariantList& par
     return rows;
 }
 
+// ---------------------------------------------------------------- selects sent ahead
+
+namespace {
+
+// Waits until the session's socket is ready for what the library waits for
+// (MYSQL_WAIT_* flags) and tells what it is ready for.
+int WaitForSocket(MYSQL* mysql, int waitFor)
+{
+    pollfd socket{};
+    socket.fd = mysql_get_socket(mysql);
+    if (waitFor & MYSQL_WAIT_READ) socket.events |= POLLIN;
+    if (waitFor & MYSQL_WAIT_WRITE) socket.events |= POLLOUT;
+    if (waitFor & MYSQL_WAIT_EXCEPT) socket.events |= POLLPRI;
+    const int timeout = (waitFor & MYSQL_WAIT_TIMEOUT) ? static_cast<int>(mysql_get_timeout_value_ms(mysql)) : -1;
+    int ready = 0;
+    do {
+        ready = poll(&socket, 1, timeout);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) return MYSQL_WAIT_TIMEOUT;
+    int what = 0;
+    if (socket.revents & (POLLIN | POLLHUP | POLLERR)) what |= MYSQL_WAIT_READ;
+    if (socket.revents & POLLOUT) what |= MYSQL_WAIT_WRITE;
+    if (socket.revents & POLLPRI) what |= MYSQL_WAIT_EXCEPT;
+    return what;
+}
+
+}  // namespace
+
+
+quint64 Connection::SendSelect(const QString& sql, const QVariantList& params)
+{
+    RequireOpen();
+    if (sent_) return 0;
+    auto sent = std::make_unique<SentSelect>();
+    sent->Sql = sql.toUtf8();
+    sent->Handle = BoundStatement(sent->Sql, params, sent->Bound);
+    ++roundTrips_;
+    sent->Waiting = mysql_stmt_execute_start(&sent->Failed, sent->Handle);
+    sent->Ticket = ++lastTicket_;
+    sent_ = std::move(sent);
+    return sent_->Ticket;
+}
+
+void Connection::SettleSent()
+{
+    if (!sent_ || sent_->Settled) return;
+    SentSelect& sent = *sent_;
+    sent.Settled = true;
+    while (sent.Waiting != 0)
+        sent.Waiting = mysql_stmt_execute_cont(&sent.Failed, sent.Handle, WaitForSocket(mysql_, sent.Waiting));
+    try {
+        if (sent.Failed != 0) ThrowStatementError(sent.Sql, sent.Handle);
+        sent.Rows = StatementResult(sent.Sql, sent.Handle, true);
+    } catch (const DatabaseError& error) {
+        sent.Error = error;
+    }
+}
+
+std::optional<RowSet> Connection::ReceiveSelect(quint64 ticket)
+{
+    if (!sent_ || sent_->Ticket != ticket) return std::nullopt;
+    SettleSent();
+    const std::unique_ptr<SentSelect> sent = std::move(sent_);
+    if (sent->Error) throw *sent->Error;
+    return std::move(sent->Rows);
+}
+
+void Connection::DropSelect(quint64 ticket)
+{
+    if (!sent_ || sent_->Ticket != ticket) return;
+    SettleSent();
+    sent_.reset();
+}
+
 RowSet Connection::Select(const QString& sql, const QVariantList& params)
 {
     RequireOpen();
@@ -765,6 +885,7 @@ void Connection::Execute(const QString& sql, const QVariantList& params)
 void Connection::ExecuteScript(const QString& sql)
 {
     RequireOpen();
+    SettleSent();
     const QByteArray text = sql.toUtf8();
     if (mysql_set_server_option(mysql_, MYSQL_OPTION_MULTI_STATEMENTS_ON) != 0) ThrowError();
     struct MultiOff {
@@ -787,6 +908,7 @@ qint64 Connection::LastInsertID() const { return lastInsertId_; }
 void Connection::Commit()
 {
     RequireOpen();
+    SettleSent();
     ++roundTrips_;
     if (mysql_commit(mysql_) != 0) ThrowError();
 }
@@ -794,6 +916,7 @@ void Connection::Commit()
 void Connection::Rollback()
 {
     if (!IsOpen()) return;
+    SettleSent();
     ++roundTrips_;
     mysql_rollback(mysql_);
 }
@@ -823,6 +946,7 @@ void Connection::BeginTransaction()
 {
     if (transactionDepth_ == 0) {
         RequireOpen();
+        SettleSent();
         ++roundTrips_;
         const char* begin = "START TRANSACTION";
         if (mysql_real_query(mysql_, begin, static_cast<unsigned long>(std::strlen(begin))) != 0) ThrowError();

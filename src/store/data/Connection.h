@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -192,6 +193,19 @@ public:
     bool TransactionFailed() const { return transactionDepth_ > 0 && transactionFailed_; }
     void MarkTransactionFailed();
 
+    // A select sent ahead: the server works on it while the program does
+    // something else, and ReceiveSelect reads its rows. One is out at a time;
+    // any other use of the connection first reads its answer and keeps it for
+    // ReceiveSelect. SendSelect returns the select's ticket, 0 when it was not
+    // sent because another is out (the caller then runs it as usual).
+    // Throws DatabaseError.
+    quint64 SendSelect(const QString& sql, const QVariantList& params);
+    // The rows of the select with this ticket; nothing when it is not out
+    // (the session was closed meanwhile). Throws the select's DatabaseError.
+    std::optional<RowSet> ReceiveSelect(quint64 ticket);
+    // Reads and drops the answer of a select no longer wanted.
+    void DropSelect(quint64 ticket);
+
     // Counts statements sent to the server (benchmarks read it).
     quint64 RoundTrips() const { return roundTrips_; }
 
@@ -199,6 +213,17 @@ private:
     [[noreturn]] void ThrowError() const;
     RowSet SelectText(const QByteArray& sql);
     RowSet SelectPrepared(const QByteArray& sql, const QVariantList& params, bool wantRows);
+    // The parts of a prepared statement's run: the cached statement with the
+    // values bound (their storage in bound), and the reading of its answer.
+    struct BoundParameters;
+    st_mysql_stmt* BoundStatement(const QByteArray& sql, const QVariantList& params, BoundParameters& bound);
+    RowSet StatementResult(const QByteArray& sql, st_mysql_stmt* handle, bool wantRows);
+    [[noreturn]] void ThrowStatementError(const QByteArray& sql, st_mysql_stmt* handle);
+    // Reads the answer of the select out, if any, and keeps it.
+    void SettleSent();
+    struct SentSelect;
+    std::unique_ptr<SentSelect> sent_;
+    quint64 lastTicket_ = 0;
     void RequireOpen() const;
     // Prepared statements are kept by their text and reused, so a repeated
     // statement costs one round trip; they belong to the session they were made on.

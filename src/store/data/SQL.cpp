@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace Data {
 
 namespace {
@@ -167,6 +169,39 @@ bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)
         ShowDatabaseError(error, sql);
         return false;
     }
+}
+
+SelectAhead::SelectAhead(const QString& sql, const QVariantList& params) : sql_(sql), params_(params)
+{
+    if (!DB || !DB->IsOpen()) return;
+    TraceStatement(sql);
+    try {
+        ticket_ = DB->SendSelect(sql, params);
+    } catch (const DatabaseError&) {
+        ticket_ = 0;  // Receive runs it again and reports
+    }
+}
+
+SelectAhead::~SelectAhead()
+{
+    if (ticket_ != 0 && DB) DB->DropSelect(ticket_);
+}
+
+bool SelectAhead::Receive(RowSet& rows)
+{
+    if (const quint64 ticket = std::exchange(ticket_, 0); ticket != 0 && DB) {
+        BusyScope busy;
+        try {
+            if (std::optional<RowSet> answer = DB->ReceiveSelect(ticket); answer && !answer->Columns().empty()) {
+                rows = std::move(*answer);
+                return true;
+            }
+        } catch (const DatabaseError&) {
+            // Run again below, where a lost connection is mended and a
+            // failure reported.
+        }
+    }
+    return SQLSelect(rows, sql_, params_);
 }
 
 bool SQLExecute(const QString& sql, const QVariantList& params)

@@ -23,6 +23,24 @@ inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value);
 // Inside a transaction a failure rolls the transaction back before the user is
 // told, so no lock is held while the message waits.
 bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params = {});
+// A select sent ahead of its reading, so that the server works on it while
+// the program does something else (draws): sent when made, answered by
+// Receive as SQLSelect answers. One that could not be sent ahead (another is
+// out) or whose sending or answer failed runs in Receive as SQLSelect runs
+// it, which reports what fails. An answer never received is read and dropped.
+class SelectAhead {
+public:
+    SelectAhead(const QString& sql, const QVariantList& params);
+    ~SelectAhead();
+    SelectAhead(const SelectAhead&) = delete;
+    SelectAhead& operator=(const SelectAhead&) = delete;
+    bool Receive(RowSet& rows);
+
+private:
+    QString sql_;
+    QVariantList params_;
+    quint64 ticket_ = 0;
+};
 // Runs one statement that returns no rows. False after a reported failure.
 bool SQLExecute(const QString& sql, const QVariantList& params = {});
 // Runs a text of several statements (schema creation and repair only).

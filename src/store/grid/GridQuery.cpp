@@ -200,12 +200,13 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
 }
 
 ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
-                     const CellRefs& cells, const WalkInput& walk)
+                     const CellRefs& cells, const WalkInput& walk, const std::function<void()>& read)
 {
     const std::optional<Statement> statement = LayeredQuery(in);
     if (!statement) return ReadResult::NoGrid;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return ReadResult::Failed;
+    if (read) read();
     WalkRows(rows, periodRow, maps, cells, walk);
     return ReadResult::Read;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -141,9 +142,10 @@ enum class ReadResult {
     Failed,  // the statement failed (told); nothing was written
 };
 // Runs the layered statement of the input and walks its rows into the cells
-// and the event maps (WalkRows).
+// and the event maps (WalkRows); read, when given, is called once the rows
+// are in, before the walk.
 ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
-                     const CellRefs& cells, const WalkInput& walk);
+                     const CellRefs& cells, const WalkInput& walk, const std::function<void()>& read = {});
 
 // Whether the term marks a row with these ID lists (comma-separated IDs) and
 // activity-location; a term naming the shown record itself never does.

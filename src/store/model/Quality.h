@@ -14,10 +14,13 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace Data {
 class RowSet;
+class SelectAhead;
 }
 
 namespace Events {
@@ -139,6 +142,28 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const
                            const std::optional<EventIdBounds>& events);
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
                             const std::optional<EventIdBounds>& events);
+
+// A bunk or staff check on what a caller has read already (as above) whose
+// statement is sent to the server when it is made and whose rows are taken
+// by Result(), so that the server reads while the caller draws. Result()
+// answers as the check does, with the reasons in CheckMessage.
+class ScheduleCheckAhead {
+public:
+    enum class Subject { Bunk, Staff };
+    ScheduleCheckAhead(Subject subject, qint64 id, qint64 firstDay, qint64 lastDay, std::vector<qint64> periodIds,
+                       const std::optional<EventIdBounds>& events);
+    ~ScheduleCheckAhead();
+    ScheduleCheckAhead(const ScheduleCheckAhead&) = delete;
+    ScheduleCheckAhead& operator=(const ScheduleCheckAhead&) = delete;
+    qint64 Result();
+
+private:
+    Subject subject_;
+    qint64 id_, firstDay_, lastDay_;
+    std::vector<qint64> periodIds_;
+    std::optional<EventIdBounds> events_;
+    std::unique_ptr<Data::SelectAhead> ahead_;
+};
 
 // Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
 // ItemType::Camper) over first .. last against the enabled travel rules. Empty

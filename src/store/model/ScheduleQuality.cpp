@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace Events {
 
@@ -357,8 +358,36 @@ bool SubjectRead(Data::RowSet& rows, const QStringList& order)
     return !rows.AfterLastRow() && rows.Column(QStringLiteral("Layer")).IntegerValue() == 0;
 }
 
+// A check's one statement and its values, over the clamped days first..last.
+struct CheckReading {
+    QString Sql;
+    QVariantList Params;
+};
+// How a check gets its rows: as SQLSelect gives them.
+using CheckReader = std::function<bool(const CheckReading&, Data::RowSet&)>;
+
+bool SelectNow(const CheckReading& reading, Data::RowSet& rows)
+{
+    return Data::SQLSelect(rows, reading.Sql, reading.Params);
+}
+
+CheckReading BunkReading(qint64 bunkId, qint64 first, qint64 last, const std::optional<EventIdBounds>& bounds)
+{
+    const QVariantList within = WithinEventIdsValues(bounds);
+    return {BunkStatement(bounds.has_value()), QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + within +
+                                                   QVariantList{Id(bunkId), Id(first), Id(last), Id(bunkId)} + within};
+}
+
+CheckReading StaffReading(qint64 staffId, qint64 first, qint64 last, const std::optional<EventIdBounds>& bounds)
+{
+    const QVariantList within = WithinEventIdsValues(bounds);
+    return {StaffStatement(bounds.has_value()),
+            QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} + within +
+                QVariantList{Id(staffId), Id(first), Id(last), Id(staffId)} + within};
+}
+
 qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
-                  const std::optional<EventIdBounds>& bounds)
+                  const std::optional<EventIdBounds>& bounds, const CheckReader& read)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
@@ -372,10 +401,7 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
     CheckMessage.clear();
 
     Data::RowSet events;
-    const QVariantList within = WithinEventIdsValues(bounds);
-    if (!Data::SQLSelect(events, BunkStatement(bounds.has_value()),
-                         QVariantList{Id(bunkId), Id(bunkId), Id(first), Id(last)} + within +
-                             QVariantList{Id(bunkId), Id(first), Id(last), Id(bunkId)} + within) ||
+    if (!read(BunkReading(bunkId, first, last, bounds), events) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
                               QStringLiteral("TravelID")}))
         return kQualityError;
@@ -447,13 +473,13 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
 
 qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay)
 {
-    return BunkQuality(bunkId, firstDay, lastDay, nullptr, std::nullopt);
+    return BunkQuality(bunkId, firstDay, lastDay, nullptr, std::nullopt, SelectNow);
 }
 
 qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
                            const std::optional<EventIdBounds>& events)
 {
-    return BunkQuality(bunkId, firstDay, lastDay, &periodIds, events);
+    return BunkQuality(bunkId, firstDay, lastDay, &periodIds, events, SelectNow);
 }
 
 // ---- Staff --------------------------------------------------------------------------
@@ -461,7 +487,7 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const
 namespace {
 
 qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
-                   const std::optional<EventIdBounds>& bounds)
+                   const std::optional<EventIdBounds>& bounds, const CheckReader& read)
 {
     const qint64 first = ClampFirst(firstDay);
     const qint64 last = ClampLast(lastDay);
@@ -475,10 +501,7 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
     CheckMessage.clear();
 
     Data::RowSet events;
-    const QVariantList within = WithinEventIdsValues(bounds);
-    if (!Data::SQLSelect(events, StaffStatement(bounds.has_value()),
-                         QVariantList{QStringLiteral("FreePeriods"), Id(staffId), Id(first), Id(last), Id(staffId)} +
-                             within + QVariantList{Id(staffId), Id(first), Id(last), Id(staffId)} + within) ||
+    if (!read(StaffReading(staffId, first, last, bounds), events) ||
         !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}))
         return kQualityError;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
@@ -553,13 +576,37 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
 
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay)
 {
-    return StaffQuality(staffId, firstDay, lastDay, nullptr, std::nullopt);
+    return StaffQuality(staffId, firstDay, lastDay, nullptr, std::nullopt, SelectNow);
 }
 
 qint64 StaffScheduleQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>& periodIds,
                             const std::optional<EventIdBounds>& events)
 {
-    return StaffQuality(staffId, firstDay, lastDay, &periodIds, events);
+    return StaffQuality(staffId, firstDay, lastDay, &periodIds, events, SelectNow);
+}
+
+// ---- A check read ahead ------------------------------------------------------------
+
+ScheduleCheckAhead::ScheduleCheckAhead(Subject subject, qint64 id, qint64 firstDay, qint64 lastDay,
+                                       std::vector<qint64> periodIds, const std::optional<EventIdBounds>& events)
+    : subject_(subject), id_(id), firstDay_(firstDay), lastDay_(lastDay), periodIds_(std::move(periodIds)),
+      events_(events)
+{
+    const qint64 first = ClampFirst(firstDay), last = ClampLast(lastDay);
+    const CheckReading reading = subject == Subject::Bunk ? BunkReading(id, first, last, events)
+                                                          : StaffReading(id, first, last, events);
+    ahead_ = std::make_unique<Data::SelectAhead>(reading.Sql, reading.Params);
+}
+
+ScheduleCheckAhead::~ScheduleCheckAhead() = default;
+
+qint64 ScheduleCheckAhead::Result()
+{
+    // The statement sent is the one the check would make: its rows are taken
+    // in place of a reading of its own.
+    const CheckReader sent = [this](const CheckReading&, Data::RowSet& rows) { return ahead_->Receive(rows); };
+    return subject_ == Subject::Bunk ? BunkQuality(id_, firstDay_, lastDay_, &periodIds_, events_, sent)
+                                     : StaffQuality(id_, firstDay_, lastDay_, &periodIds_, events_, sent);
 }
 
 }  // namespace Events

@@ -30,6 +30,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,9 @@ class Graphics;
 }
 namespace GridQuery {
 struct GridGeometry;
+}
+namespace Events {
+class ScheduleCheckAhead;
 }
 
 // The menu items of the main window's bar, in the order of its menus.
@@ -529,10 +534,17 @@ public:
     // SmudgeBottom and EventGroup. Uses Data::GridTop and Data::GridRowHeight
     // as the drawing just set them.
     void PaintGridCells(QPainter& g);
-    // The end of a drawing: judges the shown bunk's or person's schedule,
-    // lists the reasons in txtErrorInfo, shows the face in imgSmile, lets the
-    // missing-persons window open and restores the pointer.
-    void FinishGrid(QPainter& g);
+    // The schedule check of the shown bunk or staff member on the drawing's
+    // frame, its reading sent to the server at once (nothing for another grid
+    // or a drawing without its frame).
+    std::unique_ptr<Events::ScheduleCheckAhead> SendScheduleCheck();
+    // The end of a drawing: judges the shown bunk's or person's schedule (by
+    // check, when sent ahead), lists the reasons in txtErrorInfo, shows the
+    // face in imgSmile, lets the missing-persons window open and restores the
+    // pointer.
+    void FinishGrid(QPainter& g, Events::ScheduleCheckAhead* check = nullptr);
+    // The frame's event-ID bounds when their days cover the checked days.
+    std::optional<Events::EventIdBounds> CheckedEventIds() const;
     // The details of the current grid cell (GridDayOfCamp, GridRow,
     // GridPeriodID) as the hover shows them: its heading and its one event,
     // its several events, or the shown person's bunk events. False when a

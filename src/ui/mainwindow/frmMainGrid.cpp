@@ -19,6 +19,7 @@
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
+#include "model/Quality.h"
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
@@ -290,9 +291,12 @@ bool frmMain::DrawGrid(QPainter& g)
     walk.RecordID = GridRecordID;
     walk.ShowGroup = Data::ShowGroup;
     walk.Terms = SearchCriteria;
+    // The schedule check goes to the server as soon as the events are in: it
+    // reads while the cells are filled and painted.
+    std::unique_ptr<Events::ScheduleCheckAhead> check;
     const GridQuery::ReadResult read = GridQuery::FillCells(
         in, periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
-        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk);
+        {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk, [&] { check = SendScheduleCheck(); });
     if (read != GridQuery::ReadResult::Read) gridFrameRead_ = false;  // no finish takes it
     if (read == GridQuery::ReadResult::NoGrid) {
         if (Data::DebugInfo) Debug::Print(QStringLiteral("Finished DrawGrid (empty grid)"));
@@ -301,7 +305,7 @@ bool frmMain::DrawGrid(QPainter& g)
     if (read == GridQuery::ReadResult::Failed) return true;
 
     PaintGridCells(g);
-    FinishGrid(g);
+    FinishGrid(g, check.get());
     return true;
 }
 

@@ -96,19 +96,38 @@ void frmMain::PaintGridCells(QPainter& g)
     }
 }
 
-void frmMain::FinishGrid(QPainter&)
+std::optional<Events::EventIdBounds> frmMain::CheckedEventIds() const
+{
+    return std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
+                   std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_
+               ? gridEventIds_
+               : std::nullopt;
+}
+
+std::unique_ptr<Events::ScheduleCheckAhead> frmMain::SendScheduleCheck()
+{
+    if (!gridFrameRead_) return nullptr;
+    using Subject = Events::ScheduleCheckAhead::Subject;
+    if (GridItemType == ItemType::Bunk)
+        return std::make_unique<Events::ScheduleCheckAhead>(Subject::Bunk, GridRecordID, Data::DayBegin, Data::DayEnd,
+                                                            gridAllPeriodIds_, CheckedEventIds());
+    if (GridItemType == ItemType::Staff && !radCamper[1]->isChecked())
+        return std::make_unique<Events::ScheduleCheckAhead>(Subject::Staff, GridRecordID, Data::DayBegin,
+                                                            Data::DayEnd, gridAllPeriodIds_, CheckedEventIds());
+    return nullptr;
+}
+
+void frmMain::FinishGrid(QPainter&, Events::ScheduleCheckAhead* check)
 {
     // The frame's periods serve the check, and its event-ID bounds when their
     // days cover the checked ones.
     const bool framed = std::exchange(gridFrameRead_, false);
-    const std::optional<Events::EventIdBounds> bounds =
-        framed && std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
-                std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_
-            ? gridEventIds_
-            : std::nullopt;
+    const std::optional<Events::EventIdBounds> bounds = framed ? CheckedEventIds() : std::nullopt;
     Events::CheckMessage.clear();
     qint64 quality = -2;
-    if (GridItemType == ItemType::Bunk)
+    if (check)
+        quality = check->Result();
+    else if (GridItemType == ItemType::Bunk)
         quality = framed ? Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd, gridAllPeriodIds_,
                                                        bounds)
                          : Events::BunkScheduleQuality(GridRecordID, Data::DayBegin, Data::DayEnd);

@@ -313,6 +313,77 @@ TEST_F(SqlTest, ScriptsRunSeveralStatementsButTheOrdinaryPathRunsOne)
     TestDB::AdminExecute(QStringLiteral("DROP TABLE bw_script"));
 }
 
+TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
+{
+    // Another session holds a lock the select waits for: the select is seen
+    // waiting on the server while the program has not asked for its rows.
+    auto other = TestDB::OpenSecondConnection();
+    ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 10) AS g"), {QStringLiteral("bw_ahead")})
+                  .Column(QStringLiteral("g"))
+                  .IntegerValue(),
+              1);
+    Data::SelectAhead ahead(QStringLiteral("SELECT GET_LOCK(?, 10) AS g, ? AS v"), {QStringLiteral("bw_ahead"), 7});
+    const quint64 trips = Data::DB->RoundTrips();
+    const QVariantList mine{QVariant::fromValue<qlonglong>(Data::DB->ThreadID())};
+    bool waiting = false;
+    for (int i = 0; i < 200 && !waiting; ++i)
+        waiting = other->Select(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID=? "
+                                               "AND INFO LIKE 'SELECT GET_LOCK%'"),
+                                mine)
+                      .Column(QStringLiteral("n"))
+                      .IntegerValue() == 1;
+    EXPECT_TRUE(waiting);
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")});
+    RowSet rows;
+    ASSERT_TRUE(ahead.Receive(rows));
+    EXPECT_EQ(rows.Column(QStringLiteral("g")).IntegerValue(), 1);
+    EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
+    EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing";
+    EXPECT_FALSE(Data::Busy);
+}
+
+TEST_F(SqlTest, StatementsBetweenSendingAndReceivingFindTheSessionFree)
+{
+    const qint64 before = CountRows(QStringLiteral("db"));
+    Data::SelectAhead counted(QStringLiteral("SELECT COUNT(*) AS n FROM db WHERE ParamName<>?"), {QString()});
+    // A second select is not sent ahead while the first is out; it runs when received.
+    Data::SelectAhead second(QStringLiteral("SELECT ? AS v"), {5});
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES (?, ?)"),
+                                 {QStringLiteral("Between"), QStringLiteral("1")}));
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before + 1);
+    RowSet rows;
+    ASSERT_TRUE(second.Receive(rows));
+    EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 5);
+    ASSERT_TRUE(counted.Receive(rows));
+    EXPECT_EQ(rows.Column(QStringLiteral("n")).IntegerValue(), before) << "it ran before the insert";
+    {
+        // One never received is read and dropped.
+        Data::SelectAhead dropped(QStringLiteral("SELECT ? AS v"), {6});
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("db")), before + 1);
+}
+
+TEST_F(SqlTest, ASelectSentAheadThatFailsIsRunAgainAndReportedOrMended)
+{
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        Data::SelectAhead broken(QStringLiteral("SELECT * FROM no_such_table WHERE 1=?"), {1});
+        RowSet rows;
+        EXPECT_FALSE(broken.Receive(rows));
+        EXPECT_EQ(prompter->Seen().size(), 1u);
+    }
+    // Sent on a session the server has ended: received on a new one.
+    const qint64 before = Data::DB->ThreadID();
+    KillProgramConnection();
+    Data::SelectAhead lost(QStringLiteral("SELECT ? AS v"), {8});
+    RowSet rows;
+    ASSERT_TRUE(lost.Receive(rows));
+    EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 8);
+    EXPECT_NE(Data::DB->ThreadID(), before);
+    EXPECT_FALSE(Data::Busy);
+}
+
 TEST(RowSetOrder, RowsSortByIntegerColumnsNullFirstTiesKeepTheirOrder)
 {
     // Layer, day, event and a tag that shows the order the rows came in.
