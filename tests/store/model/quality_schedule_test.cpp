@@ -107,6 +107,25 @@ protected:
         return w;
     }
 
+    // Every period, in the order the checks take them from a caller.
+    static std::vector<qint64> PeriodIds()
+    {
+        Data::RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder, PeriodID")));
+        std::vector<qint64> ids;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) ids.push_back(rows.Column(0).IntegerValue());
+        return ids;
+    }
+    // The check sent ahead, on periods given, with another statement run
+    // between its sending and its reading.
+    static qint64 CheckedAhead(Events::ScheduleCheckAhead::Subject subject, qint64 id, qint64 day)
+    {
+        Events::ScheduleCheckAhead ahead(subject, id, day, day, PeriodIds(), std::nullopt);
+        Data::RowSet between;
+        EXPECT_TRUE(Data::SQLSelect(between, QStringLiteral("SELECT COUNT(*) FROM event")));
+        return ahead.Result();
+    }
+
     // Empties every table the worlds write to, so the next case starts afresh.
     void Clear()
     {
@@ -316,6 +335,10 @@ TEST_F(ScheduleQualityTest, BunkSchedulesAndTheirReasonLines)
         const Outcome expected = c.Arrange(w);
         Events::CheckMessage = QStringLiteral("left over");
         EXPECT_EQ(QualityFixture::Result(Events::BunkScheduleQuality(w.Bunk, w.Day, w.Day)), expected);
+        Events::CheckMessage = QStringLiteral("left over");
+        EXPECT_EQ(QualityFixture::Result(CheckedAhead(Events::ScheduleCheckAhead::Subject::Bunk, w.Bunk, w.Day)),
+                  expected)
+            << "sent ahead";
         Clear();
     }
 }
@@ -516,6 +539,10 @@ TEST_F(ScheduleQualityTest, StaffSchedulesAndTheirReasonLines)
         const Outcome expected = c.Arrange(w);
         Events::CheckMessage = QStringLiteral("left over");
         EXPECT_EQ(QualityFixture::Result(Events::StaffScheduleQuality(w.StaffID, w.Day, w.Day)), expected);
+        Events::CheckMessage = QStringLiteral("left over");
+        EXPECT_EQ(QualityFixture::Result(CheckedAhead(Events::ScheduleCheckAhead::Subject::Staff, w.StaffID, w.Day)),
+                  expected)
+            << "sent ahead";
         Clear();
     }
 }
