@@ -202,10 +202,25 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
 ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
                      const CellRefs& cells, const WalkInput& walk, const std::function<void()>& read)
 {
+    return FillCells(SendLayeredQuery(in), periodRow, maps, cells, walk, read);
+}
+
+std::unique_ptr<Data::SelectAhead> SendLayeredQuery(const QueryInput& in)
+{
     const std::optional<Statement> statement = LayeredQuery(in);
-    if (!statement) return ReadResult::NoGrid;
+    if (!statement) return nullptr;
+    return std::make_unique<Data::SelectAhead>(statement->Sql, statement->Params);
+}
+
+ReadResult FillCells(std::unique_ptr<Data::SelectAhead> sent, const QHash<qint64, qint64>& periodRow,
+                     const EventMaps& maps, const CellRefs& cells, const WalkInput& walk,
+                     const std::function<void()>& read)
+{
+    if (!sent) return ReadResult::NoGrid;
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, statement->Sql, statement->Params)) return ReadResult::Failed;
+    const bool received = sent->Receive(rows);
+    sent.reset();
+    if (!received) return ReadResult::Failed;
     if (read) read();
     WalkRows(rows, periodRow, maps, cells, walk);
     return ReadResult::Read;

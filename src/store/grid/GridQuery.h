@@ -5,6 +5,7 @@
 // text and the mapping of a canvas position to a cell. Everything here works without a window, so the grid's
 // rules can be tested on row sets and plain numbers.
 
+#include "data/SQL.h"
 #include "grid/CellTable.h"
 #include "model/EventIdSpan.h"
 
@@ -14,13 +15,10 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace Data {
-class RowSet;
-}
 
 namespace GridQuery {
 
@@ -146,6 +144,14 @@ enum class ReadResult {
 // are in, before the walk.
 ReadResult FillCells(const QueryInput& in, const QHash<qint64, qint64>& periodRow, const EventMaps& maps,
                      const CellRefs& cells, const WalkInput& walk, const std::function<void()>& read = {});
+// The layered statement of the input sent to the server ahead of its reading
+// (Data::SelectAhead), so that the server reads while the caller draws;
+// nothing for an item type without a grid. FillCells of what was sent (its
+// answer) walks the rows as the other does.
+std::unique_ptr<Data::SelectAhead> SendLayeredQuery(const QueryInput& in);
+ReadResult FillCells(std::unique_ptr<Data::SelectAhead> sent, const QHash<qint64, qint64>& periodRow,
+                     const EventMaps& maps, const CellRefs& cells, const WalkInput& walk,
+                     const std::function<void()>& read = {});
 
 // Whether the term marks a row with these ID lists (comma-separated IDs) and
 // activity-location; a term naming the shown record itself never does.

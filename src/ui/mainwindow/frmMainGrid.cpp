@@ -150,6 +150,33 @@ bool frmMain::DrawGrid(QPainter& g)
     gridEventIdsLast_ = activeLast;
     gridFrameRead_ = true;
 
+    // ---- the shown days: never past the active range or the last day of camp
+    const qint64 margin = Data::GridMarginWidth;
+    const qint64 columnWidth = Data::GridColumnWidth;
+    const qint64 rangeEnd = std::min(Data::DayEnd, Data::MaxDay);
+    const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
+    const qint64 N = GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
+    const qint64 rightEdge = columnWidth * N + margin;
+    GridCol1Day = GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
+    GridLastColDay = GridCol1Day + N - 1;
+
+    // ---- the layered query of the shown days goes to the server now: it
+    // reads while the frame of the grid is drawn
+    GridQuery::QueryInput in;
+    in.ItemType = GridItemType;
+    in.RecordID = GridRecordID;
+    in.FirstDay = GridCol1Day;
+    in.LastDay = GridLastColDay;
+    in.DayEnd = rangeEnd;
+    in.Camper = !staffShown;
+    in.AllEvents = chAllEvents->isChecked();
+    in.AllDept = chAllDept->isChecked();
+    in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
+    in.ShowHidden = Data::ShowHiddenEvents;
+    in.Search = !SearchCriteria.empty();
+    if (GridCol1Day >= gridEventIdsFirst_ && GridLastColDay <= gridEventIdsLast_) in.EventIds = gridEventIds_;
+    std::unique_ptr<Data::SelectAhead> cellsRead = GridQuery::SendLayeredQuery(in);
+
     // ---- the information text
     if (GridItemType == ItemType::Bunk) {
         Controls::ShowPlainText(txtInfo, Data::BunkWord + QLatin1Char(' ') + frame.BunkName + eol + frame.BunkStaff);
@@ -173,14 +200,6 @@ bool frmMain::DrawGrid(QPainter& g)
     g.setFont(font);
     const int L = GridPaint::LineHeight(g);
 
-    // ---- day columns: never past the active range or the last day of camp
-    const qint64 margin = Data::GridMarginWidth;
-    const qint64 columnWidth = Data::GridColumnWidth;
-    const qint64 rangeEnd = std::min(Data::DayEnd, Data::MaxDay);
-    const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
-    const qint64 N = GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
-    const qint64 rightEdge = columnWidth * N + margin;
-
     // ---- the shown periods (their count is the number of rows read)
     const qint64 P = static_cast<qint64>(periods.size());
 
@@ -197,8 +216,6 @@ bool frmMain::DrawGrid(QPainter& g)
     g.drawLine(QPointF(margin, 0), QPointF(margin, bottomEdge));
 
     // ---- heading band
-    GridCol1Day = GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
-    GridLastColDay = GridCol1Day + N - 1;
     const QDate today = QDate::currentDate();
     const QFontMetrics metrics(g.font());
     qint64 x = margin;
@@ -272,20 +289,7 @@ bool frmMain::DrawGrid(QPainter& g)
         if (Data::ShowGroup) CEventsGroupStatus.Fill(GridCol1Day, GridLastColDay, 0);
     }
 
-    // ---- the layered query and its rows
-    GridQuery::QueryInput in;
-    in.ItemType = GridItemType;
-    in.RecordID = GridRecordID;
-    in.FirstDay = GridCol1Day;
-    in.LastDay = GridLastColDay;
-    in.DayEnd = rangeEnd;
-    in.Camper = !staffShown;
-    in.AllEvents = chAllEvents->isChecked();
-    in.AllDept = chAllDept->isChecked();
-    in.ExcludeNoStaff = chExcludeNoStaff->isChecked();
-    in.ShowHidden = Data::ShowHiddenEvents;
-    in.Search = !SearchCriteria.empty();
-    if (GridCol1Day >= gridEventIdsFirst_ && GridLastColDay <= gridEventIdsLast_) in.EventIds = gridEventIds_;
+    // ---- the layered query's rows
     GridQuery::WalkInput walk;
     walk.ItemType = GridItemType;
     walk.RecordID = GridRecordID;
@@ -295,7 +299,7 @@ bool frmMain::DrawGrid(QPainter& g)
     // reads while the cells are filled and painted.
     std::unique_ptr<Events::ScheduleCheckAhead> check;
     const GridQuery::ReadResult read = GridQuery::FillCells(
-        in, periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
+        std::move(cellsRead), periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
         {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk, [&] { check = SendScheduleCheck(); });
     if (read != GridQuery::ReadResult::Read) gridFrameRead_ = false;  // no finish takes it
     if (read == GridQuery::ReadResult::NoGrid) {
