@@ -817,7 +817,6 @@ int WaitForSocket(MYSQL* mysql, int waitFor)
 
 }  // namespace
 
-
 quint64 Connection::SendSelect(const QString& sql, const QVariantList& params)
 {
     RequireOpen();

@@ -125,7 +125,8 @@ std::optional<Statement> LayeredQuery(const QueryInput& in)
     auto layerAs = [&](const QString& number, const QString& joins, const QString& condition,
                        const QVariantList& values) {
         if (!st.Sql.isEmpty()) st.Sql += eol + QStringLiteral("UNION ALL ");
-        st.Sql += QStringLiteral("SELECT ") + number + QStringLiteral(" AS Layer") + columns + joins + hidden + condition;
+        st.Sql +=
+            QStringLiteral("SELECT ") + number + QStringLiteral(" AS Layer") + columns + joins + hidden + condition;
         st.Params += values;
     };
     auto layer = [&](int number, const QString& joins, const QString& condition, const QVariantList& values) {

@@ -299,7 +299,8 @@ bool frmMain::DrawGrid(QPainter& g)
     // reads while the cells are filled and painted.
     std::unique_ptr<Events::ScheduleCheckAhead> check;
     const GridQuery::ReadResult read = GridQuery::FillCells(
-        std::move(cellsRead), periodRow, {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
+        std::move(cellsRead), periodRow,
+        {EventText1, EventText2, EventText3, EventHidden, EventColor, EventChainedFrom, EventChainsOn},
         {CEvents, CEventsHidden, CEventsGroupStatus, CEventsSearch}, walk, [&] { check = SendScheduleCheck(); });
     if (read != GridQuery::ReadResult::Read) gridFrameRead_ = false;  // no finish takes it
     if (read == GridQuery::ReadResult::NoGrid) {

@@ -111,7 +111,8 @@ protected:
     static std::vector<qint64> PeriodIds()
     {
         Data::RowSet rows;
-        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder, PeriodID")));
+        EXPECT_TRUE(
+            Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder, PeriodID")));
         std::vector<qint64> ids;
         for (; !rows.AfterLastRow(); rows.MoveNext()) ids.push_back(rows.Column(0).IntegerValue());
         return ids;
