@@ -26,7 +26,7 @@ DatabaseError::DatabaseError(int number, const QString& message)
 bool DatabaseError::IsLostConnection() const
 {
     return number_ == kErrServerGone || number_ == kErrServerLost || number_ == kErrNotConnected ||
-           number_ == kErrConnectionKilled;
+           number_ == kErrConnectionKilled || number_ == kErrTlsBroken;
 }
 
 // ---------------------------------------------------------------- date-times as text
@@ -602,8 +602,10 @@ void Connection::Connect()
 
     my_bool off = 0;
     mysql_options(mysql_, MYSQL_OPT_RECONNECT, &off);
-    // Lets a select be sent ahead of its reading (SendSelect).
-    mysql_options(mysql_, MYSQL_OPT_NONBLOCK, nullptr);
+    // Lets a select be sent ahead of its reading (SendSelect). Its answer is
+    // read on a stack of the library's own, given room for the TLS layer.
+    const size_t sentStack = 256 * 1024;
+    mysql_options(mysql_, MYSQL_OPT_NONBLOCK, &sentStack);
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Sent with the login, so a reconnected session gets the same settings.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettings);
@@ -820,7 +822,7 @@ int WaitForSocket(MYSQL* mysql, int waitFor)
 quint64 Connection::SendSelect(const QString& sql, const QVariantList& params)
 {
     RequireOpen();
-    if (sent_) return 0;
+    if (sent_ || UsesTls()) return 0;
     auto sent = std::make_unique<SentSelect>();
     sent->Sql = sql.toUtf8();
     sent->Handle = BoundStatement(sent->Sql, params, sent->Bound);
@@ -938,6 +940,8 @@ QString Connection::ServerVersion() const
 {
     return mysql_ && open_ ? QString::fromUtf8(mysql_get_server_info(mysql_)) : QString();
 }
+
+bool Connection::UsesTls() const { return mysql_ && open_ && mysql_get_ssl_cipher(mysql_) != nullptr; }
 
 qint64 Connection::ThreadID() const { return mysql_ && open_ ? static_cast<qint64>(mysql_thread_id(mysql_)) : 0; }
 

@@ -26,6 +26,7 @@ constexpr int kErrServerGone = 2006;
 constexpr int kErrServerLost = 2013;
 constexpr int kErrNotConnected = -1;
 constexpr int kErrConnectionKilled = 1927;  // MariaDB: "Connection was killed"
+constexpr int kErrTlsBroken = 2026;         // the TLS layer of a session failed (a server gone shows so)
 constexpr int kErrNoSuchFunction = 1305;
 
 // Date-times as SQL text: the form the server gives DATETIME values in and
@@ -179,6 +180,8 @@ public:
     // Escapes a text for use inside a single-quoted literal on this connection.
     QString Escape(const QString& text) const;
     QString ServerVersion() const;
+    // Whether the session runs over TLS.
+    bool UsesTls() const;
     // The server's id of this session (CONNECTION_ID()).
     qint64 ThreadID() const;
 
@@ -197,8 +200,9 @@ public:
     // something else, and ReceiveSelect reads its rows. One is out at a time;
     // any other use of the connection first reads its answer and keeps it for
     // ReceiveSelect. SendSelect returns the select's ticket, 0 when it was not
-    // sent because another is out (the caller then runs it as usual).
-    // Throws DatabaseError.
+    // sent because another is out or the session runs over TLS, whose layer
+    // in the client library reads the answer at once (the caller then runs
+    // it as usual). Throws DatabaseError.
     quint64 SendSelect(const QString& sql, const QVariantList& params);
     // The rows of the select with this ticket; nothing when it is not out
     // (the session was closed meanwhile). Throws the select's DatabaseError.

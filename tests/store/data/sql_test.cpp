@@ -316,7 +316,8 @@ TEST_F(SqlTest, ScriptsRunSeveralStatementsButTheOrdinaryPathRunsOne)
 TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
 {
     // Another session holds a lock the select waits for: the select is seen
-    // waiting on the server while the program has not asked for its rows.
+    // waiting on the server while the program has not asked for its rows
+    // (over TLS it is not sent ahead, and runs when received).
     auto other = TestDB::OpenSecondConnection();
     ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 10) AS g"), {QStringLiteral("bw_ahead")})
                   .Column(QStringLiteral("g"))
@@ -332,13 +333,13 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
                                 mine)
                       .Column(QStringLiteral("n"))
                       .IntegerValue() == 1;
-    EXPECT_TRUE(waiting);
+    EXPECT_EQ(waiting, !Data::DB->UsesTls());
     other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")});
     RowSet rows;
     ASSERT_TRUE(ahead.Receive(rows));
     EXPECT_EQ(rows.Column(QStringLiteral("g")).IntegerValue(), 1);
     EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
-    EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing";
+    if (!Data::DB->UsesTls()) EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing";
     EXPECT_FALSE(Data::Busy);
 }
 
@@ -355,7 +356,8 @@ TEST_F(SqlTest, StatementsBetweenSendingAndReceivingFindTheSessionFree)
     ASSERT_TRUE(second.Receive(rows));
     EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 5);
     ASSERT_TRUE(counted.Receive(rows));
-    EXPECT_EQ(rows.Column(QStringLiteral("n")).IntegerValue(), before) << "it ran before the insert";
+    EXPECT_EQ(rows.Column(QStringLiteral("n")).IntegerValue(), Data::DB->UsesTls() ? before + 1 : before)
+        << "sent ahead, it ran before the insert";
     {
         // One never received is read and dropped.
         Data::SelectAhead dropped(QStringLiteral("SELECT ? AS v"), {6});
