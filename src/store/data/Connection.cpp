@@ -805,10 +805,15 @@ int WaitForSocket(MYSQL* mysql, int waitFor)
     if (waitFor & MYSQL_WAIT_WRITE) socket.events |= POLLOUT;
     if (waitFor & MYSQL_WAIT_EXCEPT) socket.events |= POLLPRI;
     const int timeout = (waitFor & MYSQL_WAIT_TIMEOUT) ? static_cast<int>(mysql_get_timeout_value_ms(mysql)) : -1;
-    int ready = 0;
-    do {
-        ready = poll(&socket, 1, timeout);
-    } while (ready < 0 && errno == EINTR);
+    int ready = -1;
+    if (socket.fd >= 0) {
+        do {
+            ready = poll(&socket, 1, timeout);
+        } while (ready < 0 && errno == EINTR);
+    }
+    // No socket to wait on, or no waiting possible: the library tries its
+    // reading or writing and meets the failure itself.
+    if (ready < 0) return waitFor & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
     if (ready == 0) return MYSQL_WAIT_TIMEOUT;
     int what = 0;
     if (socket.revents & (POLLIN | POLLHUP | POLLERR)) what |= MYSQL_WAIT_READ;
