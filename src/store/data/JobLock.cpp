@@ -1,0 +1,81 @@
+#include "data/JobLock.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "session/Debug.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+
+namespace Data {
+
+namespace {
+
+QSet<QString>& Running()
+{
+    static QSet<QString> running;
+    return running;
+}
+
+DecidedWriteHook& Hook()
+{
+    static DecidedWriteHook hook;
+    return hook;
+}
+
+}  // namespace
+
+QString JobLockName(const QString& job)
+{
+    const QString database = DB ? DB->Settings.DatabaseName : QString();
+    const QString name = QStringLiteral("brellwick:%1:%2").arg(database, job);
+    if (name.size() <= 64) return name;
+    // Too long for the server: a digest of the whole name keeps it one of a kind.
+    return QStringLiteral("brellwick:") +
+           QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+JobLock::JobLock(const QString& job) : job_(job)
+{
+    if (Running().contains(job)) {
+        refusal_ = job + QStringLiteral(" is already running.");
+        if (DebugInfo) Debug::Print(QStringLiteral("Job refused, already running: ") + job);
+        return;
+    }
+    serverName_ = JobLockName(job);
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {serverName_})) {
+        refusal_ = job + QStringLiteral(" could not be started.");
+        return;
+    }
+    if (rows.AfterLastRow() || rows.Column(QStringLiteral("Got")).IntegerValue() != 1) {
+        refusal_ = job + QStringLiteral(" is being run by another user.");
+        if (DebugInfo) Debug::Print(QStringLiteral("Job refused, run elsewhere: ") + job);
+        return;
+    }
+    serverHeld_ = true;
+    held_ = true;
+    Running().insert(job);
+}
+
+JobLock::~JobLock()
+{
+    if (!held_) return;
+    Running().remove(job_);
+    if (!serverHeld_ || !DB || !DB->IsOpen()) return;
+    try {
+        // A session lost meanwhile took its lock with it.
+        DB->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {serverName_});
+    } catch (const DatabaseError&) {
+    }
+}
+
+void SetBeforeDecidedWriteHook(DecidedWriteHook hook) { Hook() = std::move(hook); }
+
+void BeforeDecidedWrite(const QString& job)
+{
+    if (Hook()) Hook()(job);
+}
+
+}  // namespace Data

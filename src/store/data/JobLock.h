@@ -1,0 +1,47 @@
+#pragma once
+// A job that reads, decides and then writes (a scheduler, a batch action, a
+// rebuild) holds one JobLock for its run: a second run in this program is
+// refused while the first one runs, and a named server lock for the job and
+// the database refuses a second workstation's run as well. The lock is taken
+// without waiting and is released when the object ends; no message is shown
+// here, the caller tells the refusal after its work has ended.
+
+#include <QString>
+
+#include <functional>
+
+namespace Data {
+
+class JobLock {
+public:
+    // job is the name the user knows the work by ("Phase 1 Scheduling").
+    explicit JobLock(const QString& job);
+    ~JobLock();
+    JobLock(const JobLock&) = delete;
+    JobLock& operator=(const JobLock&) = delete;
+
+    bool Held() const { return held_; }
+    // Why the lock is not held: "<job> is being run by another user." or
+    // "<job> is already running."; empty when held.
+    const QString& Refusal() const { return refusal_; }
+
+private:
+    QString job_;
+    QString serverName_;
+    bool held_ = false;
+    bool serverHeld_ = false;
+    QString refusal_;
+};
+
+// The named server lock's name for a job on the current database (at most 64
+// characters, as the server allows).
+QString JobLockName(const QString& job);
+
+// Test seam: called by every job that decides on what it read, right before it
+// opens its write transaction, with the job's name, so that a test can make a
+// second user's change in between. An empty function removes it.
+using DecidedWriteHook = std::function<void(const QString& job)>;
+void SetBeforeDecidedWriteHook(DecidedWriteHook hook);
+void BeforeDecidedWrite(const QString& job);
+
+}  // namespace Data
