@@ -3,10 +3,17 @@
 // program shows a progress dialog with a Cancel button, tests install a
 // scripted one. Unlike a question, progress may be reported while a
 // transaction is open; the work's cancel then rolls the whole transaction back.
+//
+// While a report is delivered the display may spin the event loop (to paint
+// and to see a Cancel). The program's own input is held then, but a posted
+// event or a timer may still run: any write it tries on the shared connection,
+// and any transaction it opens, is refused (data/SQL.h), and what it has to
+// tell waits until the work has ended (TellWhenWorkEnds).
 
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 // One run of long work, from its start to its end (the object's lifetime).
@@ -29,3 +36,17 @@ public:
 std::unique_ptr<ProgressRun> BeginProgress(const QString& title, const QString& caption);
 // Installs a display (nullptr: none). Returns the previous one.
 std::shared_ptr<ProgressDisplay> InstallProgressDisplay(std::shared_ptr<ProgressDisplay> display);
+
+// True while a progress report is being delivered: whatever runs now came in
+// from the event loop, not from the work itself.
+bool DeliveringProgress();
+// Lets the windows repaint during work that has no progress to show, as a
+// report does: user input stays queued, and anything that runs meanwhile may
+// not write.
+void KeepWindowsPainted();
+// Shows a message once no work runs: at once when no progress run and no
+// transaction is open, else when the last of them ends.
+void TellWhenWorkEnds(std::function<void()> tell);
+// Shows the messages held back, if no work runs any more (called as runs and
+// transactions end).
+void ShowHeldMessages();

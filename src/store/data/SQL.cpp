@@ -5,6 +5,7 @@
 #include "data/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
 
@@ -104,6 +105,22 @@ void Reconnect()
     } done;
     if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
     ConnectDatabase();
+}
+
+// A write (or a transaction) asked for while a progress report is being
+// delivered came in from the event loop (a posted event, a timer) in the
+// middle of other work, perhaps inside that work's open transaction: it is
+// refused and writes nothing, and the user is told once the work has ended.
+bool RefusedDuringWork(const QString& sql)
+{
+    if (!DeliveringProgress()) return false;
+    if (DebugInfo) Debug::Print(QStringLiteral("Refused while other work runs: ") + sql);
+    TellWhenWorkEnds([] {
+        MessageBox(kIconStop, QStringLiteral("A change was not saved because other work was running."),
+                   QStringLiteral("Please make that change again now that the work has ended."), QString(), QString(),
+                   QString(), 1);
+    });
+    return true;
 }
 
 Connection& DBRef()
@@ -208,6 +225,7 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
 {
     BusyScope busy;
     if (DB && DB->TransactionFailed()) return false;  // the failure has been shown already
+    if (RefusedDuringWork(sql)) return false;
     TraceStatement(sql);
     // Autocommit is on: a statement outside a transaction is permanent once it
     // ran, and one inside a transaction waits for the transaction's commit.
@@ -241,6 +259,7 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
 bool SQLExecuteScript(const QString& sql)
 {
     BusyScope busy;
+    if (RefusedDuringWork(sql)) return false;
     TraceStatement(sql);
     try {
         DBRef().ExecuteScript(sql);
@@ -267,6 +286,7 @@ QString KeyCondition(const RowSet& rows, QVariantList& params)
 bool SaveRecord(RowSet& rows)
 {
     if (DB && DB->TransactionFailed()) return false;
+    if (RefusedDuringWork(QStringLiteral("UPDATE ") + rows.SourceTable())) return false;
     try {
         const auto changed = rows.ChangedColumns();
         if (!changed.empty()) {
@@ -361,6 +381,9 @@ QString QuoteSQL(const QString& text) { return QLatin1Char('\'') + EscapeQuotes(
 
 Transaction::Transaction()
 {
+    // Refused as a transaction that could not start: nothing joins the work
+    // that is reporting its progress.
+    if (RefusedDuringWork(QStringLiteral("START TRANSACTION"))) return;
     try {
         DBRef().BeginTransaction();
         started_ = true;
@@ -408,14 +431,20 @@ bool Transaction::Commit()
         return false;
     }
     // The outermost commit: what the transaction changed is told now.
-    if (DBRef().TransactionDepth() == 0) DeliverWaitingChanges();
+    if (DBRef().TransactionDepth() == 0) {
+        DeliverWaitingChanges();
+        ShowHeldMessages();
+    }
     return true;
 }
 
 void Transaction::EndedWithoutCommit()
 {
     // Once the outermost scope has ended everything was rolled back.
-    if (DBRef().TransactionDepth() == 0) DropWaitingChanges();
+    if (DBRef().TransactionDepth() == 0) {
+        DropWaitingChanges();
+        ShowHeldMessages();
+    }
 }
 
 }  // namespace Data

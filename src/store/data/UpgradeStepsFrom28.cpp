@@ -5,8 +5,8 @@
 #include "data/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
+#include "data/Progress.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace Data::Upgrade {
@@ -192,8 +192,8 @@ bool ConvertKeyColumns(StepContext& s)
                        QStringLiteral("` `") + key + QStringLiteral("` INT UNSIGNED NOT NULL AUTO_INCREMENT;"))) {
             return false;
         }
-        // Keeps the windows painted between two tables.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Keeps the windows painted between two tables; nothing else writes meanwhile.
+        KeepWindowsPainted();
     }
     return true;
 }
