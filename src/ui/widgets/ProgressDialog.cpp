@@ -55,7 +55,10 @@ public:
 
     void Begin()
     {
-        if (runs_++ == 0) qApp->installEventFilter(this);
+        if (runs_++ > 0) return;
+        // A modal window the work was started from is held like any other.
+        modalAtStart_ = QApplication::activeModalWidget();
+        qApp->installEventFilter(this);
     }
     void End()
     {
@@ -73,12 +76,19 @@ protected:
     }
 
 private:
-    // The dialogs of the runs, and a message or question shown on top of the
-    // work (a failure told before its run has ended).
+    // A message or question shown on top of the work (a failure told before
+    // its run has ended).
+    const QWidget* ModalOnTop() const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != modalAtStart_ && modal->isVisible() ? modal : nullptr;
+    }
+
+    // The dialogs of the runs, and a message on top of the work.
     bool IsAllowedWindow(const QWidget* window) const
     {
         if (!window) return false;
-        if (window == QApplication::activeModalWidget() && window->isVisible()) return true;
+        if (window == ModalOnTop()) return true;
         return std::any_of(dialogs_.begin(), dialogs_.end(),
                            [window](const QPointer<QWidget>& dialog) { return dialog && dialog == window; });
     }
@@ -89,8 +99,7 @@ private:
         if (receiver->isWindowType()) {
             const QWindow* window = static_cast<QWindow*>(receiver);
             const auto matches = [window](const QWidget* widget) { return widget && widget->windowHandle() == window; };
-            const QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && matches(modal)) return true;
+            if (matches(ModalOnTop())) return true;
             return std::any_of(dialogs_.begin(), dialogs_.end(),
                                [&matches](const QPointer<QWidget>& dialog) { return matches(dialog); });
         }
@@ -98,6 +107,7 @@ private:
     }
 
     int runs_ = 0;
+    QPointer<QWidget> modalAtStart_;
     std::vector<QPointer<QWidget>> dialogs_;
 };
 
