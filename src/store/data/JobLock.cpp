@@ -6,7 +6,10 @@
 #include "session/Debug.h"
 
 #include <QCryptographicHash>
+#include <QList>
 #include <QSet>
+
+#include <utility>
 
 namespace Data {
 
@@ -16,6 +19,12 @@ QSet<QString>& Running()
 {
     static QSet<QString> running;
     return running;
+}
+
+QList<JobLock*>& HeldLocks()
+{
+    static QList<JobLock*> held;
+    return held;
 }
 
 DecidedWriteHook& Hook()
@@ -57,18 +66,30 @@ JobLock::JobLock(const QString& job) : job_(job)
     serverHeld_ = true;
     held_ = true;
     Running().insert(job);
+    HeldLocks().append(this);
 }
 
 JobLock::~JobLock()
 {
     if (!held_) return;
     Running().remove(job_);
-    if (!serverHeld_ || !DB || !DB->IsOpen()) return;
+    HeldLocks().removeOne(this);
+    ReleaseServerLock();
+}
+
+void JobLock::ReleaseServerLock()
+{
+    if (!std::exchange(serverHeld_, false) || !DB || !DB->IsOpen()) return;
     try {
         // A session lost meanwhile took its lock with it.
         DB->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {serverName_});
     } catch (const DatabaseError&) {
     }
+}
+
+void ReleaseJobLocksForMessage()
+{
+    for (JobLock* lock : HeldLocks()) lock->ReleaseServerLock();
 }
 
 void SetBeforeDecidedWriteHook(DecidedWriteHook hook) { Hook() = std::move(hook); }

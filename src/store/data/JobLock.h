@@ -26,12 +26,20 @@ public:
     const QString& Refusal() const { return refusal_; }
 
 private:
+    friend void ReleaseJobLocksForMessage();
+    void ReleaseServerLock();
+
     QString job_;
     QString serverName_;
     bool held_ = false;
     bool serverHeld_ = false;
     QString refusal_;
 };
+
+// Gives up the named server locks of the jobs running now before a message
+// or question waits (the jobs stay refused within this program): another
+// workstation is never kept waiting on a message left open here.
+void ReleaseJobLocksForMessage();
 
 // The named server lock's name for a job on the current database (at most 64
 // characters, as the server allows).

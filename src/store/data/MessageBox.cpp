@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/JobLock.h"
 #include "session/Debug.h"
 
 #include <cstdio>
@@ -65,5 +66,7 @@ int MessageBox(int icon, const QString& message, const QString& explanation, con
     request.InsideTransaction = Data::DB && Data::DB->TransactionDepth() > 0 && !Data::DB->TransactionFailed();
     if (request.InsideTransaction)
         Debug::Print(QStringLiteral("MessageBox inside an open transaction: ") + message);
+    // No named lock waits with the message.
+    Data::ReleaseJobLocksForMessage();
     return CurrentPrompter().ShowMessage(request);
 }
