@@ -1,6 +1,7 @@
 // The batch event editor's actions: change, copy, delete and reset many
-// events in one transaction each, with the department rule decided first,
-// progress with cancel, and what to tell the user afterwards.
+// events in one transaction each, under the job's lock, with the choices and
+// the department rule decided on the locked rows, progress with cancel, and
+// what to tell the user afterwards.
 //
 // Change, Reset and Delete work set-based on pieces of events (a few
 // statements per piece, events/BatchPieces.h); Copy duplicates each event with
@@ -13,9 +14,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/EventLocks.h"
 #include "model/Events.h"
 #include "session/Globals.h"
 #include "session/Journal.h"
@@ -125,8 +128,14 @@ public:
         result.Status = BatchStatus::Cancelled;
         return false;
     }
+    // A cancel asked for after the last step still counts: the run reports
+    // its end once more and commits only when that is not refused.
     bool Commit(BatchResult& result)
     {
+        if (!progress_->Report(total_, total_)) {
+            result.Status = BatchStatus::Cancelled;
+            return false;
+        }
         if (transaction_.Commit()) return true;
         result.Status = BatchStatus::Failed;
         return false;
@@ -148,9 +157,41 @@ BatchResult Failure(const QList<qint64>& events)
     return result;
 }
 
-bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices, BatchResult& result)
+BatchResult Refusal()
 {
-    const ChangePlan plan = PlanChange(choices, choices.ActLoc.Index > 0 ? Detail::ActIdOfActLoc(choices.ActLoc.Tag) : 0);
+    BatchResult result;
+    result.Status = BatchStatus::Refused;
+    return result;
+}
+
+BatchResult Declined(const QString& message)
+{
+    BatchResult result;
+    result.Status = BatchStatus::Declined;
+    result.Message = message;
+    return result;
+}
+
+// The choices of a change, checked inside the run's transaction, and the plan
+// they make; nullopt when the run ends here (the result says why).
+std::optional<ChangePlan> CheckedPlan(const ChangeChoices& choices, BatchResult& result)
+{
+    qint64 actId = 0;
+    const std::optional<QString> refusal = Detail::CheckChoices(choices, actId);
+    if (!refusal) {
+        result = Failure({});
+        return std::nullopt;
+    }
+    if (!refusal->isEmpty()) {
+        result = Declined(*refusal);
+        return std::nullopt;
+    }
+    return PlanChange(choices, actId);
+}
+
+bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices, const ChangePlan& plan,
+               BatchResult& result)
+{
     // A continuation is looked for among the events as the changes before it
     // left them: with one chosen the events go one at a time.
     for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : 500)) {
@@ -163,25 +204,47 @@ bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices,
     return true;
 }
 
-// The events an action writes, decided before its transaction: none without
-// the right (the result says Refused) or when the department check fails
-// (Failed); the events the department rule leaves out are counted.
+// The events an action writes, decided inside its transaction on the locked
+// rows: the selected events are locked (so that no other writer changes their
+// tickets or their activity until the commit), those deleted since they were
+// listed are counted as gone, and those the department rule leaves out as
+// outside; nullopt after a failure (the result says Failed).
 enum class DeptRule { ActivityInDept, MayDelete };
-std::optional<QList<qint64>> EventsToWrite(const QList<qint64>& eventIds, DeptRule rule, BatchResult& result)
+std::optional<QList<qint64>> LockedToWrite(const QList<qint64>& eventIds, DeptRule rule, BatchResult& result)
 {
-    if (!MayChangeEvents()) {
-        result.Status = BatchStatus::Refused;
+    const QList<qint64> selected = Batch::Distinct(eventIds);
+    QSet<qint64> existing;
+    if (!Events::LockEvents(selected, &existing)) {
+        result = Failure({});
         return std::nullopt;
     }
+    const QList<qint64> present = Filtered(selected, existing, true);
+    result.Gone = selected.size() - present.size();
     const bool inDept = rule == DeptRule::ActivityInDept;
-    const std::optional<QSet<qint64>> set = inDept ? InUserDept(eventIds) : DeletionRefused(eventIds);
+    const std::optional<QSet<qint64>> set = inDept ? InUserDept(present) : DeletionRefused(present);
     if (!set) {
         result = Failure({});
         return std::nullopt;
     }
-    QList<qint64> ids = Filtered(eventIds, *set, inDept);
-    result.OutsideDept = Batch::Distinct(eventIds).size() - ids.size();
+    QList<qint64> ids = Filtered(present, *set, inDept);
+    result.OutsideDept = present.size() - ids.size();
     return ids;
+}
+
+// What comes before an action's transaction, once the update right has been
+// checked: the job's lock, held by the caller until the action returns (so
+// that its refusal is told afterwards, with no lock held). False when the
+// action must not run (the result says why).
+bool MayRun(const Data::JobLock& lock, BatchResult& result)
+{
+    if (!lock.Held()) {
+        result = Declined(lock.Refusal());
+        return false;
+    }
+    // Another user's change between the window's lists and this run is what
+    // the transaction reads again.
+    Data::BeforeDecidedWrite(JobName());
+    return true;
 }
 
 }  // namespace
@@ -202,17 +265,24 @@ Confirmation ConfirmationOf(BatchAction action)
     return {};
 }
 
+QString JobName() { return QStringLiteral("Batch event changes"); }
+
 // ---- the actions
 
 BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
 {
     BatchResult result;
-    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
-    if (!chosen) return result;
-    const QList<qint64>& ids = *chosen;
-    Run run(QStringLiteral("Changing events..."), ids.size());
+    if (!MayChangeEvents()) return Refusal();
+    const Data::JobLock lock(JobName());
+    if (!MayRun(lock, result)) return result;
+    Run run(QStringLiteral("Changing events..."), Batch::Distinct(eventIds).size());
     if (run.Transaction().Failed()) return Failure({});
-    if (!ChangeAll(run, ids, choices, result)) return result;
+    const std::optional<ChangePlan> plan = CheckedPlan(choices, result);
+    if (!plan) return result;
+    const std::optional<QList<qint64>> ids = LockedToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!ids) return result;
+    if (!run.Step(result.Gone + result.OutsideDept, result)) return result;
+    if (!ChangeAll(run, *ids, choices, *plan, result)) return result;
     run.Commit(result);
     return result;
 }
@@ -220,37 +290,31 @@ BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& cho
 BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choices)
 {
     BatchResult result;
-    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
-    if (!chosen) return result;
-    const QList<qint64>& ids = *chosen;
-    Run run(QStringLiteral("Copying events..."), 2 * ids.size());
+    if (!MayChangeEvents()) return Refusal();
+    const Data::JobLock lock(JobName());
+    if (!MayRun(lock, result)) return result;
+    Run run(QStringLiteral("Copying events..."), 2 * Batch::Distinct(eventIds).size());
     if (run.Transaction().Failed()) return Failure({});
-    const std::optional<QSet<qint64>> sources = SelectIds(ids, [](const QList<qint64>& piece) {
-        return std::pair{QStringLiteral("SELECT EventID FROM event WHERE EventID IN ") + InList(piece) +
-                             QStringLiteral(" FOR UPDATE"),
-                         Batch::IdParams(piece)};
-    });
-    if (!sources) return Failure({});
-    QList<qint64> copies, copied;
-    for (qint64 id : ids) {
-        if (!sources->contains(id)) {
-            ++result.Gone;  // deleted since it was listed
-        } else {
-            const qint64 copy = Events::DuplicateEvent(id);
-            if (copy == 0 || TransactionBroken()) return Failure({id});
-            copies << copy;
-            copied << id;
-        }
+    const std::optional<ChangePlan> plan = CheckedPlan(choices, result);
+    if (!plan) return result;
+    const std::optional<QList<qint64>> sources = LockedToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!sources) return result;
+    if (!run.Step(2 * (result.Gone + result.OutsideDept), result)) return result;
+    QList<qint64> copies;
+    for (qint64 id : *sources) {
+        const qint64 copy = Events::DuplicateEvent(id);
+        if (copy == 0 || TransactionBroken()) return Failure({id});
+        copies << copy;
         if (!run.Step(1, result)) return result;
     }
     BatchResult changed = result;
-    if (!ChangeAll(run, copies, choices, changed)) {
+    if (!ChangeAll(run, copies, choices, *plan, changed)) {
         // A failure on a copy is told as one on its source.
         if (changed.Status == BatchStatus::Failed) {
             QList<qint64> failedSources;
             for (qint64 copy : changed.FailedEvents) {
                 const qsizetype at = copies.indexOf(copy);
-                if (at >= 0) failedSources << copied.value(at);
+                if (at >= 0) failedSources << sources->value(at);
             }
             changed.FailedEvents = failedSources;
         }
@@ -266,12 +330,15 @@ BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choic
 BatchResult DeleteEvents(const QList<qint64>& eventIds)
 {
     BatchResult result;
-    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::MayDelete, result);
-    if (!chosen) return result;
-    const QList<qint64>& ids = *chosen;
-    Run run(QStringLiteral("Deleting events..."), ids.size());
+    if (!MayChangeEvents()) return Refusal();
+    const Data::JobLock lock(JobName());
+    if (!MayRun(lock, result)) return result;
+    Run run(QStringLiteral("Deleting events..."), Batch::Distinct(eventIds).size());
     if (run.Transaction().Failed()) return Failure({});
-    for (const QList<qint64>& piece : Batch::Chunks(ids, 200)) {
+    const std::optional<QList<qint64>> ids = LockedToWrite(eventIds, DeptRule::MayDelete, result);
+    if (!ids) return result;
+    if (!run.Step(result.Gone + result.OutsideDept, result)) return result;
+    for (const QList<qint64>& piece : Batch::Chunks(*ids, 200)) {
         if (!Detail::DeleteTogether(piece, result.Written, result.Gone)) return Failure(piece);
         if (!run.Step(piece.size(), result)) return result;
     }
@@ -282,12 +349,15 @@ BatchResult DeleteEvents(const QList<qint64>& eventIds)
 BatchResult ResetEvents(const QList<qint64>& eventIds)
 {
     BatchResult result;
-    const std::optional<QList<qint64>> chosen = EventsToWrite(eventIds, DeptRule::ActivityInDept, result);
-    if (!chosen) return result;
-    const QList<qint64>& ids = *chosen;
-    Run run(QStringLiteral("Resetting events..."), ids.size());
+    if (!MayChangeEvents()) return Refusal();
+    const Data::JobLock lock(JobName());
+    if (!MayRun(lock, result)) return result;
+    Run run(QStringLiteral("Resetting events..."), Batch::Distinct(eventIds).size());
     if (run.Transaction().Failed()) return Failure({});
-    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
+    const std::optional<QList<qint64>> ids = LockedToWrite(eventIds, DeptRule::ActivityInDept, result);
+    if (!ids) return result;
+    if (!run.Step(result.Gone + result.OutsideDept, result)) return result;
+    for (const QList<qint64>& piece : Batch::Chunks(*ids)) {
         QHash<qint64, QString> images;
         if (!Detail::ReadImages(piece, images)) return Failure(piece);
         QList<qint64> present;
@@ -331,6 +401,7 @@ QString OutcomeMessage(BatchAction action, const BatchResult& result)
     const QString nothing = QStringLiteral("No events were ") + QLatin1String(verb);
     switch (result.Status) {
     case BatchStatus::Refused: return QStringLiteral("You are not authorized to change events.");
+    case BatchStatus::Declined: return result.Message + QLatin1Char('\n') + nothing + QLatin1Char('.');
     case BatchStatus::Cancelled: return QStringLiteral("Cancelled: ") + nothing.at(0).toLower() + nothing.mid(1) + '.';
     case BatchStatus::Failed: {
         if (result.FailedEvents.isEmpty()) return nothing + QLatin1Char('.');

@@ -5,12 +5,16 @@
 // outcome after.
 //
 // Each action is one transaction with all its journal rows, reported through
-// the progress seam (data/Progress.h): a cancel or a failure leaves every
-// selected event as it was. The update right is checked first (Refused,
-// nothing written). Under a department restriction Change, Copy and Reset
-// leave out events whose activity is outside the user's department, and Delete
-// the events its own rule refuses; both are decided before the transaction and
-// counted in the result.
+// the progress seam (data/Progress.h): a cancel (until the commit) or a
+// failure leaves every selected event as it was. The update right is checked
+// first (Refused, nothing written). The four actions are one job: a run holds
+// its JobLock (data/JobLock.h), so a second run, here or on another
+// workstation, is declined. Inside the transaction the selected events are
+// locked and read again: events deleted since they were listed are counted as
+// gone, and under a department restriction Change, Copy and Reset leave out
+// events whose activity is outside the user's department, and Delete the
+// events its own rule refuses, decided on the locked rows and counted in the
+// result. Change and Copy check their choices there as well.
 
 #include "events/BatchEvents.h"
 
@@ -64,6 +68,7 @@ Confirmation ConfirmationOf(BatchAction action);
 enum class BatchStatus {
     Done,       // written (possibly with events left out, see the counts)
     Refused,    // no update right: nothing written
+    Declined,   // the job runs elsewhere, or a choice no longer holds (Message): nothing written
     Cancelled,  // stopped by the user: nothing written
     Failed,     // a statement failed (reported): nothing written
 };
@@ -74,7 +79,11 @@ struct BatchResult {
     qint64 OutsideDept = 0;  // left out under the department restriction
     qint64 Gone = 0;         // selected events (or copy sources) no longer there
     QList<qint64> FailedEvents;  // the events whose writing failed (several when written together)
+    QString Message;             // why the run was declined
 };
+
+// The job the four actions share, as its lock and its refusal name it.
+QString JobName();
 
 BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& choices);
 // Copies each event with its tickets, then changes the copies; the selected

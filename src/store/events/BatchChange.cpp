@@ -231,7 +231,8 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
             for (const auto& [dayOfCamp, ids] : byDay) {
                 QVariantList dayParams{Data::Id(dayOfCamp)};
                 dayParams << Batch::IdParams(ids);
-                if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=? WHERE EventID IN ") + InList(ids),
+                if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=?, Seq=Seq+1 WHERE EventID IN ") +
+                                          InList(ids),
                                       dayParams))
                     return false;
             }
@@ -248,16 +249,60 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
     return true;
 }
 
-qint64 ActIdOfActLoc(qint64 actLocId)
+namespace {
+
+// The row of a chosen entry, read with a shared lock: found, not found, or
+// nullopt after a failure (reported). column receives its first column.
+std::optional<bool> ChosenRowExists(const char* sql, qint64 tag, qint64* column = nullptr)
 {
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {Data::Id(actLocId)})) return 0;
-    const qint64 actId = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("ActID")).IntegerValue();
+    if (!Data::SQLSelect(rows, QLatin1String(sql), {Data::Id(tag)})) return std::nullopt;
+    const bool found = !rows.AfterLastRow();
+    if (found && column) *column = rows.Column(0).IntegerValue();
     rows.Close();
-    return actId;
+    return found;
 }
 
-// Changes the events (already in the user's department) inside the run.
+// "The period chosen (Lunch) no longer exists.", without the brackets when no text was shown.
+QString NoLongerThere(const char* what, const QString& text, const char* verb)
+{
+    QString message = QStringLiteral("The ") + QLatin1String(what) + QStringLiteral(" chosen");
+    if (!text.trimmed().isEmpty()) message += QStringLiteral(" (") + text.trimmed() + QLatin1Char(')');
+    return message + QStringLiteral(" no longer ") + QLatin1String(verb) + QLatin1Char('.');
+}
+
+}  // namespace
+
+std::optional<QString> CheckChoices(const ChangeChoices& c, qint64& actId)
+{
+    actId = 0;
+    const QString missing = MissingChoicesMessage(c);
+    if (!missing.isEmpty()) return missing;
+    if (c.ActLoc.Index > 0) {
+        const std::optional<bool> found = ChosenRowExists(
+            "SELECT ActID FROM actloc WHERE ActLocID=? LOCK IN SHARE MODE", c.ActLoc.Tag, &actId);
+        if (!found) return std::nullopt;
+        if (!*found) return NoLongerThere("activity and location", c.ActLocText, "exist");
+    }
+    // "[Regular Event]" (0) is no row of its own.
+    if (c.EType.Index > 0 && c.EType.Tag != 0) {
+        const std::optional<bool> found =
+            ChosenRowExists("SELECT ETypeID FROM etype WHERE ETypeID=? LOCK IN SHARE MODE", c.EType.Tag);
+        if (!found) return std::nullopt;
+        if (!*found) return NoLongerThere("event type", c.ETypeText, "exists");
+    }
+    if (c.Week.Index > Data::MaxWeek)
+        return QStringLiteral("Week ") + QString::number(c.Week.Index) + QStringLiteral(" is outside the camp.");
+    if (c.Day.Index > 7)
+        return QStringLiteral("Day ") + QString::number(c.Day.Index) + QStringLiteral(" is not a day of the week.");
+    if (c.Period.Index > 0) {
+        const std::optional<bool> found =
+            ChosenRowExists("SELECT PeriodID FROM period WHERE PeriodID=? LOCK IN SHARE MODE", c.Period.Tag);
+        if (!found) return std::nullopt;
+        if (!*found) return NoLongerThere("period", c.PeriodText, "exists");
+    }
+    return QString();
+}
 
 }  // namespace Detail
 }  // namespace BatchEvents

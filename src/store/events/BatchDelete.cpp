@@ -174,7 +174,8 @@ bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone)
     if (!unlinked.isEmpty()) {
         QVariantList params{Data::Id(Data::CurrentUserID), Data::SQLNow()};
         params << Batch::IdParams(unlinked);
-        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=? WHERE EventID IN ") +
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
+                                             "WHERE EventID IN ") +
                                   InList(unlinked),
                               params))
             return false;

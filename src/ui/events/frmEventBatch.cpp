@@ -3,6 +3,7 @@
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
+#include "controls/JobButtons.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTreeWidget>
 
@@ -366,7 +368,8 @@ void frmEventBatch::lstEvents_SelectionChanged()
     UpdateStatus();
     const qsizetype selected = lstEvents->selectedItems().size();
     cmdEdit->setEnabled(selected == 1);
-    for (QPushButton* b : {cmdChange, cmdCopy, cmdDelete, cmdReset}) b->setEnabled(selected >= 1);
+    // The action buttons stay off while an action runs.
+    for (QPushButton* b : {cmdChange, cmdCopy, cmdDelete, cmdReset}) b->setEnabled(!running_ && selected >= 1);
 }
 
 void frmEventBatch::cmdUpdateList_Pressed() { UpdateList(); }
@@ -435,30 +438,46 @@ void frmEventBatch::cmdEdit_Pressed()
     Events::EditEvent(selected.first());
 }
 
-void frmEventBatch::RunAction(BatchAction action)
+std::optional<BatchResult> frmEventBatch::AskAndRun(BatchAction action)
 {
     if (!MayChangeEvents()) {
-        MessageBox(kIconStop, OutcomeMessage(action, {BatchStatus::Refused}), QString(), QString(), QString(),
-                   QString(), 1);
-        return;
+        BatchResult refused;
+        refused.Status = BatchStatus::Refused;
+        return refused;
     }
-    if ((action == BatchAction::Change || action == BatchAction::Copy) && !CheckForm()) return;
+    if ((action == BatchAction::Change || action == BatchAction::Copy) && !CheckForm()) return std::nullopt;
     const Confirmation question = ConfirmationOf(action);
     if (MessageBox(kIconQuestion, question.Message, QString(), question.ActionCaption, QString(),
                    QStringLiteral("Cancel"), 1) != 1)
-        return;
+        return std::nullopt;
     const QList<qint64> ids = SelectedEvents();
-    BatchResult result;
     switch (action) {
-    case BatchAction::Change: result = ChangeEvents(ids, CurrentChanges()); break;
-    case BatchAction::Copy: result = CopyEvents(ids, CurrentChanges()); break;
-    case BatchAction::Delete: result = DeleteEvents(ids); break;
-    case BatchAction::Reset: result = ResetEvents(ids); break;
+    case BatchAction::Change: return ChangeEvents(ids, CurrentChanges());
+    case BatchAction::Copy: return CopyEvents(ids, CurrentChanges());
+    case BatchAction::Delete: return DeleteEvents(ids);
+    case BatchAction::Reset: return ResetEvents(ids);
     }
-    UpdateList();
-    const QString message = OutcomeMessage(action, result);
+    return std::nullopt;
+}
+
+void frmEventBatch::RunAction(BatchAction action)
+{
+    if (running_) return;
+    std::optional<BatchResult> result;
+    {
+        // From the press until the action has returned no action button starts another.
+        const DisabledWhileRunning held({cmdChange, cmdDelete, cmdCopy, cmdReset});
+        const QScopedValueRollback<bool> running(running_, true);
+        result = AskAndRun(action);
+    }
+    if (!result) return;
+    // Only a run that wrote changes the list; after any other the list and its
+    // selection stay, ready for another try.
+    if (result->Status == BatchStatus::Done) UpdateList();
+    lstEvents_SelectionChanged();
+    const QString message = OutcomeMessage(action, *result);
     if (!message.isEmpty())
-        MessageBox(result.Status == BatchStatus::Done ? kIconCaution : kIconStop, message, QString(), QString(),
+        MessageBox(result->Status == BatchStatus::Done ? kIconCaution : kIconStop, message, QString(), QString(),
                    QString(), QString(), 1);
 }
 

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -84,6 +86,9 @@ private:
     frmEventBatch();
     void Event_Opening();
     void RunAction(BatchEvents::BatchAction action);
+    // The checks, the question and the action; nullopt when nothing was run.
+    std::optional<BatchEvents::BatchResult> AskAndRun(BatchEvents::BatchAction action);
     QList<QComboBox*> FilterLists() const;
     bool opened_ = false;
+    bool running_ = false;  // an action is being asked for or run
 };

@@ -44,15 +44,28 @@ QStringList EventTexts(qint64 eventId)
     return texts;
 }
 
+// A row image without its time stamp and its Seq: the batch moves Seq with
+// each statement that changes a row, so how far it moves depends on how the
+// writes are grouped; the tests check that it moves on their own.
 QString WithoutStamp(const QString& image)
 {
     QJsonObject record = QJsonDocument::fromJson(image.toUtf8()).object();
     record.remove(QStringLiteral("UpdateDate"));
+    record.remove(QStringLiteral("Seq"));
     return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
-// The events and the journal, without time stamps: the journal by record, each
-// record's entries in their order.
+// The Seq of each event.
+std::map<qint64, qint64> Seqs()
+{
+    std::map<qint64, qint64> seqs;
+    Data::RowSet rows = Select("SELECT EventID, Seq FROM event");
+    for (; !rows.AfterLastRow(); rows.MoveNext()) seqs[rows.Column(0).IntegerValue()] = rows.Column(1).IntegerValue();
+    return seqs;
+}
+
+// The events and the journal, without time stamps and Seq: the journal by
+// record, each record's entries in their order.
 struct State {
     QStringList Events;
     std::map<std::pair<qint64, qint64>, QStringList> Journal;
@@ -199,9 +212,16 @@ TEST_F(BatchActions, SetBasedChangeAndResetAgreeWithTheEventOperations)
             expected = Snapshot();
         }
         const State before = Snapshot();
+        const std::map<qint64, qint64> seqs = Seqs();
         EXPECT_NE(before, expected) << action.name;
         EXPECT_EQ(action.batch().Status, BatchStatus::Done) << action.name;
         EXPECT_EQ(Snapshot(), expected) << action.name;
+        // Every event written has moved its Seq; a new day of camp moves it once more.
+        for (qint64 id : selected) EXPECT_GT(Column(id, "Seq"), seqs.at(id)) << action.name;
+        if (QString(action.name) == "change") {
+            EXPECT_EQ(Column(ids[1], "Seq"), seqs.at(ids[1]) + 2) << "Tuesday to Wednesday";
+            EXPECT_EQ(Column(ids[2], "Seq"), seqs.at(ids[2]) + 1) << "on Wednesday already";
+        }
     }
 }
 
@@ -242,12 +262,14 @@ TEST_F(BatchActions, DeletingTogetherAgreesWithDeletingEventByEvent)
     // Event by event, the first event's link into the second ends before it goes.
     for (auto& [record, entries] : expected.Journal)
         if (record.second == ids[0]) entries.removeIf([](const QString& e) { return e.contains("Event does not continue"); });
+    const qint64 seqBefore = Column(before, "Seq");
     const BatchResult result = DeleteEvents(ids);
     EXPECT_EQ(result.Written, 2);
     const State after = state();
     EXPECT_TRUE(after.Events == expected.Events);
     EXPECT_TRUE(after.Journal == expected.Journal);
     EXPECT_EQ(Column(before, "ChainEventID"), 0);
+    EXPECT_EQ(Column(before, "Seq"), seqBefore + 1) << "its link ended, its Seq moved";
 }
 
 TEST_F(BatchActions, ContinuationsOfAChangeAndOfCopies)
@@ -380,11 +402,11 @@ TEST_F(BatchActions, AFailureOrACancelLeavesEveryEventAsItWas)
         EXPECT_TRUE(result.FailedEvents.contains(ids[2])) << k.name;
         EXPECT_TRUE(AllTables() == start) << k.name;
     }
-    EXPECT_TRUE(OutcomeMessage(BatchAction::Delete, {BatchStatus::Failed, 0, 0, 0, {ids[2]}}).startsWith("No events were deleted: it failed on "));
+    EXPECT_TRUE(OutcomeMessage(BatchAction::Delete, {BatchStatus::Failed, 0, 0, 0, {ids[2]}, {}}).startsWith("No events were deleted: it failed on "));
 
-    // A cancel after the second copy.
+    // A cancel after the second copy (the first report comes before any).
     int reports = 0;
-    ScopedProgressHook cancel([&](qint64) { return ++reports < 2; });
+    ScopedProgressHook cancel([&](qint64) { return ++reports < 3; });
     const BatchResult cancelled = CopyEvents(ids, c);
     EXPECT_EQ(cancelled.Status, BatchStatus::Cancelled);
     EXPECT_TRUE(AllTables() == start);

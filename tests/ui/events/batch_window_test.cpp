@@ -1,11 +1,15 @@
 // The batch event editor's window: its opening, the filters' rules, the
-// enabling of its buttons by the selection, and one action through it.
+// enabling of its buttons by the selection and while an action runs, and
+// actions through it.
 
 #include "events/frmEventBatch.h"
 
 #include "app/Windows.h"
+#include "data/Connection.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "mainwindow/frmMain.h"
+#include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -20,6 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -179,6 +186,63 @@ TEST_F(BatchWindow, ChangeAsksFirstThenWritesAndRebuildsTheList)
     EXPECT_EQ(w->lstEvents->topLevelItemCount(), 3);
     EXPECT_TRUE(w->SelectedEvents().isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+}
+
+TEST_F(BatchWindow, TheActionButtonsAreOffWhileAnActionRunsAndBackWhenItEndsWithoutWriting)
+{
+    frmEventBatch* w = Open();
+    w->cbxWeekS->setCurrentIndex(1);
+    const QList<QPushButton*> actions{w->cmdChange, w->cmdDelete, w->cmdCopy, w->cmdReset};
+    const QString failedOn = "No events were deleted: it failed on ";
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> arrange;  // what stands in the way, while it lives
+        bool cancel;
+        QStringList messages;  // after the question; a trailing "*" means a beginning
+    } cases[] = {
+        {"cancelled", [] { return std::shared_ptr<void>(); }, true, {"Cancelled: no events were deleted."}},
+        {"run by another user",
+         [] {
+             std::shared_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+             other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(BatchEvents::JobName())});
+             return std::static_pointer_cast<void>(other);
+         },
+         false, {"Batch event changes is being run by another user.\nNo events were deleted."}},
+        {"failed",
+         [] {
+             return std::static_pointer_cast<void>(std::make_shared<ChainsFixture::ScopedTrigger>(
+                 "bw_batch_window", "BEFORE DELETE", "event", "1=1"));
+         },
+         false, {"Database error *", failedOn + "*"}},
+    };
+    for (const Case& k : cases) {
+        w->cmdSelectAll_Pressed();
+        for (QPushButton* b : actions) ASSERT_TRUE(b->isEnabled()) << k.name;
+        const std::shared_ptr<void> obstacle = k.arrange();
+        int reports = 0;
+        ChainsFixture::ScopedProgressHook progress([&](qint64) {
+            ++reports;
+            for (QPushButton* b : actions) EXPECT_FALSE(b->isEnabled()) << k.name;
+            w->cmdDelete_Pressed();  // a press that reaches the window anyway starts nothing
+            return !k.cancel;
+        });
+        {
+            ScopedPrompter prompter;
+            prompter->Expect("Really delete all the selected events?", 1, kIconQuestion);
+            for (const QString& message : k.messages) {
+                if (message.endsWith('*'))
+                    prompter->ExpectPrefix(message.chopped(1), 1, kIconStop);
+                else
+                    prompter->Expect(message, 1, kIconStop);
+            }
+            w->cmdDelete->click();
+        }
+        EXPECT_EQ(reports > 0, k.cancel || QString(k.name) == "failed") << k.name;
+        EXPECT_EQ(PeopleFixture::Count("SELECT COUNT(*) FROM event"), 3) << k.name;
+        EXPECT_EQ(w->SelectedEvents().size(), 3) << k.name << ": nothing written, the selection stays";
+        for (QPushButton* b : actions) EXPECT_TRUE(b->isEnabled()) << k.name;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << k.name;
+    }
 }
 
 }  // namespace
