@@ -5,6 +5,11 @@
 // the overlay removals, the tickets along the chain and their journal rows.
 // Chains are walked with a set of the events passed, so a chain that leads
 // back into itself ends.
+//
+// Two users (or two jobs) adding the same camper at once must not both write:
+// a ticket is added only with its event's row locked, and the camper's ticket
+// on it is looked for with a locking read, which sees what another writer
+// committed even when the caller's transaction read the table before.
 
 #include "model/Events.h"
 #include "model/EventsInternal.h"
@@ -16,6 +21,7 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/EventLocks.h"
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Journal.h"
@@ -33,14 +39,17 @@ using Internal::TransactionBroken;
 namespace {
 
 // The camper's visible ticket on the event into ctktId (0 for none); false
-// when the query failed.
-bool FindVisibleTicket(qint64 eventId, qint64 camperStaffId, qint64& ctktId)
+// when the query failed. With locking (inside a transaction) the rows read
+// are locked and the newest committed ones are read.
+bool FindVisibleTicket(qint64 eventId, qint64 camperStaffId, qint64& ctktId, bool locking = false)
 {
     ctktId = 0;
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT ctkt.CtktID FROM ctkt WHERE Hidden=0 AND EventID=? AND CamperStaffID=?"),
-                         {Id(eventId), Id(camperStaffId)}))
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral("SELECT ctkt.CtktID FROM ctkt WHERE Hidden=0 AND EventID=? AND CamperStaffID=?") +
+                (locking ? QStringLiteral(" FOR UPDATE") : QString()),
+            {Id(eventId), Id(camperStaffId)}))
         return false;
     if (!rows.AfterLastRow()) ctktId = rows.Column(QStringLiteral("CtktID")).IntegerValue();
     rows.Close();
@@ -93,8 +102,13 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
                 qint64& nextEventId)
 {
     nextEventId = 0;
+    // The event's row stays locked until the transaction ends: another writer
+    // of a ticket on it waits, and then finds this one.
+    QSet<qint64> found;
+    if (!LockEvents({eventId}, &found)) return ChainStep::Failed;
+    if (found.isEmpty()) return ChainStep::Stop;
     qint64 existing = 0;
-    if (!FindVisibleTicket(eventId, camperStaffId, existing)) return ChainStep::Failed;
+    if (!FindVisibleTicket(eventId, camperStaffId, existing, true)) return ChainStep::Failed;
     if (existing != 0) return ChainStep::Stop;  // already on it: the chain is not followed either
 
     if (!ClearEventQuality(ItemType::Event, eventId)) return ChainStep::Failed;
@@ -236,6 +250,8 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
     rows.Close();
     // In no group, or none of the group in the day range: the event alone.
     if (events.isEmpty()) events << eventId;
+    // The whole group locked at once, in the one order every writer uses.
+    if (!LockEvents(events)) return Outcome::Failed;
 
     qint64 code = autoSched;
     int added = 0;

@@ -4,6 +4,7 @@
 
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "model/EventLocks.h"
 #include "model/EventTickets.h"
 #include "model/Quality.h"
 
@@ -22,17 +23,22 @@ MoveResult MoveCamper(qint64 camperStaffId, qint64 eventId, qint64 choice, qint6
         result.Outcome = Events::Outcome::Refused;
         return result;
     }
+    Data::Transaction transaction;
+    if (transaction.Failed()) return result;
+    // The new event locked before anything is read: the check below sees the
+    // tickets other users committed on it, and nobody adds one until this ends.
+    if (!Events::LockEvents({eventId})) return result;
     if (!Events::CanScheduleCamper(camperStaffId, eventId, true)) {
         result.Outcome = Events::Outcome::Skipped;
         result.Reasons = Events::CheckMessage;
+        transaction.NothingToDo();
         return result;
     }
-    Data::Transaction transaction;
-    if (transaction.Failed()) return result;
     qint64 oldEvent = 0;
     if (ctktToDelete > 0) {
         Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM ctkt WHERE CtktID=?"), {Data::Id(ctktToDelete)}))
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM ctkt WHERE CtktID=? FOR UPDATE"),
+                             {Data::Id(ctktToDelete)}))
             return result;
         if (!rows.AfterLastRow()) oldEvent = rows.Column(QStringLiteral("EventID")).IntegerValue();
     }

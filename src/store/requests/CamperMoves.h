@@ -21,7 +21,9 @@ struct MoveResult {
 // Gives the camper a visible ticket on the event with the choice and code 0
 // (made by hand), after the eligibility check without the same-time test;
 // then, when that ticket was made on an event other than the old ticket's,
-// takes the old ticket away with its continuation. One transaction.
+// takes the old ticket away with its continuation. One transaction, which
+// locks the event before the check, so that the check and the ticket already
+// there are read as they are then.
 MoveResult MoveCamper(qint64 camperStaffId, qint64 eventId, qint64 choice, qint64 ctktToDelete);
 
 // Takes the camper tickets away, each with the camper's tickets along its

@@ -5,6 +5,7 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "events/EditorCampers.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
@@ -44,10 +45,23 @@ public:
         reasons = Events::CheckMessage.trimmed();
         return may;
     }
-    Events::Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup) override
+    Events::Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup, QString& reasons) override
     {
-        return wholeGroup ? Events::AddCamperToGroupEvents(eventId, staffId, false, 1, Events::kAutoSchedScanned)
-                          : Events::AddCamperTicket(eventId, staffId, false, 1, Events::kAutoSchedScanned);
+        Data::Transaction transaction;
+        if (transaction.Failed()) return Events::Outcome::Failed;
+        // The sheet's event locked before the check is made again: another
+        // user's ticket committed since the scan's first check is seen.
+        if (!Events::LockEvents({eventId})) return Events::Outcome::Failed;
+        if (!CanSchedule(staffId, eventId, reasons)) {
+            transaction.NothingToDo();
+            return Events::Outcome::Skipped;
+        }
+        const Events::Outcome outcome =
+            wholeGroup ? Events::AddCamperToGroupEvents(eventId, staffId, false, 1, Events::kAutoSchedScanned)
+                       : Events::AddCamperTicket(eventId, staffId, false, 1, Events::kAutoSchedScanned);
+        if (outcome == Events::Outcome::Done) return transaction.Commit() ? outcome : Events::Outcome::Failed;
+        if (Events::Succeeded(outcome)) transaction.NothingToDo();
+        return outcome;
     }
     std::optional<QString> ActDescription(qint64 actId) override
     {
@@ -122,9 +136,10 @@ ScanStep SignupScanner::CamperOnSheet(qint64 barcode)
     const QString name = port_.PersonName(StaffID);
     QString reasons;
     if (!port_.CanSchedule(StaffID, EventID, reasons)) return Refuse(name + QStringLiteral(": ") + reasons);
-    switch (port_.AddTicket(EventID, StaffID, ScheduleForGroup)) {
+    switch (port_.AddTicket(EventID, StaffID, ScheduleForGroup, reasons)) {
     case Events::Outcome::Done: return {QStringLiteral("Added Camper ") + name, 0};
     case Events::Outcome::NothingToDo: return {QStringLiteral("Already on this event: ") + name, 0};
+    case Events::Outcome::Skipped: return Refuse(name + QStringLiteral(": ") + reasons);
     case Events::Outcome::Refused: return NoUpdateRight();
     default: return Refuse(QStringLiteral("Error adding camper ") + name);
     }

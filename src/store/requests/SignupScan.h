@@ -26,7 +26,10 @@ public:
     virtual QString EventDescription(qint64 eventId) = 0;
     // True when the camper may join the event (the same-time test left out); else the reasons.
     virtual bool CanSchedule(qint64 staffId, qint64 eventId, QString& reasons) = 0;
-    virtual Events::Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup) = 0;
+    // The ticket (on the whole group with wholeGroup), with the check made
+    // again inside its write: Skipped, with the reasons, when the camper may
+    // no longer join.
+    virtual Events::Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup, QString& reasons) = 0;
     // The activity's description; nothing when no activity has the id.
     virtual std::optional<QString> ActDescription(qint64 actId) = 0;
     virtual bool HasPermission(qint64 staffId, qint64 actId) = 0;

@@ -184,6 +184,32 @@ void CampModel::AddTicket(const TicketFact& ticket)
     byEvent_[ticket.EventID].push_back(index);
 }
 
+void CampModel::ClearQuality(qint64 eventId)
+{
+    if (QualityCleared.contains(eventId)) return;
+    QualityCleared.insert(eventId);
+    cleared_.push_back(eventId);
+}
+
+void CampModel::RollBack(const Mark& mark)
+{
+    // Removals first: they may name tickets made after the mark.
+    for (size_t i = mark.Removals; i < Removals.size(); ++i)
+        Tickets[static_cast<size_t>(Removals[i].Ticket)].Alive = true;
+    Removals.resize(mark.Removals);
+    // The tickets made after the mark sit at the end of each camper's and event's list.
+    const auto drop = [&mark](std::vector<int>& list) {
+        while (!list.empty() && static_cast<size_t>(list.back()) >= mark.Tickets) list.pop_back();
+    };
+    for (size_t i = mark.Tickets; i < Tickets.size(); ++i) {
+        drop(byCamper_[Tickets[i].CamperStaffID]);
+        drop(byEvent_[Tickets[i].EventID]);
+    }
+    Tickets.resize(mark.Tickets);
+    for (size_t i = mark.Cleared; i < cleared_.size(); ++i) QualityCleared.remove(cleared_[i]);
+    cleared_.resize(mark.Cleared);
+}
+
 // ---------------------------------------------------------------- reading
 
 const EventFact* CampModel::Event(qint64 eventId) const
@@ -239,6 +265,18 @@ bool CampModel::IsPlacedAt(qint64 camperStaffId, qint64 dayOfCamp, qint64 period
             return true;
     }
     return false;
+}
+
+QList<qint64> CampModel::VisibleEventsAt(qint64 camperStaffId, qint64 dayOfCamp, qint64 periodId) const
+{
+    QList<qint64> events;
+    for (int i : byCamper_.value(camperStaffId)) {
+        const TicketFact& t = Tickets[static_cast<size_t>(i)];
+        const EventFact* e = Event(t.EventID);
+        if (t.Alive && !t.Hidden && e && e->DayOfCamp == dayOfCamp && e->PeriodID == periodId) events << t.EventID;
+    }
+    std::sort(events.begin(), events.end());
+    return events;
 }
 
 qint64 CampModel::CamperCount(qint64 eventId) const
@@ -354,7 +392,7 @@ void CampModel::RemoveAlongChain(int ticket)
     QSet<qint64> passed;
     while (ticket >= 0) {
         TicketFact& t = Tickets[static_cast<size_t>(ticket)];
-        QualityCleared.insert(t.EventID);
+        ClearQuality(t.EventID);
         const EventFact* e = Event(t.EventID);
         const qint64 chainEventId = e ? e->ChainEventID : 0;
         passed.insert(t.EventID);
@@ -371,7 +409,7 @@ CampModel::Step CampModel::AddOnEvent(qint64 eventId, qint64 camperStaffId, bool
 {
     nextEventId = 0;
     if (HasVisibleTicketOn(eventId, camperStaffId)) return Step::Stop;
-    QualityCleared.insert(eventId);
+    ClearQuality(eventId);
     const EventFact* event = Event(eventId);
     if (!event) return Step::Stop;
     if (event->Overlay) {

@@ -88,6 +88,10 @@ public:
     int AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, qint64 choice, qint64 autoSched);
     int AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden, qint64 choice, qint64 autoSched);
 
+    // The events of the camper's visible tickets at that day and period
+    // (hidden events too), in ascending order.
+    QList<qint64> VisibleEventsAt(qint64 camperStaffId, qint64 dayOfCamp, qint64 periodId) const;
+
     // What the run would write.
     std::vector<TicketFact> Tickets;   // every ticket known; new ones have CtktID 0
     struct Removal {
@@ -96,6 +100,16 @@ public:
     };
     std::vector<Removal> Removals;     // in the order they happen
     QSet<qint64> QualityCleared;       // events whose cached quality goes
+
+    // A point in what the run would write, to take back everything done
+    // after it (one placement that is not to be written).
+    struct Mark {
+        size_t Tickets = 0;
+        size_t Removals = 0;
+        size_t Cleared = 0;
+    };
+    Mark Checkpoint() const { return {Tickets.size(), Removals.size(), cleared_.size()}; }
+    void RollBack(const Mark& mark);
 
 private:
     enum class Step { Continue, Stop };
@@ -107,6 +121,7 @@ private:
     bool HasPermission(qint64 staffId, qint64 actId) const;
     void AddTicket(const TicketFact& ticket);
     void Add(const QString& reason);
+    void ClearQuality(qint64 eventId);
 
     QHash<qint64, EventFact> events_;
     QHash<qint64, QList<qint64>> slots_;              // slot -> events there
@@ -121,6 +136,7 @@ private:
     QHash<qint64, std::vector<int>> byEvent_;         // event -> tickets
     QHash<qint64, std::vector<RequestFact>> requests_;  // event -> its requests
     QHash<qint64, std::vector<RequestFact>> camperRequests_;  // camper -> requests on visible events
+    std::vector<qint64> cleared_;                             // QualityCleared in the order its events came in
 };
 
 }  // namespace Scheduling::Detail

@@ -7,9 +7,11 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "scheduling/CampModel.h"
@@ -33,6 +35,43 @@ QString WithoutLastLineEnd(const QString& reasons)
     return reasons.chopped(std::min(reasons.size(), Events::PlatformLineEnd().size()));
 }
 
+// One placement the run decided on: what it would write, what it rested on,
+// and where the log tells it, so that the write can check it again and the
+// log can say when it was left out.
+struct Placement {
+    qint64 EventID = 0;
+    qint64 CamperStaffID = 0;
+    qint64 Choice = 0;
+    qint64 Code = 0;
+    // The camper's visible tickets (their events) at each day and period the
+    // placement touches, as they were before it.
+    std::vector<std::pair<QPair<qint64, qint64>, QList<qint64>>> Slots;
+    // What it wrote on the model: new tickets (event, still alive at its
+    // end) and removed tickets (event, CtktID; 0 for a ticket of this run).
+    QList<QPair<qint64, bool>> Added;
+    QList<QPair<qint64, qint64>> Removed;
+    // The log's success text: its place, and the words around the reason
+    // that take its place when the placement is not written.
+    qsizetype LogAt = 0;
+    qsizetype LogLength = 0;
+    QString NotWrittenBefore, NotWrittenAfter;
+    enum class State { Decided, Written, Changed } Status = State::Decided;
+};
+
+// What a placement did on the model since the mark.
+void WhatItDid(const CampModel& model, const CampModel::Mark& mark, QList<QPair<qint64, bool>>& added,
+               QList<QPair<qint64, qint64>>& removed)
+{
+    added.clear();
+    removed.clear();
+    for (size_t i = mark.Tickets; i < model.Tickets.size(); ++i)
+        added << qMakePair(model.Tickets[i].EventID, model.Tickets[i].Alive);
+    for (size_t i = mark.Removals; i < model.Removals.size(); ++i) {
+        const Detail::TicketFact& t = model.Tickets[static_cast<size_t>(model.Removals[i].Ticket)];
+        removed << qMakePair(t.EventID, t.CtktID);
+    }
+}
+
 // One run on the model, writing its log.
 class Runner {
 public:
@@ -43,8 +82,7 @@ public:
 
     bool Cancelled() const { return cancelled_; }
     QString Log;
-    qint64 Placed = 0;
-    qint64 FirstChoices = 0;
+    std::vector<Placement> Placements;
 
     // The names and descriptions the log needs, read before the steps.
     void ReadTexts(const QList<qint64>& events, const QList<qint64>& campers)
@@ -71,8 +109,8 @@ public:
             for (const RequestFact& r : open) {
                 Log += Events::PlatformLineEnd() + QStringLiteral("    ") + names_.value(r.CamperStaffID);
                 if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, false)) {
-                    Add(ev.EventID, r.CamperStaffID, 1, kAutoSchedPhase1);
-                    Log += QStringLiteral(": Scheduled");
+                    Add(ev.EventID, r.CamperStaffID, 1, kAutoSchedPhase1, QStringLiteral(": Scheduled"),
+                        QStringLiteral(": "), QString());
                 } else {
                     Log += QStringLiteral(": ") + WithoutLastLineEnd(model_.CheckMessage);
                 }
@@ -95,13 +133,13 @@ public:
             for (size_t i = 0; i < open.size() && campers < ev.MaxCampers; ++i) {
                 const RequestFact& r = open[i];
                 Log += Events::PlatformLineEnd() + QStringLiteral("    ") + names_.value(r.CamperStaffID);
+                const QString choice = QStringLiteral(": ") + Ordinal(r.Choice) + QStringLiteral(" Choice ");
                 if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, true)) {
-                    Add(ev.EventID, r.CamperStaffID, r.Choice, kAutoSchedPhase3);
+                    Add(ev.EventID, r.CamperStaffID, r.Choice, kAutoSchedPhase3, choice + QStringLiteral("Scheduled"),
+                        choice, QString());
                     ++campers;
-                    Log += QStringLiteral(": ") + Ordinal(r.Choice) + QStringLiteral(" Choice Scheduled");
                 } else {
-                    Log += QStringLiteral(": ") + Ordinal(r.Choice) + QStringLiteral(" Choice ") +
-                           WithoutLastLineEnd(model_.CheckMessage);
+                    Log += choice + WithoutLastLineEnd(model_.CheckMessage);
                 }
             }
         }
@@ -124,9 +162,11 @@ public:
                 const Detail::EventFact* event = model_.Event(r.EventID);
                 if (model_.CamperCount(r.EventID) >= event->MaxCampers) continue;
                 if (model_.CanScheduleCamper(hole.CamperStaffID, r.EventID, true)) {
-                    Add(r.EventID, hole.CamperStaffID, r.Choice, kAutoSchedPhase4);
-                    Log += QStringLiteral("     -->  ") + Description(r.EventID) + QStringLiteral(" (") +
-                           QString::number(r.Choice) + QLatin1Char(')') + lineEnd;
+                    const QString requested = Description(r.EventID) + QStringLiteral(" (") +
+                                              QString::number(r.Choice) + QLatin1Char(')') + lineEnd;
+                    Add(r.EventID, hole.CamperStaffID, r.Choice, kAutoSchedPhase4,
+                        QStringLiteral("     -->  ") + requested, QStringLiteral("     "),
+                        QStringLiteral(": ") + requested);
                     break;
                 }
                 Log += QStringLiteral("     ") + model_.CheckMessage + QStringLiteral(": ") + Description(r.EventID) +
@@ -144,16 +184,56 @@ private:
         return !cancelled_;
     }
 
-    void Add(qint64 eventId, qint64 camperStaffId, qint64 choice, qint64 code)
+    // Places the camper on the model, keeps what the placement rested on and
+    // did, and logs success (the text that a left-out placement's reason
+    // stands between replaces it).
+    void Add(qint64 eventId, qint64 camperStaffId, qint64 choice, qint64 code, const QString& success,
+             const QString& notWrittenBefore, const QString& notWrittenAfter)
     {
-        if (request_.ScheduleGroup)
-            model_.AddCamperToGroupEvents(eventId, camperStaffId, false, choice, code);
-        else
-            model_.AddCamperTicket(eventId, camperStaffId, false, choice, code);
-        ++Placed;
-        if (choice == 1) ++FirstChoices;
+        Placement p;
+        p.EventID = eventId;
+        p.CamperStaffID = camperStaffId;
+        p.Choice = choice;
+        p.Code = code;
+        // Placed once to learn what it touches, taken back to read the
+        // camper's tickets there as they were, and placed again.
+        const CampModel::Mark mark = model_.Checkpoint();
+        Place(model_, request_, p);
+        WhatItDid(model_, mark, p.Added, p.Removed);
+        QList<qint64> touched{eventId};
+        for (const auto& added : p.Added) touched << added.first;
+        for (size_t i = mark.Removals; i < model_.Removals.size(); ++i)
+            touched << model_.Tickets[static_cast<size_t>(model_.Removals[i].Ticket)].EventID;
+        model_.RollBack(mark);
+        QSet<QPair<qint64, qint64>> times;
+        for (qint64 id : touched) {
+            const Detail::EventFact* e = model_.Event(id);
+            if (!e) continue;
+            const QPair<qint64, qint64> time(e->DayOfCamp, e->PeriodID);
+            if (times.contains(time)) continue;
+            times.insert(time);
+            p.Slots.emplace_back(time, model_.VisibleEventsAt(camperStaffId, time.first, time.second));
+        }
+        Place(model_, request_, p);
+
+        p.LogAt = Log.size();
+        p.LogLength = success.size();
+        p.NotWrittenBefore = notWrittenBefore;
+        p.NotWrittenAfter = notWrittenAfter;
+        Log += success;
+        Placements.push_back(std::move(p));
     }
 
+public:
+    static void Place(CampModel& model, const PhaseRequest& request, const Placement& p)
+    {
+        if (request.ScheduleGroup)
+            model.AddCamperToGroupEvents(p.EventID, p.CamperStaffID, false, p.Choice, p.Code);
+        else
+            model.AddCamperTicket(p.EventID, p.CamperStaffID, false, p.Choice, p.Code);
+    }
+
+private:
     CampModel& model_;
     const PhaseRequest& request_;
     ProgressRun* progress_;
@@ -161,6 +241,77 @@ private:
     QHash<qint64, QString> descriptions_;
     QHash<qint64, QString> names_;
 };
+
+// Inside the write transaction: locks the events the run writes on (and
+// takes tickets from), reads the camp again into fresh and places there,
+// in the run's order, each placement that still holds; the others are
+// marked Changed. Placements of an event that Phase 1 no longer finds room
+// for all of go together. False after a failure (reported).
+bool CheckAgain(std::vector<Placement>& placements, const PhaseRequest& request, CampModel& fresh)
+{
+    QList<qint64> events;
+    for (const Placement& p : placements) {
+        events << p.EventID;
+        for (const auto& added : p.Added) events << added.first;
+        for (const auto& removed : p.Removed) events << removed.first;
+    }
+    if (!Events::LockEvents(events)) return false;
+    // Read after the locks: what other writers committed before them is seen.
+    if (!fresh.Load()) return false;
+
+    QHash<qint64, bool> roomForAll;  // Phase 1: the event's open first choices still fit
+    QHash<qint64, qint64> counted;   // Phase 3: the event's campers, counted up as placed
+    QList<QPair<qint64, bool>> added;
+    QList<QPair<qint64, qint64>> removed;
+    for (Placement& p : placements) {
+        p.Status = Placement::State::Changed;
+        const Detail::EventFact* event = fresh.Event(p.EventID);
+        if (!event || event->Hidden) continue;
+        bool holds = true;
+        for (const auto& [time, before] : p.Slots)
+            if (fresh.VisibleEventsAt(p.CamperStaffID, time.first, time.second) != before) holds = false;
+        if (!holds) continue;
+        switch (request.Phase) {
+        case CamperPhase::FirstChoices:
+            if (!roomForAll.contains(p.EventID)) {
+                qint64 open = 0;
+                for (const RequestFact& r : fresh.RequestsOf(p.EventID))
+                    if (r.Choice == 1 && !fresh.HasVisibleTicketOn(p.EventID, r.CamperStaffID)) ++open;
+                roomForAll.insert(p.EventID, open > 0 && open < event->MaxCampers - fresh.CamperCount(p.EventID));
+            }
+            holds = roomForAll.value(p.EventID);
+            break;
+        case CamperPhase::ByChoice:
+            if (!counted.contains(p.EventID)) counted.insert(p.EventID, fresh.CamperCount(p.EventID));
+            holds = counted.value(p.EventID) < event->MaxCampers;
+            break;
+        case CamperPhase::FillHoles: holds = fresh.CamperCount(p.EventID) < event->MaxCampers; break;
+        }
+        if (!holds) continue;
+        if (!fresh.CanScheduleCamper(p.CamperStaffID, p.EventID, request.Phase != CamperPhase::FirstChoices)) continue;
+        const CampModel::Mark mark = fresh.Checkpoint();
+        Runner::Place(fresh, request, p);
+        WhatItDid(fresh, mark, added, removed);
+        if (added != p.Added || removed != p.Removed) {
+            fresh.RollBack(mark);
+            continue;
+        }
+        p.Status = Placement::State::Written;
+        if (request.Phase == CamperPhase::ByChoice) ++counted[p.EventID];
+    }
+    return true;
+}
+
+// Tells in the log each placement that was not written, and why.
+void AmendLog(QString& log, const std::vector<Placement>& placements, bool committed)
+{
+    for (auto p = placements.rbegin(); p != placements.rend(); ++p) {
+        if (committed && p->Status == Placement::State::Written) continue;
+        const QString reason =
+            p->Status == Placement::State::Changed ? PhaseChangedMeanwhileText() : PhaseNotWrittenText();
+        log.replace(p->LogAt, p->LogLength, p->NotWrittenBefore + reason + p->NotWrittenAfter);
+    }
+}
 
 // Writes what the run did, in the caller's open transaction. False after a
 // failure (reported).
@@ -301,14 +452,25 @@ bool HoleList(qint64 eTypeId, std::vector<Hole>& holes)
 
 // ---------------------------------------------------------------- a run
 
+QString CamperSchedulingJob() { return QStringLiteral("Camper scheduling"); }
+
 QString PhaseCancelledLine() { return QStringLiteral("Cancelled: nothing was written."); }
 QString PhaseFailedLine() { return QStringLiteral("The scheduling failed: nothing was written."); }
+QString PhaseChangedMeanwhileText() { return QStringLiteral("not scheduled, changed by another user meanwhile"); }
+QString PhaseNotWrittenText() { return QStringLiteral("not scheduled, nothing was written"); }
 
 PhaseResult RunCamperPhase(const PhaseRequest& request, ProgressRun* progress)
 {
     PhaseResult result;
     if (!Data::UpdatePriv && !Data::AdminPriv) {
         result.Outcome = PhaseOutcome::Refused;
+        return result;
+    }
+    // One run of camper scheduling at a time, here and on every workstation.
+    const Data::JobLock lock(CamperSchedulingJob());
+    if (!lock.Held()) {
+        result.Outcome = PhaseOutcome::Busy;
+        result.Refusal = lock.Refusal();
         return result;
     }
     const auto fail = [&result](PhaseOutcome outcome) {
@@ -348,20 +510,52 @@ PhaseResult RunCamperPhase(const PhaseRequest& request, ProgressRun* progress)
     case CamperPhase::ByChoice: runner.Phase3(events); break;
     case CamperPhase::FillHoles: runner.Phase4(holes); break;
     }
+    std::vector<Placement>& placements = runner.Placements;
     result.Log = runner.Log;
-    if (runner.Cancelled()) return fail(PhaseOutcome::Cancelled);
-
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return fail(PhaseOutcome::Failed);
-        if (!WriteOutcome(model, result.TicketsWritten, result.TicketsRemoved)) return fail(PhaseOutcome::Failed);
-        if (result.TicketsWritten == 0 && result.TicketsRemoved == 0 && model.QualityCleared.isEmpty())
-            transaction.NothingToDo();
-        else if (!transaction.Commit())
-            return fail(PhaseOutcome::Failed);
+    if (runner.Cancelled()) {
+        AmendLog(result.Log, placements, false);
+        return fail(PhaseOutcome::Cancelled);
     }
-    result.Placed = runner.Placed;
-    result.FirstChoicesPlaced = runner.FirstChoices;
+    // After the last item all is reported done once more, right before the
+    // commit: a cancel then still writes nothing.
+    const qint64 total = static_cast<qint64>(request.Phase == CamperPhase::FillHoles ? holes.size() : events.size());
+    if (placements.empty()) {
+        if (progress && !progress->Report(total, total)) return fail(PhaseOutcome::Cancelled);
+        return result;
+    }
+    bool committed = false;
+    bool cancelled = false;
+    {
+        Data::BeforeDecidedWrite(CamperSchedulingJob());
+        Data::Transaction transaction;
+        CampModel fresh;
+        const bool checked = !transaction.Failed() && CheckAgain(placements, request, fresh);
+        // The report comes before anything is written: the quality cache
+        // that the writing clears lies outside transactions.
+        if (checked && progress && !progress->Report(total, total)) {
+            cancelled = true;
+        } else if (checked && WriteOutcome(fresh, result.TicketsWritten, result.TicketsRemoved)) {
+            if (result.TicketsWritten == 0 && result.TicketsRemoved == 0 && fresh.QualityCleared.isEmpty()) {
+                transaction.NothingToDo();
+                committed = true;
+            } else {
+                committed = transaction.Commit();
+            }
+        }
+    }
+    AmendLog(result.Log, placements, committed);
+    if (!committed) return fail(cancelled ? PhaseOutcome::Cancelled : PhaseOutcome::Failed);
+    for (const Placement& p : placements) {
+        if (p.Status == Placement::State::Written) {
+            ++result.Placed;
+            if (p.Choice == 1) ++result.FirstChoicesPlaced;
+        } else if (Data::DebugInfo) {
+            Debug::Print(QStringLiteral("Camper scheduling left out camper %1 on event %2: changed by another user "
+                                        "meanwhile")
+                             .arg(p.CamperStaffID)
+                             .arg(p.EventID));
+        }
+    }
     return result;
 }
 

@@ -12,6 +12,16 @@
 // journal row in one transaction. The event lists and the hole list are taken
 // at the start of the run; camper counts, request lists and eligibility at
 // each step. Nothing is asked; a cancel or a failure writes nothing.
+//
+// Another user may change the schedule while a run computes. The run holds
+// the camper scheduling job lock (so a second run of any phase, or the
+// manual step, waits for none and is refused), and its write transaction
+// locks the events it writes on, reads the camp again and checks each
+// placement there: the event still visible with a place for it (counted as
+// the phase counts), the camper's visible tickets at the days and periods it
+// touches unchanged, still eligible, and the same tickets and removals as
+// decided. A placement that no longer holds is left out whole (its chain and
+// group tickets too) and its log line says so.
 
 #include <QList>
 #include <QString>
@@ -22,6 +32,10 @@
 class ProgressRun;
 
 namespace Scheduling {
+
+// The job lock of camper scheduling, shared by the phases and the manual step
+// (they decide on the same places).
+QString CamperSchedulingJob();
 
 // The scheduling codes of the steps (table autosched).
 constexpr qint64 kAutoSchedPhase1 = 101;
@@ -68,12 +82,14 @@ enum class PhaseOutcome {
     Done,       // computed and written
     Cancelled,  // stopped by the user: nothing written
     Refused,    // no update right: nothing done
+    Busy,       // camper scheduling runs elsewhere (Refusal says so): nothing done
     Failed,     // a query or a write failed (reported): nothing written
 };
 
 struct PhaseResult {
     PhaseOutcome Outcome = PhaseOutcome::Done;
     QString Log;                  // the step's log, as the window shows it
+    QString Refusal;              // Busy: "<job> is being run by another user." or the like
     qint64 TicketsWritten = 0;    // new tickets (chain and group tickets included)
     qint64 TicketsRemoved = 0;    // tickets taken away by overlay events
     qint64 Placed = 0;            // requests granted (one per placement, whatever it wrote)
@@ -81,12 +97,20 @@ struct PhaseResult {
 };
 
 // Runs the phase: computes it (reporting to progress, which may cancel; none
-// for no display) and writes it in one transaction. The log of a cancelled or
-// failed run ends with a line saying that nothing was written.
+// for no display), reports done==total once more inside the write
+// transaction, right before its commit (a cancel there still writes
+// nothing), and writes it in one transaction. The log of a cancelled or
+// failed run ends with a line saying that nothing was written, and none of its
+// lines tells a placement as made that was not written.
 PhaseResult RunCamperPhase(const PhaseRequest& request, ProgressRun* progress = nullptr);
 
 // The line a cancelled or failed run's log ends with.
 QString PhaseCancelledLine();
 QString PhaseFailedLine();
+// What the log says of a placement in place of its success: left out
+// because another user changed what it rested on, or not written because the
+// run was cancelled or failed.
+QString PhaseChangedMeanwhileText();
+QString PhaseNotWrittenText();
 
 }  // namespace Scheduling

@@ -4,9 +4,11 @@
 
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/JobLock.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventChanges.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/Quality.h"
@@ -211,8 +213,23 @@ ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& re
         return result;
     }
     if (requests.empty()) return result;
+    const Data::JobLock lock(CamperSchedulingJob());
+    if (!lock.Held()) {
+        result.Outcome = Events::Outcome::Refused;
+        result.JobRefusal = lock.Refusal();
+        return result;
+    }
+    Data::BeforeDecidedWrite(CamperSchedulingJob());
     Data::Transaction transaction;
     if (transaction.Failed()) {
+        result.Outcome = Events::Outcome::Failed;
+        return result;
+    }
+    // Locked before anything is read, so that every check below sees what
+    // other writers of these events committed.
+    QList<qint64> events;
+    for (const RequestToSchedule& r : requests) events << r.EventID;
+    if (!Events::LockEvents(events)) {
         result.Outcome = Events::Outcome::Failed;
         return result;
     }

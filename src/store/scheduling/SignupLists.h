@@ -63,11 +63,18 @@ struct ScheduleRequestsResult {
     Events::Outcome Outcome = Events::Outcome::NothingToDo;
     QStringList Refusals;   // the reasons of each camper refused, in list order
     qint64 Scheduled = 0;
+    // Refused because camper scheduling runs elsewhere: why ("<job> is being
+    // run by another user."); empty otherwise.
+    QString JobRefusal;
 };
 // Gives each camper who passes Events::CanScheduleCamper (the test for
 // another ticket at the same time included unless skipTimeConflict) a ticket
 // with the request's own choice and code 102, on the event or its whole group;
-// all in one transaction, nothing asked. Refused without the update right.
+// all in one transaction, nothing asked. Refused without the update right, and
+// (with JobRefusal) while camper scheduling runs here or elsewhere. The
+// requested events are locked first inside the transaction, so eligibility,
+// the camper's tickets at the same time and a ticket on the event already are
+// read as they are then; a camper on the event already gets nothing more.
 ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& requests, bool scheduleGroup,
                                         bool skipTimeConflict = false);
 

@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "controls/Anchors.h"
+#include "controls/DisabledWhileRunning.h"
 #include "controls/SwitchButton.h"
 #include "data/MessageBox.h"
 #include "data/TextEncoding.h"
@@ -194,8 +195,15 @@ void frmCamperSchedEvent::cmdSchedule_Action()
         requests.push_back({row->text(Camper).toLongLong(), row->text(EventColumn).toLongLong(),
                             row->text(Choice).toLongLong()});
     if (!requests.empty()) {
-        const Scheduling::ScheduleRequestsResult result = Scheduling::ScheduleRequests(requests, false, true);
-        if (result.Outcome == Events::Outcome::Refused) TellNoRight();
+        Scheduling::ScheduleRequestsResult result;
+        {
+            const DisabledWhileRunning busy{cmdSchedule};
+            result = Scheduling::ScheduleRequests(requests, false, true);
+        }
+        if (result.Outcome == Events::Outcome::Refused && !result.JobRefusal.isEmpty())
+            MessageBox(kIconStop, result.JobRefusal, {}, {}, {}, {}, 1);
+        else if (result.Outcome == Events::Outcome::Refused)
+            TellNoRight();
         for (const QString& reasons : result.Refusals) MessageBox(kIconCaution, ToUTF8(reasons), {}, {}, {}, {}, 1);
     }
     UpdateRequestList();

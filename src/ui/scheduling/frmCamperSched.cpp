@@ -3,6 +3,7 @@
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/DisabledWhileRunning.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -297,14 +298,25 @@ void frmCamperSched::RunPhase(Scheduling::CamperPhase phase, QPlainTextEdit* log
         Tell(kIconStop, QStringLiteral("Select an Event Type"));
         return;
     }
-    Globals::SetWaitCursor();
-    log->setPlainText(QString());
     Scheduling::PhaseResult result;
     {
-        const auto progress = BeginProgress(QStringLiteral("Camper Scheduling"), QStringLiteral("Scheduling campers..."));
-        result = Scheduling::RunCamperPhase({phase, ChosenType(), ScheduleGroup}, progress.get());
+        // A second click while it runs finds the buttons off; a re-entry that
+        // still gets through is refused by the job lock (told below).
+        const DisabledWhileRunning busy{cmdPhase1, cmdPhase3, cmdPhase4, cmdSchedule};
+        Globals::SetWaitCursor();
+        log->setPlainText(QString());
+        {
+            const auto progress =
+                BeginProgress(QStringLiteral("Camper Scheduling"), QStringLiteral("Scheduling campers..."));
+            result = Scheduling::RunCamperPhase({phase, ChosenType(), ScheduleGroup}, progress.get());
+        }
+        Globals::SetPointerCursor();
     }
-    Globals::SetPointerCursor();
+    if (result.Outcome == Scheduling::PhaseOutcome::Busy) {
+        // Another run's log stays.
+        Tell(kIconStop, result.Refusal);
+        return;
+    }
     log->setPlainText(result.Log);
     if (result.Outcome == Scheduling::PhaseOutcome::Refused) Tell(kIconStop, kNoRight);
     if (result.Outcome == Scheduling::PhaseOutcome::Done) Tell(kIconNote, complete);
@@ -431,9 +443,13 @@ void frmCamperSched::cmdSchedule_Action()
         if (row->checkState(6) != Qt::Checked) continue;
         requests.push_back({row->text(3).toLongLong(), row->text(4).toLongLong(), row->text(8).toLongLong()});
     }
-    const Scheduling::ScheduleRequestsResult result = Scheduling::ScheduleRequests(requests, ScheduleGroup);
+    Scheduling::ScheduleRequestsResult result;
+    {
+        const DisabledWhileRunning busy{cmdPhase1, cmdPhase3, cmdPhase4, cmdSchedule};
+        result = Scheduling::ScheduleRequests(requests, ScheduleGroup);
+    }
     if (result.Outcome == Events::Outcome::Refused) {
-        Tell(kIconStop, kNoRight);
+        Tell(kIconStop, result.JobRefusal.isEmpty() ? kNoRight : result.JobRefusal);
         return;
     }
     for (const QString& reasons : result.Refusals) Tell(kIconCaution, reasons);

@@ -52,6 +52,30 @@ TEST_F(CamperTicketTest, OnlyVisibleTicketsAreFoundOrCountAsPresent)
     EXPECT_EQ(Events::FindCamperTicket(event, camper_), visible);
 }
 
+TEST_F(CamperTicketTest, ATicketCommittedMeanwhileIsFoundAfterTheCallerRead)
+{
+    const auto other = TestDB::OpenSecondConnection();
+    for (const auto& [event, group] : {std::pair{EventOn(2, 1), false}, std::pair{EventOn(2, 2), true}}) {
+        {
+            // The caller's transaction has read the tickets before another
+            // user commits the same one.
+            Data::Transaction transaction;
+            EXPECT_EQ(Events::FindCamperTicket(event, camper_), 0);
+            other->Execute(
+                QStringLiteral("INSERT INTO ctkt (EventID, CamperStaffID, Hidden, Choice, NoShow, AutoSched, "
+                               "UpdateBy, UpdateDate, Seq) VALUES (?, ?, 0, 1, 0, 0, 0, NOW(), 0)"),
+                {event, camper_});
+            const Events::Outcome outcome = group ? Events::AddCamperToGroupEvents(event, camper_, false, 1, 0)
+                                                  : Events::AddCamperTicket(event, camper_, false, 1, 0);
+            EXPECT_EQ(outcome, Events::Outcome::NothingToDo) << group;
+            EXPECT_TRUE(transaction.Commit());
+        }
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=? AND CamperStaffID=?"), {event, camper_}), 1)
+            << group;
+    }
+}
+
 TEST_F(CamperTicketTest, AddingGivesTheChainTheSameTicketWithCode70)
 {
     MakeChain();

@@ -5,7 +5,10 @@
 #include "requests/SignupScan.h"
 #include "requests_fixture.h"
 
+#include "data/Connection.h"
 #include "data/ItemTypes.h"
+
+#include <functional>
 
 namespace {
 
@@ -56,6 +59,82 @@ TEST_F(ScanAndMove, ASheetBecomesTicketsOfCode80)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=? AND CamperStaffID=? AND AutoSched=60"),
                     {Elective(3, 2), Kid(4)}),
               1);
+}
+
+// The database port, with another user's change made between the scan's
+// check of a camper and its writing of the ticket.
+class ChangedAfterTheCheck : public ScanPort {
+public:
+    std::function<void()> Meanwhile;
+    bool MayUpdate() override { return db_.MayUpdate(); }
+    bool MayQualify() override { return db_.MayQualify(); }
+    qint64 StaffIDFromBarcode(qint64 barcode) override { return db_.StaffIDFromBarcode(barcode); }
+    QString PersonName(qint64 staffId) override { return db_.PersonName(staffId); }
+    Sheet SheetOf(qint64 eventId) override { return db_.SheetOf(eventId); }
+    QString EventDescription(qint64 eventId) override { return db_.EventDescription(eventId); }
+    bool CanSchedule(qint64 staffId, qint64 eventId, QString& reasons) override
+    {
+        const bool may = db_.CanSchedule(staffId, eventId, reasons);
+        if (auto change = std::exchange(Meanwhile, {})) change();
+        return may;
+    }
+    Events::Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup, QString& reasons) override
+    {
+        return db_.AddTicket(eventId, staffId, wholeGroup, reasons);
+    }
+    std::optional<QString> ActDescription(qint64 actId) override { return db_.ActDescription(actId); }
+    bool HasPermission(qint64 staffId, qint64 actId) override { return db_.HasPermission(staffId, actId); }
+    bool AddPermission(qint64 staffId, qint64 actId) override { return db_.AddPermission(staffId, actId); }
+
+private:
+    ScanPort& db_ = DatabaseScanPort();
+};
+
+TEST_F(ScanAndMove, AScanWritesWhatStillHoldsWhenItWrites)
+{
+    const qint64 craft = Elective(0, 2);
+    const auto other = TestDB::OpenSecondConnection();
+    ChangedAfterTheCheck port;
+    SignupScanner scanner(port);
+    scanner.Scan(QStringLiteral("U") + QString::number(craft));
+
+    // Cid put on the sheet's event by another user: no second ticket.
+    port.Meanwhile = [&] { TicketOf(*other, craft, Kid(2)); };
+    EXPECT_EQ(*scanner.Scan(QStringLiteral("C102")).Label, QStringLiteral("Already on this event: Cid Kid (Oak)"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=? AND CamperStaffID=?"), {craft, Kid(2)}),
+              1);
+
+    // Dot leaves camp early meanwhile: checked again inside the write, refused.
+    port.Meanwhile = [&] {
+        other->Execute(QStringLiteral("UPDATE staff SET EndDate=?, Seq=Seq+1 WHERE StaffID=?"),
+                       {SQLDate(DateOfDay(1)), Kid(3)});
+    };
+    const ScanStep refused = scanner.Scan(QStringLiteral("C103"));
+    EXPECT_EQ(refused.Beeps, 3);
+    EXPECT_EQ(*refused.Label, QStringLiteral("Dot Kid (Elm): Event occurs after camper departs"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CamperStaffID=? AND EventID=?"), {Kid(3), craft}),
+              0);
+    EXPECT_EQ(scanner.Mode, ScanMode::SheetOpen);
+}
+
+TEST_F(ScanAndMove, AMoveFindsTheTicketAnotherUserMadeMeanwhile)
+{
+    // Cid is on craft of day 2 A; another user has put him on its swim already.
+    const qint64 old = CamperTicket(Elective(0, 2), Kid(2), false, {{QStringLiteral("Choice"), 1}});
+    TicketOf(*TestDB::OpenSecondConnection(), Elective(0, 1), Kid(2), 2);
+    EXPECT_EQ(MoveCamper(Kid(2), Elective(0, 1), 2, old).Outcome, Outcome::NothingToDo);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=? AND CamperStaffID=?"),
+                    {Elective(0, 1), Kid(2)}),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CtktID=?"), {old}), 1) << "the old ticket stays";
+
+    // Made ineligible by another user before the move: the check inside refuses.
+    TestDB::OpenSecondConnection()->Execute(QStringLiteral("UPDATE staff SET StartDate=?, Seq=Seq+1 WHERE StaffID=?"),
+                                            {SQLDate(DateOfDay(3)), Kid(4)});
+    const MoveResult moved = MoveCamper(Kid(4), Elective(0, 2), 2, 0);
+    EXPECT_EQ(moved.Outcome, Outcome::Skipped);
+    EXPECT_TRUE(moved.Reasons.contains(QStringLiteral("before camper arrives"))) << moved.Reasons.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CamperStaffID=?"), {Kid(4)}), 0);
 }
 
 TEST_F(ScanAndMove, PermissionsNeedTheQualificationRight)

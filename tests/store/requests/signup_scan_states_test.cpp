@@ -38,7 +38,7 @@ public:
         reasons = QStringLiteral("Camper is not old enough");
         return staffId == 1;
     }
-    Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup) override
+    Outcome AddTicket(qint64 eventId, qint64 staffId, bool wholeGroup, QString&) override
     {
         Calls << QStringLiteral("%1 %2 %3").arg(wholeGroup ? "group" : "ticket").arg(eventId).arg(staffId);
         return Ticket;

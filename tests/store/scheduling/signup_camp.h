@@ -10,6 +10,8 @@
 
 #include "model/events_fixture.h"
 
+#include "data/Connection.h"
+
 #include <vector>
 
 namespace SignupFixture {
@@ -26,6 +28,15 @@ struct SignupCamp {
     std::vector<qint64> Electives;  // of type Elective, four slots
     std::vector<qint64> Trips;
 };
+
+// Another user's camper ticket, written on their own session.
+inline void TicketOf(Data::Connection& session, qint64 eventId, qint64 camper, qint64 choice = 1, qint64 autoSched = 0,
+                     qint64 hidden = 0)
+{
+    session.Execute(QStringLiteral("INSERT INTO ctkt (EventID, CamperStaffID, Hidden, Choice, NoShow, AutoSched, "
+                                   "UpdateBy, UpdateDate, Seq) VALUES (?, ?, ?, ?, 0, ?, 0, NOW(), 0)"),
+                    {eventId, camper, hidden, choice, autoSched});
+}
 
 inline qint64 Request(qint64 eventId, qint64 camper, qint64 choice)
 {

@@ -3,12 +3,17 @@
 // request list with Select Top and Schedule Selected, and hiding events.
 
 #include "controls/SwitchButton.h"
+#include "data/JobLock.h"
+#include "data/Progress.h"
+#include "scheduling/CamperPhases.h"
 #include "scheduling/frmCamperSched.h"
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +104,82 @@ TEST_F(CamperSchedWindow, SelectTopAndScheduleSelectedOnPageTwo)
                                    "ctkt.Choice=request.Choice")),
               2);
     EXPECT_EQ(window->lblSelectionInfo->text(), QStringLiteral("0 Selected"));
+}
+
+// A display that hands its first report to a function.
+class FirstReport : public ProgressDisplay {
+public:
+    explicit FirstReport(std::function<void()> then) : then_(std::move(then)) {}
+    std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+    {
+        struct Run : ProgressRun {
+            explicit Run(FirstReport* display) : display_(display) {}
+            bool Report(qint64, qint64) override
+            {
+                if (auto then = std::exchange(display_->then_, {})) then();
+                return true;
+            }
+            FirstReport* display_;
+        };
+        return std::make_unique<Run>(this);
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void SendMouse(QWidget* widget, QEvent::Type type)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(CamperSchedWindow, ADoubleClickOnPhaseOneRunsItOnce)
+{
+    for (qint64 elective : camp.Electives)
+        TestDB::SetColumns(ItemType::Event, elective, {{QStringLiteral("MaxCampers"), 8}});
+    ChooseType(camp.Elective);
+    window->show();
+    const QList<QPushButton*> buttons{window->cmdPhase1, window->cmdPhase3, window->cmdPhase4, window->cmdSchedule};
+    QList<bool> enabledWhileRunning;
+    // The double-click's second half reaches the button while the first run
+    // reports; a re-entry that gets past the button is refused by the job.
+    const auto previous = InstallProgressDisplay(std::make_shared<FirstReport>([&] {
+        for (QPushButton* button : buttons) enabledWhileRunning << button->isEnabled();
+        SendMouse(window->cmdPhase1, QEvent::MouseButtonDblClick);
+        SendMouse(window->cmdPhase1, QEvent::MouseButtonRelease);
+        window->cmdPhase1_Action();
+    }));
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(Scheduling::CamperSchedulingJob() + QStringLiteral(" is already running."), 1, kIconStop);
+        prompter->Expect(QStringLiteral("Phase 1 Scheduling Complete"));
+        SendMouse(window->cmdPhase1, QEvent::MouseButtonPress);
+        SendMouse(window->cmdPhase1, QEvent::MouseButtonRelease);
+    }
+    InstallProgressDisplay(previous);
+    EXPECT_EQ(enabledWhileRunning, QList<bool>(4, false));
+    for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    const qint64 placed = Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE AutoSched=101"));
+    EXPECT_GT(placed, 0);
+    EXPECT_EQ(window->txtLog1->toPlainText().count(QStringLiteral(": Scheduled")), placed);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM (SELECT EventID, CamperStaffID FROM ctkt WHERE Hidden=0 GROUP "
+                                   "BY EventID, CamperStaffID HAVING Count(*)>1) AS twice")),
+              0);
+
+    // Run by another user: refused, told after the run, and the buttons come back.
+    const auto other = TestDB::OpenSecondConnection();
+    other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {Data::JobLockName(Scheduling::CamperSchedulingJob())});
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(Scheduling::CamperSchedulingJob() + QStringLiteral(" is being run by another user."), 1,
+                         kIconStop);
+        window->cmdPhase3->click();
+    }
+    for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE AutoSched=103")), 0);
 }
 
 TEST_F(CamperSchedWindow, HidingSelectedEvents)
