@@ -3,7 +3,7 @@
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
-#include "controls/JobButtons.h"
+#include "controls/DisabledWhileRunning.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
