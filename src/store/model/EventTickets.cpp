@@ -156,6 +156,15 @@ StaffDecision DecideEligibility(qint64 eventId, qint64 staffId, bool quiet)
     return AskAboutIneligible(EventDescription(eventId, 1, true, true), staffId, quiet);
 }
 
+// The eligibility part of a decision on an event not made yet.
+StaffDecision DecideEligibilityAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet)
+{
+    if (CanScheduleStaffOnDay(staffId, dayOfCamp)) return StaffDecision::Schedule;
+    QString eventText;
+    if (!NewEventText(actLocId, dayOfCamp, periodId, eventText)) return StaffDecision::Failed;
+    return AskAboutIneligible(eventText, staffId, quiet);
+}
+
 // What a decision that does not schedule tells the caller; Refused and Failed
 // also fail a caller's transaction.
 Outcome NotScheduled(StaffDecision decision)
@@ -202,6 +211,22 @@ std::optional<TicketsAtTime> PersonTicketsAt(const QList<qint64>& eventIds, qint
     return found;
 }
 
+// The person's tickets on the visible events of a day and period (for an
+// event still to be made there). Nothing when the query failed (reported).
+std::optional<QSet<qint64>> PersonTicketsAtTime(qint64 staffId, qint64 dayOfCamp, qint64 periodId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT stkt.StktID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID "
+                                        "WHERE stkt.StaffID=? AND event.DayOfCamp=? AND event.PeriodID=? AND "
+                                        "event.HiddenEvent=0"),
+                         {Id(staffId), Id(dayOfCamp), Id(periodId)}))
+        return std::nullopt;
+    QSet<qint64> found;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) found.insert(rows.Column(QStringLiteral("StktID")).IntegerValue());
+    return found;
+}
+
 // Tells, after the write was given up, that the person's place was taken
 // meanwhile; never inside a caller's transaction (the caller tells).
 void TellTakenMeanwhile(qint64 staffId, const QList<qint64>& eventIds)
@@ -213,8 +238,8 @@ void TellTakenMeanwhile(qint64 staffId, const QList<qint64>& eventIds)
                People::PersonName(staffId, false, false) +
                    QStringLiteral(" was not added: another user has scheduled this person at that time, or changed "
                                   "the event, meanwhile."),
-               QStringLiteral("Nothing was added. ") + events.join(QStringLiteral("; ")), QString(), QString(),
-               QString(), 1);
+               (QStringList{QStringLiteral("Nothing was added.")} + events).join(QLatin1Char(' ')), QString(),
+               QString(), QString(), 1);
 }
 
 // The staff tickets in one transaction. The events are locked first and the
@@ -330,10 +355,7 @@ StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet)
 StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet)
 {
     if (const auto refused = MayScheduleStaff(0, staffId)) return *refused;
-    if (CanScheduleStaffOnDay(staffId, dayOfCamp)) return StaffDecision::Schedule;
-    QString eventText;
-    if (!NewEventText(actLocId, dayOfCamp, periodId, eventText)) return StaffDecision::Failed;
-    return AskAboutIneligible(eventText, staffId, quiet);
+    return DecideEligibilityAt(actLocId, dayOfCamp, periodId, staffId, quiet);
 }
 
 Outcome AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet)
@@ -371,17 +393,30 @@ Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 period
                                 bool flagged, bool quiet, qint64* eventId)
 {
     if (eventId) *eventId = 0;
-    const StaffDecision decision = DecideStaffTicketAt(actLocId, dayOfCamp, periodId, staffId, quiet);
+    if (const auto refused = MayScheduleStaff(0, staffId)) return NotScheduled(*refused);
+    const std::optional<QSet<qint64>> before = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
+    if (!before) return NotScheduled(StaffDecision::Failed);
+    const StaffDecision decision = DecideEligibilityAt(actLocId, dayOfCamp, periodId, staffId, quiet);
     if (decision != StaffDecision::Schedule) return NotScheduled(decision);
 
-    Data::Transaction transaction;
-    if (transaction.Failed()) return Outcome::Failed;
-    const qint64 made = NewEventAt(actLocId, dayOfCamp, periodId);
-    if (made == 0) return Outcome::Failed;
-    if (!InsertStaffRow(made, staffId, level, flagged)) return Outcome::Failed;
-    if (!transaction.Commit()) return Outcome::Failed;
-    if (eventId) *eventId = made;
-    return Outcome::Done;
+    Data::BeforeDecidedWrite(kAddStaffWrite);
+    const Outcome outcome = [&] {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return Outcome::Failed;
+        // The person's place at that time, read again: a ticket there now that
+        // was not there before (another user's, meanwhile) makes nothing.
+        const std::optional<QSet<qint64>> now = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
+        if (!now) return Outcome::Failed;
+        if (!(*now - *before).isEmpty()) return Outcome::ChangedMeanwhile;
+        const qint64 made = NewEventAt(actLocId, dayOfCamp, periodId);
+        if (made == 0) return Outcome::Failed;
+        if (!InsertStaffRow(made, staffId, level, flagged)) return Outcome::Failed;
+        if (!transaction.Commit()) return Outcome::Failed;
+        if (eventId) *eventId = made;
+        return Outcome::Done;
+    }();
+    if (outcome == Outcome::ChangedMeanwhile) TellTakenMeanwhile(staffId, {});
+    return outcome;
 }
 
 Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged)

@@ -77,7 +77,9 @@ Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qi
 // A new event at the activity-location, day and period (NewEventAt) with the
 // person on it, decided first (DecideStaffTicketAt), then both in one
 // transaction. A person who is skipped or outside the department leaves no
-// event behind. The new EventID goes to eventId (0 when none was made).
+// event behind; so does one another user scheduled on a visible event at that
+// day and period after the decision was read (ChangedMeanwhile, told after
+// the rollback). The new EventID goes to eventId (0 when none was made).
 Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
                                 bool flagged, bool quiet, qint64* eventId = nullptr);
 // Adds the staff ticket without the eligibility check (under the department

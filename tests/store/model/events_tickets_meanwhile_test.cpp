@@ -66,6 +66,15 @@ TEST_F(StaffTicketMeanwhile, APlaceTakenMeanwhileIsNotTakenTwice)
         // Several events: all or none.
         {"one of several events is taken", ann, [&](qint64 p) { TicketElsewhere(sameTime, p); }, false,
          [&](qint64 p) { return Events::AddStaffTicketToEvents({nextEvent, event}, p, 1, false, false); }},
+        {"an event still to be made at a time taken meanwhile", ann, [&](qint64 p) { TicketElsewhere(sameTime, p); },
+         false,
+         [&](qint64 p) {
+             return Events::NewEventWithStaffTicket(camp_.ActLoc, 2, camp_.Periods[0], p, 1, false, false);
+         }},
+        {"an event still to be made, nothing meanwhile", ann, [](qint64) {}, true,
+         [&](qint64 p) {
+             return Events::NewEventWithStaffTicket(camp_.ActLoc, 2, camp_.Periods[0], p, 1, false, false);
+         }},
         // Last: the event is gone for good.
         {"the event is deleted", ann,
          [&](qint64) {
@@ -77,6 +86,7 @@ TEST_F(StaffTicketMeanwhile, APlaceTakenMeanwhileIsNotTakenTwice)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt")));
+        const qint64 events = Count(QStringLiteral("SELECT COUNT(*) FROM event"));
         std::vector<QString> hooked;
         Data::SetBeforeDecidedWriteHook([&](const QString& job) {
             hooked.push_back(job);
@@ -103,6 +113,7 @@ TEST_F(StaffTicketMeanwhile, APlaceTakenMeanwhileIsNotTakenTwice)
         } else {
             EXPECT_EQ(outcome, Outcome::ChangedMeanwhile);
             EXPECT_EQ(mine, 0) << "only the other user's ticket is there";
+            EXPECT_LE(Count(QStringLiteral("SELECT COUNT(*) FROM event")), events) << "no event was made";
         }
     }
 }
