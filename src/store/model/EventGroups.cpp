@@ -101,7 +101,8 @@ bool ReadBunkLists(const QString& sql, const QVariantList& params, QHash<qint64,
 // Writes only GroupID, as automatic grouping without the journal does.
 bool WriteGroupID(qint64 eventId, qint64 groupId)
 {
-    return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=?, Seq=Seq+1 WHERE EventID=?"), {Id(groupId), Id(eventId)});
+    return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=?, Seq=Seq+1 WHERE EventID=?"),
+                            {Id(groupId), Id(eventId)});
 }
 
 Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool journal, qint64& changedMeanwhile)
@@ -330,7 +331,8 @@ bool AutoGroupAll()
         }
         placed.clear();
         return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID = CASE EventID") + cases +
-                                    QStringLiteral(" END, Seq = Seq + 1 WHERE EventID IN (") + marks.join(QLatin1Char(',')) +
+                                    QStringLiteral(" END, Seq = Seq + 1 WHERE EventID IN (") +
+                                    marks.join(QLatin1Char(',')) +
                                     QLatin1Char(')'),
                                 params);
     };

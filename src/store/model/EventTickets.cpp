@@ -196,9 +196,9 @@ std::optional<TicketsAtTime> PersonTicketsAt(const QList<qint64>& eventIds, qint
         params << Id(staffId);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT here.EventID, stkt.StktID FROM event AS here INNER JOIN event AS busy "
-                                            "ON busy.DayOfCamp=here.DayOfCamp AND busy.PeriodID=here.PeriodID INNER "
-                                            "JOIN stkt ON stkt.EventID=busy.EventID WHERE here.EventID IN (") +
+                             QStringLiteral("SELECT here.EventID, stkt.StktID FROM event AS here INNER JOIN event AS "
+                                            "busy ON busy.DayOfCamp=here.DayOfCamp AND busy.PeriodID=here.PeriodID "
+                                            "INNER JOIN stkt ON stkt.EventID=busy.EventID WHERE here.EventID IN (") +
                                  Batch::Marks(chunk.size()) +
                                  QStringLiteral(") AND stkt.StaffID=? AND (busy.EventID=here.EventID OR "
                                                 "busy.HiddenEvent=0)"),

@@ -346,13 +346,12 @@ struct Gathered {
 
 enum class Gathering { Done, Cancelled, Failed };
 
-// Reads the settings and the people (tell: a settings message may be shown,
-// only outside a transaction) and works out each worked person's slots in the
-// range. progress, when given, is told of each person; its cancel stops here.
-Gathering Gather(const QList<qint64>& ids, qint64 firstDay, qint64 lastDay, bool tell, ProgressRun* progress,
-                 Gathered& g)
+// Reads the settings (without a word about them) and the people, and works
+// out each worked person's slots in the range. progress, when given, is told
+// of each person; its cancel stops here.
+Gathering Gather(const QList<qint64>& ids, qint64 firstDay, qint64 lastDay, ProgressRun* progress, Gathered& g)
 {
-    if (!ReadSettings(g.settings, tell)) return Gathering::Failed;
+    if (!ReadSettings(g.settings, false)) return Gathering::Failed;
     const Settings& settings = g.settings;
     std::vector<Person>& people = g.people;
     QHash<qint64, size_t>& indexOf = g.indexOf;
@@ -495,6 +494,11 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         return false;
     const QList<qint64> ids = Batch::Distinct(staffIds);
     if (ids.isEmpty()) return true;
+    // A settings date that cannot be read is told now, before any lock is taken.
+    {
+        Settings told;
+        if (!ReadSettings(told, true)) return false;
+    }
     // One rebuild at a time, here and on every workstation; the lock is let
     // go while a question waits and taken again for the write.
     std::optional<Data::JobLock> lock(std::in_place, kTimeOffJob);
@@ -512,7 +516,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         {
             const std::unique_ptr<ProgressRun> progress =
                 BeginProgress(QStringLiteral("Time Off"), QStringLiteral("Rebuilding time off..."));
-            if (Gather(ids, firstDay, lastDay, true, progress.get(), first) != Gathering::Done) return false;
+            if (Gather(ids, firstDay, lastDay, progress.get(), first) != Gathering::Done) return false;
         }
         if (first.worked.isEmpty()) return true;
         QList<qint64> asking;
@@ -558,7 +562,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     if (transaction.Failed()) return false;
     if (!LockPeople(ids)) return false;
     Gathered g;
-    if (Gather(ids, firstDay, lastDay, false, nullptr, g) != Gathering::Done) return false;
+    if (Gather(ids, firstDay, lastDay, nullptr, g) != Gathering::Done) return false;
     if (g.worked.isEmpty()) {
         transaction.NothingToDo();
         return true;

@@ -79,7 +79,8 @@ std::optional<QSet<qint64>> BusyNow(const QList<qint64>& chosen, qint64 staffId)
                                  Batch::Marks(piece.size()) + QStringLiteral(") AND stkt.StaffID=?"),
                              params))
             return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) busy.insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            busy.insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
     }
     return busy;
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace SetScheduling {
@@ -164,7 +165,8 @@ bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QH
     rows.Close();
     QVariantList params{Id(eTypeId), Id(Data::CurrentUserID), now};
     params << Batch::IdParams(ids);
-    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE EventID IN (") +
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE "
+                                         "EventID IN (") +
                               Batch::Marks(ids.size()) + QLatin1Char(')'),
                           params))
         return false;
@@ -193,7 +195,8 @@ bool ReadMembers(qint64 eTypeId, Members& members)
         return false;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const qint64 id = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
-        Member m{rows.Column(QStringLiteral("ActID")).IntegerValue(), rows.Column(QStringLiteral("ActName")).StringValue(),
+        Member m{rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                 rows.Column(QStringLiteral("ActName")).StringValue(),
                  rows.Column(QStringLiteral("LocName")).StringValue(),
                  rows.Column(QStringLiteral("MinCampers")).IntegerValue(),
                  rows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
@@ -264,9 +267,9 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         return result;
     }
     // One run at a time, here and on every workstation.
-    const Data::JobLock lock(kJob);
-    if (!lock.Held()) {
-        MessageBox(kIconStop, lock.Refusal(), QString(), QString(), QString(), QString(), 1);
+    std::optional<Data::JobLock> lock(std::in_place, kJob);
+    if (!lock->Held()) {
+        MessageBox(kIconStop, lock->Refusal(), QString(), QString(), QString(), QString(), 1);
         result.Outcome = Outcome::Refused;
         return result;
     }
@@ -339,6 +342,7 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         if (!Batch::WriteLogEntries(entries)) return false;
         return transaction.Commit();
     }();
+    lock.reset();  // the run has ended: nothing is held while it is told
     if (keysLost)
         MessageBox(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."),
                    QString(), QString(), QString(), 1);
