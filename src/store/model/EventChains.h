@@ -94,8 +94,11 @@ Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
 // the seed, same activity and event type). Reports progress in
 // Data::AutoGroupProgress and through the progress seam (data/Progress.h),
 // whose cancel stops the run. One transaction: a
-// cancel or a failure leaves every group as it was. True when it ran to the
-// end; false when refused, cancelled or failed.
+// cancel or a failure leaves every group as it was. The run holds the job lock
+// "Auto Group" (Data::JobLock): while another run holds it, here or on another
+// workstation, nothing is done and the refusal is told. True when it ran to
+// the end; false when refused, cancelled or failed.
+inline const QString kAutoGroupJob = QStringLiteral("Auto Group");
 bool AutoGroupAll();
 
 }  // namespace Events

@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
@@ -100,7 +101,8 @@ bool ReadBunkLists(const QString& sql, const QVariantList& params, QHash<qint64,
 // Writes only GroupID, as automatic grouping without the journal does.
 bool WriteGroupID(qint64 eventId, qint64 groupId)
 {
-    return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=? WHERE EventID=?"), {Id(groupId), Id(eventId)});
+    return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=?, Seq=Seq+1 WHERE EventID=?"),
+                            {Id(groupId), Id(eventId)});
 }
 
 Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool journal, qint64& changedMeanwhile)
@@ -251,11 +253,18 @@ Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
 bool AutoGroupAll()
 {
     if (!MayWrite("AutoGroupAll", 0)) return false;
+    // One run at a time, here and on every workstation; a refusal is told
+    // before anything is read or written.
+    const Data::JobLock lock(kAutoGroupJob);
+    if (!lock.Held()) {
+        MessageBox(kIconStop, lock.Refusal(), QString(), QString(), QString(), QString(), 1);
+        return false;
+    }
     Data::Transaction transaction;
 
     // Dissolve the unlocked groups, then drop every group no event uses.
     if (!Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN egroup ON event.GroupID = egroup.GroupID SET "
-                                         "event.GroupID = 0 WHERE egroup.Locked=0")))
+                                         "event.GroupID = 0, event.Seq = event.Seq + 1 WHERE egroup.Locked=0")))
         return false;
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM egroup WHERE `GroupID` NOT IN (SELECT `GroupID` FROM event)")))
         return false;
@@ -322,7 +331,8 @@ bool AutoGroupAll()
         }
         placed.clear();
         return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID = CASE EventID") + cases +
-                                    QStringLiteral(" END WHERE EventID IN (") + marks.join(QLatin1Char(',')) +
+                                    QStringLiteral(" END, Seq = Seq + 1 WHERE EventID IN (") +
+                                    marks.join(QLatin1Char(',')) +
                                     QLatin1Char(')'),
                                 params);
     };

@@ -8,19 +8,24 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Batch.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
+#include "model/EventLocks.h"
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -151,6 +156,15 @@ StaffDecision DecideEligibility(qint64 eventId, qint64 staffId, bool quiet)
     return AskAboutIneligible(EventDescription(eventId, 1, true, true), staffId, quiet);
 }
 
+// The eligibility part of a decision on an event not made yet.
+StaffDecision DecideEligibilityAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet)
+{
+    if (CanScheduleStaffOnDay(staffId, dayOfCamp)) return StaffDecision::Schedule;
+    QString eventText;
+    if (!NewEventText(actLocId, dayOfCamp, periodId, eventText)) return StaffDecision::Failed;
+    return AskAboutIneligible(eventText, staffId, quiet);
+}
+
 // What a decision that does not schedule tells the caller; Refused and Failed
 // also fail a caller's transaction.
 Outcome NotScheduled(StaffDecision decision)
@@ -166,14 +180,106 @@ Outcome NotScheduled(StaffDecision decision)
     return Outcome::Failed;
 }
 
-// The staff tickets in one transaction, nothing checked any more.
-Outcome WriteStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged)
+// The name the decided write of a staff ticket goes by for the test seam
+// (Data::BeforeDecidedWrite).
+const QString kAddStaffWrite = QStringLiteral("Add Staff Ticket");
+
+// Where the person stands at each event's time: for every event, the person's
+// tickets (StktIDs) on the event itself and on the visible events of its day
+// and period. One query for all the events; nothing when it failed (reported).
+using TicketsAtTime = QHash<qint64, QSet<qint64>>;
+std::optional<TicketsAtTime> PersonTicketsAt(const QList<qint64>& eventIds, qint64 staffId)
 {
+    TicketsAtTime found;
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+        QVariantList params = Batch::IdParams(chunk);
+        params << Id(staffId);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT here.EventID, stkt.StktID FROM event AS here INNER JOIN event AS "
+                                            "busy ON busy.DayOfCamp=here.DayOfCamp AND busy.PeriodID=here.PeriodID "
+                                            "INNER JOIN stkt ON stkt.EventID=busy.EventID WHERE here.EventID IN (") +
+                                 Batch::Marks(chunk.size()) +
+                                 QStringLiteral(") AND stkt.StaffID=? AND (busy.EventID=here.EventID OR "
+                                                "busy.HiddenEvent=0)"),
+                             params))
+            return std::nullopt;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            found[rows.Column(QStringLiteral("EventID")).IntegerValue()].insert(
+                rows.Column(QStringLiteral("StktID")).IntegerValue());
+    }
+    return found;
+}
+
+// The person's tickets on the visible events of a day and period (for an
+// event still to be made there). Nothing when the query failed (reported).
+std::optional<QSet<qint64>> PersonTicketsAtTime(qint64 staffId, qint64 dayOfCamp, qint64 periodId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT stkt.StktID FROM stkt INNER JOIN event ON stkt.EventID=event.EventID "
+                                        "WHERE stkt.StaffID=? AND event.DayOfCamp=? AND event.PeriodID=? AND "
+                                        "event.HiddenEvent=0"),
+                         {Id(staffId), Id(dayOfCamp), Id(periodId)}))
+        return std::nullopt;
+    QSet<qint64> found;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) found.insert(rows.Column(QStringLiteral("StktID")).IntegerValue());
+    return found;
+}
+
+// Tells, after the write was given up, that the person's place was taken
+// meanwhile; never inside a caller's transaction (the caller tells).
+void TellTakenMeanwhile(qint64 staffId, const QList<qint64>& eventIds)
+{
+    if (InTransaction()) return;
+    QStringList events;
+    for (qint64 eventId : eventIds) events << EventDescription(eventId, 1, true, true);
+    MessageBox(kIconStop,
+               People::PersonName(staffId, false, false) +
+                   QStringLiteral(" was not added: another user has scheduled this person at that time, or changed "
+                                  "the event, meanwhile."),
+               (QStringList{QStringLiteral("Nothing was added.")} + events).join(QLatin1Char(' ')), QString(),
+               QString(), QString(), 1);
+}
+
+// The staff tickets in one transaction. The events are locked first and the
+// person's place at their times read again: when an event has gone, or the
+// person holds a ticket there now that was not held when the write was decided
+// (before), nothing is written and the events concerned go to takenMeanwhile.
+Outcome WriteStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged,
+                          const TicketsAtTime& before, QList<qint64>& takenMeanwhile)
+{
+    Data::BeforeDecidedWrite(kAddStaffWrite);
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
+    QSet<qint64> existing;
+    if (!LockEvents(eventIds, &existing)) return Outcome::Failed;
+    const std::optional<TicketsAtTime> now = PersonTicketsAt(eventIds, staffId);
+    if (!now) return Outcome::Failed;
+    for (qint64 eventId : eventIds) {
+        const QSet<qint64> added = now->value(eventId) - before.value(eventId);
+        if (!existing.contains(eventId) || !added.isEmpty()) takenMeanwhile << eventId;
+    }
+    if (!takenMeanwhile.isEmpty()) {
+        if (Data::DebugInfo)
+            Debug::Print(QStringLiteral("Staff ticket not added, the place was taken meanwhile: ") +
+                         Call(QStringLiteral("AddStaffTicket"), takenMeanwhile.front(), staffId));
+        return Outcome::ChangedMeanwhile;  // leaving the scope rolls back, a caller's transaction too
+    }
     for (qint64 eventId : eventIds)
         if (!InsertStaffRow(eventId, staffId, level, flagged)) return Outcome::Failed;
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
+// Decided on the person's place as it was read before, written only where it
+// still holds; the user is told when it did not.
+Outcome WriteDecidedStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged,
+                                 const TicketsAtTime& before)
+{
+    QList<qint64> taken;
+    const Outcome outcome = WriteStaffTickets(eventIds, staffId, level, flagged, before, taken);
+    if (outcome == Outcome::ChangedMeanwhile) TellTakenMeanwhile(staffId, taken);
+    return outcome;
 }
 
 }  // namespace
@@ -249,18 +355,19 @@ StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet)
 StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet)
 {
     if (const auto refused = MayScheduleStaff(0, staffId)) return *refused;
-    if (CanScheduleStaffOnDay(staffId, dayOfCamp)) return StaffDecision::Schedule;
-    QString eventText;
-    if (!NewEventText(actLocId, dayOfCamp, periodId, eventText)) return StaffDecision::Failed;
-    return AskAboutIneligible(eventText, staffId, quiet);
+    return DecideEligibilityAt(actLocId, dayOfCamp, periodId, staffId, quiet);
 }
 
 Outcome AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet)
 {
-    const StaffDecision decision = DecideStaffTicket(eventId, staffId, quiet);
+    if (const auto refused = MayScheduleStaff(eventId, staffId)) return NotScheduled(*refused);
+    // The person's place as the caller found it, before any question.
+    const std::optional<TicketsAtTime> before = PersonTicketsAt({eventId}, staffId);
+    if (!before) return NotScheduled(StaffDecision::Failed);
+    const StaffDecision decision = DecideEligibility(eventId, staffId, quiet);
     if (decision != StaffDecision::Schedule) return NotScheduled(decision);
     // The restriction has been applied above; the row goes in on its own.
-    return WriteStaffTickets({eventId}, staffId, level, flagged);
+    return WriteDecidedStaffTickets({eventId}, staffId, level, flagged, *before);
 }
 
 Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged, bool quiet)
@@ -268,6 +375,8 @@ Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qi
     if (eventIds.isEmpty()) return Outcome::NothingToDo;
     // The right and the restriction concern the person, not the event: once.
     if (const auto refused = MayScheduleStaff(eventIds.front(), staffId)) return NotScheduled(*refused);
+    const std::optional<TicketsAtTime> before = PersonTicketsAt(eventIds, staffId);
+    if (!before) return NotScheduled(StaffDecision::Failed);
     QList<qint64> chosen;
     for (qint64 eventId : eventIds) {
         const StaffDecision decision = DecideEligibility(eventId, staffId, quiet);
@@ -277,24 +386,37 @@ Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qi
             return NotScheduled(decision);
     }
     if (chosen.isEmpty()) return Outcome::Skipped;
-    return WriteStaffTickets(chosen, staffId, level, flagged);
+    return WriteDecidedStaffTickets(chosen, staffId, level, flagged, *before);
 }
 
 Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
                                 bool flagged, bool quiet, qint64* eventId)
 {
     if (eventId) *eventId = 0;
-    const StaffDecision decision = DecideStaffTicketAt(actLocId, dayOfCamp, periodId, staffId, quiet);
+    if (const auto refused = MayScheduleStaff(0, staffId)) return NotScheduled(*refused);
+    const std::optional<QSet<qint64>> before = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
+    if (!before) return NotScheduled(StaffDecision::Failed);
+    const StaffDecision decision = DecideEligibilityAt(actLocId, dayOfCamp, periodId, staffId, quiet);
     if (decision != StaffDecision::Schedule) return NotScheduled(decision);
 
-    Data::Transaction transaction;
-    if (transaction.Failed()) return Outcome::Failed;
-    const qint64 made = NewEventAt(actLocId, dayOfCamp, periodId);
-    if (made == 0) return Outcome::Failed;
-    if (!InsertStaffRow(made, staffId, level, flagged)) return Outcome::Failed;
-    if (!transaction.Commit()) return Outcome::Failed;
-    if (eventId) *eventId = made;
-    return Outcome::Done;
+    Data::BeforeDecidedWrite(kAddStaffWrite);
+    const Outcome outcome = [&] {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return Outcome::Failed;
+        // The person's place at that time, read again: a ticket there now that
+        // was not there before (another user's, meanwhile) makes nothing.
+        const std::optional<QSet<qint64>> now = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
+        if (!now) return Outcome::Failed;
+        if (!(*now - *before).isEmpty()) return Outcome::ChangedMeanwhile;
+        const qint64 made = NewEventAt(actLocId, dayOfCamp, periodId);
+        if (made == 0) return Outcome::Failed;
+        if (!InsertStaffRow(made, staffId, level, flagged)) return Outcome::Failed;
+        if (!transaction.Commit()) return Outcome::Failed;
+        if (eventId) *eventId = made;
+        return Outcome::Done;
+    }();
+    if (outcome == Outcome::ChangedMeanwhile) TellTakenMeanwhile(staffId, {});
+    return outcome;
 }
 
 Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged)

@@ -58,18 +58,28 @@ StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet);
 StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet);
 
 // DecideStaffTicket, then the ticket in a transaction of its own: Done,
-// Skipped, OutsideDept, Refused or Failed.
+// Skipped, OutsideDept, Refused, ChangedMeanwhile or Failed. The person's
+// tickets at the event's time (on the event itself, and on the visible events
+// of its day and period) are read before the question; inside the write's
+// transaction the event row is locked and they are read again. When the event
+// has gone or the person holds a ticket there now that was not held before
+// (another user scheduled the person meanwhile), nothing is written and the
+// outcome is ChangedMeanwhile, told to the user after the rollback (by the
+// caller when the call joined a caller's transaction).
 Outcome AddStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged, bool quiet);
 // The person on each of the events: every question first, then all the tickets
-// in one transaction (all or none written). Done when at least one ticket was
-// written; otherwise Skipped, OutsideDept or NothingToDo (no event given);
-// Refused or Failed with nothing written.
+// in one transaction (all or none written), checked again as AddStaffTicket
+// does. Done when at least one ticket was written; otherwise Skipped,
+// OutsideDept or NothingToDo (no event given); Refused, ChangedMeanwhile or
+// Failed with nothing written.
 Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qint64 level, bool flagged,
                                bool quiet);
 // A new event at the activity-location, day and period (NewEventAt) with the
 // person on it, decided first (DecideStaffTicketAt), then both in one
 // transaction. A person who is skipped or outside the department leaves no
-// event behind. The new EventID goes to eventId (0 when none was made).
+// event behind; so does one another user scheduled on a visible event at that
+// day and period after the decision was read (ChangedMeanwhile, told after
+// the rollback). The new EventID goes to eventId (0 when none was made).
 Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
                                 bool flagged, bool quiet, qint64* eventId = nullptr);
 // Adds the staff ticket without the eligibility check (under the department

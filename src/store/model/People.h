@@ -130,6 +130,14 @@ bool UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay);
 // The same for several people (the time-off window), in one transaction; the
 // work on each person is reported through the progress seam, whose cancel
 // (before anything is written) leaves everything as it was and gives false.
+//
+// A rebuild holds the job lock kTimeOffJob (Data::JobLock), except while a
+// question waits: while another rebuild holds it, here or on another
+// workstation, nothing is done, the refusal is told and the answer is false.
+// What it writes is read inside its transaction, the people's rows locked
+// first: a change saved while the progress was shown or a question waited
+// (a plan, a day off, a ticket) is followed, not overwritten or missed.
+inline const QString kTimeOffJob = QStringLiteral("Time Off Rebuild");
 bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay);
 
 // ---- Missing persons ----------------------------------------------------------------

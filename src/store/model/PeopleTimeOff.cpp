@@ -5,9 +5,11 @@
 // removes a person's time-off tickets in the range and adds them again from the
 // person's time-off plan or weekly day off and night off.
 //
-// The work is done set-wise for all people of one call: everything is read
-// first, the questions are asked, and then every change is written in one
-// transaction, so that a failure or a refused statement leaves all as it was.
+// The work is done set-wise for all people of one call: what needs a question
+// is read first (with the progress shown), the questions are asked, and then
+// everything is read again and every change written in one transaction, so
+// that a change saved meanwhile is followed and a failure or a refused
+// statement leaves all as it was.
 
 #include "model/People.h"
 
@@ -18,6 +20,7 @@
 #include "data/DateTexts.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/Progress.h"
@@ -26,12 +29,14 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
+#include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -84,8 +89,9 @@ struct Settings {
 };
 
 // The database parameters of the rebuild, read as Data::GetDBParam would give
-// them. False after a reported failure.
-bool ReadSettings(Settings& settings)
+// them; a date that cannot be read is told when tell is on. False after a
+// reported failure.
+bool ReadSettings(Settings& settings, bool tell)
 {
     const QStringList names = {QStringLiteral("DayOffActLocID"), QStringLiteral("NitOffActLocID"),
                                QStringLiteral("DayOffPeriodID"), QStringLiteral("DayOffEndPeriodID"),
@@ -121,13 +127,13 @@ bool ReadSettings(Settings& settings)
         const QString text = value(name, today).trimmed();
         QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid()) date = QDate::fromString(text.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
-        if (!date.isValid()) {
+        if (!date.isValid() && tell) {
             MessageBox(kIconStop,
                        QStringLiteral("Cannot read time off ") + which +
                            QStringLiteral(" date, it may be in the wrong format. It has been reset to today."),
                        QString(), QString(), QString(), QString(), 1);
-            date = QDate::currentDate();
         }
+        if (!date.isValid()) date = QDate::currentDate();
         return Data::DayOfCampFromWeekDay(0, 0, QDateTime(date, QTime(0, 0)));
     };
     settings.FirstOffDay = day(names[5], QStringLiteral("begins"));
@@ -327,31 +333,31 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
     return Batch::WriteLogEntries(entries);
 }
 
-}  // namespace
-
-bool UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay)
-{
-    return UpdateTimeOff(QList<qint64>{staffId}, firstDay, lastDay);
-}
-
-bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay)
-{
-    // The right comes first, before any message about the settings.
-    if (!Detail::MayWrite(QStringLiteral("UpdateTimeOff(%1 people, %2, %3)")
-                              .arg(staffIds.size())
-                              .arg(firstDay)
-                              .arg(lastDay)))
-        return false;
-    const QList<qint64> ids = Batch::Distinct(staffIds);
-    if (ids.isEmpty()) return true;
-
+// What a rebuild decides on: the settings, the people and the slots each one
+// is to have. Read once before the questions (with the progress shown) and
+// again inside the write's transaction, so that the write follows what is
+// stored then, a change saved meanwhile included.
+struct Gathered {
     Settings settings;
-    if (!ReadSettings(settings)) return false;
-
-    // The people. Only active staff have time off; for anybody else the
-    // rebuild only removes.
     std::vector<Person> people;
     QHash<qint64, size_t> indexOf;
+    QList<qint64> worked;  // the people whose time off is rebuilt
+};
+
+enum class Gathering { Done, Cancelled, Failed };
+
+// Reads the settings (without a word about them) and the people, and works
+// out each worked person's slots in the range. progress, when given, is told
+// of each person; its cancel stops here.
+Gathering Gather(const QList<qint64>& ids, qint64 firstDay, qint64 lastDay, ProgressRun* progress, Gathered& g)
+{
+    if (!ReadSettings(g.settings, false)) return Gathering::Failed;
+    const Settings& settings = g.settings;
+    std::vector<Person>& people = g.people;
+    QHash<qint64, size_t>& indexOf = g.indexOf;
+    QList<qint64>& worked = g.worked;
+    // The people. Only active staff have time off; for anybody else the
+    // rebuild only removes.
     for (qint64 id : ids) {
         indexOf.insert(id, people.size());
         Person person;
@@ -365,7 +371,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                             "StartDate, EndDate, Pname, Dept1ID, Dept2ID, Dept3ID FROM staff WHERE StaffID IN (") +
                                  Batch::Marks(chunk.size()) + QLatin1Char(')'),
                              Batch::IdParams(chunk)))
-            return false;
+            return Gathering::Failed;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             Person& p = people[indexOf.value(rows.Column(QStringLiteral("StaffID")).IntegerValue())];
             p.Exists = true;
@@ -386,10 +392,185 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     // People whose time off is kept by hand are left alone, and so, under a
     // department restriction, are people outside the user's department (their
     // tickets can be neither removed nor added).
-    QList<qint64> worked;
     for (const Person& p : people)
         if (!p.Special && (Data::UserDeptID == 0 || (p.Exists && p.InUserDept))) worked << p.StaffID;
-    if (worked.isEmpty()) return true;
+    if (worked.isEmpty()) return Gathering::Done;
+
+    // The slots each person is to have, inside the range only and never twice.
+    PeriodLists periods;
+    QList<qint64> plans;
+    for (qint64 id : worked)
+        if (people[indexOf.value(id)].Plan > 0) plans << people[indexOf.value(id)].Plan;
+    QHash<qint64, std::vector<Slot>> planSlots;
+    if (!plans.isEmpty()) {
+        plans = Batch::Distinct(plans);
+        Data::RowSet rows;
+        QVariantList params = Batch::IdParams(plans);
+        params << Id(firstDay) << Id(lastDay);
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT * FROM timeoffentry WHERE TimeOffPlanID IN (") +
+                                 Batch::Marks(plans.size()) +
+                                 QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY TimeOffEntryID"),
+                             params))
+            return Gathering::Failed;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            planSlots[rows.Column(QStringLiteral("TimeOffPlanID")).IntegerValue()].push_back(
+                {rows.Column(QStringLiteral("ActLocID")).IntegerValue(),
+                 rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                 rows.Column(QStringLiteral("PeriodID")).IntegerValue()});
+        rows.Close();
+    }
+    qint64 done = 0;
+    for (qint64 id : worked) {
+        // Nothing is written yet: a cancel leaves everything as it was.
+        if (progress && !progress->Report(done++, worked.size())) return Gathering::Cancelled;
+        Person& p = people[indexOf.value(id)];
+        std::vector<Wanted> wanted;
+        if (p.Plan > 0) {
+            for (const Slot& slot : planSlots.value(p.Plan)) wanted.push_back({slot, true});
+        } else if (!WeeklySlots(p, settings, periods, wanted)) {
+            return Gathering::Failed;
+        }
+        std::set<Slot> seen;
+        for (const Wanted& w : wanted) {
+            // Only inside the range that was cleared, and at a real activity-location.
+            if (w.At.Day < firstDay || w.At.Day > lastDay || w.At.ActLocID <= 0) continue;
+            if (!seen.insert(w.At).second) continue;
+            p.Slots.push_back(w);
+        }
+    }
+    return Gathering::Done;
+}
+
+// The person has slots outside the dates at camp that are not skipped without
+// a question (the weekly pattern's).
+bool AsksAboutStay(const Person& person)
+{
+    for (const Wanted& w : person.Slots)
+        if (!w.Quiet && !StayReason(person, w.At.Day).isEmpty()) return true;
+    return false;
+}
+
+// Keeps the slots inside the dates at camp, and the asked ones outside them
+// when the user answered "Schedule" (anyway).
+void KeepInsideStay(Person& person, bool anyway)
+{
+    std::vector<Wanted> kept;
+    for (const Wanted& w : person.Slots)
+        if (StayReason(person, w.At.Day).isEmpty() || (anyway && !w.Quiet)) kept.push_back(w);
+    person.Slots = kept;
+}
+
+// Inside the write's transaction: locks the people's rows, so that a save of
+// one of them waits for the rebuild and the rebuild reads what was saved
+// before it. False after a reported failure.
+bool LockPeople(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return Data::SQLSelectInChunks(
+        QStringLiteral("SELECT StaffID FROM staff WHERE StaffID IN (%IN%) ORDER BY StaffID FOR UPDATE"), ids,
+        [](Data::RowSet&) {});
+}
+
+void TellRefusal(const Data::JobLock& lock)
+{
+    MessageBox(kIconStop, lock.Refusal(), QString(), QString(), QString(), QString(), 1);
+}
+
+}  // namespace
+
+bool UpdateTimeOff(qint64 staffId, qint64 firstDay, qint64 lastDay)
+{
+    return UpdateTimeOff(QList<qint64>{staffId}, firstDay, lastDay);
+}
+
+bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDay)
+{
+    // The right comes first, before any message about the settings.
+    if (!Detail::MayWrite(QStringLiteral("UpdateTimeOff(%1 people, %2, %3)")
+                              .arg(staffIds.size())
+                              .arg(firstDay)
+                              .arg(lastDay)))
+        return false;
+    const QList<qint64> ids = Batch::Distinct(staffIds);
+    if (ids.isEmpty()) return true;
+    // A settings date that cannot be read is told now, before any lock is taken.
+    {
+        Settings told;
+        if (!ReadSettings(told, true)) return false;
+    }
+    // One rebuild at a time, here and on every workstation; the lock is let
+    // go while a question waits and taken again for the write.
+    std::optional<Data::JobLock> lock(std::in_place, kTimeOffJob);
+    if (!lock->Held()) {
+        TellRefusal(*lock);
+        return false;
+    }
+
+    // First what needs the user: slots outside a person's dates at camp.
+    // Plan entries there are skipped, the weekly pattern asks once for the
+    // person (the answer counts for the write below).
+    QHash<qint64, bool> anyway;
+    {
+        Gathered first;
+        {
+            const std::unique_ptr<ProgressRun> progress =
+                BeginProgress(QStringLiteral("Time Off"), QStringLiteral("Rebuilding time off..."));
+            if (Gather(ids, firstDay, lastDay, progress.get(), first) != Gathering::Done) return false;
+        }
+        if (first.worked.isEmpty()) return true;
+        QList<qint64> asking;
+        for (qint64 id : first.worked)
+            if (AsksAboutStay(first.people[first.indexOf.value(id)])) asking << id;
+        if (!asking.isEmpty()) {
+            lock.reset();  // no lock is held while the user is asked
+            std::vector<Person>& people = first.people;
+            QHash<qint64, size_t>& indexOf = first.indexOf;
+            const QHash<qint64, QString> names = PersonNames(asking);
+            for (qint64 id : asking) {
+                Person& p = people[indexOf.value(id)];
+                QStringList reasons;
+                qint64 outside = 0;
+                for (const Wanted& w : p.Slots) {
+                    const QString reason = w.Quiet ? QString() : StayReason(p, w.At.Day);
+                    if (reason.isEmpty()) continue;
+                    ++outside;
+                    for (const QString& r : reason.split(QStringLiteral(", ")))
+                        if (!reasons.contains(r)) reasons << r;
+                }
+                const int answer = MessageBox(
+                    kIconQuestion,
+                    names.value(id) + QStringLiteral(": ") + QString::number(outside) + QStringLiteral(" time-off ") +
+                        Plural(QStringLiteral("period"), outside) + QStringLiteral(" outside the dates at camp (") +
+                        reasons.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    QStringLiteral("Do you want to schedule anyway?"), QStringLiteral("Schedule"), QString(),
+                    QStringLiteral("Skip"), 1);
+                anyway.insert(id, answer == 1);
+            }
+            lock.emplace(kTimeOffJob);
+            if (!lock->Held()) {
+                TellRefusal(*lock);
+                return false;
+            }
+        }
+    }
+
+    // Then everything is read again inside the transaction, the people's rows
+    // locked first, and written all or nothing.
+    Data::BeforeDecidedWrite(kTimeOffJob);
+    Data::Transaction transaction;
+    if (transaction.Failed()) return false;
+    if (!LockPeople(ids)) return false;
+    Gathered g;
+    if (Gather(ids, firstDay, lastDay, nullptr, g) != Gathering::Done) return false;
+    if (g.worked.isEmpty()) {
+        transaction.NothingToDo();
+        return true;
+    }
+    const Settings& settings = g.settings;
+    std::vector<Person>& people = g.people;
+    QHash<qint64, size_t>& indexOf = g.indexOf;
+    const QList<qint64>& worked = g.worked;
 
     // The time-off tickets in the range, to be removed.
     const QString timeOffCondition = QStringLiteral(
@@ -433,52 +614,6 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
             removedIds << stktId;
             removed.insert(stktId);
             touchedEvents << eventId;
-        }
-    }
-
-    // The slots each person is to have, inside the range only and never twice.
-    PeriodLists periods;
-    QList<qint64> plans;
-    for (qint64 id : worked)
-        if (people[indexOf.value(id)].Plan > 0) plans << people[indexOf.value(id)].Plan;
-    QHash<qint64, std::vector<Slot>> planSlots;
-    if (!plans.isEmpty()) {
-        plans = Batch::Distinct(plans);
-        Data::RowSet rows;
-        QVariantList params = Batch::IdParams(plans);
-        params << Id(firstDay) << Id(lastDay);
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT * FROM timeoffentry WHERE TimeOffPlanID IN (") +
-                                 Batch::Marks(plans.size()) +
-                                 QStringLiteral(") AND DayOfCamp>=? AND DayOfCamp<=? ORDER BY TimeOffEntryID"),
-                             params))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            planSlots[rows.Column(QStringLiteral("TimeOffPlanID")).IntegerValue()].push_back(
-                {rows.Column(QStringLiteral("ActLocID")).IntegerValue(),
-                 rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
-                 rows.Column(QStringLiteral("PeriodID")).IntegerValue()});
-        rows.Close();
-    }
-    const std::unique_ptr<ProgressRun> progress =
-        BeginProgress(QStringLiteral("Time Off"), QStringLiteral("Rebuilding time off..."));
-    qint64 done = 0;
-    for (qint64 id : worked) {
-        // Nothing is written yet: a cancel leaves everything as it was.
-        if (!progress->Report(done++, worked.size())) return false;
-        Person& p = people[indexOf.value(id)];
-        std::vector<Wanted> wanted;
-        if (p.Plan > 0) {
-            for (const Slot& slot : planSlots.value(p.Plan)) wanted.push_back({slot, true});
-        } else if (!WeeklySlots(p, settings, periods, wanted)) {
-            return false;
-        }
-        std::set<Slot> seen;
-        for (const Wanted& w : wanted) {
-            // Only inside the range that was cleared, and at a real activity-location.
-            if (w.At.Day < firstDay || w.At.Day > lastDay || w.At.ActLocID <= 0) continue;
-            if (!seen.insert(w.At).second) continue;
-            p.Slots.push_back(w);
         }
     }
 
@@ -533,51 +668,15 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         }
     }
 
-    // Slots outside a person's stay: plan entries are skipped, the weekly
-    // pattern asks once for the person.
-    QList<qint64> asking;
+    // Slots outside a person's stay, as decided above; a person whose dates
+    // changed meanwhile so that a question would be due was not asked: those
+    // slots are left out and traced.
     for (qint64 id : worked) {
         Person& p = people[indexOf.value(id)];
-        bool ask = false;
-        std::vector<Wanted> kept;
-        for (const Wanted& w : p.Slots) {
-            if (StayReason(p, w.At.Day).isEmpty()) {
-                kept.push_back(w);
-            } else if (!w.Quiet) {
-                ask = true;
-                kept.push_back(w);
-            }
-        }
-        p.Slots = kept;
-        if (ask) asking << id;
-    }
-    if (!asking.isEmpty()) {
-        const QHash<qint64, QString> names = PersonNames(asking);
-        for (qint64 id : asking) {
-            Person& p = people[indexOf.value(id)];
-            QStringList reasons;
-            qint64 outside = 0;
-            for (const Wanted& w : p.Slots) {
-                const QString reason = StayReason(p, w.At.Day);
-                if (reason.isEmpty()) continue;
-                ++outside;
-                for (const QString& r : reason.split(QStringLiteral(", ")))
-                    if (!reasons.contains(r)) reasons << r;
-            }
-            const int answer = MessageBox(
-                kIconQuestion,
-                names.value(id) + QStringLiteral(": ") + QString::number(outside) + QStringLiteral(" time-off ") +
-                    Plural(QStringLiteral("period"), outside) + QStringLiteral(" outside the dates at camp (") +
-                    reasons.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                QStringLiteral("Do you want to schedule anyway?"), QStringLiteral("Schedule"), QString(),
-                QStringLiteral("Skip"), 1);
-            if (answer != 1) {
-                std::vector<Wanted> kept;
-                for (const Wanted& w : p.Slots)
-                    if (StayReason(p, w.At.Day).isEmpty()) kept.push_back(w);
-                p.Slots = kept;
-            }
-        }
+        if (AsksAboutStay(p) && !anyway.contains(id) && Data::DebugInfo)
+            Debug::Print(QStringLiteral("Time off outside the dates at camp left out, not asked: StaffID ") +
+                         QString::number(id));
+        KeepInsideStay(p, anyway.value(id, false));
     }
 
     // The tickets to add, and the events still to be made.
@@ -607,9 +706,10 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     }
 
     // Everything is known: write it all, or nothing.
-    if (removals.empty() && additions.empty()) return true;
-    Data::Transaction transaction;
-    if (transaction.Failed()) return false;
+    if (removals.empty() && additions.empty()) {
+        transaction.NothingToDo();
+        return true;
+    }
     for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(touchedEvents)))
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(chunk.size()) +
                                   QLatin1Char(')'),

@@ -95,7 +95,9 @@ struct StaffCandidateList {
 StaffCandidateList ListStaffCandidates(qint64 eventId, qint64 paramId, HowMany howMany);
 
 // Puts each staff member on the event with level 1 (Events::AddStaffTicket,
-// which asks about an ineligible one), in the given order. Refused with
+// which asks about an ineligible one and, checking again under the event's
+// lock, leaves out and tells one another user scheduled at that time
+// meanwhile), in the given order. Refused with
 // nothing written and nothing asked when the user has no update right.
 Events::Outcome ScheduleStaff(qint64 eventId, const QList<qint64>& staffIds);
 

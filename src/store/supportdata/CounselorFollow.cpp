@@ -5,13 +5,16 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
+#include "session/Debug.h"
 
 #include <QSet>
 
@@ -59,6 +62,35 @@ bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
                       QStringLiteral("Schedule"), QString(), QStringLiteral("Skip"), 1) == 1;
 }
 
+// Inside the write's transaction, with the events locked: the chosen events
+// at whose day and period the person holds a staff ticket now (on any event,
+// hidden ones too). Nothing when the query failed (reported).
+std::optional<QSet<qint64>> BusyNow(const QList<qint64>& chosen, qint64 staffId)
+{
+    QSet<qint64> busy;
+    for (const QList<qint64>& piece : Batch::Chunks(chosen)) {
+        QVariantList params = Batch::IdParams(piece);
+        params << Data::Id(staffId);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT DISTINCT event.EventID FROM event INNER JOIN event AS busy ON "
+                                            "busy.DayOfCamp=event.DayOfCamp AND busy.PeriodID=event.PeriodID INNER "
+                                            "JOIN stkt ON stkt.EventID=busy.EventID WHERE event.EventID IN (") +
+                                 Batch::Marks(piece.size()) + QStringLiteral(") AND stkt.StaffID=?"),
+                             params))
+            return std::nullopt;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            busy.insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
+    }
+    return busy;
+}
+
+// Tells that the run was refused by its lock; nothing was read or written.
+void TellRefusal(const Data::JobLock& lock)
+{
+    MessageBox(kIconStop, lock.Refusal(), QString(), QString(), QString(), QString(), 1);
+}
+
 }  // namespace
 
 bool HasSomethingToSchedule(const Choices& choices)
@@ -76,6 +108,14 @@ PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& cho
         return result;
     }
     if (!HasSomethingToSchedule(choices)) return result;
+    // One run at a time, here and on every workstation; the lock is let go
+    // while a question waits and taken again for the write.
+    std::optional<Data::JobLock> lock(std::in_place, kJob);
+    if (!lock->Held()) {
+        TellRefusal(*lock);
+        result.Refused = true;
+        return result;
+    }
 
     // The person, once: the bunk, the stay and the departments.
     Data::RowSet person;
@@ -128,22 +168,63 @@ PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& cho
         if (taken.contains(slot)) continue;
         if (status) status(descriptions.value(eventId));
         const QString reasons = Events::StaffStayReasons(stay, Data::DateOfDayOfCamp(0, slot.first).date());
-        if (!reasons.isEmpty() && !Ask(eventId, staffId, reasons)) continue;
+        if (!reasons.isEmpty()) {
+            lock.reset();  // no lock is held while the user is asked
+            if (!Ask(eventId, staffId, reasons)) continue;
+        }
         chosen << eventId;
         taken.insert(slot);
     }
     if (chosen.isEmpty()) return result;
+    if (!lock) {
+        lock.emplace(kJob);
+        if (!lock->Held()) {
+            TellRefusal(*lock);
+            result.Refused = true;
+            return result;
+        }
+    }
 
-    std::vector<QVariantList> rows;
-    rows.reserve(size_t(chosen.size()));
-    for (qint64 eventId : chosen) rows.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(choices.Level), 0});
+    QList<qint64> written;
+    Data::BeforeDecidedWrite(kJob);
     {
         Data::Transaction transaction;
         if (transaction.Failed()) {
             result.Failed = true;
             return result;
         }
-        for (const QList<qint64>& piece : Batch::Chunks(chosen)) {
+        // The decisions are checked again on the locked events: an event gone,
+        // or a day and period where the person got a ticket meanwhile, is
+        // passed over and traced.
+        QSet<qint64> existing;
+        if (!Events::LockEvents(chosen, &existing)) {
+            result.Failed = true;
+            return result;
+        }
+        const std::optional<QSet<qint64>> busy = BusyNow(chosen, staffId);
+        if (!busy) {
+            result.Failed = true;
+            return result;
+        }
+        for (qint64 eventId : chosen) {
+            if (existing.contains(eventId) && !busy->contains(eventId)) {
+                written << eventId;
+                continue;
+            }
+            result.SkippedMeanwhile << eventId;
+            Debug::Print(kJob + QStringLiteral(": skipped, the person was scheduled there meanwhile or the event is "
+                                               "gone: StaffID ") +
+                         QString::number(staffId) + QStringLiteral(", EventID ") + QString::number(eventId));
+        }
+        if (written.isEmpty()) {
+            transaction.NothingToDo();
+            return result;
+        }
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(written.size()));
+        for (qint64 eventId : written)
+            rows.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(choices.Level), 0});
+        for (const QList<qint64>& piece : Batch::Chunks(written)) {
             if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(piece.size()) +
                                       QLatin1Char(')'),
                                   Batch::IdParams(piece))) {
@@ -160,7 +241,7 @@ PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& cho
             return result;
         }
     }
-    result.Inserted = chosen.size();
+    result.Inserted = written.size();
     return result;
 }
 

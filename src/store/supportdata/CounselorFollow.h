@@ -11,8 +11,15 @@
 // ticket. The department restriction and the staff eligibility rule are
 // applied in memory; an ineligible person is asked about ("Do you want to
 // schedule anyway?", Schedule / Skip) before anything is written. Then the
-// person's tickets go in with one transaction: one insert, one clear of the
-// events' cached quality.
+// person's tickets go in with one transaction: the events are locked and the
+// person's tickets at their days and periods read again (one query), an event
+// that is gone or where the person was scheduled meanwhile is skipped and
+// traced, and the rest go in with one insert and one clear of the events'
+// cached quality.
+//
+// A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
+// read to its commit, except while a question waits: a second run, here or
+// on another workstation, is refused and told.
 
 #include <QList>
 #include <QString>
@@ -41,15 +48,20 @@ inline const QString kNothingToSchedule = QStringLiteral("There is nothing to sc
 // Told the description of each event as it is requested.
 using EventStatus = std::function<void(const QString& description)>;
 
+// The name the run's job lock goes by.
+inline const QString kJob = QStringLiteral("Counselor Follow");
+
 struct PersonResult {
     qint64 BunkID = 0;     // the bunk used (the person's when looked up); 0 none
     qint64 Inserted = 0;   // tickets written
     bool Failed = false;   // a query or the write failed (reported); nothing written
+    bool Refused = false;  // another run holds the job lock (told); nothing read or written
+    QList<qint64> SkippedMeanwhile;  // decided events left out: taken meanwhile or gone
 };
 
 // Schedules the person with the bunk (bunkId -1: the person's own bunk).
-// Nothing without the update right (told), without a bunk, or with no
-// weekday or period chosen.
+// Nothing without the update right (told), without a bunk, with no weekday or
+// period chosen, or while another run holds the job lock (told).
 PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices,
                                const EventStatus& status = {});
 

@@ -6,9 +6,12 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
+#include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QDateTime>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace SetScheduling {
@@ -92,7 +96,7 @@ bool UpdateEach(const QList<qint64>& ids, const QStringList& columns, const std:
     QStringList sets;
     for (qsizetype c = 0; c < columns.size(); ++c)
         sets << QStringLiteral("e.") + Data::BackQuoted(columns[c]) + QStringLiteral("=v.V%1").arg(c);
-    sets << QStringLiteral("e.UpdateBy=?") << QStringLiteral("e.UpdateDate=?");
+    sets << QStringLiteral("e.UpdateBy=?") << QStringLiteral("e.UpdateDate=?") << QStringLiteral("e.Seq=e.Seq+1");
     params << Id(Data::CurrentUserID) << now;
     return Data::SQLExecute(QStringLiteral("UPDATE event e INNER JOIN (") + selects.join(QStringLiteral(" UNION ALL ")) +
                                 QStringLiteral(") v ON e.EventID=v.EventID SET ") + sets.join(QLatin1Char(',')),
@@ -161,11 +165,71 @@ bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QH
     rows.Close();
     QVariantList params{Id(eTypeId), Id(Data::CurrentUserID), now};
     params << Batch::IdParams(ids);
-    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=? WHERE EventID IN (") +
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ETypeID=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE "
+                                         "EventID IN (") +
                               Batch::Marks(ids.size()) + QLatin1Char(')'),
                           params))
         return false;
 
+    return true;
+}
+
+// The members of the type's set whose activity-location and activity exist.
+struct Members {
+    QList<qint64> Ids;   // in ActLocID order, each once
+    QHash<qint64, Member> ByActLoc;
+    QHash<qint64, QString> ActNames;
+    QHash<qint64, QString> LocNames;
+};
+
+bool ReadMembers(qint64 eTypeId, Members& members)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT DISTINCT etypeset.ActLocID, actloc.ActID, actloc.`Name` AS LocName, "
+                                        "act.`Name` AS ActName, act.MinCampers, act.MaxCampers, act.TargetCampers "
+                                        "FROM etypeset INNER JOIN actloc ON etypeset.ActLocID=actloc.ActLocID "
+                                        "INNER JOIN act ON actloc.ActID=act.ActID WHERE etypeset.ETypeID=? "
+                                        "ORDER BY etypeset.ActLocID"),
+                         {Id(eTypeId)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 id = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
+        Member m{rows.Column(QStringLiteral("ActID")).IntegerValue(),
+                 rows.Column(QStringLiteral("ActName")).StringValue(),
+                 rows.Column(QStringLiteral("LocName")).StringValue(),
+                 rows.Column(QStringLiteral("MinCampers")).IntegerValue(),
+                 rows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
+                 rows.Column(QStringLiteral("TargetCampers")).IntegerValue()};
+        members.Ids << id;
+        members.ActNames.insert(m.ActID, m.ActName);
+        members.LocNames.insert(id, m.LocName);
+        members.ByActLoc.insert(id, m);
+    }
+    rows.Close();
+    return true;
+}
+
+// The type's events in the days: their places and keys.
+struct Existing {
+    std::vector<Slot> Slots;
+    QList<qint64> EventIds;
+};
+
+bool ReadExisting(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd, Existing& existing)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT DayOfCamp, PeriodID, ActLocID, EventID FROM event WHERE ETypeID=? AND "
+                                        "DayOfCamp>=? AND DayOfCamp<=?"),
+                         {Id(eTypeId), Id(dayBegin), Id(dayEnd)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        existing.Slots.push_back(
+            {rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
+        existing.EventIds << rows.Column(3).IntegerValue();
+    }
+    rows.Close();
     return true;
 }
 
@@ -202,48 +266,17 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         result.Outcome = Outcome::Refused;
         return result;
     }
-    // The members whose activity-location and activity exist, each once.
-    Data::RowSet memberRows;
-    if (!Data::SQLSelect(memberRows,
-                         QStringLiteral("SELECT DISTINCT etypeset.ActLocID, actloc.ActID, actloc.`Name` AS LocName, "
-                                        "act.`Name` AS ActName, act.MinCampers, act.MaxCampers, act.TargetCampers "
-                                        "FROM etypeset INNER JOIN actloc ON etypeset.ActLocID=actloc.ActLocID "
-                                        "INNER JOIN act ON actloc.ActID=act.ActID WHERE etypeset.ETypeID=? "
-                                        "ORDER BY etypeset.ActLocID"),
-                         {Id(eTypeId)}))
+    // One run at a time, here and on every workstation.
+    std::optional<Data::JobLock> lock(std::in_place, kJob);
+    if (!lock->Held()) {
+        MessageBox(kIconStop, lock->Refusal(), QString(), QString(), QString(), QString(), 1);
+        result.Outcome = Outcome::Refused;
         return result;
-    QList<qint64> memberIds;
-    QHash<qint64, Member> members;
-    QHash<qint64, QString> actNames;
-    QHash<qint64, QString> locNames;
-    for (; !memberRows.AfterLastRow(); memberRows.MoveNext()) {
-        const qint64 id = memberRows.Column(QStringLiteral("ActLocID")).IntegerValue();
-        Member m{memberRows.Column(QStringLiteral("ActID")).IntegerValue(),
-                 memberRows.Column(QStringLiteral("ActName")).StringValue(),
-                 memberRows.Column(QStringLiteral("LocName")).StringValue(),
-                 memberRows.Column(QStringLiteral("MinCampers")).IntegerValue(),
-                 memberRows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
-                 memberRows.Column(QStringLiteral("TargetCampers")).IntegerValue()};
-        memberIds << id;
-        actNames.insert(m.ActID, m.ActName);
-        locNames.insert(id, m.LocName);
-        members.insert(id, m);
     }
-    memberRows.Close();
-
-    Data::RowSet eventRows;
-    if (!Data::SQLSelect(eventRows,
-                         QStringLiteral("SELECT DayOfCamp, PeriodID, ActLocID FROM event WHERE ETypeID=? AND "
-                                        "DayOfCamp>=? AND DayOfCamp<=?"),
-                         {Id(eTypeId), Id(dayBegin), Id(dayEnd)}))
-        return result;
-    std::vector<Slot> existing;
-    for (; !eventRows.AfterLastRow(); eventRows.MoveNext())
-        existing.push_back({eventRows.Column(0).IntegerValue(), eventRows.Column(1).IntegerValue(),
-                            eventRows.Column(2).IntegerValue()});
-    eventRows.Close();
-
-    const std::vector<Slot> plan = Plan(memberIds, existing, dayBegin, dayEnd);
+    Members members;
+    Existing existing;
+    if (!ReadMembers(eTypeId, members) || !ReadExisting(eTypeId, dayBegin, dayEnd, existing)) return result;
+    std::vector<Slot> plan = Plan(members.Ids, existing.Slots, dayBegin, dayEnd);
     if (plan.empty()) {
         result.Outcome = Outcome::Done;
         return result;
@@ -252,9 +285,37 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
 
     // Written in one transaction; a failure is told after it has rolled back.
     bool keysLost = false;
+    Data::BeforeDecidedWrite(kJob);
     const bool written = [&]() -> bool {
         Data::Transaction transaction;
         if (transaction.Failed()) return false;
+        // The plan is checked again with the type's events locked: a place
+        // whose event of the type was made meanwhile, whose day and period no
+        // longer hold one, or whose member has gone is left out and traced.
+        if (!Events::LockEvents(existing.EventIds)) return false;
+        Members membersNow;
+        Existing existingNow;
+        if (!ReadMembers(eTypeId, membersNow) || !ReadExisting(eTypeId, dayBegin, dayEnd, existingNow)) return false;
+        const std::vector<Slot> planNow = Plan(membersNow.Ids, existingNow.Slots, dayBegin, dayEnd);
+        const std::unordered_set<Slot, SlotHash> stillWanted(planNow.begin(), planNow.end());
+        std::vector<Slot> kept;
+        for (const Slot& slot : plan) {
+            if (stillWanted.count(slot)) {
+                kept.push_back(slot);
+                continue;
+            }
+            ++result.Skipped;
+            Debug::Print(kJob + QStringLiteral(": skipped, changed meanwhile: day of camp %1, PeriodID %2, ActLocID %3")
+                                    .arg(slot.DayOfCamp)
+                                    .arg(slot.PeriodID)
+                                    .arg(slot.ActLocID));
+        }
+        plan = kept;
+        members = membersNow;
+        if (plan.empty()) {
+            transaction.NothingToDo();
+            return true;
+        }
         // The events are made at their defaults first, as one insertion each would make them.
         QList<qint64> ids;
         if (!Batch::InsertRowsWithKeys(ItemType::Event, {}, std::vector<QVariantList>(plan.size()), ids)) {
@@ -269,8 +330,8 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         for (size_t from = 0; from < plan.size(); from += kPiece) {
             const size_t to = std::min(plan.size(), from + kPiece);
             const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
-            if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members, actNames, locNames, eTypeId,
-                           eTypeName, now, journal.data() + from))
+            if (!MakePiece(piece, ids.mid(qsizetype(from), qsizetype(to - from)), members.ByActLoc, members.ActNames,
+                           members.LocNames, eTypeId, eTypeName, now, journal.data() + from))
                 return false;
         }
 
@@ -281,10 +342,14 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         if (!Batch::WriteLogEntries(entries)) return false;
         return transaction.Commit();
     }();
+    lock.reset();  // the run has ended: nothing is held while it is told
     if (keysLost)
         MessageBox(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."),
                    QString(), QString(), QString(), 1);
-    if (!written) return result;
+    if (!written) {
+        result.Skipped = 0;
+        return result;
+    }
     result.Outcome = Outcome::Done;
     result.Made = qint64(plan.size());
     return result;

@@ -4,6 +4,7 @@
 // has no event of the type there gets one.
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -24,10 +25,14 @@ struct Slot {
 std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin,
                        qint64 dayEnd);
 
+// The name the run's job lock goes by.
+inline const QString kJob = QStringLiteral("Schedule Set");
+
 enum class Outcome { Done, Refused, Failed };
 struct Result {
     SetScheduling::Outcome Outcome = SetScheduling::Outcome::Failed;
-    qint64 Made = 0;   // events made (0 unless Done)
+    qint64 Made = 0;     // events made (0 unless Done)
+    qint64 Skipped = 0;  // planned events left out because the set or the type's events changed meanwhile
 };
 
 // Makes the planned events of the stored set (members whose activity-location
@@ -36,7 +41,12 @@ struct Result {
 // Events::SetEventType give it (the move, the activity-location, the type),
 // written with a fixed number of statements however many events are made.
 // Needs the update right (refused and told otherwise); a failure (reported)
-// leaves no event.
+// leaves no event. The run holds the job lock "Schedule Set" (Data::JobLock):
+// while another run holds it, here or on another workstation, it is refused
+// and told. Inside the write's transaction the type's events in the days are
+// locked and the set and the events read again; a planned event that no
+// longer fits (made meanwhile, its day and period without an event of the type
+// now, its member gone) is left out, traced and counted in Skipped.
 Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd);
 
 }  // namespace SetScheduling

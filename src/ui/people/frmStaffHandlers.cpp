@@ -3,6 +3,7 @@
 
 #include "people/frmStaff.h"
 
+#include "controls/JobButtons.h"
 #include "controls/SegmentedSelector.h"
 #include "controls/UpDownArrows.h"
 #include "data/Data.h"
@@ -274,6 +275,7 @@ void frmStaff::cmdGetBarcode_Action()
 
 void frmStaff::cmdUpdateOffEventsCurrent_Action()
 {
+    const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
     Globals::SetWaitCursor();
     Model.UpdateTimeOff(Data::DayBegin, Data::DayEnd);
     Globals::SetPointerCursor();
@@ -281,6 +283,7 @@ void frmStaff::cmdUpdateOffEventsCurrent_Action()
 
 void frmStaff::cmdUpdateOffEventsFuture_Action()
 {
+    const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
     Globals::SetWaitCursor();
     Model.UpdateTimeOff(Data::DayBegin, Data::MaxDay);
     Globals::SetPointerCursor();
@@ -288,6 +291,7 @@ void frmStaff::cmdUpdateOffEventsFuture_Action()
 
 void frmStaff::cmdUpdateOffEventsAll_Action()
 {
+    const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
     Globals::SetWaitCursor();
     Model.UpdateTimeOff(0, Data::MaxDay);
     Globals::SetPointerCursor();

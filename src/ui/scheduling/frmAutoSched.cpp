@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/JobButtons.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -266,6 +267,8 @@ void frmAutoSched::ScheduleSelected()
     for (int i = 0; i < lstStaff->topLevelItemCount(); ++i)
         if (lstStaff->topLevelItem(i)->isSelected()) staff << lstStaff->topLevelItem(i)->text(0).toLongLong();
     if (staff.isEmpty()) return;
+    // A second click while a question of the placing waits does not place again.
+    const DisabledWhileRunning running{cmdSchedule};
     if (Scheduling::ScheduleStaff(EventID, staff) == Events::Outcome::Refused)
         MessageBox(kIconStop, QStringLiteral("You do not have the right to change the schedule."), QString(),
                    QString(), QString(), QString(), 1);

@@ -1,6 +1,7 @@
 #include "supportdata/frmEType.h"
 
 #include "controls/Anchors.h"
+#include "controls/JobButtons.h"
 #include "controls/RoundedStrip.h"
 #include "controls/TabStrip.h"
 #include "data/Data.h"
@@ -302,10 +303,15 @@ void frmEType::cmdScheduleSet_Action()
     if (MessageBox(kIconQuestion, QStringLiteral("Really schedule events for this set?"), QString(),
                    QStringLiteral("Schedule"), QString(), QStringLiteral("Cancel"), 1) != 1)
         return;
+    const DisabledWhileRunning running{cmdScheduleSet};
     const SetScheduling::Result result = SetScheduling::ScheduleSet(State.Key, Data::DayBegin, Data::DayEnd);
     if (result.Outcome != SetScheduling::Outcome::Done) return;
+    QString skipped;
+    if (result.Skipped > 0)
+        skipped = QString::number(result.Skipped) + Plural(QStringLiteral(" event"), result.Skipped) +
+                  QStringLiteral(" left out: another user changed the set or its events meanwhile.");
     MessageBox(kIconNote,
                QStringLiteral("Complete, added ") + QString::number(result.Made) +
                    Plural(QStringLiteral(" event"), result.Made) + QStringLiteral("."),
-               QString(), QString(), QString(), QString(), 1);
+               skipped, QString(), QString(), QString(), 1);
 }

@@ -1,6 +1,7 @@
 #include "supportdata/frmWithBunk.h"
 
 #include "controls/Anchors.h"
+#include "controls/JobButtons.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -311,6 +312,8 @@ void frmWithBunk::Status(QLineEdit* line, const QString& text)
 
 void frmWithBunk::cmdOK_Action()
 {
+    // A second click while a question of the run waits does not start another.
+    const DisabledWhileRunning running{cmdOK};
     if (!CounselorFollow::HasSomethingToSchedule(Choices())) {
         Status(txtStatus2, CounselorFollow::kNothingToSchedule);
         return;
@@ -329,6 +332,8 @@ qint64 frmWithBunk::ScheduleCounselor()
     const CounselorFollow::PersonResult result = CounselorFollow::ScheduleCounselor(
         StaffID, BunkID, Choices(), [this](const QString& description) { Status(txtStatus2, description); });
     if (BunkID == -1 && result.BunkID > 0) BunkID = result.BunkID;
+    skipped_ += result.SkippedMeanwhile.size();
+    refused_ = refused_ || result.Refused;
     return result.Inserted;
 }
 
@@ -336,6 +341,8 @@ void frmWithBunk::Run()
 {
     qint64 people = 0;
     qint64 events = 0;
+    skipped_ = 0;
+    refused_ = false;
     if (StaffID > 0) {
         events = ScheduleCounselor();
     } else {
@@ -348,12 +355,17 @@ void frmWithBunk::Run()
             Status(txtStatus2, QString());
             ++people;
             events += ScheduleCounselor();
+            if (refused_) break;  // another run holds the job: told once
         }
         StaffID = -1;
         BunkID = -1;
     }
     Status(txtStatus1, QString());
-    Status(txtStatus2, CounselorFollow::Summary(people, events));
+    QString summary = CounselorFollow::Summary(people, events);
+    if (skipped_ > 0)
+        summary += QStringLiteral(", ") + QString::number(skipped_) +
+                   QStringLiteral(" skipped (scheduled meanwhile by another user)");
+    Status(txtStatus2, summary);
     if (events > 0) cmdCancel->setText(QStringLiteral("Close"));
 }
 

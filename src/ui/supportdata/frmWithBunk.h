@@ -95,4 +95,6 @@ private:
     void Status(QLineEdit* line, const QString& text);
     bool closed_ = false;
     bool periodsByCode_ = false;
+    qint64 skipped_ = 0;     // events of the run left out: taken meanwhile
+    bool refused_ = false;   // the run was refused by another run's job lock
 };

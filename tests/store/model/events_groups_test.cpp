@@ -312,8 +312,10 @@ TEST_F(AutoGroupEventMembers, WithoutTheJournalOnlyTheGroupIsWritten)
     Events::AutoGroupEvent(s.Seed, s.Group, 75, false);
     ExpectGroups(s);
     EXPECT_TRUE(PeopleFixture::LogRows().empty());
-    EXPECT_EQ(SeqOf(s.OtherArea), seq);
-    EXPECT_EQ(SeqOf(s.InOther), seq);
+    // Without the journal all the same every write moves the row's Seq, so an
+    // editor opened before it cannot save over the new group.
+    EXPECT_EQ(SeqOf(s.OtherArea), seq + 2);
+    EXPECT_EQ(SeqOf(s.InOther), seq + 1);
 }
 
 TEST_F(AutoGroupEventMembers, ALockedGroupLosesMembersButGainsNoneOfItsOwn)
@@ -408,7 +410,7 @@ TEST_F(AutoGroupAllTest, GroupsAroundSeedsAndKeepsLockedAndUnknownGroups)
                                    {s.LockedEmpty, s.Unlocked, s.UnlockedEmpty}),
               0);
     EXPECT_EQ(GroupCount(), 3);  // the locked group and the two new ones
-    EXPECT_EQ(SeqOf(s.S1), seq);
+    EXPECT_GT(SeqOf(s.S1), seq) << "a new group moves the event's Seq";
     EXPECT_TRUE(PeopleFixture::LogRows().empty());
 
     ASSERT_FALSE(progress.empty());

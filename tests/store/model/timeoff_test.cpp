@@ -2,10 +2,15 @@
 
 #include "data/DBParams.h"
 #include "data/DateTexts.h"
+#include "data/JobLock.h"
+#include "data/Progress.h"
+#include "model/EventChains.h"
 #include "model/People.h"
 #include "model/people_fixture.h"
 
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -299,6 +304,106 @@ TEST_F(TimeOff, OutsideTheUsersDepartmentNothingChanges)
     ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET Dept3ID=5 WHERE StaffID=?", {ann_}));
     People::UpdateTimeOff(ann_, 0, 13);
     EXPECT_EQ(Tickets(ann_), AnnsPattern());
+}
+
+// A progress display whose reports run a function (another user's work while
+// the rebuild shows its progress).
+class ProgressDoing : public ProgressDisplay {
+public:
+    explicit ProgressDoing(std::function<void()> work) : work_(std::move(work)) {}
+    std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+    {
+        struct Run : ProgressRun {
+            std::function<void()>* work;
+            bool Report(qint64, qint64) override
+            {
+                if (*work) std::exchange(*work, {})();  // once
+                return true;
+            }
+        };
+        auto run = std::make_unique<Run>();
+        run->work = &work_;
+        return run;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+// Another user changes Ann's day off, or her plan, while the rebuild reports
+// its progress: the rebuild writes the time off she has now, exactly what a
+// rebuild started afterwards writes, and nothing of the old pattern.
+TEST_F(TimeOff, AChangeSavedWhileTheProgressIsShownIsFollowed)
+{
+    const qint64 plan = Make(ItemType::TimeOffPlan, {{"Name", "Lake days"}});
+    Make(ItemType::TimeOffEntry, {{"TimeOffPlanID", plan}, {"ActLocID", lake_}, {"DayOfCamp", 6}, {"PeriodID", p_[2]}});
+    const struct {
+        const char* what;
+        QString change;  // run by the other user, bound to Ann's key
+        QStringList expected;
+    } cases[] = {
+        {"day off moved from Monday to Tuesday", "UPDATE staff SET DayOff=3, Seq=Seq+1 WHERE StaffID=?",
+         Slots({{dayOff_, 2, 3}, {dayOff_, 2, 4}, {dayOff_, 3, 1}, {dayOff_, 9, 3}, {dayOff_, 9, 4}, {dayOff_, 10, 1},
+                {nightOff_, 4, 4}, {nightOff_, 11, 4}})},
+        {"a time-off plan given", QStringLiteral("UPDATE staff SET TimeOffPlanID=%1, Seq=Seq+1 WHERE StaffID=?").arg(plan),
+         Slots({{lake_, 6, 2}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET DayOff=2, TimeOffPlanID=0, Seq=Seq+1 WHERE StaffID=?", {ann_}));
+        People::UpdateTimeOff(ann_, 0, 13);
+        ASSERT_EQ(Tickets(ann_), AnnsPattern());
+
+        const auto previous = InstallProgressDisplay(std::make_shared<ProgressDoing>([&] {
+            TestDB::OpenSecondConnection()->Execute(c.change, {Data::Id(ann_)});
+        }));
+        const bool rebuilt = People::UpdateTimeOff(QList<qint64>{ann_}, 0, 13);
+        InstallProgressDisplay(previous);
+        EXPECT_TRUE(rebuilt);
+        EXPECT_EQ(Tickets(ann_), c.expected);
+        People::UpdateTimeOff(ann_, 0, 13);
+        EXPECT_EQ(Tickets(ann_), c.expected);
+    }
+}
+
+// While another workstation holds a job's lock the job is refused and told,
+// and writes nothing; once the lock is free the same call does its work.
+TEST_F(TimeOff, TheRebuildAndAutoGroupingAreRefusedWhileAnotherUserRunsThem)
+{
+    // Something for each job to change: Ann without her time off, and an
+    // unlocked group that grouping all events dissolves.
+    const qint64 group = Make(ItemType::EGroup, {{"Locked", 0}});
+    Make(ItemType::Event, {{"ActLocID", lake_}, {"ActID", swimAct_}, {"DayOfCamp", 3}, {"PeriodID", p_[1]},
+                           {"GroupID", group}});
+    const auto tables = [] {
+        Data::RowSet rows = Select("SELECT (SELECT COUNT(*) FROM stkt), (SELECT COUNT(*) FROM egroup), (SELECT COUNT(*) "
+                                   "FROM event), (SELECT COUNT(*) FROM log), (SELECT COALESCE(SUM(GroupID), 0) FROM event)");
+        QStringList values;
+        for (int i = 0; i < 5; ++i) values << rows.Column(i).StringValue();
+        return values.join(QLatin1Char('|'));
+    };
+    const struct {
+        QString job;
+        std::function<bool()> run;
+    } cases[] = {
+        {People::kTimeOffJob, [&] { return People::UpdateTimeOff(ann_, 0, 13); }},
+        {Events::kAutoGroupJob, [] { return Events::AutoGroupAll(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job.toStdString());
+        const QString before = tables();
+        auto other = TestDB::OpenSecondConnection();
+        ASSERT_EQ(other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(c.job)}).Column(0).IntegerValue(), 1);
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(c.job + " is being run by another user.", 1, kIconStop);
+            EXPECT_FALSE(c.run());
+        }
+        EXPECT_EQ(tables(), before);
+        other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(c.job)});
+        EXPECT_TRUE(c.run());
+        EXPECT_NE(tables(), before);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include "recordeditor/record_fixture.h"
 
+#include "data/JobLock.h"
 #include "model/EventTickets.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/CounselorFollow.h"
+#include "supportdata/SetScheduling.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -18,6 +21,12 @@ using CounselorFollow::Choices;
 
 class CounselorFollowTest : public EditorTest {
 protected:
+    void TearDown() override
+    {
+        Data::SetBeforeDecidedWriteHook({});
+        EditorTest::TearDown();
+    }
+
     void SetUp() override
     {
         EditorTest::SetUp();
@@ -235,6 +244,145 @@ TEST_F(CounselorFollowTest, NothingIsScheduledWithoutTheRightOrWithNoWeekdayOrPe
     EXPECT_EQ(CounselorFollow::Summary(0, 0), QStringLiteral("0 Events scheduled"));
     EXPECT_EQ(CounselorFollow::Summary(1, 1), QStringLiteral("1 Counselor, 1 Event scheduled"));
     EXPECT_EQ(CounselorFollow::Summary(3, 12), QStringLiteral("3 Counselors, 12 Events scheduled"));
+}
+
+// What the bunk's mornings and even afternoons of days 1..12 give Ed.
+Choices EdsChoices()
+{
+    Choices all;
+    all.DayBegin = 1;
+    all.DayEnd = 12;
+    all.Level = 2;
+    return all;
+}
+
+// Another user puts Ed at two of the chosen times between the run's reading
+// and its writing: on the bunk's own event of day 3 and on a hidden event in
+// the morning of day 4. Those two are skipped and named, the rest written, and
+// no event or time holds Ed twice.
+TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
+{
+    const qint64 hidden = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), 4}, {QStringLiteral("Day"), 5},
+                                                 {QStringLiteral("PeriodID"), Data::Id(p1_)},
+                                                 {QStringLiteral("HiddenEvent"), 1}});
+    const auto bunkEvent = [&](int day, qint64 period) {
+        return Count(QStringLiteral("SELECT MIN(event.EventID) FROM event INNER JOIN btkt ON event.EventID=btkt.EventID "
+                                    "WHERE DayOfCamp=? AND PeriodID=?"),
+                     {day, Data::Id(period)});
+    };
+    const qint64 day3 = bunkEvent(3, p1_);
+    const qint64 day4 = bunkEvent(4, p1_);
+    std::vector<QString> hooked;
+    Data::SetBeforeDecidedWriteHook([&](const QString& job) {
+        hooked.push_back(job);
+        auto other = TestDB::OpenSecondConnection();
+        for (qint64 event : {day3, hidden})
+            other->Execute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
+                                          "Seq) VALUES (?, ?, 1, 0, 1, NOW(), 0)"),
+                           {Data::Id(event), Data::Id(ed_)});
+    });
+    CounselorFollow::PersonResult result;
+    {
+        ScopedPrompter prompter;
+        result = CounselorFollow::ScheduleCounselor(ed_, -1, EdsChoices());
+    }
+    Data::SetBeforeDecidedWriteHook({});
+    EXPECT_EQ(hooked, std::vector<QString>{CounselorFollow::kJob});
+    // 12 mornings and 6 swimming afternoons were decided on.
+    EXPECT_EQ(result.Inserted, 16);
+    EXPECT_EQ(QSet<qint64>(result.SkippedMeanwhile.begin(), result.SkippedMeanwhile.end()), (QSet<qint64>{day3, day4}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 18);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DayOfCamp, PeriodID FROM stkt INNER JOIN event ON "
+                                   "stkt.EventID=event.EventID WHERE StaffID=? GROUP BY DayOfCamp, PeriodID HAVING "
+                                   "COUNT(*)>1) AS twice"),
+                    {Data::Id(ed_)}),
+              0);
+}
+
+// While another workstation holds a job's lock the job is refused and told,
+// and writes nothing; once the lock is free the same call does its work.
+TEST_F(CounselorFollowTest, CounselorFollowAndScheduleSetAreRefusedWhileAnotherUserRunsThem)
+{
+    // Schedule Set has a second member beside the swimming events' place.
+    const qint64 act = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Swim")}});
+    const qint64 lake = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Lake")}});
+    const qint64 pool = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Pool")}});
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=? WHERE ETypeID=?"), {Data::Id(lake), Data::Id(swim_)}));
+    for (qint64 member : {lake, pool})
+        Make(ItemType::ETypeSet, {{QStringLiteral("ETypeID"), Data::Id(swim_)}, {QStringLiteral("ActLocID"), Data::Id(member)}});
+    const auto tables = [] {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM stkt")) * 100000 + Count(QStringLiteral("SELECT COUNT(*) FROM event"));
+    };
+    const struct {
+        QString job;
+        std::function<bool()> run;  // true when it wrote
+    } cases[] = {
+        {CounselorFollow::kJob,
+         [&] {
+             const CounselorFollow::PersonResult r = CounselorFollow::ScheduleCounselor(ed_, -1, EdsChoices());
+             EXPECT_EQ(r.Refused, r.Inserted == 0);
+             return r.Inserted > 0;
+         }},
+        {SetScheduling::kJob,
+         [&] {
+             const SetScheduling::Result r = SetScheduling::ScheduleSet(swim_, 1, 12);
+             EXPECT_EQ(r.Outcome == SetScheduling::Outcome::Refused, r.Made == 0);
+             return r.Made > 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job.toStdString());
+        const qint64 before = tables();
+        auto other = TestDB::OpenSecondConnection();
+        ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {Data::JobLockName(c.job)}).Column(0).IntegerValue(), 1);
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(c.job + QStringLiteral(" is being run by another user."), 1, kIconStop);
+            EXPECT_FALSE(c.run());
+        }
+        EXPECT_EQ(tables(), before);
+        other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(c.job)});
+        {
+            ScopedPrompter prompter;
+            EXPECT_TRUE(c.run());
+        }
+        EXPECT_NE(tables(), before);
+    }
+}
+
+// The set's events are decided on what was read; another user who makes one
+// of them, or takes a member out of the set, in between is followed: nothing
+// is made twice and nothing for the removed member.
+TEST_F(CounselorFollowTest, ScheduleSetLeavesOutWhatChangedMeanwhile)
+{
+    const qint64 act = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Swim")}});
+    const qint64 lake = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Lake")}});
+    const qint64 pool = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Pool")}});
+    const qint64 dock = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Dock")}});
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=? WHERE ETypeID=?"), {Data::Id(lake), Data::Id(swim_)}));
+    for (qint64 member : {lake, pool, dock})
+        Make(ItemType::ETypeSet, {{QStringLiteral("ETypeID"), Data::Id(swim_)}, {QStringLiteral("ActLocID"), Data::Id(member)}});
+    // Swimming stands on days 2, 4, ... 12 in the afternoon and in the second
+    // morning event of day 1: pool and dock are planned at each of the seven times.
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM etypeset WHERE ETypeID=? AND ActLocID=?"),
+                                                {Data::Id(swim_), Data::Id(dock)});
+        // Committed at once, as another user's new event would be.
+        Make(ItemType::Event, {{QStringLiteral("ETypeID"), Data::Id(swim_)}, {QStringLiteral("ActLocID"), Data::Id(pool)},
+                               {QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("DayOfCamp"), 4},
+                               {QStringLiteral("Day"), 5}, {QStringLiteral("PeriodID"), Data::Id(p2_)}});
+    });
+    SetScheduling::Result result;
+    {
+        ScopedPrompter prompter;
+        result = SetScheduling::ScheduleSet(swim_, 1, 12);
+    }
+    Data::SetBeforeDecidedWriteHook({});
+    ASSERT_EQ(result.Outcome, SetScheduling::Outcome::Done);
+    EXPECT_EQ(result.Made, 6);      // the pool at the six other times
+    EXPECT_EQ(result.Skipped, 8);   // the pool on day 4 and the dock at all seven times
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event WHERE ETypeID=? AND ActLocID=?"), {Data::Id(swim_), Data::Id(pool)}), 7);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event WHERE ETypeID=? AND ActLocID=?"), {Data::Id(swim_), Data::Id(dock)}), 0);
 }
 
 }  // namespace

@@ -242,6 +242,8 @@ QStringList Normalised(const std::vector<LogEntry>& entries, const QList<qint64>
         QString image = e.Image;
         image.replace(QRegularExpression(QStringLiteral("\"UpdateDate\":\"[^\"]*\"")), QString());
         image.replace(QRegularExpression(QStringLiteral("\"EventID\":\\d+")), QString());
+        // How far Seq moves is each writer's own; that it moves is checked below.
+        image.replace(QRegularExpression(QStringLiteral("\"Seq\":\\d+")), QString());
         out << QString::number(ids.indexOf(e.RecordID)) + QLatin1Char('|') + e.Info + QLatin1Char('|') + image;
     }
     return out;
@@ -294,10 +296,14 @@ TEST_F(ETypeTest, ScheduleSetMakesWhatTheEventByEventPathMakes)
         for (QString& image : images) {
             image.replace(QRegularExpression(QStringLiteral("\"UpdateDate\":\"[^\"]*\"")), QString());
             image.replace(QRegularExpression(QStringLiteral("\"EventID\":\\d+")), QString());
+            image.replace(QRegularExpression(QStringLiteral("\"Seq\":\\d+")), QString());
         }
         return images;
     };
     EXPECT_EQ(strip(fastImages), strip(slowImages));
+    // Each of the three writes of a new event moves its Seq.
+    for (qint64 id : fastIds)
+        EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM event WHERE EventID=?"), {Data::Id(id)}), 3);
 
     // Again: nothing more to make.
     EXPECT_EQ(SetScheduling::ScheduleSet(type_, 2, 8).Made, 0);

@@ -7,6 +7,7 @@
 #include "controls/SegmentedSelector.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "mainwindow/frmMain.h"
@@ -92,6 +93,7 @@ protected:
 
     void TearDown() override
     {
+        Data::SetBeforeDecidedWriteHook({});
         CloseAll<frmBunk>();
         CloseAll<frmWithBunk>();
         CloseAll<frmUnit>();
@@ -365,6 +367,54 @@ TEST_F(WithBunkWindowTest, TheEventTypeSetsTheSignupBoxAndARunReportsItsSummary)
     EXPECT_EQ(window->txtStatus2->text(), QStringLiteral("1 Counselor, 0 Events scheduled"));
     EXPECT_EQ(window->StaffID, -1);
     EXPECT_EQ(window->BunkID, -1);
+}
+
+// OK is disabled from the click until the run has ended, however it ends: a
+// run that writes (where another user took one of the events meanwhile, told
+// in the summary), and a run refused because another user runs the job.
+TEST_F(WithBunkWindowTest, OkIsDisabledWhileARunGoesOnAndTheSummaryNamesWhatWasTakenMeanwhile)
+{
+    const qint64 period = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Morning")}});
+    const qint64 cy = Make(ItemType::Staff, {{QStringLiteral("Firstname"), QStringLiteral("Cy")}, {QStringLiteral("Lastname"), QStringLiteral("Lee")},
+                                             {QStringLiteral("BunkID"), Data::Id(pines_)},
+                                             {QStringLiteral("StartDate"), QDateTime(QDate(2025, 6, 1), QTime(0, 0))},
+                                             {QStringLiteral("EndDate"), QDateTime(QDate(2025, 8, 1), QTime(0, 0))}});
+    QList<qint64> events;
+    for (int day = 1; day <= 3; ++day) {
+        events << Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), day}, {QStringLiteral("PeriodID"), Data::Id(period)}});
+        Make(ItemType::Btkt, {{QStringLiteral("EventID"), Data::Id(events.back())}, {QStringLiteral("BunkID"), Data::Id(pines_)}});
+    }
+    ScopedPrompter prompter;
+    frmWithBunk* window = Open(cy);
+    ASSERT_TRUE(window->cmdOK->isEnabled());
+
+    std::optional<bool> enabledMeanwhile;
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        enabledMeanwhile = window->cmdOK->isEnabled();
+        TestDB::OpenSecondConnection()->Execute(
+            QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, Seq) VALUES "
+                           "(?, ?, 1, 0, 1, NOW(), 0)"),
+            {Data::Id(events[1]), Data::Id(cy)});
+    });
+    window->cmdOK->click();
+    Data::SetBeforeDecidedWriteHook({});
+    EXPECT_EQ(enabledMeanwhile, std::optional<bool>(false));
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+    EXPECT_EQ(window->txtStatus2->text(),
+              QStringLiteral("2 Events scheduled, 1 skipped (scheduled meanwhile by another user)"));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(cy)}), 3);
+
+    // Refused: told once for a picked run of two, nothing written, OK back.
+    auto other = TestDB::OpenSecondConnection();
+    other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {Data::JobLockName(CounselorFollow::kJob)});
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt")));
+    window->StaffID = -1;
+    window->PickPeople = [&] { return std::optional<QList<qint64>>(QList<qint64>{cy, cy}); };
+    prompter->Expect(QStringLiteral("Counselor Follow is being run by another user."), 1, kIconStop);
+    window->cmdOK->click();
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt")), 0);
+    EXPECT_EQ(window->txtStatus2->text(), QStringLiteral("1 Counselor, 0 Events scheduled"));
 }
 
 TEST_F(WithBunkWindowTest, APersonWithoutABunkIsToldAndTheMenuItemsOpenBothWindows)
