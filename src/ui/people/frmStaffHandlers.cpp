@@ -3,7 +3,7 @@
 
 #include "people/frmStaff.h"
 
-#include "controls/JobButtons.h"
+#include "controls/DisabledWhileRunning.h"
 #include "controls/SegmentedSelector.h"
 #include "controls/UpDownArrows.h"
 #include "data/Data.h"

@@ -2,7 +2,7 @@
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
-#include "controls/JobButtons.h"
+#include "controls/DisabledWhileRunning.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "supportdata/frmEType.h"
 
 #include "controls/Anchors.h"
-#include "controls/JobButtons.h"
+#include "controls/DisabledWhileRunning.h"
 #include "controls/RoundedStrip.h"
 #include "controls/TabStrip.h"
 #include "data/Data.h"

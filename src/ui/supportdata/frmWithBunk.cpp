@@ -1,7 +1,7 @@
 #include "supportdata/frmWithBunk.h"
 
 #include "controls/Anchors.h"
-#include "controls/JobButtons.h"
+#include "controls/DisabledWhileRunning.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
