@@ -4,14 +4,20 @@
 #include "app/ModuleState.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
+#include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "data/SeqRule.h"
 #include "model/Events.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcessEnvironment>
+
+#include <optional>
 
 namespace TestDB {
 
@@ -95,10 +101,68 @@ void CreateTestDatabase()
     }
 }
 
+// Every write that changes a row of a table with Seq must move Seq on. A
+// trigger on each such table refuses an update that leaves Seq as it was
+// while another column changed (the save stamps and the cache columns named
+// by Data::SeqExemptColumns aside), so any test that runs such a writer fails
+// with "Seq not moved on update of <table>". Texts are compared as bytes, so
+// a change of letter case counts. Tables that lost their trigger (dropped and
+// made again by a test) get it back.
+const QString kSeqCheckPrefix = QStringLiteral("fixture_seqcheck_");
+
+void InstallSeqChecks(Data::Connection& session)
+{
+    const Data::RowSet missing = session.Select(
+        QStringLiteral("SELECT c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE FROM information_schema.COLUMNS c "
+                       "INNER JOIN information_schema.TABLES t ON t.TABLE_SCHEMA=c.TABLE_SCHEMA AND "
+                       "t.TABLE_NAME=c.TABLE_NAME AND t.TABLE_TYPE='BASE TABLE' "
+                       "WHERE c.TABLE_SCHEMA=? AND c.TABLE_NAME NOT LIKE 'fixture\\_%' "
+                       "AND c.TABLE_NAME IN (SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE "
+                       "TABLE_SCHEMA=? AND COLUMN_NAME='Seq') "
+                       "AND c.TABLE_NAME NOT IN (SELECT EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS WHERE "
+                       "TRIGGER_SCHEMA=? AND TRIGGER_NAME LIKE 'fixture\\_seqcheck\\_%') "
+                       "ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION"),
+        {DatabaseName(), DatabaseName(), DatabaseName()});
+    const auto exempt = [](const QString& table, const QString& column) {
+        if (column.compare(QLatin1String("Seq"), Qt::CaseInsensitive) == 0 ||
+            column.compare(QLatin1String("UpdateBy"), Qt::CaseInsensitive) == 0 ||
+            column.compare(QLatin1String("UpdateDate"), Qt::CaseInsensitive) == 0)
+            return true;
+        for (const Data::SeqExemptColumn& cache : Data::SeqExemptColumns())
+            if (cache.Table.compare(table, Qt::CaseInsensitive) == 0 &&
+                cache.Column.compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QMap<QString, QStringList> unchanged;  // per table: "NEW.c <=> OLD.c" of every compared column
+    Data::RowSet rows = missing;
+    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString table = rows.Column(0).StringValue();
+        const QString column = rows.Column(1).StringValue();
+        const QString type = rows.Column(2).StringValue().toLower();
+        QStringList& list = unchanged[table];
+        if (exempt(table, column)) continue;
+        const bool text = type.contains(QLatin1String("char")) || type.contains(QLatin1String("text"));
+        const QString quoted = QLatin1Char('`') + column + QLatin1Char('`');
+        list << (text ? QStringLiteral("BINARY NEW.%1 <=> BINARY OLD.%1") : QStringLiteral("NEW.%1 <=> OLD.%1"))
+                    .arg(quoted);
+    }
+    for (auto table = unchanged.constBegin(); table != unchanged.constEnd(); ++table) {
+        const QString same = table->isEmpty() ? QStringLiteral("TRUE") : table->join(QStringLiteral(" AND "));
+        session.Execute(QStringLiteral("CREATE TRIGGER `%1%2` BEFORE UPDATE ON `%2` FOR EACH ROW "
+                                       "IF NEW.`Seq` <=> OLD.`Seq` AND NOT (%3) THEN "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Seq not moved on update of %2'; "
+                                       "END IF")
+                            .arg(kSeqCheckPrefix, table.key(), same),
+                        {});
+    }
+}
+
 // Empties every table that holds rows and restores the starting rows.
 void ResetTables()
 {
     auto session = OpenServer(DatabaseName());
+    InstallSeqChecks(*session);
     const Data::RowSet tables = session->Select(
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = "
                        "'BASE TABLE' AND TABLE_NAME NOT LIKE 'fixture\\_%'"),
@@ -154,19 +218,85 @@ void AdminExecute(const QString& sql)
     session->Execute(sql, {});
 }
 
+qint64 InsertRecord(qint64 itemType, const Data::ColumnValues& values)
+{
+    std::vector<bool> used(values.size(), false);
+    // A column named twice takes the last value, as in an UPDATE.
+    const auto given = [&](const QString& name) -> const QVariant* {
+        const QVariant* last = nullptr;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i].first.compare(name, Qt::CaseInsensitive) != 0) continue;
+            used[i] = true;
+            last = &values[i].second;
+        }
+        return last;
+    };
+    QStringList names;
+    QVariantList params;
+    qint64 key = 0;
+    for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
+        const BackupRestore::FieldInfo& column = App().Fields.Entry(itemType - 10000, field);
+        if (!column.InUse) continue;
+        const QVariant* value = given(column.Name);
+        if (column.DataType == BackupRestore::kAutoIncrement && !value) continue;
+        if (column.IsKey && value) key = value->toLongLong();
+        names << QLatin1Char('`') + column.Name + QLatin1Char('`');
+        params << (value ? *value : QVariant(column.DefaultValue));
+    }
+    const std::pair<const char*, QVariant> stamps[] = {
+        {"UpdateBy", QVariant::fromValue<qlonglong>(Data::CurrentUserID)},
+        {"UpdateDate", QDateTime::currentDateTime()},
+        {"Seq", QVariant::fromValue<qlonglong>(0)}};
+    for (const auto& [name, stamp] : stamps) {
+        const QVariant* value = given(QLatin1String(name));
+        names << QLatin1String(name);
+        params << (value ? *value : stamp);
+    }
+    // Columns the table has beyond the definitions (added by upgrades); the
+    // server refuses a name that is no column.
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (used[i]) continue;
+        names << QLatin1Char('`') + values[i].first + QLatin1Char('`');
+        params << values[i].second;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < params.size(); ++i) marks << QStringLiteral("?");
+    if (!Data::SQLExecute(QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
+                              names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          params))
+        return 0;
+    return key != 0 ? key : Data::DB->LastInsertID();
+}
+
 bool SetColumns(qint64 itemType, qint64 id, const Data::ColumnValues& values)
 {
+    const QString table = Data::GetTableName(itemType);
+    const QString key = Data::GetKeyField(itemType);
+    const bool carriesSeq = Data::TableCarriesSeq(table);
+    const auto update = [&](QStringList assignments, QVariantList params) {
+        params << id;
+        return Data::SQLExecute(QStringLiteral("UPDATE `") + table + QStringLiteral("` SET ") +
+                                    assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") + key +
+                                    QStringLiteral("`=?"),
+                                params);
+    };
     QStringList assignments;
     QVariantList params;
+    std::optional<QVariant> seq;
     for (const auto& [column, value] : values) {
+        if (carriesSeq && column.compare(QLatin1String("Seq"), Qt::CaseInsensitive) == 0) {
+            seq = value;
+            continue;
+        }
         assignments << QLatin1Char('`') + column + QStringLiteral("`=?");
         params << value;
     }
-    params << id;
-    return Data::SQLExecute(QStringLiteral("UPDATE `") + Data::GetTableName(itemType) + QStringLiteral("` SET ") +
-                                assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE `") +
-                                Data::GetKeyField(itemType) + QStringLiteral("`=?"),
-                            params);
+    // A change like any other user's: the row's Seq moves on. A Seq the test
+    // gives is set afterwards, by itself.
+    if (carriesSeq && !assignments.isEmpty()) assignments << QStringLiteral("`Seq`=`Seq`+1");
+    if (!assignments.isEmpty() && !update(assignments, params)) return false;
+    return !seq || update({QStringLiteral("`Seq`=?")}, {*seq});
 }
 
 }  // namespace TestDB

@@ -32,8 +32,17 @@ std::unique_ptr<Data::Connection> OpenSecondConnection();
 // Runs one statement on a second session, outside the program's SQL helpers.
 void AdminExecute(const QString& sql);
 
-// Gives columns of an existing row of the item type new values (bound);
-// false after a failure the SQL helpers have reported.
+// Makes a row of the item type in one INSERT: every column at its default,
+// the given values (names in any letter case, the key, UpdateBy, UpdateDate
+// and Seq among them) in their place; unstamped ones get the current user,
+// now and Seq 0. A new row is no change of a row: the Seq check does not
+// watch it. Returns the new key, 0 after a failure the SQL helpers reported.
+qint64 InsertRecord(qint64 itemType, const Data::ColumnValues& values = {});
+
+// Gives columns of an existing row of the item type new values (bound), as
+// another user's change: the row's Seq moves on, unless values name Seq,
+// which is then set to the value given. False after a failure the SQL helpers
+// have reported.
 bool SetColumns(qint64 itemType, qint64 id, const Data::ColumnValues& values);
 
 }  // namespace TestDB

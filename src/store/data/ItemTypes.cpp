@@ -124,4 +124,12 @@ QString GetListOrderBy(qint64 itemType)
     return QStringLiteral("<<GetListOrderBy: Unknown ItemType>>");
 }
 
+bool IsRecordTable(const QString& table)
+{
+    for (const auto& kind : kTableKinds) {
+        if (table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace Data

@@ -65,5 +65,8 @@ QString GetRecordName(qint64 itemType);
 // Throws std::out_of_range for a code whose row lies outside the field table.
 QString GetKeyField(qint64 itemType);
 QString GetListOrderBy(qint64 itemType);
+// True for a table of a kind of record (the tables made from the column
+// definitions, "event", "staff" ...), without regard to letter case.
+bool IsRecordTable(const QString& table);
 
 }  // namespace Data

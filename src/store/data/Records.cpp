@@ -72,11 +72,6 @@ qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& ove
         }
     }
 
-    // The copy is made whole or not at all.
-    Transaction transaction;
-    const qint64 newId = NewRecord(itemType, QString(), 0);
-    if (newId == 0) return 0;
-
     const QString table = GetTableName(itemType);
     const QString key = GetKeyField(itemType);
     RowSet source;
@@ -85,36 +80,31 @@ qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& ove
         return 0;
     if (source.AfterLastRow()) return 0;
 
-    QStringList assignments;
+    // The copy is made whole or not at all: one INSERT of the source's values
+    // with the overrides in their place, a new row like any other (Seq 0).
+    QStringList names;
+    QStringList marks;
     QVariantList params;
     for (const auto* column : columns) {
-        if (column->IsKey) continue;
-        assignments << BackQuoted(column->Name) + QStringLiteral("=?");
-        params << source.Column(column->Name).Value();
+        if (column->DataType == BackupRestore::kAutoIncrement) continue;
+        names << BackQuoted(column->Name);
+        marks << QStringLiteral("?");
+        const auto given = std::find_if(overrides.begin(), overrides.end(), [&](const auto& entry) {
+            return entry.first.compare(column->Name, Qt::CaseInsensitive) == 0;
+        });
+        if (given != overrides.end()) params << given->second;
+        else if (column->IsKey) params << column->DefaultValue;
+        else params << source.Column(column->Name).Value();
     }
-    assignments << QStringLiteral("UpdateBy=?") << QStringLiteral("UpdateDate=DATE(?)") << QStringLiteral("Seq=0");
-    params << QVariant::fromValue<qlonglong>(CurrentUserID) << SQLDateTimeText(moment);
-    params << QVariant::fromValue<qlonglong>(newId);
     source.Close();
-    if (!SQLExecute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments.join(QLatin1Char(',')) +
-                        QStringLiteral(" WHERE ") + key + QStringLiteral("=?"),
+    names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
+    marks << QStringLiteral("?") << QStringLiteral("DATE(?)") << QStringLiteral("0");
+    params << QVariant::fromValue<qlonglong>(CurrentUserID) << SQLDateTimeText(moment);
+    if (!SQLExecute(QStringLiteral("INSERT INTO `") + table + QStringLiteral("` (") + names.join(QLatin1Char(',')) +
+                        QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                     params))
         return 0;
-
-    if (!overrides.empty()) {
-        QStringList sets;
-        QVariantList values;
-        for (const auto& [name, value] : overrides) {
-            sets << BackQuoted(name) + QStringLiteral("=?");
-            values << value;
-        }
-        values << QVariant::fromValue<qlonglong>(newId);
-        if (!SQLExecute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-                            QStringLiteral(" WHERE ") + key + QStringLiteral("=?"),
-                        values))
-            return 0;
-    }
-    return transaction.Commit() ? newId : 0;
+    return DB ? DB->LastInsertID() : 0;
 }
 
 bool DeleteETypeSetEntry(qint64 eTypeSetId)

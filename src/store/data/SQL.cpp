@@ -6,6 +6,7 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
+#include "data/SeqRule.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
 
@@ -290,16 +291,27 @@ bool SaveRecord(RowSet& rows)
     try {
         const auto changed = rows.ChangedColumns();
         if (!changed.empty()) {
+            const QString table = rows.SourceTable();
+            // A changed row of a record table moves its Seq on, so that an
+            // editor that read the row before refuses to save over this change.
+            const bool movesSeq = TableCarriesSeq(table);
+            const QString seq = QStringLiteral("Seq");
             QStringList assignments;
             QVariantList params;
             for (const auto& [column, value] : changed) {
+                if (movesSeq && column.compare(seq, Qt::CaseInsensitive) == 0) continue;
                 assignments << BackQuoted(column) + QStringLiteral("=?");
                 params << value;
             }
-            const QString sql = QStringLiteral("UPDATE ") + BackQuoted(rows.SourceTable()) + QStringLiteral(" SET ") +
+            if (movesSeq) assignments << QStringLiteral("`Seq`=`Seq`+1");
+            const QString sql = QStringLiteral("UPDATE ") + BackQuoted(table) + QStringLiteral(" SET ") +
                                 assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
                                 KeyCondition(rows, params);
             DBRef().Execute(sql, params);
+            // The row set follows: its Seq as read, one on (never more than
+            // the stored one, so that no later guarded save from it passes wrongly).
+            if (movesSeq && rows.HasColumn(seq))
+                rows.SetColumn(seq, QVariant::fromValue<qlonglong>(rows.Column(seq).IntegerValue() + 1));
         }
         rows.AcceptEdit();
         return true;

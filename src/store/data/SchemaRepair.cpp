@@ -261,8 +261,8 @@ private:
                                 QStringLiteral("; Event does not continue");
                      }))
             return false;
-        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=? WHERE "
-                                             "ChainEventID IN (") +
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
+                                             "WHERE ChainEventID IN (") +
                                   in + QLatin1Char(')'),
                               QVariantList{Int(Data::CurrentUserID), QDateTime::currentDateTime()} + ids))
             return false;
@@ -312,7 +312,8 @@ PassResult FixEvents(qint64& count, qint64& refused)
         for (; !rows.AfterLastRow(); rows.MoveNext())
             Trace(QStringLiteral("Fixed Event DayOfCamp ") + EventDescription(rows));
     }
-    return CountedUpdate(QStringLiteral("UPDATE event SET event.DayOfCamp=") + day + changed, params + params, count)
+    return CountedUpdate(QStringLiteral("UPDATE event SET event.Seq=event.Seq+1, event.DayOfCamp=") + day + changed,
+                         params + params, count)
                ? PassResult::Done
                : PassResult::WriteFailed;
 }
@@ -341,12 +342,12 @@ PassResult FixSessions(qint64& count)
                 Trace(QStringLiteral("Fixed Session End DayOfCamp ") + name);
         }
     }
-    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayBegin=IF(WeekBegin=0, 0, 7*CAST(WeekBegin AS SIGNED)-7) "
-                                      "WHERE DayBegin=-1"),
+    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayBegin=IF(WeekBegin=0, 0, 7*CAST(WeekBegin AS SIGNED)-7), "
+                                      "Seq=Seq+1 WHERE DayBegin=-1"),
                        {}, count))
         return PassResult::WriteFailed;
-    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayEnd=IF(WeekEnd=0, 6, 7*CAST(WeekEnd AS SIGNED)-1) "
-                                      "WHERE DayEnd=-1"),
+    if (!CountedUpdate(QStringLiteral("UPDATE session SET DayEnd=IF(WeekEnd=0, 6, 7*CAST(WeekEnd AS SIGNED)-1), "
+                                      "Seq=Seq+1 WHERE DayEnd=-1"),
                        {}, count))
         return PassResult::WriteFailed;
     return PassResult::Done;
@@ -379,7 +380,8 @@ PassResult FixTimeOffEntries(qint64& count)
                   QLatin1Char(' ') + Events::GetPeriodName(rows.Column(QStringLiteral("PeriodID")).IntegerValue()));
         }
     }
-    return CountedUpdate(QStringLiteral("UPDATE timeoffentry SET DayOfCamp=") + day + changed, params + params, count)
+    return CountedUpdate(QStringLiteral("UPDATE timeoffentry SET Seq=Seq+1, DayOfCamp=") + day + changed,
+                         params + params, count)
                ? PassResult::Done
                : PassResult::WriteFailed;
 }

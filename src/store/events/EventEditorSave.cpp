@@ -486,7 +486,8 @@ bool EventSave::AddNewCamper(qint64 index, qint64& key)
              QStringLiteral("Updated Camper in Event ") + shortDescription_ + kSeparator + QStringLiteral("No-Show: ") +
                  Globals::YesNo(true) + kSeparator);
     if (!Ok()) return false;
-    if (!Data::SQLExecute(QStringLiteral("UPDATE ctkt SET NoShow=1 WHERE CtktID=?"), {Id(key)})) return false;
+    if (!Data::SQLExecute(QStringLiteral("UPDATE ctkt SET NoShow=1, Seq=Seq+1 WHERE CtktID=?"), {Id(key)}))
+        return false;
     return Ok();
 }
 

@@ -240,7 +240,8 @@ bool UpdateEventDayOfCamp(qint64 eventId)
     // The event moves to another day: its cached quality is stale.
     if (!ClearEventQuality(ItemType::Event, eventId)) return false;
     WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
-    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=? WHERE EventID=?"), {Id(day), Id(eventId)}))
+    if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=?, Seq=Seq+1 WHERE EventID=?"),
+                          {Id(day), Id(eventId)}))
         return false;
     return transaction.Commit();
 }

@@ -251,7 +251,8 @@ qint64 Detail::DrawBarcodeOn(Data::Connection& connection, qint64 staffId)
             }
         }
     } release{connection, lockName};
-    connection.Execute(QStringLiteral("UPDATE staff SET Barcode=GetNextBarcode() WHERE StaffID=?"), {Id(staffId)});
+    connection.Execute(QStringLiteral("UPDATE staff SET Barcode=GetNextBarcode(), Seq=Seq+1 WHERE StaffID=?"),
+                       {Id(staffId)});
     if (connection.AffectedRows() < 1) return 0;
     Data::RowSet rows = connection.Select(QStringLiteral("SELECT Barcode FROM staff WHERE StaffID=?"), {Id(staffId)});
     return rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("Barcode")).IntegerValue();

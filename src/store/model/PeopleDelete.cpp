@@ -225,7 +225,7 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
             return Outcome::Failed;
     for (const Pointer& pointer : kPointers)
         if (!Data::SQLExecute(QStringLiteral("UPDATE ") + pointer.Table + QStringLiteral(" SET `") + pointer.Column +
-                                  QStringLiteral("`=0, UpdateBy=?, UpdateDate=? WHERE `") + pointer.Column +
+                                  QStringLiteral("`=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE `") + pointer.Column +
                                   QStringLiteral("`=?"),
                               {Id(Data::CurrentUserID), Data::SQLNow(), Id(staffId)}))
             return Outcome::Failed;

@@ -134,7 +134,8 @@ FieldValue DateValue(const QString& text)
 
 // A person's barcode must be no other person's: checked under the lock that
 // drawing a barcode takes, so that no barcode is drawn meanwhile. The lock is
-// the session's and is given back after the save's transaction.
+// the session's: taken as the save's last step before its commit and given
+// back as soon as the transaction has ended, before anything is told.
 const QString kBarcodeLock = QStringLiteral("CONCAT('brellwick-barcode-', DATABASE())");
 
 bool TakeBarcodeLock()
@@ -143,6 +144,24 @@ bool TakeBarcodeLock()
     if (!Data::SQLSelect(lock, QStringLiteral("SELECT GET_LOCK(") + kBarcodeLock + QStringLiteral(", 30) AS Got")))
         return false;
     return !lock.AfterLastRow() && lock.Column(QStringLiteral("Got")).IntegerValue() == 1;
+}
+
+// With the lock held: whether another person holds barcode (holder is set
+// to that person). Asked on the connection itself, so that a failure is not
+// told while the lock is held: it becomes the save's refusal, told once the
+// lock is back.
+bool BarcodeIsFree(qint64 barcode, qint64 personId, qint64& holder, Data::SaveRefusal& refusal)
+{
+    try {
+        const Data::RowSet rows =
+            Data::DB->Select(QStringLiteral("SELECT StaffID FROM staff WHERE Barcode=? AND `StaffID`<>? LIMIT 1"),
+                             {Data::Id(barcode), Data::Id(personId)});
+        if (rows.AfterLastRow()) return true;
+        holder = rows.Column(QStringLiteral("StaffID")).IntegerValue();
+    } catch (const Data::DatabaseError& error) {
+        refusal.Set(QStringLiteral("Database error ") + error.Message());
+    }
+    return false;
 }
 
 void ReleaseBarcodeLock()
@@ -309,7 +328,7 @@ bool PersonEditorModel::SaveSkill(int index)
         sql += QStringLiteral(", ") + Data::BackQuoted(column) + QStringLiteral("=?");
         params << value;
     }
-    sql += QStringLiteral(" WHERE `SkillID`=?");
+    sql += QStringLiteral(", Seq=Seq+1 WHERE `SkillID`=?");
     params << Data::Id(SkillID);
     return Data::SQLExecute(sql, params);
 }
@@ -334,33 +353,27 @@ bool SavePerson(PersonEditorModel& model)
     const FieldValue* barcode = RecordEditor::Find(values, QStringLiteral("Barcode"));
     const qint64 newBarcode = barcode ? barcode->Value.toLongLong() : 0;
     bool locked = false;
+    qint64 barcodeHolder = 0;  // another person found holding the new barcode
     table.ChildrenChanged = [&model] {
         for (int i = 0; i <= model.LastSkill && i < int(model.Skills.size()); ++i)
             if (model.Skills[size_t(i)].Changed) return true;
         return false;
     };
-    table.WriteChildren = [&](RecordEditor::SaveContext& context) {
-        if (newBarcode != 0 && newBarcode != model.StoredBarcode) {
-            if (!(locked = TakeBarcodeLock())) {
-                context.Refusal.Set(QStringLiteral("Another user is drawing a barcode; please try again."));
-                return false;
-            }
-            Data::RowSet holder;
-            if (!Data::SQLSelect(holder,
-                                 QStringLiteral("SELECT StaffID FROM staff WHERE Barcode=? AND `StaffID`<>? LIMIT 1"),
-                                 {Data::Id(newBarcode), Data::Id(model.PID)}))
-                return false;
-            if (!holder.AfterLastRow()) {
-                context.Refusal.Set(QStringLiteral("Cannot save record: barcode ") + QString::number(newBarcode) +
-                                    QStringLiteral(" belongs to ") +
-                                    PersonName(holder.Column(QStringLiteral("StaffID")).IntegerValue()) +
-                                    QStringLiteral("."));
-                return false;
-            }
+    table.WriteChildren = [&](RecordEditor::SaveContext&) { return WriteSkills(model); };
+    table.Within = [&](RecordEditor::SaveContext& context) {
+        if (!Events::ClearEventQuality(ItemType::Event, 0)) return false;
+        // Last, so that nothing that may fail and be told runs under the lock.
+        if (newBarcode == 0 || newBarcode == model.StoredBarcode) return true;
+        if (!(locked = TakeBarcodeLock())) {
+            context.Refusal.Set(QStringLiteral("Another user is drawing a barcode; please try again."));
+            return false;
         }
-        return WriteSkills(model);
+        return BarcodeIsFree(newBarcode, model.PID, barcodeHolder, context.Refusal);
     };
-    table.Within = [](RecordEditor::SaveContext&) { return Events::ClearEventQuality(ItemType::Event, 0); };
+    table.Ended = [&locked] {
+        if (locked) ReleaseBarcodeLock();
+        locked = false;
+    };
 
     RecordEditor::EditorState state;
     state.Key = model.PID;
@@ -368,7 +381,12 @@ bool SavePerson(PersonEditorModel& model)
     state.Loaded = true;
     state.Modified = true;
     const RecordEditor::SaveResult result = RecordEditor::Save(table, state, values);
-    if (locked) ReleaseBarcodeLock();
+    if (barcodeHolder != 0) {
+        // Named only now, with the lock given back and the transaction over.
+        RefuseSave(QStringLiteral("Cannot save record: barcode ") + QString::number(newBarcode) +
+                   QStringLiteral(" belongs to ") + PersonName(barcodeHolder) + QStringLiteral("."));
+        return false;
+    }
     if (result.Result != RecordEditor::Outcome::Done) {
         if (result.Result == RecordEditor::Outcome::Refused) {
             Data::RowSet row;

@@ -262,7 +262,9 @@ SaveResult Save(const RecordTable& table, EditorState& state, const Values& form
         return true;
     };
     Data::SaveRefusal refusal;
-    switch (Data::SaveGuarded(save, refusal)) {
+    const Data::GuardedSaveResult saved = Data::SaveGuarded(save, refusal);
+    if (table.Ended) table.Ended();
+    switch (saved) {
     case Data::GuardedSaveResult::Saved: break;
     case Data::GuardedSaveResult::Refused:
         refusal.Show();

@@ -178,6 +178,10 @@ struct RecordTable {
     // Further writes in the transaction (parameters, queues); false ends the
     // save unwritten.
     std::function<bool(SaveContext& context)> Within = {};
+    // As soon as the save's transaction has ended, however it ended, before
+    // any refusal is told: gives back what the hooks took (a named lock), so
+    // that no lock is held while a message waits.
+    std::function<void()> Ended = {};
     // After the commit: caches, globals, warnings (messages may be shown).
     std::function<void(qint64 key)> AfterSave = {};
 

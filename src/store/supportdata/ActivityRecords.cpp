@@ -181,7 +181,8 @@ RecordEditor::RecordTable MakeTable(LocNames& names)
     // that the user can go on editing it.
     table.Added = [](qint64 key) {
         if (Data::UserDeptID <= 0) return;
-        Data::SQLExecute(QStringLiteral("UPDATE act SET DeptID=? WHERE ActID=?"), {Id(Data::UserDeptID), Id(key)});
+        Data::SQLExecute(QStringLiteral("UPDATE act SET DeptID=?, Seq=Seq+1 WHERE ActID=?"),
+                         {Id(Data::UserDeptID), Id(key)});
     };
 
     table.RecordWord = QStringLiteral("Activity");
@@ -475,7 +476,7 @@ qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime
         if (key <= 0) return 0;
         WriteLog(1, ItemType::ActLoc, QStringLiteral("U"), key, text);
         if (transaction.Failed()) return 0;
-        if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET UpdateBy=?, UpdateDate=? WHERE ActLocID=?"),
+        if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE ActLocID=?"),
                               {Id(row.UpdateBy), date, Id(key)}))
             return 0;
     } else {
@@ -483,7 +484,8 @@ qint64 SaveLocName(qint64 actId, const Lists::ActLocRecord& row, const QDateTime
         WriteLog(1, ItemType::ActLoc, QStringLiteral("U"), key, text);
         if (transaction.Failed()) return 0;
         if (!Data::SQLExecute(QStringLiteral("UPDATE actloc SET LocID=?, `Name`=?, ActID=?, LocationQuality=?, "
-                                             "RainyDay=?, HotDay=?, Findable=?, UpdateBy=?, UpdateDate=? WHERE ActLocID=?"),
+                                             "RainyDay=?, HotDay=?, Findable=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
+                                             "WHERE ActLocID=?"),
                               {Id(row.LocID), name, Id(actId), Id(row.LocationQuality), Id(row.RainyDay ? 1 : 0),
                                Id(row.HotDay ? 1 : 0), Id(row.Findable ? 1 : 0), Id(row.UpdateBy), date, Id(key)}))
             return 0;

@@ -200,7 +200,6 @@ RecordEditor::RecordTable MakeBunkTable()
         if (order && !CheckDisplayOrder(order->Text)) return false;
         return CheckLengths(form);
     };
-    table.ChildOnlyWritesRow = false;
     table.WriteChildren = WriteSessions;
     table.SelectFirst = SelectABunk;
     table.Guards = {
@@ -423,16 +422,23 @@ Outcome Merge(qint64 bunkId, const QString& name, qint64 targetId)
         } else {
             // The target is on those events already: the merged bunk's tickets there go.
             if (!RemoveTickets(bunkId, targetId)) return Outcome::Failed;
-            if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET `BunkID`=?,`UnitID`=? WHERE `BunkID`=?"),
-                                  {Data::Id(targetId), Data::Id(*targetUnit), Data::Id(bunkId)}))
+            // The moved people and tickets are changed rows like any other:
+            // stamped, and their Seq moves on, so that an editor holding one
+            // of them refuses to write the old bunk back.
+            const QVariantList stamp{Data::Id(Data::CurrentUserID), Data::SQLNow()};
+            if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET `BunkID`=?,`UnitID`=?,`UpdateBy`=?,`UpdateDate`=?,"
+                                                 "`Seq`=`Seq`+1 WHERE `BunkID`=?"),
+                                  QVariantList{Data::Id(targetId), Data::Id(*targetUnit)} + stamp +
+                                      QVariantList{Data::Id(bunkId)}))
                 return Outcome::Failed;
             if (!EventsOf(bunkId, events)) return Outcome::Failed;
             if (!Data::SQLExecute(
                     QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE `BunkID`=?)"),
                     {Data::Id(bunkId)}))
                 return Outcome::Failed;
-            if (!Data::SQLExecute(QStringLiteral("UPDATE btkt SET `BunkID`=? WHERE `BunkID`=?"),
-                                  {Data::Id(targetId), Data::Id(bunkId)}))
+            if (!Data::SQLExecute(QStringLiteral("UPDATE btkt SET `BunkID`=?,`UpdateBy`=?,`UpdateDate`=?,`Seq`=`Seq`+1 "
+                                                 "WHERE `BunkID`=?"),
+                                  QVariantList{Data::Id(targetId)} + stamp + QVariantList{Data::Id(bunkId)}))
                 return Outcome::Failed;
             WriteLog(11, ItemType::Bunk, QStringLiteral("D"), bunkId, name + QStringLiteral(" Deleted"));
             if (transaction.Failed()) return Outcome::Failed;

@@ -24,8 +24,9 @@ inline constexpr qsizetype kTextLength = 50;
 // check, writes the sessions of the form ("Sessions", see FormValues) when
 // they were edited: a journalled removal per session no longer listed, one
 // insert for the sessions new in the list; the other rows keep their BSID.
-// A change of the sessions alone writes no bunk row and no journal row of
-// the bunk.
+// A change of the sessions alone is saved like any change of the bunk: its
+// row is journalled and its Seq moves on, so that another user's save of a
+// session list read before is refused rather than merged over this one.
 //
 // Delete is refused while the bunk is in a session or people are in it
 // (named in the explanation); it asks "Really delete <bunk> <name>?" and, in

@@ -37,7 +37,7 @@ bool InsertMember(qint64 eTypeId, qint64 actLocId)
                    Events::GetActLocName(storedActLoc, true);
     if (storedActLoc != actLocId) text += QStringLiteral("; Activity: ") + Events::GetActLocName(actLocId, true);
     WriteLog(1, ItemType::ETypeSet, QStringLiteral("U"), key, text);
-    return Data::SQLExecute(QStringLiteral("UPDATE etypeset SET ETypeID=?, ActLocID=? WHERE `ETypeSetID`=?"),
+    return Data::SQLExecute(QStringLiteral("UPDATE etypeset SET ETypeID=?, ActLocID=?, Seq=Seq+1 WHERE `ETypeSetID`=?"),
                             {Data::Id(eTypeId), Data::Id(actLocId), Data::Id(key)});
 }
 

@@ -187,7 +187,7 @@ TEST_F(ConnectTest, TheLastDayIsComputedFromTheSessionsAndStored)
     for (qint64 dayEnd : {20, 34}) {
         const qint64 id = Data::NewRecord(ItemType::Session);
         ASSERT_NE(id, 0);
-        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE session SET DayEnd=? WHERE SessionID=?"),
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE session SET DayEnd=?, Seq=Seq+1 WHERE SessionID=?"),
                                      {dayEnd, id}));
     }
     for (const QString& stored : {QStringLiteral("-1"), QString()}) {

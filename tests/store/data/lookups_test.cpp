@@ -17,21 +17,7 @@ namespace {
 // column's new value when the columns set it).
 qint64 AddRow(qint64 itemType, const std::vector<std::pair<QString, QVariant>>& values)
 {
-    const qint64 id = Data::NewRecord(itemType);
-    const QString table = Data::GetTableName(itemType);
-    const QString key = Data::GetKeyField(itemType);
-    QStringList sets;
-    QVariantList params;
-    qint64 newKey = id;
-    for (const auto& [column, value] : values) {
-        sets << QStringLiteral("`%1`=?").arg(column);
-        params << value;
-        if (column == key) newKey = value.toLongLong();
-    }
-    params << id;
-    EXPECT_TRUE(Data::SQLExecute(
-        QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(table, sets.join(QLatin1Char(',')), key), params));
-    return newKey;
+    return TestDB::InsertRecord(itemType, values);
 }
 
 class Lookups : public DatabaseTest {

@@ -118,7 +118,7 @@ TEST_F(RecordsTest, NewRecordWithAQuoteInADefaultStoresItUnchanged)
 TEST_F(RecordsTest, DuplicateRecordCopiesEveryColumnButTheKeyAndAppliesOverrides)
 {
     const qint64 source = Data::NewRecord(ItemType::Stkt);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE stkt SET EventID=11, StaffID=22 WHERE StktID=?"), {source}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE stkt SET EventID=11, StaffID=22, Seq=Seq+1 WHERE StktID=?"), {source}));
     Data::CurrentUserID = 4;
     const qint64 copy = Data::DuplicateRecord(ItemType::Stkt, source, {{QStringLiteral("EventID"), 99}});
     ASSERT_GT(copy, source);
@@ -131,7 +131,7 @@ TEST_F(RecordsTest, DuplicateRecordCopiesEveryColumnButTheKeyAndAppliesOverrides
 
     // Texts with quotes are copied intact.
     const qint64 dept = Data::NewRecord(ItemType::Dept);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE dept SET Name=? WHERE DeptID=?"), {QStringLiteral("Bob's"), dept}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE dept SET Name=?, Seq=Seq+1 WHERE DeptID=?"), {QStringLiteral("Bob's"), dept}));
     const qint64 deptCopy = Data::DuplicateRecord(ItemType::Dept, dept);
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("Name"),
                                    QStringLiteral("SELECT `Name` FROM dept WHERE DeptID=%1").arg(deptCopy))
@@ -156,13 +156,13 @@ TEST_F(RecordsTest, AFailedCopyLeavesNoHalfMadeRow)
 TEST_F(RecordsTest, DeletingAnEventSetEntryJournalsItFirstInTheSameTransaction)
 {
     const qint64 act = Data::NewRecord(ItemType::Act);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET Name='Archery' WHERE ActID=?"), {act}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET Name='Archery', Seq=Seq+1 WHERE ActID=?"), {act}));
     const qint64 actLoc = Data::NewRecord(ItemType::ActLoc);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Name='Range', ActID=? WHERE ActLocID=?"), {act, actLoc}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Name='Range', ActID=?, Seq=Seq+1 WHERE ActLocID=?"), {act, actLoc}));
     const qint64 etype = Data::NewRecord(ItemType::EType);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE etype SET Name='Morning' WHERE ETypeID=?"), {etype}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE etype SET Name='Morning', Seq=Seq+1 WHERE ETypeID=?"), {etype}));
     const qint64 entry = Data::NewRecord(ItemType::ETypeSet);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE etypeset SET ETypeID=?, ActLocID=? WHERE ETypeSetID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE etypeset SET ETypeID=?, ActLocID=?, Seq=Seq+1 WHERE ETypeSetID=?"),
                                  {etype, actLoc, entry}));
     Data::CurrentUserID = 3;
 

@@ -39,20 +39,8 @@ protected:
     // A row of the item type at its defaults, then the given columns.
     static qint64 Insert(qint64 itemType, const Data::ColumnValues& values = {})
     {
-        const qint64 id = Data::NewRecord(itemType);
+        const qint64 id = TestDB::InsertRecord(itemType, values);
         EXPECT_GT(id, 0);
-        if (values.empty()) return id;
-        QStringList sets;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            sets << QStringLiteral("`%1`=?").arg(column);
-            params << value;
-        }
-        params << I(id);
-        EXPECT_TRUE(Data::SQLExecute(
-            QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?")
-                .arg(Data::GetTableName(itemType), sets.join(QLatin1Char(',')), Data::GetKeyField(itemType)),
-            params));
         return id;
     }
 
@@ -341,7 +329,7 @@ TEST_F(FixDayOfCampTest, RoundTripsDoNotGrowWithTheNumberOfRows)
     // Every event is wrong again; the round trips of one repair.
     auto trips = [&](qint64 expectedCount) {
         EXPECT_TRUE(
-            Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=-1, Week=1+EventID%8, Day=1+EventID%7")));
+            Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=-1, Week=1+EventID%8, Day=1+EventID%7, Seq=Seq+1")));
         const quint64 before = Data::DB->RoundTrips();
         EXPECT_EQ(Fixed(), expectedCount);
         return Data::DB->RoundTrips() - before;

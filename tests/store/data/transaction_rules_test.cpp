@@ -37,10 +37,8 @@ protected:
     // An area row with a known name, Seq and UpdateBy.
     static qint64 NewArea(const QString& name)
     {
-        const qint64 id = Data::NewRecord(ItemType::Area);
+        const qint64 id = TestDB::InsertRecord(ItemType::Area, {{QStringLiteral("Name"), name}, {QStringLiteral("Seq"), 5}});
         EXPECT_NE(id, 0);
-        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name=?, Seq=5 WHERE AreaID=?"),
-                                     {name, QVariant::fromValue<qlonglong>(id)}));
         return id;
     }
 

@@ -353,7 +353,8 @@ TEST_F(BatchActions, ResetSetsTheActivitysLimitsAndMovesSeqOn)
 {
     TestDB::SetColumns(ItemType::Act, camp.Act, {{"MinCampers", 3}, {"TargetCampers", 8}, {"MaxCampers", 12}});
     const QList<qint64> ids = Events(2);
-    TestDB::SetColumns(ItemType::Event, ids[0], {{"MinCampers", 1}, {"TargetCampers", 1}, {"MaxCampers", 1}});
+    TestDB::SetColumns(ItemType::Event, ids[0],
+                       {{"MinCampers", 1}, {"TargetCampers", 1}, {"MaxCampers", 1}, {"Seq", 0}});
     const QString before = PeopleFixture::Image("event", "EventID", ids[0]);
     ASSERT_EQ(ResetEvents(ids).Written, 2);
     EXPECT_EQ(Column(ids[0], "MinCampers"), 3);

@@ -170,7 +170,7 @@ TEST_F(FreeTimeSearchTest, NothingFoundNamesTheActivity)
     const std::vector<Case> cases{
         {"no findable activity-location",
          [](FreeTimeSearchTest& t) {
-             EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Findable=0 WHERE ActID=?"), {t.act}));
+             EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Findable=0, Seq=Seq+1 WHERE ActID=?"), {t.act}));
          },
          3},
         {"every time taken",
@@ -181,7 +181,7 @@ TEST_F(FreeTimeSearchTest, NothingFoundNamesTheActivity)
          3},
         {"an empty day range", [](FreeTimeSearchTest&) {}, 1},
         {"no activity period",
-         [](FreeTimeSearchTest&) { EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2"))); },
+         [](FreeTimeSearchTest&) { EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2, Seq=Seq+1"))); },
          3},
     };
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -327,7 +327,8 @@ TEST_F(EventDeletion, TheCopyCarriesTheEventAndItsTicketsButNotItsLink)
     EXPECT_EQ(RowValues("event", "EventID", copy, stamps), source);
     EXPECT_EQ(Count("SELECT ChainEventID FROM event WHERE EventID=?", {event_}), after_);
     EXPECT_EQ(Count("SELECT UpdateBy FROM event WHERE EventID=?", {copy}), 3);
-    EXPECT_EQ(Count("SELECT Seq FROM event WHERE EventID=?", {copy}), 0);
+    // A new row, changed once since: its link was cleared.
+    EXPECT_EQ(Count("SELECT Seq FROM event WHERE EventID=?", {copy}), 1);
 
     for (const auto& [table, key] : {std::pair{"btkt", "BtktID"}, {"stkt", "StktID"}, {"ctkt", "CtktID"}}) {
         const auto copied = Tickets(table, key, copy);

@@ -190,7 +190,7 @@ TEST_F(GroupsTest, AGroupChangeOverAnotherUsersSaveIsRefusedAndTheirValuesStay)
             if (c.InCallersTransaction) {
                 {
                     Data::Transaction outer;
-                    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE egroup SET Locked=1 WHERE GroupID=?"), {mine}));
+                    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE egroup SET Locked=1, Seq=Seq+1 WHERE GroupID=?"), {mine}));
                     EXPECT_EQ(c.Change(event), Events::Outcome::ChangedMeanwhile);
                     EXPECT_TRUE(prompter->Seen().empty()) << "nothing is told inside the caller's transaction";
                     EXPECT_FALSE(outer.Commit());
@@ -501,7 +501,7 @@ std::set<std::set<qint64>> GroupOneByOne()
 {
     Data::Transaction transaction;
     EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN egroup ON event.GroupID = egroup.GroupID SET "
-                                                "event.GroupID = 0 WHERE egroup.Locked=0")));
+                                                "event.GroupID = 0, event.Seq = event.Seq + 1 WHERE egroup.Locked=0")));
     EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM egroup WHERE `GroupID` NOT IN (SELECT `GroupID` FROM event)")));
     std::vector<qint64> visiting;
     std::map<qint64, int> state;
@@ -535,7 +535,7 @@ std::set<std::set<qint64>> GroupOneByOne()
         }
         if (members.size() < 2) continue;
         members.prepend(Data::NewRecord(ItemType::EGroup));
-        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=? WHERE EventID IN (") +
+        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID=?, Seq=Seq+1 WHERE EventID IN (") +
                                          marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                                      members));
     }

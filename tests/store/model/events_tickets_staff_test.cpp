@@ -37,7 +37,7 @@ TEST_F(BunkTickets, AddAndRemoveClearTheCacheAndJournalOnlyTheRemoval)
     EXPECT_EQ(rows.Column(QStringLiteral("EventID")).IntegerValue(), event);
     EXPECT_EQ(rows.Column(QStringLiteral("BunkID")).IntegerValue(), camp_.Bunks[0]);
     EXPECT_EQ(rows.Column(QStringLiteral("UpdateBy")).IntegerValue(), 3);
-    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 0);
+    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 1) << "the new row's values are a saved change";
     EXPECT_FALSE(HasCachedQuality(event));
     EXPECT_TRUE(LogRows().empty()) << "an addition keeps no journal row";
 
@@ -75,7 +75,7 @@ TEST_F(StaffTickets, AnEligiblePersonIsAddedWithLevelAndFlag)
     EXPECT_EQ(rows.Column(QStringLiteral("Level")).IntegerValue(), 2);
     EXPECT_EQ(rows.Column(QStringLiteral("Flagged")).IntegerValue(), 1);
     EXPECT_EQ(rows.Column(QStringLiteral("UpdateBy")).IntegerValue(), 3);
-    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 0);
+    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 1) << "the new row's values are a saved change";
     EXPECT_FALSE(HasCachedQuality(event));
     EXPECT_TRUE(LogRows().empty());
 }
@@ -224,7 +224,7 @@ TEST_F(StaffTickets, ModifyChangesLevelAndFlagOnly)
     ASSERT_FALSE(rows.AfterLastRow());
     EXPECT_EQ(rows.Column(QStringLiteral("Level")).IntegerValue(), 2);
     EXPECT_EQ(rows.Column(QStringLiteral("Flagged")).IntegerValue(), 0);
-    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 5);
+    EXPECT_EQ(rows.Column(QStringLiteral("Seq")).IntegerValue(), 6) << "a change moves Seq on";
     EXPECT_EQ(rows.Column(QStringLiteral("UpdateBy")).IntegerValue(), 3);
     EXPECT_EQ(rows.Column(QStringLiteral("EventID")).IntegerValue(), event);
     EXPECT_FALSE(HasCachedQuality(event));

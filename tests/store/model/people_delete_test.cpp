@@ -67,7 +67,7 @@ protected:
         Make(ItemType::Stkt, {{"EventID", event_}, {"StaffID", p}});
         Make(ItemType::Skill, {{"StaffID", p}, {"ActID", act_}});
         Make(ItemType::Skill, {{"StaffID", other_}, {"ActID", act_}});
-        EXPECT_TRUE(Data::SQLExecute("UPDATE dept SET HeadStaffID=? WHERE DeptID=?", {p, dept_}));
+        EXPECT_TRUE(Data::SQLExecute("UPDATE dept SET HeadStaffID=?, Seq=Seq+1 WHERE DeptID=?", {p, dept_}));
         Make(ItemType::Unit, {{"Name", "Seniors"}, {"LeaderStaffID", p}, {"DefaultStaffID", other_}});
         return p;
     }

@@ -21,13 +21,11 @@
 
 namespace PeopleFixture {
 
-// A row of the item type at its defaults, then given the values; its key.
+// A row of the item type at its defaults but for the values; its key.
 inline qint64 Make(qint64 itemType, const Data::ColumnValues& values)
 {
-    const qint64 id = Data::NewRecord(itemType);
+    const qint64 id = TestDB::InsertRecord(itemType, values);
     EXPECT_GT(id, 0) << Data::GetTableName(itemType).toStdString();
-    if (values.empty() || id == 0) return id;
-    EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
     return id;
 }
 

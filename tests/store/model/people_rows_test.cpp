@@ -170,7 +170,7 @@ TEST_F(MissingPersons, TheWindowOpensWhileUnresolvedReportsCount)
 
     // Forced, it opens even with every report resolved; while shown, nothing more happens.
     const qint64 report = People::ReportMissingPerson(event_, ann_, false);
-    ASSERT_TRUE(Data::SQLExecute("UPDATE missingperson SET Resolved=1 WHERE MPID=?", {report}));
+    ASSERT_TRUE(Data::SQLExecute("UPDATE missingperson SET Resolved=1, Seq=Seq+1 WHERE MPID=?", {report}));
     People::ShowMissingPersons(true);
     EXPECT_EQ(opened_, 1);
     EXPECT_TRUE(People::MissingPersonsShown);

@@ -146,7 +146,7 @@ TEST_F(PersonTexts, LookupsOfTypeDepartmentsAndPermission)
     EXPECT_FALSE(People::HasPermission(camper, closed));
     const qint64 skill = Make(ItemType::Skill, {{"StaffID", camper}, {"ActID", closed}, {"Permission", 0}});
     EXPECT_FALSE(People::HasPermission(camper, closed));
-    ASSERT_TRUE(Data::SQLExecute("UPDATE skill SET Permission=1 WHERE SkillID=?", {skill}));
+    ASSERT_TRUE(Data::SQLExecute("UPDATE skill SET Permission=1, Seq=Seq+1 WHERE SkillID=?", {skill}));
     EXPECT_TRUE(People::HasPermission(camper, closed));
     EXPECT_FALSE(People::HasPermission(camper, 999999));
 }
@@ -192,7 +192,7 @@ TEST_F(PersonTexts, BarcodeNumbers)
     EXPECT_TRUE(People::CountMissingBarcodes());
     const qint64 noNumber = Make(ItemType::Staff, {{"Barcode", 0}, {"StaffType", 12}});
     EXPECT_FALSE(People::CountMissingBarcodes());
-    ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET Barcode=9, Active=0 WHERE StaffID=?", {noNumber}));
+    ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET Barcode=9, Active=0, Seq=Seq+1 WHERE StaffID=?", {noNumber}));
     Make(ItemType::Staff, {{"Barcode", 9}, {"StaffType", 1}, {"Active", 0}});  // two inactive share 9
     EXPECT_FALSE(People::CountMissingBarcodes());
 

@@ -301,7 +301,7 @@ TEST_F(TimeOff, OutsideTheUsersDepartmentNothingChanges)
     Data::UserDeptID = 5;
     People::UpdateTimeOff(ann_, 0, 13);
     EXPECT_EQ(Tickets(ann_), Slots({{dayOff_, 1, 3}}));
-    ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET Dept3ID=5 WHERE StaffID=?", {ann_}));
+    ASSERT_TRUE(Data::SQLExecute("UPDATE staff SET Dept3ID=5, Seq=Seq+1 WHERE StaffID=?", {ann_}));
     People::UpdateTimeOff(ann_, 0, 13);
     EXPECT_EQ(Tickets(ann_), AnnsPattern());
 }

@@ -10,6 +10,7 @@
 #include "people/PersonEditorSave.h"
 #include "recordeditor/RecordEditor.h"
 #include "support/ScriptedPrompter.h"
+#include "supportdata/Bunks.h"
 
 namespace {
 
@@ -229,6 +230,35 @@ TEST_F(PersonSaveTest, ASaveAfterAnotherUsersNamesThatUserAndWritesNothing)
     EXPECT_EQ(late.Seq, 1);  // as it was loaded after the first other save
 }
 
+// Another user merges the person's bunk into another while the person is
+// open here: the save from the form, which still shows the old bunk, is
+// refused as a save over another user's change and writes nothing back.
+TEST_F(PersonSaveTest, ASaveAfterAnotherUserMergedThePersonsBunkIsRefused)
+{
+    ScopedPrompter prompter;
+    const qint64 juniors = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Juniors")}});
+    const qint64 oak = Make(ItemType::Bunk, {{QStringLiteral("Name"), QStringLiteral("Oak")},
+                                             {QStringLiteral("UnitID"), Data::Id(juniors)}});
+    other_ = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("olive")},
+                                   {QStringLiteral("Fullname"), QStringLiteral("Olive Other")}});
+    model_.Fields.Notes = QStringLiteral("typed before the merge");
+    model_.Edited();
+
+    const qint64 me = Data::CurrentUserID;
+    Data::CurrentUserID = other_;
+    ASSERT_EQ(Bunks::Merge(bunk_, QStringLiteral("Maple"), oak), RecordEditor::Outcome::Done);
+    Data::CurrentUserID = me;
+    EXPECT_EQ(StoredSeq(), 1);
+
+    const QString before = Snapshot();
+    prompter->Expect(QStringLiteral("Cannot save this record because it has been changed by Olive Other"));
+    EXPECT_FALSE(model_.Save());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Column(QStringLiteral("BunkID")), oak);
+    EXPECT_EQ(Column(QStringLiteral("UnitID")), juniors);
+    EXPECT_TRUE(model_.Modified);
+}
+
 TEST_F(PersonSaveTest, AFailingSkillWriteLeavesEverythingAsItWas)
 {
     ScopedPrompter prompter;
@@ -339,6 +369,46 @@ TEST_F(PersonSaveTest, AChangedBarcodeAnotherPersonHoldsIsRefused)
     ExpectReload(prompter);
     EXPECT_TRUE(model_.Save());
     EXPECT_EQ(Column(QStringLiteral("Barcode")), 43);
+}
+
+// Whether another session could take the barcode lock, asked on each
+// message as it is shown.
+class LockWatchingPrompter : public ScriptedPrompter {
+public:
+    int ShowMessage(const MessageRequest& request) override
+    {
+        const Data::RowSet rows = TestDB::OpenSecondConnection()->Select(
+            QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('brellwick-barcode-', DATABASE())) AS Free"), {});
+        FreeAtMessage.push_back(rows.Column(QStringLiteral("Free")).IntegerValue() == 1);
+        return ScriptedPrompter::ShowMessage(request);
+    }
+    std::vector<bool> FreeAtMessage;
+};
+
+// The barcode lock is given back before the save's refusal is shown, and
+// after a save that went through.
+TEST_F(PersonSaveTest, TheBarcodeLockIsFreeWhileARefusalIsShownAndAfterTheSave)
+{
+    Make(ItemType::Staff, {{QStringLiteral("Firstname"), QStringLiteral("Bo")},
+                           {QStringLiteral("Lastname"), QStringLiteral("Berg")},
+                           {QStringLiteral("Barcode"), Data::Id(42)}});
+    auto prompter = std::make_shared<LockWatchingPrompter>();
+    const std::shared_ptr<Prompter> previous = InstallPrompter(prompter);
+    model_.Fields.Barcode = QStringLiteral("42");
+    model_.Edited();
+    prompter->Expect(QStringLiteral("Cannot save record: barcode 42 belongs to Bo Berg."));
+    EXPECT_FALSE(model_.Save());
+    model_.Fields.Barcode = QStringLiteral("44");
+    prompter->Expect(QStringLiteral("CAUTION! There are multiple records for the following skills:"));  // the reload
+    EXPECT_TRUE(model_.Save());
+    InstallPrompter(previous);
+
+    EXPECT_TRUE(prompter->Pending().empty());
+    EXPECT_EQ(prompter->FreeAtMessage, (std::vector<bool>{true, true}));
+    const Data::RowSet rows = TestDB::OpenSecondConnection()->Select(
+        QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('brellwick-barcode-', DATABASE())) AS Free"), {});
+    EXPECT_EQ(rows.Column(QStringLiteral("Free")).IntegerValue(), 1);
+    EXPECT_EQ(Column(QStringLiteral("Barcode")), 44);
 }
 
 // Every field of the change text against one stored row.

@@ -15,9 +15,8 @@ namespace RecordTest {
 
 inline qint64 Make(qint64 itemType, const Data::ColumnValues& values = {})
 {
-    const qint64 id = Data::NewRecord(itemType);
+    const qint64 id = TestDB::InsertRecord(itemType, values);
     EXPECT_GT(id, 0);
-    if (id > 0 && !values.empty()) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
     return id;
 }
 

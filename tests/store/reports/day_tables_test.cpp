@@ -119,7 +119,7 @@ TEST_F(DayTablesTest, APeriodWithoutHeadersGetsARowOfItsOwn)
                                    {{QStringLiteral("Header2"), QString()}, {QStringLiteral("Header3"), QStringLiteral("9am")}}));
     Event(camp.ActLoc, camp.EType, 1, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("One")}});
     Event(camp.ActLoc, camp.EType, 1, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Two")}});
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET `Name`='' WHERE ActID=?"), {camp.Act}));
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET `Name`='', Seq=Seq+1 WHERE ActID=?"), {camp.Act}));
     Data::RowSet rows;
     const QString text = Roster(ItemType::ActLoc, camp.ActLoc);
     // Row one: no label lines, then the cell; row two: "P2", "9am", then its cell.

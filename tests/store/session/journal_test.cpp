@@ -46,10 +46,11 @@ protected:
     static qint64 AddArea(const QString& name, qint64 updateBy = 3, const QString& updateDate = "2025-06-01 10:00:00",
                           qint64 seq = 0)
     {
-        const qint64 id = Data::NewRecord(ItemType::Area);
-        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name=?, UpdateBy=?, UpdateDate=?, Seq=? "
-                                                     "WHERE AreaID=?"),
-                                     {name, updateBy, updateDate, seq, id}));
+        const qint64 id = TestDB::InsertRecord(ItemType::Area, {{QStringLiteral("Name"), name},
+                                                                 {QStringLiteral("UpdateBy"), updateBy},
+                                                                 {QStringLiteral("UpdateDate"), updateDate},
+                                                                 {QStringLiteral("Seq"), seq}});
+        EXPECT_GT(id, 0);
         return id;
     }
     // What an editor does: journal, then save with a new Seq.
@@ -191,7 +192,7 @@ TEST_F(Journal, ImageHoldsEveryColumnAsItsJsonTypeAndLeavesThePasswordDigestOut)
               R"({"AreaID":5,"Name":"say \"hi\"\\","Note":null,"UpdateDate":"2025-07-04 09:05:03","Weight":2.5})");
 
     const qint64 user = Data::NewRecord(ItemType::User);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Username='Kim', Pwd=? WHERE UserID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Username='Kim', Pwd=?, Seq=Seq+1 WHERE UserID=?"),
                                  {Data::PasswordDigest(3, "pw", "Kim"), user}));
     const QString image = JournalRecord(ItemType::User, user);
     EXPECT_TRUE(image.contains("\"Username\":\"Kim\"")) << qPrintable(image);
@@ -238,7 +239,7 @@ TEST_F(Journal, UndoOfAnUpdatePutsEveryOldValueBackAndMarksTheEntryOnce)
     EXPECT_EQ(marked.Column("UserID").IntegerValue(), 42);
 
     // A second undo of the same entry changes nothing.
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name='Later' WHERE AreaID=?"), {area}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name='Later', Seq=Seq+1 WHERE AreaID=?"), {area}));
     EXPECT_TRUE(UndoLogEntry(entry));
     EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(), "Later");
 }
@@ -404,8 +405,8 @@ TEST_F(Journal, UndoNeverPutsAPasswordBack)
 {
     const qint64 user = Data::NewRecord(ItemType::User);
     const QString oldDigest = Data::PasswordDigest(3, "old pw", "Kim");
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Username='Kim', Fullname='Kim Old', Pwd=? "
-                                                "WHERE UserID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Username='Kim', Fullname='Kim Old', Pwd=?, "
+                                                "Seq=Seq+1 WHERE UserID=?"),
                                  {oldDigest, user}));
 
     // An older copy of the program journalled the digest too: it is ignored.
@@ -417,7 +418,7 @@ TEST_F(Journal, UndoNeverPutsAPasswordBack)
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE log SET JournalBI=? WHERE LogID=?"), {withDigest, update}));
 
     const QString newDigest = Data::PasswordDigest(3, "new pw", "Kim");
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Fullname='Kim New', Pwd=? WHERE UserID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET Fullname='Kim New', Pwd=?, Seq=Seq+1 WHERE UserID=?"),
                                  {newDigest, user}));
     ASSERT_TRUE(UndoLogEntry(update));
     RowSet row = Select(QStringLiteral("SELECT Fullname, PwdMethod, Pwd FROM user WHERE UserID=?"), {user});

@@ -28,13 +28,15 @@ struct NewUser {
 
 inline qint64 AddUser(const NewUser& user)
 {
-    const qint64 id = Data::NewRecord(ItemType::User);
     const QString digest = user.Digest ? *user.Digest : Data::PasswordDigest(user.Method, user.Password, user.Username);
-    EXPECT_TRUE(Data::SQLExecute(
-        QStringLiteral("UPDATE user SET Username=?, Fullname=?, PwdMethod=?, Pwd=?, Enabled=?, PrintPriv=?, "
-                       "StartScreen=? WHERE UserID=?"),
-        {user.Username, user.Fullname, user.Method, digest, user.Enabled ? 1 : 0, user.PrintPriv ? 1 : 0,
-         user.StartScreen, id}));
+    const qint64 id = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), user.Username},
+                                                             {QStringLiteral("Fullname"), user.Fullname},
+                                                             {QStringLiteral("PwdMethod"), user.Method},
+                                                             {QStringLiteral("Pwd"), digest},
+                                                             {QStringLiteral("Enabled"), user.Enabled ? 1 : 0},
+                                                             {QStringLiteral("PrintPriv"), user.PrintPriv ? 1 : 0},
+                                                             {QStringLiteral("StartScreen"), user.StartScreen}});
+    EXPECT_GT(id, 0);
     return id;
 }
 

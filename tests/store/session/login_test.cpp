@@ -136,7 +136,7 @@ TEST_F(Login, SuccessOpensTheSessionWithTheRowsRightsAndJournalsIt)
 {
     const qint64 id = AddUser({.Username = "Pat", .Password = "pw", .Fullname = "Pat O'Neil"});
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET AdminPriv=1, UpdatePriv=0, StaffPriv=1, "
-                                                "BankerPriv=1, MealPrepPriv=1, DeptID=4 WHERE UserID=?"),
+                                                "BankerPriv=1, MealPrepPriv=1, DeptID=4, Seq=Seq+1 WHERE UserID=?"),
                                  {id}));
     Data::CurrentUserID = 0;
     ASSERT_EQ(Globals::Login(1, "Pat", "pw"), 0);

@@ -232,13 +232,61 @@ TEST_F(BunksTest, AConflictingSaveFromAnotherConnectionWritesNothingSessionsIncl
     }
 }
 
+// Two users each edit only the session list of one bunk: the second save,
+// made from a form read before the first, is refused with the bunk's own
+// message and the first user's session stays.
+TEST_F(BunksTest, AStaleSessionListIsRefusedAfterAnotherUsersSessionSave)
+{
+    const qint64 bob = Make(ItemType::User, {{QStringLiteral("Fullname"), QStringLiteral("Bob Other")}});
+    AddSession(cabin_, weekA_);
+    RecordEditor::EditorState ann = Loaded(Bunks::Table(), cabin_);
+    RecordEditor::EditorState theirs = Loaded(Bunks::Table(), cabin_);
+
+    // Bob adds Week B and saves the sessions alone.
+    ann.MarkChildrenModified();
+    theirs.MarkChildrenModified();
+    const qint64 me = Data::CurrentUserID;
+    Data::CurrentUserID = bob;
+    {
+        ScopedPrompter prompter;
+        ASSERT_EQ(RecordEditor::Save(Bunks::Table(), theirs,
+                                     Form(QStringLiteral("Cabin 1"), QStringLiteral("3"), 0, seniors_, {}, 0,
+                                          QList<qint64>{weekA_, weekB_}))
+                      .Result,
+                  Outcome::Done);
+    }
+    Data::CurrentUserID = me;
+    const QList<qint64> afterBob = SessionRows(cabin_);
+    ASSERT_EQ(afterBob.size(), 2);
+    const size_t journal = Journal(ItemType::BunkSession).size() + Journal(ItemType::Bunk).size();
+
+    // Ann, from her older form, lists Week A and Week C.
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Cannot save this record because it has been changed by Bob Other"), 1,
+                         kIconStop);
+        EXPECT_EQ(RecordEditor::Save(Bunks::Table(), ann,
+                                     Form(QStringLiteral("Cabin 1"), QStringLiteral("3"), 0, seniors_, {}, 0,
+                                          QList<qint64>{weekA_, weekC_}))
+                      .Result,
+                  Outcome::Refused);
+    }
+    EXPECT_EQ(SessionRows(cabin_), afterBob);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM bunksession WHERE BunkID=? AND SessionID=?"),
+                    {Data::Id(cabin_), Data::Id(weekB_)}),
+              1);
+    EXPECT_EQ(Journal(ItemType::BunkSession).size() + Journal(ItemType::Bunk).size(), journal);
+    EXPECT_TRUE(ann.ChildrenModified) << "her list stays to be saved again";
+}
+
 TEST_F(BunksTest, TheSessionDiffKeepsListedRowsJournalsRemovedOnesAndAddsNewOnes)
 {
     const qint64 a = AddSession(cabin_, weekA_);
     const qint64 b = AddSession(cabin_, weekB_);
     AddSession(oaks_, weekA_);
 
-    // Sessions alone: the bunk row, its journal and Seq stay.
+    // Sessions alone: the bunk row is journalled and its Seq moves on, as for
+    // any save of the bunk.
     RecordEditor::EditorState state = Loaded(Bunks::Table(), cabin_);
     state.Modified = false;
     state.MarkChildrenModified();
@@ -256,9 +304,10 @@ TEST_F(BunksTest, TheSessionDiffKeepsListedRowsJournalsRemovedOnesAndAddsNewOnes
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].RecordID, a);
     EXPECT_EQ(journal[0].Info, QStringLiteral("Bunk Cabin 1 Removed Session Week A"));
-    EXPECT_TRUE(Journal(ItemType::Bunk).empty());
-    EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM bunk WHERE BunkID=?"), {Data::Id(cabin_)}), 0);
-    EXPECT_EQ(state.Seq, 0);
+    ASSERT_EQ(Journal(ItemType::Bunk).size(), 1u);
+    EXPECT_EQ(Journal(ItemType::Bunk)[0].Info, QStringLiteral("Updated Cabin 1"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM bunk WHERE BunkID=?"), {Data::Id(cabin_)}), 1);
+    EXPECT_EQ(state.Seq, 1);
     EXPECT_FALSE(state.ChildrenModified);
     EXPECT_EQ(SessionRows(oaks_).size(), 1);
 
@@ -271,8 +320,8 @@ TEST_F(BunksTest, TheSessionDiffKeepsListedRowsJournalsRemovedOnesAndAddsNewOnes
               Outcome::Done);
     EXPECT_TRUE(SessionRows(cabin_).isEmpty());
     EXPECT_EQ(Journal(ItemType::BunkSession).size(), 3u);
-    EXPECT_EQ(Journal(ItemType::Bunk).size(), 1u);
-    EXPECT_EQ(state.Seq, 1);
+    EXPECT_EQ(Journal(ItemType::Bunk).size(), 2u);
+    EXPECT_EQ(state.Seq, 2);
 
     // A list that equals the database writes nothing.
     state.MarkChildrenModified();
@@ -302,7 +351,7 @@ TEST_F(BunksTest, DeleteIsRefusedForSessionsAndPeopleThenJournalsEachTicketAndTh
     EXPECT_EQ(RecordEditor::Delete(Bunks::Table(), state, QStringLiteral("Cabin 1")), Outcome::Refused);
     EXPECT_EQ(prompter->Seen().back().Explanation, QStringLiteral("Ann Smith, Bea Smith"));
 
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET BunkID=0")));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET BunkID=0, Seq=Seq+1")));
     QList<qint64> tickets;
     for (int i = 0; i < 3; ++i) {
         tickets << Ticket(events_[i], cabin_);

@@ -512,7 +512,7 @@ TEST_F(LookupEditorsTest, ADepartmentInUseIsRefusedByItsFirstGuardWithTheNamesCu
         ASSERT_EQ(joined.size(), total);
         refusal(users + cut(joined, 75));
     }
-    TestDB::AdminExecute(QStringLiteral("UPDATE user SET DeptID=0"));
+    TestDB::AdminExecute(QStringLiteral("UPDATE user SET DeptID=0, Seq=Seq+1"));
     RecordEditor::EditorState state = Loaded(DeptRecords::Table(), dept);
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Really delete Arts () ?"), 1, kIconQuestion);

@@ -26,7 +26,7 @@ qint64 MakeWithKey(qint64 itemType, const QString& table, const QString& key, qi
                    const Data::ColumnValues& values)
 {
     const qint64 made = Make(itemType, values);
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE %1 SET `%2`=? WHERE `%2`=?").arg(table, key),
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE %1 SET `%2`=?, Seq=Seq+1 WHERE `%2`=?").arg(table, key),
                                  {Data::Id(id), Data::Id(made)}));
     return id;
 }

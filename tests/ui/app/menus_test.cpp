@@ -1262,7 +1262,7 @@ TEST_F(MenuCommandDatabaseTest, FixEventsDayOfCampRunsForAnAdministratorOnlyEven
     Data::OpenDate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));  // a Wednesday: week 1, weekday 4 is day 0
     const qint64 eventId = Data::NewRecord(ItemType::Event);
     ASSERT_GT(eventId, 0);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1 WHERE EventID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1, Seq=Seq+1 WHERE EventID=?"),
                                  {eventId}));
     QMainWindow window;
     window.setMenuBar(Menus::BuildMainMenuBar(&window));
@@ -1291,7 +1291,7 @@ TEST_F(MenuCommandDatabaseTest, ToolsRepairCommandsReportAFailureAndNeverSayDone
 {
     Data::OpenDate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
     const qint64 eventId = Data::NewRecord(ItemType::Event);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1 WHERE EventID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1, Seq=Seq+1 WHERE EventID=?"),
                                  {eventId}));
     QMainWindow window;
     window.setMenuBar(Menus::BuildMainMenuBar(&window));

@@ -172,7 +172,7 @@ TEST_F(StartupTest, RememberedLoginOpensTheUsersStartWindowWithoutTheLoginWindow
     for (const Case& c : cases) {
         SCOPED_TRACE(c.StartScreen);
         AppTest::CloseAllWindows();
-        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET StartScreen=? WHERE Username=?"),
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET StartScreen=?, Seq=Seq+1 WHERE Username=?"),
                                      {c.StartScreen, kAdminName}));
         WriteOptionsFile([&] {
             App().DatabaseConnection[1] = TestEntry.Encode();

@@ -284,7 +284,7 @@ TEST_F(CommandRightsDatabase, AWriterCalledWithoutItsRightRunsNoStatementAndWrit
     Data::OpenDate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));  // week 1, weekday 4 is day 0
     const qint64 eventId = Data::NewRecord(ItemType::Event);
     ASSERT_GT(eventId, 0);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1 WHERE EventID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET Week=1, Day=4, DayOfCamp=-1, Seq=Seq+1 WHERE EventID=?"),
                                  {eventId}));
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (?, 1, 'kept')"),
                                  {eventId}));

@@ -192,7 +192,7 @@ TEST_F(FindTimeTest, NothingFoundIsSaidWithTheActivitysName)
     const std::vector<Case> cases{
         {"no findable activity-location",
          [&] {
-             EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Findable=0 WHERE ActID=?"), {act}));
+             EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE actloc SET Findable=0, Seq=Seq+1 WHERE ActID=?"), {act}));
          }},
         {"every time taken",
          [&] {
@@ -201,7 +201,7 @@ TEST_F(FindTimeTest, NothingFoundIsSaidWithTheActivitysName)
          }},
         {"an empty day range", [] { Data::DayEnd = Data::DayBegin - 1; }},
         {"no activity period",
-         [&] { EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2"))); }},
+         [&] { EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2, Seq=Seq+1"))); }},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].Name);

@@ -29,9 +29,8 @@ protected:
 
     qint64 AddRecord(qint64 itemType, const Data::ColumnValues& values)
     {
-        const qint64 id = Data::NewRecord(itemType);
+        const qint64 id = TestDB::InsertRecord(itemType, values);
         EXPECT_GT(id, 0);
-        EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
         return id;
     }
 

@@ -263,7 +263,7 @@ TEST_F(LoginTest, AFailedConnectionIsTriedOnceMoreThenTheLoginDialogFollows)
                                  {QStringLiteral("Lodge"), QStringLiteral("BunkWord")}));
     EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE db SET ParamValue=? WHERE ParamName=?"),
                                  {QStringLiteral("Lodges"), QStringLiteral("BunkWordPlural")}));
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET MedicalPriv=1, SetWeeksPriv=1 WHERE Username=?"),
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET MedicalPriv=1, SetWeeksPriv=1, Seq=Seq+1 WHERE Username=?"),
                                  {kAdmin}));
     frmMain* window = MainWithTabs(frmMain::NewWindow(), {});
     windows.emplace_back(window);

@@ -251,9 +251,8 @@ protected:
     }
     qint64 Add(qint64 itemType, const Data::ColumnValues& values)
     {
-        const qint64 id = Data::NewRecord(itemType);
+        const qint64 id = TestDB::InsertRecord(itemType, values);
         EXPECT_GT(id, 0);
-        EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
         return id;
     }
     frmMain* OpenWindow()

@@ -50,14 +50,12 @@ constexpr qint64 kPlanA = 1;
 
 inline QDate Today() { return QDate::currentDate(); }
 
-// A row of the item type with every column at its default, then given its key
-// and the values in one bound UPDATE.
+// A row of the item type with every column at its default but its key and
+// the values, in one INSERT.
 inline void Make(qint64 itemType, qint64 key, Data::ColumnValues values)
 {
-    const qint64 id = Data::NewRecord(itemType);
-    ASSERT_GT(id, 0) << Data::GetTableName(itemType).toStdString();
     if (key > 0) values.insert(values.begin(), {Data::GetKeyField(itemType), key});
-    ASSERT_TRUE(TestDB::SetColumns(itemType, id, values));
+    ASSERT_GT(TestDB::InsertRecord(itemType, values), 0) << Data::GetTableName(itemType).toStdString();
 }
 
 struct Person {

@@ -304,7 +304,7 @@ TEST_F(PickerPickTest, SavingAPersonWhileThePickerIsHiddenShowsAtTheNextPick)
     });
     Pick(false);
     ASSERT_TRUE(listed.contains(QStringLiteral("Gray, Gus")));
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Lastname=? WHERE StaffID=?"),
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Lastname=?, Seq=Seq+1 WHERE StaffID=?"),
                                  {QStringLiteral("Grey"), kGray}));
     Data::RecordChanged(ItemType::Staff, kGray);
     Pick(false);

@@ -23,19 +23,7 @@ namespace {
 
 qint64 AddRow(qint64 itemType, const std::vector<std::pair<QString, QVariant>>& values)
 {
-    const qint64 id = Data::NewRecord(itemType);
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        sets << QStringLiteral("`%1`=?").arg(column);
-        params << value;
-    }
-    params << id;
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?")
-                                     .arg(Data::GetTableName(itemType), sets.join(QLatin1Char(',')),
-                                          Data::GetKeyField(itemType)),
-                                 params));
-    return id;
+    return TestDB::InsertRecord(itemType, values);
 }
 
 // What the script saw when the selector was shown.
@@ -285,7 +273,7 @@ TEST_F(SelectRecord, TheAnswerStaysOnTheWindowUntilACancelClearsIt)
 {
     for (const auto& [key, order] : {std::pair<qint64, qint64>{12, 1}, {25, 2}, {40, 3}}) {
         const qint64 id = AddRow(ItemType::Unit, {{"Name", "Unit"}, {"DisplayOrder", order}});
-        ASSERT_TRUE(Data::SQLExecute("UPDATE unit SET UnitID=? WHERE UnitID=?", {key, id}));
+        ASSERT_TRUE(Data::SQLExecute("UPDATE unit SET UnitID=?, Seq=Seq+1 WHERE UnitID=?", {key, id}));
     }
     frmSelect* w = frmSelect::Instance();
     w->SelectedID = 7;

@@ -31,9 +31,8 @@ namespace {
 
 qint64 Make(qint64 itemType, const Data::ColumnValues& values)
 {
-    const qint64 id = Data::NewRecord(itemType);
+    const qint64 id = TestDB::InsertRecord(itemType, values);
     EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
     return id;
 }
 

@@ -37,9 +37,8 @@ namespace {
 
 qint64 Make(qint64 itemType, const Data::ColumnValues& values)
 {
-    const qint64 id = Data::NewRecord(itemType);
+    const qint64 id = TestDB::InsertRecord(itemType, values);
     EXPECT_GT(id, 0);
-    if (id > 0) EXPECT_TRUE(TestDB::SetColumns(itemType, id, values));
     return id;
 }
 
@@ -189,7 +188,9 @@ TEST_F(BunkWindowsTest, TheSessionsListIsEditedInTheWindowAndWrittenByTheSave)
     window->Control<QPushButton>(QStringLiteral("cmdApply"))->click();
     EXPECT_FALSE(window->State.ChildrenModified);
     EXPECT_EQ(Number(QStringLiteral("SELECT SessionID FROM bunksession WHERE BunkID=?"), {Data::Id(pines_)}), weekB_);
-    EXPECT_EQ(Number(QStringLiteral("SELECT Seq FROM bunk WHERE BunkID=?"), {Data::Id(pines_)}), 0);
+    // The bunk's Seq moves on with its sessions.
+    EXPECT_EQ(Number(QStringLiteral("SELECT Seq FROM bunk WHERE BunkID=?"), {Data::Id(pines_)}), 1);
+    EXPECT_EQ(window->State.Seq, 1);
 }
 
 TEST_F(BunkWindowsTest, AfterADeletionOrAMergeNothingIsShownAndTheSessionControlsAreOff)
