@@ -307,7 +307,8 @@ TEST_F(CounselorFollowTest, CounselorFollowAndScheduleSetAreRefusedWhileAnotherU
     const qint64 act = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Swim")}});
     const qint64 lake = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Lake")}});
     const qint64 pool = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Pool")}});
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=? WHERE ETypeID=?"), {Data::Id(lake), Data::Id(swim_)}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=?, Seq=Seq+1 WHERE ETypeID=?"),
+                                 {Data::Id(lake), Data::Id(swim_)}));
     for (qint64 member : {lake, pool})
         Make(ItemType::ETypeSet, {{QStringLiteral("ETypeID"), Data::Id(swim_)}, {QStringLiteral("ActLocID"), Data::Id(member)}});
     const auto tables = [] {
@@ -359,7 +360,8 @@ TEST_F(CounselorFollowTest, ScheduleSetLeavesOutWhatChangedMeanwhile)
     const qint64 lake = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Lake")}});
     const qint64 pool = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Pool")}});
     const qint64 dock = Make(ItemType::ActLoc, {{QStringLiteral("ActID"), Data::Id(act)}, {QStringLiteral("Name"), QStringLiteral("Dock")}});
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=? WHERE ETypeID=?"), {Data::Id(lake), Data::Id(swim_)}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE event SET ActLocID=?, Seq=Seq+1 WHERE ETypeID=?"),
+                                 {Data::Id(lake), Data::Id(swim_)}));
     for (qint64 member : {lake, pool, dock})
         Make(ItemType::ETypeSet, {{QStringLiteral("ETypeID"), Data::Id(swim_)}, {QStringLiteral("ActLocID"), Data::Id(member)}});
     // Swimming stands on days 2, 4, ... 12 in the afternoon and in the second
