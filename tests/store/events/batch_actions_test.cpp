@@ -6,6 +6,7 @@
 #include "data/GuardedUpdate.h"
 #include "data/MessageBox.h"
 #include "model/Events.h"
+#include "events/batch_fixture.h"
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
@@ -82,16 +83,7 @@ State Snapshot()
     return state;
 }
 
-// Every table an action writes, for "nothing changed" (the quality cache
-// is a memory table outside transactions and left out).
-QStringList AllTables()
-{
-    QStringList images;
-    for (const auto& [table, key] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"event", "EventID"}, {"btkt", "BtktID"}, {"stkt", "StktID"}, {"ctkt", "CtktID"}, {"log", "LogID"}})
-        images << TableImages(table, key);
-    return images;
-}
+using BatchFixture::AllTables;
 
 // The row-by-row change, one event after the other through the event
 // operations: the reference the set-based change must agree with.

@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/JobLock.h"
 #include "data/SQL.h"
+#include "events/batch_fixture.h"
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
@@ -25,16 +26,7 @@ using PeopleFixture::TableImages;
 
 Choice Pick(int index, qint64 tag = -1) { return {index, tag}; }
 
-// Every table an action writes, for "nothing written" (the quality cache is
-// a memory table outside transactions and left out).
-QStringList AllTables()
-{
-    QStringList images;
-    for (const auto& [table, key] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"event", "EventID"}, {"btkt", "BtktID"}, {"stkt", "StktID"}, {"ctkt", "CtktID"}, {"log", "LogID"}})
-        images << TableImages(table, key);
-    return images;
-}
+using BatchFixture::AllTables;
 
 // A statement of another user, on a session of its own.
 void OtherUser(const QString& sql, const QVariantList& params)
