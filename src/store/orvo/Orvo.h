@@ -87,8 +87,9 @@ qint64 KindFor(const Graphics& g);
 bool OpenOutput(Graphics*& g, const QString& title, qint64 orientation, bool force, const ReportParams& params,
                 bool rerunnable);
 // Finishes the output: the print job goes out, the file is written whole (a
-// PDF is then opened), the preview shows its page count.
-void CloseOutput();
+// PDF is then opened), the preview shows its page count. False, told, when a
+// file could not be written or put in place (nothing of it is kept).
+bool CloseOutput();
 // Drops the open output: no file is written, the preview closes, the print
 // job is aborted.
 void DiscardOutput();
@@ -100,7 +101,7 @@ void SetReportFooter();
 // set to `kind` for the run when one is given and put back on every way out
 // (a redirect to the screen for want of the print right stays). Discards the
 // output when the routine returns false or throws (the exception goes on).
-// True when the report ran and its output was closed.
+// True when the report ran and its output was closed (a file written whole).
 bool RunReport(const QString& title, qint64 orientation, bool force, ReportParams params, bool rerunnable,
                qint64 kind = 0);
 // Runs an issue report into a new issue list (Data::PrintTo 5 for the run).

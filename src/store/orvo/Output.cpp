@@ -193,9 +193,10 @@ bool OpenOutput(Graphics*& g, const QString& title, qint64 orientation, bool for
     return true;
 }
 
-void CloseOutput()
+bool CloseOutput()
 {
     OpenState& open = Current();
+    bool written = true;
     switch (open.Kind) {
     case kPrinter:
         EndPainting(open);
@@ -212,28 +213,29 @@ void CloseOutput()
         break;
     case kTextFile:
     case kCSVFile:
-        if (open.File) {
-            const QString name = open.File->fileName();
-            if (open.File->write(open.Text.toUtf8()) < 0 || !open.File->commit())
-                StopMessage(QStringLiteral("The file could not be written."), name + QStringLiteral(": ") + open.File->errorString());
-        }
+        // The file on the disk is replaced at the commit only: a write or a
+        // commit that fails (a full disk, a folder gone read-only) keeps none
+        // of it and fails the run.
+        if (open.File) written = open.File->write(open.Text.toUtf8()) >= 0 && open.File->commit();
         break;
     case kPDFFile: {
         EndPainting(open);
         open.Pdf.reset();
-        const QString name = open.File->fileName();
-        if (!open.File->commit()) {
-            StopMessage(open.File->errorString());
-        } else if (OutputDialogs* dialogs = CurrentOutputDialogs()) {
-            dialogs->OpenFile(name);
+        written = open.File->commit();
+        if (written) {
+            if (OutputDialogs* dialogs = CurrentOutputDialogs()) dialogs->OpenFile(open.File->fileName());
         }
         break;
     }
     default:
         break;
     }
+    // The message waits until the output is dropped.
+    const QString failure = written ? QString() : open.File->fileName() + QStringLiteral(": ") + open.File->errorString();
     Current() = OpenState();
     engine::Trace(QStringLiteral("orvo.CloseOutput"));
+    if (!written) StopMessage(QStringLiteral("The file could not be written."), failure);
+    return written;
 }
 
 void DiscardOutput()
@@ -327,8 +329,7 @@ bool Run(qint64 kind, const std::function<bool(Graphics*&)>& open, ReportParams 
         failed();
         return false;
     }
-    CloseOutput();
-    return true;
+    return CloseOutput();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -28,6 +29,24 @@ bool Paged(qint64 kind) { return kind == kPrinter || kind == kPDFFile; }
 bool Drawn(qint64 kind) { return Paged(kind) || kind == kScreen || kind == kCamperView; }
 
 void Write(const QString& text) { engine::Current().Text += text; }
+
+// Text on a text file. Each line break in it ends the line with the file's
+// line end and the column count starts again after it, so a tab that follows
+// finds its column on the new line.
+void WriteLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(breaks);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            Write(engine::LineEnd());
+            CursorX = 0;
+            ++CursorY;
+        }
+        Write(lines[i]);
+        CursorX += lines[i].size();
+    }
+}
 
 // A CSV field: a comma before all but a line's first, then the quoted text.
 void WriteField(const QString& text)
@@ -175,8 +194,7 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
         engine::DrawLaid(*painter, laid, LeftOffset(kind) + CursorX, Baseline(g, kind));
         CursorX += Whole(laid.Width);
     } else if (kind == kTextFile) {
-        Write(text);
-        CursorX += text.size();
+        WriteLines(text);
     } else if (kind == kCSVFile) {
         WriteField(text);
     }
@@ -467,8 +485,7 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
         painter->drawText(QPointF(0, metrics.ascent()), text);
         painter->restore();
     } else if (kind == kTextFile) {
-        Write(text);
-        CursorX += text.size();
+        WriteLines(text);
     } else if (kind == kCSVFile) {
         WriteField(text);
     }

@@ -223,8 +223,15 @@ bool frmViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cvViewer && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        // A turn towards the user (a negative angle) scrolls down.
-        cvViewer_MouseWheel(-wheel->angleDelta().y() / 120);
+        // A turn towards the user (a negative angle) scrolls down. Touchpads
+        // and fine wheels send parts of a step (120 is one): the parts add up
+        // until they make whole steps; a turn the other way starts afresh.
+        const int delta = -wheel->angleDelta().y();
+        if ((delta > 0 && wheelRest_ < 0) || (delta < 0 && wheelRest_ > 0)) wheelRest_ = 0;
+        wheelRest_ += delta;
+        const int steps = wheelRest_ / 120;
+        wheelRest_ -= steps * 120;
+        if (steps != 0) cvViewer_MouseWheel(steps);
         return true;
     }
     if ((watched == cvViewer || watched == scrlV) && event->type() == QEvent::KeyPress) {

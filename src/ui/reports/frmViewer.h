@@ -66,4 +66,5 @@ protected:
 
 private:
     bool opened_ = false;
+    int wheelRest_ = 0;  // wheel turn short of a whole step, in eighths of a degree
 };

@@ -4,6 +4,9 @@
 
 #include "orvo/Code128.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -61,6 +64,19 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
         {"a text wider than the line gets no blanks",
          [](Graphics& g) { Center(g, QString(90, QLatin1Char('c')), false); Right(g, QStringLiteral("r")); },
          QString(90, QLatin1Char('c')) + QStringLiteral("r")},
+        {"a text's line breaks start new lines, so a tab after it finds its column",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Start"));
+             Tab(g, 25);
+             Print(g, QStringLiteral("line one\r\nline two\nlast"));
+             Tab(g, 50);
+             Print(g, QStringLiteral("End"));
+         },
+         QStringLiteral("Start") + Spaces(15) + QStringLiteral("line one") + kEnd + QStringLiteral("line two") + kEnd +
+             QStringLiteral("last") + Spaces(36) + QStringLiteral("End")},
+        {"a line break at a text's end leaves the cursor at the line's start",
+         [](Graphics& g) { Print(g, QStringLiteral("0123456789\n")); Tab(g, 10); Print(g, QStringLiteral("x")); },
+         QStringLiteral("0123456789") + kEnd + Spaces(8) + QStringLiteral("x")},
         {"turned text is plain text", [](Graphics& g) { Print90(g, QStringLiteral("Up")); }, QStringLiteral("Up")},
         {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
@@ -182,6 +198,28 @@ TEST_F(OrvoTest, AFileThatCannotBeCreatedIsAStopAndNoRun)
     EXPECT_FALSE(orvo::RunReport(QStringLiteral("R"), orvo::kOrientationPortrait, false,
                                  Report([&ran](orvo::Graphics&) { ran = true; }), true, orvo::kTextFile));
     EXPECT_FALSE(ran);
+}
+
+TEST_F(OrvoTest, AFileThatCannotBePutInPlaceFailsTheRun)
+{
+    // The save dialog's name taken, after the file was opened, by a folder
+    // with a file in it: the closing commit cannot replace it.
+    for (const qint64 kind : {orvo::kTextFile, orvo::kCSVFile, orvo::kPDFFile}) {
+        SCOPED_TRACE(kind);
+        output->FileName = output->FilePath(QStringLiteral("taken%1").arg(kind));
+        const QString name = output->FileName;
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("The file could not be written."), 1, kIconStop);
+        EXPECT_FALSE(orvo::RunReport(QStringLiteral("R"), orvo::kOrientationPortrait, false, Report([name](orvo::Graphics& g) {
+                                         orvo::Print(g, QStringLiteral("text"));
+                                         ASSERT_TRUE(QDir().mkpath(name + QStringLiteral("/inside")));
+                                     }),
+                                     true, kind));
+        EXPECT_TRUE(prompter->Pending().empty());
+        EXPECT_FALSE(orvo::OutputOpen());
+        EXPECT_TRUE(QFileInfo(name).isDir());
+    }
+    EXPECT_EQ(output->Opened, 0);
 }
 
 TEST_F(OrvoTest, ACancelledSaveDialogRunsNothing)

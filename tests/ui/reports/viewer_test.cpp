@@ -144,6 +144,15 @@ TEST_F(ViewerTest, WheelEscapeAndScrolling)
         QApplication::sendEvent(viewer->cvViewer, &up);
         EXPECT_EQ(viewer->scrlV->value(), 100);
     }
+    // A touchpad's half steps add up to whole ones, each way.
+    orvo::FontSize = 10;
+    viewer->scrlV->setValue(100);
+    for (const auto& [angle, value] : {std::pair{-60, 100}, {-60, 110}, {-60, 110}, {120, 100}, {60, 100}, {60, 90}}) {
+        QWheelEvent half(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                         Qt::ScrollUpdate, false);
+        QApplication::sendEvent(viewer->cvViewer, &half);
+        EXPECT_EQ(viewer->scrlV->value(), value) << angle;
+    }
     // Past the start of page 2 the status names it once the bar moves.
     // Scrolled to the start of page 2, its blue top edge is the area's first row.
     viewer->scrlV->setValue(int(viewer->ViewerPageHeight));
