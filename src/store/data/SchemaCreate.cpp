@@ -198,6 +198,15 @@ void WriteStartingParameters(Steps& steps, const QString& today)
         {"CAWord", QStringLiteral("CA")},
         {"CALWord", QStringLiteral("Counselor at Large")},
         {"STktFlaggedWord", QStringLiteral("Flagged")},
+        // The other words the connection loads start empty, as the settings
+        // window shows a word never set; a missing row would read as an error text.
+        {"CAL2Word", QString()},
+        {"StktLevel1Word", QString()},
+        {"StktLevel1Indicator", QString()},
+        {"StktLevel2Word", QString()},
+        {"StktLevel2Indicator", QString()},
+        {"StktLevel3Word", QString()},
+        {"StktLevel3Indicator", QString()},
         {"LoginBanner", QStringLiteral("[New Scheduling Database]")},
         {"SkillSources", QString()},
         {"MagicNumber", QString::fromLatin1(Data::kMagicNumber)},

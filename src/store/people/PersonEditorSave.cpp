@@ -252,6 +252,10 @@ bool CheckPerson(const PersonEditorModel& model)
         !ValidateDateText(f.EndDate, QStringLiteral("End Date"), false) ||
         !ValidateDateText(f.BirthDate, QStringLiteral("Birthdate"), false))
         return false;
+    if (PersonDate(f.EndDate).date() < PersonDate(f.StartDate).date()) {
+        RefuseSave(QStringLiteral("Cannot save record: the End Date is before the Start Date."));
+        return false;
+    }
     const bool one = f.Dept1.Index >= 0, two = f.Dept2.Index >= 0, three = f.Dept3.Index >= 0;
     // "(None)" counts as no department.
     const bool first = one && f.Dept1.Chosen(), second = two && f.Dept2.Chosen(), third = three && f.Dept3.Chosen();

@@ -100,7 +100,11 @@ bool UndoLogEntry(qint64 logId)
         return false;
     // Gone (the journal was emptied since it was listed), a login or bulk entry,
     // or undone already: nothing to do.
-    if (entry.AfterLastRow() || !entry.Column(QStringLiteral("AllowUndo")).BooleanValue()) return true;
+    // The scope ends without dooming an outer transaction it may have joined.
+    if (entry.AfterLastRow() || !entry.Column(QStringLiteral("AllowUndo")).BooleanValue()) {
+        transaction.NothingToDo();
+        return true;
+    }
 
     const qint64 itemType = entry.Column(QStringLiteral("ItemType")).IntegerValue();
     const qint64 recordId = entry.Column(QStringLiteral("RecordID")).IntegerValue();

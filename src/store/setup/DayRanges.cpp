@@ -43,8 +43,9 @@ QString GetCaption(qint64 firstDay, qint64 lastDay)
     return ShortDay(firstDay) + QStringLiteral(" - ") + ShortDay(lastDay);
 }
 
-DayRange TodayRange(qint64 today, qint64 maxWeek)
+std::optional<DayRange> TodayRange(qint64 today, qint64 maxWeek)
 {
+    if (maxWeek <= 0) return std::nullopt;
     const qint64 lastOfWeeks = 7 * maxWeek - 1;
     DayRange range{std::max<qint64>(today - 3, 0), 0};
     range.Last = range.First + 6;

@@ -27,8 +27,9 @@ struct DayRange {
 QString GetCaption(qint64 firstDay, qint64 lastDay);
 
 // Today and the three days on either side, moved inside days 0 to the last day
-// of the camp weeks (7 * maxWeek - 1); never before day 0.
-DayRange TodayRange(qint64 today, qint64 maxWeek);
+// of the camp weeks (7 * maxWeek - 1); never before day 0. Nothing when the
+// camp has no weeks, so the shown range stays as it was.
+std::optional<DayRange> TodayRange(qint64 today, qint64 maxWeek);
 // The day of camp of today's date.
 qint64 TodayDayOfCamp();
 

@@ -250,8 +250,9 @@ void frmSetDays::cmdPrevious_Action()
 void frmSetDays::cmdToday_Action()
 {
     if (!Data::OpenDate.isValid()) return;
-    Stored(DayRanges::StoreRange(SelectMode, DayRanges::Choice::Today,
-                                 DayRanges::TodayRange(DayRanges::TodayDayOfCamp(), Data::MaxWeek)));
+    const std::optional<DayRanges::DayRange> today = DayRanges::TodayRange(DayRanges::TodayDayOfCamp(), Data::MaxWeek);
+    if (!today) return;
+    Stored(DayRanges::StoreRange(SelectMode, DayRanges::Choice::Today, *today));
 }
 
 // ---------------------------------------------------------------- the date fields

@@ -5,6 +5,8 @@
 #include "data/BackupRestore.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
@@ -265,7 +267,9 @@ TEST_F(SchemaDatabase, CreatingAgainGivesAnEmptyDatabaseWithItsStartingRows)
         "DayOffBegins|1", "NitOffBegins|1", "FreePeriods|0", "MaxSkillLevel|99", "SchedMeals|0", "ShowHidden|0",
         "CampName|[New]", "DatabaseTitle|[New]", "OpenDate|" + day, "TimeOffBegins|" + day,
         "TimeOffEnds|" + day, "UnitWord|Unit", "UnitWordPlural|Units", "BunkWord|Bunk", "BunkWordPlural|Bunks",
-        "CITWord|CIT", "CAWord|CA", "CALWord|Counselor at Large", "STktFlaggedWord|Flagged",
+        "CITWord|CIT", "CAWord|CA", "CALWord|Counselor at Large", "STktFlaggedWord|Flagged", "CAL2Word|",
+        "StktLevel1Word|", "StktLevel1Indicator|", "StktLevel2Word|", "StktLevel2Indicator|", "StktLevel3Word|",
+        "StktLevel3Indicator|",
         "LoginBanner|[New Scheduling Database]", "SkillSources|", std::string("MagicNumber|") + Data::kMagicNumber,
         "MinClientVersion|" + App().Version.toStdString()};
     EXPECT_EQ(Rows(QStringLiteral("SELECT ParamName, ParamValue FROM db ORDER BY ID")), expectedParameters);
@@ -282,6 +286,35 @@ TEST_F(SchemaDatabase, CreatingAgainGivesAnEmptyDatabaseWithItsStartingRows)
                                                 "LogInfo) VALUES (?, 0, 0, 0, ?, ?, ?);"),
                                  {103, 1, QStringLiteral("2025-07-01 10:00:00"), QStringLiteral("first")}));
     EXPECT_TRUE(Data::ConnectDatabase());
+}
+
+// Every word the connection loads has its row in a new database, so no caption
+// of a fresh database reads "ERROR: Database parameter ... not found".
+TEST_F(SchemaDatabase, ANewDatabaseHoldsEveryWordTheConnectionLoads)
+{
+    ASSERT_TRUE(BackupRestore::CreateDatabase());
+    ASSERT_TRUE(Data::ConnectDatabase());
+    const std::pair<const char*, const QString*> words[] = {
+        {"BunkWord", &Data::BunkWord},
+        {"BunkWordPlural", &Data::BunkWordPlural},
+        {"UnitWord", &Data::UnitWord},
+        {"UnitWordPlural", &Data::UnitWordPlural},
+        {"CALWord", &Data::CALWord},
+        {"CAL2Word", &Data::CAL2Word},
+        {"CAWord", &Data::CAWord},
+        {"CITWord", &Data::CITWord},
+        {"StktFlaggedWord", &Data::StktFlaggedWord},
+        {"StktLevel1Word", &Data::StktLevel1Word},
+        {"StktLevel1Indicator", &Data::StktLevel1Indicator},
+        {"StktLevel2Word", &Data::StktLevel2Word},
+        {"StktLevel2Indicator", &Data::StktLevel2Indicator},
+        {"StktLevel3Word", &Data::StktLevel3Word},
+        {"StktLevel3Indicator", &Data::StktLevel3Indicator},
+    };
+    for (const auto& [name, loaded] : words) {
+        EXPECT_TRUE(Data::FindDBParam(QLatin1String(name)).has_value()) << name;
+        EXPECT_FALSE(loaded->contains(QStringLiteral("ERROR"))) << name << ": " << loaded->toStdString();
+    }
 }
 
 }  // namespace

@@ -133,6 +133,14 @@ TEST_F(PersonRulesTest, TheChecksBeforeASaveRefuseInTheirOrderAndThePercentQuest
          QStringLiteral("Invalid date format for End Date")},
         {"birthdate", [](PersonEditorModel& m) { m.Fields.BirthDate = QStringLiteral("x"); },
          QStringLiteral("Invalid date format for Birthdate")},
+        {"an end before the start",
+         [](PersonEditorModel& m) {
+             m.Fields.StartDate = QStringLiteral("7/10/2026");
+             m.Fields.EndDate = QStringLiteral("7/9/2026");
+         },
+         QStringLiteral("Cannot save record: the End Date is before the Start Date.")},
+        {"an end on the start day passes",
+         [](PersonEditorModel& m) { m.Fields.StartDate = m.Fields.EndDate = QStringLiteral("7/10/2026"); }, QString()},
         {"second alone", [](PersonEditorModel& m) { m.Fields.Dept1.Index = 0; m.Fields.Dept2.Index = 2; }, order},
         {"first and third", [](PersonEditorModel& m) { m.Fields.Dept3.Index = 3; }, order},
         {"first two pass",

@@ -339,6 +339,23 @@ TEST_F(PersonSaveTest, WithoutTheUpdateRightNothingIsSavedAndTheTimeOffButtonsSt
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(PersonSaveTest, AnEndDateBeforeTheStartDateIsRefusedAndNothingIsWritten)
+{
+    ScopedPrompter prompter;
+    const auto dates = [this] {
+        Data::RowSet rows =
+            Select(QStringLiteral("SELECT StartDate, EndDate FROM staff WHERE StaffID=?"), {Data::Id(person_)});
+        return rows.Column(0).StringValue() + QLatin1Char(' ') + rows.Column(1).StringValue();
+    };
+    const QString before = Snapshot() + dates();
+    model_.Fields.StartDate = QStringLiteral("8/15/2026");
+    model_.Fields.EndDate = QStringLiteral("6/20/2026");
+    model_.Edited();
+    prompter->Expect(QStringLiteral("Cannot save record: the End Date is before the Start Date."));
+    EXPECT_FALSE(model_.Save());
+    EXPECT_EQ(Snapshot() + dates(), before);
+}
+
 TEST_F(PersonSaveTest, AnEmptyBirthDateIsStoredAsToday)
 {
     ScopedPrompter prompter;

@@ -343,6 +343,31 @@ TEST_F(Journal, EntriesWithNothingToUndoAreLeftAlone)
     EXPECT_EQ(rows.Column("open").IntegerValue(), 2);
 }
 
+// Undone already, a login entry, gone: the undo's own scope ends as having
+// nothing to do, so the caller's transaction around it still commits its work.
+TEST_F(Journal, AnUndoWithNothingToDoLeavesTheCallersTransactionAbleToCommit)
+{
+    const qint64 area = AddArea("Lake");
+    EditArea(area, "Pond");
+    const qint64 undone = LastLogID();
+    ASSERT_TRUE(UndoLogEntry(undone));
+    WriteLog(0, ItemType::Login, "", 0, "Pat");
+    const qint64 login = LastLogID();
+    const std::pair<const char*, qint64> cases[] = {{"undone", undone}, {"login", login}, {"gone", login + 100}};
+    for (const auto& [name, id] : cases) {
+        SCOPED_TRACE(name);
+        {
+            Data::Transaction outer;
+            ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name=?, Seq=Seq+1 WHERE AreaID=?"),
+                                         {QString::fromLatin1(name), area}));
+            EXPECT_TRUE(UndoLogEntry(id));
+            EXPECT_TRUE(outer.Commit());
+        }
+        EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(),
+                  QString::fromLatin1(name));
+    }
+}
+
 TEST_F(Journal, PlantedImagesAreRefusedBeforeAnythingIsWritten)
 {
     const qint64 area = AddArea("Lake");

@@ -42,12 +42,13 @@ TEST_F(DayRangesTest, TodayIsTheWeekAboutItInsideTheCampWeeks)
 {
     struct Case {
         qint64 Today, MaxWeek;
-        DayRange Range;
+        std::optional<DayRange> Range;
     };
     const Case cases[] = {
-        {1, 8, {0, 6}},    {-20, 8, {0, 6}},  {10, 8, {7, 13}}, {52, 8, {49, 55}}, {90, 8, {49, 55}},
-        {24, 4, {21, 27}}, {25, 4, {21, 27}}, {26, 4, {21, 27}},
-        {3, 0, {0, -1}},  // no camp weeks: never before day 0
+        {1, 8, DayRange{0, 6}},     {-20, 8, DayRange{0, 6}},   {10, 8, DayRange{7, 13}}, {52, 8, DayRange{49, 55}},
+        {90, 8, DayRange{49, 55}},  {24, 4, DayRange{21, 27}},  {25, 4, DayRange{21, 27}}, {26, 4, DayRange{21, 27}},
+        {3, 0, std::nullopt},  // no camp weeks: no range, the shown one stays
+        {0, -1, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(DayRanges::TodayRange(c.Today, c.MaxWeek), c.Range) << c.Today;
 }

@@ -153,6 +153,17 @@ TEST_F(SetDays, EscapeAndTheCloseBoxStoreNothing)
     }
 }
 
+// A camp without weeks has no week about today: Today leaves the shown range.
+TEST_F(SetDays, TodayWithoutCampWeeksLeavesTheShownRange)
+{
+    Data::MaxWeek = 0;
+    Data::DayBegin = 3;
+    Data::DayEnd = 9;
+    EXPECT_EQ(Choose(1, [](frmSetDays& w) { w.cmdToday()->click(); }), std::nullopt);
+    EXPECT_EQ(Data::DayBegin, 3);
+    EXPECT_EQ(Data::DayEnd, 9);
+}
+
 TEST_F(SetDays, OKStoresTheTypedDatesOrSaysWhyNot)
 {
     EXPECT_EQ(Choose(1, [](frmSetDays& w) {
