@@ -149,6 +149,9 @@ private:
     WrappedLists& wrapped_;
     qint64 staffType_ = 0;
     qint64 labelWidth_ = 0, dayWidth_ = 0;
+    // The width a cell's text may take: the column less a margin of 2 on
+    // each side of its lines.
+    qint64 CellTextWidth() const { return std::max<qint64>(dayWidth_ - 4, 1); }
     std::vector<Period> periods_;
     QHash<qint64, qint64> periodIndex_;
     std::vector<Cell> cells_;
@@ -282,9 +285,9 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period, const QHash<qint64, QS
     text += eventText_.value(id);
     if (!eventLocation_.value(id).isEmpty()) text += end + eventLocation_.value(id);
     if (cell->BunkNames) {
-        const std::pair<qint64, QString> key{dayWidth_, eventBunks_.value(id)};
+        const std::pair<qint64, QString> key{CellTextWidth(), eventBunks_.value(id)};
         auto known = wrapped_.constFind(key);
-        if (known == wrapped_.constEnd()) known = wrapped_.insert(key, WrapText(g_, key.second, dayWidth_));
+        if (known == wrapped_.constEnd()) known = wrapped_.insert(key, WrapText(g_, key.second, key.first));
         text += end + *known;
     }
     if (cell->StaffNames) text += end + staffNames.value(id);
@@ -325,7 +328,10 @@ void ScheduleGrid::Draw()
             const qint64 x = labelWidth_ + c * dayWidth_;
             orvo::DrawLine(g_, x, y, x, y + height + 3);
             orvo::MoveTo(g_, x + 2, y);
-            orvo::Print(g_, texts[size_t(c)], 0, false);
+            // Each line is cut at the cell's right rule (ending in an
+            // ellipsis) rather than running on into the next day's cell; the
+            // row's height, measured wrapped, holds the lines.
+            orvo::Print(g_, texts[size_t(c)], double(CellTextWidth()), true);
         }
         y += height + 3;
     }

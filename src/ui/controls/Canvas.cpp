@@ -44,6 +44,13 @@ void Canvas::mousePressEvent(QMouseEvent* event)
         event->ignore();
 }
 
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    doubleClick_ = true;
+    mousePressEvent(event);
+    doubleClick_ = false;
+}
+
 void Canvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!claimed_) {

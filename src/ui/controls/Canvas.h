@@ -4,7 +4,8 @@
 // runs Paint; it hands on the pointer's moves (also without a button held,
 // while mouse tracking is on), entering and leaving, presses and releases (a
 // press handler that returns true claims the press, and only a claimed press
-// delivers its release), the contextual menu (built anew on each request,
+// delivers its release; a double-click's second press is a press too, marked
+// as such), the contextual menu (built anew on each request,
 // shown through Controls::PopupMenu, so tests choose the item) and dropping.
 
 #include <QPixmap>
@@ -32,6 +33,9 @@ public:
     std::function<bool(int x, int y, Qt::MouseButton button)> MouseDown;
     // While MouseDown runs: the press is a contextual click (right button).
     bool IsContextualClick() const { return contextualClick_; }
+    // While MouseDown runs: the press is the second press of a double-click
+    // (its first press came to MouseDown as an ordinary press).
+    bool IsDoubleClick() const { return doubleClick_; }
     std::function<void(int x, int y)> MouseUp;
     std::function<void(int x, int y)> MouseMove;
     std::function<void()> MouseEnter;
@@ -48,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -60,6 +65,7 @@ private:
     QPixmap backdrop_;
     bool claimed_ = false;
     bool contextualClick_ = false;
+    bool doubleClick_ = false;
 };
 
 }  // namespace Controls

@@ -112,7 +112,9 @@ public:
 
 private:
     static bool QuickClick(frmMain& w);
-    static bool OrdinaryClick(frmMain& w);
+    // secondPress: the press is a double-click's second one, whose first press
+    // already opened the cell's event.
+    static bool OrdinaryClick(frmMain& w, bool secondPress);
     static bool SignupChoiceClick(frmMain& w, qint64 eventId);
     static bool EmptyBunkCell(frmMain& w);
 

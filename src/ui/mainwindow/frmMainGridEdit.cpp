@@ -1,6 +1,7 @@
 // A press on the grid: the cell is mapped first; a contextual click is left to
 // the contextual menu; quick mode schedules or unschedules the shown staff
-// member at once; any other click opens what the cell holds.
+// member at once; any other click opens what the cell holds (a double-click
+// opens an event once).
 
 #include "mainwindow/GridMenu.h"
 #include "mainwindow/MainControls.h"
@@ -41,7 +42,7 @@ bool GridEditor::MouseDown(frmMain& w, Controls::Canvas* sender, int x, int y)
     if (Data::UpdatePriv && w.GridItemType == ItemType::Staff && !w.radCamper[1]->isChecked() &&
         w.QuickModeEnabled)
         return QuickClick(w);
-    return OrdinaryClick(w);
+    return OrdinaryClick(w, sender && sender->IsDoubleClick());
 }
 
 // ---------------------------------------------------------------- quick mode
@@ -106,12 +107,14 @@ bool GridEditor::QuickClick(frmMain& w)
 
 // ---------------------------------------------------------------- the ordinary click
 
-bool GridEditor::OrdinaryClick(frmMain& w)
+bool GridEditor::OrdinaryClick(frmMain& w, bool secondPress)
 {
     const qint64 v = CellEvent(w);
     const bool camperShown = w.GridItemType == ItemType::Staff && w.radCamper[1]->isChecked();
     if (v > 0) {
         if (camperShown) return SignupChoiceClick(w, v);
+        // A double-click opens one editor: its first press opened it.
+        if (secondPress) return true;
         Events::EditEvent(v);
     } else if (v < 0) {
         if (camperShown)

@@ -1,7 +1,8 @@
 // The schedule grid of a bunk, a staff member and a camper: the heading, the
 // layers of events (own tickets, a camper's bunk, the unit's and the camp's
 // default staff), crowded cells, hidden tickets and events, custom events,
-// trainee headers, and the page break of a row that does not fit.
+// trainee headers, the page break of a row that does not fit, and long cell
+// texts kept inside their cell.
 
 #include "reports_fixture.h"
 
@@ -235,6 +236,54 @@ TEST_F(GridTest, ARowThatDoesNotFitGoesWholeToTheNextPage)
             cellBeside = true;
     EXPECT_TRUE(cellBeside);
     EXPECT_LT(label.YMin, 60.0);
+}
+
+TEST_F(GridTest, ALongBunkListStaysInsideItsCell)
+{
+    // The dining hall's meal: a long list of bunks, one of them a single word
+    // wider than a day column.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("NameOnSchedules"), QStringLiteral("Dinner")},
+                                    {QStringLiteral("BunkNameOnBunkSched"), 1}}));
+    const qint64 meal = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    BunkTicket(meal, camp.Bunks[0]);
+    BunkTicket(meal, Bunk(QStringLiteral("MOOSEWALLOWWEST"), 3));
+    for (int i = 0; i < 10; ++i) BunkTicket(meal, Bunk(QStringLiteral("Pine Lodge %1").arg(i + 1), 4 + i));
+    // The next day's cell of the same period, and the next period's row.
+    BunkTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Lunch")}}),
+               camp.Bunks[0]);
+    const QString pdf = Pdf(
+        [this](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            return Reports::PrintScheduleGrid(g, ItemType::Bunk, camp.Bunks[0], 1, 7, false);
+        },
+        {});
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    const PdfTools::Word first = pages.Find(QStringLiteral("Dinner"));
+    const PdfTools::Word next = pages.Find(QStringLiteral("Lunch"));
+    const PdfTools::Word below = pages.Find(QStringLiteral("P2"));
+    ASSERT_FALSE(first.Text.isEmpty());
+    ASSERT_FALSE(next.Text.isEmpty());
+    ASSERT_FALSE(below.Text.isEmpty());
+    // Texts stand 2 units right of their column's rule: the cell's right rule
+    // is 2 left of the next day's text; its bottom rule is the next row's top.
+    const double rightRule = next.XMin - 2;
+    int inCell = 0;
+    bool longName = false;
+    for (const PdfTools::Word& word : pages.Words) {
+        if (word.Page != first.Page || word.XMin < first.XMin - 1 || word.XMin >= rightRule) continue;
+        if (word.YMin < first.YMin - 1 || word.YMin >= below.YMin) continue;
+        ++inCell;
+        if (word.Text.startsWith(QStringLiteral("MOOSE"))) longName = true;
+        EXPECT_LE(word.XMax, rightRule + 0.5) << word.Text.toStdString();
+        EXPECT_LE(word.YMax, below.YMin + 0.5) << word.Text.toStdString();
+    }
+    EXPECT_TRUE(longName) << "the long name is shown, cut at the rule";
+    EXPECT_GE(inCell, 12) << "the meal, its location and the bunk list";
+    // The list is broken inside the cell, so no bunk but the overlong one is cut.
+    int lodges = 0;
+    for (const PdfTools::Word& word : pages.Words)
+        if (word.Text == QStringLiteral("Lodge")) ++lodges;
+    EXPECT_EQ(lodges, 10);
 }
 
 }  // namespace

@@ -239,6 +239,39 @@ TEST_F(GridClick, OrdinaryClickOpensTheCell)
     EXPECT_TRUE(joins.empty());
 }
 
+// A double-click as the application delivers it: press, release, double-click
+// (the second press), release.
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    const Qt::MouseButton left = Qt::LeftButton;
+    MouseClick(widget, left, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, local, local, global, left, left, Qt::NoModifier);
+    QApplication::sendEvent(widget, &second);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, left, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(GridClick, DoubleClickOpensTheEventOnce)
+{
+    ScopedPrompter prompter;
+    const qint64 e = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    cells = {{{1, 0}, e}};
+    ShowGrid(ItemType::ActActLoc, camp.ActLoc);
+    Data::UpdatePriv = false;
+    Lay();
+    DoubleClick(window->Grid, CellPoint(1, 0));
+    EXPECT_EQ(edited, std::vector<qint64>{e});
+    EXPECT_TRUE(multiple.empty());
+    // The press still maps the cell, and the grid takes the next click as usual.
+    EXPECT_EQ(window->GridDayOfCamp, 1);
+
+    // Opening the event again on purpose, with a later click, opens it again.
+    Click(1, 0);
+    EXPECT_EQ(edited, (std::vector<qint64>{e, e}));
+}
+
 TEST_F(GridClick, EmptyBunkCellJoinsAnActivity)
 {
     ScopedPrompter prompter;
