@@ -249,7 +249,9 @@ bool MayRun(const Data::JobLock& lock, BatchResult& result)
 
 }  // namespace
 
-bool MayChangeEvents() { return Data::UpdatePriv || Data::AdminPriv; }
+// The batch editor is the update right's: the administrator right alone does
+// not change events here.
+bool MayChangeEvents() { return Data::UpdatePriv; }
 
 Confirmation ConfirmationOf(BatchAction action)
 {

@@ -55,7 +55,8 @@ bool Moves(const ChangeChoices& choices, qint64 week, qint64 day, qint64 periodI
 
 enum class BatchAction { Change, Copy, Delete, Reset };
 
-// The logged-in user may change events (the update or administrator right).
+// The logged-in user may change events: the update right; the administrator
+// right alone does not do.
 bool MayChangeEvents();
 
 // The question before an action, and its action button.

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -339,6 +340,29 @@ TEST_F(BatchActions, DepartmentRestrictionLeavesEventsOutAndCountsThem)
 
     LogIn(7, false);
     EXPECT_EQ(ResetEvents({mine}).Status, BatchStatus::Refused);
+}
+
+TEST_F(BatchActions, TheAdministratorRightAloneChangesNoEventInAnyAction)
+{
+    const QList<qint64> ids = Events(2);
+    ChangeChoices c;
+    c.Hidden = Pick(1, 1);
+    LogIn(7, false);
+    Data::AdminPriv = true;
+    const QStringList events = TableImages("event", "EventID");
+    const std::vector<std::function<BatchResult()>> actions{
+        [&] { return ChangeEvents(ids, c); }, [&] { return CopyEvents(ids, c); },
+        [&] { return DeleteEvents(ids); }, [&] { return ResetEvents(ids); }};
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BatchResult result = actions[i]();
+        EXPECT_EQ(result.Status, BatchStatus::Refused);
+        EXPECT_EQ(result.Written, 0);
+    }
+    EXPECT_FALSE(MayChangeEvents());
+    EXPECT_EQ(TableImages("event", "EventID"), events);
+    EXPECT_TRUE(LogRows().empty());
+    Data::AdminPriv = false;
 }
 
 TEST_F(BatchActions, ResetSetsTheActivitysLimitsAndMovesSeqOn)
