@@ -167,6 +167,13 @@ RecordEditor::RecordTable MakeTable(LocNames& names)
         number("MinGenderMixedCampers", fixed("Minimum Same Gender in Mixed Events: ")),
     };
 
+    // The medication box is the medical right's and the cost the banker
+    // right's: without it the stored value stays, whatever the form holds.
+    for (Field& field : table.Fields) {
+        if (field.Column == QLatin1String("MedsNeeded")) field.MayWrite = [] { return Data::MedicalPriv; };
+        if (field.Column == QLatin1String("Cost")) field.MayWrite = [] { return Data::BankerPriv; };
+    }
+
     table.Right = [] { return Data::UpdatePriv && Data::ActivityPriv; };
     table.RecordRight = [](qint64 key) { return MayChangeActivity(key); };
     table.Check = CheckForm;

@@ -57,6 +57,7 @@ protected:
     {
         EditorTest::SetUp();
         Data::ActivityPriv = true;
+        Data::MedicalPriv = Data::BankerPriv = true;
         Data::BunkWord = QStringLiteral("Cabin");
         Data::BunkWordPlural = QStringLiteral("Cabins");
         waterfront_ = Make(ItemType::Dept, {{QStringLiteral("Name"), QStringLiteral("Waterfront")},
@@ -600,6 +601,48 @@ TEST_F(ActivityStore, SingleLocationNameWritesNeedTheRights)
     EXPECT_EQ(ActivityRecords::SaveLocName(swim_, row, QDateTime::currentDateTime(), refusal), row.ActLocID);
     EXPECT_EQ(Journal(ItemType::ActLoc).size(), 1u);
 }
+
+struct FieldRightCase {
+    bool medical, banker;
+};
+
+class ActivityFieldRights : public ActivityStore, public ::testing::WithParamInterface<FieldRightCase> {};
+
+// The medication box needs the medical right and the cost the banker right in
+// the save itself: without it the stored value stays and the journal does not
+// name it, while the rest of the form is saved.
+TEST_P(ActivityFieldRights, MedicationAndCostAreWrittenOnlyWithTheirRight)
+{
+    const FieldRightCase& c = GetParam();
+    TestDB::SetColumns(ItemType::Act, swim_, {{QStringLiteral("Cost"), 4.5}});
+    ActivityEditor editor;
+    RecordEditor::EditorState state = LoadedWith(editor, swim_);
+    Values form = FormOf(editor, swim_);
+    Set(form, QStringLiteral("Name"), FieldValue::OfText(QStringLiteral("Swim Lessons")));
+    Set(form, QStringLiteral("MedsNeeded"), FieldValue::OfBoolean(true));
+    Set(form, QStringLiteral("Cost"), FieldValue::OfDecimal(QStringLiteral("12.75")));
+    Data::MedicalPriv = c.medical;
+    Data::BankerPriv = c.banker;
+
+    ASSERT_EQ(RecordEditor::Save(editor.Table(), state, form).Result, Outcome::Done);
+    Data::RowSet row = Select(QStringLiteral("SELECT * FROM act WHERE ActID=?"), {Data::Id(swim_)});
+    EXPECT_EQ(row.Column(QStringLiteral("Name")).StringValue(), QStringLiteral("Swim Lessons"));
+    EXPECT_EQ(row.Column(QStringLiteral("MedsNeeded")).BooleanValue(), c.medical);
+    EXPECT_DOUBLE_EQ(row.Column(QStringLiteral("Cost")).DoubleValue(), c.banker ? 12.75 : 4.5);
+    const std::vector<LogEntry> journal = Journal(ItemType::Act);
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].Info.contains(QStringLiteral("; Medications Needed: True")), c.medical) << journal[0].Info.toStdString();
+    EXPECT_EQ(journal[0].Info.contains(QStringLiteral("; Cost: 12.75")), c.banker) << journal[0].Info.toStdString();
+    Data::MedicalPriv = Data::BankerPriv = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActivityFieldRights,
+                         ::testing::Values(FieldRightCase{false, false}, FieldRightCase{true, false},
+                                           FieldRightCase{false, true}, FieldRightCase{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.medical ? "Medical" : "NoMedical") +
+                                    (info.param.banker ? "Banker" : "NoBanker");
+                         });
 
 struct EnablingCase {
     bool mayEdit, update, medical, banker;
