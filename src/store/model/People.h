@@ -115,6 +115,10 @@ bool AddPermission(qint64 staffId, qint64 actId);
 // restriction covers a person who holds staff tickets. True when the person was
 // deleted; false after a refusal, a failure (reported) or for a person already gone.
 bool DeletePerson(qint64 staffId);
+// Whether the user may delete people (the update right); without it tells the
+// refusal and returns false. A caller that asks before deleting checks this
+// first, so that a user who may not delete is asked nothing.
+bool CheckDeleteRight(qint64 staffId);
 
 // ---- Time off ----------------------------------------------------------------------
 

@@ -235,13 +235,18 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
 
 }  // namespace
 
+bool CheckDeleteRight(qint64 staffId)
+{
+    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    Refuse(QStringLiteral("You cannot delete ") + PersonName(staffId) +
+           QStringLiteral(" because you are not authorized to make changes."));
+    return false;
+}
+
 bool DeletePerson(qint64 staffId)
 {
+    if (!CheckDeleteRight(staffId)) return false;
     const QString name = PersonName(staffId);
-    if (!Data::UpdatePriv && !Data::AdminPriv) {
-        Refuse(QStringLiteral("You cannot delete ") + name + QStringLiteral(" because you are not authorized to make changes."));
-        return false;
-    }
     QString refusal;
     const Outcome outcome = DeleteInTransaction(staffId, name, refusal);
     // Told only now that the transaction has ended and its locks are free.

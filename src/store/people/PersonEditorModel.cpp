@@ -370,6 +370,8 @@ qint64 PersonEditorModel::Add()
 bool PersonEditorModel::Delete()
 {
     if (PID == 0) return false;
+    // A user who may not delete hears why, and is not asked first.
+    if (!CheckDeleteRight(PID)) return false;
     if (MessageBox(kIconQuestion,
                    QStringLiteral("Really delete ") + Fields.Firstname + QStringLiteral(" ") + Fields.Lastname +
                        QStringLiteral("?"),

@@ -393,3 +393,37 @@ TEST_F(SkillPaneTest, QuickEntryLinesFindTheActivityAndReadLevelAndMarks)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace PersonTest;
+using People::PersonEditorModel;
+
+// Delete tells a user without the update right why, and asks nothing first;
+// with the right it asks, and Cancel changes nothing.
+TEST_F(PersonRulesTest, DeleteChecksTheRightBeforeItAsks)
+{
+    PersonEditorModel model;
+    PersonTestBaseOpen(model, person_, true);
+    model.Modified = true;
+    Data::UpdatePriv = false;
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You cannot delete Anna Smith (Maple) because you are not authorized to make changes."));
+        EXPECT_FALSE(model.Delete());
+    }
+    EXPECT_TRUE(model.Modified);
+    EXPECT_TRUE(model.FieldsEnabled);
+
+    Data::UpdatePriv = true;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really delete Anna Smith?"), 3);
+        EXPECT_FALSE(model.Delete());
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffID=?"), {Data::Id(person_)}), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+}
+
+}  // namespace
