@@ -291,9 +291,17 @@ qint64 Add(const RecordTable& table)
         TellRefusal({table.RightRefusal, QString()});
         return 0;
     }
-    const qint64 key = Data::NewRecord(table.ItemType);
-    if (key > 0 && table.Added) table.Added(key);
-    if (key > 0) Data::RecordChanged(table.ItemType, key);
+    qint64 key = 0;
+    {
+        // The new row and what Added writes into it stand or fall together.
+        Data::Transaction transaction;
+        if (transaction.Failed()) return 0;
+        key = Data::NewRecord(table.ItemType);
+        if (key <= 0) return 0;
+        if (table.Added && !table.Added(key)) return 0;
+        if (!transaction.Commit()) return 0;
+    }
+    Data::RecordChanged(table.ItemType, key);
     return key;
 }
 

@@ -186,9 +186,10 @@ struct RecordTable {
     std::function<void(qint64 key)> AfterSave = {};
 
     // ---- add
-    // After the new row is inserted (with the table's defaults): columns it
-    // takes from the user (a restricted user's department).
-    std::function<void(qint64 key)> Added = {};
+    // After the new row is inserted (with the table's defaults), inside the
+    // same transaction: columns it takes from the user (a restricted user's
+    // department). False: a failure, and the new row is rolled back.
+    std::function<bool(qint64 key)> Added = {};
 
     // ---- delete
     // The refusal of a deletion with no record loaded; unset: "Select a
@@ -268,8 +269,9 @@ struct SaveResult {
 // ChildrenModified; a refused or failed one keeps them and writes nothing. Refusals are shown here, after the transaction.
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form);
 
-// Inserts a new record with the table's defaults; its key, 0 after a failure
-// or a refusal (told).
+// Inserts a new record with the table's defaults, and the table's Added
+// columns, in one transaction; its key, 0 after a failure (nothing left) or a
+// refusal (told).
 qint64 Add(const RecordTable& table);
 
 // Deletes the record of state; name is the name as the form shows it (for

@@ -26,15 +26,33 @@ using RecordEditor::Write;
 const QString kBlank = QStringLiteral("(Blank)");
 const QString kUsedByEvents = QStringLiteral("You cannot delete this Location Name because it is used in scheduled events.");
 
+// Whether the latin1 columns of act can hold every character of the text
+// (the server's latin1 is Windows-1252: its extra letters and signs count).
+bool ColumnCanHold(const QString& text)
+{
+    static const QString kExtras = QStringLiteral(
+        u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+        u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178");
+    for (const QChar ch : text)
+        if ((ch.unicode() > 0xFF || (ch.unicode() >= 0x80 && ch.unicode() < 0xA0)) && !kExtras.contains(ch))
+            return false;
+    return true;
+}
+
 bool InUse(const QString& column, const QString& text, qint64 actId)
 {
-    // Letter case is ignored, trailing blanks count (which a plain comparison
-    // of the column would pad away).
+    // A text the column cannot hold is in no row (and the server would refuse
+    // to compare it).
+    if (!ColumnCanHold(text)) return false;
+    // The server compares in the column's own character set and its
+    // case-insensitive collation, so "CAFÉ" finds "Café". Trailing blanks
+    // count, which that comparison alone would pad away.
+    const QString quoted = Data::BackQuoted(column);
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT ActID FROM act WHERE CAST(UPPER(") + Data::BackQuoted(column) +
-                             QStringLiteral(") AS BINARY)=CAST(UPPER(?) AS BINARY) AND ActID<>? LIMIT 1"),
-                         {text, Id(actId)}))
+                         QStringLiteral("SELECT ActID FROM act WHERE ") + quoted + QStringLiteral("=? AND CHAR_LENGTH(") +
+                             quoted + QStringLiteral(")=CHAR_LENGTH(?) AND ActID<>? LIMIT 1"),
+                         {text, text, Id(actId)}))
         return false;
     return !rows.AfterLastRow();
 }
@@ -187,9 +205,9 @@ RecordEditor::RecordTable MakeTable(LocNames& names)
     // A restricted user's new activity belongs to the user's department, so
     // that the user can go on editing it.
     table.Added = [](qint64 key) {
-        if (Data::UserDeptID <= 0) return;
-        Data::SQLExecute(QStringLiteral("UPDATE act SET DeptID=?, Seq=Seq+1 WHERE ActID=?"),
-                         {Id(Data::UserDeptID), Id(key)});
+        if (Data::UserDeptID <= 0) return true;
+        return Data::SQLExecute(QStringLiteral("UPDATE act SET DeptID=?, Seq=Seq+1 WHERE ActID=?"),
+                                {Id(Data::UserDeptID), Id(key)});
     };
 
     table.RecordWord = QStringLiteral("Activity");
@@ -204,8 +222,9 @@ RecordEditor::RecordTable MakeTable(LocNames& names)
                 ? QStringLiteral("Really delete Activity ") + name + QStringLiteral(" ?")
                 : QStringLiteral("There are Skills for ") + name + QStringLiteral(". If you delete ") + name +
                       QStringLiteral(", these skills will also be deleted.");
-        return MessageBox(kIconQuestion, question, QString(), QStringLiteral("Delete"), QStringLiteral("Cancel"),
-                          QString(), 1) == 1;
+        // Cancel is the cancel answer, so that Escape gives it.
+        return MessageBox(kIconQuestion, question, QString(), QStringLiteral("Delete"), QString(),
+                          QStringLiteral("Cancel"), 1) == 1;
     };
     table.RemoveChildren = [](qint64 key) {
         Data::RowSet skills;

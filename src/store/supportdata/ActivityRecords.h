@@ -23,8 +23,9 @@ bool MayChange(qint64 deptId);
 // needs only the rights (the save or deletion then tells that it is gone).
 bool MayChangeActivity(qint64 actId);
 
-// Another activity (letter case ignored, actId itself left out) already has
-// that name / abbreviation. False after a failed query too (reported).
+// Another activity (compared in the column's character set and collation, so
+// letter case is ignored; actId itself left out) already has that name /
+// abbreviation. False after a failed query too (reported).
 bool NameInUse(const QString& name, qint64 actId);
 bool AbbrevInUse(const QString& abbrev, qint64 actId);
 

@@ -522,10 +522,11 @@ void frmActivity::ReleaseInstance() { SingleWindow<frmActivity>::Release(this); 
 void frmActivity::OfferSave()
 {
     // Asked whenever the form holds edits; a save the user may not make is
-    // refused by the save itself.
+    // refused by the save itself. "Don't Save" is the cancel answer, so that
+    // Escape gives it.
     if (State.Modified &&
         MessageBox(kIconQuestion, QStringLiteral("Do you want to save this record?"), QString(), QStringLiteral("Save"),
-                   QStringLiteral("Don't Save"), QString(), 1) == 1)
+                   QString(), QStringLiteral("Don't Save"), 1) == 1)
         SaveRecord();
     State.Modified = false;
 }

@@ -343,6 +343,44 @@ TEST_F(ActivityStore, NamesAndAbbreviationsInUseAreFoundWithoutLetterCaseAndRefu
     EXPECT_TRUE(Journal(ItemType::Act).empty());
 }
 
+// The check compares in the column's own character set and collation: an
+// accented name typed in another letter case is the same name. A text the
+// column cannot hold is in no row, and asking for it reports nothing.
+TEST_F(ActivityStore, AnAccentedNameOrAbbreviationInAnotherLetterCaseIsInUse)
+{
+    const qint64 cafe = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Café")},
+                                             {QStringLiteral("Abbrev"), QStringLiteral("Café")},
+                                             {QStringLiteral("DeptID"), Data::Id(arts_)}});
+    ScopedPrompter prompter;
+    EXPECT_FALSE(ActivityRecords::NameInUse(QStringLiteral("CAFÉ"), cafe));   // its own name
+    EXPECT_FALSE(ActivityRecords::NameInUse(QStringLiteral("Café "), swim_));
+    EXPECT_FALSE(ActivityRecords::NameInUse(QStringLiteral("Łukasz Café"), swim_));
+    EXPECT_TRUE(ActivityRecords::NameInUse(QStringLiteral("Café"), swim_));
+    ActivityEditor editor;
+    const qint64 added = RecordEditor::Add(editor.Table());
+    ASSERT_GT(added, 0);
+    const struct {
+        const char* column;
+        const char* typed;
+    } cases[] = {{"Name", "CAFÉ"}, {"Name", "café"}, {"Abbrev", "CAFÉ"}, {"Abbrev", "café"}};
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const bool name = QLatin1String(c.column) == QLatin1String("Name");
+        EXPECT_TRUE(name ? ActivityRecords::NameInUse(typed, added) : ActivityRecords::AbbrevInUse(typed, added))
+            << c.column << " " << c.typed;
+        RecordEditor::EditorState state = LoadedWith(editor, added);
+        Values form = FormOf(editor, added);
+        Set(form, QStringLiteral("DeptID"), FieldValue::OfKey(arts_, QStringLiteral("Arts")));
+        Set(form, QLatin1String(c.column), FieldValue::OfText(typed));
+        state.MarkModified();
+        prompter->Expect(QStringLiteral("Activity Name and/or Abbreviation are already in use"), 1, kIconStop);
+        EXPECT_EQ(RecordEditor::Save(editor.Table(), state, form).Result, Outcome::Refused) << c.column << " " << c.typed;
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM act WHERE ActID=? AND Seq=0"), {Data::Id(added)}), 1);
+    }
+    EXPECT_TRUE(prompter->Pending().empty());
+    EXPECT_TRUE(Journal(ItemType::Act).empty());
+}
+
 struct RightsCase {
     const char* name;
     bool update, activity;
@@ -384,6 +422,30 @@ const RightsCase kRights[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActivityRights, ::testing::ValuesIn(kRights),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A restricted user's new activity gets the department in the Add's own
+// transaction: when that write fails, no activity of no department is left.
+TEST_F(ActivityStore, ANewActivityWhoseDepartmentFailsIsRolledBack)
+{
+    Data::UserDeptID = arts_;
+    ActivityEditor editor;
+    const qint64 before = Count(QStringLiteral("SELECT COUNT(*) FROM act"));
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_act BEFORE UPDATE ON act FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error refused by test"), 1, kIconStop);
+        EXPECT_EQ(RecordEditor::Add(editor.Table()), 0);
+        EXPECT_TRUE(prompter->Pending().empty());
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_act"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM act")), before);
+
+    ScopedPrompter prompter;
+    const qint64 added = RecordEditor::Add(editor.Table());
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT DeptID FROM act WHERE ActID=?"), {Data::Id(added)}), arts_);
+}
 
 TEST_F(ActivityStore, AnActivityInEventsIsNotDeleted)
 {

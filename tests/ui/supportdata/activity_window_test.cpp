@@ -145,6 +145,52 @@ TEST_F(ActivityWindowTest, AnotherSelectionAsksToSaveAndDoesAsAnswered)
     EXPECT_TRUE(prompter->Pending().empty());
 }
 
+// Escape presses the cancel button of a question: both questions of the
+// editor put their way out there.
+TEST_F(ActivityWindowTest, EscapeOnEitherQuestionKeepsEverythingAsItWas)
+{
+    ScopedPrompter prompter;
+    frmActivity* window = Open(swim_);
+    const auto lastQuestion = [&prompter] { return prompter->Seen().back(); };
+    const int escape = 3;
+
+    window->txtName->setText(QStringLiteral("Swimming"));
+    prompter->Expect(QStringLiteral("Do you want to save this record?"), escape, kIconQuestion);
+    window->ShowActivity(paint_);
+    EXPECT_EQ(lastQuestion().CancelCaption, QStringLiteral("Don't Save"));
+    EXPECT_TRUE(lastQuestion().AlternateCaption.isEmpty());
+    EXPECT_EQ(window->State.Key, paint_);
+    EXPECT_FALSE(window->State.Modified);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name FROM act WHERE ActID=?"), swim_), QStringLiteral("Swim"));
+
+    prompter->Expect(QStringLiteral("Really delete Activity Paint ?"), escape, kIconQuestion);
+    window->cmdDelete->click();
+    EXPECT_EQ(lastQuestion().CancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(lastQuestion().AlternateCaption.isEmpty());
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM act WHERE ActID=?"), paint_), QStringLiteral("1"));
+    EXPECT_EQ(window->State.Key, paint_);
+    EXPECT_TRUE(prompter->Pending().empty());
+}
+
+// The check on leaving the name or abbreviation compares as the column does.
+TEST_F(ActivityWindowTest, LeavingANameOrAbbreviationInUseInAnotherLetterCaseSaysSo)
+{
+    Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Café")},
+                         {QStringLiteral("Abbrev"), QStringLiteral("Café")},
+                         {QStringLiteral("DeptID"), Data::Id(arts_)}});
+    ScopedPrompter prompter;
+    frmActivity* window = Open(swim_);
+    for (const char* typed : {"CAFÉ", "café"}) {
+        window->txtName->setText(QString::fromUtf8(typed));
+        prompter->Expect(QStringLiteral("Activity Name already in use"), 1, kIconStop);
+        window->txtName_LostFocus();
+        window->txtAbbrev->setText(QString::fromUtf8(typed));
+        prompter->Expect(QStringLiteral("Activity Abbreviation already in use"), 1, kIconStop);
+        window->txtAbbrev_LostFocus();
+    }
+    EXPECT_TRUE(prompter->Pending().empty());
+}
+
 struct RightsCase {
     const char* name;
     bool update, activity;
