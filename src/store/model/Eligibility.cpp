@@ -11,6 +11,9 @@
 #include "model/EventTexts.h"
 #include "model/QualityInternal.h"
 
+#include <QPair>
+#include <QSet>
+
 #include <optional>
 
 namespace Events {
@@ -81,7 +84,44 @@ bool CanScheduleStaff(qint64 staffId, qint64 eventId) { return StaffCheck(staffI
 
 bool CanScheduleStaffOnDay(qint64 staffId, qint64 dayOfCamp) { return StaffCheck(staffId, 0, dayOfCamp); }
 
-bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict)
+bool CamperFreeForGroup(qint64 camperStaffId, qint64 eventId, bool& free)
+{
+    free = true;
+    Data::RowSet group;
+    if (!Data::SQLSelect(group,
+                         QStringLiteral("SELECT GroupID, DayOfCamp, PeriodID FROM event WHERE GroupID<>0 AND "
+                                        "GroupID=(SELECT GroupID FROM event WHERE EventID=?) AND HiddenEvent=0 AND "
+                                        "DayOfCamp>=? AND DayOfCamp<=?"),
+                         {Id(eventId), Id(Data::DayBegin), Id(Data::DayEnd)}))
+        return false;
+    if (group.AfterLastRow()) return true;
+    const qint64 groupId = group.Column(QStringLiteral("GroupID")).IntegerValue();
+    QSet<QPair<qint64, qint64>> times;
+    for (; !group.AfterLastRow(); group.MoveNext()) {
+        const QPair<qint64, qint64> time(group.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                                         group.Column(QStringLiteral("PeriodID")).IntegerValue());
+        if (times.contains(time)) free = false;  // the group itself is at two places at once
+        times.insert(time);
+    }
+    group.Close();
+    if (!free) return true;
+
+    // A visible ticket on a visible event at one of those times, other than
+    // on the group's own events.
+    Data::RowSet busy;
+    if (!Data::SQLSelect(busy,
+                         QStringLiteral("SELECT ctkt.CtktID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
+                                        "WHERE ctkt.Hidden=0 AND event.HiddenEvent=0 AND ctkt.CamperStaffID=? AND "
+                                        "event.GroupID<>? AND EXISTS (SELECT 1 FROM event g WHERE g.GroupID=? AND "
+                                        "g.HiddenEvent=0 AND g.DayOfCamp>=? AND g.DayOfCamp<=? AND "
+                                        "g.DayOfCamp=event.DayOfCamp AND g.PeriodID=event.PeriodID) LIMIT 1"),
+                         {Id(camperStaffId), Id(groupId), Id(groupId), Id(Data::DayBegin), Id(Data::DayEnd)}))
+        return false;
+    free = busy.AfterLastRow();
+    return true;
+}
+
+bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict, bool wholeGroup)
 {
     CheckMessage.clear();
 
@@ -148,6 +188,7 @@ bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConfli
             ok = false;
         }
     }
+    const bool timeConflict = !ok;
 
     // An empty date sets no limit; the days of arrival and departure pass.
     const QDate date = Data::DateOfDayOfCamp(0, dayOfCamp).date();
@@ -192,6 +233,14 @@ bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConfli
             Add(Data::BunkWord + QStringLiteral(" does not have a ") +
                 (typeDescription.isEmpty() ? QStringLiteral("signup event") : typeDescription) +
                 QStringLiteral(" at this time"));
+            ok = false;
+        }
+    }
+    if (wholeGroup && !timeConflict) {
+        bool free = true;
+        if (!CamperFreeForGroup(camperStaffId, eventId, free)) return false;
+        if (!free) {
+            Add(QStringLiteral("Camper is already scheduled at this time"));
             ok = false;
         }
     }

@@ -253,9 +253,23 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
     // The whole group locked at once, in the one order every writer uses.
     if (!LockEvents(events)) return Outcome::Failed;
 
+    // The camper gets the whole group or nothing: refused when busy at the
+    // time of one of its events, or when the group is at two places at once.
+    bool free = true;
+    if (!CamperFreeForGroup(camperStaffId, eventId, free)) return Outcome::Failed;
+    if (!free) {
+        CheckMessage = QStringLiteral("Camper is already scheduled at this time") + PlatformLineEnd();
+        transaction.NothingToDo();
+        return Outcome::Skipped;
+    }
+
+    // The event the caller chose carries the caller's code; the rest of the
+    // group follows with the group's code.
+    QList<qint64> order = events;
+    if (order.removeOne(eventId)) order.prepend(eventId);
     qint64 code = autoSched;
     int added = 0;
-    for (qint64 groupEvent : events) {
+    for (qint64 groupEvent : order) {
         if (!AddAlongChain(groupEvent, camperStaffId, hidden, choice, code, added)) return Outcome::Failed;
         code = kAutoSchedEventGroup;
     }

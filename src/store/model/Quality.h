@@ -60,7 +60,14 @@ QString StaffStayReasons(const StaffStay& stay, const QDate& date);
 // never for overlay events), the stay, the gender, the qualification, the age
 // and whether the camper's bunk has a visible event at that time (not for
 // overlay events). False with the reasons found so far when a query failed.
-bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict);
+// With wholeGroup, last: the camper must be free at the time of every visible
+// event of the event's group in the day range, and the group must hold no two
+// visible events at one time (the camper gets the whole group or nothing).
+bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict, bool wholeGroup = false);
+
+// Whether the whole group of the event fits the camper as above, in free;
+// false after a failed query (reported).
+bool CamperFreeForGroup(qint64 camperStaffId, qint64 eventId, bool& free);
 
 // ---- Schedule checks --------------------------------------------------------------
 

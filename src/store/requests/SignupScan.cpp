@@ -59,6 +59,8 @@ public:
         const Events::Outcome outcome =
             wholeGroup ? Events::AddCamperToGroupEvents(eventId, staffId, false, 1, Events::kAutoSchedScanned)
                        : Events::AddCamperTicket(eventId, staffId, false, 1, Events::kAutoSchedScanned);
+        // Refused when the camper is busy at one of the group's times.
+        if (outcome == Events::Outcome::Skipped) reasons = Events::CheckMessage.trimmed();
         if (outcome == Events::Outcome::Done) return transaction.Commit() ? outcome : Events::Outcome::Failed;
         if (Events::Succeeded(outcome)) transaction.NothingToDo();
         return outcome;

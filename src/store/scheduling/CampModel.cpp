@@ -324,7 +324,31 @@ bool CampModel::HasPermission(qint64 staffId, qint64 actId) const
     return skillPermission_.value(qMakePair(staffId, actId), false);
 }
 
-bool CampModel::CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict)
+bool CampModel::GroupIsFree(qint64 camperStaffId, const EventFact& event) const
+{
+    if (event.GroupID == 0) return true;
+    const QList<qint64> group = groupEvents_.value(event.GroupID);
+    QSet<QPair<qint64, qint64>> times;
+    for (qint64 id : group) {
+        const EventFact* e = Event(id);
+        if (!e || e->Hidden) continue;
+        const QPair<qint64, qint64> time(e->DayOfCamp, e->PeriodID);
+        if (times.contains(time)) return false;  // the group itself is at two places at once
+        times.insert(time);
+    }
+    // A visible ticket on a visible event at one of those times, other than
+    // on the group's own events.
+    for (int i : byCamper_.value(camperStaffId)) {
+        const TicketFact& t = Tickets[static_cast<size_t>(i)];
+        const EventFact* e = Event(t.EventID);
+        if (t.Alive && !t.Hidden && e && !e->Hidden && e->GroupID != event.GroupID &&
+            times.contains(qMakePair(e->DayOfCamp, e->PeriodID)))
+            return false;
+    }
+    return true;
+}
+
+bool CampModel::CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict, bool wholeGroup)
 {
     CheckMessage.clear();
     const CamperFact* camper = Camper(camperStaffId);
@@ -355,6 +379,7 @@ bool CampModel::CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool ski
             }
         }
     }
+    const bool timeConflict = !ok;
     const QDate date = DateOf(event->DayOfCamp);
     if (camper->Start.isValid() && camper->Start > date) {
         Add(QStringLiteral("Event occurs before camper arrives"));
@@ -380,6 +405,10 @@ bool CampModel::CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool ski
         Add(Data::BunkWord + QStringLiteral(" does not have a ") +
             (event->TypeDescription.isEmpty() ? QStringLiteral("signup event") : event->TypeDescription) +
             QStringLiteral(" at this time"));
+        ok = false;
+    }
+    if (wholeGroup && !timeConflict && !GroupIsFree(camperStaffId, *event)) {
+        Add(QStringLiteral("Camper is already scheduled at this time"));
         ok = false;
     }
     return ok;
@@ -472,6 +501,8 @@ int CampModel::AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool
     QList<qint64> group;
     if (event && event->GroupID != 0) group = groupEvents_.value(event->GroupID);
     if (group.isEmpty()) group << eventId;
+    // The chosen event first, with the caller's code; the rest with the group's.
+    if (group.removeOne(eventId)) group.prepend(eventId);
     qint64 code = autoSched;
     int added = 0;
     for (qint64 groupEvent : group) {

@@ -82,7 +82,11 @@ public:
     bool IsPlacedAt(qint64 camperStaffId, qint64 dayOfCamp, qint64 periodId) const;
 
     qint64 CamperCount(qint64 eventId) const;
-    bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict);
+    // With wholeGroup, the camper must also be free at the time of every
+    // visible event of the event's group in the day range, and the group
+    // must hold no two visible events at one time: the camper gets the
+    // whole group or nothing.
+    bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConflict, bool wholeGroup = false);
     QString CheckMessage;
     // The number of tickets written.
     int AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, qint64 choice, qint64 autoSched);
@@ -118,6 +122,7 @@ private:
     int AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, qint64 choice, qint64 autoSched);
     void RemoveAlongChain(int ticket);
     int VisibleTicketOn(qint64 eventId, qint64 camperStaffId) const;  // index, -1 for none
+    bool GroupIsFree(qint64 camperStaffId, const EventFact& event) const;
     bool HasPermission(qint64 staffId, qint64 actId) const;
     void AddTicket(const TicketFact& ticket);
     void Add(const QString& reason);

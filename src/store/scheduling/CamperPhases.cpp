@@ -108,7 +108,7 @@ public:
             Log += Events::PlatformLineEnd() + Description(ev.EventID);
             for (const RequestFact& r : open) {
                 Log += Events::PlatformLineEnd() + QStringLiteral("    ") + names_.value(r.CamperStaffID);
-                if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, false)) {
+                if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, false, request_.ScheduleGroup)) {
                     Add(ev.EventID, r.CamperStaffID, 1, kAutoSchedPhase1, QStringLiteral(": Scheduled"),
                         QStringLiteral(": "), QString());
                 } else {
@@ -134,7 +134,7 @@ public:
                 const RequestFact& r = open[i];
                 Log += Events::PlatformLineEnd() + QStringLiteral("    ") + names_.value(r.CamperStaffID);
                 const QString choice = QStringLiteral(": ") + Ordinal(r.Choice) + QStringLiteral(" Choice ");
-                if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, true)) {
+                if (model_.CanScheduleCamper(r.CamperStaffID, ev.EventID, true, request_.ScheduleGroup)) {
                     Add(ev.EventID, r.CamperStaffID, r.Choice, kAutoSchedPhase3, choice + QStringLiteral("Scheduled"),
                         choice, QString());
                     ++campers;
@@ -161,7 +161,7 @@ public:
             for (const RequestFact& r : model_.RequestsAt(hole.CamperStaffID, hole.DayOfCamp, hole.PeriodID)) {
                 const Detail::EventFact* event = model_.Event(r.EventID);
                 if (model_.CamperCount(r.EventID) >= event->MaxCampers) continue;
-                if (model_.CanScheduleCamper(hole.CamperStaffID, r.EventID, true)) {
+                if (model_.CanScheduleCamper(hole.CamperStaffID, r.EventID, true, request_.ScheduleGroup)) {
                     const QString requested = Description(r.EventID) + QStringLiteral(" (") +
                                               QString::number(r.Choice) + QLatin1Char(')') + lineEnd;
                     Add(r.EventID, hole.CamperStaffID, r.Choice, kAutoSchedPhase4,
@@ -288,7 +288,8 @@ bool CheckAgain(std::vector<Placement>& placements, const PhaseRequest& request,
         case CamperPhase::FillHoles: holds = fresh.CamperCount(p.EventID) < event->MaxCampers; break;
         }
         if (!holds) continue;
-        if (!fresh.CanScheduleCamper(p.CamperStaffID, p.EventID, request.Phase != CamperPhase::FirstChoices)) continue;
+        if (!fresh.CanScheduleCamper(p.CamperStaffID, p.EventID, request.Phase != CamperPhase::FirstChoices,
+                                      request.ScheduleGroup)) continue;
         const CampModel::Mark mark = fresh.Checkpoint();
         Runner::Place(fresh, request, p);
         WhatItDid(fresh, mark, added, removed);

@@ -235,7 +235,7 @@ ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& re
     }
     for (const RequestToSchedule& r : requests) {
         // The list may be stale: the same time is tested too unless left out.
-        if (!Events::CanScheduleCamper(r.CamperStaffID, r.EventID, skipTimeConflict)) {
+        if (!Events::CanScheduleCamper(r.CamperStaffID, r.EventID, skipTimeConflict, scheduleGroup)) {
             result.Refusals << Events::CheckMessage;
             continue;
         }

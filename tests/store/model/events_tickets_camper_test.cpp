@@ -264,6 +264,12 @@ TEST_F(CamperTicketTest, GroupEventsInsideTheDayRange)
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<qint64>{60, 102}));
 
+    // The visited event carries the caller's code, also when it is not the
+    // group's first; the others carry the group's.
+    const qint64 visitor = Camper(QStringLiteral("Vi"), QStringLiteral("Visitor"), camp_.Bunks[1]);
+    Events::AddCamperToGroupEvents(second, visitor, false, 2, 102);
+    EXPECT_EQ(CamperTickets(visitor), (Tickets{{first, 0, 2, 60}, {second, 0, 2, 102}, {continued, 0, 2, 70}}));
+
     // An event in no group gets the ticket alone, with the caller's code.
     const qint64 single = EventOn(3, 1);
     const qint64 other = Camper(QStringLiteral("Di"), QStringLiteral("Second"), camp_.Bunks[1]);
@@ -285,6 +291,8 @@ TEST_F(CamperTicketTest, AFailureAnywhereUndoesTheWholeAddOrRemove)
     const qint64 events[] = {a_, b_, c_};
     for (int i = 0; i < 3; ++i) chainTickets[i] = CamperTicket(events[i], other);
     Q_UNUSED(onOrdinary);
+    const qint64 partner = EventOn(2, 1);
+    const qint64 free = Camper(QStringLiteral("Ed"), QStringLiteral("Free"), camp_.Bunks[0]);
 
     const struct {
         const char* what;
@@ -303,9 +311,12 @@ TEST_F(CamperTicketTest, AFailureAnywhereUndoesTheWholeAddOrRemove)
         {"a group's second event cannot be saved", QStringLiteral("BEFORE UPDATE ON ctkt"),
          QStringLiteral("NEW.EventID=%1").arg(b_), QStringLiteral("Unable to save record"),
          [&] {
+             // A group at two times, asked for by a camper free at both.
              ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, a_, {{QStringLiteral("GroupID"), 77}}));
-             ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ordinary, {{QStringLiteral("GroupID"), 77}}));
-             Events::AddCamperToGroupEvents(ordinary, camper_, false, 0, 0);
+             ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, partner, {{QStringLiteral("GroupID"), 77}}));
+             Data::DayBegin = 0;
+             Data::DayEnd = 5;
+             Events::AddCamperToGroupEvents(partner, free, false, 0, 0);
          }},
     };
     for (const auto& c : cases) {

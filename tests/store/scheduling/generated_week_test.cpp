@@ -48,6 +48,8 @@ TEST_F(GeneratedWeek, PhasesMatchTheStepByStepVersion)
         placed += PhaseReference::CompareRun({phase, kElective, true}, "generated week").Placed;
     EXPECT_GT(placed, 0);
     EXPECT_GT(Count(QStringLiteral("SELECT Count(*)") + week + QStringLiteral(" AND ctkt.AutoSched=60")), 0);
+    // Whole groups or nothing: no camper at two places at once.
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM multiplyscheduledcampers")), 0);
 }
 
 }  // namespace

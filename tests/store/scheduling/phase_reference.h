@@ -60,7 +60,7 @@ inline QString Phase1(qint64 eTypeId, bool group)
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             const qint64 camper = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
             log += lineEnd + QStringLiteral("    ") + People::PersonName(camper, false, false);
-            if (Events::CanScheduleCamper(camper, ev.EventID, false)) {
+            if (Events::CanScheduleCamper(camper, ev.EventID, false, group)) {
                 Add(group, ev.EventID, camper, 1, kAutoSchedPhase1);
                 log += QStringLiteral(": Scheduled");
             } else {
@@ -93,7 +93,7 @@ inline QString Phase3(qint64 eTypeId, bool group)
             const qint64 camper = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
             const qint64 choice = rows.Column(QStringLiteral("Choice")).IntegerValue();
             log += lineEnd + QStringLiteral("    ") + People::PersonName(camper, false, false);
-            if (Events::CanScheduleCamper(camper, ev.EventID, true)) {
+            if (Events::CanScheduleCamper(camper, ev.EventID, true, group)) {
                 Add(group, ev.EventID, camper, choice, kAutoSchedPhase3);
                 ++campers;
                 log += QStringLiteral(": ") + Ordinal(choice) + QStringLiteral(" Choice Scheduled");
@@ -138,7 +138,7 @@ inline QString Phase4(qint64 eTypeId, bool group)
             const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
             const qint64 choice = rows.Column(QStringLiteral("Choice")).IntegerValue();
             if (Events::CamperCount(eventId) >= rows.Column(QStringLiteral("MaxCampers")).IntegerValue()) continue;
-            if (Events::CanScheduleCamper(hole.CamperStaffID, eventId, true)) {
+            if (Events::CanScheduleCamper(hole.CamperStaffID, eventId, true, group)) {
                 Add(group, eventId, hole.CamperStaffID, choice, kAutoSchedPhase4);
                 log += QStringLiteral("     -->  ") + Description(eventId) + QStringLiteral(" (") +
                        QString::number(choice) + QLatin1Char(')') + lineEnd;
