@@ -7,20 +7,15 @@
 
 #include <QCryptographicHash>
 #include <QList>
-#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace Data {
 
 namespace {
 
-QSet<QString>& Running()
-{
-    static QSet<QString> running;
-    return running;
-}
-
+// The jobs running in this program, by their locks.
 QList<JobLock*>& HeldLocks()
 {
     static QList<JobLock*> held;
@@ -47,7 +42,8 @@ QString JobLockName(const QString& job)
 
 JobLock::JobLock(const QString& job) : job_(job)
 {
-    if (Running().contains(job)) {
+    const auto sameJob = [&job](const JobLock* held) { return held->job_ == job; };
+    if (std::any_of(HeldLocks().begin(), HeldLocks().end(), sameJob)) {
         refusal_ = job + QStringLiteral(" is already running.");
         if (DebugInfo) Debug::Print(QStringLiteral("Job refused, already running: ") + job);
         return;
@@ -65,14 +61,12 @@ JobLock::JobLock(const QString& job) : job_(job)
     }
     serverHeld_ = true;
     held_ = true;
-    Running().insert(job);
     HeldLocks().append(this);
 }
 
 JobLock::~JobLock()
 {
     if (!held_) return;
-    Running().remove(job_);
     HeldLocks().removeOne(this);
     ReleaseServerLock();
 }
