@@ -8,6 +8,8 @@ root=$(pwd)
 bash scripts/install-deps.sh
 # The store never includes a widget or UI header.
 bash scripts/check-layers.sh
+# Outside the main window's folder only the listed files include its header.
+bash scripts/check-main-window.sh
 
 build=${BRELLWICK_BUILD_DIR:-$root/build}
 jobs=$(nproc)

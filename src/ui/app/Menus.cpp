@@ -1,6 +1,7 @@
 #include "app/Menus.h"
 
 #include "app/About.h"
+#include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
@@ -222,12 +223,9 @@ bool CheckForUpdatesNow(QWidget* window)
     return true;
 }
 
-bool ShowCheckIn(QWidget*)
+bool ShowCheckIn(QWidget* from)
 {
-    frmCheckIn* window = frmCheckIn::Instance();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Windows::ShowInFront(frmCheckIn::Instance(), from);
     return true;
 }
 

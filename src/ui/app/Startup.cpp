@@ -156,17 +156,6 @@ void MapWindowsFonts()
 
 namespace {
 
-struct RunState {
-    bool QuitRequested = false;
-    bool LoopRunning = false;
-};
-
-RunState& State()
-{
-    static RunState state;
-    return state;
-}
-
 void SetQuitOnLastWindowClosed(bool quit)
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setQuitOnLastWindowClosed(quit);
@@ -192,17 +181,9 @@ void AllowAutomaticQuit()
 
 }  // namespace
 
-void RequestQuit()
-{
-    State().QuitRequested = true;
-    if (State().LoopRunning) QCoreApplication::exit(0);
-}
-
-bool QuitRequested() { return State().QuitRequested; }
-
 void ResetState()
 {
-    State().QuitRequested = false;
+    ForgetQuitRequest();
     SetQuitOnLastWindowClosed(true);
 }
 
@@ -286,9 +267,9 @@ int RunWindowed(BrellwickApplication& app)
     // The open event runs inside the event loop, so that an exception in it is
     // reported like one in any other handler.
     QTimer::singleShot(0, &app, [] { EventOpen(); });
-    State().LoopRunning = true;
+    SetEventLoopRunning(true);
     const int code = QApplication::exec();
-    State().LoopRunning = false;
+    SetEventLoopRunning(false);
     return code;
 }
 

@@ -3,6 +3,8 @@
 // steps of the application's open and close events. The steps are separate
 // functions so that tests can run them one by one without an event loop.
 
+#include "app/Quitting.h"
+
 #include <QString>
 
 class BrellwickApplication;
@@ -40,10 +42,7 @@ int RunWindowed(BrellwickApplication& app);
 
 // ---------------------------------------------------------------- quitting
 
-// Asks the application to quit: the open event stops at its next step and the
-// event loop ends. Without a running event loop (tests) only the request is noted.
-void RequestQuit();
-bool QuitRequested();
+// RequestQuit and QuitRequested: app/Quitting.h.
 
 // ---------------------------------------------------------------- open event
 

@@ -1,45 +1,60 @@
 #include "app/Windows.h"
 
-#include "events/frmEvent.h"
-#include "mainwindow/frmEventGroup.h"
-#include "mainwindow/frmFindStaff.h"
-#include "mainwindow/frmFindTime.h"
-#include "mainwindow/frmJoinEvent.h"
-#include "events/frmEventBatch.h"
-#include "people/frmStaff.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMultipleEvents.h"
-#include "people/frmStaffSelect.h"
-#include "reports/frmErrors.h"
-#include "reports/frmViewer.h"
-#include "requests/frmCamperSchedEvent.h"
-#include "requests/frmRequests.h"
-#include "requests/frmRequestsSimple.h"
-#include "requests/frmScan.h"
-#include "requests/frmSelectCamperEvent.h"
-#include "scheduling/frmAutoSched.h"
-#include "scheduling/frmBestFacility.h"
-#include "scheduling/frmCamperSched.h"
-#include "setup/frmDBConnect.h"
-#include "setup/frmSelect.h"
-#include "supportdata/frmActivity.h"
-#include "supportdata/frmEType.h"
-#include "supportdata/frmParam.h"
-#include "supportdata/frmArea.h"
-#include "supportdata/frmCategory.h"
-#include "supportdata/frmDept.h"
-#include "supportdata/frmLocation.h"
-#include "supportdata/frmPeriod.h"
-#include "supportdata/frmSession.h"
-#include "supportdata/frmSignupDesc.h"
-#include "setup/frmCalendar.h"
-#include "setup/frmSetDays.h"
-#include "setup/frmSetQuick.h"
-#include "supportdata/frmTravel.h"
-#include "supportdata/frmUnit.h"
-#include "supportdata/frmBunk.h"
-#include "supportdata/frmWithBunk.h"
+#include "controls/ControlSupport.h"
+#include "data/MessageBox.h"
+#include "widgets/WindowGeometry.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <map>
+
+namespace Windows {
+
+namespace {
+
+std::map<WindowId, Opener>& Openers()
+{
+    static std::map<WindowId, Opener> openers;
+    return openers;
+}
+
+}  // namespace
+
+void SetOpener(WindowId window, Opener opener)
+{
+    if (opener)
+        Openers()[window] = std::move(opener);
+    else
+        Openers().erase(window);
+}
+
+void ClearOpeners() { Openers().clear(); }
+
+bool Open(WindowId window, qint64 id, QWidget* parent)
+{
+    const auto it = Openers().find(window);
+    if (it == Openers().end()) {
+        Controls::Trace(QStringLiteral("Windows: nothing opens ") + WindowName(window));
+        MessageBox(kIconNote, QStringLiteral("This is not available yet."),
+                   QStringLiteral("This version of Brellwick cannot open it yet."), QString(), QString(), QString(), 1);
+        return false;
+    }
+    if (!parent) parent = QApplication::activeWindow();
+    const Opener opener = it->second;  // the opener may replace itself
+    return opener(parent, id);
+}
+
+void ShowInFront(QWidget* window, QWidget* parent)
+{
+    if (!window) return;
+    if (!window->isVisible() && parent && parent->window() != window) Globals::SetPlaceOver(window, parent->window());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace Windows
 
 QString WindowName(WindowId id)
 {
@@ -106,50 +121,3 @@ QString WindowName(WindowId id)
     return QString();
 }
 
-const std::vector<FormWindow>& FormWindows()
-{
-    static const std::vector<FormWindow> windows{
-        {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
-        {QStringLiteral("frmEvent"), [] { return static_cast<QWidget*>(new frmEvent); }},
-        // A further main window: it takes no remembered place.
-        {QStringLiteral("frmMain"), [] { return static_cast<QWidget*>(frmMain::NewWindow()); }},
-        {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
-        {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
-        {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
-        {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
-        {QStringLiteral("frmSession"), [] { return static_cast<QWidget*>(frmSession::Instance()); }},
-        {QStringLiteral("frmSignupDesc"), [] { return static_cast<QWidget*>(frmSignupDesc::Instance()); }},
-        {QStringLiteral("frmCalendar"), [] { return static_cast<QWidget*>(new frmCalendar); }},
-        {QStringLiteral("frmSetDays"), [] { return static_cast<QWidget*>(frmSetDays::Instance()); }},
-        {QStringLiteral("frmSetQuick"), [] { return static_cast<QWidget*>(frmSetQuick::Instance()); }},
-        {QStringLiteral("frmFindStaff"), [] { return static_cast<QWidget*>(frmFindStaff::Instance()); }},
-        {QStringLiteral("frmEventGroup"), [] { return static_cast<QWidget*>(new frmEventGroup); }},
-        {QStringLiteral("frmMultipleEvents"), [] { return static_cast<QWidget*>(new frmMultipleEvents); }},
-        {QStringLiteral("frmJoinEvent"), [] { return static_cast<QWidget*>(new frmJoinEvent); }},
-        {QStringLiteral("frmFindTime"), [] { return static_cast<QWidget*>(new frmFindTime); }},
-        {QStringLiteral("frmEventBatch"), [] { return static_cast<QWidget*>(frmEventBatch::Instance()); }},
-        {QStringLiteral("frmTravel"), [] { return static_cast<QWidget*>(frmTravel::Instance()); }},
-        {QStringLiteral("frmUnit"), [] { return static_cast<QWidget*>(frmUnit::Instance()); }},
-        {QStringLiteral("frmEType"), [] { return static_cast<QWidget*>(frmEType::Instance()); }},
-        {QStringLiteral("frmParam"), [] { return static_cast<QWidget*>(frmParam::Instance()); }},
-        {QStringLiteral("frmArea"), [] { return static_cast<QWidget*>(frmArea::Instance()); }},
-        {QStringLiteral("frmActivity"), [] { return static_cast<QWidget*>(frmActivity::Instance()); }},
-        {QStringLiteral("frmCategory"), [] { return static_cast<QWidget*>(frmCategory::Instance()); }},
-        {QStringLiteral("frmDept"), [] { return static_cast<QWidget*>(frmDept::Instance()); }},
-        {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
-        {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
-        {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
-        {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
-        {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
-        {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
-        {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
-        {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
-        {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
-        {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
-        {QStringLiteral("frmScan"), [] { return static_cast<QWidget*>(frmScan::Instance()); }},
-        {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
-        {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},
-        {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
-    };
-    return windows;
-}

@@ -36,7 +36,7 @@ void frmCheckIn::showEvent(QShowEvent* event)
 {
     if (!opened_ && !event->spontaneous()) {
         opened_ = true;
-        Globals::RestoreWindowPlace(QStringLiteral("frmCheckIn"), this);
+        Globals::PlaceOnOpen(QStringLiteral("frmCheckIn"), this);
     }
     QWidget::showEvent(event);
 }

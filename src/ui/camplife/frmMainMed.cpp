@@ -52,7 +52,7 @@ void frmMainMed::closeEvent(QCloseEvent* event)
 
 void frmMainMed::Event_Open()
 {
-    Globals::RestoreWindowPlace(QStringLiteral("frmMainMed"), this);
+    Globals::PlaceOnOpen(QStringLiteral("frmMainMed"), this);
     Data::MainWindowOpened = true;
 }
 

@@ -242,6 +242,6 @@ QList<QWidget*> Form::ControlSet(const QString& name) const
 
 const ControlDesign* Form::DesignOf(const QWidget* control) const { return rows_.value(control); }
 
-void Form::RestorePlace() { Globals::RestoreWindowPlace(design_.Name, window_); }
+void Form::RestorePlace() { Globals::PlaceOnOpen(design_.Name, window_); }
 
 void Form::SavePlace() { Globals::SaveWindowPlace(design_.Name, window_); }

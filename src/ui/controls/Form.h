@@ -95,7 +95,9 @@ public:
     // The design row of a control (nullptr for none).
     const ControlDesign* DesignOf(const QWidget* control) const;
 
-    // The window's remembered place (by the placement table), and remembering it.
+    // The window's remembered place (by the placement table), and remembering
+    // it. Without a remembered place a window not shown yet is centred over
+    // the window it is opened from, or its screen (Globals::PlaceOnOpen).
     void RestorePlace();
     void SavePlace();
 

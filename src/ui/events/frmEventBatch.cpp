@@ -8,7 +8,6 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
 
@@ -135,11 +134,8 @@ frmEventBatch* frmEventBatch::OpenInstance() { return SingleWindow<frmEventBatch
 
 void frmEventBatch::RegisterOpener()
 {
-    frmMain::SetOpener(WindowId::EventBatch, [](frmMain&, qint64) {
-        frmEventBatch* window = Instance();
-        window->show();
-        window->raise();
-        window->activateWindow();
+    Windows::SetOpener(WindowId::EventBatch, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(Instance(), parent);
         return true;
     });
 }

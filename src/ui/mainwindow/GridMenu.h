@@ -7,9 +7,9 @@
 // Windows that the grid opens but that are built elsewhere (the join window,
 // the camper's sign-up choice) are reached through openers registered here;
 // until one is registered the user is told that the window is not available
-// yet. The staff finder and the two event reports go through frmMain::Open as
-// WindowId::FindStaff, WindowId::EventReport and WindowId::CampersNextPeriod,
-// each given the cell's EventID.
+// yet. The staff finder and the two event reports go through the opener
+// registry (Windows::Open) as WindowId::FindStaff, WindowId::EventReport and
+// WindowId::CampersNextPeriod, each given the cell's EventID.
 
 #include "app/Windows.h"
 #include "grid/SignupChoice.h"

@@ -1,10 +1,10 @@
 #include "mainwindow/frmFindStaff.h"
 
+#include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "mainwindow/GridDialogs.h"
-#include "mainwindow/frmMain.h"
 #include "session/Debug.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ void frmFindStaff::Find(qint64 eventId) { Instance()->FindStaff(eventId); }
 
 void frmFindStaff::RegisterOpener()
 {
-    frmMain::SetOpener(WindowId::FindStaff, [](frmMain&, qint64 eventId) {
+    Windows::SetOpener(WindowId::FindStaff, [](QWidget*, qint64 eventId) {
         Find(eventId);
         return true;
     });

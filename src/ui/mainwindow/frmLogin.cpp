@@ -1,7 +1,7 @@
 #include "mainwindow/frmLogin.h"
 
 #include "app/Pictures.h"
-#include "app/Startup.h"
+#include "app/Quitting.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

@@ -1,9 +1,9 @@
 #include "mainwindow/frmMain.h"
 
 #include "app/About.h"
+#include "app/MainWindowSeam.h"
 #include "app/Menus.h"
 #include "app/Pictures.h"
-#include "app/Startup.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
 #include "controls/Colours.h"
@@ -56,7 +56,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -67,10 +66,26 @@ QPointer<frmMain> gMain;
 
 // A resize counts as ended when the window's size has not changed for this long.
 constexpr int kResizeSettleMs = 200;
-std::map<WindowId, frmMain::Opener>& Openers()
+
+// What other windows ask of the program's main window (app/MainWindowSeam.h),
+// answered by the one open at the time of asking.
+void AnswerForTheMainWindow()
 {
-    static std::map<WindowId, frmMain::Opener> openers;
-    return openers;
+    MainWindowSeam::Answers answers;
+    answers.PointedCell = [] {
+        const frmMain* main = frmMain::OpenInstance();
+        return main ? MainWindowSeam::Cell{main->GridDayOfCamp, main->GridPeriodID} : MainWindowSeam::Cell{};
+    };
+    answers.ShowRecordTabs = [](qint64 recordType, const QList<qint64>& recordIds) {
+        frmMain* main = frmMain::OpenInstance();
+        if (!main) return false;
+        TabButton* last = nullptr;
+        for (const qint64 recordId : recordIds) last = main->FindTab(recordType, recordId);
+        if (last) main->tabMain->SetCurrentButton(last);
+        return last != nullptr;
+    };
+    answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
+    MainWindowSeam::Install(std::move(answers));
 }
 
 }  // namespace
@@ -87,30 +102,7 @@ frmMain* frmMain::OpenInstance() { return gMain.data(); }
 
 frmMain* frmMain::NewWindow() { return new frmMain; }
 
-void frmMain::SetOpener(WindowId window, Opener opener)
-{
-    if (opener)
-        Openers()[window] = std::move(opener);
-    else
-        Openers().erase(window);
-}
-
-void frmMain::ClearOpeners() { Openers().clear(); }
-
-bool frmMain::OpenWindow(WindowId window, qint64 id) { return Instance()->Open(window, id); }
-
-bool frmMain::Open(WindowId window, qint64 id)
-{
-    const auto it = Openers().find(window);
-    if (it == Openers().end()) {
-        Controls::Trace(QStringLiteral("frmMain: nothing opens ") + WindowName(window));
-        MessageBox(kIconNote, QStringLiteral("This is not available yet."),
-                   QStringLiteral("This version of Brellwick cannot open it yet."), QString(), QString(), QString(), 1);
-        return false;
-    }
-    const Opener opener = it->second;  // the opener may replace itself
-    return opener(*this, id);
-}
+bool frmMain::Open(WindowId window, qint64 id) { return Windows::Open(window, id, this); }
 
 // ---------------------------------------------------------------- construction
 
@@ -171,6 +163,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), Form(this, NewContent(t
     resizeEnd_->setInterval(kResizeSettleMs);
     connect(resizeEnd_, &QTimer::timeout, this, [this] { Event_Resized(); });
     eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) { EventsChanged(change); });
+    AnswerForTheMainWindow();
 }
 
 frmMain::~frmMain()

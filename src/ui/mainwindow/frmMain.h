@@ -147,19 +147,6 @@ public:
 
     ~frmMain() override;
 
-    // Windows, reports and imports that other parts of the program provide
-    // and the main window opens: WindowId::Dept, WindowId::Log,
-    // WindowId::ImportStaffNames ... Each registers how it opens from a main
-    // window; tests register recorders. `id` is the record it opens on (0 for
-    // none). An unregistered one tells the user that it is not available yet
-    // and opens nothing.
-    using Opener = std::function<bool(frmMain& from, qint64 id)>;
-    static void SetOpener(WindowId window, Opener opener);
-    static void ClearOpeners();
-    // Opens the window by name for a window other than the main window (the
-    // registered opener, run on the program's main window).
-    static bool OpenWindow(WindowId window, qint64 id = 0);
-
     // ------------------------------------------------------------ public state
 
     // Day of camp and PeriodID of the grid cell the mouse last pointed at.
@@ -600,7 +587,7 @@ private:
     // now, by its row in the command table (Menus::CommandTable); refused, the
     // user is told as the row says and false returned.
     bool Permitted(const char* command);
-    // Runs the opener registered for the window (false when there is none).
+    // Opens the window through the opener registry (Windows::Open) from this window.
     bool Open(WindowId window, qint64 id = 0);
     // The bar of this window.
     QAction* MenuItem(const char* name) const;

@@ -7,7 +7,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "app/Menus.h"
-#include "app/Startup.h"
+#include "app/Quitting.h"
 #include "controls/ControlSupport.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"

@@ -7,7 +7,6 @@
 #include "controls/SegmentedSelector.h"
 #include "controls/UpDownArrows.h"
 #include "data/Data.h"
-#include "mainwindow/frmMain.h"
 #include "widgets/UpdateInfo.h"
 
 #include <QButtonGroup>
@@ -246,7 +245,7 @@ frmStaff* frmStaff::Instance()
 
 frmStaff* frmStaff::OpenInstance() { return SingleWindow<frmStaff>::OpenInstance(); }
 
-bool frmStaff::OpenPerson(qint64 id)
+bool frmStaff::OpenPerson(qint64 id, QWidget* from)
 {
     frmStaff* window = Instance();
     if (!window) return false;
@@ -254,15 +253,13 @@ bool frmStaff::OpenPerson(qint64 id)
         window->PID = id;
         window->UpdateForm();
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Windows::ShowInFront(window, from);
     return true;
 }
 
 void frmStaff::RegisterOpener()
 {
-    frmMain::SetOpener(WindowId::Staff, [](frmMain&, qint64 id) { return OpenPerson(id); });
+    Windows::SetOpener(WindowId::Staff, [](QWidget* parent, qint64 id) { return OpenPerson(id, parent); });
 }
 
 frmStaff::frmStaff(QWidget* parent) : QWidget(parent, Qt::Window), Form(this, DesignTable())

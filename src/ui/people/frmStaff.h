@@ -29,7 +29,6 @@ class QTreeWidget;
 class RoundedStrip;
 class SegmentedSelector;
 class UpDownArrows;
-class frmMain;
 
 class frmStaff : public QWidget, public Form {
     Q_OBJECT
@@ -41,9 +40,10 @@ public:
     // confidentiality parameter (no window is made).
     static frmStaff* Instance();
     static frmStaff* OpenInstance();
-    // Shows the window; on the person when id is above 0 (the person shown
-    // before is replaced without a question). False when no window may open.
-    static bool OpenPerson(qint64 id);
+    // Shows the window (opened from `from`); on the person when id is above 0
+    // (the person shown before is replaced without a question). False when no
+    // window may open.
+    static bool OpenPerson(qint64 id, QWidget* from = nullptr);
     // The main window's openers (face button, toolbar, menu).
     static void RegisterOpener();
 

@@ -1,5 +1,6 @@
 #include "recordeditor/RecordEditorWindow.h"
 
+#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "widgets/UpdateInfo.h"
@@ -94,12 +95,7 @@ void RecordEditorWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void RecordEditorWindow::ShowInFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void RecordEditorWindow::ShowInFront(QWidget* from) { Windows::ShowInFront(this, from); }
 
 void RecordEditorWindow::Event_Open()
 {

@@ -58,8 +58,9 @@ public:
     // True while UpdateList refills the list: selection changes are ignored.
     bool Freeze = false;
 
-    // Shows the window, not modally, in front of the others.
-    void ShowInFront();
+    // Shows the window, not modally, in front of the others (Windows::ShowInFront:
+    // the first time centred over `from` when it has no remembered place).
+    void ShowInFront(QWidget* from = nullptr);
     void Event_Open();
     void Event_Close();
     // Refills the list; the shown record stays selected.

@@ -1,6 +1,6 @@
 #include "reports/OutputWindows.h"
 
-#include "mainwindow/frmMain.h"
+#include "app/MainWindowSeam.h"
 #include "reports/frmErrors.h"
 #include "reports/frmViewer.h"
 
@@ -75,7 +75,7 @@ orvo::IssueList* QtOutputDialogs::NewIssueList()
     return list;
 }
 
-void QtOutputDialogs::ShowOutputKind() { frmMain::ShowOutputKindEverywhere(); }
+void QtOutputDialogs::ShowOutputKind() { MainWindowSeam::ShowOutputKind(); }
 
 void InstallOutputWindows() { orvo::InstallOutputDialogs(std::make_shared<QtOutputDialogs>()); }
 

@@ -3,7 +3,6 @@
 #include "app/Windows.h"
 #include "events/EditorCampers.h"
 #include "mainwindow/GridMenu.h"
-#include "mainwindow/frmMain.h"
 #include "requests/frmCamperSchedEvent.h"
 #include "requests/frmRequests.h"
 #include "requests/frmRequestsSimple.h"
@@ -12,29 +11,18 @@
 
 namespace RequestWindows {
 
-namespace {
-
-void Bring(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
-
 void RegisterWindowOpeners()
 {
-    frmMain::SetOpener(WindowId::Requests, [](frmMain&, qint64) {
-        Bring(frmRequests::Instance());
+    Windows::SetOpener(WindowId::Requests, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmRequests::Instance(), parent);
         return true;
     });
-    frmMain::SetOpener(WindowId::RequestsSimple, [](frmMain&, qint64) {
-        Bring(frmRequestsSimple::Instance());
+    Windows::SetOpener(WindowId::RequestsSimple, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmRequestsSimple::Instance(), parent);
         return true;
     });
-    frmMain::SetOpener(WindowId::Scan, [](frmMain&, qint64) {
-        Bring(frmScan::Instance());
+    Windows::SetOpener(WindowId::Scan, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmScan::Instance(), parent);
         return true;
     });
     Events::SetCamperRequestsOpener(&frmCamperSchedEvent::OpenForEvent);

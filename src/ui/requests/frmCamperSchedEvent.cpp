@@ -1,6 +1,7 @@
 #include "requests/frmCamperSchedEvent.h"
 
 #include "app/Pictures.h"
+#include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/DisabledWhileRunning.h"
 #include "controls/SwitchButton.h"
@@ -53,9 +54,7 @@ void frmCamperSchedEvent::OpenForEvent(qint64 eventId)
     frmCamperSchedEvent* window = Instance();
     window->EventID = eventId;
     window->UpdateRequestList();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Windows::ShowInFront(window);
 }
 
 const FormDesign& frmCamperSchedEvent::DesignTable()

@@ -1,5 +1,6 @@
 #include "requests/frmSelectCamperEvent.h"
 
+#include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "data/MessageBox.h"
 #include "requests/CamperMoves.h"
@@ -27,9 +28,7 @@ void frmSelectCamperEvent::OpenChoice(const CamperSignup::Choice& choice)
 {
     frmSelectCamperEvent* window = Instance();
     window->Fill(choice);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Windows::ShowInFront(window);
 }
 
 const FormDesign& frmSelectCamperEvent::DesignTable()

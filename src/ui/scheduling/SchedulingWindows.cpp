@@ -1,40 +1,27 @@
 #include "scheduling/SchedulingWindows.h"
 
 #include "app/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "scheduling/frmAutoSched.h"
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
 
 namespace Scheduling {
 
-namespace {
-
-template <typename W>
-void ShowWindow(W* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
-
 void RegisterWindowOpeners()
 {
-    frmMain::SetOpener(WindowId::AutoSched, [](frmMain&, qint64 actLocId) {
+    Windows::SetOpener(WindowId::AutoSched, [](QWidget* parent, qint64 actLocId) {
         if (actLocId <= 0) return false;
         frmAutoSched* window = frmAutoSched::Instance();
         window->ActLocID = actLocId;
-        ShowWindow(window);
+        Windows::ShowInFront(window, parent);
         return true;
     });
-    frmMain::SetOpener(WindowId::BestFacility, [](frmMain&, qint64) {
-        ShowWindow(frmBestFacility::Instance());
+    Windows::SetOpener(WindowId::BestFacility, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmBestFacility::Instance(), parent);
         return true;
     });
-    frmMain::SetOpener(WindowId::CamperSched, [](frmMain&, qint64) {
-        ShowWindow(frmCamperSched::Instance());
+    Windows::SetOpener(WindowId::CamperSched, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmCamperSched::Instance(), parent);
         return true;
     });
 }

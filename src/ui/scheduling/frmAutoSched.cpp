@@ -6,7 +6,6 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "scheduling/ListColumns.h"
 #include "scheduling/StaffCandidates.h"
@@ -300,6 +299,6 @@ void frmAutoSched::cbxParam_Change()
     Data::AutoSchedParamID = cbxParam->currentIndex() >= 0 ? cbxParam->currentData().toLongLong() : 0;
 }
 
-void frmAutoSched::cmdParameters_Action() { frmMain::OpenWindow(WindowId::Param); }
+void frmAutoSched::cmdParameters_Action() { Windows::Open(WindowId::Param, 0, this); }
 
 void frmAutoSched::cbxEType_Change() { UpdateEventList(); }

@@ -10,7 +10,6 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
-#include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
@@ -281,7 +280,7 @@ void frmCamperSched::cmdParams_Action()
         Tell(kIconStop, QStringLiteral("You must be a database administrator to adjust these parameters."));
         return;
     }
-    frmMain::OpenWindow(WindowId::DB, 6);  // the "Camper Scheduling" page
+    Windows::Open(WindowId::DB, 6, this);  // the "Camper Scheduling" page
 }
 
 void frmCamperSched::cmdEditEvent_Action()
@@ -417,7 +416,7 @@ void frmCamperSched::lstRequests_Change()
         txtInfo->setPlainText(QString());
         return;
     }
-    frmMain::OpenWindow(WindowId::CamperRequests, selected.first()->text(3).toLongLong());
+    Windows::Open(WindowId::CamperRequests, selected.first()->text(3).toLongLong(), this);
     txtInfo->setPlainText(selected.first()->data(11, Qt::UserRole).toString());
 }
 

@@ -1,9 +1,9 @@
 #include "setup/SelectRecord.h"
 
+#include "app/MainWindowSeam.h"
 #include "data/ItemTypes.h"
 #include "data/PickQueries.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
 #include "setup/frmSelect.h"
 
 #include <QLabel>
@@ -17,8 +17,8 @@ namespace {
 GridCell MainWindowCell(qint64 listCode)
 {
     if (listCode != ItemType::FreeActLoc) return {};
-    const frmMain* main = frmMain::Instance();
-    return {main->GridDayOfCamp, main->GridPeriodID};
+    const MainWindowSeam::Cell cell = MainWindowSeam::PointedCell();
+    return {cell.DayOfCamp, cell.PeriodID};
 }
 
 std::optional<QList<qint64>> Pick(qint64 listCode, bool multiple, qint64 preselectedId, GridCell cell)

@@ -6,7 +6,6 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
-#include "mainwindow/frmMain.h"
 #include "setup/DatePicker.h"
 
 #include <QContextMenuEvent>
@@ -48,7 +47,7 @@ std::optional<DayRanges::DayRange> frmSetDays::ChooseDays(qint64 mode, const QSt
 
 void frmSetDays::RegisterOpener()
 {
-    frmMain::SetOpener(WindowId::SetDays, [](frmMain&, qint64 mode) {
+    Windows::SetOpener(WindowId::SetDays, [](QWidget*, qint64 mode) {
         ChooseDays(mode, QString());
         return true;
     });

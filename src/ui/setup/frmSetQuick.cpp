@@ -4,7 +4,6 @@
 #include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "setup/SelectorList.h"
 #include "setup/TypeAhead.h"
 
@@ -33,7 +32,7 @@ void frmSetQuick::SetModalScript(ModalScript script) { Script() = std::move(scri
 
 void frmSetQuick::RegisterOpener()
 {
-    frmMain::SetOpener(WindowId::SetQuick, [](frmMain&, qint64 target) {
+    Windows::SetOpener(WindowId::SetQuick, [](QWidget*, qint64 target) {
         Data::QuickActLocID = target;
         Instance()->ShowModal();
         return true;

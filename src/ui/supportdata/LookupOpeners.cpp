@@ -1,7 +1,6 @@
 #include "supportdata/LookupOpeners.h"
 
 #include "app/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmCategory.h"
@@ -13,16 +12,16 @@ namespace LookupEditors {
 namespace {
 
 template <typename W>
-bool ShowEditor(frmMain&, qint64)
+bool ShowEditor(QWidget* parent, qint64)
 {
-    W::Instance()->ShowInFront();
+    Windows::ShowInFront(W::Instance(), parent);
     return true;
 }
 
 // An id selects that activity's row, which loads it.
-bool ShowActivity(frmMain&, qint64 actId)
+bool ShowActivity(QWidget* parent, qint64 actId)
 {
-    frmActivity::Instance()->ShowActivity(actId);
+    frmActivity::Instance()->ShowActivity(actId, parent);
     return true;
 }
 
@@ -30,11 +29,11 @@ bool ShowActivity(frmMain&, qint64 actId)
 
 void RegisterOpeners()
 {
-    frmMain::SetOpener(WindowId::Activity, ShowActivity);
-    frmMain::SetOpener(WindowId::Area, ShowEditor<frmArea>);
-    frmMain::SetOpener(WindowId::Category, ShowEditor<frmCategory>);
-    frmMain::SetOpener(WindowId::Dept, ShowEditor<frmDept>);
-    frmMain::SetOpener(WindowId::Location, ShowEditor<frmLocation>);
+    Windows::SetOpener(WindowId::Activity, ShowActivity);
+    Windows::SetOpener(WindowId::Area, ShowEditor<frmArea>);
+    Windows::SetOpener(WindowId::Category, ShowEditor<frmCategory>);
+    Windows::SetOpener(WindowId::Dept, ShowEditor<frmDept>);
+    Windows::SetOpener(WindowId::Location, ShowEditor<frmLocation>);
 }
 
 }  // namespace LookupEditors

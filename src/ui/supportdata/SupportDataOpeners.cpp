@@ -1,7 +1,6 @@
 #include "supportdata/SupportDataOpeners.h"
 
 #include "app/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "supportdata/frmEType.h"
 #include "supportdata/frmParam.h"
 #include "supportdata/frmPeriod.h"
@@ -17,22 +16,19 @@ namespace SupportData {
 namespace {
 
 template <typename W>
-bool ShowEditor(frmMain&, qint64)
+bool ShowEditor(QWidget* parent, qint64)
 {
-    W* window = W::Instance();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Windows::ShowInFront(W::Instance(), parent);
     return true;
 }
 
 // The counselor-with-bunk window for a staff member, or -1 for people picked later.
-bool ShowWithBunk(frmMain&, qint64 staffId)
+bool ShowWithBunk(QWidget* parent, qint64 staffId)
 {
     frmWithBunk* window = frmWithBunk::Instance();
     window->StaffID = staffId;
     window->Init();
-    window->raise();
+    Windows::ShowInFront(window, parent);
     return true;
 }
 
@@ -40,15 +36,15 @@ bool ShowWithBunk(frmMain&, qint64 staffId)
 
 void RegisterOpeners()
 {
-    frmMain::SetOpener(WindowId::Period, ShowEditor<frmPeriod>);
-    frmMain::SetOpener(WindowId::Session, ShowEditor<frmSession>);
-    frmMain::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
-    frmMain::SetOpener(WindowId::Travel, ShowEditor<frmTravel>);
-    frmMain::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
-    frmMain::SetOpener(WindowId::Bunk, ShowEditor<frmBunk>);
-    frmMain::SetOpener(WindowId::WithBunk, ShowWithBunk);
-    frmMain::SetOpener(WindowId::EType, ShowEditor<frmEType>);
-    frmMain::SetOpener(WindowId::Param, ShowEditor<frmParam>);
+    Windows::SetOpener(WindowId::Period, ShowEditor<frmPeriod>);
+    Windows::SetOpener(WindowId::Session, ShowEditor<frmSession>);
+    Windows::SetOpener(WindowId::SignupDesc, ShowEditor<frmSignupDesc>);
+    Windows::SetOpener(WindowId::Travel, ShowEditor<frmTravel>);
+    Windows::SetOpener(WindowId::Unit, ShowEditor<frmUnit>);
+    Windows::SetOpener(WindowId::Bunk, ShowEditor<frmBunk>);
+    Windows::SetOpener(WindowId::WithBunk, ShowWithBunk);
+    Windows::SetOpener(WindowId::EType, ShowEditor<frmEType>);
+    Windows::SetOpener(WindowId::Param, ShowEditor<frmParam>);
 }
 
 }  // namespace SupportData

@@ -7,7 +7,6 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "app/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -344,9 +343,9 @@ frmActivity::frmActivity(std::unique_ptr<ActivityRecords::ActivityEditor> editor
 
 QLabel* frmActivity::Labels(int index) const { return Control<QLabel>(kLabels, index); }
 
-void frmActivity::ShowActivity(qint64 actId)
+void frmActivity::ShowActivity(qint64 actId, QWidget* from)
 {
-    ShowInFront();
+    ShowInFront(from);
     if (actId <= 0) return;
     for (int row = 0; row < lstAct->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = lstAct->topLevelItem(row);
@@ -552,11 +551,11 @@ void frmActivity::txtAbbrev_LostFocus()
 
 // The lookup editors open on nothing in particular; what they change shows
 // here from the next opening.
-void frmActivity::cmdEditLoc_Pressed() { frmMain::OpenWindow(WindowId::Location); }
+void frmActivity::cmdEditLoc_Pressed() { Windows::Open(WindowId::Location, 0, this); }
 
-void frmActivity::cmdEditDept_Pressed() { frmMain::OpenWindow(WindowId::Dept); }
+void frmActivity::cmdEditDept_Pressed() { Windows::Open(WindowId::Dept, 0, this); }
 
-void frmActivity::cmdEditCat_Pressed() { frmMain::OpenWindow(WindowId::Category); }
+void frmActivity::cmdEditCat_Pressed() { Windows::Open(WindowId::Category, 0, this); }
 
 // ---------------------------------------------------------------- location names
 

@@ -27,8 +27,8 @@ public:
     static frmActivity* Instance();
     static frmActivity* OpenInstance();
 
-    // Shows the window and selects the activity's row, which loads it.
-    void ShowActivity(qint64 actId);
+    // Shows the window (opened from `from`) and selects the activity's row, which loads it.
+    void ShowActivity(qint64 actId, QWidget* from = nullptr);
 
     QTreeWidget* lstAct = nullptr;
     QLineEdit* txtName = nullptr;

@@ -1,6 +1,7 @@
 #include "supportdata/frmBunk.h"
 
 #include "app/Pictures.h"
+#include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
@@ -311,19 +312,9 @@ void frmBunk::cmdRemoveSession_Action()
     State.MarkChildrenModified();
 }
 
-void frmBunk::cmdEditUnit_Pressed()
-{
-    frmUnit* window = frmUnit::Instance();
-    window->show();
-    window->raise();
-}
+void frmBunk::cmdEditUnit_Pressed() { Windows::ShowInFront(frmUnit::Instance(), this); }
 
-void frmBunk::cmdEditSession_Pressed()
-{
-    frmSession* window = frmSession::Instance();
-    window->show();
-    window->raise();
-}
+void frmBunk::cmdEditSession_Pressed() { Windows::ShowInFront(frmSession::Instance(), this); }
 
 // ---------------------------------------------------------------- copy and merge
 

@@ -1,16 +1,14 @@
 #include "supportdata/frmEType.h"
 
+#include "app/MainWindowSeam.h"
 #include "controls/Anchors.h"
 #include "controls/DisabledWhileRunning.h"
 #include "controls/RoundedStrip.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
 
@@ -281,12 +279,7 @@ void frmEType::cmdRemoveFromSet_Action()
 
 void frmEType::cmdShowSet_Action()
 {
-    const QList<qint64> members = ETypes::ShownMembers(*set_);
-    if (members.isEmpty()) return;
-    frmMain* main = frmMain::Instance();
-    TabButton* last = nullptr;
-    for (const qint64 actLocId : members) last = main->FindTab(ItemType::ActActLoc, actLocId);
-    if (last) main->tabMain->SetCurrentButton(last);
+    MainWindowSeam::ShowRecordTabs(ItemType::ActActLoc, ETypes::ShownMembers(*set_));
 }
 
 void frmEType::cmdScheduleSet_Action()

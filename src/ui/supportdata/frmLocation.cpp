@@ -7,7 +7,6 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "supportdata/LocRecords.h"
 #include "supportdata/frmArea.h"
 #include "widgets/ListControls.h"
@@ -128,12 +127,12 @@ void frmLocation::cmdEditAct_Pressed()
         return;
     }
     // The activity editor selects the activity when it lists it, and shows itself either way.
-    frmMain::OpenWindow(WindowId::Activity, selected.front()->data(Qt::UserRole).toLongLong());
+    Windows::Open(WindowId::Activity, selected.front()->data(Qt::UserRole).toLongLong(), this);
 }
 
 void frmLocation::cmdEditArea_Pressed()
 {
-    frmArea::Instance()->ShowInFront();
+    frmArea::Instance()->ShowInFront(this);
 }
 
 void frmLocation::FillForm(const RecordEditor::LoadedRecord& record)

@@ -4,8 +4,11 @@
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace Globals {
@@ -49,14 +52,13 @@ void Save(const QString& windowName, int slot, qint64 layoutVersion, QWidget* wi
     place.Width = rect.width();
 }
 
-}  // namespace
-
-void RestoreWindowGeometry(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
+// Restores the remembered place; false when there is none for the window.
+bool Restore(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
 {
-    if (!window || !ValidSlot(slot) || windowName.isEmpty()) return;
+    if (!window || !ValidSlot(slot) || windowName.isEmpty()) return false;
     const ScreenGeometry& place = Data::ScreenGeometries[slot];
-    if (place.GetName().compare(windowName, Qt::CaseInsensitive) != 0) return;
-    if (place.LayoutVersion != layoutVersion) return;
+    if (place.GetName().compare(windowName, Qt::CaseInsensitive) != 0) return false;
+    if (place.LayoutVersion != layoutVersion) return false;
 
     QRect rect(Clamped(place.Left), Clamped(place.Top), Clamped(place.Width), Clamped(place.Height));
     if (ScreenOfRect(slot) < 0) rect.moveTopLeft(QPoint(kFallbackLeft, kFallbackTop));
@@ -70,6 +72,28 @@ void RestoreWindowGeometry(const QString& windowName, int slot, qint64 layoutVer
     }
     window->setGeometry(rect);
     if (place.FullScreen) window->setWindowState(state | Qt::WindowFullScreen);
+    return true;
+}
+
+// The window a window not shown yet is opened from (SetPlaceOver), and the
+// mark of a window that has had its first place.
+constexpr char kPlaceOver[] = "brellwickPlaceOver";
+constexpr char kPlaced[] = "brellwickPlaced";
+
+// The available screen area that holds the point, else the first one (empty without screens).
+QRect AreaAt(const QPoint& point)
+{
+    const QList<QRect> areas = ScreenAreas();
+    for (const QRect& area : areas)
+        if (area.contains(point)) return area;
+    return areas.isEmpty() ? QRect() : areas.first();
+}
+
+}  // namespace
+
+void RestoreWindowGeometry(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
+{
+    Restore(windowName, slot, layoutVersion, window);
 }
 
 void SaveWindowGeometry(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
@@ -82,10 +106,10 @@ void SaveDesktopWindowGeometry(const QString& windowName, int slot, qint64 layou
     Save(windowName, slot, layoutVersion, window);
 }
 
-void RestoreWindowPlace(const QString& windowClass, QWidget* window)
+bool RestoreWindowPlace(const QString& windowClass, QWidget* window)
 {
-    if (const WindowPlace* place = FindWindowPlace(windowClass))
-        RestoreWindowGeometry(QLatin1String(place->KeyName), place->Slot, place->LayoutVersion, window);
+    const WindowPlace* place = FindWindowPlace(windowClass);
+    return place && Restore(QLatin1String(place->KeyName), place->Slot, place->LayoutVersion, window);
 }
 
 void SaveWindowPlace(const QString& windowClass, QWidget* window)
@@ -97,6 +121,46 @@ void SaveWindowPlace(const QString& windowClass, QWidget* window)
         SaveDesktopWindowGeometry(key, place->Slot, place->LayoutVersion, window);
     else
         SaveWindowGeometry(key, place->Slot, place->LayoutVersion, window);
+}
+
+QRect FirstPlace(const QSize& size, const QRect& over, const QRect& area)
+{
+    if (size.isEmpty() || (over.isEmpty() && area.isEmpty())) return QRect();
+    const QPoint centre = over.isEmpty() ? area.center() : over.center();
+    QRect place(QPoint(centre.x() - (size.width() - 1) / 2, centre.y() - (size.height() - 1) / 2), size);
+    if (area.isEmpty()) return place;
+    // Inside the area as far as it fits; a window larger than the area keeps
+    // its title bar on screen.
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - size.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - size.height())));
+    return place;
+}
+
+void SetPlaceOver(QWidget* window, QWidget* over)
+{
+    if (window) window->setProperty(kPlaceOver, QVariant::fromValue(QPointer<QWidget>(over)));
+}
+
+void PlaceOnOpen(const QString& windowClass, QWidget* window)
+{
+    if (!window) return;
+    const QPointer<QWidget> named = window->property(kPlaceOver).value<QPointer<QWidget>>();
+    window->setProperty(kPlaceOver, QVariant());
+    // Windows restore their place at every opening, some also while on screen:
+    // only the first opening of a window centres it.
+    const bool first = !window->property(kPlaced).toBool();
+    window->setProperty(kPlaced, true);
+    if (RestoreWindowPlace(windowClass, window) || !first) return;
+
+    QWidget* over = named.data();
+    if (!over && window->parentWidget()) over = window->parentWidget()->window();
+    if (!over) over = QApplication::activeWindow();
+    if (over == window || (over && !over->isVisible())) over = nullptr;
+    const QRect overFrame = over ? over->frameGeometry() : QRect();
+    const QRect area = AreaAt(over ? overFrame.center() : QPoint());
+    // The window's own area (its frame is not known before it is shown).
+    const QRect place = FirstPlace(window->size(), overFrame, area);
+    if (!place.isEmpty()) window->setGeometry(place);
 }
 
 }  // namespace Globals

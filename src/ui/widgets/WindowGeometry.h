@@ -1,6 +1,8 @@
 #pragma once
-// Giving a window its remembered place, and remembering it.
+// Giving a window its remembered place, and remembering it; a window opened
+// for the first time appears centred over the window it was opened from.
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,8 +22,25 @@ void SaveWindowGeometry(const QString& windowName, int slot, qint64 layoutVersio
 // The same for the windows that the placement table marks as desktop windows.
 void SaveDesktopWindowGeometry(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window);
 
-// Restore and save a window by its entry in the placement table.
-void RestoreWindowPlace(const QString& windowClass, QWidget* window);
+// Restore and save a window by its entry in the placement table. True when a
+// remembered place was given.
+bool RestoreWindowPlace(const QString& windowClass, QWidget* window);
 void SaveWindowPlace(const QString& windowClass, QWidget* window);
+
+// Where a window of `size` appears when it has no remembered place: centred
+// over `over` (the frame of the window it is opened from; an empty rectangle
+// for none), else over `area`, then moved into `area` as far as it fits (its
+// top-left corner always on it). An empty `area` places it over `over` as it
+// is; with neither, the result is empty (the window keeps its place).
+QRect FirstPlace(const QSize& size, const QRect& over, const QRect& area);
+// Names the window that `window`, not shown yet, is opened from: its first
+// place is centred over it (once).
+void SetPlaceOver(QWidget* window, QWidget* over);
+// The place of an opening window: the remembered one by the placement table;
+// without one, at the window's first opening its FirstPlace over the window
+// it is opened from (SetPlaceOver, else its parent's window, else the active
+// window) on that window's screen, or over the first screen. At a later
+// opening a window without a remembered place stays where it is.
+void PlaceOnOpen(const QString& windowClass, QWidget* window);
 
 }  // namespace Globals

@@ -84,7 +84,7 @@ TEST_F(BatchWindow, TheMainWindowOpensTheOneWindow)
     EXPECT_TRUE(main->SchedulingBatchEvents_Action());
     EXPECT_EQ(frmEventBatch::OpenInstance(), window.data());
     EXPECT_EQ(window->lstEvents->topLevelItemCount(), 3) << "the same window, its list kept";
-    frmMain::SetOpener(WindowId::EventBatch, nullptr);
+    Windows::SetOpener(WindowId::EventBatch, nullptr);
     delete main.data();
 }
 

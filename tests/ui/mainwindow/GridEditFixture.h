@@ -123,7 +123,7 @@ protected:
     {
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         Controls::SetMenuRunner(nullptr);
         frmSelect::SetPickScript(nullptr);
         Events::SetEventEditorOpener(editors);

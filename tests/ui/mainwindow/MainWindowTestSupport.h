@@ -115,7 +115,7 @@ protected:
         for (const QPointer<frmMain>& window : windows_) delete window.data();
         if (frmMain* main = frmMain::OpenInstance()) delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         Globals::CursorLocked = false;
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
@@ -142,9 +142,9 @@ protected:
     // opened, the window's name as WindowName gives it.
     void Record(WindowId window)
     {
-        frmMain::SetOpener(window, [this, name = WindowName(window)](frmMain& from, qint64 id) {
+        Windows::SetOpener(window, [this, name = WindowName(window)](QWidget* from, qint64 id) {
             opened << name + QLatin1Char(' ') + QString::number(id);
-            openedFrom.push_back(&from);
+            openedFrom.push_back(qobject_cast<frmMain*>(from));
             return true;
         });
     }

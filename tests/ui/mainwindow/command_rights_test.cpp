@@ -263,7 +263,7 @@ protected:
     {
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
     static qint64 Count(const QString& sql, const QVariantList& params = {})
@@ -289,7 +289,7 @@ TEST_F(CommandRightsDatabase, AWriterCalledWithoutItsRightRunsNoStatementAndWrit
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (?, 1, 'kept')"),
                                  {eventId}));
     int checks = 0;
-    frmMain::SetOpener(WindowId::RepairDatabase, [&checks](frmMain&, qint64) { return ++checks > 0; });
+    Windows::SetOpener(WindowId::RepairDatabase, [&checks](QWidget*, qint64) { return ++checks > 0; });
     const auto dayOfCamp = [&] {
         Data::RowSet rows;
         EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {eventId}));

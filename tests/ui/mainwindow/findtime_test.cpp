@@ -77,7 +77,7 @@ protected:
         frmSelect::SetPickScript({});
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
 

@@ -244,7 +244,7 @@ TEST_F(MainWindowToolbar, QuickModeShowsItsFrameAroundTheButtonUntilSwitchedOffO
     frmMain* w = Open();
     w->tabSelector->setCurrentIndex(1);
     qint64 choice = -2;
-    frmMain::SetOpener(WindowId::SetQuick, [&](frmMain&, qint64) {
+    Windows::SetOpener(WindowId::SetQuick, [&](QWidget*, qint64) {
         Data::QuickActLocID = choice;
         return true;
     });
@@ -265,7 +265,7 @@ TEST_F(MainWindowToolbar, QuickModeShowsItsFrameAroundTheButtonUntilSwitchedOffO
 
     // A cancelled chooser releases the button again; it had been handed the last choice.
     qint64 handed = 0;
-    frmMain::SetOpener(WindowId::SetQuick, [&](frmMain&, qint64) {
+    Windows::SetOpener(WindowId::SetQuick, [&](QWidget*, qint64) {
         handed = Data::QuickActLocID;
         Data::QuickActLocID = 0;
         return true;

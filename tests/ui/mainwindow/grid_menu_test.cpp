@@ -507,7 +507,7 @@ TEST_F(GridMenu, WindowsAndNavigation)
     ASSERT_TRUE(RightClick(1, 0, QStringLiteral("Find Staff")));
     std::vector<std::pair<WindowId, qint64>> opened;
     for (WindowId window : {WindowId::EventReport, WindowId::FindStaff})
-        frmMain::SetOpener(window, [&opened, window](frmMain&, qint64 id) {
+        Windows::SetOpener(window, [&opened, window](QWidget*, qint64 id) {
             opened.push_back({window, id});
             return true;
         });

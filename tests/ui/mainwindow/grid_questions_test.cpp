@@ -158,7 +158,7 @@ TEST_F(GridQuestions, TheMenuRunsTheEntryChosenWhateverItsCaption)
     const qint64 plain = Event(camp.ActLoc, eventType, 2, camp.Periods[0]);
     cells = {{{1, 0}, duty}, {{2, 0}, plain}};
     std::vector<qint64> finder;
-    frmMain::SetOpener(WindowId::FindStaff, [&finder](frmMain&, qint64 id) {
+    Windows::SetOpener(WindowId::FindStaff, [&finder](QWidget*, qint64 id) {
         finder.push_back(id);
         return true;
     });

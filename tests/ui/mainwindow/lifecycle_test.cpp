@@ -59,7 +59,7 @@ protected:
     {
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
     // A camp that began `daysAgo` days ago and lasts `weeks` weeks.
@@ -74,7 +74,7 @@ protected:
     }
     void RecordOpenings()
     {
-        frmMain::SetOpener(WindowId::DB, [this](frmMain&, qint64) {
+        Windows::SetOpener(WindowId::DB, [this](QWidget*, qint64) {
             ++settingsOpened;
             return true;
         });

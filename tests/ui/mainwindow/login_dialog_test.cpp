@@ -52,7 +52,7 @@ protected:
         for (const QPointer<QWidget>& window : windows) delete window.data();
         if (frmMain* main = frmMain::OpenInstance()) delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         Startup::ResetState();
         if (!Data::DBConnected) {
             App().DatabaseConnectionIndex = 1;

@@ -88,7 +88,7 @@ protected:
     {
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         frmMain::SetDatabaseCheck(nullptr);
         dialogs.reset();
         DatabaseTest::TearDown();

@@ -37,7 +37,7 @@ protected:
     // The quick-mode chooser: records what it was handed, answers `choice`.
     void Chooser(qint64 choice)
     {
-        frmMain::SetOpener(WindowId::SetQuick, [this, choice](frmMain&, qint64) {
+        Windows::SetOpener(WindowId::SetQuick, [this, choice](QWidget*, qint64) {
             handed.push_back(Data::QuickActLocID);
             Data::QuickActLocID = choice;
             return true;
@@ -97,7 +97,7 @@ TEST_F(MainWindowQuickMode, WithoutAChooserQuickModeStaysOffEvenWithAnEarlierCho
     w->cmdQuick->click();
     ASSERT_EQ(SelectionTestAccess::QuickChoice(w), -1);
 
-    frmMain::SetOpener(WindowId::SetQuick, nullptr);
+    Windows::SetOpener(WindowId::SetQuick, nullptr);
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("This is not available yet."));

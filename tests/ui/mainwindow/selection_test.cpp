@@ -52,7 +52,7 @@ protected:
         frmStaffSelect::SetPickScript({});
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
 
@@ -234,13 +234,13 @@ TEST_F(MainWindowSelection, TheSummaryAndTheEditorAreHandedTheShownActivity)
     const qint64 pool = ActLoc(camp.Act, QStringLiteral("Pool"));
     QStringList opened;
     qint64 printToInside = 0;
-    frmMain::SetOpener(WindowId::PrintBunkActivitySummary, [&](frmMain&, qint64 id) {
+    Windows::SetOpener(WindowId::PrintBunkActivitySummary, [&](QWidget*, qint64 id) {
         opened << QStringLiteral("summary %1").arg(id);
         printToInside = Data::PrintTo;
         Data::PrintTo = 2;  // a user without the print right is sent to the screen
         return true;
     });
-    frmMain::SetOpener(WindowId::Activity, [&](frmMain&, qint64 id) {
+    Windows::SetOpener(WindowId::Activity, [&](QWidget*, qint64 id) {
         opened << QStringLiteral("editor %1").arg(id);
         return true;
     });

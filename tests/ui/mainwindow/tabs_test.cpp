@@ -245,7 +245,7 @@ protected:
     {
         for (const QPointer<frmMain>& window : windows) delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         Startup::ResetState();
         DatabaseTest::TearDown();
     }

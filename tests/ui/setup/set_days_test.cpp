@@ -43,7 +43,7 @@ protected:
     {
         frmSetDays::SetModalScript({});
         Events::SetDatePicker(nullptr);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DatabaseTest::TearDown();
     }

@@ -38,7 +38,7 @@ protected:
     {
         frmSetQuick::SetModalScript({});
         TypeAheadSearch::SetBeeper(nullptr);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DatabaseTest::TearDown();
     }

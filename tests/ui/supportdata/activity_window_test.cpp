@@ -86,13 +86,13 @@ protected:
             open->close();
             delete open;
         }
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
 
     frmActivity* Open(qint64 actId)
     {
-        EXPECT_TRUE(frmMain::OpenWindow(WindowId::Activity, actId));
+        EXPECT_TRUE(Windows::Open(WindowId::Activity, actId));
         QApplication::processEvents();
         frmActivity* window = frmActivity::OpenInstance();
         EXPECT_NE(window, nullptr);
@@ -354,7 +354,7 @@ TEST_F(ActivityWindowTest, TheMainWindowsPencilButtonAndMenuItemOpenTheEditor)
     // The pencil buttons open the lookup editors, passing nothing.
     std::vector<std::pair<WindowId, qint64>> opened;
     for (WindowId id : {WindowId::Location, WindowId::Dept, WindowId::Category})
-        frmMain::SetOpener(id, [&opened, id](frmMain&, qint64 key) {
+        Windows::SetOpener(id, [&opened, id](QWidget*, qint64 key) {
             opened.emplace_back(id, key);
             return true;
         });

@@ -97,7 +97,7 @@ protected:
         CloseAll<frmWithBunk>();
         CloseAll<frmUnit>();
         CloseAll<frmSession>();
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
 

@@ -296,7 +296,7 @@ TEST_F(EditorWindowsTest, TheMainWindowsMenuItemsOpenTheEditors)
     frmPeriod* period = frmPeriod::OpenInstance();
     EXPECT_TRUE(main->DatabasePeriods_Action());
     EXPECT_EQ(frmPeriod::OpenInstance(), period);
-    frmMain::ClearOpeners();
+    Windows::ClearOpeners();
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ETypeParamWindowsTest, TheParameterCaptionsUseTheCampsWordsAndTheMenuOpen
     w->Weights[3]->setText(QStringLiteral("05"));
     w->Control<QPushButton>(QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT Unit FROM param")), 5);
-    frmMain::ClearOpeners();
+    Windows::ClearOpeners();
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
         CloseAll<frmDept>();
         CloseAll<frmLocation>();
         frmStaffSelect::SetPickScript(nullptr);
-        frmMain::ClearOpeners();
+        Windows::ClearOpeners();
         DatabaseTest::TearDown();
     }
 
@@ -191,7 +191,7 @@ TEST_F(LookupWindowsTest, TheEditButtonsOpenTheActivityAndTheAreaEditors)
                             {QStringLiteral("LocID"), Data::Id(lake_)},
                             {QStringLiteral("Name"), QStringLiteral("Dock")}});
     qint64 opened = -1;
-    frmMain::SetOpener(WindowId::Activity, [&](frmMain&, qint64 id) {
+    Windows::SetOpener(WindowId::Activity, [&](QWidget*, qint64 id) {
         opened = id;
         return true;
     });

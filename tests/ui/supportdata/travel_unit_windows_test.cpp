@@ -173,7 +173,7 @@ TEST_F(TravelUnitWindowsTest, TheMainWindowsMenuItemsOpenBothEditors)
     frmUnit* unit = frmUnit::OpenInstance();
     EXPECT_TRUE(main->DatabaseUnits_Action());
     EXPECT_EQ(frmUnit::OpenInstance(), unit);
-    frmMain::ClearOpeners();
+    Windows::ClearOpeners();
 }
 
 }  // namespace

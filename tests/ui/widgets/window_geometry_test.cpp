@@ -213,4 +213,75 @@ TEST_F(WindowGeometry, RaisedLayoutVersionAndSharedSlotsFallBackToTheDesignedPla
     EXPECT_EQ(third.geometry(), QRect(600, 500, 300, 200));
 }
 
+// ---------------------------------------------------------------- first place
+
+TEST(FirstPlace, CentredOverTheWindowItIsOpenedFromOrTheScreenAndKeptOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect second(1600, 0, 1280, 1024);
+    struct Case {
+        const char* what;
+        QSize size;
+        QRect over;
+        QRect area;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"over the opener", {400, 300}, QRect(200, 100, 800, 600), screen, QRect(400, 250, 400, 300)},
+        {"odd sizes share the centre", {401, 301}, QRect(200, 100, 801, 601), screen, QRect(400, 250, 401, 301)},
+        {"no opener: the screen's centre", {400, 300}, QRect(), screen, QRect(600, 350, 400, 300)},
+        {"opener near the right edge: pulled left", {600, 300}, QRect(1300, 100, 300, 200), screen,
+         QRect(1000, 50, 600, 300)},
+        {"opener near the bottom: pulled up", {400, 400}, QRect(100, 900, 200, 100), screen,
+         QRect(0, 600, 400, 400)},
+        {"opener above the top-left corner: pushed in", {400, 300}, QRect(-300, -200, 200, 100), screen,
+         QRect(0, 0, 400, 300)},
+        {"larger than the screen: its corner on the screen", {2000, 1200}, QRect(), screen,
+         QRect(0, 0, 2000, 1200)},
+        {"on the opener's second screen", {400, 300}, QRect(2000, 300, 600, 400), second,
+         QRect(2100, 350, 400, 300)},
+        {"no screen: over the opener, past its edges", {400, 300}, QRect(50, 50, 200, 100), QRect(),
+         QRect(-50, -50, 400, 300)},
+        {"neither: no place", {400, 300}, QRect(), QRect(), QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Globals::FirstPlace(c.size, c.over, c.area), c.expected);
+    }
+}
+
+TEST_F(WindowGeometry, OnlyTheFirstOpeningWithoutARememberedPlaceIsCentred)
+{
+    // frmPeriod's entry in the placement table, with nothing remembered.
+    QWidget opener;
+    opener.setGeometry(100, 100, 1000, 800);
+    opener.show();
+    QWidget period;
+    period.resize(300, 200);
+    Globals::SetPlaceOver(&period, &opener);
+    Globals::PlaceOnOpen(QStringLiteral("frmPeriod"), &period);
+    EXPECT_EQ(period.geometry().center(), opener.frameGeometry().center());
+
+    // Opened again: where the user left it.
+    period.move(10, 20);
+    Globals::PlaceOnOpen(QStringLiteral("frmPeriod"), &period);
+    EXPECT_EQ(period.pos(), QPoint(10, 20));
+
+    // Remembered: the remembered place, first opening or not.
+    Globals::SaveWindowPlace(QStringLiteral("frmPeriod"), &period);
+    QWidget again;
+    again.resize(300, 200);
+    Globals::SetPlaceOver(&again, &opener);
+    Globals::PlaceOnOpen(QStringLiteral("frmPeriod"), &again);
+    EXPECT_EQ(again.pos(), QPoint(10, 20));
+
+    // A window the placement table does not know is centred all the same;
+    // without a window to open it from, on the screen.
+    opener.hide();
+    QWidget unknown;
+    unknown.resize(300, 200);
+    Globals::PlaceOnOpen(QStringLiteral("frmNoSuchWindow"), &unknown);
+    EXPECT_EQ(unknown.geometry().center(), QRect(0, 0, 1920, 1040).center());
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What other windows need of the program's main window, reached without
+// including it: the grid cell the mouse last pointed at, records shown as tabs
+// of the grid's bar, and the output buttons of the toolbar. The main window
+// answers once one has been made (it installs its answers itself); before
+// that, and while none is open (the medication and check-in start windows
+// have none), each call answers as for no main window and makes none.
+
+#include <QList>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace MainWindowSeam {
+
+// The grid cell the mouse last pointed at: day of camp and PeriodID (0 for none).
+struct Cell {
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+};
+
+struct Answers {
+    std::function<Cell()> PointedCell;
+    std::function<bool(qint64 recordType, const QList<qint64>& recordIds)> ShowRecordTabs;
+    std::function<void()> ShowOutputKind;
+};
+
+// Installs the main window's answers (empty Answers: none again).
+void Install(Answers answers);
+
+// The cell of the program's main window; {0, 0} without one.
+Cell PointedCell();
+// Shows each record in a tab of the main window's bar (an open tab of the
+// record is reused) and makes the last one current. False without a main
+// window or records.
+bool ShowRecordTabs(qint64 recordType, const QList<qint64>& recordIds);
+// Every open main window's output buttons show Data::PrintTo.
+void ShowOutputKind();
+
+}  // namespace MainWindowSeam
