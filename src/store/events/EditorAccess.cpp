@@ -18,7 +18,9 @@ bool ClosedByDepartment(qint64 eventDeptId)
 
 namespace {
 
-bool HasUpdateRight() { return Data::UpdatePriv || Data::AdminPriv; }
+// The editor changes events with the update right; the administrator right
+// alone does not do.
+bool HasUpdateRight() { return Data::UpdatePriv; }
 
 }  // namespace
 

@@ -2,8 +2,9 @@
 // Whether the user may change an event in the event editor. One rule, used by
 // the loading (which enables the commands), by the window when it becomes
 // active again, by the commands' handlers and by every save: the user holds
-// the update right (or the administrator's), and either has no department
-// restriction or the event's activity belongs to the user's department.
+// the update right (the administrator right alone does not do), and either has
+// no department restriction or the event's activity belongs to the user's
+// department.
 
 #include <QtGlobal>
 

@@ -25,9 +25,13 @@
 #include "session/Journal.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QVariant>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,10 +121,158 @@ QString CutSeparator(QString text)
 
 const QString kTicketFailed = QStringLiteral("a ticket could not be changed");
 
+// Where an event of the group stands once the run has written it.
+struct EventTime {
+    qint64 Week = 0;
+    qint64 Day = 0;
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+    bool Hidden = false;
+};
+
+// A target's week, day of the week, day of camp, period and hidden mark after
+// the marked elements are applied to it. Week, day of the week and day of camp
+// stay in agreement: a copied date brings its week and day, a copied week or
+// day moves the day of camp.
+EventTime TargetTimeAfter(const EventEditorModel& editor, const EventTime& stored)
+{
+    const EventEditorFields& shown = editor.Shown;
+    EventTime after = stored;
+    if (editor.Marked(EditorMark::Week) && shown.Week > 0) after.Week = shown.Week;
+    if (editor.Marked(EditorMark::Day) && shown.Day > 0) after.Day = shown.Day;
+    if (editor.Marked(EditorMark::DayOfCamp)) {
+        after.DayOfCamp = editor.DayOfCamp;
+        after.Week = Data::WeekOfDay(after.DayOfCamp);
+        after.Day = Data::WeekdayOf(Data::OpenDate.date().addDays(after.DayOfCamp));
+    } else if (after.Week != stored.Week || after.Day != stored.Day) {
+        if (after.Week > 0 && after.Day > 0) after.DayOfCamp = Data::DayOfCampFromWeekDay(after.Week, after.Day);
+    }
+    if (editor.Marked(EditorMark::Period) && shown.PeriodID != 0) after.PeriodID = shown.PeriodID;
+    if (editor.Marked(EditorMark::Hidden)) after.Hidden = shown.HiddenEvent;
+    return after;
+}
+
+// The edited event's day of camp, period and hidden mark once the editor's own
+// save has written it (that save copies each marked element as it is).
+EventTime EditedTimeAfter(const EventEditorModel& editor, const EventTime& stored)
+{
+    EventTime after = stored;
+    if (editor.Marked(EditorMark::DayOfCamp)) after.DayOfCamp = editor.DayOfCamp;
+    if (editor.Marked(EditorMark::Period) && editor.Shown.PeriodID != 0) after.PeriodID = editor.Shown.PeriodID;
+    if (editor.Marked(EditorMark::Hidden)) after.Hidden = editor.Shown.HiddenEvent;
+    return after;
+}
+
+bool InDayRange(qint64 dayOfCamp) { return dayOfCamp >= Data::DayBegin && dayOfCamp <= Data::DayEnd; }
+
+// The group as "OK Events" leaves it: whether its campers go onto the whole
+// group (the edited event's type as its save leaves it schedules campers for
+// whole groups) and the times of its visible events in the active days.
+struct GroupPlan {
+    bool WholeGroup = false;
+    QList<QPair<qint64, qint64>> Times;  // day of camp, period
+};
+
+// False after a failed query (reported).
+bool PlanGroup(const EventEditorModel& editor, GroupPlan& plan)
+{
+    plan = GroupPlan();
+    if (editor.GroupID == 0) return true;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, ETypeID, Week, Day, DayOfCamp, PeriodID, HiddenEvent FROM "
+                                        "event WHERE GroupID=?"),
+                         {Id(editor.GroupID)}))
+        return false;
+    qint64 typeId = editor.Marked(EditorMark::EType) && editor.ETypeChosen ? editor.Shown.ETypeID : editor.O_ETypeID;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const EventTime stored{rows.Column(QStringLiteral("Week")).IntegerValue(),
+                               rows.Column(QStringLiteral("Day")).IntegerValue(),
+                               rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                               rows.Column(QStringLiteral("PeriodID")).IntegerValue(),
+                               rows.Column(QStringLiteral("HiddenEvent")).BooleanValue()};
+        EventTime after;
+        if (rows.Column(QStringLiteral("EventID")).IntegerValue() == editor.EventID) {
+            after = EditedTimeAfter(editor, stored);
+            if (!(editor.Marked(EditorMark::EType) && editor.ETypeChosen))
+                typeId = rows.Column(QStringLiteral("ETypeID")).IntegerValue();
+        } else if (InDayRange(stored.DayOfCamp)) {
+            after = TargetTimeAfter(editor, stored);  // a target of the run
+        } else {
+            continue;  // outside the active days the run leaves it alone
+        }
+        if (!after.Hidden && InDayRange(after.DayOfCamp)) plan.Times << qMakePair(after.DayOfCamp, after.PeriodID);
+    }
+    rows.Close();
+    if (typeId == 0) return true;
+    Data::RowSet type;
+    if (!Data::SQLSelect(type, QStringLiteral("SELECT SchedCampersForGroup FROM etype WHERE ETypeID=?"), {Id(typeId)}))
+        return false;
+    plan.WholeGroup = !type.AfterLastRow() && type.Column(QStringLiteral("SchedCampersForGroup")).BooleanValue();
+    return true;
+}
+
+const QString kCamperBusy = QStringLiteral("Camper is already scheduled at this time");
+
+// The reason a camper cannot take the whole group; empty when the camper can.
+QString SpreadReason(GroupFit fit)
+{
+    switch (fit) {
+    case GroupFit::Free: return QString();
+    case GroupFit::CamperBusy: return kCamperBusy;
+    case GroupFit::GroupClash:
+        return kCamperBusy + QStringLiteral(": the group holds two events at one day and period");
+    }
+    return QString();
+}
+
+// The campers of a run on a whole-group type: those left off every event of
+// the group, each refused once with its reason.
+struct Spread {
+    QSet<qint64> LeftOut;
+    QStringList Refused;
+    void Refuse(qint64 camperId, const QString& reason)
+    {
+        if (LeftOut.contains(camperId)) return;
+        LeftOut.insert(camperId);
+        Refused << People::PersonName(camperId, false, false) + QStringLiteral(": ") + reason;
+    }
+};
+
+// Refuses, into spread, those of the campers that the run would add to at
+// least one target and that cannot take the whole group as planned. False
+// after a failed query (reported).
+bool RefuseCampersOffGroup(const EventEditorModel& editor, const GroupPlan& plan, const QList<qint64>& targets,
+                           const QList<qint64>& campers, Spread& spread)
+{
+    if (!plan.WholeGroup || campers.isEmpty() || targets.isEmpty()) return true;
+    // How many of the targets each camper holds a ticket on already.
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT ctkt.CamperStaffID, COUNT(DISTINCT ctkt.EventID) AS Held FROM ctkt "
+                                        "INNER JOIN event ON ctkt.EventID=event.EventID WHERE event.EventID<>? AND "
+                                        "event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.GroupID=? "
+                                        "GROUP BY ctkt.CamperStaffID"),
+                         {Id(editor.EventID), Id(Data::DayBegin), Id(Data::DayEnd), Id(editor.GroupID)}))
+        return false;
+    QHash<qint64, qint64> held;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        held.insert(rows.Column(QStringLiteral("CamperStaffID")).IntegerValue(),
+                    rows.Column(QStringLiteral("Held")).IntegerValue());
+    rows.Close();
+    for (qint64 camperId : campers) {
+        if (spread.LeftOut.contains(camperId) || held.value(camperId) >= targets.size()) continue;
+        GroupFit fit = GroupFit::Free;
+        if (!CamperFitsGroupTimes(camperId, editor.GroupID, plan.Times, fit)) return false;
+        if (fit != GroupFit::Free) spread.Refuse(camperId, SpreadReason(fit));
+    }
+    return true;
+}
+
 // Makes the target's bunks, staff and campers equal to the edited event's
 // stored ones, as far as their marks say. False when the transaction failed,
 // or when a person who does not qualify met a run not asked yet (question set).
-bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer answer, QString& question)
+bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer answer, QString& question, Spread& spread)
 {
     const QVariant edited = Id(editor.EventID);
     const QVariant other = Id(target);
@@ -210,8 +362,25 @@ bool ApplyTickets(EventEditorModel& editor, qint64 target, EligibilityAnswer ans
                                                   "CamperStaffID NOT IN (SELECT CamperStaffID FROM ctkt WHERE EventID=?)"),
                              {edited, other}))
             return false;
+        // On a whole-group type a camper goes onto every event of the group or
+        // onto none: checked again here, with the target as now written, since
+        // another user may have scheduled the camper since the run began.
+        std::optional<GroupPlan> plan;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             const qint64 camperId = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+            if (spread.LeftOut.contains(camperId)) continue;
+            if (!plan) {
+                plan.emplace();
+                if (!PlanGroup(editor, *plan)) return false;
+            }
+            if (plan->WholeGroup) {
+                GroupFit fit = GroupFit::Free;
+                if (!CamperFitsGroupTimes(camperId, editor.GroupID, plan->Times, fit)) return false;
+                if (fit != GroupFit::Free) {
+                    spread.Refuse(camperId, SpreadReason(fit));
+                    continue;
+                }
+            }
             const bool qualifies = CanScheduleCamper(camperId, target, false);
             if (failed()) return false;
             const Admit admit = MayAdd(qualifies, answer, target, camperId, question);
@@ -359,12 +528,20 @@ bool ConfirmDiscardEdits(const EventEditorModel& editor, const QString& command)
 
 void ShowRunFailures(const GroupRunResult& result, const QString& title)
 {
-    if (result.Failures.isEmpty()) return;
-    const qint64 count = result.Failures.size();
-    MessageBox(kIconCaution,
-               title + QStringLiteral(": ") + QString::number(count) + Plural(QStringLiteral(" event"), count) +
-                   QStringLiteral(" could not be changed"),
-               result.Failures.join(QLatin1Char('\n')), QString(), QString(), QString(), 1);
+    if (!result.Failures.isEmpty()) {
+        const qint64 count = result.Failures.size();
+        MessageBox(kIconCaution,
+                   title + QStringLiteral(": ") + QString::number(count) + Plural(QStringLiteral(" event"), count) +
+                       QStringLiteral(" could not be changed"),
+                   result.Failures.join(QLatin1Char('\n')), QString(), QString(), QString(), 1);
+    }
+    if (!result.Refused.isEmpty()) {
+        const qint64 count = result.Refused.size();
+        MessageBox(kIconCaution,
+                   title + QStringLiteral(": ") + QString::number(count) + Plural(QStringLiteral(" camper"), count) +
+                       QStringLiteral(" left off the other events of the group"),
+                   result.Refused.join(QLatin1Char('\n')), QString(), QString(), QString(), 1);
+    }
 }
 
 // ---------------------------------------------------------------- "OK Events"
@@ -387,7 +564,8 @@ namespace {
 // One attempt of ApplyEditToEvent. When a person who does not qualify meets a
 // run not asked yet, the target is rolled back whole and question holds the
 // run's question; the result is then empty.
-QString WriteEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer answer, QString& question)
+QString WriteEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer answer, QString& question,
+                         Spread& spread)
 {
     question.clear();
     if (!EditorMayChangeEvent(targetId)) return QStringLiteral("you may not change this event");
@@ -433,21 +611,11 @@ QString WriteEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityA
         text += QStringLiteral("Event Type: ") + texts.EType + QStringLiteral("; ");
     }
 
-    // Week, day of the week and day of camp stay in agreement: a copied date
-    // brings its week and day, a copied week or day moves the day of camp.
     const qint64 oldWeek = stored("Week").IntegerValue();
     const qint64 oldDay = stored("Day").IntegerValue();
     const qint64 oldDayOfCamp = stored("DayOfCamp").IntegerValue();
-    qint64 week = oldWeek, day = oldDay, dayOfCamp = oldDayOfCamp;
-    if (editor.Marked(EditorMark::Week) && shown.Week > 0) week = shown.Week;
-    if (editor.Marked(EditorMark::Day) && shown.Day > 0) day = shown.Day;
-    if (editor.Marked(EditorMark::DayOfCamp)) {
-        dayOfCamp = editor.DayOfCamp;
-        week = Data::WeekOfDay(dayOfCamp);
-        day = Data::WeekdayOf(Data::OpenDate.date().addDays(dayOfCamp));
-    } else if (week != oldWeek || day != oldDay) {
-        if (week > 0 && day > 0) dayOfCamp = Data::DayOfCampFromWeekDay(week, day);
-    }
+    const EventTime after = TargetTimeAfter(editor, {oldWeek, oldDay, oldDayOfCamp, 0, false});
+    const qint64 week = after.Week, day = after.Day, dayOfCamp = after.DayOfCamp;
     if (week != oldWeek) {
         set.emplace_back(QStringLiteral("Week"), Id(week));
         text += QStringLiteral("Week: ") + (week == shown.Week && !texts.Week.isEmpty() ? texts.Week : QString::number(week)) +
@@ -512,22 +680,50 @@ QString WriteEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityA
     if (!UpdateEventRow(targetId, set, seq, otherUser))
         return otherUser ? QStringLiteral("another user saved it meanwhile") : QStringLiteral("it could not be saved");
     // The tickets follow the fields, so that their checks see the event's new day and period.
-    if (!ApplyTickets(editor, targetId, answer, question)) return question.isEmpty() ? kTicketFailed : QString();
+    if (!ApplyTickets(editor, targetId, answer, question, spread))
+        return question.isEmpty() ? kTicketFailed : QString();
     if (!transaction.Commit()) return QStringLiteral("it could not be saved");
     return QString();
 }
 
-}  // namespace
-
-QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer)
+// ApplyEditToEvent with the run's campers left off the group.
+QString ApplyEditSpreading(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer, Spread& spread)
 {
     QString question;
-    const QString failure = WriteEditToEvent(editor, targetId, answer, question);
+    const QString failure = WriteEditToEvent(editor, targetId, answer, question, spread);
     if (question.isEmpty()) return failure;
     // Rolled back: the question waits with no transaction open, then the
     // target is written again whole with the answer.
     answer = AskEligibility(question);
-    return WriteEditToEvent(editor, targetId, answer, question);
+    return WriteEditToEvent(editor, targetId, answer, question, spread);
+}
+
+}  // namespace
+
+QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer, QStringList* refused)
+{
+    Spread spread;
+    const QString failure = ApplyEditSpreading(editor, targetId, answer, spread);
+    if (refused) *refused << spread.Refused;
+    return failure;
+}
+
+bool GroupSpreadRefusals(const EventEditorModel& editor, QStringList& refusals)
+{
+    refusals.clear();
+    if (editor.GroupID == 0 || !editor.Marked(EditorMark::Campers)) return true;
+    GroupPlan plan;
+    if (!PlanGroup(editor, plan)) return false;
+    // The campers as the editor's save will leave them on the edited event.
+    QList<qint64> campers;
+    for (qint64 i = 0; i <= editor.Ctkt.Last(); ++i)
+        if (!editor.Ctkt[i].Deleted) campers << editor.Ctkt[i].CamperStaffID;
+    QList<qint64> targets;
+    if (!GroupTargets(editor, targets)) return false;
+    Spread spread;
+    if (!RefuseCampersOffGroup(editor, plan, targets, campers, spread)) return false;
+    refusals = spread.Refused;
+    return true;
 }
 
 GroupRunResult ApplyEditToGroup(EventEditorModel& editor)
@@ -536,16 +732,34 @@ GroupRunResult ApplyEditToGroup(EventEditorModel& editor)
     if (editor.GroupID == 0 || !EditorMayChangeEvent(editor.EventID)) return result;
     QList<qint64> targets;
     if (!GroupTargets(editor, targets)) return result;
+
+    // On a whole-group type, a camper of the edited event who cannot take every
+    // event of the group is left off all the targets before any is written.
+    Spread spread;
+    if (editor.Marked(EditorMark::Campers)) {
+        GroupPlan plan;
+        if (!PlanGroup(editor, plan)) return result;
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT CamperStaffID FROM ctkt WHERE EventID=? ORDER BY CtktID"),
+                               {Id(editor.EventID)}))
+            return result;
+        QList<qint64> campers;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) campers << rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+        rows.Close();
+        if (!RefuseCampersOffGroup(editor, plan, targets, campers, spread)) return result;
+    }
+
     result.Started = true;
     EligibilityAnswer answer = EligibilityAnswer::Unasked;
     for (qint64 target : targets) {
         const QString description = EventDescription(target, 1, true, true);
-        const QString failure = ApplyEditToEvent(editor, target, answer);
+        const QString failure = ApplyEditSpreading(editor, target, answer, spread);
         if (failure.isEmpty())
             result.Done << target;
         else
             result.Failures << description + QStringLiteral(": ") + failure;
     }
+    result.Refused = spread.Refused;
     return result;
 }
 

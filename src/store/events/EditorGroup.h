@@ -107,11 +107,13 @@ struct GroupRunResult {
     bool Started = false;    // false: refused or the selection failed before any event
     QList<qint64> Done;      // events written (targets, or the copies made)
     QStringList Failures;    // one line per event left unchanged, with the reason
-    bool AllDone() const { return Started && Failures.isEmpty(); }
+    QStringList Refused;     // one line per camper left off the group's events, with the reason
+    bool AllDone() const { return Started && Failures.isEmpty() && Refused.isEmpty(); }
 };
 
-// Shows the failures of a run in one message (nothing when there are none).
-// title: what the run did, e.g. "Applying the edit to the group".
+// Shows the failures of a run in one message, and the campers it left off the
+// group in another (nothing when there are none). title: what the run did,
+// e.g. "Applying the edit to the group".
 void ShowRunFailures(const GroupRunResult& result, const QString& title);
 
 // ---------------------------------------------------------------- "OK Events"
@@ -133,9 +135,31 @@ bool GroupTargets(const EventEditorModel& editor, QList<qint64>& targets);
 // gender only when it differs. The run's question, when not asked yet, is asked
 // after rolling the target back (answer then holds it). Empty when done;
 // otherwise why nothing was changed.
-QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer);
+//
+// When the edited event's type (as its save leaves it) schedules campers for
+// whole groups (etype.SchedCampersForGroup), a camper is added only while free
+// at the day and period of every visible event of the group in the active
+// days, as the run leaves them, and while the group holds no two visible
+// events at one day and period; otherwise the camper is left off, not asked
+// about, and named in refused with the reason ("Camper is already scheduled at
+// this time").
+QString ApplyEditToEvent(EventEditorModel& editor, qint64 targetId, EligibilityAnswer& answer,
+                         QStringList* refused = nullptr);
 
-// ApplyEditToEvent for every target of GroupTargets, under the access rule.
+// Before "OK Events" saves anything: on a whole-group type with the campers
+// marked, the campers the editor holds for the edited event (rows not marked
+// for removal) that the run would add to at least one other event of the group
+// and that cannot take the whole group as the run leaves it (the rule above).
+// One line per camper: the name and the reason. Empty when every camper fits,
+// and for an event in no group, campers not marked or another type. False
+// after a failed query (reported).
+bool GroupSpreadRefusals(const EventEditorModel& editor, QStringList& refusals);
+
+// ApplyEditToEvent for every target of GroupTargets, under the access rule. On
+// a whole-group type, a camper of the edited event who cannot take the whole
+// group is left off every target before the first is written (Refused names
+// each); one refused inside a target's write (another user scheduled the
+// camper meanwhile) is left off that target and the ones after it.
 GroupRunResult ApplyEditToGroup(EventEditorModel& editor);
 
 // ---------------------------------------------------------------- replication

@@ -13,6 +13,7 @@
 
 #include <QPair>
 #include <QSet>
+#include <QVariantList>
 
 #include <optional>
 
@@ -84,6 +85,41 @@ bool CanScheduleStaff(qint64 staffId, qint64 eventId) { return StaffCheck(staffI
 
 bool CanScheduleStaffOnDay(qint64 staffId, qint64 dayOfCamp) { return StaffCheck(staffId, 0, dayOfCamp); }
 
+bool CamperFitsGroupTimes(qint64 camperStaffId, qint64 groupId, const QList<QPair<qint64, qint64>>& times,
+                          GroupFit& fit)
+{
+    fit = GroupFit::Free;
+    if (times.isEmpty()) return true;
+    QSet<QPair<qint64, qint64>> seen;
+    for (const QPair<qint64, qint64>& time : times) {
+        if (seen.contains(time)) {
+            fit = GroupFit::GroupClash;  // the group itself is at two places at once
+            return true;
+        }
+        seen.insert(time);
+    }
+
+    // A visible ticket on a visible event at one of those times, other than
+    // on the group's own events.
+    QString atTimes;
+    QVariantList values{Id(camperStaffId), Id(groupId)};
+    for (const QPair<qint64, qint64>& time : seen) {
+        if (!atTimes.isEmpty()) atTimes += QStringLiteral(" OR ");
+        atTimes += QStringLiteral("(event.DayOfCamp=? AND event.PeriodID=?)");
+        values << Id(time.first) << Id(time.second);
+    }
+    Data::RowSet busy;
+    if (!Data::SQLSelect(busy,
+                         QStringLiteral("SELECT ctkt.CtktID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
+                                        "WHERE ctkt.Hidden=0 AND event.HiddenEvent=0 AND ctkt.CamperStaffID=? AND "
+                                        "event.GroupID<>? AND (") +
+                             atTimes + QStringLiteral(") LIMIT 1"),
+                         values))
+        return false;
+    if (!busy.AfterLastRow()) fit = GroupFit::CamperBusy;
+    return true;
+}
+
 bool CamperFreeForGroup(qint64 camperStaffId, qint64 eventId, bool& free)
 {
     free = true;
@@ -96,28 +132,14 @@ bool CamperFreeForGroup(qint64 camperStaffId, qint64 eventId, bool& free)
         return false;
     if (group.AfterLastRow()) return true;
     const qint64 groupId = group.Column(QStringLiteral("GroupID")).IntegerValue();
-    QSet<QPair<qint64, qint64>> times;
-    for (; !group.AfterLastRow(); group.MoveNext()) {
-        const QPair<qint64, qint64> time(group.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
-                                         group.Column(QStringLiteral("PeriodID")).IntegerValue());
-        if (times.contains(time)) free = false;  // the group itself is at two places at once
-        times.insert(time);
-    }
+    QList<QPair<qint64, qint64>> times;
+    for (; !group.AfterLastRow(); group.MoveNext())
+        times << qMakePair(group.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
+                           group.Column(QStringLiteral("PeriodID")).IntegerValue());
     group.Close();
-    if (!free) return true;
-
-    // A visible ticket on a visible event at one of those times, other than
-    // on the group's own events.
-    Data::RowSet busy;
-    if (!Data::SQLSelect(busy,
-                         QStringLiteral("SELECT ctkt.CtktID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
-                                        "WHERE ctkt.Hidden=0 AND event.HiddenEvent=0 AND ctkt.CamperStaffID=? AND "
-                                        "event.GroupID<>? AND EXISTS (SELECT 1 FROM event g WHERE g.GroupID=? AND "
-                                        "g.HiddenEvent=0 AND g.DayOfCamp>=? AND g.DayOfCamp<=? AND "
-                                        "g.DayOfCamp=event.DayOfCamp AND g.PeriodID=event.PeriodID) LIMIT 1"),
-                         {Id(camperStaffId), Id(groupId), Id(groupId), Id(Data::DayBegin), Id(Data::DayEnd)}))
-        return false;
-    free = busy.AfterLastRow();
+    GroupFit fit = GroupFit::Free;
+    if (!CamperFitsGroupTimes(camperStaffId, groupId, times, fit)) return false;
+    free = fit == GroupFit::Free;
     return true;
 }
 

@@ -6,8 +6,8 @@
 // be bound into groups (event.GroupID, table egroup), by hand or automatically
 // by activity, event type, area and how far their bunks agree.
 //
-// Every routine that writes needs the user's update right (or the
-// administrator's) and otherwise ends without a change. Each change runs in one
+// Every routine that writes needs the user's update right (the administrator
+// right alone does not do) and otherwise ends without a change. Each change runs in one
 // transaction together with its journal rows, so a failed step leaves nothing
 // half-written; a routine called inside a caller's transaction joins it.
 

@@ -1,8 +1,9 @@
 #pragma once
 // Changing, placing, deleting and duplicating events.
 //
-// Every routine that writes needs the update right (Data::UpdatePriv or
-// Data::AdminPriv); without it nothing is written and nothing is shown (a
+// Every routine that writes needs the update right (Data::UpdatePriv; the
+// administrator right alone does not do); without it nothing is written and
+// nothing is shown (a
 // trace line goes to the Debug window while Data::DebugInfo is on). Each
 // operation runs in one Data::Transaction together with its journal rows:
 // it is saved whole, or, after a failure the SQL routines have reported,

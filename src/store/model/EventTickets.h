@@ -2,7 +2,8 @@
 // Bunk, staff and camper tickets of events.
 //
 // Every routine here that writes checks the logged-in user's update right
-// (Data::UpdatePriv or Data::AdminPriv) first and otherwise changes nothing
+// (Data::UpdatePriv; the administrator right alone does not do) first and
+// otherwise changes nothing
 // (a trace line only, while Data::DebugInfo is on). Each one runs in one
 // Data::Transaction together with its journal row and the cache clear of the
 // event concerned, so a failure part-way leaves nothing half-written; called

@@ -11,6 +11,8 @@
 #include "model/EventIdSpan.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -68,6 +70,15 @@ bool CanScheduleCamper(qint64 camperStaffId, qint64 eventId, bool skipTimeConfli
 // Whether the whole group of the event fits the camper as above, in free;
 // false after a failed query (reported).
 bool CamperFreeForGroup(qint64 camperStaffId, qint64 eventId, bool& free);
+
+// The same rule for a group whose visible events in the day range lie at the
+// given times (day of camp, period), as a caller about to move them sees them:
+// GroupClash when two of the times are one, CamperBusy when the camper holds a
+// visible ticket on a visible event outside the group at one of them. False
+// after a failed query (reported).
+enum class GroupFit { Free, CamperBusy, GroupClash };
+bool CamperFitsGroupTimes(qint64 camperStaffId, qint64 groupId, const QList<QPair<qint64, qint64>>& times,
+                          GroupFit& fit);
 
 // ---- Schedule checks --------------------------------------------------------------
 

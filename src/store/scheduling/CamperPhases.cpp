@@ -463,7 +463,9 @@ QString PhaseNotWrittenText() { return QStringLiteral("not scheduled, nothing wa
 PhaseResult RunCamperPhase(const PhaseRequest& request, ProgressRun* progress)
 {
     PhaseResult result;
-    if (!Data::UpdatePriv && !Data::AdminPriv) {
+    // The phases write tickets: the update right; the administrator right
+    // alone does not do.
+    if (!Data::UpdatePriv) {
         result.Outcome = PhaseOutcome::Refused;
         return result;
     }

@@ -22,7 +22,9 @@ using Data::Id;
 
 namespace {
 
-bool MayChangeSchedule() { return Data::UpdatePriv || Data::AdminPriv; }
+// Granting requests and hiding events change the schedule: the update right;
+// the administrator right alone does not do.
+bool MayChangeSchedule() { return Data::UpdatePriv; }
 
 
 }  // namespace

@@ -25,7 +25,9 @@ constexpr qint64 kFirstCamperType = 10;
 
 qint64 Trunc(double value) { return static_cast<qint64>(std::trunc(value)); }
 
-bool MayWrite() { return Data::UpdatePriv || Data::AdminPriv; }
+// Placing staff changes the schedule: the update right; the administrator
+// right alone does not do.
+bool MayWrite() { return Data::UpdatePriv; }
 
 StaffWeights WeightsOf(const Data::RowSet& row)
 {

@@ -195,6 +195,25 @@ void frmEvent::SaveGroup()
 void frmEvent::cmdOKGroup_Action(QPushButton*)
 {
     Globals::SetWaitCursor();
+    // A camper who cannot take every event of a whole-group type's group is
+    // refused before anything is saved.
+    ReadControlsIntoModel();
+    QStringList refusals;
+    if (!Events::GroupSpreadRefusals(model_, refusals)) {
+        Globals::SetPointerCursor();
+        return;
+    }
+    if (!refusals.isEmpty()) {
+        Globals::SetPointerCursor();
+        MessageBox(kIconStop,
+                   refusals.size() == 1 ? QStringLiteral("This camper cannot be placed on every event of the group")
+                                        : QStringLiteral("These campers cannot be placed on every event of the group"),
+                   refusals.join(QLatin1Char('\n')) +
+                       QStringLiteral("\n\nNothing was saved. Take them off this event, or untick Campers, to save "
+                                      "the other changes."),
+                   QString(), QString(), QString(), 1);
+        return;
+    }
     if (!SaveEvent()) {
         Globals::SetPointerCursor();
         return;
@@ -225,7 +244,7 @@ void frmEvent::SaveGroupedEvent(qint64 otherEventId)
     result.Started = true;
     const QString description = Events::EventDescription(otherEventId, 1, true, true);
     const Data::ChangeSource mine(this);
-    const QString failure = Events::ApplyEditToEvent(model_, otherEventId, answer);
+    const QString failure = Events::ApplyEditToEvent(model_, otherEventId, answer, &result.Refused);
     if (failure.isEmpty())
         result.Done << otherEventId;
     else

@@ -112,7 +112,7 @@ void frmEvent::Event_Open()
 
     // Until the event is loaded only the right counts; the loading applies the
     // whole rule (department included).
-    const bool mayUpdate = Data::UpdatePriv || Data::AdminPriv;
+    const bool mayUpdate = Data::UpdatePriv;
     for (QPushButton* button : {cmdOK(), cmdApply(), cmdDelete(), cmdReplcateOdd(), cmdReplicateEven(),
                                 cmdReplicateWeekly()})
         button->setEnabled(mayUpdate);

@@ -289,6 +289,164 @@ TEST_F(EditorGroupTest, OkEventsRegularEditClearsATargetsCustomText)
     EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), ev.GroupEvents[0], QStringLiteral("ActLocID")), ev.Camp.ActLoc);
 }
 
+// ---------------------------------------------------------------- whole-group types
+
+// The event's type schedules campers for whole groups, and the campers' bunks
+// are on the group's other events (so that the campers qualify there).
+void MakeWholeGroup(const EditorEvent& ev, bool wholeGroup = true)
+{
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::EType, ev.Camp.EType,
+                                   {{QStringLiteral("SchedCampersForGroup"), wholeGroup ? 1 : 0}}));
+    for (qint64 target : ev.GroupEvents)
+        for (qint64 bunk : ev.Bunks) BunkTicket(target, bunk);
+    for (qint64 camper : ev.Campers)
+        ASSERT_TRUE(TestDB::SetColumns(ItemType::Staff, camper, {{QStringLiteral("BirthDate"), QStringLiteral("2012-01-01")}}));
+}
+
+// On a type that schedules campers for whole groups, "OK Events" gives a
+// camper the group's other events only when the camper is free at the day and
+// period of every visible event of the group (as the run leaves them) and the
+// group holds no two visible events at one time; a refused camper gets none
+// of them and is named, the other campers and the fields go on. Dan is the
+// camper made busy; the table's last case is an ordinary type, where the busy
+// camper meets the run's question as before.
+TEST_F(EditorGroupTest, OkEventsGivesAWholeGroupCamperEveryEventOrNone)
+{
+    const QString busy = QStringLiteral("Dan Dale (Cabin 1): Camper is already scheduled at this time");
+    const QString clash = busy + QStringLiteral(": the group holds two events at one day and period");
+    const struct {
+        const char* what;
+        bool wholeGroup;
+        qint64 busyDay;        // Dan's other event: its day (0: none) ...
+        int busyPeriod;        // ... and period (index into the camp's periods)
+        qint64 secondTargetDay;  // the group's third event moved to this day (0: stays on day 16)
+        int movePeriod;        // the run moves the group to this period (-1: not)
+        QStringList refused;
+        qint64 danTickets;     // Dan's tickets on the two targets afterwards
+        qint64 eveTickets;
+    } cases[] = {
+        {"free at every event of the group", true, 0, 1, 0, -1, {}, 2, 2},
+        {"busy on the group's third day", true, 16, 1, 0, -1, {busy}, 0, 2},
+        {"busy at another period the group does not use", true, 16, 2, 0, -1, {}, 2, 2},
+        {"busy where the run moves the group", true, 9, 2, 0, 2, {busy}, 0, 2},
+        {"the group holds two events at one time", true, 0, 1, 9, -1,
+         {clash, QStringLiteral("Eve East (Cabin 2): ") + clash.section(QStringLiteral(": "), 1),
+          QStringLiteral("Fay Frost (Cabin 1): ") + clash.section(QStringLiteral(": "), 1),
+          QStringLiteral("Gus Gray (Cabin 2): ") + clash.section(QStringLiteral(": "), 1)},
+         0, 0},
+        {"an ordinary type asks about the busy camper", false, 16, 1, 0, -1, {}, 1, 2},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        MakeWholeGroup(ev, c.wholeGroup);
+        const qint64 dan = ev.Campers[0];
+        if (c.busyDay != 0) {
+            const qint64 other = Event(ev.Camp.ActLoc, ev.Camp.EType, c.busyDay, ev.Camp.Periods[c.busyPeriod]);
+            CamperTicket(other, dan);
+        }
+        if (c.secondTargetDay != 0)
+            ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[1],
+                                           {{QStringLiteral("DayOfCamp"), c.secondTargetDay},
+                                            {QStringLiteral("Week"), 2}}));
+        EventEditorModel m = EditorOf(ev);
+        m.SetMark(EditorMark::Campers, true);
+        if (c.movePeriod >= 0) {
+            m.Shown.PeriodID = ev.Camp.Periods[c.movePeriod];
+            m.ShownTexts.Period = QString::number(c.movePeriod + 1);
+            m.SetMark(EditorMark::Period, true);
+        }
+
+        // Asked before the editor's own save: the same campers are named.
+        QStringList before;
+        ASSERT_TRUE(Events::GroupSpreadRefusals(m, before));
+        EXPECT_EQ(before, c.refused);
+
+        Events::GroupRunResult result;
+        {
+            ScopedPrompter prompter;
+            if (!c.wholeGroup) prompter->ExpectPrefix(QString(), 3, kIconQuestion);  // "Skip All"
+            result = Events::ApplyEditToGroup(m);
+        }
+        EXPECT_TRUE(result.Started);
+        EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(result.Refused, c.refused);
+        EXPECT_EQ(result.AllDone(), c.refused.isEmpty());
+        EXPECT_EQ(result.Done.size(), 2);  // the fields and the other campers go on
+        const auto onTargets = [&](qint64 camper) {
+            return Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CamperStaffID=? AND EventID IN (?,?)"),
+                         {camper, ev.GroupEvents[0], ev.GroupEvents[1]});
+        };
+        EXPECT_EQ(onTargets(dan), c.danTickets);
+        EXPECT_EQ(onTargets(ev.Campers[1]), c.eveTickets);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID IN (?,?) AND AutoSched<>60"),
+                        {ev.GroupEvents[0], ev.GroupEvents[1]}),
+                  0);
+        if (c.movePeriod >= 0)
+            EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), ev.GroupEvents[0], QStringLiteral("PeriodID")),
+                      ev.Camp.Periods[c.movePeriod]);
+    }
+}
+
+// The check before the editor's own save reads the campers as the editor holds
+// them: a camper taken off in the pane is not checked, and a camper already on
+// every other event of the group is not added anywhere, so not refused.
+TEST_F(EditorGroupTest, GroupSpreadRefusalsLooksAtTheCampersTheSaveWillLeave)
+{
+    MakeWholeGroup(ev);
+    const qint64 other = Event(ev.Camp.ActLoc, ev.Camp.EType, 16, ev.PeriodID);
+    for (qint64 camper : {ev.Campers[0], ev.Campers[1]}) CamperTicket(other, camper);
+    // Eve is on both targets already (a clash of her own made before).
+    for (qint64 target : ev.GroupEvents) CamperTicket(target, ev.Campers[1]);
+    EventEditorModel m = EditorOf(ev);
+    QStringList refusals;
+    ASSERT_TRUE(Events::GroupSpreadRefusals(m, refusals));
+    EXPECT_TRUE(refusals.isEmpty());  // the campers are not marked: nothing goes to the group
+
+    m.SetMark(EditorMark::Campers, true);
+    ASSERT_TRUE(Events::GroupSpreadRefusals(m, refusals));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("Dan Dale (Cabin 1): Camper is already scheduled at this time")});
+
+    m.Ctkt[m.Ctkt.Find(ev.Campers[0])].Deleted = true;
+    ASSERT_TRUE(Events::GroupSpreadRefusals(m, refusals));
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+// Another user schedules Dan at the third day's time while the run writes the
+// first target (after the run's check): the write of the third day's target
+// checks again and leaves Dan off it, naming him, so that he is never at two
+// places at once. The target committed before keeps him.
+TEST_F(EditorGroupTest, OkEventsChecksAWholeGroupCamperAgainInsideEachWrite)
+{
+    MakeWholeGroup(ev);
+    const qint64 other = Event(ev.Camp.ActLoc, ev.Camp.EType, 16, ev.PeriodID);
+    EventEditorModel m = EditorOf(ev);
+    m.SetMark(EditorMark::Campers, true);
+    Events::GroupRunResult result;
+    {
+        OtherUserBeforeWrite meanwhile(
+            QStringLiteral("event"), ev.GroupEvents[0],
+            QStringLiteral("INSERT INTO ctkt (EventID, CamperStaffID, Hidden, Choice, NoShow, AutoSched, UpdateBy, "
+                           "UpdateDate, Seq) VALUES (?, ?, 0, 1, 0, 0, 0, NOW(), 0)"),
+            {other, ev.Campers[0]});
+        ScopedPrompter prompter;
+        result = Events::ApplyEditToGroup(m);
+        EXPECT_EQ(meanwhile.Runs(), 1);
+    }
+    EXPECT_EQ(result.Refused, QStringList{QStringLiteral("Dan Dale (Cabin 1): Camper is already scheduled at this time")});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CamperStaffID=? AND EventID=?"),
+                    {ev.Campers[0], ev.GroupEvents[1]}),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE CamperStaffID=? AND EventID=?"),
+                    {ev.Campers[1], ev.GroupEvents[1]}),
+              1);
+}
+
 // ---------------------------------------------------------------- the group lock
 
 TEST_F(EditorGroupTest, GroupLockIsSavedOnlyOverTheSeqLoaded)

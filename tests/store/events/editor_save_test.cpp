@@ -621,6 +621,8 @@ TEST_F(EditorSaveTest, ChecksRefuseBeforeAnythingIsWritten)
          {{"Select from the list: Week", 1}}},
         {"no update right", [](EventEditorModel&) { Data::UpdatePriv = false; },
          {{"You may not change this event", 1}}},
+        {"the administrator right only", [](EventEditorModel&) { Data::UpdatePriv = false; Data::AdminPriv = true; },
+         {{"You may not change this event", 1}}},
         {"another department's event", [](EventEditorModel&) { LogIn(3, true, 999); },
          {{"You may not change this event", 1}}},
         {"moved to another department's activity", [&](EventEditorModel& m) {

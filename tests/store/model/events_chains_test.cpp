@@ -224,7 +224,10 @@ TEST_F(ChainsTest, WithoutTheUpdateRightNothingIsLinkedOrUnlinked)
     EXPECT_EQ(GroupingImages(), before);
     EXPECT_TRUE(PeopleFixture::LogRows().empty());
 
-    Data::AdminPriv = true;  // an administrator may
+    Data::AdminPriv = true;  // the administrator's right alone does not do
+    EXPECT_EQ(Events::SetEventContinues(a, true), 0);
+    EXPECT_EQ(GroupingImages(), before);
+    Data::UpdatePriv = true;
     EXPECT_EQ(Events::SetEventContinues(a, true), b);
 }
 

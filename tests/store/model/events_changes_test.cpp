@@ -329,8 +329,12 @@ TEST_F(EventChanges, WithoutTheUpdateRightNothingIsWritten)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM evq"), 1);
     EXPECT_TRUE(LogRows().empty());
 
-    // The administrator's right is enough.
+    // The administrator's right alone is not enough; the update right is.
     Data::AdminPriv = true;
+    Events::SetEventHidden(event_, true);
+    EXPECT_EQ(EventValue("HiddenEvent"), 0);
+    EXPECT_TRUE(LogRows().empty());
+    Data::UpdatePriv = true;
     Events::SetEventHidden(event_, true);
     EXPECT_EQ(EventValue("HiddenEvent"), 1);
 }

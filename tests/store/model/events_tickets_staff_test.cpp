@@ -295,7 +295,11 @@ TEST_F(TicketWrites, EveryWriteNeedsTheUpdateRight)
             EXPECT_EQ(write(), Events::Outcome::Refused);
         }
         EXPECT_EQ(Snapshot(), before);
+        // The administrator's right alone does not do; the update right does.
         Data::AdminPriv = true;
+        EXPECT_EQ(write(), Events::Outcome::Refused);
+        EXPECT_EQ(Snapshot(), before);
+        Data::UpdatePriv = true;
         EXPECT_EQ(write(), Events::Outcome::Done);
         EXPECT_NE(Snapshot(), before);
     }

@@ -56,6 +56,20 @@ TEST_F(RequestEntry, ListsRequestsEventsAndCampers)
     EXPECT_EQ(events->size(), camp.Electives.size() + 1 + 8);
     EXPECT_TRUE(events->front().Text.startsWith(QStringLiteral("Archery Range Week 1 "))) << (events->front().Text).toStdString();
 
+    // One activity at two times of a day: by the periods' display order, not
+    // by their keys (the later period is made first here).
+    const qint64 evening = Period(QStringLiteral("Evening"), 9);
+    const qint64 dawn = Period(QStringLiteral("Dawn"), 0);
+    ASSERT_LT(evening, dawn);
+    const qint64 zither = ActLoc(Act(QStringLiteral("Zither")), QStringLiteral("Yard"));
+    const qint64 late = Event(zither, camp.Elective, 2, evening);
+    const qint64 early = Event(zither, camp.Elective, 2, dawn);
+    const auto withZither = ListRequestEvents(camp.Elective);
+    ASSERT_TRUE(withZither);
+    ASSERT_EQ(withZither->size(), events->size() + 2);
+    EXPECT_EQ((*withZither)[events->size()].ID, early);
+    EXPECT_EQ((*withZither)[events->size() + 1].ID, late);
+
     // Campers in camp for the whole range: Ivy arrives on day 3.
     const auto campers = ListRequestCampers(false);
     ASSERT_EQ(campers->size(), 8u);

@@ -122,6 +122,40 @@ TEST_F(EditorGroupWindowTest, OkEventsStaysOpenWhenATargetFailed)
     EXPECT_EQ(notes(ev.GroupEvents[1]), QString());
 }
 
+// On a type that schedules campers for whole groups, a camper busy at the time
+// of one of the group's events stops "OK Events" before anything is saved:
+// the editor stays open with its edits, and no event of the group changes.
+TEST_F(EditorGroupWindowTest, OkEventsRefusesACamperWhoCannotTakeTheWholeGroup)
+{
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::EType, ev.Camp.EType, {{QStringLiteral("SchedCampersForGroup"), 1}}));
+    CamperTicket(Event(ev.Camp.ActLoc, ev.Camp.EType, 16, ev.PeriodID), ev.Campers[0]);
+    const qint64 ticketsBefore = Count(QStringLiteral("SELECT COUNT(*) FROM ctkt"));
+    ASSERT_TRUE(Open());
+    window->txtNotes()->setPlainText(QStringLiteral("Bring bows"));
+    window->chModNotes()->setChecked(true);
+    window->chModCampers()->setChecked(true);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("This camper cannot be placed on every event of the group"), 1, kIconStop);
+        window->cmdOKGroup()->click();
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_TRUE(prompter->Seen()[0].Explanation.startsWith(
+            QStringLiteral("Dan Dale (Cabin 1): Camper is already scheduled at this time\n\nNothing was saved.")))
+            << prompter->Seen()[0].Explanation.toStdString();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->txtNotes()->toPlainText(), QStringLiteral("Bring bows"));
+    for (qint64 eventId : {ev.EventID, ev.GroupEvents[0], ev.GroupEvents[1]})
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event WHERE EventID=? AND Seq=0 AND Notes<>'Bring bows'"),
+                        {eventId}),
+                  1)
+            << eventId;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt")), ticketsBefore);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+}
+
 // Ungroup reloads the event: unsaved work is dropped only when the user agrees.
 // A regroup without a selection and a new group whose row cannot be made move
 // nothing.
