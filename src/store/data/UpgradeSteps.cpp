@@ -339,6 +339,7 @@ bool WholeCampSession(StepContext& s)
     if (hasSessions) return true;
 
     Transaction transaction;
+    if (transaction.Failed()) return false;
     const qint64 sessionID = NewRecord(ItemType::Session);
     if (sessionID <= 0) return false;
     // A MaxWeek that is missing or no whole number leaves the session at its defaults.

@@ -131,6 +131,13 @@ bool MayMove(const QList<qint64>& eventIds, Moved& moved)
     return false;
 }
 
+// The transaction could not start (reported): nothing is moved.
+Moved NotStarted(Moved& moved)
+{
+    moved.Result = Events::Outcome::Failed;
+    return moved;
+}
+
 }  // namespace
 
 Moved UngroupEvents(const QList<qint64>& eventIds)
@@ -138,6 +145,7 @@ Moved UngroupEvents(const QList<qint64>& eventIds)
     Moved moved;
     if (!MayMove(eventIds, moved)) return moved;
     Data::Transaction transaction;
+    if (transaction.Failed()) return NotStarted(moved);
     if (!MoveEach(eventIds, 0, moved)) return moved;
     moved.Result = transaction.Commit() ? Events::Outcome::Done : Events::Outcome::Failed;
     return moved;
@@ -148,6 +156,7 @@ Moved RegroupEvents(const QList<qint64>& eventIds)
     Moved moved;
     if (!MayMove(eventIds, moved)) return moved;
     Data::Transaction transaction;
+    if (transaction.Failed()) return NotStarted(moved);
     const qint64 group = Data::NewRecord(ItemType::EGroup);
     if (group == 0) {
         moved.Result = Events::Outcome::Failed;

@@ -194,6 +194,10 @@ Scheduled Schedule(qint64 eventId, const QList<qint64>& staffIds, qint64 level)
     }
     if (chosen.isEmpty()) return result;
     Data::Transaction transaction;
+    if (transaction.Failed()) {
+        result.Result = Events::Outcome::Failed;
+        return result;
+    }
     for (const qint64 staffId : std::as_const(chosen)) {
         const Events::Outcome outcome = Events::InsertStaffTicket(eventId, staffId, level, false);
         if (outcome == Events::Outcome::OutsideDept) {

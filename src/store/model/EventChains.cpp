@@ -65,6 +65,7 @@ bool ReadEventRow(qint64 eventId, Data::RowSet& rows)
 bool SaveLink(qint64 eventId, Data::RowSet& rows, qint64 target, const QString& text)
 {
     Data::Transaction transaction;
+    if (transaction.Failed()) return false;
     WriteLog(1, ItemType::Event, QStringLiteral("U"), eventId, text);
     rows.Edit();
     rows.SetColumn(QStringLiteral("ChainEventID"), Id(target));

@@ -109,8 +109,9 @@ Step MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
 }
 
 // The steps of a change of activity-location, inside the caller's
-// transaction. An activity-location or activity that does not exist is a
-// failure: there is nothing to take over.
+// transaction. An activity-location or activity that does not exist leaves
+// nothing to take over: Missing, as for an event that is gone, and nothing
+// written (its cached quality is cleared only once everything was found).
 Step SetActLocSteps(qint64 eventId, qint64 actLocId)
 {
     Data::RowSet rows;
@@ -119,22 +120,22 @@ Step SetActLocSteps(qint64 eventId, qint64 actLocId)
     case Read::Missing: return Step::Missing;
     case Read::Found: break;
     }
-    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
     Data::RowSet actLoc;
     if (!Data::SQLSelect(actLoc, QStringLiteral("SELECT `ActID` FROM actloc WHERE `ActLocID`=?"), {Id(actLocId)}))
         return Step::Failed;
-    if (actLoc.AfterLastRow()) return Step::Failed;
+    if (actLoc.AfterLastRow()) return Step::Missing;
     const qint64 actId = actLoc.Column(QStringLiteral("ActID")).IntegerValue();
     actLoc.Close();
 
     Data::RowSet act;
     if (!Data::SQLSelect(act, QStringLiteral("SELECT * FROM act WHERE `ActID`=?"), {Id(actId)})) return Step::Failed;
-    if (act.AfterLastRow()) return Step::Failed;
+    if (act.AfterLastRow()) return Step::Missing;
     const qint64 minCampers = act.Column(QStringLiteral("MinCampers")).IntegerValue();
     const qint64 maxCampers = act.Column(QStringLiteral("MaxCampers")).IntegerValue();
     const qint64 targetCampers = act.Column(QStringLiteral("TargetCampers")).IntegerValue();
     act.Close();
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
     rows.Edit();
     rows.SetColumn(QStringLiteral("ActID"), Id(actId));
@@ -181,12 +182,20 @@ void SetEventHidden(qint64 eventId, bool hidden)
     transaction.Commit();
 }
 
-void SetEventActLoc(qint64 eventId, qint64 actLocId)
+Outcome SetEventActLoc(qint64 eventId, qint64 actLocId)
 {
-    if (!MayWrite(Call("SetEventActLoc", {eventId, actLocId}))) return;
+    if (!MayWrite(Call("SetEventActLoc", {eventId, actLocId}))) {
+        Internal::FailCallersTransaction();
+        return Outcome::Refused;
+    }
     Data::Transaction transaction;
-    if (transaction.Failed()) return;
-    End(transaction, SetActLocSteps(eventId, actLocId));
+    if (transaction.Failed()) return Outcome::Failed;
+    switch (SetActLocSteps(eventId, actLocId)) {
+    case Step::Written: return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+    case Step::Missing: transaction.NothingToDo(); return Outcome::NothingToDo;
+    case Step::Failed: break;
+    }
+    return Outcome::Failed;
 }
 
 void SetEventType(qint64 eventId, qint64 eTypeId)

@@ -26,8 +26,11 @@ namespace Events {
 // Hides or shows the event. Nothing is written when it already is so.
 void SetEventHidden(qint64 eventId, bool hidden);
 // Gives the event the activity-location, its activity and that activity's
-// camper limits (replacing limits set on the event by hand).
-void SetEventActLoc(qint64 eventId, qint64 actLocId);
+// camper limits (replacing limits set on the event by hand). Done;
+// NothingToDo when the event, the activity-location or its activity is gone
+// (nothing written); Refused without the right; Failed after a reported
+// failure (nothing written).
+Outcome SetEventActLoc(qint64 eventId, qint64 actLocId);
 // Gives the event the event type (saved and journalled even when unchanged).
 void SetEventType(qint64 eventId, qint64 eTypeId);
 // Puts the event on the day of camp and period, with Week and Day to match.

@@ -261,6 +261,7 @@ bool AutoGroupAll()
         return false;
     }
     Data::Transaction transaction;
+    if (transaction.Failed()) return false;
 
     // Dissolve the unlocked groups, then drop every group no event uses.
     if (!Data::SQLExecute(QStringLiteral("UPDATE event INNER JOIN egroup ON event.GroupID = egroup.GroupID SET "

@@ -28,6 +28,7 @@ QString Call(const char* routine, qint64 id)
 bool JournalAndDelete(Data::RowSet& rows, qint64 itemType, qint64 key, const QString& text)
 {
     Data::Transaction transaction;
+    if (transaction.Failed()) return false;
     WriteLog(11, itemType, QStringLiteral("D"), key, text);
     if (transaction.Failed() || !Data::DeleteRecord(rows)) return false;
     return transaction.Commit();

@@ -14,6 +14,19 @@ namespace {
 
 bool MayMoveCampers() { return Data::UpdatePriv || Data::AdminPriv; }
 
+// Why no ticket was made on the event: the camper holds one there already, or
+// else an overlay event at that time keeps the camper off.
+QString NotMovedReason(qint64 camperStaffId, qint64 eventId)
+{
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows,
+                        QStringLiteral("SELECT COUNT(*) AS n FROM ctkt WHERE EventID=? AND CamperStaffID=? AND Hidden=0"),
+                        {Data::Id(eventId), Data::Id(camperStaffId)}) &&
+        rows.Column(QStringLiteral("n")).IntegerValue() > 0)
+        return QStringLiteral("The camper is on this event already.");
+    return QStringLiteral("An overlay event at this time keeps the camper off this event.");
+}
+
 }  // namespace
 
 MoveResult MoveCamper(qint64 camperStaffId, qint64 eventId, qint64 choice, qint64 ctktToDelete)
@@ -46,6 +59,7 @@ MoveResult MoveCamper(qint64 camperStaffId, qint64 eventId, qint64 choice, qint6
                                                           static_cast<quint8>(choice), Events::kAutoSchedByHand);
     if (added != Events::Outcome::Done) {
         result.Outcome = added;
+        if (added == Events::Outcome::NothingToDo) result.Reasons = NotMovedReason(camperStaffId, eventId);
         if (Events::Succeeded(added)) transaction.NothingToDo();
         return result;
     }

@@ -13,8 +13,9 @@ namespace Requests {
 struct MoveResult {
     // Done when the camper got the new ticket (and lost the old one); Skipped
     // when the camper may not join the event (Reasons tell why); NothingToDo
-    // when no ticket was made (already there, kept off by an overlay event);
-    // Refused without the update right; Failed after a reported failure.
+    // when no ticket was made (already there, kept off by an overlay event:
+    // Reasons tell which), nothing changed; Refused without the update right;
+    // Failed after a reported failure.
     Events::Outcome Outcome = Events::Outcome::Failed;
     QString Reasons;
 };

@@ -58,9 +58,9 @@ std::optional<std::vector<BetterLocation>> ListBetterLocations(bool sameArea)
 Events::Outcome MoveToBetterLocation(qint64 eventId, qint64 actLocId)
 {
     if (eventId == 0 || actLocId == 0) return Events::Outcome::NothingToDo;
-    if (!Data::UpdatePriv && !Data::AdminPriv) return Events::Outcome::Refused;
-    Events::SetEventActLoc(eventId, actLocId);
-    return Events::Outcome::Done;
+    // Moving is the update right's: the administrator right alone moves nothing.
+    if (!Data::UpdatePriv) return Events::Outcome::Refused;
+    return Events::SetEventActLoc(eventId, actLocId);
 }
 
 }  // namespace Scheduling

@@ -26,8 +26,11 @@ struct BetterLocation {
 // (then EventID and the target's key). Nothing when the query failed (reported).
 std::optional<std::vector<BetterLocation>> ListBetterLocations(bool sameArea);
 
-// Moves the event to the activity-location (Events::SetEventActLoc). Refused
-// without the update right; NothingToDo for no event (eventId 0).
+// Moves the event to the activity-location (Events::SetEventActLoc) and
+// passes its outcome on: Done; NothingToDo for no event (eventId 0) or when
+// the event or the activity-location is gone meanwhile (nothing moved);
+// Failed after a reported failure (nothing moved). Refused without the
+// update right (the administrator right alone does not do), nothing written.
 Events::Outcome MoveToBetterLocation(qint64 eventId, qint64 actLocId);
 
 }  // namespace Scheduling

@@ -142,6 +142,7 @@ bool UpgradePassword(qint64 userId, const QString& password)
 {
     // The journal entry and the new digest are saved together or not at all.
     Data::Transaction transaction;
+    if (transaction.Failed()) return false;
     Data::RowSet user;
     if (!Data::SQLSelect(user, QStringLiteral("SELECT * FROM user WHERE `UserID`=?"),
                          {QVariant::fromValue<qlonglong>(userId)}) ||

@@ -107,6 +107,10 @@ struct StoredLocName {
 QString LocNameChangeText(const StoredLocName& stored, const Lists::ActLocRecord& row, const QString& activityName,
                           const std::function<QString(qint64)>& locationName);
 
+// The writers of the location names: the activity's save calls them for each
+// marked row (LocNames::Write, inside its transaction), and the activity's
+// deletion for each of its rows; nothing else writes a location name.
+//
 // Writes one location name of the activity, joining the caller's transaction:
 // a row without a key is inserted whole; a stored row is read again, journalled
 // with its change text, then written. Needs the update and activity rights.

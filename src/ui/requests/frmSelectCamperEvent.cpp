@@ -155,6 +155,10 @@ void frmSelectCamperEvent::OK()
     switch (moved.Outcome) {
     case Events::Outcome::Skipped: Stop(moved.Reasons); return;
     case Events::Outcome::Refused: Stop(QStringLiteral("You do not have the right to change the schedule.")); return;
+    case Events::Outcome::NothingToDo:
+        // Nothing moved: said so, and the window stays for another choice.
+        MessageBox(kIconCaution, QStringLiteral("The camper was not moved."), moved.Reasons, {}, {}, {}, 1);
+        return;
     case Events::Outcome::Failed: return;  // told already; the camper keeps the old event
     default: close();
     }

@@ -70,7 +70,7 @@ frmBestFacility::frmBestFacility() : QWidget(nullptr, Qt::Window), Form(this, De
 void frmBestFacility::Event_Open()
 {
     RestorePlace();
-    if (Data::UpdatePriv || Data::AdminPriv) cmdMoveEvent->setEnabled(true);
+    if (Data::UpdatePriv) cmdMoveEvent->setEnabled(true);
 }
 
 void frmBestFacility::Event_Activate()
@@ -126,12 +126,24 @@ void frmBestFacility::cmdMoveEvent_Action()
     const qint64 eventId = selected.first()->text(0).toLongLong();
     const qint64 target = selected.first()->text(1).toLongLong();
     if (eventId == 0) return;
-    if (Scheduling::MoveToBetterLocation(eventId, target) == Events::Outcome::Refused) {
+    switch (Scheduling::MoveToBetterLocation(eventId, target)) {
+    case Events::Outcome::Refused:
         busy_ = true;
         MessageBox(kIconStop, QStringLiteral("You do not have the right to change the schedule."), QString(),
                    QString(), QString(), QString(), 1);
         busy_ = false;
         return;
+    case Events::Outcome::NothingToDo:
+        // The list is brought up to date first, so that the message is read over it.
+        UpdateList();
+        busy_ = true;
+        MessageBox(kIconCaution, QStringLiteral("The event was not moved."),
+                   QStringLiteral("The event or the location it was to move to no longer exists. The list now shows "
+                                  "the events as they are."),
+                   QString(), QString(), QString(), 1);
+        busy_ = false;
+        return;
+    default: break;  // moved, or a failure that has been told: the list is rebuilt all the same
     }
     UpdateList();
 }

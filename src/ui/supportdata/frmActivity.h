@@ -98,11 +98,10 @@ public:
     // The location names in the list, "(Update)" / "(Delete)" after the
     // marked ones; selects the row of index (-1: none).
     void UpdateActLocList(qint64 index);
-    // Shows the selected location name in the editing controls.
+    // Shows the selected location name in the editing controls. The marked
+    // names are written by the activity's save alone (LocNames::Write, in the
+    // save's transaction): the window writes none on its own.
     void UpdateActLocForm();
-    // Writes one location name now (outside a save), or removes it.
-    void SaveActLoc(qint64 index);
-    void DeleteActLoc(qint64 index);
 
 protected:
     void FillForm(const RecordEditor::LoadedRecord& record) override;

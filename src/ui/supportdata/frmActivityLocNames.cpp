@@ -1,12 +1,11 @@
 // The activity editor's presentation of its location names and the enabling
 // of its controls: the list with its marks, the editing controls of the
-// selected name, single-row writes, and which controls may be used.
+// selected name, and which controls may be used.
 
 #include "supportdata/frmActivity.h"
 
 #include "data/Data.h"
 #include "data/Lookups.h"
-#include "data/SaveRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,22 +72,4 @@ void frmActivity::UpdateActLocForm()
     chHotDay->setChecked(row.HotDay);
     chFindable->setChecked(row.Findable);
     UpdateInfoActLoc->setText(UpdatedByText(row.UpdateBy, LocNames().Dates.at(size_t(ActLocIndex))));
-}
-
-void frmActivity::SaveActLoc(qint64 index)
-{
-    const QDateTime began = QDateTime::currentDateTime();
-    const Lists::ActLocRecord& row = LocNames().Rows.at(size_t(index));
-    ActLocID = row.ActLocID;
-    Data::SaveRefusal refusal;
-    const qint64 key = ActivityRecords::SaveLocName(State.Key, row, LocNames().Dates.at(size_t(index)), refusal);
-    refusal.Show();
-    if (key <= 0) return;
-    ActLocID = key;
-    Control<QLabel>(QStringLiteral("UpdateInfo"))->setText(UpdatedByText(Data::CurrentUserID, began));
-}
-
-void frmActivity::DeleteActLoc(qint64 index)
-{
-    ActivityRecords::DeleteLocName(LocNames().Rows.at(size_t(index)));
 }

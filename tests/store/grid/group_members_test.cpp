@@ -7,6 +7,8 @@
 #include "data/GuardedUpdate.h"
 #include "grid/GroupMembers.h"
 
+#include <functional>
+
 namespace {
 
 using namespace TicketsFixture;
@@ -159,6 +161,35 @@ TEST_F(GroupMembersTest, AFailedMoveLeavesTheGroupsAsTheyWere)
     }
     EXPECT_EQ(GroupOf(a), group_);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A move whose transaction cannot start (the connection lost just then) moves
+// nothing and is told once, by the failed start.
+TEST_F(GroupMembersTest, AMoveWhoseTransactionCannotStartMovesNothing)
+{
+    const qint64 a = Member(camp_.ActLoc, camp_.EType, 1, 1), b = Member(camp_.ActLoc, camp_.EType, 2, 1);
+    const auto before = Snapshot();
+    const qint64 groups = Count(QStringLiteral("SELECT COUNT(*) FROM egroup"));
+    const struct {
+        const char* name;
+        std::function<GroupMembers::Moved()> run;
+    } cases[] = {
+        {"ungroup", [&] { return GroupMembers::UngroupEvents({a, b}); }},
+        {"regroup", [&] { return GroupMembers::RegroupEvents({a, b}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+            TestDB::OpenSecondConnection()->Execute(QStringLiteral("KILL ?"), {Data::DB->ThreadID()});
+            EXPECT_EQ(c.run().Result, Outcome::Failed);
+        }
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM egroup")), groups);
+        EXPECT_EQ(GroupOf(a), group_);
+        EXPECT_EQ(GroupOf(b), group_);
+    }
 }
 
 }  // namespace

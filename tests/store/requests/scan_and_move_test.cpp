@@ -122,7 +122,9 @@ TEST_F(ScanAndMove, AMoveFindsTheTicketAnotherUserMadeMeanwhile)
     // Cid is on craft of day 2 A; another user has put him on its swim already.
     const qint64 old = CamperTicket(Elective(0, 2), Kid(2), false, {{QStringLiteral("Choice"), 1}});
     TicketOf(*TestDB::OpenSecondConnection(), Elective(0, 1), Kid(2), 2);
-    EXPECT_EQ(MoveCamper(Kid(2), Elective(0, 1), 2, old).Outcome, Outcome::NothingToDo);
+    const MoveResult kept = MoveCamper(Kid(2), Elective(0, 1), 2, old);
+    EXPECT_EQ(kept.Outcome, Outcome::NothingToDo);
+    EXPECT_EQ(kept.Reasons, QStringLiteral("The camper is on this event already."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=? AND CamperStaffID=?"),
                     {Elective(0, 1), Kid(2)}),
               1);

@@ -1,18 +1,20 @@
 // The better-locations list: strictly better quality, a free location, the
 // area rule (area 0 counts as one area), hidden events and continuations left
-// out; the move and its right.
+// out; the move, its right and the moves that cannot be made.
 
-#include "model/events_fixture.h"
+#include "model/tickets_fixture.h"
 #include "scheduling/BetterLocations.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
-using namespace EventsFixture;
+using namespace TicketsFixture;
 using namespace Scheduling;
-using PeopleFixture::Count;
 
 class BetterLocations : public DatabaseTest {
 protected:
@@ -87,18 +89,67 @@ TEST_F(BetterLocations, HiddenContinuedAndOutOfRangeEventsAreNotListed)
     EXPECT_EQ(offers[0].first, first);
 }
 
-TEST_F(BetterLocations, MoveTakesTheTargetAndNeedsTheRight)
+TEST_F(BetterLocations, MoveTakesTheTargetAndNeedsTheUpdateRight)
 {
     const qint64 better = Place(QStringLiteral("Better"), 5, 0);
     const qint64 event = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
     EXPECT_EQ(MoveToBetterLocation(0, better), Events::Outcome::NothingToDo);
+    const QStringList events = TableImages("event", "EventID");
     LogIn(3, false);
     EXPECT_EQ(MoveToBetterLocation(event, better), Events::Outcome::Refused);
-    EXPECT_EQ(Count(QStringLiteral("SELECT ActLocID FROM event WHERE EventID=?"), {event}), camp.ActLoc);
+    Data::AdminPriv = true;  // the administrator right alone moves nothing either
+    EXPECT_EQ(MoveToBetterLocation(event, better), Events::Outcome::Refused);
+    EXPECT_EQ(TableImages("event", "EventID"), events);
+    EXPECT_TRUE(LogRows().empty());
     LogIn();
     EXPECT_EQ(MoveToBetterLocation(event, better), Events::Outcome::Done);
     EXPECT_EQ(Count(QStringLiteral("SELECT ActLocID FROM event WHERE EventID=?"), {event}), better);
     EXPECT_TRUE(Offers(true).empty());
+}
+
+// A move that cannot be made passes its outcome on and writes nothing: the
+// event or the target removed by another user after the list was read, or a
+// save the server refuses (told by the save itself).
+TEST_F(BetterLocations, AMoveThatCannotBeMadeTellsItsOutcomeAndWritesNothing)
+{
+    const qint64 better = Place(QStringLiteral("Better"), 5, 0);
+    const qint64 event = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
+    const qint64 goneEvent = Event(camp.ActLoc, camp.EType, 3, camp.Periods[0]);
+    const qint64 goneTarget = Place(QStringLiteral("Gone"), 6, 0);
+    const auto offers = Offers(true);
+    ASSERT_EQ(offers.size(), 4u);
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM event WHERE EventID=?"), {goneEvent}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM actloc WHERE ActLocID=?"), {goneTarget}));
+
+    const struct {
+        const char* name;
+        qint64 eventId, target;
+        bool refusedByServer;
+        Events::Outcome expected;
+    } cases[] = {
+        {"the event is gone", goneEvent, better, false, Events::Outcome::NothingToDo},
+        {"the target is gone", event, goneTarget, false, Events::Outcome::NothingToDo},
+        {"the save is refused", event, better, true, Events::Outcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq")));
+        CacheQuality(event, 1, QStringLiteral("kept"));
+        const QStringList events = TableImages("event", "EventID");
+        {
+            ScopedPrompter prompter;
+            std::optional<ServerRefusal> refusal;
+            if (c.refusedByServer) {
+                refusal.emplace(QStringLiteral("BEFORE UPDATE ON event"));
+                prompter->Expect(QStringLiteral("Unable to save record"), 1, kIconStop);
+            }
+            EXPECT_EQ(MoveToBetterLocation(c.eventId, c.target), c.expected);
+        }
+        EXPECT_EQ(TableImages("event", "EventID"), events);
+        EXPECT_TRUE(LogRows().empty());
+        // Nothing to take over: the event's cached quality stays as well.
+        if (!c.refusedByServer) EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), 1);
+    }
 }
 
 }  // namespace

@@ -205,6 +205,18 @@ TEST_F(Login, UpgradeStoresTheCurrentMethodAndJournalsTheOldRowWithoutItsDigest)
     EXPECT_FALSE(image.contains("OLD-DIGEST")) << qPrintable(image);
 
     EXPECT_FALSE(Globals::UpgradePassword(id + 100, "x")) << "no such user";
+
+    // A transaction that cannot start (the connection lost just then) changes
+    // neither the digest nor the journal.
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        TestDB::OpenSecondConnection()->Execute(QStringLiteral("KILL ?"), {Data::DB->ThreadID()});
+        EXPECT_FALSE(Globals::UpgradePassword(id, "other pw"));
+    }
+    user = Select(QStringLiteral("SELECT PwdMethod, Pwd FROM user WHERE UserID=?"), {id});
+    EXPECT_EQ(user.Column("Pwd").StringValue(), Data::PasswordDigest(3, "new pw", "Legacy"));
+    EXPECT_EQ(LogRows(), 1);
 }
 
 TEST_F(Login, SecretsReachNeitherTheTraceNorTheJournal)

@@ -284,6 +284,11 @@ TEST_F(ActivityWindowTest, LocationNameCommandsMarkTheListAndApplySavesThem)
     EXPECT_EQ(Rows(window->lstLocNames), (QStringList{QStringLiteral("Beach"), QStringLiteral("Cove"), QStringLiteral("Pier")}));
     EXPECT_EQ(Stored(QStringLiteral("SELECT GROUP_CONCAT(Name ORDER BY Name) FROM actloc WHERE ActID=?"), swim_),
               QStringLiteral("Beach,Cove,Pier"));
+    // The save is the one path of the names, through its journalled writers.
+    EXPECT_EQ(Stored(QStringLiteral("SELECT GROUP_CONCAT(LogInfo ORDER BY LogID SEPARATOR '|') FROM log WHERE "
+                                    "ItemType=?"),
+                     ItemType::ActLoc),
+              QStringLiteral("Dock Deleted|Updated Location Name [New] for Swim; Location: Lake"));
 }
 
 TEST_F(ActivityWindowTest, ARowShowsABlankNameAnUnknownLocationAndNoQualityAsSuch)
