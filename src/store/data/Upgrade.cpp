@@ -81,6 +81,56 @@ void ReportFailedRebuild(const Rebuilds& failed)
                QString(), QString(), QString(), 1);
 }
 
+// The camp's words that the connection loads, with the value a new database
+// starts with (an empty word is what the database settings show for a word
+// never set); a plural left empty here is made from its word.
+struct Word {
+    const char* Name;
+    const char* Initial;
+    const char* PluralOf = nullptr;
+};
+constexpr Word kWords[] = {
+    {"BunkWord", "Bunk"},
+    {"BunkWordPlural", "", "BunkWord"},
+    {"UnitWord", "Unit"},
+    {"UnitWordPlural", "", "UnitWord"},
+    {"CALWord", "Counselor at Large"},
+    {"CAL2Word", ""},
+    {"CAWord", "CA"},
+    {"CITWord", "CIT"},
+    {"StktFlaggedWord", "Flagged"},
+    {"StktLevel1Word", ""},
+    {"StktLevel1Indicator", ""},
+    {"StktLevel2Word", ""},
+    {"StktLevel2Indicator", ""},
+    {"StktLevel3Word", ""},
+    {"StktLevel3Indicator", ""},
+};
+
+// Gives every word that has no row the value a new database holds, so that
+// no caption reads the missing-parameter text; a missing plural is its word
+// with "s", as the step to version 31 makes it. Stored words are kept. False
+// after a failure that has been reported.
+bool AddMissingWords()
+{
+    constexpr int kValueWidth = 100;   // db.ParamValue
+    for (const Word& word : kWords) {
+        bool failed = false;
+        if (FindDBParam(QLatin1String(word.Name), &failed) || failed) {
+            if (failed) return false;
+            continue;
+        }
+        QString value = QString::fromLatin1(word.Initial);
+        if (word.PluralOf) {
+            const auto singular = FindDBParam(QLatin1String(word.PluralOf), &failed);
+            if (failed) return false;
+            value = (singular.value_or(QString()) + QLatin1Char('s')).left(kValueWidth);
+        }
+        if (!SetDBParam(QLatin1String(word.Name), value)) return false;
+    }
+    return true;
+}
+
 // Runs the steps above the version and stamps each; false after a failure
 // that has been reported.
 bool RunSteps(StepContext& context, qint64 version, Rebuilds& rebuilds)
@@ -178,6 +228,10 @@ UpgradeOutcome UpgradeDatabase()
     Rebuilds rebuilds;
     if (const auto pending = FindDBParam(kPendingRebuild)) rebuilds = Rebuilds::FromText(*pending);
     const bool hadPending = rebuilds.Any();
+
+    // The words first: a failure here leaves the version as it was, and the
+    // next connection tries the whole upgrade again.
+    if (!AddMissingWords()) return UpgradeOutcome::Failed;
 
     StepContext context(start);
     if (!RunSteps(context, version, rebuilds)) return UpgradeOutcome::Failed;

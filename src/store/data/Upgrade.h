@@ -24,8 +24,10 @@ enum class UpgradeOutcome {
 
 // Brings the connected database's schema up to the program's version. Called
 // by ConnectDatabase once the database is known to be ours; asks the user
-// first. A call made while an upgrade is running (a reconnect from inside one
-// of its statements) returns at once. When the steps completed but a rebuild
+// first. Every word the connection loads (BunkWord to StktLevel3Indicator)
+// that has no row gets the value a new database starts with; a plural, its
+// word with "s"; stored words are kept. A call made while an upgrade is
+// running (a reconnect from inside one of its statements) returns at once. When the steps completed but a rebuild
 // of the stored functions or the views failed, the database stays at the new
 // version, the rebuild that failed is kept for the next upgrade, and the user
 // is told to make it with Init Procedures or Init Views; never "complete".

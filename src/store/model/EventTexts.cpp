@@ -181,6 +181,46 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
     return texts;
 }
 
+QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate)
+{
+    QHash<qint64, QString> texts;
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, "
+                                            "etype.Description AS ETypeDesc, act.Description AS ActDesc, "
+                                            "actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
+                                            "GetBunkList(event.EventID) AS BunkList, (SELECT Count(prior.EventID) "
+                                            "FROM event AS prior WHERE prior.ChainEventID=event.EventID) AS ChainCount "
+                                            "FROM event LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                                            "LEFT JOIN act ON event.ActID=act.ActID "
+                                            "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
+                                            "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
+                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
+            return texts;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+            // Exactly one event of the period before continues into this one.
+            QString text = rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1 ? QStringLiteral("--> ")
+                                                                                        : QString();
+            const QString custom = column("Custom");
+            if (!custom.isEmpty())
+                text += custom;
+            else
+                text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
+                        column("ETypeDesc");
+            if (withDate)
+                text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
+            if (rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0) text += QStringLiteral("  -->");
+            text += QStringLiteral("  ") + column("BunkList");
+            texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), ToUTF8(text));
+        }
+        rows.Close();
+    }
+    return texts;
+}
+
 // ---- Event quality cache --------------------------------------------------------
 
 bool ClearEventQuality(qint64 itemType, qint64 id)

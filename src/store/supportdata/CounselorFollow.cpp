@@ -158,7 +158,7 @@ PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& cho
     if (status) {
         QList<qint64> ids;
         for (const auto& event : found) ids << event.first;
-        descriptions = Events::EventDescriptions(ids, true);
+        descriptions = Events::LevelTwoDescriptions(ids, true);
     }
 
     // Every question first, in the order of the events.

@@ -45,7 +45,8 @@ struct Choices {
 bool HasSomethingToSchedule(const Choices& choices);
 inline const QString kNothingToSchedule = QStringLiteral("There is nothing to schedule: choose a weekday and a period.");
 
-// Told the description of each event as it is requested.
+// Told each event as it is requested: its level-2 description with its day and
+// period, chain arrows and bunks (Events::LevelTwoDescriptions).
 using EventStatus = std::function<void(const QString& description)>;
 
 // The name the run's job lock goes by.

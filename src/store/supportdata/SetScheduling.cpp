@@ -12,6 +12,7 @@
 #include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "session/Debug.h"
+#include "session/Globals.h"
 #include "session/Journal.h"
 
 #include <QDateTime>
@@ -214,10 +215,23 @@ bool ReadMembers(qint64 eTypeId, Members& members)
 struct Existing {
     std::vector<Slot> Slots;
     QList<qint64> EventIds;
+    qint64 MaxPeriodID = 0;   // the largest PeriodID of table period; 0 without periods
 };
+
+// A message shown with the normal pointer, whatever the caller shows around the run.
+void Tell(int icon, const QString& message, const QString& explanation = QString())
+{
+    Globals::SetPointerCursor();
+    MessageBox(icon, message, explanation, QString(), QString(), QString(), 1);
+}
 
 bool ReadExisting(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd, Existing& existing)
 {
+    Data::RowSet largest;
+    if (!Data::SQLSelect(largest, QStringLiteral("SELECT MAX(PeriodID) AS MaxPeriodID FROM period"))) return false;
+    existing.MaxPeriodID = largest.AfterLastRow() ? 0 : largest.Column(0).IntegerValue();
+    largest.Close();
+
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT DayOfCamp, PeriodID, ActLocID, EventID FROM event WHERE ETypeID=? AND "
@@ -235,12 +249,14 @@ bool ReadExisting(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd, Existing& exis
 
 }  // namespace
 
-std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin, qint64 dayEnd)
+std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin, qint64 dayEnd,
+                       qint64 maxPeriodId)
 {
     std::unordered_set<Slot, SlotHash> taken;
     std::map<std::pair<qint64, qint64>, bool> used;   // (day, period) with an event of the type, in order
     for (const Slot& slot : existing) {
         if (slot.DayOfCamp < dayBegin || slot.DayOfCamp > dayEnd) continue;
+        if (slot.PeriodID < 1 || slot.PeriodID > maxPeriodId) continue;
         taken.insert(slot);
         used[{slot.DayOfCamp, slot.PeriodID}] = true;
     }
@@ -261,22 +277,21 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
 {
     Result result;
     if (!Data::UpdatePriv && !Data::AdminPriv) {
-        MessageBox(kIconStop, QStringLiteral("You are not allowed to change events."), QString(), QString(), QString(),
-                   QString(), 1);
+        Tell(kIconStop, QStringLiteral("You are not allowed to change events."));
         result.Outcome = Outcome::Refused;
         return result;
     }
     // One run at a time, here and on every workstation.
     std::optional<Data::JobLock> lock(std::in_place, kJob);
     if (!lock->Held()) {
-        MessageBox(kIconStop, lock->Refusal(), QString(), QString(), QString(), QString(), 1);
+        Tell(kIconStop, lock->Refusal());
         result.Outcome = Outcome::Refused;
         return result;
     }
     Members members;
     Existing existing;
     if (!ReadMembers(eTypeId, members) || !ReadExisting(eTypeId, dayBegin, dayEnd, existing)) return result;
-    std::vector<Slot> plan = Plan(members.Ids, existing.Slots, dayBegin, dayEnd);
+    std::vector<Slot> plan = Plan(members.Ids, existing.Slots, dayBegin, dayEnd, existing.MaxPeriodID);
     if (plan.empty()) {
         result.Outcome = Outcome::Done;
         return result;
@@ -296,7 +311,8 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         Members membersNow;
         Existing existingNow;
         if (!ReadMembers(eTypeId, membersNow) || !ReadExisting(eTypeId, dayBegin, dayEnd, existingNow)) return false;
-        const std::vector<Slot> planNow = Plan(membersNow.Ids, existingNow.Slots, dayBegin, dayEnd);
+        const std::vector<Slot> planNow =
+            Plan(membersNow.Ids, existingNow.Slots, dayBegin, dayEnd, existingNow.MaxPeriodID);
         const std::unordered_set<Slot, SlotHash> stillWanted(planNow.begin(), planNow.end());
         std::vector<Slot> kept;
         for (const Slot& slot : plan) {
@@ -344,8 +360,7 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
     }();
     lock.reset();  // the run has ended: nothing is held while it is told
     if (keysLost)
-        MessageBox(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."),
-                   QString(), QString(), QString(), 1);
+        Tell(kIconStop, QStringLiteral("Unable to save record"), QStringLiteral("The new events were not found."));
     if (!written) {
         result.Skipped = 0;
         return result;

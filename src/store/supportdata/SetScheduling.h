@@ -21,9 +21,11 @@ struct Slot {
 
 // The events to make: for each day and period (ascending) where an event of
 // the type stands, each member (in the given order, repeats counted once)
-// without one there. Events outside the days are not looked at.
+// without one there. Only the periods 1 to maxPeriodId (the largest PeriodID
+// of table period) are walked: events outside the days or in no such period
+// (PeriodID 0, a period above the largest) are not looked at.
 std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& existing, qint64 dayBegin,
-                       qint64 dayEnd);
+                       qint64 dayEnd, qint64 maxPeriodId);
 
 // The name the run's job lock goes by.
 inline const QString kJob = QStringLiteral("Schedule Set");
@@ -36,14 +38,17 @@ struct Result {
 };
 
 // Makes the planned events of the stored set (members whose activity-location
-// or activity is gone make none), in one transaction: each new event gets the
-// columns and the three journal entries that Events::NewEventAt followed by
-// Events::SetEventType give it (the move, the activity-location, the type),
-// written with a fixed number of statements however many events are made.
-// Needs the update right (refused and told otherwise); a failure (reported)
-// leaves no event. The run holds the job lock "Schedule Set" (Data::JobLock):
-// while another run holds it, here or on another workstation, it is refused
-// and told. Inside the write's transaction the type's events in the days are
+// or activity is gone make none; the periods walked are those up to the
+// largest PeriodID of table period as the run reads it), in one transaction:
+// each new event gets the columns and the three journal entries that
+// Events::NewEventAt followed by Events::SetEventType give it (the move, the
+// activity-location, the type), written with a fixed number of statements
+// however many events are made. Needs the update right (refused and told
+// otherwise); a failure (reported) leaves no event. The run holds the job
+// lock "Schedule Set" (Data::JobLock): while another run holds it, here or on
+// another workstation, it is refused and told. Every message it shows comes
+// with the normal pointer, so a caller may show the wait cursor around the
+// call. Inside the write's transaction the type's events in the days are
 // locked and the set and the events read again; a planned event that no
 // longer fits (made meanwhile, its day and period without an event of the type
 // now, its member gone) is left out, traced and counted in Skipped.

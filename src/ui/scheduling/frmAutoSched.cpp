@@ -122,6 +122,7 @@ frmAutoSched::frmAutoSched() : QWidget(nullptr, Qt::Window), Form(this, DesignTa
     connect(cbxParam, &QComboBox::editTextChanged, this, &frmAutoSched::cbxParam_Change);
     connect(cmdParameters, &QPushButton::clicked, this, &frmAutoSched::cmdParameters_Action);
     connect(cbxEType, &QComboBox::currentIndexChanged, this, &frmAutoSched::cbxEType_Change);
+    connect(cbxEType, &QComboBox::editTextChanged, this, &frmAutoSched::cbxEType_TextChanged);
     connect(lstEvents, &QTreeWidget::itemSelectionChanged, this, &frmAutoSched::lstEvents_Change);
 
     Event_Open();
@@ -302,3 +303,13 @@ void frmAutoSched::cbxParam_Change()
 void frmAutoSched::cmdParameters_Action() { Windows::Open(WindowId::Param, 0, this); }
 
 void frmAutoSched::cbxEType_Change() { UpdateEventList(); }
+
+void frmAutoSched::cbxEType_TextChanged(const QString& text)
+{
+    // Typed text that names another event type (letter case aside) chooses
+    // it, and the list follows through cbxEType_Change. Text that names the
+    // chosen type, as choosing a row writes it, or no type lists nothing anew.
+    const int row = cbxEType->findText(text, Qt::MatchFixedString);
+    if (row < 0 || row == cbxEType->currentIndex()) return;
+    cbxEType->setCurrentIndex(row);
+}

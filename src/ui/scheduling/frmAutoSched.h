@@ -73,6 +73,7 @@ public:
     void cbxParam_Change();
     void cmdParameters_Action();
     void cbxEType_Change();
+    void cbxEType_TextChanged(const QString& text);
     void lstEvents_Change();
 
 protected:

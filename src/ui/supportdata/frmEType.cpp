@@ -9,6 +9,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
+#include "session/Globals.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
 
@@ -296,8 +297,13 @@ void frmEType::cmdScheduleSet_Action()
     if (MessageBox(kIconQuestion, QStringLiteral("Really schedule events for this set?"), QString(),
                    QStringLiteral("Schedule"), QString(), QStringLiteral("Cancel"), 1) != 1)
         return;
-    const DisabledWhileRunning running{cmdScheduleSet};
-    const SetScheduling::Result result = SetScheduling::ScheduleSet(State.Key, Data::DayBegin, Data::DayEnd);
+    SetScheduling::Result result;
+    {
+        const DisabledWhileRunning running{cmdScheduleSet};
+        Globals::SetWaitCursor();
+        result = SetScheduling::ScheduleSet(State.Key, Data::DayBegin, Data::DayEnd);
+        Globals::SetPointerCursor();
+    }
     if (result.Outcome != SetScheduling::Outcome::Done) return;
     QString skipped;
     if (result.Skipped > 0)

@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -222,6 +223,72 @@ TEST_F(UpgradeDriver, FromVersion42TheIdentityIsRenewedAndNothingElseChanges)
     EXPECT_EQ(gRebuilds, std::vector<std::string>{"functions"});
     EXPECT_EQ(UpgradeFixture::Differences(UpgradeFixture::DescribeSchema(*session, db), before),
               std::vector<std::string>{});
+}
+
+// Every word the connection loads that an older database lacks is added with
+// the value a new database holds (a plural: its word with "s"); stored words
+// are kept, and no caption reads the missing-parameter text.
+TEST_F(UpgradeDriver, MissingWordsAreAddedAsANewDatabaseHoldsThemAndStoredWordsAreKept)
+{
+    const QString db = TestDB::DatabaseName();
+    const std::pair<const char*, const QString*> words[] = {
+        {"BunkWord", &Data::BunkWord},
+        {"BunkWordPlural", &Data::BunkWordPlural},
+        {"UnitWord", &Data::UnitWord},
+        {"UnitWordPlural", &Data::UnitWordPlural},
+        {"CALWord", &Data::CALWord},
+        {"CAL2Word", &Data::CAL2Word},
+        {"CAWord", &Data::CAWord},
+        {"CITWord", &Data::CITWord},
+        {"StktFlaggedWord", &Data::StktFlaggedWord},
+        {"StktLevel1Word", &Data::StktLevel1Word},
+        {"StktLevel1Indicator", &Data::StktLevel1Indicator},
+        {"StktLevel2Word", &Data::StktLevel2Word},
+        {"StktLevel2Indicator", &Data::StktLevel2Indicator},
+        {"StktLevel3Word", &Data::StktLevel3Word},
+        {"StktLevel3Indicator", &Data::StktLevel3Indicator},
+    };
+    std::map<std::string, std::string> fresh;   // as the new test database holds them
+    for (const auto& [name, loaded] : words) fresh[name] = Param(db, name);
+    ASSERT_EQ(fresh["BunkWordPlural"], "Bunks");
+    ASSERT_EQ(fresh["CAL2Word"], "");
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> stored;   // values set before the upgrade
+        std::vector<const char*> removed;                          // rows taken away before the upgrade
+        std::map<std::string, std::string> after;                  // where the result differs from fresh
+    };
+    std::vector<const char*> all;
+    for (const auto& [name, loaded] : words) all.push_back(name);
+    const Case cases[] = {
+        {"every word missing", {}, all, {}},
+        {"some missing, the others kept",
+         {{"BunkWord", "Cabin"}, {"CALWord", "Rover"}, {"StktLevel1Word", "Lead"}, {"StktLevel2Indicator", "+"}},
+         {"BunkWordPlural", "CAL2Word", "StktLevel1Indicator", "StktFlaggedWord"},
+         {{"BunkWord", "Cabin"}, {"BunkWordPlural", "Cabins"}, {"CALWord", "Rover"}, {"StktLevel1Word", "Lead"},
+          {"StktLevel2Indicator", "+"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : fresh)
+            ASSERT_TRUE(Data::SetDBParam(QString::fromStdString(name), QString::fromStdString(value)));
+        for (const auto& [name, value] : c.stored)
+            ASSERT_TRUE(Data::SetDBParam(QLatin1String(name), QString::fromUtf8(value)));
+        for (const char* name : c.removed)
+            ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName = ?"), {QLatin1String(name)}));
+        TestDB::AdminExecute(QStringLiteral("UPDATE db SET ParamValue = '43' WHERE ParamName = 'DBVersion'"));
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(kQuestion, 1).Expect(kComplete, 1, kIconNote);
+            ASSERT_TRUE(Data::ConnectDatabase());
+        }
+        for (const auto& [name, loaded] : words) {
+            const auto changed = c.after.find(name);
+            EXPECT_EQ(Param(db, name), changed == c.after.end() ? fresh[name] : changed->second) << name;
+            EXPECT_FALSE(loaded->contains(QStringLiteral("ERROR"))) << name << ": " << loaded->toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- databases of older versions

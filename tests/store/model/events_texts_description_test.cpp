@@ -126,6 +126,36 @@ TEST_F(EventDescriptionTest, ManyAtOnceGiveEachEventsLevelOneTextAndLeaveOutMiss
     EXPECT_TRUE(Events::EventDescriptions({}, true).isEmpty());
 }
 
+TEST_F(EventDescriptionTest, ManyAtOnceAtLevelTwoGiveEachEventsTextWithItsChainArrowsAndBunks)
+{
+    BunkTicket(event, camp.Bunks[1]);
+    BunkTicket(event, camp.Bunks[0]);
+    const qint64 before = Event(camp.ActLoc, camp.EType, 0, camp.Periods[0]);
+    const qint64 after = Event(camp.ActLoc, camp.EType, 0, camp.Periods[2]);
+    Chain(before, event);
+    Chain(event, after);
+    // Two events continue into this one: no leading arrow.
+    const qint64 joined = Event(camp.ActLoc, camp.EType, 1, camp.Periods[1]);
+    Chain(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), joined);
+    Chain(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), joined);
+    const qint64 custom = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Overnight")}});
+    const qint64 bare = Event(0, 0, 3, 0);
+    // 500 missing events first, so that the events are read by a second query.
+    QList<qint64> ids;
+    for (qint64 i = 1; i <= 500; ++i) ids << event + 1000 + i;
+    ids << event << before << after << joined << custom << bare << event;
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate);
+        const QHash<qint64, QString> texts = Events::LevelTwoDescriptions(ids, withDate);
+        EXPECT_EQ(texts.size(), 6);
+        for (const qint64 id : {event, before, after, joined, custom, bare})
+            EXPECT_EQ(texts.value(id, QStringLiteral("(missing)")), Events::EventDescription(id, 2, withDate, true));
+    }
+    EXPECT_EQ(Events::LevelTwoDescriptions({event}, true).value(event),
+              QStringLiteral("--> Archery Lessons Range Regular ") + dayText + QStringLiteral("  -->  Cabin 1,Cabin 2"));
+    EXPECT_TRUE(Events::LevelTwoDescriptions({}, true).isEmpty());
+}
+
 // ---- Event quality cache ----------------------------------------------------------
 
 class EventQualityCacheTest : public DatabaseTest {};

@@ -6,6 +6,7 @@
 #include "recordeditor/record_fixture.h"
 
 #include "data/JobLock.h"
+#include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/CounselorFollow.h"
@@ -244,6 +245,37 @@ TEST_F(CounselorFollowTest, NothingIsScheduledWithoutTheRightOrWithNoWeekdayOrPe
     EXPECT_EQ(CounselorFollow::Summary(0, 0), QStringLiteral("0 Events scheduled"));
     EXPECT_EQ(CounselorFollow::Summary(1, 1), QStringLiteral("1 Counselor, 1 Event scheduled"));
     EXPECT_EQ(CounselorFollow::Summary(3, 12), QStringLiteral("3 Counselors, 12 Events scheduled"));
+}
+
+// The status line names each event as it is requested by its level-2
+// description: day and period, the arrows of a continued event, the bunks.
+TEST_F(CounselorFollowTest, EachEventIsToldWithItsLevelTwoDescriptionAndChainArrows)
+{
+    const auto bunkEvent = [&](int day, qint64 period) {
+        return Count(QStringLiteral("SELECT MIN(event.EventID) FROM event INNER JOIN btkt ON event.EventID=btkt.EventID "
+                                    "WHERE DayOfCamp=? AND PeriodID=?"),
+                     {day, Data::Id(period)});
+    };
+    const qint64 morning = bunkEvent(2, p1_);
+    const qint64 afternoon = bunkEvent(2, p2_);
+    const qint64 next = bunkEvent(3, p1_);
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, morning, {{QStringLiteral("ChainEventID"), Data::Id(afternoon)}}));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, next, {{QStringLiteral("Custom"), QStringLiteral("Hike")}}));
+    Choices days;
+    days.DayBegin = 2;
+    days.DayEnd = 3;   // the electives of day 3 are left out
+    QStringList told;
+    {
+        ScopedPrompter prompter;
+        EXPECT_EQ(CounselorFollow::ScheduleCounselor(dee_, -1, days, [&](const QString& text) { told << text; }).Inserted, 3);
+    }
+    EXPECT_EQ(told, (QStringList{Events::EventDescription(morning, 2, true, true),
+                                 Events::EventDescription(afternoon, 2, true, true),
+                                 Events::EventDescription(next, 2, true, true)}));
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("Morning  -->  Pines"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("--> "))) << told[1].toStdString();
+    EXPECT_TRUE(told[2].startsWith(QStringLiteral("Hike Week 1 Wed "))) << told[2].toStdString();
 }
 
 // What the bunk's mornings and even afternoons of days 1..12 give Ed.

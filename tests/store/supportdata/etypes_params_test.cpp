@@ -227,10 +227,14 @@ TEST(SetSchedulingPlan, FillsEachUsedSlotWithTheMissingMembersOnce)
         {"days outside the range", {a, b}, {{1, 2, a}, {9, 2, a}}, {}},
         {"a repeated member once", {a, b, b}, {{5, 2, a}}, {{5, 2, b}}},
         {"no members", {}, {{5, 2, a}}, {}},
+        // Only the periods 1 to the largest (here 4) are walked.
+        {"an event without a period", {a, b}, {{5, 0, a}}, {}},
+        {"a period above the largest", {a, b}, {{5, 5, a}}, {}},
+        {"the largest period", {a, b}, {{5, 4, a}, {5, 0, b}}, {{5, 4, b}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(SetScheduling::Plan(k.members, k.existing, 2, 8), k.plan);
+        EXPECT_EQ(SetScheduling::Plan(k.members, k.existing, 2, 8, 4), k.plan);
     }
 }
 
@@ -259,6 +263,8 @@ TEST_F(ETypeTest, ScheduleSetMakesWhatTheEventByEventPathMakes)
     Event(actLocs_[2], 6, periods_[0], true);
     Event(actLocs_[3], 6, periods_[0], false, 0);   // another type in the slot
     Event(actLocs_[0], 30, periods_[0]);            // outside the range
+    Event(actLocs_[0], 7, 0);                       // no period: not walked
+    Event(actLocs_[0], 7, periods_[1] + 1);         // above the largest period: not walked
     const std::vector<Slot> expected{{5, periods_[1], actLocs_[2]}, {6, periods_[0], actLocs_[0]},
                                      {6, periods_[0], actLocs_[1]}};
 

@@ -9,6 +9,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -86,6 +87,40 @@ TEST_F(AutoSchedWindow, OpensOnTheFirstEventWithTheRememberedWeights)
     w->lstStaff->topLevelItem(1)->setSelected(true);
     w->cmdSchedule->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT StaffID FROM stkt WHERE EventID=?"), {events[3]}), staff[1]);
+}
+
+// The event type typed into the chooser lists that type's events, once; text
+// that names no type leaves the list, and choosing a row lists it once.
+TEST_F(AutoSchedWindow, ATypedEventTypeChoosesItsEventsAndEachChoiceListsOnce)
+{
+    const qint64 free = Event(camp.ActLoc, EType(QStringLiteral("Free")), 5, camp.Periods[0]);
+    frmAutoSched* w = Open();
+    ASSERT_EQ(w->lstEvents->topLevelItemCount(), 5);
+    int listings = 0;
+    QObject::connect(w->lstEvents->model(), &QAbstractItemModel::modelReset, [&] { ++listings; });
+    const auto listed = [&] {
+        QList<qint64> ids;
+        for (int row = 0; row < w->lstEvents->topLevelItemCount(); ++row)
+            ids << w->lstEvents->topLevelItem(row)->text(0).toLongLong();
+        return ids;
+    };
+
+    w->cbxEType->setEditText(QStringLiteral("free"));
+    EXPECT_EQ(w->cbxEType->currentText(), QStringLiteral("Free"));
+    EXPECT_EQ(listed(), QList<qint64>{free});
+    EXPECT_EQ(w->EventID, free);
+    EXPECT_EQ(listings, 1);
+
+    w->cbxEType->setEditText(QStringLiteral("Reg"));   // no type of that name (yet)
+    EXPECT_EQ(listed(), QList<qint64>{free});
+    EXPECT_EQ(listings, 1);
+    w->cbxEType->setEditText(QStringLiteral("Regular"));
+    EXPECT_EQ(listed(), (QList<qint64>{events[0], events[1], events[2], events[3]}));
+    EXPECT_EQ(listings, 2);
+
+    w->cbxEType->setCurrentIndex(w->cbxEType->findText(QStringLiteral("(All Event Types)")));
+    EXPECT_EQ(listed().size(), 5);
+    EXPECT_EQ(listings, 3) << "a row chosen lists once, though it writes the text too";
 }
 
 TEST_F(AutoSchedWindow, TheWalkStopsAtAnEventThatNeedsNobody)

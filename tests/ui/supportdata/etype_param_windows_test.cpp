@@ -7,6 +7,7 @@
 #include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "mainwindow/frmMain.h"
@@ -19,6 +20,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,6 +143,57 @@ TEST_F(ETypeParamWindowsTest, ScheduleSetStopsWhenTheSaveItAskedForIsRefused)
     w->cmdScheduleSet_Action();   // no "Really schedule events for this set?" follows
     EXPECT_TRUE(w->State.Modified);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM etypeset")), 1);
+}
+
+// The override cursor now: its shape, or -1 for none (the normal pointer).
+int CursorNow() { return QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1; }
+
+// A scripted prompter that notes the cursor shown with each message.
+class CursorPrompter : public ScriptedPrompter {
+public:
+    int ShowMessage(const MessageRequest& request) override
+    {
+        Cursors.push_back(CursorNow());
+        return ScriptedPrompter::ShowMessage(request);
+    }
+    std::vector<int> Cursors;
+};
+
+// The run shows the wait cursor while it works, and the normal pointer with
+// every question and message, its own refusals included.
+TEST_F(ETypeParamWindowsTest, ScheduleSetWorksUnderTheWaitCursorAndTellsWithThePointer)
+{
+    Data::OpenDate = QDateTime(QDate(2025, 6, 29), QTime(0, 0));
+    Data::DayBegin = 0;
+    Data::DayEnd = 6;
+    Make(ItemType::ETypeSet, {{QStringLiteral("ETypeID"), Data::Id(type_)}, {QStringLiteral("ActLocID"), Data::Id(actLocs_[1])}});
+    const qint64 period = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Morning")}});
+    Make(ItemType::Event, {{QStringLiteral("ETypeID"), Data::Id(type_)}, {QStringLiteral("ActLocID"), Data::Id(actLocs_[0])},
+                           {QStringLiteral("DayOfCamp"), Data::Id(2)}, {QStringLiteral("PeriodID"), Data::Id(period)}});
+    std::vector<int> atWrite;
+    Data::SetBeforeDecidedWriteHook([&](const QString&) { atWrite.push_back(CursorNow()); });
+    auto prompter = std::make_shared<CursorPrompter>();
+    const auto previous = InstallPrompter(prompter);
+    frmEType* w = frmEType::Instance();
+    w->show();
+    QApplication::processEvents();
+    Pick(w->List(), QStringLiteral("Swimming"));
+
+    prompter->Expect(QStringLiteral("Really schedule events for this set?"), 1, kIconQuestion);
+    prompter->Expect(QStringLiteral("Complete, added 1 event."), 1, kIconNote);
+    w->cmdScheduleSet_Action();
+    Data::UpdatePriv = false;   // refused inside the run
+    prompter->Expect(QStringLiteral("Really schedule events for this set?"), 1, kIconQuestion);
+    prompter->Expect(QStringLiteral("You are not allowed to change events."), 1, kIconStop);
+    w->cmdScheduleSet_Action();
+    Data::SetBeforeDecidedWriteHook({});
+    InstallPrompter(previous);
+
+    EXPECT_TRUE(prompter->Pending().empty());
+    EXPECT_EQ(atWrite, std::vector<int>{int(Qt::WaitCursor)});
+    EXPECT_EQ(prompter->Cursors, (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_EQ(CursorNow(), -1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), 2);
 }
 
 TEST_F(ETypeParamWindowsTest, ShowActivitiesInSetOpensATabPerMemberAndSelectsTheLast)
