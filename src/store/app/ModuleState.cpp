@@ -2,6 +2,7 @@
 
 #include "camplife/Labels.h"
 #include "data/ChangeFeed.h"
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/VersionCheck.h"
 #include "model/Events.h"
@@ -17,4 +18,5 @@ void ResetModuleState()
     Events::ResetQualityState();
     Data::ResetUpdateSiteAddress();
     Data::ResetChangeFeed();
+    Data::ForgetColumnDefinitions();
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
+#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
@@ -101,6 +102,7 @@ QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yy
 bool ConnectDatabase()
 {
     DBConnected = false;
+    ForgetColumnDefinitions();  // read again from the database connected now
     const qint64 index = App().DatabaseConnectionIndex;
     if (index == 0) return false;
 

@@ -1,5 +1,6 @@
 #include "data/DBParams.h"
 
+#include "data/ColumnFit.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
@@ -29,6 +30,17 @@ QString GetDBParam(const QString& name, const QString& defaultValue)
 
 bool SetDBParam(const QString& name, const QString& value)
 {
+    // A value the column cannot hold is refused before anything is written,
+    // named by the parameter (never quoting the value).
+    Misfit misfit;
+    switch (CheckValueFits(QStringLiteral("db"), {QStringLiteral("ParamValue"), value, name}, misfit)) {
+    case FitResult::Fits: break;
+    case FitResult::Refused:
+        MessageBox(kIconCaution, QStringLiteral("Unable to set Database Parameter ") + name,
+                   misfit.Message + QLatin1Char(' ') + misfit.Explanation, QString(), QString(), QString(), 1);
+        return false;
+    case FitResult::Failed: return false;
+    }
     RowSet rows;
     if (!SQLSelect(rows, QStringLiteral("SELECT * FROM db WHERE `ParamName`=? ORDER BY `ID`"), {name})) return false;
     bool stored;

@@ -15,7 +15,10 @@ std::optional<QString> FindDBParam(const QString& name, bool* queryFailed = null
 QString GetDBParam(const QString& name, const QString& defaultValue);
 // Stores the value under the name, updating the existing row or adding one.
 // False after a failure, which has been reported naming the parameter but
-// never its value (parameters may hold secrets).
+// never its value (parameters may hold secrets). A value longer than the
+// column holds (or with a character it cannot store) is refused with a
+// message naming the parameter, and nothing is written; call it outside a
+// transaction, so that no message waits inside one.
 bool SetDBParam(const QString& name, const QString& value);
 
 }  // namespace Data

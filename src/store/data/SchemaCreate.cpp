@@ -3,6 +3,7 @@
 #include "data/BackupRestore.h"
 
 #include "app/App.h"
+#include "data/ColumnFit.h"
 #include "data/Connect.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
@@ -316,6 +317,8 @@ bool CreateDatabase(const QString& adminPassword)
     // The record tables are made from the column definitions; enter them if the
     // start-up has not.
     if (!App().Fields.Entry(ItemType::Act - 10000, 1).InUse) DefineFields();
+    // Columns read before belong to the tables about to be replaced.
+    Data::ForgetColumnDefinitions();
 
     Steps steps;
     CreateLiteralTables(steps);

@@ -5,6 +5,7 @@
 #include "data/Upgrade.h"
 
 #include "data/BackupRestore.h"
+#include "data/ColumnFit.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
@@ -188,7 +189,11 @@ UpgradeOutcome UpgradeDatabase()
     if (gUpgrading) return UpgradeOutcome::NotNeeded;
     gUpgrading = true;
     struct Done {
-        ~Done() { gUpgrading = false; }
+        ~Done()
+        {
+            gUpgrading = false;
+            ForgetColumnDefinitions();  // the steps may have changed columns
+        }
     } done;
 
     const QDateTime start = QDateTime::currentDateTime();

@@ -275,6 +275,8 @@ BatchResult ChangeEvents(const QList<qint64>& eventIds, const ChangeChoices& cho
 {
     BatchResult result;
     if (!MayChangeEvents()) return Refusal();
+    if (const std::optional<QString> misfit = Detail::PlanMisfit(choices); !misfit || !misfit->isEmpty())
+        return misfit ? Declined(*misfit) : Failure({});
     const Data::JobLock lock(JobName());
     if (!MayRun(lock, result)) return result;
     Run run(QStringLiteral("Changing events..."), Batch::Distinct(eventIds).size());
@@ -293,6 +295,8 @@ BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choic
 {
     BatchResult result;
     if (!MayChangeEvents()) return Refusal();
+    if (const std::optional<QString> misfit = Detail::PlanMisfit(choices); !misfit || !misfit->isEmpty())
+        return misfit ? Declined(*misfit) : Failure({});
     const Data::JobLock lock(JobName());
     if (!MayRun(lock, result)) return result;
     Run run(QStringLiteral("Copying events..."), 2 * Batch::Distinct(eventIds).size());

@@ -14,7 +14,9 @@
 // gone, and under a department restriction Change, Copy and Reset leave out
 // events whose activity is outside the user's department, and Delete the
 // events its own rule refuses, decided on the locked rows and counted in the
-// result. Change and Copy check their choices there as well.
+// result. Change and Copy check their choices there as well; before it (and
+// before the job's lock) they decline values of the chosen entries that the
+// event's columns cannot hold, naming the list.
 
 #include "events/BatchEvents.h"
 

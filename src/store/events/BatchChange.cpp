@@ -5,6 +5,7 @@
 
 #include "data/Batch.h"
 #include "data/Calendar.h"
+#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -302,6 +303,32 @@ std::optional<QString> CheckChoices(const ChangeChoices& c, qint64& actId)
         if (!*found) return NoLongerThere("period", c.PeriodText, "exists");
     }
     return QString();
+}
+
+std::optional<QString> PlanMisfit(const ChangeChoices& choices)
+{
+    // The lists as the window names them, by the column they write.
+    static const std::pair<const char*, const char*> kLists[] = {
+        {"ActID", "Activity & Location"}, {"ActLocID", "Activity & Location"}, {"ETypeID", "Event Type"},
+        {"Week", "Week"},                 {"Day", "Day"},                      {"PeriodID", "Period"},
+        {"HiddenEvent", "Hidden"},        {"SecretSignup", "Signup"},          {"GenderCamper", "Gender"},
+    };
+    std::vector<Data::FieldToFit> fields;
+    // The activity follows the activity-location inside the run; it fits as any row's key does.
+    const ChangePlan plan = PlanChange(choices, 0);
+    for (const auto& [column, value] : plan.Columns) {
+        QString label = column;
+        for (const auto& [listColumn, list] : kLists)
+            if (column == QLatin1String(listColumn)) label = QLatin1String(list);
+        fields.push_back({column, Data::Id(value), label});
+    }
+    Data::Misfit misfit;
+    switch (Data::FirstMisfit(QStringLiteral("event"), fields, misfit)) {
+    case Data::FitResult::Fits: return QString();
+    case Data::FitResult::Refused: return misfit.Message;
+    case Data::FitResult::Failed: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Detail

@@ -41,6 +41,12 @@ bool ClearQuality(const QList<qint64>& ids);
 // nullopt after a failure (reported).
 std::optional<QString> CheckChoices(const ChangeChoices& choices, qint64& actId);
 
+// Before the run and its lock: the values the chosen entries put into the
+// events fit the event's columns (data/ColumnFit.h). Empty when they do, else
+// the refusal naming the list as the window shows it; nullopt after a failure
+// (reported).
+std::optional<QString> PlanMisfit(const ChangeChoices& choices);
+
 // Changes the events of the piece as planned: a moved event first loses its
 // links to and from its old time; the continuation is set before the update
 // for an event that stays and after it, at the new time, for a moved one; the

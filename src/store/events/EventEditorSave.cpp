@@ -1,6 +1,7 @@
 #include "events/EventEditorSave.h"
 
 #include "data/ChangeFeed.h"
+#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
@@ -25,6 +26,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <vector>
 
 namespace Events {
 
@@ -554,6 +556,26 @@ bool EventSave::SignupUnits()
     return true;
 }
 
+// The typed values the save may write (as it writes them), each with the
+// field's name as the editor shows it, fit the event's columns. False after
+// telling the first that does not, or a reported failure.
+bool EditedValuesFit(const EventEditorModel& m)
+{
+    std::vector<Data::FieldToFit> fields;
+    if (m.IsCustom && m.Marked(EditorMark::ActLoc))
+        fields.push_back({QStringLiteral("Custom"), m.Shown.Custom, QStringLiteral("Custom Event")});
+    if (m.Marked(EditorMark::MinMaxTarget)) {
+        const auto number = [&](const char* column, double typed, const char* label) {
+            fields.push_back({QLatin1String(column), Id(qint64(std::trunc(typed))), QLatin1String(label)});
+        };
+        number("MinCampers", m.TypedMinCampers, "Min Campers");
+        number("MaxCampers", m.TypedMaxCampers, "Max Campers");
+        number("TargetCampers", m.TypedTargetCampers, "Target Campers");
+    }
+    if (m.Marked(EditorMark::Notes)) fields.push_back({QStringLiteral("Notes"), m.Shown.Notes, QStringLiteral("Notes")});
+    return Data::CheckValuesFit(QStringLiteral("event"), fields) == Data::FitResult::Fits;
+}
+
 }  // namespace
 
 bool SaveEditedEvent(EventEditorModel& model)
@@ -583,6 +605,9 @@ bool SaveEditedEvent(EventEditorModel& model)
         Refuse(QStringLiteral("Select from the list: ") + missing.join(QStringLiteral(", ")));
         return false;
     }
+
+    // 4. values the event's columns cannot hold, told before anything is written
+    if (!EditedValuesFit(model)) return false;
 
     // The rest is one transaction; after a failure the model goes back to what
     // it held, so that no key or mark claims a write that was rolled back.

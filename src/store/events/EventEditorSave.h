@@ -41,8 +41,9 @@ namespace Events {
 class EventEditorModel;
 
 // Saves the edited event model.EventID from the model: asks to confirm the
-// preparation warning (WarningMsg), checks the custom description and the
-// required selections (these before any transaction), then in one transaction
+// preparation warning (WarningMsg), checks the custom description, the
+// required selections and that the typed values fit the event's columns
+// (these before any transaction, each told by the field's name), then in one transaction
 // reads the event again, compares its Seq, checks the access rule on the stored
 // event (and on the activity it is given), and writes. True when everything was
 // saved. False when the user did not confirm, a check refused the input,

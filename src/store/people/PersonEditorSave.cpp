@@ -82,6 +82,9 @@ RecordEditor::RecordTable MakePersonTable()
     diet.MayWrite = [] { return Data::MealPrepPriv; };
     Field barcode = KeyField("Barcode", "");
     barcode.Kind = Compare::Never;
+    barcode.Caption = QStringLiteral("Barcode");
+    Field externalId = KeyField("ExternalID", "ExternalID: ");
+    externalId.Caption = QStringLiteral("External ID");
     table.Fields = {
         TextField("Firstname", "First name: ", true),
         TextField("Lastname", "Last name: ", true),
@@ -95,7 +98,7 @@ RecordEditor::RecordTable MakePersonTable()
         DateField("StartDate", "Start Date: "),
         DateField("EndDate", "End Date: "),
         DateField("BirthDate", "Birth Date: "),
-        KeyField("ExternalID", "ExternalID: "),
+        externalId,
         TickField("ContractIn", "Contract Received: "),
         TickField("UpdateIn", "Update Received: "),
         TickField("SignupComplete", "Signups Complete: "),
@@ -269,6 +272,8 @@ bool CheckPerson(const PersonEditorModel& model)
         if (!PersonEditorModel::CheckDeptTarget(*target)) return false;
     if (!PersonEditorModel::CheckYearsOfService(f.YearsOfService) || !PersonEditorModel::CheckExternalID(f.ExternalID))
         return false;
+    // Values the columns cannot hold, before the question below.
+    if (RecordEditor::CheckFits(PersonTable(), PersonValues(model)) != RecordEditor::Outcome::Done) return false;
     const qint64 total = Data::LeadingInteger(f.Dept1Target) + Data::LeadingInteger(f.Dept2Target) +
                          Data::LeadingInteger(f.Dept3Target);
     if (total > 0 && total != 100 &&

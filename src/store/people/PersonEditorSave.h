@@ -20,7 +20,8 @@ const RecordEditor::RecordTable& PersonTable();
 RecordEditor::Values PersonValues(const PersonEditorModel& model);
 
 // The checks before a save, in their order, each telling the user why it
-// refuses (the percentages ask). True when the save may go on.
+// refuses; the values must fit their columns before the percentages ask.
+// True when the save may go on.
 bool CheckPerson(const PersonEditorModel& model);
 
 // SaveRecord: true when there was nothing to save or the person was saved.

@@ -1,6 +1,7 @@
 #include "recordeditor/RecordEditor.h"
 
 #include "data/ChangeFeed.h"
+#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/GuardedSave.h"
@@ -134,6 +135,15 @@ std::function<QString()> Label(const QString& text)
     return [text] { return text; };
 }
 
+QString FieldCaption(const Field& field)
+{
+    if (!field.Caption.isEmpty()) return field.Caption;
+    QString label = field.Label ? field.Label().trimmed() : QString();
+    if (label.endsWith(QLatin1Char(':'))) label.chop(1);
+    label = label.trimmed();
+    return label.isEmpty() ? field.Column : label;
+}
+
 QVariant LoadedRecord::Column(const QString& name) const
 {
     for (const auto& [column, value] : Columns)
@@ -221,6 +231,24 @@ bool MayChange(const RecordTable& table, qint64 key)
     return key <= 0 || !table.RecordRight || table.RecordRight(key);
 }
 
+Outcome CheckFits(const RecordTable& table, const Values& form)
+{
+    std::vector<Data::FieldToFit> fields;
+    for (const Field& field : table.Fields) {
+        if (field.Writes == Write::Never || !FieldWritable(field)) continue;
+        const FieldValue* value = Find(form, field.Column);
+        if (!value) continue;
+        if (field.Writes == Write::WhenSet && !value->Set) continue;
+        fields.push_back({field.Column, value->Value, FieldCaption(field)});
+    }
+    switch (Data::CheckValuesFit(table.Table, fields)) {
+    case Data::FitResult::Fits: return Outcome::Done;
+    case Data::FitResult::Refused: return Outcome::Refused;
+    case Data::FitResult::Failed: return Outcome::Failed;
+    }
+    return Outcome::Failed;
+}
+
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form)
 {
     SaveResult result;
@@ -230,8 +258,14 @@ SaveResult Save(const RecordTable& table, EditorState& state, const Values& form
         result.Result = Outcome::Refused;
         return result;
     }
+    // The table's own checks (narrower ranges, names in use) speak first;
+    // then no value may be one its column cannot hold.
     if (table.Check && !table.Check(state, form)) {
         result.Result = Outcome::Refused;
+        return result;
+    }
+    if (const Outcome fits = CheckFits(table, form); fits != Outcome::Done) {
+        result.Result = fits;
         return result;
     }
 

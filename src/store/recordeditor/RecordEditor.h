@@ -7,7 +7,8 @@
 //
 //   LoadList / LoadRecord      the list (key, name) and one row
 //   ChangeText                 "Updated <stored name>; <label><value>; ..." (no trailing "; ")
-//   Save                       checks, then one transaction: re-read, Seq check, journal "U",
+//   Save                       checks (the table's own, then that the values fit
+//                              their columns), then one transaction: re-read, Seq check, journal "U",
 //                              UPDATE ... Seq=Seq+1 WHERE key=? AND Seq=?, child rows, further
 //                              writes; refusals and warnings are told after it has ended
 //   Add                        a new row with the table's defaults (no journal row)
@@ -98,7 +99,14 @@ struct Field {
     std::function<bool()> MayWrite = {};
     // Follows the shown value in the fragment ("%" for a percentage).
     QString Unit = {};
+    // The field's name as the form shows it, for the messages about it; unset:
+    // the label without its colon.
+    QString Caption = {};
 };
+
+// The name a message gives the field: its caption, else its label without
+// the trailing colon.
+QString FieldCaption(const Field& field);
 
 // A label that never changes.
 std::function<QString()> Label(const QString& text);
@@ -167,7 +175,8 @@ struct RecordTable {
     // ---- save hooks
     // Checks before the transaction, on the form's values (weeks, names in
     // use ...). False refuses the save, after the check has told the user
-    // why; nothing is written. May ask questions.
+    // why; nothing is written. Values their columns cannot hold are refused
+    // after it (CheckFits), so it asks no question.
     std::function<bool(const EditorState& state, const Values& form)> Check = {};
     // Child rows, in the save's transaction after the row: true when they
     // changed (so a save with no field changed still writes them). False from
@@ -264,6 +273,13 @@ struct SaveResult {
     bool Refill = false;       // the list should be refilled
     QString UpdatedBy;         // the new updated-by stamp after a save
 };
+// Whether every value the save would write fits its column (data/ColumnFit.h):
+// Done when all fit, Refused after telling the first that does not (by the
+// field's caption), Failed after a reported failure. Save checks it after
+// the table's Check and before its transaction; an editor whose checks ask
+// a question calls it before the question.
+Outcome CheckFits(const RecordTable& table, const Values& form);
+
 // Saves the form into the record of state. A save that is done sets
 // state.Seq one higher (when the row was written) and clears Modified and
 // ChildrenModified; a refused or failed one keeps them and writes nothing. Refusals are shown here, after the transaction.

@@ -1,6 +1,7 @@
 #include "supportdata/ActivityRecords.h"
 
 #include "data/Batch.h"
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -26,18 +27,8 @@ using RecordEditor::Write;
 const QString kBlank = QStringLiteral("(Blank)");
 const QString kUsedByEvents = QStringLiteral("You cannot delete this Location Name because it is used in scheduled events.");
 
-// Whether the latin1 columns of act can hold every character of the text
-// (the server's latin1 is Windows-1252: its extra letters and signs count).
-bool ColumnCanHold(const QString& text)
-{
-    static const QString kExtras = QStringLiteral(
-        u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
-        u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178");
-    for (const QChar ch : text)
-        if ((ch.unicode() > 0xFF || (ch.unicode() >= 0x80 && ch.unicode() < 0xA0)) && !kExtras.contains(ch))
-            return false;
-    return true;
-}
+// Whether the latin1 columns of act can hold every character of the text.
+bool ColumnCanHold(const QString& text) { return Data::CharacterSetHolds(QStringLiteral("latin1"), text); }
 
 bool InUse(const QString& column, const QString& text, qint64 actId)
 {
@@ -56,21 +47,6 @@ bool InUse(const QString& column, const QString& text, qint64 actId)
         return false;
     return !rows.AfterLastRow();
 }
-
-// The text columns with their widths and the words of the refusal.
-struct Width {
-    const char* Column;
-    qsizetype Max;
-    const char* Words;
-};
-const Width kWidths[] = {
-    {"Name", 20, "The Name"},
-    {"NameOnSchedules", 20, "The Name on Schedules"},
-    {"SignupName", 20, "The Signup Label"},
-    {"Abbrev", 10, "The Abbreviation"},
-    {"Description", 100, "The Description"},
-    {"SignupDescription", 2048, "The Signups Description"},
-};
 
 void Stop(const QString& message)
 {
@@ -99,12 +75,8 @@ bool CheckForm(const RecordEditor::EditorState& state, const RecordEditor::Value
         Stop(QStringLiteral("You are not allowed to change this record."));
         return false;
     }
-    for (const Width& width : kWidths) {
-        if (text(width.Column).size() <= width.Max) continue;
-        Stop(QLatin1String(width.Words) + QStringLiteral(" can be at most ") + QString::number(width.Max) +
-             QStringLiteral(" characters long."));
-        return false;
-    }
+    // Texts longer than their columns are refused before these checks, by
+    // the record-editor base.
     return true;
 }
 

@@ -45,21 +45,6 @@ QList<qint64> Ids(Data::RowSet& rows, const QString& column)
     return ids;
 }
 
-// The texts fit their columns; otherwise the user is told which does not.
-bool CheckLengths(const RecordEditor::Values& form)
-{
-    const std::pair<const char*, qsizetype> limits[] = {
-        {"Name", kNameLength}, {"Description", kTextLength}, {"ExternalName", kTextLength}};
-    for (const auto& [column, limit] : limits) {
-        const FieldValue* value = RecordEditor::Find(form, QString::fromLatin1(column));
-        if (!value || value->Text.size() <= limit) continue;
-        Tell(QString::fromLatin1(column) + QStringLiteral(" can hold at most ") + QString::number(limit) +
-             QStringLiteral(" characters."));
-        return false;
-    }
-    return true;
-}
-
 // The sessions of the form against the stored ones, inside the save's
 // transaction: removed ones journalled and deleted, new ones inserted with
 // one statement; rows of sessions still listed are left alone.
@@ -197,8 +182,8 @@ RecordEditor::RecordTable MakeBunkTable()
     };
     table.Check = [](const RecordEditor::EditorState&, const RecordEditor::Values& form) {
         const FieldValue* order = RecordEditor::Find(form, QStringLiteral("DisplayOrder"));
-        if (order && !CheckDisplayOrder(order->Text)) return false;
-        return CheckLengths(form);
+        // The texts' lengths are the record-editor base's to check.
+        return !order || CheckDisplayOrder(order->Text);
     };
     table.WriteChildren = WriteSessions;
     table.SelectFirst = SelectABunk;

@@ -14,13 +14,12 @@
 
 namespace Bunks {
 
-// The lengths the columns hold.
+// The length the name column holds (a copy's name is cut to it).
 inline constexpr qsizetype kNameLength = 15;
-inline constexpr qsizetype kTextLength = 50;
 
 // Name, Description, ExternalName, Gender, the unit, Display Order (compared
 // as typed: "05" differs from 5) and Trainees. Save checks the order (0 to
-// 9999) and the lengths first; then, in the save's transaction after the Seq
+// 9999) first, then (the record-editor base) that the texts fit their columns; then, in the save's transaction after the Seq
 // check, writes the sessions of the form ("Sessions", see FormValues) when
 // they were edited: a journalled removal per session no longer listed, one
 // insert for the sessions new in the list; the other rows keep their BSID.

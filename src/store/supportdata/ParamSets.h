@@ -6,6 +6,10 @@
 
 namespace ParamSets {
 
+// The most characters of a set's name (the width of param.Name); the window's
+// name field takes no more, and a save refuses a longer one.
+inline constexpr int kNameMaxLength = 45;
+
 // The twelve weight columns, in the order of the form and the change text.
 const QStringList& WeightColumns();
 

@@ -5,6 +5,7 @@
 #include "events/frmEvent.h"
 
 #include "controls/Canvas.h"
+#include "controls/ColumnLimits.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
 #include "controls/SwitchButton.h"
@@ -68,6 +69,8 @@ void frmEvent::Event_Open()
     // made without one keeps its layout's placeholders. Filling a list selects
     // no row and raises no handler.
     if (Data::DBConnected) {
+        // The custom description holds no more than its column.
+        Controls::LimitToColumn(txtCustom(), QStringLiteral("event"), QStringLiteral("Custom"));
         {
             const QSignalBlocker quiet(cbxActLoc());
             Lists::FillPopup(cbxActLoc(), ItemType::ActActLoc, false, 0);

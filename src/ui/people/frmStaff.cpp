@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/ColumnLimits.h"
 #include "controls/ControlSupport.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
@@ -25,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -437,6 +439,14 @@ void frmStaff::Event_Open()
     for (qint64 member : People::StaffTypeMembers())
         radStaffType(member)->setText(People::PersonEditorModel::StaffTypeCaption(member));
     if (!Data::DBConnected) return;
+    // The person's text fields hold no more than their columns.
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {txtFirstname, "Firstname"}, {txtLastname, "Lastname"}, {txtNickname, "Nickname"},
+        {txtPName, "Pname"},         {txtEMail, "EMail"},       {txtDiet, "Diet"},
+        {txtDayChoice, "DayChoice"}, {txtNitChoice, "NitChoice"},
+    };
+    for (const auto& [field, column] : texts)
+        Controls::LimitToColumn(field, QStringLiteral("staff"), QLatin1String(column));
     Model.Open();
     lblBunk->setText(Model.BunkLabel);
     chXCIT->setText(Model.XCITCaption);

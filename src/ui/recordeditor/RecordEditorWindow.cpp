@@ -1,6 +1,7 @@
 #include "recordeditor/RecordEditorWindow.h"
 
 #include "app/Windows.h"
+#include "controls/ColumnLimits.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "widgets/UpdateInfo.h"
@@ -105,6 +106,13 @@ void RecordEditorWindow::Event_Open()
     for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(right);
     // Without a connection there is nothing to list.
     if (!Data::DBConnected) return;
+    // The text fields named after their columns ("txtName" for Name) hold no
+    // more than the column; a window may name its other fields itself.
+    for (const RecordEditor::Field& field : table_.Fields) {
+        if (field.Kind != RecordEditor::Compare::Text) continue;
+        const QString name = QStringLiteral("txt") + field.Column;
+        for (QLineEdit* edit : findChildren<QLineEdit*>(name)) Controls::LimitToColumn(edit, table_.Table, field.Column);
+    }
     UpdateList();
     AfterOpen();
 }

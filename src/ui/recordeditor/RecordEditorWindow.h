@@ -19,6 +19,9 @@
 // What the editors share:
 // - the commands are enabled by the table's right when the window opens;
 //   the store checks the right again on every write;
+// - a line edit named "txt" + the column of a text field takes the column's
+//   width as its maximum length when the window opens, unless the window set
+//   one (controls/ColumnLimits.h);
 // - loading a record counts as no edit; an edit counts only with a record
 //   loaded (RecordEditor::EditorState);
 // - picking another row with unsaved edits (and the right) asks "Do you want

@@ -80,6 +80,7 @@ frmParam::frmParam(QWidget* parent)
     : RecordEditorWindow(DesignTable(), ParamSets::Table(), QStringLiteral("lstParam"), parent)
 {
     txtName = Control<QLineEdit>(QStringLiteral("txtName"));
+    txtName->setMaxLength(ParamSets::kNameMaxLength);
     for (size_t i = 0; i < Weights.size(); ++i) {
         Weights[i] = Control<QLineEdit>(QLatin1String(kWeightRows[i].Field));
         Weights[i]->setAlignment(Qt::AlignCenter);

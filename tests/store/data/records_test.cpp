@@ -225,11 +225,11 @@ TEST_F(RecordsTest, DatabaseParametersReadAndWriteByNameWithoutCase)
     // The flagged word is stored as STktFlaggedWord and read as StktFlaggedWord.
     EXPECT_EQ(Data::StktFlaggedWord, QStringLiteral("Flagged"));
 
-    // A failed write is reported twice: by the save, then by the parameter routine.
+    // A value longer than the column is refused before any write, once.
     ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("Unable to save record"));
     prompter->Expect(QStringLiteral("Unable to set Database Parameter NewOne"), 1, kIconCaution);
     EXPECT_FALSE(Data::SetDBParam(QStringLiteral("NewOne"), QString(150, QLatin1Char('y'))));
+    EXPECT_EQ(Data::GetDBParam(QStringLiteral("NewOne"), QString()), QStringLiteral("3"));
 }
 
 // Parameters hold secrets (tokens, keys): a write that fails names the
@@ -242,24 +242,27 @@ TEST_F(RecordsTest, AFailedParameterWriteNeverShowsOrTracesTheValue)
     const QString marker = QStringLiteral("xoxb-S3cret");
     struct Case {
         const char* what;
-        QString name, value, firstMessage;
+        QString name, value, explanation;
     };
+    // Refused before anything is written, by the parameter's name.
     const Case cases[] = {
         {"too long, over a stored value", QStringLiteral("SlackAuthToken"), marker + QString(120, QLatin1Char('7')),
-         QStringLiteral("Unable to save record")},
+         QStringLiteral("The field SlackAuthToken holds at most 100 characters.")},
         {"too long, a new parameter", QStringLiteral("NewToken"), marker + QString(120, QLatin1Char('7')),
-         QStringLiteral("Database error ")},
+         QStringLiteral("The field NewToken holds at most 100 characters.")},
         {"a character the table cannot hold", QStringLiteral("SlackAuthToken"), QStringLiteral("\u0141") + marker,
-         QStringLiteral("The field ParamValue holds a character")},
+         QStringLiteral("The field SlackAuthToken holds a character")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TraceCapture capture;
         {
             ScopedPrompter prompter;
-            prompter->ExpectPrefix(c.firstMessage);
             prompter->Expect(QStringLiteral("Unable to set Database Parameter ") + c.name, 1, kIconCaution);
             EXPECT_FALSE(Data::SetDBParam(c.name, c.value));
+            ASSERT_EQ(prompter->Seen().size(), 1u);
+            EXPECT_TRUE(prompter->Seen()[0].Explanation.startsWith(c.explanation))
+                << prompter->Seen()[0].Explanation.toStdString();
             for (const MessageRequest& shown : prompter->Seen()) {
                 EXPECT_FALSE(shown.Message.contains(marker)) << shown.Message.toStdString();
                 EXPECT_FALSE(shown.Explanation.contains(marker)) << shown.Explanation.toStdString();

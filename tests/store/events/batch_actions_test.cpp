@@ -365,6 +365,39 @@ TEST_F(BatchActions, TheAdministratorRightAloneChangesNoEventInAnyAction)
     Data::AdminPriv = false;
 }
 
+// The batch editor writes no typed text: its values are its lists' entries.
+// One that the event's columns cannot hold is declined before the run, by the
+// list's name, and nothing is written.
+TEST_F(BatchActions, AChosenValueTheColumnsCannotHoldIsDeclinedByTheListsName)
+{
+    const QList<qint64> ids = Events(2);
+    const struct {
+        const char* message;
+        ChangeChoices choices;
+    } cases[] = {
+        {"The field Gender holds whole numbers from 0 to 4294967295.", [] {
+             ChangeChoices c;
+             c.Gender = Pick(1, -5);
+             return c;
+         }()},
+        {"The field Hidden holds whole numbers from 0 to 255.", [] {
+             ChangeChoices c;
+             c.Hidden = Pick(1, 300);
+             return c;
+         }()},
+    };
+    const QStringList before = AllTables();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const auto& action : {std::pair{BatchAction::Change, &ChangeEvents}, std::pair{BatchAction::Copy, &CopyEvents}}) {
+            const BatchResult result = action.second(ids, c.choices);
+            EXPECT_EQ(result.Status, BatchStatus::Declined);
+            EXPECT_EQ(OutcomeMessage(action.first, result).section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.message));
+            EXPECT_EQ(AllTables(), before);
+        }
+    }
+}
+
 TEST_F(BatchActions, ResetSetsTheActivitysLimitsAndMovesSeqOn)
 {
     TestDB::SetColumns(ItemType::Act, camp.Act, {{"MinCampers", 3}, {"TargetCampers", 8}, {"MaxCampers", 12}});

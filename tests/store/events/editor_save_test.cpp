@@ -651,6 +651,53 @@ TEST_F(EditorSaveTest, ChecksRefuseBeforeAnythingIsWritten)
     }
 }
 
+// A typed value the event's columns cannot hold is refused before the
+// transaction, by the field's name as the editor shows it (never the column's,
+// nor the journal's LogInfo), and nothing is written.
+TEST_F(EditorSaveTest, ValuesTheColumnsCannotHoldAreRefusedByTheFieldsName)
+{
+    struct Case {
+        const char* message;
+        std::function<void(EventEditorModel&)> change;
+    };
+    const Case cases[] = {
+        {"The field Custom Event holds at most 150 characters.",
+         [](EventEditorModel& m) { m.IsCustom = true; m.SetMark(EditorMark::ActLoc, true); m.Shown.Custom = QString(300, QLatin1Char('c')); }},
+        {"The field Custom Event holds a character the database cannot store.",
+         [](EventEditorModel& m) {
+             m.IsCustom = true;
+             m.SetMark(EditorMark::ActLoc, true);
+             m.Shown.Custom = QStringLiteral("\u0141ukasz \u017b\u00f3\u0142\u0107");
+         }},
+        {"The field Notes holds a character the database cannot store.",
+         [](EventEditorModel& m) { m.SetMark(EditorMark::Notes, true); m.Shown.Notes = QStringLiteral("Bring \U0001F600"); }},
+        {"The field Notes holds at most 2000 characters.",
+         [](EventEditorModel& m) { m.SetMark(EditorMark::Notes, true); m.Shown.Notes = QString(2001, QLatin1Char('n')); }},
+        {"The field Max Campers holds whole numbers from 0 to 4294967295.",
+         [](EventEditorModel& m) {
+             m.SetMark(EditorMark::MinMaxTarget, true);
+             m.TypedMaxCampers = -5;
+             m.ShownTexts.MaxCampers = QStringLiteral("-5");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EventEditorModel m = Loaded();
+        m.SetMark(EditorMark::Week, true);
+        m.Shown.Week = 8;
+        c.change(m);
+        const auto tables = SaveTables();
+        const QStringList keys = ModelKeys(m);
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QString::fromUtf8(c.message), 1, kIconStop);
+            EXPECT_FALSE(Events::SaveEditedEvent(m));
+        }
+        EXPECT_EQ(SaveTables(), tables);
+        EXPECT_EQ(ModelKeys(m), keys);
+    }
+}
+
 TEST_F(EditorSaveTest, AConfirmedWarningSavesAndAnEventDeletedMeanwhileIsReported)
 {
     EventEditorModel m = Loaded();

@@ -7,6 +7,7 @@
 #include "data/DBParams.h"
 #include "data/DateTexts.h"
 #include "data/GuardedUpdate.h"
+#include "model/people_fixture.h"
 #include "people/PersonEditorSave.h"
 #include "recordeditor/RecordEditor.h"
 #include "support/ScriptedPrompter.h"
@@ -354,6 +355,45 @@ TEST_F(PersonSaveTest, AnEndDateBeforeTheStartDateIsRefusedAndNothingIsWritten)
     prompter->Expect(QStringLiteral("Cannot save record: the End Date is before the Start Date."));
     EXPECT_FALSE(model_.Save());
     EXPECT_EQ(Snapshot() + dates(), before);
+}
+
+// A value its column cannot hold is refused before the checks ask anything,
+// by the field's name as the form shows it (never the column's, nor the
+// journal's LogInfo), and nothing is written.
+TEST_F(PersonSaveTest, ValuesTheColumnsCannotHoldAreRefusedByTheFieldsName)
+{
+    const struct {
+        QString People::PersonFields::*field;
+        QString value;
+        const char* message;
+    } cases[] = {
+        {&People::PersonFields::Firstname, QString(300, QLatin1Char('x')), "The field First name holds at most 45 characters."},
+        {&People::PersonFields::Lastname, QStringLiteral("\u0141ukasz \u017b\u00f3\u0142\u0107"),
+         "The field Last name holds a character the database cannot store."},
+        {&People::PersonFields::Notes, QStringLiteral("likes the lake \U0001F600"),
+         "The field Notes holds a character the database cannot store."},
+        {&People::PersonFields::DayChoice, QString(51, QLatin1Char('d')), "The field Day off note holds at most 50 characters."},
+        {&People::PersonFields::Barcode, QStringLiteral("-7"), "The field Barcode holds whole numbers from 0 to 4294967295."},
+    };
+    const QStringList people = PeopleFixture::TableImages(QStringLiteral("staff"), QStringLiteral("StaffID"));
+    const QString before = Snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const People::PersonFields kept = model_.Fields;
+        model_.Fields.*c.field = c.value;
+        // The percentages that would ask a question come after the refusal.
+        model_.Fields.Dept1Target = QStringLiteral("30");
+        model_.Edited();
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QString::fromUtf8(c.message), 1, kIconStop);
+            EXPECT_FALSE(model_.Save());
+        }
+        EXPECT_TRUE(model_.Modified);
+        EXPECT_EQ(PeopleFixture::TableImages(QStringLiteral("staff"), QStringLiteral("StaffID")), people);
+        EXPECT_EQ(Snapshot(), before) << "no journal row, no skill row";
+        model_.Fields = kept;
+    }
 }
 
 TEST_F(PersonSaveTest, AnEmptyBirthDateIsStoredAsToday)

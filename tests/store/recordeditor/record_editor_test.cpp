@@ -253,8 +253,17 @@ TEST_F(RecordEditorTest, AFailureAtTheUpdateLeavesNoJournalRowAndKeepsTheForm)
     RecordEditor::EditorState state = Loaded(table_, sessionId_);
     ScopedPrompter prompter;
     prompter->ExpectPrefix(QStringLiteral("Database error"));
-    // The name column holds 30 characters; the strict session refuses more.
-    const RecordEditor::SaveResult result = RecordEditor::Save(table_, state, Form(QString(31, QLatin1Char('x')), "7"));
+    // The server refuses the update itself (a value too long for its column
+    // is refused before the transaction, see CheckFits).
+    struct RefusedUpdate {
+        RefusedUpdate()
+        {
+            TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER fixture_refuse_session BEFORE UPDATE ON session FOR EACH "
+                                                "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
+        }
+        ~RefusedUpdate() { TestDB::AdminExecute(QStringLiteral("DROP TRIGGER IF EXISTS fixture_refuse_session")); }
+    } refused;
+    const RecordEditor::SaveResult result = RecordEditor::Save(table_, state, Form(QStringLiteral("Week B"), "7"));
     EXPECT_EQ(result.Result, Outcome::Failed);
     EXPECT_TRUE(state.Modified);
     EXPECT_EQ(state.Seq, 0);

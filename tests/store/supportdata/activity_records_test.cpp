@@ -9,6 +9,7 @@
 #include "data/GuardedUpdate.h"
 #include "data/SaveRefusal.h"
 #include "model/EventTexts.h"
+#include "model/people_fixture.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/ActivityRecords.h"
 
@@ -331,7 +332,7 @@ TEST_F(ActivityStore, NamesAndAbbreviationsInUseAreFoundWithoutLetterCaseAndRefu
     } cases[] = {
         {"Abbrev", FieldValue::OfText(QStringLiteral("cn")), "Activity Name and/or Abbreviation are already in use"},
         {"DeptID", FieldValue::Unset(), "You must select a Department"},
-        {"Abbrev", FieldValue::OfText(QStringLiteral("ABCDEFGHIJK")), "The Abbreviation can be at most 10 characters long."},
+        {"Abbrev", FieldValue::OfText(QStringLiteral("ABCDEFGHIJK")), "The field Abbreviation holds at most 10 characters."},
     };
     for (const auto& c : cases) {
         Values form = FormOf(editor, swim_);
@@ -341,6 +342,44 @@ TEST_F(ActivityStore, NamesAndAbbreviationsInUseAreFoundWithoutLetterCaseAndRefu
         EXPECT_TRUE(state.Modified);
     }
     EXPECT_TRUE(Journal(ItemType::Act).empty());
+}
+
+// A value its column cannot hold is refused before anything is asked or
+// written, by the field's name as the form shows it (never the column's, nor
+// the journal's LogInfo, which the server would name first).
+TEST_F(ActivityStore, ValuesTheColumnsCannotHoldAreRefusedByTheFieldsName)
+{
+    ActivityEditor editor;
+    const struct {
+        const char* column;
+        FieldValue value;
+        const char* message;
+    } cases[] = {
+        {"Name", FieldValue::OfText(QString(300, QLatin1Char('n'))), "The field Name holds at most 20 characters."},
+        {"SignupName", FieldValue::OfText(QStringLiteral("\u0141ukasz \u017b\u00f3\u0142\u0107")),
+         "The field Signup Label holds a character the database cannot store."},
+        {"NameOnSchedules", FieldValue::OfText(QStringLiteral("Swim \U0001F600")),
+         "The field Name on Schedules holds a character the database cannot store."},
+        {"MaxCampers", FieldValue::OfNumber(QStringLiteral("-5")),
+         "The field Maximum Campers holds whole numbers from 0 to 4294967295."},
+    };
+    const QStringList before = PeopleFixture::TableImages(QStringLiteral("act"), QStringLiteral("ActID"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        RecordEditor::EditorState state = LoadedWith(editor, swim_);
+        Values form = FormOf(editor, swim_);
+        Set(form, QLatin1String(c.column), c.value);
+        state.MarkModified();
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QString::fromUtf8(c.message), 1, kIconStop);
+            EXPECT_EQ(RecordEditor::Save(editor.Table(), state, form).Result, Outcome::Refused);
+        }
+        EXPECT_TRUE(state.Modified);
+        EXPECT_EQ(PeopleFixture::TableImages(QStringLiteral("act"), QStringLiteral("ActID")), before);
+        EXPECT_TRUE(Journal(ItemType::Act).empty());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), 1) << "the cache is kept";
+    }
 }
 
 // The check compares in the column's own character set and collation: an

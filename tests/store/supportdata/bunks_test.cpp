@@ -165,7 +165,7 @@ TEST_F(BunksTest, SaveChecksTheOrderAndLengthsFirstAndWritesNothingOnARefusal)
     const Case cases[] = {
         {"Cabin 1", "10000", "Display Order must be a whole number between 0 and 9999"},
         {"Cabin 1", "2.5", "Display Order must be a whole number between 0 and 9999"},
-        {"Sixteen letters!", "3", "Name can hold at most 15 characters."},
+        {"Sixteen letters!", "3", "The field Name holds at most 15 characters."},
     };
     const QString before = Snapshot();
     for (const Case& c : cases) {

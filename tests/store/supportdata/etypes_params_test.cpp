@@ -177,10 +177,14 @@ TEST_F(ETypeTest, ARefusedOrFailedSaveWritesNoSetEntryAndKeepsTheEdits)
                              kIconStop);
         } else {
             Data::SetBeforeGuardedWriteHook({});
-            form.Name = QString(40, QLatin1Char('x'));   // longer than the column
+            // The server refuses the row's update (a value too long for its
+            // column is refused before the transaction instead).
+            TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER fixture_refuse_etype BEFORE UPDATE ON etype FOR EACH ROW "
+                                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'"));
             prompter->ExpectPrefix(QStringLiteral("Database error"));
         }
         const Outcome outcome = RecordEditor::Save(table, state, ETypes::FormValues(type_, form)).Result;
+        TestDB::AdminExecute(QStringLiteral("DROP TRIGGER IF EXISTS fixture_refuse_etype"));
         EXPECT_EQ(outcome, conflict ? Outcome::Refused : Outcome::Failed);
         EXPECT_TRUE(state.Modified);
         EXPECT_EQ(state.Seq, seq);
@@ -336,7 +340,7 @@ TEST_F(ETypeTest, AScheduleSetFailingHalfWayLeavesNoEvent)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), before);
 }
 
-TEST_F(ETypeTest, ParameterChangeTextsAndAFailedSaveKeepingTheLoadedSeq)
+TEST_F(ETypeTest, ParameterChangeTextsAndARefusedSaveKeepingTheLoadedSeq)
 {
     const qint64 set = Make(ItemType::Param, {{QStringLiteral("Name"), QStringLiteral("Standard")},
                                               {QStringLiteral("Unit"), Data::Id(5)},
@@ -367,12 +371,14 @@ TEST_F(ETypeTest, ParameterChangeTextsAndAFailedSaveKeepingTheLoadedSeq)
     }
     RecordEditor::EditorState state = Loaded(ParamSets::Table(), set);
     {
+        // A name longer than the column's 45 characters is refused unwritten.
         ScopedPrompter prompter;
-        prompter->ExpectPrefix(QStringLiteral("Database error"));
+        prompter->Expect(QStringLiteral("The field Name holds at most 45 characters."), 1, kIconStop);
         EXPECT_EQ(RecordEditor::Save(ParamSets::Table(), state,
-                                     ParamSets::FormValues(QString(60, QLatin1Char('x')), weights({})))
+                                     ParamSets::FormValues(QString(ParamSets::kNameMaxLength + 1, QLatin1Char('x')),
+                                                           weights({})))
                       .Result,
-                  Outcome::Failed);
+                  Outcome::Refused);
         EXPECT_EQ(state.Seq, 0);
         EXPECT_TRUE(state.Modified);
         EXPECT_TRUE(Journal(ItemType::Param).empty());

@@ -225,12 +225,16 @@ TEST_P(EachLookupEditor, AFailedUpdateLeavesNoJournalRowAndKeepsTheEdits)
     const RecordEditor::RecordTable& table = e.table();
     const qint64 key = e.make();
     RecordEditor::EditorState state = Loaded(table, key);
-    Values form = e.renamed();
-    // No name column holds 200 characters; the strict session refuses them.
-    Set(form, QStringLiteral("Name"), FieldValue::OfText(QString(200, QLatin1Char('x'))));
+    const Values form = e.renamed();
+    // The server refuses the row's update (a value too long for its column is
+    // refused before the transaction instead).
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER fixture_refuse_update BEFORE UPDATE ON `%1` FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'")
+                             .arg(table.Table));
     ScopedPrompter prompter;
     prompter->ExpectPrefix(QStringLiteral("Database error"));
     EXPECT_EQ(RecordEditor::Save(table, state, form).Result, Outcome::Failed);
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER IF EXISTS fixture_refuse_update"));
     EXPECT_TRUE(state.Modified);
     EXPECT_EQ(state.Seq, 0);
     EXPECT_EQ(StoredSeq(table, key), 0);

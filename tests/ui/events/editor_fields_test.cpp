@@ -96,6 +96,7 @@ TEST_F(EditorFieldsWindowTest, SelectorsAndFlagsMarkWhatDiffersFromTheLoadedEven
     // The custom description: the selection of the loaded location alone is no change.
     w.chCustom()->setChecked(true);
     EXPECT_TRUE(w.txtCustom()->isEnabled());
+    EXPECT_EQ(w.txtCustom()->maxLength(), 150) << "the column's width";
     EXPECT_FALSE(w.cbxActLoc()->isEnabled());
     EXPECT_FALSE(Marked(w.chModActLoc()));
     w.txtCustom()->setText(QStringLiteral("Campfire"));

@@ -104,6 +104,11 @@ TEST_F(StaffWindowTest, OneWindowWhileOpenAndANewOneWithSelectAsDefaultAfterClos
     EXPECT_TRUE(first->cmdSelect->isDefault());
     EXPECT_TRUE(first->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_FALSE(first->isModal());
+    // The text fields hold no more than their columns.
+    EXPECT_EQ(first->txtFirstname->maxLength(), 45);
+    EXPECT_EQ(first->txtPName->maxLength(), 20);
+    EXPECT_EQ(first->txtDiet->maxLength(), 255);
+    EXPECT_EQ(first->txtDayChoice->maxLength(), 50);
 
     // Select then makes OK the default: Return presses OK from then on.
     PickerChooses(person_);

@@ -133,6 +133,11 @@ TEST_F(BunkWindowsTest, TheEditorShowsTheCampsWordsAndLoadsABunkWithoutCountingI
     EXPECT_EQ(window->cbxAddSession->currentIndex(), -1);
     EXPECT_FALSE(window->txtName->isEnabled());
     EXPECT_TRUE(window->cmdCopy->isEnabled());
+    // The text fields hold no more than their columns; a number field is left alone.
+    EXPECT_EQ(window->txtName->maxLength(), 15);
+    EXPECT_EQ(window->txtDescription->maxLength(), 50);
+    EXPECT_EQ(window->txtExternalName->maxLength(), 50);
+    EXPECT_EQ(window->txtDisplayOrder->maxLength(), 32767);
     ASSERT_EQ(window->List()->topLevelItemCount(), 2);
     EXPECT_EQ(window->List()->topLevelItem(0)->text(2), QStringLiteral("By the lake"));
 

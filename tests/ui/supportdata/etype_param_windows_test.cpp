@@ -232,6 +232,8 @@ TEST_F(ETypeParamWindowsTest, TheParameterCaptionsUseTheCampsWordsAndTheMenuOpen
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Control<QLabel>(QStringLiteral("lblAdjUnit"))->text(), QStringLiteral("Adjacent Section:"));
     EXPECT_EQ(w->Control<QLabel>(QStringLiteral("lblFormerCIT"))->text(), QStringLiteral("Former LIT:"));
+    EXPECT_EQ(w->txtName->maxLength(), 45) << "the width of a set's name";
+    EXPECT_EQ(w->Weights[0]->maxLength(), 32767);
     Pick(w->List(), QStringLiteral("Standard"));
     EXPECT_EQ(w->Weights[7]->text(), QStringLiteral("1.5"));
     EXPECT_FALSE(w->State.Modified);
