@@ -60,7 +60,7 @@ QString EventInfo(qint64 eventId)
 
 Permission MayChangeEvent(qint64 eventId)
 {
-    if (!Data::UpdatePriv && !Data::AdminPriv) return Permission::NoUpdateRight;
+    if (!Data::UpdatePriv) return Permission::NoUpdateRight;
     switch (Departments::EventGate(eventId)) {
     case Departments::Gate::Inside: return Permission::Allowed;
     case Departments::Gate::Outside: return Permission::OutsideDept;

@@ -18,7 +18,7 @@ using Data::Id;
 
 namespace {
 
-bool MayChange() { return Data::UpdatePriv || Data::AdminPriv; }
+bool MayChange() { return Data::UpdatePriv; }
 
 bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed(); }
 

@@ -163,7 +163,7 @@ qint64 MaxSkillLevel()
 Scheduled Schedule(qint64 eventId, const QList<qint64>& staffIds, qint64 level)
 {
     Scheduled result;
-    if (!Data::UpdatePriv && !Data::AdminPriv) {
+    if (!Data::UpdatePriv) {
         result.Result = Events::Outcome::Refused;
         return result;
     }

@@ -12,7 +12,7 @@ namespace Requests {
 
 namespace {
 
-bool MayMoveCampers() { return Data::UpdatePriv || Data::AdminPriv; }
+bool MayMoveCampers() { return Data::UpdatePriv; }
 
 // Why no ticket was made on the event: the camper holds one there already, or
 // else an overlay event at that time keeps the camper off.

@@ -22,7 +22,7 @@ using Data::Id;
 
 namespace {
 
-bool MayEnterRequests() { return Data::UpdatePriv || Data::AdminPriv; }
+bool MayEnterRequests() { return Data::UpdatePriv; }
 
 QString Column(const Data::RowSet& rows, const char* name) { return rows.Column(QLatin1String(name)).StringValue(); }
 

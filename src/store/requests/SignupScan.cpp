@@ -23,7 +23,7 @@ ScanStep NoUpdateRight() { return Refuse(QStringLiteral("You do not have the rig
 
 class Database : public ScanPort {
 public:
-    bool MayUpdate() override { return Data::UpdatePriv || Data::AdminPriv; }
+    bool MayUpdate() override { return Data::UpdatePriv; }
     bool MayQualify() override { return MayUpdate() && (Data::PermissionPriv || Data::AdminPriv); }
     qint64 StaffIDFromBarcode(qint64 barcode) override { return People::StaffIDFromBarcode(barcode); }
     QString PersonName(qint64 staffId) override { return People::PersonName(staffId, false, false); }

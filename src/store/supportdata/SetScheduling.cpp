@@ -276,7 +276,7 @@ std::vector<Slot> Plan(const QList<qint64>& members, const std::vector<Slot>& ex
 Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
 {
     Result result;
-    if (!Data::UpdatePriv && !Data::AdminPriv) {
+    if (!Data::UpdatePriv) {
         Tell(kIconStop, QStringLiteral("You are not allowed to change events."));
         result.Outcome = Outcome::Refused;
         return result;

@@ -10,7 +10,7 @@
 
 namespace GridDialogs {
 
-bool MayChange() { return Data::UpdatePriv || Data::AdminPriv; }
+bool MayChange() { return Data::UpdatePriv; }
 
 bool CheckUpdateRight()
 {

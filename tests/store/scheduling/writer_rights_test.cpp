@@ -6,6 +6,11 @@
 #include "model/events_fixture.h"
 #include "signup_camp.h"
 #include "model/EventTickets.h"
+#include "grid/CellEventList.h"
+#include "grid/GroupMembers.h"
+#include "grid/StaffFinder.h"
+#include "requests/CamperMoves.h"
+#include "requests/RequestEntry.h"
 #include "scheduling/CamperPhases.h"
 #include "scheduling/SignupLists.h"
 #include "scheduling/StaffCandidates.h"
@@ -37,7 +42,8 @@ protected:
     QList<qint64> Tables()
     {
         return {Count(QStringLiteral("SELECT COUNT(*) FROM ctkt")), Count(QStringLiteral("SELECT COUNT(*) FROM stkt")),
-                Count(QStringLiteral("SELECT COUNT(*) FROM log")),
+                Count(QStringLiteral("SELECT COUNT(*) FROM log")), Count(QStringLiteral("SELECT COUNT(*) FROM request")),
+                Count(QStringLiteral("SELECT COALESCE(SUM(GroupID), 0) FROM event")),
                 Count(QStringLiteral("SELECT COALESCE(SUM(HiddenEvent), 0) FROM event")),
                 Count(QStringLiteral("SELECT COALESCE(SUM(Seq), 0) FROM event"))};
     }
@@ -64,6 +70,23 @@ TEST_F(WriterRights, TheAdministratorRightAloneChangesNothing)
         {"a camper ticket", [&] { return Events::AddCamperTicket(craft, cid, false, 1, 0) == Events::Outcome::Refused; }},
         {"a whole group", [&] {
              return Events::AddCamperToGroupEvents(camp.Electives[8], cid, false, 1, 0) == Events::Outcome::Refused;
+         }},
+        {"moving a camper", [&] { return Requests::MoveCamper(cid, craft, 1, 0).Outcome == Events::Outcome::Refused; }},
+        {"entering a request", [&] {
+             Requests::RequestToSave request;
+             request.SingleChoice = true;
+             request.CamperStaffID = cid;
+             request.EventID = craft;
+             return Requests::SaveRequest(request).Outcome == Events::Outcome::Refused;
+         }},
+        {"ungrouping", [&] {
+             return GroupMembers::UngroupEvents({camp.Electives[8]}).Result == Events::Outcome::Refused;
+         }},
+        {"the grid's staff finder", [&] {
+             return StaffFinder::Schedule(craft, {staff}, 1).Result == Events::Outcome::Refused;
+         }},
+        {"changing an event from its cell", [&] {
+             return CellEventList::MayChangeEvent(craft) == CellEventList::Permission::NoUpdateRight;
          }},
     };
     const struct {
