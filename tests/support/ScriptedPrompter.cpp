@@ -41,6 +41,15 @@ ScriptedPrompter& ScriptedPrompter::ExpectPrefix(const QString& prefix, int answ
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::WhileShown(std::function<void(const MessageRequest&)> run)
+{
+    if (pending_.empty())
+        ADD_FAILURE() << "WhileShown without an expected message";
+    else
+        pending_.back().WhileShown = std::move(run);
+    return *this;
+}
+
 int ScriptedPrompter::ShowMessage(const MessageRequest& request)
 {
     seen_.push_back(request);
@@ -49,7 +58,9 @@ int ScriptedPrompter::ShowMessage(const MessageRequest& request)
                       << qPrintable(DescribeRequest(request));
     if (!pending_.empty() && Matches(pending_.front(), request)) {
         const int answer = pending_.front().Answer;
+        const auto meanwhile = std::move(pending_.front().WhileShown);
         pending_.pop_front();
+        if (meanwhile) meanwhile(request);
         return answer;
     }
     const QString next = pending_.empty() ? QStringLiteral("no message") : DescribeExpected(pending_.front());

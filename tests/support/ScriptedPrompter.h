@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,9 @@ struct ExpectedMessage {
     bool Prefix = false;       // Message is only the beginning of the shown text
     int Answer = 1;            // what the "user" presses: 1, 2, 3 or 0
     std::optional<int> Icon;   // checked when set
+    // Run while the message is shown, before it is answered (what the user,
+    // or a scanner, does meanwhile).
+    std::function<void(const MessageRequest&)> WhileShown;
 };
 
 class ScriptedPrompter : public Prompter {
@@ -24,6 +28,8 @@ public:
     ScriptedPrompter& Expect(const QString& message, int answer = 1, std::optional<int> icon = std::nullopt);
     // Expects a message that begins with prefix.
     ScriptedPrompter& ExpectPrefix(const QString& prefix, int answer = 1, std::optional<int> icon = std::nullopt);
+    // Runs what is given while the message expected last is shown.
+    ScriptedPrompter& WhileShown(std::function<void(const MessageRequest&)> run);
 
     int ShowMessage(const MessageRequest& request) override;
 

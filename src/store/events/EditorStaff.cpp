@@ -180,10 +180,11 @@ StaffAddResult AddEditorStaff(EventEditorModel& editor, const QList<qint64>& sta
             continue;
         }
         if (!CanScheduleStaff(staffId, editor.EventID)) {
+            // Cancel (and so Escape) skips the person.
             const int answer = MessageBox(kIconQuestion,
                                           People::PersonName(staffId) + QStringLiteral(": ") + CheckMessage.trimmed(),
-                                          QStringLiteral("Add anyway?"), QStringLiteral("Add Staff"),
-                                          QStringLiteral("Cancel"), QString(), 1);
+                                          QStringLiteral("Add anyway?"), QStringLiteral("Add Staff"), QString(),
+                                          QStringLiteral("Cancel"), 1);
             if (answer != 1) {
                 ++result.Declined;
                 continue;

@@ -107,6 +107,11 @@ bool AddPermission(qint64 staffId, qint64 actId);
 
 // ---- Deleting a person -----------------------------------------------------------
 
+// The right to store people from the person editor: the update right. Its
+// save, Add and Delete check it, and the People window enables OK, Apply, Add
+// and Delete by it.
+bool MayChangePeople();
+
 // Deletes the person with every row that belongs to the person, one journal row
 // for each row removed, in one transaction: all or nothing. The checks are made
 // on the locked rows inside it; a refusal ends the transaction and is told
@@ -115,7 +120,7 @@ bool AddPermission(qint64 staffId, qint64 actId);
 // restriction covers a person who holds staff tickets. True when the person was
 // deleted; false after a refusal, a failure (reported) or for a person already gone.
 bool DeletePerson(qint64 staffId);
-// Whether the user may delete people (the update right); without it tells the
+// Whether the user may delete people (MayChangePeople); without it tells the
 // refusal and returns false. A caller that asks before deleting checks this
 // first, so that a user who may not delete is asked nothing.
 bool CheckDeleteRight(qint64 staffId);

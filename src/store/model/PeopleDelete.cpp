@@ -235,9 +235,11 @@ Outcome DeleteInTransaction(qint64 staffId, const QString& name, QString& refusa
 
 }  // namespace
 
+bool MayChangePeople() { return Data::UpdatePriv; }
+
 bool CheckDeleteRight(qint64 staffId)
 {
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (MayChangePeople()) return true;
     Refuse(QStringLiteral("You cannot delete ") + PersonName(staffId) +
            QStringLiteral(" because you are not authorized to make changes."));
     return false;

@@ -78,6 +78,8 @@ RecordEditor::RecordTable MakePersonTable()
                stored.Column(QStringLiteral("Lastname")).StringValue();
     };
     table.RecordWord = QStringLiteral("person");
+    // The rule the window enables its storing commands by.
+    table.Right = MayChangePeople;
     Field diet = TextField("Diet", "Diet: ");
     diet.MayWrite = [] { return Data::MealPrepPriv; };
     Field barcode = KeyField("Barcode", "");

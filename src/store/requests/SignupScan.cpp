@@ -3,6 +3,7 @@
 #include "requests/SignupScan.h"
 
 #include "data/Data.h"
+#include "data/DateTexts.h"
 #include "data/SQL.h"
 #include "events/EditorCampers.h"
 #include "model/EventLocks.h"
@@ -39,6 +40,16 @@ public:
         return rows.Column(QStringLiteral("SchedCampersForGroup")).IntegerValue() != 0 ? Sheet::Group : Sheet::Single;
     }
     QString EventDescription(qint64 eventId) override { return Events::EventDescription(eventId, 1, true, true); }
+    bool InActiveRange(qint64 eventId) override
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {Data::Id(eventId)}) ||
+            rows.AfterLastRow())
+            return true;
+        const qint64 day = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+        return day >= Data::DayBegin && day <= Data::DayEnd;
+    }
+    QString ActiveRangeText() override { return Data::DayRangeText(0, 0); }
     bool CanSchedule(qint64 staffId, qint64 eventId, QString& reasons) override
     {
         const bool may = Events::CanScheduleCamper(staffId, eventId, true);
@@ -107,7 +118,14 @@ ScanStep SignupScanner::Idle(const QString& text)
         EventID = code.Number;
         ScheduleForGroup = sheet == ScanPort::Sheet::Group;
         Mode = ScanMode::SheetOpen;
-        return {QStringLiteral("Signup Sheet ") + port_.EventDescription(EventID), 0};
+        const QString opened = QStringLiteral("Signup Sheet ") + port_.EventDescription(EventID);
+        // A sheet of another week is said before its first sticker is
+        // scheduled (a group's other events are looked for in the active days).
+        if (!port_.InActiveRange(EventID))
+            return {opened + QStringLiteral("\nIts event is outside the active days ") + port_.ActiveRangeText() +
+                        QLatin1Char('.'),
+                    kAlert};
+        return {opened, 0};
     }
     if (code.Is('C')) {
         StaffID = port_.StaffIDFromBarcode(code.Number);

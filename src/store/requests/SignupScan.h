@@ -24,6 +24,10 @@ public:
     // The sheet's event: missing, of a type that schedules a whole group, or not; Failed after a reported failure.
     virtual Sheet SheetOf(qint64 eventId) = 0;
     virtual QString EventDescription(qint64 eventId) = 0;
+    // Whether the event's day lies in the active day range (true when that
+    // cannot be read: the failure is reported), and the range as shown.
+    virtual bool InActiveRange(qint64 eventId) = 0;
+    virtual QString ActiveRangeText() = 0;
     // True when the camper may join the event (the same-time test left out); else the reasons.
     virtual bool CanSchedule(qint64 staffId, qint64 eventId, QString& reasons) = 0;
     // The ticket (on the whole group with wholeGroup), with the check made

@@ -112,7 +112,7 @@ void frmEvent::UpdateCtkt()
         if (MessageBox(kIconQuestion,
                        QStringLiteral("Do you want to save changes to ") + m.Ctkt[m.CtktIndex].GetName() +
                            QStringLiteral("?"),
-                       QString(), QStringLiteral("Save"), QStringLiteral("Cancel"), QString(), 1) == 1)
+                       QString(), QStringLiteral("Save"), QString(), QStringLiteral("Cancel"), 1) == 1)
             SaveCamper(false);
     }
     const Events::ReloadOutcome outcome = Events::ReloadCampersKeepingEdits(m);
@@ -139,10 +139,11 @@ void frmEvent::lstCampers_Change(QListWidget* control)
 {
     Events::EventEditorModel& m = model_;
     if (m.CtktModified && m.Ctkt.InUse(m.CtktIndex)) {
+        // Cancel (and so Escape) drops the change.
         const int answer = MessageBox(kIconQuestion,
                                       QStringLiteral("Do you want to save changes to ") +
                                           m.Ctkt[m.CtktIndex].GetName() + QStringLiteral("?"),
-                                      QString(), QStringLiteral("Save"), QStringLiteral("Cancel"), QString(), 1);
+                                      QString(), QStringLiteral("Save"), QString(), QStringLiteral("Cancel"), 1);
         if (answer == 1) {
             // Redraws the list on the saved camper, which shows it.
             SaveCamper(true);

@@ -81,10 +81,11 @@ void frmEvent::cmdImport_Action(QPushButton*)
         Events::SayEditorMayNotEdit(model_);
         return;
     }
+    // Cancel is the cancel answer, so that Escape gives it.
     if (MessageBox(kIconQuestion,
                    QStringLiteral("Ready to import? Your CSV or TXT needs to be a list of Camper ID numbers, 1 "
                                   "number in each row."),
-                   QString(), QStringLiteral("Next"), QStringLiteral("Cancel"), QString(), 1) != 1)
+                   QString(), QStringLiteral("Next"), QString(), QStringLiteral("Cancel"), 1) != 1)
         return;
 
     const QString title = QStringLiteral("Select the import file");

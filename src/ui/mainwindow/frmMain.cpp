@@ -939,9 +939,10 @@ bool frmMain::ToolsFixEventsDayofCamp_Action()
 bool frmMain::ToolsNewDatabase_Action()
 {
     if (!Permitted("ToolsNewDatabase")) return false;
+    // "No" is the default, Escape gives "Cancel".
     const int answer =
         MessageBox(kIconQuestion, QStringLiteral("Are you sure you want to create a new schedule database?"), QString(),
-                   QStringLiteral("Yes"), QStringLiteral("Cancel"), QStringLiteral("No"), 2);
+                   QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), 2);
     if (answer == 1) Open(WindowId::DBNew);
     return true;
 }

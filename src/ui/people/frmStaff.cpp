@@ -434,7 +434,8 @@ void frmStaff::Event_Open()
     RestorePlace();
     // The skill strip goes dark with its own text, like the window's strip.
     SetupUpdateInfoPairs(this, {{QStringLiteral("Rectangle2"), QStringLiteral("UpdateInfoSkill")}});
-    const bool right = Data::UpdatePriv || Data::AdminPriv;
+    // The rule the save, Add and Delete check.
+    const bool right = People::MayChangePeople();
     for (QPushButton* command : {cmdOK, cmdApply, cmdAdd, cmdDelete}) command->setEnabled(right);
     for (qint64 member : People::StaffTypeMembers())
         radStaffType(member)->setText(People::PersonEditorModel::StaffTypeCaption(member));

@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -42,6 +44,41 @@ protected:
 };
 
 const QString kNoUpdateRight = QStringLiteral("You do not have the right to change requests.");
+
+// While it lives, keeps the keys typed anywhere in the program as scanned
+// codes: a scanner types on while a message is up, and its characters and
+// its Return would otherwise go to the message (the Return answering it).
+// Return or Enter after kept characters ends a code and stays with it; a
+// Return with nothing kept, Space, Escape and keys with Ctrl, Alt or Meta are
+// left to the message, so that the user answers it as ever.
+class ScanKeysKept : public QObject {
+public:
+    ScanKeysKept() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ScanKeysKept() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ScanKeysKept(const ScanKeysKept&) = delete;
+    ScanKeysKept& operator=(const ScanKeysKept&) = delete;
+
+    QStringList Codes;  // the codes ended by Return, in the order scanned
+    QString Begun;      // the characters of a code not ended yet
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (Begun.isEmpty()) return false;
+            Codes << Begun;
+            Begun.clear();
+            return true;
+        }
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()) return false;
+        Begun += text;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -236,8 +273,14 @@ void RequestEntryWindow::UpdateCamperList()
 
 void RequestEntryWindow::ParseBarcode()
 {
-    const RequestCode code = ReadRequestCode(txtBarcode->text(), kind_);
+    const QString text = txtBarcode->text();
     txtBarcode->clear();
+    RunCode(text);
+}
+
+void RequestEntryWindow::RunCode(const QString& text)
+{
+    const RequestCode code = ReadRequestCode(text, kind_);
     switch (code.Action) {
     case CodeAction::Camper: CamperCode(People::StaffIDFromBarcode(code.Number)); break;
     case CodeAction::Event:
@@ -267,10 +310,7 @@ void RequestEntryWindow::SaveRecord()
     const SaveResult result = SaveRequest(request);
     switch (result.Outcome) {
     case Events::Outcome::Done: break;
-    case Events::Outcome::Skipped:
-        MessageBox(kIconStop, result.Reasons, {}, {}, {}, {}, 1);
-        txtBarcode->setFocus();
-        return;
+    case Events::Outcome::Skipped: TellKeepingScans(result.Reasons); return;
     case Events::Outcome::Refused: MessageBox(kIconStop, kNoUpdateRight, {}, {}, {}, {}, 1); return;
     default: return;  // told already; the entry stays for another try
     }
@@ -280,4 +320,28 @@ void RequestEntryWindow::SaveRecord()
     cbxEvents->setCurrentIndex(-1);
     UpdateList();
     txtBarcode->setFocus();
+}
+
+void RequestEntryWindow::TellKeepingScans(const QString& message)
+{
+    QString begun;
+    {
+        ScanKeysKept kept;
+        MessageBox(kIconStop, message, {}, {}, {}, {}, 1);
+        keptCodes_ << kept.Codes;
+        begun = kept.Begun;
+    }
+    if (!begun.isEmpty()) txtBarcode->insert(begun);
+    txtBarcode->setFocus();
+    RunKeptCodes();
+}
+
+void RequestEntryWindow::RunKeptCodes()
+{
+    // A code run here may bring a message of its own, which keeps further
+    // codes in the same list: they are run by this loop, in the order scanned.
+    if (runningKept_) return;
+    runningKept_ = true;
+    while (!keptCodes_.isEmpty()) RunCode(keptCodes_.takeFirst());
+    runningKept_ = false;
 }

@@ -8,6 +8,7 @@
 #include "requests/RequestCodes.h"
 #include "requests/RequestEntry.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -93,5 +94,15 @@ protected:
     qint64 ChosenCamper() const;
 
 private:
+    // Carries out one scanned or typed code.
+    void RunCode(const QString& text);
+    // Tells why a request was not saved. Codes scanned while the message is
+    // up are kept, and carried out in turn once it is answered; a code only
+    // begun waits in the scan field.
+    void TellKeepingScans(const QString& message);
+    void RunKeptCodes();
+
     Requests::EntryKind kind_;
+    QStringList keptCodes_;
+    bool runningKept_ = false;
 };

@@ -22,12 +22,14 @@ using Events::StaffPaneChoice;
 
 // ---------------------------------------------------------------- adding
 
+// Cid is skipped by Escape, which answers the question's Cancel button.
 TEST_F(EditorStaff, AddingAsksAboutEachIneligiblePersonAndSkipsPeopleAlreadyThere)
 {
     ASSERT_TRUE(Load());
     editor_.Stkt.Remove({Row(ann_)});  // held, though marked for removal
     ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("Cid Cole (Cabin 1): Cannot schedule Camper as Staff"), 2, kIconQuestion);
+    const int escape = 3;
+    prompter->Expect(QStringLiteral("Cid Cole (Cabin 1): Cannot schedule Camper as Staff"), escape, kIconQuestion);
     prompter->Expect(QStringLiteral("Lou Late: Event occurs before staff arrives"), 1, kIconQuestion);
 
     const Events::StaffAddResult result =
@@ -39,8 +41,9 @@ TEST_F(EditorStaff, AddingAsksAboutEachIneligiblePersonAndSkipsPeopleAlreadyTher
     const MessageRequest& asked = prompter->Seen()[0];
     EXPECT_EQ(asked.Explanation, QStringLiteral("Add anyway?"));
     EXPECT_EQ(asked.ActionCaption, QStringLiteral("Add Staff"));
-    EXPECT_EQ(asked.AlternateCaption, QStringLiteral("Cancel"));
-    EXPECT_TRUE(asked.CancelCaption.isEmpty());
+    EXPECT_EQ(asked.CancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(asked.AlternateCaption.isEmpty());
+    EXPECT_EQ(asked.DefaultCode, 1);
 
     ASSERT_EQ(editor_.LastStkt(), 4);
     EXPECT_EQ(Row(cid_), -1);

@@ -426,4 +426,70 @@ TEST_F(PersonRulesTest, DeleteChecksTheRightBeforeItAsks)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
 }
 
+// The person editor's save, Add and Delete all check one rule, the update
+// right, which the People window also enables its storing commands by: a
+// user with any other rights is refused each, told, with nothing written and
+// nothing asked.
+TEST_F(PersonRulesTest, SaveAddAndDeleteFollowTheOneRuleTheWindowEnablesBy)
+{
+    const qint64 ben = Make(ItemType::Staff, {{QStringLiteral("Firstname"), QStringLiteral("Ben")},
+                                              {QStringLiteral("Lastname"), QStringLiteral("Brook")},
+                                              {QStringLiteral("StaffType"), Data::Id(14)},
+                                              {QStringLiteral("BunkID"), Data::Id(bunk_)},
+                                              {QStringLiteral("UnitID"), Data::Id(unit_)}});
+    const auto people = [] { return Count(QStringLiteral("SELECT COUNT(*) FROM staff")); };
+    const auto seq = [ben] { return Count(QStringLiteral("SELECT Seq FROM staff WHERE StaffID=?"), {Data::Id(ben)}); };
+    const QString refused = QStringLiteral("You are not allowed to change this record.");
+    const struct {
+        const char* name;
+        bool update, admin, others, may;
+    } cases[] = {
+        {"no right", false, false, false, false},
+        {"the update right", true, false, false, true},
+        {"the administrator right alone", false, true, false, false},
+        {"every right but the update right", false, true, true, false},
+        {"the update and the administrator right", true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data::UpdatePriv = c.update;
+        Data::AdminPriv = c.admin;
+        for (bool* right : {&Data::PrintPriv, &Data::ActivityPriv, &Data::PermissionPriv, &Data::BankerPriv,
+                            &Data::MedicalPriv, &Data::SetWeeksPriv})
+            *right = c.others;
+        EXPECT_EQ(People::MayChangePeople(), c.may);
+
+        PersonEditorModel model;
+        PersonTestBaseOpen(model, ben, false);
+        const qint64 seqBefore = seq(), peopleBefore = people();
+        ScopedPrompter prompter;
+
+        model.Fields.Notes = QLatin1String(c.name);
+        model.Edited();
+        if (!c.may) prompter->Expect(refused, 1, kIconStop);
+        EXPECT_EQ(model.Save(), c.may);
+        EXPECT_EQ(seq(), seqBefore + (c.may ? 1 : 0));
+
+        model.Modified = false;
+        if (!c.may) prompter->Expect(refused, 1, kIconStop);
+        EXPECT_EQ(model.Add() > 0, c.may);
+        EXPECT_EQ(people(), peopleBefore + (c.may ? 1 : 0));
+
+        // Back on Ben (the blank person added is removed again); Delete asks
+        // only a user who may delete.
+        model.PID = ben;
+        ASSERT_EQ(model.Load(), PersonEditorModel::LoadResult::Loaded);
+        EXPECT_EQ(people(), peopleBefore);
+        if (c.may)
+            prompter->Expect(QStringLiteral("Really delete Ben Brook?"), 3, kIconQuestion);
+        else
+            prompter->Expect(QStringLiteral("You cannot delete Ben Brook (Maple) because you are not authorized to "
+                                            "make changes."),
+                             1, kIconStop);
+        EXPECT_FALSE(model.Delete());
+        EXPECT_EQ(people(), peopleBefore);
+        EXPECT_TRUE(prompter->Pending().empty());
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "requests_fixture.h"
 
 #include "data/Connection.h"
+#include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 
 #include <functional>
@@ -61,6 +62,29 @@ TEST_F(ScanAndMove, ASheetBecomesTicketsOfCode80)
               1);
 }
 
+// A sheet whose event lies outside the active days says so, with the alert,
+// as it opens: before its first sticker is scheduled.
+TEST_F(ScanAndMove, ASheetOfAnotherWeekSaysSoAsItOpens)
+{
+    SignupScanner scanner(DatabaseScanPort());
+    Data::DayBegin = Data::DayEnd = 3;
+    const ScanStep other = scanner.Scan(QStringLiteral("U") + QString::number(Elective(0, 2)));  // day 2
+    EXPECT_EQ(scanner.Mode, ScanMode::SheetOpen);
+    EXPECT_EQ(other.Beeps, 3);
+    ASSERT_TRUE(other.Label);
+    EXPECT_TRUE(other.Label->startsWith(QStringLiteral("Signup Sheet ")));
+    EXPECT_TRUE(other.Label->endsWith(QStringLiteral("\nIts event is outside the active days ") +
+                                      Data::DayRangeText(3, 3) + QLatin1Char('.')))
+        << other.Label->toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID=?"), {Elective(0, 2)}), 0);
+    scanner.Scan(QStringLiteral("U0000"));
+
+    const ScanStep same = scanner.Scan(QStringLiteral("U") + QString::number(Elective(2, 2)));  // day 3
+    EXPECT_EQ(same.Beeps, 0);
+    ASSERT_TRUE(same.Label);
+    EXPECT_FALSE(same.Label->contains(QStringLiteral("outside"))) << same.Label->toStdString();
+}
+
 // The database port, with another user's change made between the scan's
 // check of a camper and its writing of the ticket.
 class ChangedAfterTheCheck : public ScanPort {
@@ -72,6 +96,8 @@ public:
     QString PersonName(qint64 staffId) override { return db_.PersonName(staffId); }
     Sheet SheetOf(qint64 eventId) override { return db_.SheetOf(eventId); }
     QString EventDescription(qint64 eventId) override { return db_.EventDescription(eventId); }
+    bool InActiveRange(qint64 eventId) override { return db_.InActiveRange(eventId); }
+    QString ActiveRangeText() override { return db_.ActiveRangeText(); }
     bool CanSchedule(qint64 staffId, qint64 eventId, QString& reasons) override
     {
         const bool may = db_.CanSchedule(staffId, eventId, reasons);

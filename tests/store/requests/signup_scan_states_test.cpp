@@ -13,7 +13,7 @@ using namespace Requests;
 using Events::Outcome;
 
 // Barcode 11 is Ann (id 1), 12 Ben (id 2, not eligible); event 50 a sheet,
-// 60 a sheet of a grouped type, 70 none; activity 7 "Canoe" (Ann may), 8
+// 55 a sheet of another week, 60 a sheet of a grouped type, 70 none; activity 7 "Canoe" (Ann may), 8
 // "Rifle", 9 none.
 class TablePort : public ScanPort {
 public:
@@ -30,9 +30,11 @@ public:
     }
     Sheet SheetOf(qint64 eventId) override
     {
-        return eventId == 50 ? Sheet::Single : eventId == 60 ? Sheet::Group : Sheet::Missing;
+        return eventId == 50 || eventId == 55 ? Sheet::Single : eventId == 60 ? Sheet::Group : Sheet::Missing;
     }
     QString EventDescription(qint64 eventId) override { return QStringLiteral("Event ") + QString::number(eventId); }
+    bool InActiveRange(qint64 eventId) override { return eventId != 55; }
+    QString ActiveRangeText() override { return QStringLiteral("7/1 - 7/7"); }
     bool CanSchedule(qint64 staffId, qint64, QString& reasons) override
     {
         reasons = QStringLiteral("Camper is not old enough");
@@ -76,6 +78,8 @@ TEST(SignupScanner, StatesTable)
     const Case cases[] = {
         {"sheet opens", M::Idle, "U50", M::SheetOpen, "Signup Sheet Event 50", 0},
         {"lower case", M::Idle, "u50", M::SheetOpen, "Signup Sheet Event 50", 0},
+        {"sheet of another week", M::Idle, "U55", M::SheetOpen,
+         "Signup Sheet Event 55\nIts event is outside the active days 7/1 - 7/7.", 3},
         {"sheet naming nothing", M::Idle, "U70", M::Idle, kUnrecognized, 3},
         {"closing code idle", M::Idle, "U0000", M::Idle, kUnchanged, 0},
         {"bad number", M::Idle, "U5x", M::Idle, kUnrecognized, 3},

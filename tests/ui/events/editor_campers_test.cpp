@@ -164,10 +164,13 @@ TEST_F(EditorCampers, MovingOffAChangedCamperAsksAndSaveKeepsThatCamperShown)
     EXPECT_EQ(SelectedCtkt(), window->Editor().Ctkt.Find(ev.Campers[0]));
     EXPECT_TRUE(window->chModCampers()->isChecked());
 
-    // Cancel drops the change and shows the camper clicked.
+    // Cancel, which Escape answers, drops the change and shows the camper clicked.
     window->chHiddenCamper()->setChecked(true);
-    prompter->Expect(QStringLiteral("Do you want to save changes to Dan Dale (Cabin 1)?"), 2);
+    const int escape = 3;
+    prompter->Expect(QStringLiteral("Do you want to save changes to Dan Dale (Cabin 1)?"), escape);
     Select({2});
+    EXPECT_EQ(prompter->Seen().back().CancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(prompter->Seen().back().AlternateCaption.isEmpty());
     EXPECT_FALSE(Row(ev.Campers[0]).Hidden);
     EXPECT_EQ(SelectedCtkt(), window->Editor().Ctkt.Find(ev.Campers[2]));
     EXPECT_FALSE(window->chHiddenCamper()->isChecked());
@@ -370,8 +373,12 @@ TEST_F(EditorCampers, ImportOfAnEmptyFileOrACancelledQuestionAddsNothing)
 
     Open();
     ScopedPrompter prompter;
-    prompter->ExpectPrefix(QStringLiteral("Ready to import?"), 2);
+    const int escape = 3;  // the question's Cancel
+    prompter->ExpectPrefix(QStringLiteral("Ready to import?"), escape);
     window->cmdImport()->click();
+    EXPECT_EQ(prompter->Seen().back().ActionCaption, QStringLiteral("Next"));
+    EXPECT_EQ(prompter->Seen().back().CancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(prompter->Seen().back().AlternateCaption.isEmpty());
     prompter->ExpectPrefix(QStringLiteral("Ready to import?"), 1);
     prompter->Expect(QStringLiteral("Imported 0 campers"), 1, kIconNote);
     window->cmdImport()->click();
@@ -394,6 +401,7 @@ TEST_F(EditorCampers, AReloadPromptedElsewhereKeepsThisEditorsChanges)
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("Do you want to save changes to Eve East (Cabin 2)?"), 1);
     window->Event_Activate();
+    EXPECT_EQ(prompter->Seen().back().CancelCaption, QStringLiteral("Cancel"));
 
     EXPECT_TRUE(Row(ev.Campers[0]).Deleted && Row(ev.Campers[0]).Modified);
     EXPECT_EQ(Row(ev.Campers[1]).Choice, 3);

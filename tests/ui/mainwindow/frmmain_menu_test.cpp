@@ -278,6 +278,9 @@ TEST_F(MainWindowMenus, NewScheduleOpensOnlyAfterYes)
         EXPECT_TRUE(w->ToolsNewDatabase_Action());
         ASSERT_EQ(prompter->Seen().size(), 1u);
         EXPECT_EQ(prompter->Seen()[0].ActionCaption, QStringLiteral("Yes"));
+        // "No" is the default; Escape gives the cancel button, "Cancel".
+        EXPECT_EQ(prompter->Seen()[0].AlternateCaption, QStringLiteral("No"));
+        EXPECT_EQ(prompter->Seen()[0].CancelCaption, QStringLiteral("Cancel"));
         EXPECT_EQ(prompter->Seen()[0].DefaultCode, 2);
     }
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmDBNew 0")});

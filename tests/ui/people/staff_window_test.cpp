@@ -274,6 +274,34 @@ TEST_F(StaffWindowTest, BeforeAPersonTheFieldsAreLockedAndEmpty)
     EXPECT_EQ(w->TabPanel1->currentIndex(), 0);
 }
 
+// OK, Apply, Add and Delete are enabled by the rule the save, Add and Delete
+// check: the update right, and not the administrator right alone.
+TEST_F(StaffWindowTest, TheStoringCommandsAreEnabledByTheRuleTheStoreChecks)
+{
+    const struct {
+        const char* name;
+        bool update, admin, may;
+    } cases[] = {
+        {"no right", false, false, false},
+        {"the update right", true, false, true},
+        {"the administrator right alone", false, true, false},
+        {"both", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data::UpdatePriv = c.update;
+        Data::AdminPriv = c.admin;
+        ASSERT_EQ(People::MayChangePeople(), c.may);
+        frmStaff* w = Shown(person_);
+        for (QPushButton* command : {w->cmdOK, w->cmdApply, w->cmdAdd, w->cmdDelete})
+            EXPECT_EQ(command->isEnabled(), c.may) << command->objectName().toStdString();
+        EXPECT_TRUE(w->cmdSelect->isEnabled());
+        EXPECT_TRUE(w->cmdCancel->isEnabled());
+        w->close();
+        delete w;
+    }
+}
+
 TEST_F(StaffWindowTest, BothStripsStayReadableInLightAndDarkAppearance)
 {
     const auto lightness = [](const QColor& c) { return c.lightness(); };

@@ -9,12 +9,14 @@
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -31,6 +33,19 @@ void Scan(QLineEdit* field, const QString& code)
     field->setText(code);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(field, &press);
+}
+
+// Types on the widget as a keyboard-wedge scanner does: a key press for each
+// character, then Return when the code is ended.
+void Type(QWidget* target, const QString& text, bool ended = true)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+    }
+    if (!ended) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &press);
 }
 
 class RequestWindows : public DatabaseTest {
@@ -125,6 +140,57 @@ TEST_F(RequestWindows, TheSingleChoiceWindowSavesEachScannedCamper)
     }
     EXPECT_EQ(window->lstRequests->topLevelItemCount(), rows - 1);
     EXPECT_EQ(Requests(craft, camp.Campers[3], 1), 1);
+}
+
+// The message about a camper who may not join the event does not swallow the
+// codes scanned while it is up: the scanner's Return does not answer it, the
+// user's does, and then the codes are carried out in the order scanned, also
+// past a further message one of them brings; a code only begun waits in the
+// scan field.
+TEST_F(RequestWindows, CodesScannedWhileTheIneligibleCamperMessageIsUpAreKept)
+{
+    frmRequestsSimple* window = frmRequestsSimple::Instance();
+    window->show();
+    ChooseType(window->cbxEType, camp.Elective);
+    const qint64 swim = camp.Electives[4];  // day 2 B, for girls only
+    Scan(window->txtBarcode, QStringLiteral("E") + QString::number(swim));
+
+    // Shows the message as the program does and types on it: the codes
+    // scanned, the user's Return, then the beginning of one more code.
+    std::vector<std::pair<int, int>> answers;  // by the scanner, by the user
+    const auto scannedMeanwhile = [&](QStringList codes, QString begun) {
+        return [&answers, codes, begun](const MessageRequest& request) {
+            QMessageBox box;
+            ButtonSet buttons;
+            ConfigureMessageBox(box, request, buttons);
+            box.show();
+            for (const QString& code : codes) Type(&box, code);
+            const int byScanner = MessageBoxResult(box.clickedButton(), buttons);
+            Type(&box, QString());
+            answers.emplace_back(byScanner, MessageBoxResult(box.clickedButton(), buttons));
+            if (!begun.isEmpty()) Type(&box, begun, false);
+        };
+    };
+    ScopedPrompter prompter;
+    const QString refused = QStringLiteral("Event is for girls only");
+    prompter->ExpectPrefix(refused, 1, kIconStop)  // Ben
+        .WhileShown(scannedMeanwhile({QStringLiteral("C105"), QStringLiteral("c104")}, QString()));  // Fay, Eve
+    prompter->ExpectPrefix(refused, 1, kIconStop)  // Fay
+        .WhileShown(scannedMeanwhile({QStringLiteral("C106")}, QStringLiteral("C10")));  // Gus
+    Scan(window->txtBarcode, QStringLiteral("C101"));
+
+    EXPECT_EQ(answers, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}}));
+    EXPECT_TRUE(prompter->Pending().empty());
+    for (int boy : {1, 5}) EXPECT_EQ(Requests(swim, camp.Campers[size_t(boy)], 1), 0);
+    const auto requestOf = [&](int camper) {
+        return Count(QStringLiteral("SELECT RequestID FROM request WHERE EventID=? AND CamperStaffID=? AND Seq=1"),
+                     {swim, camp.Campers[size_t(camper)]});
+    };
+    EXPECT_GT(requestOf(4), 0);
+    EXPECT_GT(requestOf(6), requestOf(4));  // Eve first, as scanned
+    EXPECT_EQ(window->cbxCamper->currentData().toLongLong(), camp.Campers[6]);
+    EXPECT_EQ(window->txtBarcode->text(), QStringLiteral("C10"));
+    EXPECT_EQ(window->focusWidget(), window->txtBarcode);
 }
 
 TEST_F(RequestWindows, ScheduleAndUnscheduleClearTheTicksAndRenewTheCounts)
