@@ -89,7 +89,7 @@ struct SkillRecord {
     void SetAbbrev(const QString& text) { Abbrev = text; }
 };
 
-// Every writer here needs the update right (UpdatePriv or AdminPriv); without it
+// Every writer here needs the update right (UpdatePriv); without it
 // the writer changes nothing, tells only the trace and gives its neutral result.
 
 // Adds a go-with row for the request (with the request's event). No journal row.

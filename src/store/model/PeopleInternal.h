@@ -18,11 +18,11 @@ namespace People::Detail {
 
 using Data::Id;
 
-// Writes need the update right (or the administrator's); without it the
-// routine changes nothing and says so only in the trace.
+// Writes need the update right; the administrator right alone does not do.
+// Without it the routine changes nothing and says so only in the trace.
 inline bool MayWrite(const QString& call)
 {
-    if (Data::UpdatePriv || Data::AdminPriv) return true;
+    if (Data::UpdatePriv) return true;
     if (Data::DebugInfo) Debug::Print(QStringLiteral("Refused without the update right: ") + call);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
+#include "model/People.h"
 #include "people/PersonEditorSave.h"
 #include "recordeditor/RecordEditor.h"
 
@@ -154,7 +155,7 @@ void PersonEditorModel::LeavePerson()
     const qint64 key = newKey_;
     newKey_ = 0;
     // Only a row nobody has saved since it was added (Seq 0) goes.
-    if (!(Data::UpdatePriv || Data::AdminPriv)) return;
+    if (!People::MayChangePeople()) return;
     if (Data::SQLExecute(QStringLiteral("DELETE FROM staff WHERE `StaffID`=? AND Seq=0"), {Data::Id(key)}) &&
         Data::DB->AffectedRows() > 0)
         Data::RecordChanged(ItemType::Staff, key);
@@ -238,7 +239,7 @@ PersonEditorModel::LoadResult PersonEditorModel::Load()
     FieldsEnabled = true;
     Modified = false;
     // The rebuild writes tickets: only for a user who may change them.
-    TimeOffButtonsEnabled = Data::UpdatePriv || Data::AdminPriv;
+    TimeOffButtonsEnabled = People::MayChangePeople();
     return LoadResult::Loaded;
 }
 
@@ -338,7 +339,7 @@ bool PersonEditorModel::CheckExternalID(const QString& text)
 
 bool PersonEditorModel::UpdateTimeOff(qint64 firstDay, qint64 lastDay)
 {
-    if (PID == 0 || !(Data::UpdatePriv || Data::AdminPriv)) return false;
+    if (PID == 0 || !People::MayChangePeople()) return false;
     return People::UpdateTimeOff(PID, firstDay, lastDay);
 }
 

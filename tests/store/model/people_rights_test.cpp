@@ -92,7 +92,7 @@ TEST_F(PeopleRights, WritersWithoutTheirRightWriteNothing)
         {"no right", false, false, false},
         {"only the qualification right", false, false, true},
         {"the update right", true, false, false},
-        {"the administrator's right", false, true, false},
+        {"the administrator's right alone", false, true, false},
         {"the update and the qualification right", true, false, true},
     };
     for (const Rights& r : rights) {
@@ -103,7 +103,8 @@ TEST_F(PeopleRights, WritersWithoutTheirRightWriteNothing)
             Data::UpdatePriv = r.Update;
             Data::AdminPriv = r.Admin;
             Data::PermissionPriv = r.Permission;
-            const bool allowed = (r.Update || r.Admin) && (r.Permission || !w.NeedsPermission);
+            // The administrator right alone changes no person's data.
+            const bool allowed = r.Update && (r.Permission || !w.NeedsPermission);
             // A refusal shows nothing: the global prompter fails the test on any message.
             EXPECT_EQ(call(), allowed);
             if (allowed)
