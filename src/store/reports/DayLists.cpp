@@ -80,7 +80,7 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
 
     // Every text of every event of the day, one query for each kind.
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
-    const QHash<qint64, QString> descriptions = Batch::DetailedDescriptions(ids, false, true);
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, false);
     const QHash<qint64, QString> headers = Batch::AllPeriodHeaders();
     QHash<qint64, Batch::ChainEnd> ends;
     if (chains) Batch::ChainEnds(ids, ends);
@@ -272,7 +272,7 @@ bool PrintEventList(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSi
         return true;
 
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
-    const QHash<qint64, QString> descriptions = Batch::DetailedDescriptions(ids, true, true);
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
     const QHash<qint64, qint64> counts = Batch::CamperCounts(ids);
     const QHash<qint64, QString> campers =
         includeCampers ? Batch::CamperListTexts(ids, kListSeparator) : QHash<qint64, QString>();

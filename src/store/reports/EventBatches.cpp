@@ -187,39 +187,6 @@ QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventI
     return lists;
 }
 
-QHash<qint64, QString> DetailedDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain)
-{
-    QHash<qint64, QString> texts;
-    EachPiece(QStringLiteral(
-                  "SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, etype.Description AS "
-                  "ETypeDesc, act.Description AS ActDesc, actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
-                  "GetBunkList(event.EventID) AS BunkList, (SELECT Count(earlier.EventID) FROM event AS earlier "
-                  "WHERE earlier.ChainEventID=event.EventID) AS ChainCount FROM (((event LEFT JOIN etype ON "
-                  "event.ETypeID = etype.ETypeID) LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON "
-                  "event.ActLocID = actloc.ActLocID) LEFT JOIN period ON event.PeriodID = period.PeriodID "
-                  "WHERE event.EventID IN (%IN%)"),
-              eventIds, nullptr, [&](Data::RowSet& rows) {
-                  const auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-                  QString text;
-                  if (withChain && rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1)
-                      text = QStringLiteral("--> ");
-                  const QString custom = column("Custom");
-                  if (!custom.isEmpty())
-                      text += custom;
-                  else
-                      text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
-                              column("ETypeDesc");
-                  if (withDate)
-                      text = Events::WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
-                                                      column("PeriodName"));
-                  if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
-                      text += QStringLiteral("  -->");
-                  text += QStringLiteral("  ") + column("BunkList");
-                  texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), text);
-              });
-    return texts;
-}
-
 QHash<qint64, QString> AllPeriodHeaders()
 {
     QHash<qint64, QString> headers;

@@ -22,8 +22,6 @@ QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds);
 QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator);
 // Events::StaffListWithTimeOff(id, withBunk, withUnit, false) of each event.
 QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk, bool withUnit);
-// Events::EventDescription(id, 2, withDate, withChain) of each event.
-QHash<qint64, QString> DetailedDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain);
 // Events::PeriodHeaders of every period.
 QHash<qint64, QString> AllPeriodHeaders();
 

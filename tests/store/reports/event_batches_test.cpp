@@ -8,6 +8,7 @@
 
 #include "data/ItemTypes.h"
 #include "model/EventChains.h"
+#include "model/EventTexts.h"
 #include "reports/EventBatches.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(ReportsTest, BatchTextsAreTheOneEventTexts)
     QHash<qint64, Reports::Batch::ChainEnd> ends;
     EXPECT_TRUE(Reports::Batch::ChainEnds(events, ends));
     for (const bool withDate : {false, true}) {
-        const QHash<qint64, QString> descriptions = Reports::Batch::DetailedDescriptions(events, withDate, true);
+        const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(events, withDate);
         for (const qint64 id : events) {
             SCOPED_TRACE(id);
             EXPECT_EQ(descriptions.value(id), Events::EventDescription(id, 2, withDate, true));
