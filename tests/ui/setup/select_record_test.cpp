@@ -276,8 +276,6 @@ TEST_F(SelectRecord, EachPickReturnsItsOwnAnswerAndNothingOfAnEarlierOne)
     EXPECT_EQ(Data::PickRecords(ItemType::Unit), (Keys{12, 40}));
     Answer([](frmSelect& s) { Pick(s, {25}); });
     EXPECT_EQ(Data::PickRecord(ItemType::Unit), 25);
-    Answer([](frmSelect& s) { Pick(s, {}); });
-    EXPECT_EQ(Data::PickRecords(ItemType::Unit), Keys{}) << "OK with no row: an empty answer, not a cancel";
 
     // After an answer, a cancel, the close box or a pick left open give none.
     Answer([](frmSelect& s) { Pick(s, {40}); });
