@@ -2,94 +2,92 @@
 
 #include "app/Pictures.h"
 #include "data/Version.h"
-#include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace {
 
-QPointer<frmAbout>& OpenWindow()
+// The texts are white, on the picture, at sizes in pixels as the picture is.
+void MakeWhite(QLabel* label, int pixelSize)
 {
-    static QPointer<frmAbout> window;
-    return window;
-}
-
-// The labels are white, on the picture, in the system font.
-// Sizes are in pixels, as the layout measures them.
-QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, int pixelSize)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255));
     label->setPalette(palette);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    return label;
 }
 
 }  // namespace
 
+const FormDesign& frmAbout::DesignTable()
+{
+    using K = ControlKind;
+    const QString well = QStringLiteral("ImageWell1");
+    static const FormDesign design{
+        QStringLiteral("frmAbout"),
+        QStringLiteral("About Brellwick"),
+        QSize(640, 480),
+        {},
+        {},
+        {
+            {well, K::Label, QRect(0, 0, 640, 480), 0, {}, {}},
+            {QStringLiteral("StaticText1"), K::Label, QRect(20, 415, 521, 27), 0,
+             QStringLiteral("Copyright \u00A9 2003-2025 The Brellwick developers"), well},
+            {QStringLiteral("StaticText2"), K::Label, QRect(20, 330, 300, 44), 0, QStringLiteral("Brellwick"), well},
+            {QStringLiteral("Version"), K::Label, QRect(20, 440, 521, 27), 0, QStringLiteral("Version"), well},
+            {QStringLiteral("cmdOK"), K::Button, QRect(540, 443, 80, 22), 0, QStringLiteral("OK"), well, 0},
+            {QStringLiteral("Label1"), K::Label, QRect(20, 370, 300, 44), 0, QStringLiteral("for Summer Camps"), well},
+            {QStringLiteral("imgBrellwick"), K::Label, QRect(492, 20, 128, 128), 0, {}, well},
+        }};
+    return design;
+}
+
 frmAbout* frmAbout::Instance()
 {
-    if (!OpenWindow()) {
-        OpenWindow() = new frmAbout;
-        OpenWindow()->show();
-    }
-    return OpenWindow();
+    const bool open = OpenInstance() != nullptr;
+    frmAbout* window = SingleWindow<frmAbout>::Instance();
+    if (!open) window->show();
+    return window;
 }
 
-frmAbout* frmAbout::OpenInstance() { return OpenWindow(); }
+frmAbout* frmAbout::OpenInstance() { return SingleWindow<frmAbout>::OpenInstance(); }
 
-frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Window)
+frmAbout::frmAbout() : QWidget(nullptr, Qt::Window), Form(this, DesignTable())
 {
-    setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("About Brellwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(640, 480);
 
-    ImageWell1 = new QLabel(this);
-    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
-    ImageWell1->setGeometry(0, 0, 640, 480);
-    ImageWell1->setScaledContents(true);
+    ImageWell1()->setScaledContents(true);
     // A dark ground under the white texts while the picture is loading or missing.
-    ImageWell1->setAutoFillBackground(true);
-    QPalette ground = ImageWell1->palette();
+    ImageWell1()->setAutoFillBackground(true);
+    QPalette ground = ImageWell1()->palette();
     ground.setColor(QPalette::Window, QColor(40, 56, 40));
-    ImageWell1->setPalette(ground);
-    ImageWell1->setPixmap(Pictures::lodge());
+    ImageWell1()->setPalette(ground);
+    ImageWell1()->setPixmap(Pictures::lodge());
 
-    StaticText1 = WhiteLabel(ImageWell1, "StaticText1",
-                             QStringLiteral("Copyright \u00A9 2003-2025 The Brellwick developers"),
-                             QRect(20, 415, 521, 27), 16);
-    StaticText2 = WhiteLabel(ImageWell1, "StaticText2", QStringLiteral("Brellwick"), QRect(20, 330, 300, 44), 32);
-    Version = WhiteLabel(ImageWell1, "Version", QStringLiteral("Version"), QRect(20, 440, 521, 27), 16);
+    MakeWhite(StaticText1(), 16);
+    MakeWhite(StaticText2(), 32);
+    MakeWhite(Version(), 16);
+    MakeWhite(Label1(), 24);
+    imgBrellwick()->setPixmap(Pictures::brellwick_128());
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), ImageWell1);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(540, 443, 80, 22);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Action);
-
-    Label1 = WhiteLabel(ImageWell1, "Label1", QStringLiteral("for Summer Camps"), QRect(20, 370, 300, 44), 24);
-
-    imgBrellwick = new QLabel(ImageWell1);
-    imgBrellwick->setObjectName(QStringLiteral("imgBrellwick"));
-    imgBrellwick->setGeometry(492, 20, 128, 128);
-    imgBrellwick->setPixmap(Pictures::brellwick_128());
-
-    cmdOK->setFocus();
+    cmdOK()->setDefault(true);
+    connect(cmdOK(), &QPushButton::clicked, this, &frmAbout::cmdOK_Action);
+    cmdOK()->setFocus();
 }
+
+QLabel* frmAbout::ImageWell1() const { return Control<QLabel>(QStringLiteral("ImageWell1")); }
+QLabel* frmAbout::StaticText1() const { return Control<QLabel>(QStringLiteral("StaticText1")); }
+QLabel* frmAbout::StaticText2() const { return Control<QLabel>(QStringLiteral("StaticText2")); }
+QLabel* frmAbout::Version() const { return Control<QLabel>(QStringLiteral("Version")); }
+QPushButton* frmAbout::cmdOK() const { return Control<QPushButton>(QStringLiteral("cmdOK")); }
+QLabel* frmAbout::Label1() const { return Control<QLabel>(QStringLiteral("Label1")); }
+QLabel* frmAbout::imgBrellwick() const { return Control<QLabel>(QStringLiteral("imgBrellwick")); }
 
 void frmAbout::showEvent(QShowEvent* event)
 {
@@ -102,8 +100,8 @@ void frmAbout::showEvent(QShowEvent* event)
 
 void frmAbout::Event_Open()
 {
-    Globals::RestoreWindowPlace(QStringLiteral("frmAbout"), this);
-    Version->setText(QStringLiteral("Version ") + VersionText());
+    RestorePlace();
+    Version()->setText(QStringLiteral("Version ") + VersionText());
 }
 
 void frmAbout::cmdOK_Action() { close(); }
@@ -119,11 +117,11 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
 void frmAbout::closeEvent(QCloseEvent* event)
 {
     Event_Close();
-    if (OpenWindow() == this) OpenWindow() = nullptr;
+    SingleWindow<frmAbout>::Release(this);
     QWidget::closeEvent(event);
 }
 
-void frmAbout::Event_Close() { Globals::SaveWindowPlace(QStringLiteral("frmAbout"), this); }
+void frmAbout::Event_Close() { SavePlace(); }
 
 bool ShowAboutWindow()
 {

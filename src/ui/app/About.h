@@ -2,26 +2,30 @@
 // The About window: the lodge picture with the product name, tag line,
 // copyright and version over it, the program's icon, and OK. Any key closes it.
 
+#include "controls/Form.h"
+
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 
-class frmAbout : public QWidget {
+class frmAbout : public QWidget, public Form {
     Q_OBJECT
 public:
+    static const FormDesign& DesignTable();
+
     // The open window, or a new one (shown at once).
     static frmAbout* Instance();
     // The open window, or nullptr.
     static frmAbout* OpenInstance();
 
-    QLabel* ImageWell1 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QLabel* Version = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* imgBrellwick = nullptr;
+    QLabel* ImageWell1() const;
+    QLabel* StaticText1() const;
+    QLabel* StaticText2() const;
+    QLabel* Version() const;
+    QPushButton* cmdOK() const;
+    QLabel* Label1() const;
+    QLabel* imgBrellwick() const;
 
     void cmdOK_Action();
 
@@ -31,7 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit frmAbout(QWidget* parent = nullptr);
+    friend class SingleWindow<frmAbout>;
+    frmAbout();
     void Event_Open();
     void Event_Close();
     bool opened_ = false;

@@ -4,6 +4,8 @@
 
 #include "app/Windows.h"
 
+#include "app/About.h"
+
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "mainwindow/frmEventGroup.h"
@@ -44,6 +46,7 @@
 #include "supportdata/frmTravel.h"
 #include "supportdata/frmUnit.h"
 #include "supportdata/frmWithBunk.h"
+#include "widgets/frmDebug.h"
 
 const std::vector<FormWindow>& FormWindows()
 {
@@ -89,6 +92,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
         {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},
         {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
+        {QStringLiteral("frmAbout"), [] { return static_cast<QWidget*>(frmAbout::Instance()); }},
+        {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;
 }

@@ -44,10 +44,11 @@ const FormDesign& frmRequests::DesignTable()
             {QStringLiteral("txtChoice"), K::Edit, QRect(460, 42, 40, 24), 0, QStringLiteral("1"), {}, 2},
             // Friends to go with are scanned; their controls stay hidden.
             {QStringLiteral("StaticText4"), K::Label, QRect(510, 44, 60, 20), 0, QStringLiteral("Go with:")},
-            {QStringLiteral("cbxGoWith1"), K::Combo, QRect(300, 120, 150, 24)},
-            {QStringLiteral("cbxGoWith2"), K::Combo, QRect(300, 150, 150, 24)},
-            {QStringLiteral("lstGoWith"), K::Tree, QRect(300, 180, 150, 80)},
-            {QStringLiteral("cmdRemoveGoWith"), K::Button, QRect(300, 265, 150, 26), 0, QStringLiteral("Remove Go With")},
+            {QStringLiteral("cbxGoWith1"), K::Combo, QRect(300, 120, 150, 24), 0, {}, {}, 5},
+            {QStringLiteral("cbxGoWith2"), K::Combo, QRect(300, 150, 150, 24), 0, {}, {}, 6},
+            {QStringLiteral("lstGoWith"), K::Tree, QRect(300, 180, 150, 80), 0, {}, {}, 7},
+            {QStringLiteral("cmdRemoveGoWith"), K::Button, QRect(300, 265, 150, 26), 0, QStringLiteral("Remove Go With"),
+             {}, 8},
         });
         return EntryDesign(QStringLiteral("frmRequests"), controls);
     }();

@@ -107,7 +107,6 @@ frmSelect::frmSelect(QWidget* parent) : QDialog(parent), Form(this, DesignTable(
 void frmSelect::Event_Open()
 {
     RestorePlace();
-    SelectCancelled = true;
     UpdateStatus();
 }
 
@@ -158,6 +157,7 @@ void frmSelect::UpdateList()
 std::optional<QList<qint64>> frmSelect::ShowModal()
 {
     picking_ = true;
+    answer_.reset();
     QPointer<frmSelect> self(this);
     if (Script()) {
         Event_Activate();
@@ -168,39 +168,28 @@ std::optional<QList<qint64>> frmSelect::ShowModal()
     // The close box has cancelled the pick before the window went.
     if (!self) return std::nullopt;
     if (picking_) CancelSelect();
-    if (SelectCancelled) return std::nullopt;
-    if (Multiple) return SelectedIDs;
-    if (SelectedID == 0) return QList<qint64>{};
-    return QList<qint64>{SelectedID};
+    std::optional<QList<qint64>> answer;
+    answer.swap(answer_);
+    return answer;
 }
 
 void frmSelect::OK()
 {
-    SelectList.clear();
-    SelectCancelled = false;
     picking_ = false;
     QList<qint64> chosen;
     for (int row = 0; row < lstSelect->count(); ++row)
         if (lstSelect->item(row)->isSelected()) chosen << KeyOf(lstSelect->item(row));
-    if (Multiple) {
-        SelectedIDs = chosen;
-        QStringList texts;
-        for (qint64 id : std::as_const(chosen)) texts << QString::number(id);
-        SelectList = texts.join(QLatin1Char(','));
-    } else {
-        SelectedID = chosen.isEmpty() ? 0 : chosen.first();
-    }
+    // A single choice takes the first row chosen; a key of 0 is no choice.
+    if (!Multiple) chosen = chosen.isEmpty() || chosen.first() == 0 ? QList<qint64>{} : QList<qint64>{chosen.first()};
+    answer_ = chosen;
     if (isVisible()) accept();
     hide();
 }
 
 void frmSelect::CancelSelect()
 {
-    SelectCancelled = true;
     picking_ = false;
-    SelectedID = 0;
-    SelectedIDs.clear();
-    SelectList.clear();
+    answer_.reset();
     if (isVisible()) reject();
     hide();
 }

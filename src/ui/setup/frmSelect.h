@@ -1,10 +1,10 @@
 #pragma once
 // The record selector: one modal list window shared by every pick of records
 // (Data::PickRecord, Data::PickRecords). The opener sets the prompt, Multiple,
-// ItemType (or a statement of its own in SQL with its bound values in
-// SQLParams, for one filling), PreSelectedID, calls UpdateList and ShowModal.
-// The answer comes back from ShowModal; SelectedID, SelectedIDs and SelectList
-// keep it on the window until the next pick.
+// ItemType (or, for the two lists that are not plain item-type lists, SQL
+// with its bound values in SQLParams from the store's fixed queries, for one
+// filling), PreSelectedID, calls UpdateList and ShowModal, which returns the
+// answer; nothing of it stays on the window.
 //
 // OK and Cancel hide the window, which serves the next pick; the close box
 // cancels the pick and ends the window.
@@ -35,20 +35,13 @@ public:
     // The selector when it exists, else nullptr.
     static frmSelect* OpenInstance();
 
-    // Set by the opener before UpdateList.
+    // Set by the opener before UpdateList. SQL and SQLParams come only from
+    // the store's fixed queries (Data::FreeActLocQuery, Data::FindableActQuery).
     bool Multiple = false;
     qint64 ItemType = 0;
     qint64 PreSelectedID = 0;
     QString SQL;
     QVariantList SQLParams;
-
-    // The last pick's answer: SelectedID of a single choice; SelectedIDs and
-    // SelectList ("12,40") of a multiple one; all reset by a cancel, which
-    // sets SelectCancelled (true too before the first pick).
-    qint64 SelectedID = 0;
-    QList<qint64> SelectedIDs;
-    QString SelectList;
-    bool SelectCancelled = true;
 
     QLabel* lblSelect = nullptr;
     QLineEdit* txtInput = nullptr;
@@ -106,4 +99,7 @@ private:
     TypeAheadSearch* typeAhead_ = nullptr;
     bool usingSelectWithAll_ = false;
     bool picking_ = false;
+    // The running pick's answer: the keys chosen by OK; nullopt while none or
+    // after a cancel.
+    std::optional<QList<qint64>> answer_;
 };

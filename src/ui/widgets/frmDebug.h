@@ -2,14 +2,18 @@
 // The Debug trace window: it shows the trace lines of the store's Debug::Print
 // while the program runs with a screen.
 
+#include "controls/Form.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;
 
-class frmDebug : public QWidget {
+class frmDebug : public QWidget, public Form {
     Q_OBJECT
 public:
+    static const FormDesign& DesignTable();
+
     // Makes the trace show in this window (opening it when it is closed).
     static void Install();
     // The open window, or a new one.
@@ -18,8 +22,8 @@ public:
     static frmDebug* OpenInstance();
 
     qint64 LineCount = 0;
-    QPlainTextEdit* txtDebug = nullptr;
-    QPushButton* cmdClear = nullptr;
+    QPlainTextEdit* txtDebug() const;
+    QPushButton* cmdClear() const;
 
     void cmdClear_Action();
     // Appends one time-stamped line.
@@ -30,7 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit frmDebug(QWidget* parent = nullptr);
+    friend class SingleWindow<frmDebug>;
+    frmDebug();
     void Event_Open();
     void Event_Close();
     bool opened_ = false;

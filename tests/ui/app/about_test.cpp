@@ -47,12 +47,12 @@ TEST_F(AboutTest, OneWindowShowingTheVersionAndThePictures)
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Brellwick"));
     EXPECT_EQ(about->size(), QSize(640, 480));
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
-    EXPECT_EQ(about->Version->text(), QStringLiteral("Version ") + VersionText());
+    EXPECT_EQ(about->Version()->text(), QStringLiteral("Version ") + VersionText());
     EXPECT_FALSE(VersionText().isEmpty());
-    EXPECT_EQ(about->Version->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_FALSE(about->ImageWell1->pixmap().isNull());
-    EXPECT_FALSE(about->imgBrellwick->pixmap().isNull());
-    EXPECT_EQ(about->imgBrellwick->geometry(), QRect(492, 20, 128, 128));
+    EXPECT_EQ(about->Version()->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_FALSE(about->ImageWell1()->pixmap().isNull());
+    EXPECT_FALSE(about->imgBrellwick()->pixmap().isNull());
+    EXPECT_EQ(about->imgBrellwick()->geometry(), QRect(492, 20, 128, 128));
 }
 
 TEST_F(AboutTest, AnyKeyClosesTheWindow)
@@ -62,7 +62,7 @@ TEST_F(AboutTest, AnyKeyClosesTheWindow)
         frmAbout* about = frmAbout::Instance();
         // The key goes to the focused OK button first, as typing does.
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(about->cmdOK, &press);
+        QCoreApplication::sendEvent(about->cmdOK(), &press);
         EXPECT_EQ(frmAbout::OpenInstance(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -73,7 +73,7 @@ TEST_F(AboutTest, PlaceIsRememberedInItsSlot)
     frmAbout* about = frmAbout::Instance();
     about->move(150, 120);
     const QPoint placed = about->pos();
-    about->cmdOK->click();
+    about->cmdOK()->click();
     ASSERT_EQ(frmAbout::OpenInstance(), nullptr);
     EXPECT_EQ(Data::ScreenGeometries[8].GetName(), QStringLiteral("frmAbout"));
     EXPECT_EQ(Data::ScreenGeometries[8].LayoutVersion, 1);

@@ -2,7 +2,7 @@
 // name and kind, in its container and inside its window at design size,
 // anchored edges keep their distances while the window grows and shrinks, and
 // the tab order takes the controls of each container in the table's order,
-// each once.
+// each once, and no control that takes focus is left out of the order.
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,50 @@ const char* ClassOf(ControlKind kind)
     case ControlKind::Custom: return "QWidget";
     }
     return "QWidget";
+}
+
+// What is wrong with the tab order of a window built by a Form: a control
+// that takes focus by Tab without a tab index in its table, and a container
+// whose controls the focus chain does not take in the table's order, each once.
+std::vector<std::string> TabOrderFaults(const Form& form)
+{
+    std::vector<std::string> faults;
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> expected;
+    for (const ControlDesign& row : form.Design().Controls) {
+        QWidget* control = form.Control(row.Name, row.SetIndex);
+        if (!control || !(control->focusPolicy() & Qt::TabFocus)) continue;
+        if (row.TabIndex < 0) {
+            faults.push_back(row.Name.toStdString() + (row.SetIndex >= 0 ? "#" + std::to_string(row.SetIndex) : "") +
+                             " takes focus but has no tab index");
+            continue;
+        }
+        expected[control->parentWidget()].push_back({row.TabIndex, control});
+    }
+    std::vector<QWidget*> chain;
+    QWidget* start = form.Window();
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) chain.push_back(w);
+    for (auto& [parent, controls] : expected) {
+        const std::string where = "in " + parent->objectName().toStdString();
+        std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<QWidget*> want;
+        for (const auto& entry : controls) want.push_back(entry.second);
+        std::vector<QWidget*> seen;
+        for (QWidget* w : chain)
+            if (std::find(want.begin(), want.end(), w) != want.end()) seen.push_back(w);
+        // The chain is a ring: start where the container's first control is.
+        const auto first = std::find(seen.begin(), seen.end(), want.front());
+        if (first == seen.end()) {
+            faults.push_back(where + ": " + want.front()->objectName().toStdString() + " is not in the focus chain");
+            continue;
+        }
+        std::rotate(seen.begin(), first, seen.end());
+        if (seen != want) {
+            std::string order;
+            for (QWidget* w : seen) order += " " + w->objectName().toStdString();
+            faults.push_back(where + ": the focus chain takes" + order + ", not the table's order");
+        }
+    }
+    return faults;
 }
 
 std::string NameOf(const ::testing::TestParamInfo<size_t>& info)
@@ -194,28 +241,41 @@ TEST_P(FormDesigns, AnchoredEdgesKeepTheirDistancesWhenTheWindowGrowsAndShrinks)
 
 TEST_P(FormDesigns, TheTabOrderTakesEachContainersControlsInTheTablesOrderOnce)
 {
-    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> expected;
-    for (const ControlDesign& row : Design().Controls) {
-        if (row.TabIndex < 0) continue;
-        QWidget* control = form_->Control(row.Name, row.SetIndex);
-        if (!(control->focusPolicy() & Qt::TabFocus)) continue;
-        expected[control->parentWidget()].push_back({row.TabIndex, control});
+    for (const std::string& fault : TabOrderFaults(*form_)) ADD_FAILURE() << fault;
+}
+
+// A window of a hand-made table, for the checks' own cases.
+class TableWindow : public QWidget, public Form {
+public:
+    explicit TableWindow(const FormDesign& design) : QWidget(nullptr), Form(this, design) {}
+};
+
+TEST(TabOrderCheck, FailsOnAFocusableControlWithoutATabIndexOnly)
+{
+    using K = ControlKind;
+    auto design = [](int buttonTabIndex) {
+        return FormDesign{QStringLiteral("frmTabOrderCase"),
+                          QStringLiteral("Case"),
+                          QSize(200, 100),
+                          {},
+                          {},
+                          {
+                              {QStringLiteral("lblName"), K::Label, QRect(10, 10, 80, 20), 0, QStringLiteral("Name:"), {}},
+                              {QStringLiteral("txtName"), K::Edit, QRect(90, 10, 100, 22), 0, {}, {}, 0},
+                              {QStringLiteral("cmdOK"), K::Button, QRect(10, 60, 80, 22), 0, QStringLiteral("OK"), {},
+                               buttonTabIndex},
+                          }};
+    };
+    {
+        TableWindow window(design(-1));
+        const std::vector<std::string> faults = TabOrderFaults(window);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults.front(), "cmdOK takes focus but has no tab index");
     }
-    std::vector<QWidget*> chain;
-    QWidget* start = window_;
-    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) chain.push_back(w);
-    for (auto& [parent, controls] : expected) {
-        std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<QWidget*> want;
-        for (const auto& entry : controls) want.push_back(entry.second);
-        std::vector<QWidget*> seen;
-        for (QWidget* w : chain)
-            if (std::find(want.begin(), want.end(), w) != want.end()) seen.push_back(w);
-        // The chain is a ring: start where the container's first control is.
-        const auto first = std::find(seen.begin(), seen.end(), want.front());
-        ASSERT_NE(first, seen.end()) << parent->objectName().toStdString();
-        std::rotate(seen.begin(), first, seen.end());
-        EXPECT_EQ(seen, want) << "in " << parent->objectName().toStdString();
+    {
+        // The label takes no focus: it needs no index.
+        TableWindow window(design(1));
+        EXPECT_TRUE(TabOrderFaults(window).empty());
     }
 }
 

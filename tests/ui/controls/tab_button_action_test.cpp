@@ -75,7 +75,7 @@ TEST_F(TabClick, TraceLines)
     tabs[0]->cvTab_MouseUp(10, 10);
     UseMenu(tabs[0]->cvTab, {5, 5}, "CreateGroup");
     ASSERT_NE(frmDebug::OpenInstance(), nullptr);
-    const QString trace = frmDebug::OpenInstance()->txtDebug->toPlainText();
+    const QString trace = frmDebug::OpenInstance()->txtDebug()->toPlainText();
     frmDebug::OpenInstance()->close();
     EXPECT_TRUE(trace.contains("MouseDown"));
     EXPECT_TRUE(trace.contains("MouseUp in A Moving=False TabMoveInProgress=False"));

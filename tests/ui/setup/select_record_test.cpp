@@ -255,9 +255,6 @@ TEST_F(SelectRecord, ActivitiesShowAbbreviationAndNameAndSelectAllFollowsTheirFl
     });
     EXPECT_EQ(Data::PickRecords(ItemType::Act), (Keys{archery, canoe}));
     EXPECT_EQ(shown.texts, (QStringList{"AR (Archery)", "BT (Boating)", "CN (Canoe)"}));
-    EXPECT_EQ(frmSelect::Instance()->SelectList, QStringLiteral("%1,%2").arg(archery).arg(canoe))
-        << "the window's copy of the last answer";
-    EXPECT_EQ(frmSelect::Instance()->SelectedIDs, (Keys{archery, canoe}));
 
     // A list without the flag: Select All takes every row.
     const qint64 oaks = AddRow(ItemType::Unit, {{"Name", "Oaks"}});
@@ -269,32 +266,31 @@ TEST_F(SelectRecord, ActivitiesShowAbbreviationAndNameAndSelectAllFollowsTheirFl
     EXPECT_EQ(Data::PickRecords(ItemType::Unit), (Keys{oaks, elms}));
 }
 
-TEST_F(SelectRecord, TheAnswerStaysOnTheWindowUntilACancelClearsIt)
+TEST_F(SelectRecord, EachPickReturnsItsOwnAnswerAndNothingOfAnEarlierOne)
 {
     for (const auto& [key, order] : {std::pair<qint64, qint64>{12, 1}, {25, 2}, {40, 3}}) {
         const qint64 id = AddRow(ItemType::Unit, {{"Name", "Unit"}, {"DisplayOrder", order}});
         ASSERT_TRUE(Data::SQLExecute("UPDATE unit SET UnitID=?, Seq=Seq+1 WHERE UnitID=?", {key, id}));
     }
-    frmSelect* w = frmSelect::Instance();
-    w->SelectedID = 7;
     Answer([](frmSelect& s) { Pick(s, {12, 40}); });
     EXPECT_EQ(Data::PickRecords(ItemType::Unit), (Keys{12, 40}));
-    EXPECT_EQ(w->SelectList, "12,40");
-    EXPECT_EQ(w->SelectedIDs, (Keys{12, 40}));
-    EXPECT_FALSE(w->SelectCancelled);
-    EXPECT_EQ(w->SelectedID, 7) << "a multiple choice leaves the single answer";
-
     Answer([](frmSelect& s) { Pick(s, {25}); });
     EXPECT_EQ(Data::PickRecord(ItemType::Unit), 25);
-    EXPECT_EQ(w->SelectedID, 25);
-    EXPECT_EQ(w->SelectList, "");
 
+    // After an answer, a cancel, the close box or a pick left open give none.
+    Answer([](frmSelect& s) { Pick(s, {40}); });
+    ASSERT_EQ(Data::PickRecords(ItemType::Unit), Keys{40});
     Answer([](frmSelect& s) { s.cmdCancel->click(); });
     EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
-    EXPECT_TRUE(w->SelectCancelled);
-    EXPECT_EQ(w->SelectedID, 0);
-    EXPECT_TRUE(w->SelectedIDs.isEmpty()) << "callers that walk the keys do nothing";
-    EXPECT_EQ(w->SelectList, "");
+    Answer([](frmSelect& s) { Pick(s, {40}); });
+    ASSERT_EQ(Data::PickRecords(ItemType::Unit), Keys{40});
+    Answer([](frmSelect& s) { s.SelectIDs({12}); });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
+    Answer([](frmSelect& s) { Pick(s, {40}); });
+    ASSERT_EQ(Data::PickRecords(ItemType::Unit), Keys{40});
+    Answer([](frmSelect& s) { s.close(); });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SelectRecord, BunksOfTheActiveDaysAndDepartmentsByDescription)
@@ -345,7 +341,9 @@ TEST_F(SelectRecord, APreselectedRowEnablesOKOnlyInASingleChoice)
         s.SelectIDs({archery, canoe});
         EXPECT_FALSE(s.cmdOK->isEnabled());
         emit s.lstSelect->itemDoubleClicked(s.lstSelect->item(0));
-        EXPECT_TRUE(s.SelectCancelled);
+    });
+    EXPECT_EQ(Data::PickRecord(ItemType::Act), std::nullopt);
+    Answer([this](frmSelect& s) {
         s.SelectIDs({canoe});
         emit s.lstSelect->itemDoubleClicked(s.lstSelect->item(2));
     });
@@ -420,14 +418,19 @@ TEST_F(SelectRecord, TypingSelectsMatchingRowsAndTheTimerCompletesTheText)
         EXPECT_TRUE(Selected(s).isEmpty());
         EXPECT_EQ(beeps, 1);
         EXPECT_FALSE(s.cmdOK->isEnabled());
-        s.SelectedID = -5;
-        Key(field, Qt::Key_Return, "\r");
-        EXPECT_EQ(s.SelectedID, -5) << "Return while OK is off confirms nothing";
-
         field->setText("Archer");
         Key(field, Qt::Key_Return, "\r");
     });
     EXPECT_EQ(Data::PickRecord(ItemType::Unit), a1);
+
+    // Return while OK is off confirms nothing: the pick of several, where OK
+    // with no row would answer an empty list, ends without an answer.
+    Answer([&](frmSelect& s) {
+        s.txtInput->insert("q");
+        EXPECT_FALSE(s.cmdOK->isEnabled());
+        Key(s.txtInput, Qt::Key_Return, "\r");
+    });
+    EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
     TypeAheadSearch::SetBeeper(nullptr);
 }
 

@@ -41,7 +41,7 @@ protected:
         Data::ResetGlobals();
     }
 
-    static QString Text() { return frmDebug::Instance()->txtDebug->toPlainText(); }
+    static QString Text() { return frmDebug::Instance()->txtDebug()->toPlainText(); }
     static QStringList Lines() { return Text().split('\n', Qt::SkipEmptyParts); }
     // The trace text of a window line, without its "H:mm:ss " stamp.
     static QString Unstamped(const QString& line)
@@ -53,7 +53,7 @@ protected:
     }
     static int FirstVisibleLine()
     {
-        QPlainTextEdit* text = frmDebug::Instance()->txtDebug;
+        QPlainTextEdit* text = frmDebug::Instance()->txtDebug();
         return text->cursorForPosition(QPoint(1, 1)).blockNumber();
     }
 
@@ -75,22 +75,22 @@ TEST_F(DebugWindow, HasItsDesignedLayoutAndKeepsItsAnchorsOnResize)
     EXPECT_EQ(window->windowTitle(), "Debug");
     EXPECT_EQ(window->size(), QSize(500, 184));
     EXPECT_EQ(window->minimumSize(), QSize(100, 100));
-    EXPECT_EQ(window->findChild<QPlainTextEdit*>("txtDebug"), window->txtDebug);
-    EXPECT_EQ(window->findChild<QPushButton*>("cmdClear"), window->cmdClear);
-    EXPECT_EQ(window->txtDebug->geometry(), QRect(10, 10, 480, 130));
-    EXPECT_EQ(window->cmdClear->geometry(), QRect(10, 152, 80, 22));
-    EXPECT_EQ(window->cmdClear->text(), "Clear");
-    EXPECT_FALSE(window->txtDebug->isReadOnly());
-    EXPECT_TRUE(window->txtDebug->tabChangesFocus());
-    EXPECT_FALSE(window->cmdClear->isDefault());
-    QWidget* afterText = window->txtDebug->nextInFocusChain();
-    while (window->txtDebug->isAncestorOf(afterText))
+    EXPECT_EQ(window->findChild<QPlainTextEdit*>("txtDebug"), window->txtDebug());
+    EXPECT_EQ(window->findChild<QPushButton*>("cmdClear"), window->cmdClear());
+    EXPECT_EQ(window->txtDebug()->geometry(), QRect(10, 10, 480, 130));
+    EXPECT_EQ(window->cmdClear()->geometry(), QRect(10, 152, 80, 22));
+    EXPECT_EQ(window->cmdClear()->text(), "Clear");
+    EXPECT_FALSE(window->txtDebug()->isReadOnly());
+    EXPECT_TRUE(window->txtDebug()->tabChangesFocus());
+    EXPECT_FALSE(window->cmdClear()->isDefault());
+    QWidget* afterText = window->txtDebug()->nextInFocusChain();
+    while (window->txtDebug()->isAncestorOf(afterText))
         afterText = afterText->nextInFocusChain();
-    EXPECT_EQ(afterText, window->cmdClear) << "Clear comes second in the tab order";
+    EXPECT_EQ(afterText, window->cmdClear()) << "Clear comes second in the tab order";
 
     window->resize(700, 300);
-    EXPECT_EQ(window->txtDebug->geometry(), QRect(10, 10, 680, 246));
-    EXPECT_EQ(window->cmdClear->geometry(), QRect(10, 268, 80, 22));
+    EXPECT_EQ(window->txtDebug()->geometry(), QRect(10, 10, 680, 246));
+    EXPECT_EQ(window->cmdClear()->geometry(), QRect(10, 268, 80, 22));
 }
 
 TEST_F(DebugWindow, TraceWhileClosedOpensAWindowHoldingOnlyThatLine)
@@ -118,7 +118,7 @@ TEST_F(DebugWindow, ClearThenOneTraceLeavesOneLineAndLineCountOne)
     for (int i = 0; i < 5; ++i)
         Debug::Print(QStringLiteral("line %1").arg(i));
     EXPECT_EQ(frmDebug::Instance()->LineCount, 5);
-    frmDebug::Instance()->cmdClear->click();
+    frmDebug::Instance()->cmdClear()->click();
     EXPECT_TRUE(Text().isEmpty());
     EXPECT_EQ(frmDebug::Instance()->LineCount, 0);
     Debug::Print("after clear");
@@ -130,7 +130,7 @@ TEST_F(DebugWindow, TraceAppendsToWhatTheUserTyped)
 {
     Debug::Print("one");
     // The text area is editable; a trace appends behind whatever is there.
-    QTextCursor cursor(frmDebug::Instance()->txtDebug->document());
+    QTextCursor cursor(frmDebug::Instance()->txtDebug()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("typed note\n");
     Debug::Print("two");
