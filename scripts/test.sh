@@ -13,7 +13,8 @@ bash scripts/check-main-window.sh
 
 build=${BRELLWICK_BUILD_DIR:-$root/build}
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Warnings in the program's own code fail the build.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELLWICK_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # A free port on 127.0.0.1 for the throwaway server.

@@ -1,7 +1,9 @@
 #include "data/DBParams.h"
 
 #include "data/ColumnFit.h"
+#include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
 
@@ -58,6 +60,11 @@ bool SetDBParam(const QString& name, const QString& value)
                    QString(), QString(), 1);
     }
     return stored;
+}
+
+bool StaffConfidential()
+{
+    return !StaffPriv && LeadingNumber(GetDBParam(QStringLiteral("StaffConfidential"), QString())) != 0;
 }
 
 }  // namespace Data

@@ -21,4 +21,9 @@ QString GetDBParam(const QString& name, const QString& defaultValue);
 // transaction, so that no message waits inside one.
 bool SetDBParam(const QString& name, const QString& value);
 
+// Staff information is kept from this user: the user lacks the staff right and
+// parameter StaffConfidential's leading number is not 0 (a missing parameter,
+// an empty text or one without a leading number reads as 0; "2x" reads as 2).
+bool StaffConfidential();
+
 }  // namespace Data

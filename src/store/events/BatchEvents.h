@@ -23,9 +23,10 @@ struct Choice {
 
 // The eight filters. Activity-location, event type and period are read by
 // tag, week and day by index; bunks, staff and campers by index (1 "has",
-// 2 "none"). An index of 0 or -1 applies no filter.
+// 2 "none"). An index of 0 or -1 applies no filter, so the ones left out of
+// an initializer apply none.
 struct Filter {
-    Choice ActLoc, EType, Week, Day, Period, Bunks, Staff, Campers;
+    Choice ActLoc{}, EType{}, Week{}, Day{}, Period{}, Bunks{}, Staff{}, Campers{};
 };
 
 // A WHERE condition with its bound values.

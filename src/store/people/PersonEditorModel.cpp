@@ -92,7 +92,7 @@ const QList<qint64>& StaffTypeMembers()
     return members;
 }
 
-bool MayOpenPersonEditor() { return Data::StaffPriv || NumberParameter(QStringLiteral("StaffConfidential")) == 0; }
+bool MayOpenPersonEditor() { return !Data::StaffConfidential(); }
 
 QDateTime PersonDate(const QString& text)
 {

@@ -94,7 +94,7 @@ struct SkillPane {
 const QList<qint64>& StaffTypeMembers();
 
 // A user kept out by the confidentiality parameter gets no person editor:
-// true with the staff right, or when StaffConfidential reads as 0.
+// false exactly when Data::StaffConfidential() holds.
 bool MayOpenPersonEditor();
 
 class PersonEditorModel {

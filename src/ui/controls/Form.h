@@ -55,8 +55,8 @@ struct ControlDesign {
     ControlKind Kind = ControlKind::Label;
     QRect Rect;                   // in the window at design size (a page's controls too)
     unsigned Anchors = 0;         // Controls::AnchorEdge bits; 0 = none (keeps its place)
-    QString Caption;              // text, title or tab text; "&" marks a shortcut as Qt does
-    QString Container;            // the container's name; empty = the window
+    QString Caption = {};         // text, title or tab text; "&" marks a shortcut as Qt does
+    QString Container = {};       // the container's name; empty = the window
     int TabIndex = -1;            // order of focus within its container; -1 = not in the order
     int SetIndex = -1;            // index of a member of a control set; -1 = a single control
     std::function<QWidget*(QWidget* parent)> Make = {};  // for ControlKind::Custom

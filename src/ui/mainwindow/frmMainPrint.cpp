@@ -48,13 +48,7 @@ bool frmMain::RunDatabaseCheck(bool repair)
     return orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, false, params, false);
 }
 
-bool frmMain::StaffConfidential()
-{
-    if (Data::StaffPriv) return false;
-    bool numeric = false;
-    const double value = Data::GetDBParam(QStringLiteral("StaffConfidential"), QString()).trimmed().toDouble(&numeric);
-    return numeric && value != 0;
-}
+bool frmMain::StaffConfidential() { return Data::StaffConfidential(); }
 
 bool frmMain::FilePrint_Action()
 {

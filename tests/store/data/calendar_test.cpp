@@ -173,8 +173,9 @@ TEST(LocalTimeZone, TheZoneFileIsNamedOnceAndAZoneTheUserNamedIsKept)
 
     qunsetenv("TZ");
     Data::ReadLocalTimeZoneOnce();
-    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
         EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    }
     // The same zone: local times keep their offsets.
     EXPECT_EQ(QDateTime(QDate(2026, 7, 1), QTime(12, 0)).offsetFromUtc(), summerOffset);
     EXPECT_EQ(QDateTime(QDate(2026, 1, 1), QTime(12, 0)).offsetFromUtc(), winterOffset);

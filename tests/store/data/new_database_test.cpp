@@ -61,10 +61,11 @@ TEST_F(NewDatabase, AnEmptyOrMissingDatabaseIsMadeAndConnected)
         ASSERT_EQ(outcome.Result, Data::NewDatabaseResult::Ready) << outcome.Error.toStdString();
         EXPECT_EQ(connection->Settings.DatabaseName, Scratch());
         EXPECT_EQ(connection->Select(QStringLiteral("SELECT DATABASE() AS Name"), {}).Column(0).StringValue(), Scratch());
-        if (!exists)
+        if (!exists) {
             EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=? "
                                            "AND DEFAULT_CHARACTER_SET_NAME='latin1'")),
                       1);
+        }
     }
 }
 

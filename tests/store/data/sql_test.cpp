@@ -339,7 +339,7 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
     ASSERT_TRUE(ahead.Receive(rows));
     EXPECT_EQ(rows.Column(QStringLiteral("g")).IntegerValue(), 1);
     EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
-    if (!Data::DB->UsesTls()) EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing";
+    if (!Data::DB->UsesTls()) { EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing"; }
     EXPECT_FALSE(Data::Busy);
 }
 

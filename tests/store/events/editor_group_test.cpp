@@ -350,10 +350,11 @@ TEST_F(EditorGroupTest, OkEventsGivesAWholeGroupCamperEveryEventOrNone)
             const qint64 other = Event(ev.Camp.ActLoc, ev.Camp.EType, c.busyDay, ev.Camp.Periods[c.busyPeriod]);
             CamperTicket(other, dan);
         }
-        if (c.secondTargetDay != 0)
+        if (c.secondTargetDay != 0) {
             ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[1],
                                            {{QStringLiteral("DayOfCamp"), c.secondTargetDay},
                                             {QStringLiteral("Week"), 2}}));
+        }
         EventEditorModel m = EditorOf(ev);
         m.SetMark(EditorMark::Campers, true);
         if (c.movePeriod >= 0) {
@@ -387,9 +388,10 @@ TEST_F(EditorGroupTest, OkEventsGivesAWholeGroupCamperEveryEventOrNone)
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID IN (?,?) AND AutoSched<>60"),
                         {ev.GroupEvents[0], ev.GroupEvents[1]}),
                   0);
-        if (c.movePeriod >= 0)
+        if (c.movePeriod >= 0) {
             EXPECT_EQ(Column(QStringLiteral("event"), QStringLiteral("EventID"), ev.GroupEvents[0], QStringLiteral("PeriodID")),
                       ev.Camp.Periods[c.movePeriod]);
+        }
     }
 }
 

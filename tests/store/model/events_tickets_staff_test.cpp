@@ -319,7 +319,7 @@ TEST_F(TicketWrites, AFailedStepLeavesNothingHalfWritten)
         QString timing;
         QString message;
         std::function<Events::Outcome()> write;
-        QString condition;  // limits the refusal to some rows
+        QString condition = {};  // limits the refusal to some rows
     } cases[] = {
         {"staff ticket insert", QStringLiteral("BEFORE UPDATE ON stkt"), QStringLiteral("Unable to save record"),
          [&] { return Events::AddStaffTicket(event, staff, 1, false, true); }},

@@ -199,7 +199,7 @@ TEST_F(PersonRulesTest, ActivatingBeforeTheSeasonMovesBothDatesOnlyWhenTheStartL
         EXPECT_TRUE(model.Modified);
         EXPECT_EQ(model.DatesAdjusted, c.adjusted);
         EXPECT_EQ(model.Fields.StartDate, c.adjusted ? opening : c.start);
-        if (c.adjusted) EXPECT_EQ(model.Fields.EndDate, closing);
+        if (c.adjusted) { EXPECT_EQ(model.Fields.EndDate, closing); }
     }
     PersonEditorModel bad;
     bad.Fields.StartDate = QStringLiteral("someday");

@@ -148,7 +148,7 @@ TEST_F(BetterLocations, AMoveThatCannotBeMadeTellsItsOutcomeAndWritesNothing)
         EXPECT_EQ(TableImages("event", "EventID"), events);
         EXPECT_TRUE(LogRows().empty());
         // Nothing to take over: the event's cached quality stays as well.
-        if (!c.refusedByServer) EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), 1);
+        if (!c.refusedByServer) { EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), 1); }
     }
 }
 

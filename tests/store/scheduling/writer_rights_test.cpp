@@ -104,7 +104,7 @@ TEST_F(WriterRights, TheAdministratorRightAloneChangesNothing)
                 ScopedPrompter prompter;  // a refusal asks and tells nothing here
                 EXPECT_EQ(refused(), !user.update);
             }
-            if (!user.update) EXPECT_EQ(Tables(), before);
+            if (!user.update) { EXPECT_EQ(Tables(), before); }
         }
     }
 }

@@ -10,13 +10,16 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+// Failures print a range as "first..last" (found beside the type).
+namespace DayRanges {
+std::ostream& operator<<(std::ostream& out, const DayRange& r) { return out << r.First << ".." << r.Last; }
+}  // namespace DayRanges
+
 namespace {
 
 using namespace EventsFixture;
 using DayRanges::Choice;
 using DayRanges::DayRange;
-
-std::ostream& operator<<(std::ostream& out, const DayRange& r) { return out << r.First << ".." << r.Last; }
 
 class DayRangesTest : public DatabaseTest {
 protected:

@@ -448,7 +448,7 @@ TEST_P(ActivityRights, TheStoreRefusesWhatTheRightsDoNotAllow)
     const qint64 added = RecordEditor::Add(editor.Table());
     EXPECT_EQ(added > 0, c.mayAdd);
     // A restricted user's new activity is in the user's department, so it stays editable.
-    if (added > 0) EXPECT_TRUE(ActivityRecords::MayChangeActivity(added));
+    if (added > 0) { EXPECT_TRUE(ActivityRecords::MayChangeActivity(added)); }
 }
 
 const RightsCase kRights[] = {

@@ -880,8 +880,9 @@ TEST_F(MenuTest, EveryCommandHasItsNeedsAndTheCommandsThatShareOneWorkNeedTheSam
     // A command the table misses would never run: each item of both bars has its row.
     for (const std::vector<Menus::MenuEntry>* table : {&Menus::MainMenuTable(), &Menus::MedMenuTable()}) {
         for (const Menus::MenuEntry& entry : *table) {
-            if (entry.Kind == I || entry.Kind == Q)
+            if (entry.Kind == I || entry.Kind == Q) {
                 EXPECT_NE(Menus::FindCommand(QLatin1String(entry.Name)), nullptr) << entry.Name;
+            }
         }
     }
     // The window runs each of these pairs with one handler body, which checks

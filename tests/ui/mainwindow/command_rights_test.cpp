@@ -175,7 +175,7 @@ TEST_F(CommandRights, MenuItemToolbarButtonAndHandlerAgreeForUsersWithAndWithout
                     ScopedPrompter prompter;
                     if (!held) ExpectRefusal(*prompter, c);
                     const bool result = run(w);
-                    if (!IsButton(c.Command)) EXPECT_EQ(result, held);
+                    if (!IsButton(c.Command)) { EXPECT_EQ(result, held); }
                 }
                 if (c.Opens) {
                     const QString expected = WindowName(*c.Opens) + QLatin1Char(' ') + QString::number(c.OpenedWith);
@@ -213,8 +213,9 @@ TEST_F(CommandRights, TheToolbarsWindowButtonsGoThroughTheChecksOfTheirMenuItems
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Button);
         auto* button = w->findChild<QToolButton*>(QLatin1String(c.Button));
-        if (c.MenuItem)
+        if (c.MenuItem) {
             EXPECT_EQ(button->isEnabled(), Menus::FindAction(w->menuBar(), QLatin1String(c.MenuItem))->isEnabled());
+        }
         opened.clear();
         for (int attempt = 0; attempt < 2; ++attempt) {
             ScopedPrompter prompter;
@@ -224,10 +225,11 @@ TEST_F(CommandRights, TheToolbarsWindowButtonsGoThroughTheChecksOfTheirMenuItems
                 button->click();
             else
                 Handler(c.Button)(w);
-            if (!prompter->Seen().empty())
+            if (!prompter->Seen().empty()) {
                 EXPECT_EQ(prompter->Seen()[0].Explanation,
                           QStringLiteral("\"%1\" needs a logged-in user. Log in with File > Login.")
                               .arg(QLatin1String(c.Caption)));
+            }
         }
         EXPECT_TRUE(opened.isEmpty());
     }

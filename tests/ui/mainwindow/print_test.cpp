@@ -220,6 +220,7 @@ TEST_F(PrintTest, ConfidentialStaffInformation)
         {"0", QStringLiteral("0"), false, false},
         {"empty", QStringLiteral(""), false, false},
         {"not a number", QStringLiteral("yes"), false, false},
+        {"leading number", QStringLiteral("2x"), false, true},
         {"missing", QString(), false, false},
     };
     Data::PrintTo = orvo::kTextFile;

@@ -176,7 +176,7 @@ public:
     {
         const std::optional<People::PeoplePick> pick = People::PickPeople({multiple, kind, slackIdRequired});
         if (!pick) return std::nullopt;
-        if (!multiple) EXPECT_EQ(pick->StaffIDs.size(), 1) << "a single choice is one person";
+        if (!multiple) { EXPECT_EQ(pick->StaffIDs.size(), 1) << "a single choice is one person"; }
         return pick->StaffIDs;
     }
 

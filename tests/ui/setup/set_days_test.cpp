@@ -113,7 +113,8 @@ TEST_F(SetDays, ARightClickMemorizesTheDatesUnderTheButton)
                   w.txtBeginDate()->setText("8/4/2024");
                   w.txtEndDate()->setText("8/10/2024");
                   w.txtButtonLabel()->setText("Week 6");
-                  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+                  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                            w.cmdRecent(16)->mapToGlobal(QPoint(5, 5)));
                   QApplication::sendEvent(w.cmdRecent(16), &menuKey);
                   w.cmdRecent(5)->click();  // an empty row: nothing
                   EXPECT_TRUE(w.isVisible());
