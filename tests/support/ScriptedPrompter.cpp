@@ -31,13 +31,13 @@ QString DescribeRequest(const MessageRequest& request)
 
 ScriptedPrompter& ScriptedPrompter::Expect(const QString& message, int answer, std::optional<int> icon)
 {
-    pending_.push_back({message, false, answer, icon});
+    pending_.push_back({message, false, answer, icon, {}});
     return *this;
 }
 
 ScriptedPrompter& ScriptedPrompter::ExpectPrefix(const QString& prefix, int answer, std::optional<int> icon)
 {
-    pending_.push_back({prefix, true, answer, icon});
+    pending_.push_back({prefix, true, answer, icon, {}});
     return *this;
 }
 
