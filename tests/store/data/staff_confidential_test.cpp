@@ -32,9 +32,7 @@ TEST_F(StaffConfidentialTest, TheParameterIsReadByItsLeadingNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Param.isNull() ? std::string("(missing)") : "'" + c.Param.toStdString() + "'");
         ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='StaffConfidential'")));
-        if (!c.Param.isNull()) {
-            ASSERT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), c.Param));
-        }
+        if (!c.Param.isNull()) { ASSERT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), c.Param)); }
         Data::StaffPriv = false;
         EXPECT_EQ(Data::StaffConfidential(), c.Confidential);
         EXPECT_EQ(People::MayOpenPersonEditor(), !c.Confidential) << "the person editor reads it the same way";
