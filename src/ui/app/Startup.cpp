@@ -45,6 +45,7 @@
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "setup/frmSetDays.h"
+#include "setup/TypeAheadText.h"
 #include "setup/frmSetQuick.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
@@ -233,6 +234,7 @@ void InstallWindowSeams()
         return std::pair<qint64, qint64>{range->First, range->Last};
     });
     Events::SetScanAlert([] { QApplication::beep(); });
+    TypeAhead::SetBeeper([] { QApplication::beep(); });
     InstallProgressDisplay(std::make_shared<QtProgressDisplay>());
     Globals::LoginWindows windows;
     windows.ShowStartWindow = [](qint64 startScreen) {

@@ -6,11 +6,12 @@
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
 #include "model/PeoplePicker.h"
+#include "setup/TypeAheadText.h"
 #include "widgets/ListControls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -33,20 +34,6 @@ frmStaffSelect::PickScript& Script()
 {
     static frmStaffSelect::PickScript script;
     return script;
-}
-
-std::function<void()>& Beeper()
-{
-    static std::function<void()> beeper;
-    return beeper;
-}
-
-void Beep()
-{
-    if (Beeper())
-        Beeper()();
-    else
-        QApplication::beep();
 }
 
 // The rows of the active-status popup.
@@ -74,7 +61,6 @@ bool PopupKey(const QComboBox* popup, qint64& key)
 constexpr int kStaffIDColumn = 0;
 constexpr int kNicknameColumn = 1;
 constexpr int kNameColumn = 2;
-constexpr int kTypeAheadLimit = 50;
 
 }  // namespace
 
@@ -90,8 +76,6 @@ void frmStaffSelect::PeopleChanged(const Data::RecordChange& change)
 }
 
 void frmStaffSelect::SetPickScript(PickScript script) { Script() = std::move(script); }
-
-void frmStaffSelect::SetBeeper(std::function<void()> beeper) { Beeper() = std::move(beeper); }
 
 // ---------------------------------------------------------------- creation
 
@@ -584,40 +568,18 @@ void frmStaffSelect::SetTimer()
 
 void frmStaffSelect::PreType()
 {
-    QList<int> selectedRows;
+    QStringList selectedNames;
     for (int row = 0; row < RowCount(); ++row) {
-        if (RowSelected(row)) selectedRows << row;
+        if (RowSelected(row)) selectedNames << RowText(row);
     }
-
-    if (selectedRows.size() == 1) {
-        Freeze = true;
-        txtInput->setText(RowText(selectedRows.first()));
-        txtInput->setCursorPosition(txtInput->text().length());
-        txtInput->deselect();
-        nameLength_ = txtInput->text().length();
-        Freeze = false;
-        return;
-    }
-
-    // Several rows (or none): extend the text by the characters all their names share.
-    for (qsizetype p = txtInput->text().length(); p < kTypeAheadLimit; ++p) {
-        QString candidate;
-        for (int row : selectedRows) {
-            const QString name = RowText(row);
-            const QString here = p < name.length() ? name.mid(p, 1) : QString();
-            if (candidate.isEmpty()) {
-                candidate = here;  // rows before the first with a character are passed over
-            } else if (here.compare(candidate, Qt::CaseInsensitive) != 0) {
-                return;
-            }
-        }
-        Freeze = true;
-        txtInput->setText(txtInput->text() + candidate);
-        txtInput->setCursorPosition(txtInput->text().length());
-        txtInput->deselect();
-        nameLength_ = txtInput->text().length();
-        Freeze = false;
-    }
+    const TypeAhead::Completion completion = TypeAhead::Complete(txtInput->text(), selectedNames);
+    if (!completion.Written) return;
+    Freeze = true;
+    txtInput->setText(completion.Text);
+    txtInput->setCursorPosition(int(completion.Text.length()));
+    txtInput->deselect();
+    nameLength_ = completion.Text.length();
+    Freeze = false;
 }
 
 void frmStaffSelect::OK()
@@ -654,33 +616,18 @@ void frmStaffSelect::All()
 
 void frmStaffSelect::txtInput_TextChange()
 {
-    const QString text = txtInput->text();
-    // An emptied field starts afresh, so the first character typed into it matches.
-    if (text.isEmpty()) nameLength_ = 0;
-    if (Freeze) return;
-    const QString key = text.trimmed().toUpper();
-    if (key.isEmpty()) return;
-    if (text.length() < nameLength_) {
-        // Deleting: the selection stays.
-        nameLength_ = text.length();
-        return;
-    }
+    QStringList names;
+    names.reserve(RowCount());
+    for (int row = 0; row < RowCount(); ++row) names << RowText(row);
+    const TypeAhead::SearchResult pass =
+        TypeAhead::Search(txtInput->text(), nameLength_, Freeze, names, TypeAhead::KeyBlanks::Trimmed);
+    nameLength_ = pass.NameLength;
+    if (pass.Step != TypeAhead::SearchStep::Searched) return;  // deleting keeps the selection
 
-    std::vector<bool> selected(static_cast<size_t>(RowCount()), false);
-    int first = -1;
-    for (int row = 0; row < RowCount(); ++row) {
-        if (RowText(row).left(key.length()).toUpper() == key) {
-            selected[static_cast<size_t>(row)] = true;
-            if (first < 0) first = row;
-        }
-    }
-    SelectRows(selected);
-    if (first < 0)
-        Beep();
-    else
-        SetTimer();
-    nameLength_ = text.length();
-    if (first >= 0) lstStaff->scrollToItem(lstStaff->topLevelItem(first), QAbstractItemView::PositionAtTop);
+    SelectRows(std::vector<bool>(pass.Selected.cbegin(), pass.Selected.cend()));
+    if (pass.First < 0) return;
+    SetTimer();
+    lstStaff->scrollToItem(lstStaff->topLevelItem(pass.First), QAbstractItemView::PositionAtTop);
 }
 
 bool frmStaffSelect::txtInput_KeyDown(const QString& key)

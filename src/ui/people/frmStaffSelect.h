@@ -189,9 +189,6 @@ public:
     // OK or Cancel, or closes the window. nullptr puts the modal loop back.
     using PickScript = std::function<void(frmStaffSelect&)>;
     static void SetPickScript(PickScript script);
-    // What the type-ahead does when nothing matches (the system beep unless
-    // replaced; nullptr puts the beep back).
-    static void SetBeeper(std::function<void()> beeper);
 
     // The cells of a list row: 0 StaffID, 1 NicknameUsed, 2 display text.
     qint64 RowStaffID(int row) const;

@@ -3,31 +3,12 @@
 #include "data/Data.h"
 #include "setup/TypeAheadText.h"
 
-#include <QApplication>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-std::function<void()>& Beeper()
-{
-    static std::function<void()> beeper;
-    return beeper;
-}
-
-void Beep()
-{
-    if (Beeper())
-        Beeper()();
-    else
-        QApplication::beep();
-}
-
-}  // namespace
 
 void SelectListRows(QListWidget* list, const QList<bool>& selected)
 {
@@ -52,8 +33,6 @@ QStringList ListRowTexts(const QListWidget* list, bool selectedOnly)
 
 int SelectedRowCount(const QListWidget* list) { return int(list->selectionModel()->selectedRows().size()); }
 
-void TypeAheadSearch::SetBeeper(std::function<void()> beeper) { Beeper() = std::move(beeper); }
-
 TypeAheadSearch::TypeAheadSearch(QLineEdit* field, QListWidget* list, QTimer* timer, QPushButton* ok,
                                  std::function<void()> confirm, Settings settings)
     : QObject(field), field_(field), list_(list), timer_(timer), ok_(ok), confirm_(std::move(confirm)),
@@ -65,29 +44,23 @@ TypeAheadSearch::TypeAheadSearch(QLineEdit* field, QListWidget* list, QTimer* ti
 
 void TypeAheadSearch::TextChange()
 {
-    if (Freeze) return;
-    const QString text = field_->text();
-    const QString key = settings_.TrimKey ? text.trimmed() : text;
-    if (key.isEmpty()) {
-        // An emptied field starts afresh: the first character typed matches.
-        if (text.isEmpty()) InputLength = 0;
+    const TypeAhead::SearchResult pass =
+        TypeAhead::Search(field_->text(), InputLength, Freeze, ListRowTexts(list_, false),
+                          settings_.TrimKey ? TypeAhead::KeyBlanks::Trimmed : TypeAhead::KeyBlanks::Kept);
+    InputLength = pass.NameLength;
+    switch (pass.Step) {
+    case TypeAhead::SearchStep::Ignored:
         return;
-    }
-    if (text.length() < InputLength) {
-        // A deletion: the selection stays, and a completion armed before it is off.
-        InputLength = text.length();
-        timer_->stop();
+    case TypeAhead::SearchStep::Deleting:
+        timer_->stop();  // a completion armed before the deletion would undo it
         return;
+    case TypeAhead::SearchStep::Searched:
+        break;
     }
-    const QList<bool> matched = TypeAhead::MatchRows(ListRowTexts(list_, false), key);
-    SelectListRows(list_, matched);
-    const int first = int(matched.indexOf(true));
-    if (first < 0)
-        Beep();
-    else
-        SetTimer();
-    InputLength = text.length();
-    if (first >= 0) list_->scrollToItem(list_->item(first), QAbstractItemView::PositionAtTop);
+    SelectListRows(list_, pass.Selected);
+    if (pass.First < 0) return;
+    SetTimer();
+    list_->scrollToItem(list_->item(pass.First), QAbstractItemView::PositionAtTop);
 }
 
 bool TypeAheadSearch::KeyDown(int key)
@@ -100,12 +73,13 @@ bool TypeAheadSearch::KeyDown(int key)
 
 void TypeAheadSearch::PreType()
 {
+    const TypeAhead::Completion completion = TypeAhead::Complete(field_->text(), ListRowTexts(list_, true));
+    if (!completion.Written) return;
     Freeze = true;
-    const QString completed = TypeAhead::CompleteText(field_->text(), ListRowTexts(list_, true));
-    if (completed != field_->text()) field_->setText(completed);
-    field_->setCursorPosition(int(completed.length()));
+    if (completion.Text != field_->text()) field_->setText(completion.Text);
+    field_->setCursorPosition(int(completion.Text.length()));
     field_->deselect();
-    InputLength = completed.length();
+    InputLength = completion.Text.length();
     Freeze = false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The type-ahead search of the choosers' lists (frmSelect, frmSetQuick): typing
 // into the search field selects the rows whose text begins with it, beeps when
-// none does, and after a pause completes the field from the selected rows;
-// Return confirms while the window's OK button is enabled. Selections are set
-// in one step, so the list reports one selection change.
+// none does, and after a pause completes the field from the selected rows (the
+// rule is the store's, setup/TypeAheadText); Return confirms while the window's
+// OK button is enabled. Selections are set in one step, so the list reports one
+// selection change.
 
 #include <QList>
 #include <QObject>
@@ -42,9 +43,6 @@ public:
 
     bool Freeze = false;
     qsizetype InputLength = 0;
-
-    // The sound of a change that matches no row; nullptr puts the system beep back.
-    static void SetBeeper(std::function<void()> beeper);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

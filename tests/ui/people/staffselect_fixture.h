@@ -11,6 +11,7 @@
 #include "data/SQL.h"
 #include "people/SelectPeople.h"
 #include "people/frmStaffSelect.h"
+#include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -143,13 +144,13 @@ protected:
         Data::CAL2Word = QStringLiteral("Leader B");
         Data::CITWord = QStringLiteral("Trainee");
         Data::CAWord = QStringLiteral("Aide");
-        frmStaffSelect::SetBeeper([this] { ++beeps; });
+        TypeAhead::SetBeeper([this] { ++beeps; });
     }
 
     void TearDown() override
     {
         frmStaffSelect::SetPickScript(nullptr);
-        frmStaffSelect::SetBeeper(nullptr);
+        TypeAhead::SetBeeper(nullptr);
         delete frmStaffSelect::OpenInstance();
         // A picker closed by its close box waits for its deferred deletion.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,7 +7,7 @@
 #include "setup/SelectRecord.h"
 #include "mainwindow/frmMain.h"
 #include "setup/frmSelect.h"
-#include "setup/TypeAhead.h"
+#include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -378,7 +378,7 @@ TEST_F(SelectRecord, TypingSelectsMatchingRowsAndTheTimerCompletesTheText)
     const qint64 a2 = AddRow(ItemType::Unit, {{"Name", "Art Studio"}, {"DisplayOrder", 2}});
     const qint64 a3 = AddRow(ItemType::Unit, {{"Name", "Arts and Crafts"}, {"DisplayOrder", 3}});
     int beeps = 0;
-    TypeAheadSearch::SetBeeper([&] { ++beeps; });
+    TypeAhead::SetBeeper([&] { ++beeps; });
     Answer([&](frmSelect& s) {
         int changes = 0;
         QObject counting;  // the count ends with the script
@@ -431,7 +431,7 @@ TEST_F(SelectRecord, TypingSelectsMatchingRowsAndTheTimerCompletesTheText)
         Key(s.txtInput, Qt::Key_Return, "\r");
     });
     EXPECT_EQ(Data::PickRecords(ItemType::Unit), std::nullopt);
-    TypeAheadSearch::SetBeeper(nullptr);
+    TypeAhead::SetBeeper(nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
-#include "setup/TypeAhead.h"
+#include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         frmSetQuick::SetModalScript({});
-        TypeAheadSearch::SetBeeper(nullptr);
+        TypeAhead::SetBeeper(nullptr);
         Windows::ClearOpeners();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DatabaseTest::TearDown();
@@ -112,7 +112,7 @@ TEST_F(SetQuick, OKTakesExactlyOneRow)
 TEST_F(SetQuick, TypingIgnoresOuterBlanksAndReturnConfirms)
 {
     int beeps = 0;
-    TypeAheadSearch::SetBeeper([&] { ++beeps; });
+    TypeAhead::SetBeeper([&] { ++beeps; });
     EXPECT_EQ(Choose(0, [&](frmSetQuick& w) {
                   QLineEdit* field = w.txtInput();
                   field->setText("   ");
