@@ -5,8 +5,8 @@
 #include "events/frmEvent.h"
 
 #include "controls/Anchors.h"
-#include "controls/Colours.h"
 #include "controls/Canvas.h"
+#include "controls/Colours.h"
 #include "controls/ControlSupport.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
