@@ -6,6 +6,7 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
+#include "data/ScopedFlag.h"
 #include "data/SeqRule.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
@@ -23,10 +24,11 @@ void RecreateFunctions(bool silent) { BackupRestore::CreateFunctions(silent); }
 
 RecreateFunctionsHook gRecreateFunctions = &RecreateFunctions;
 
-// Clears Data::Busy on every way out, exceptions included.
-struct BusyScope {
-    BusyScope() { Busy = true; }
-    ~BusyScope() { Busy = false; }
+// Sets Data::Busy for a statement and puts back what it found on every way
+// out, exceptions included: a statement run while a resize holds the grid back
+// leaves it held.
+struct BusyScope : ScopedFlag {
+    BusyScope() : ScopedFlag(Busy) {}
 };
 
 void TraceStatement(const QString& sql)

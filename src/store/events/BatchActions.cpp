@@ -21,6 +21,7 @@
 #include "model/EventLocks.h"
 #include "model/Events.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "session/Journal.h"
 
 #include <QHash>
@@ -35,22 +36,6 @@ using Detail::InList;
 using Detail::TransactionBroken;
 
 namespace {
-
-// The wait cursor for the whole action, put back on every way out; the
-// operations it runs keep it meanwhile.
-struct WaitCursor {
-    WaitCursor()
-    {
-        Globals::SetWaitCursor();
-        Globals::CursorLocked = true;
-    }
-    ~WaitCursor()
-    {
-        Globals::CursorLocked = wasLocked;
-        Globals::SetPointerCursor();
-    }
-    bool wasLocked = Globals::CursorLocked;
-};
 
 // The first column of a select run for each piece of the ids; statement
 // gives the text and the values for one piece.
@@ -142,7 +127,9 @@ public:
     }
 
 private:
-    WaitCursor wait_;
+    // The wait cursor for the whole action, put back on every way out; the
+    // operations it runs keep it meanwhile.
+    Globals::WaitCursor wait_{Globals::WaitCursor::kHold};
     Data::Transaction transaction_;
     std::unique_ptr<ProgressRun> progress_;
     qint64 total_ = 0;

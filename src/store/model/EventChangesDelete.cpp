@@ -21,6 +21,7 @@
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "session/Journal.h"
 
 #include <QDateTime>
@@ -263,10 +264,7 @@ Outcome DeleteEvent(qint64 eventId)
 qint64 DuplicateEvent(qint64 eventId)
 {
     if (!MayWrite(QStringLiteral("DuplicateEvent(") + QString::number(eventId) + QLatin1Char(')'))) return 0;
-    Globals::SetWaitCursor();
-    struct PointerBack {
-        ~PointerBack() { Globals::SetPointerCursor(); }
-    } pointerBack;
+    const Globals::WaitCursor waiting;
 
     Data::Transaction transaction;
     if (transaction.Failed()) return 0;

@@ -10,6 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/ScopedFlag.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
@@ -27,18 +28,6 @@ void StopPerson(const QString& message)
 
 // A database parameter read as a leading number (a missing one reads as 0).
 double NumberParameter(const QString& name) { return Data::LeadingNumber(Data::GetDBParam(name, QString())); }
-
-// Sets a flag for the life of the scope.
-class FreezeScope {
-public:
-    explicit FreezeScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FreezeScope() { flag_ = false; }
-    FreezeScope(const FreezeScope&) = delete;
-    FreezeScope& operator=(const FreezeScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 QString DateTextOf(const Data::DatabaseField& column)
 {
@@ -174,7 +163,7 @@ PersonEditorModel::LoadResult PersonEditorModel::Load()
         LeavePerson();
         PID = wanted;
     }
-    FreezeScope freeze(Freeze);
+    const Data::ScopedFlag freeze(Freeze);
     DatesAdjusted = false;
     Title = PersonName(PID);
     IdText = QString::number(PID);

@@ -6,6 +6,7 @@
 
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
+#include "controls/Colours.h"
 #include "controls/ControlSupport.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
@@ -40,19 +41,12 @@ using namespace Controls;
 
 namespace {
 
-// White field, black text.
+// A plain field: white with black text (in a dark palette, the palette's own).
 void WhiteField(QWidget* control)
 {
     QPalette colours = control->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    control->setPalette(colours);
-}
-
-void TextColour(QWidget* control, const QColor& colour)
-{
-    QPalette colours = control->palette();
-    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::Base, Controls::ToneColour(Controls::Tone::FieldBase, colours));
+    colours.setColor(QPalette::Text, Controls::ToneColour(Controls::Tone::FieldText, colours));
     control->setPalette(colours);
 }
 
@@ -80,7 +74,7 @@ void InfoText(QLabel* label)
 {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    TextColour(label, QColor(16, 16, 16));
+    Controls::SetTextColour(label, Controls::StripTextColour());
 }
 
 QWidget* MakeStrip(QWidget* parent) { return new RoundedStrip(parent); }
@@ -371,10 +365,15 @@ void frmEvent::fetchControls()
 void frmEvent::setUpEventPage()
 {
     // The seven tabs share the panel's 413 pixels without scrolling.
-    tabEvent_->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 3px 4px; border: 1px solid #a0a0a0; border-bottom: none;"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e4e4e4; }"
-        " QTabBar::tab:selected { background: #fafafa; }"));
+    using Controls::Tone;
+    const QPalette colours = tabEvent_->palette();
+    tabEvent_->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 4px; border: 1px solid %1; border-bottom: none;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; background: %2; }"
+                       " QTabBar::tab:selected { background: %3; }")
+            .arg(Controls::ToneColour(Tone::TabBorder, colours).name(),
+                 Controls::ToneColour(Tone::TabGround, colours).name(),
+                 Controls::ToneColour(Tone::TabCurrent, colours).name()));
     tabEvent_->setUsesScrollButtons(false);
     tabEvent_->setCurrentIndex(0);
 
@@ -395,7 +394,7 @@ void frmEvent::setUpEventPage()
     QFont bold = lblWarnings_->font();
     bold.setBold(true);
     lblWarnings_->setFont(bold);
-    TextColour(lblWarnings_, QColor(0x80, 0, 0));
+    Controls::SetTextColour(lblWarnings_, Controls::ToneColour(Controls::Tone::Warning, lblWarnings_->palette()));
     lblWarnings_->hide();
     lblEventDate_->setAlignment(Qt::AlignCenter);
     EvQualColor_->SetBorderWidth(0);

@@ -10,6 +10,7 @@
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -339,19 +340,15 @@ void frmEventBatch::UpdateList()
         UpdateStatus();
         return;
     }
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     const auto rows = ListEvents(filter);
-    if (!rows) {
-        Globals::SetPointerCursor();
-        return;
-    }
+    if (!rows) return;
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows->size()));
     for (const Row& row : *rows)
         items << new QTreeWidgetItem(QStringList{QString::number(row.EventID), row.Text});
     lstEvents->addTopLevelItems(items);
     UpdateStatus();
-    Globals::SetPointerCursor();
 }
 
 void frmEventBatch::UpdateStatus()

@@ -12,6 +12,7 @@
 #include "events/EditorGroup.h"
 #include "model/Events.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -159,11 +160,12 @@ void frmEvent::cmdAutoGroup_Action(QPushButton*)
 {
     if (!GroupCommandAllowed()) return;
     lstGroup()->clear();
-    Globals::SetWaitCursor();
-    Events::AutoGroupWithEvent(model_.EventID, model_.GroupID, model_.AutoGroupBunkMatch);
-    // The event's group as it now stands, also when the grouping failed.
-    Events::StoredGroupID(model_.EventID, model_.GroupID);
-    Globals::SetPointerCursor();
+    {
+        const Globals::WaitCursor waiting;
+        Events::AutoGroupWithEvent(model_.EventID, model_.GroupID, model_.AutoGroupBunkMatch);
+        // The event's group as it now stands, also when the grouping failed.
+        Events::StoredGroupID(model_.EventID, model_.GroupID);
+    }
     UpdateFormGroup();
 }
 
@@ -194,17 +196,14 @@ void frmEvent::SaveGroup()
 
 void frmEvent::cmdOKGroup_Action(QPushButton*)
 {
-    Globals::SetWaitCursor();
+    Globals::WaitCursor waiting;
     // A camper who cannot take every event of a whole-group type's group is
     // refused before anything is saved.
     ReadControlsIntoModel();
     QStringList refusals;
-    if (!Events::GroupSpreadRefusals(model_, refusals)) {
-        Globals::SetPointerCursor();
-        return;
-    }
+    if (!Events::GroupSpreadRefusals(model_, refusals)) return;
     if (!refusals.isEmpty()) {
-        Globals::SetPointerCursor();
+        waiting.Release();
         MessageBox(kIconStop,
                    refusals.size() == 1 ? QStringLiteral("This camper cannot be placed on every event of the group")
                                         : QStringLiteral("These campers cannot be placed on every event of the group"),
@@ -214,19 +213,16 @@ void frmEvent::cmdOKGroup_Action(QPushButton*)
                    QString(), QString(), QString(), 1);
         return;
     }
-    if (!SaveEvent()) {
-        Globals::SetPointerCursor();
-        return;
-    }
+    if (!SaveEvent()) return;
     if (model_.GroupID == 0) {
-        Globals::SetPointerCursor();
+        waiting.Release();
         close();
         return;
     }
     ReadControlsIntoModel();
     const Data::ChangeSource mine(this);
     const Events::GroupRunResult result = Events::ApplyEditToGroup(model_);
-    Globals::SetPointerCursor();
+    waiting.Release();
     if (!result.Started) return;  // refused, or the group's events could not be read: the editor stays open
     if (!result.Done.isEmpty()) UpdateInfo()->setText(UpdatedByText(Data::CurrentUserID, QDateTime::currentDateTime()));
     if (!result.AllDone()) {
@@ -266,9 +262,11 @@ void frmEvent::cmdDeleteEventGroup_Action(QPushButton*)
                    QStringLiteral("Events of the group on other days are kept."), QStringLiteral("Delete"), QString(),
                    QStringLiteral("Cancel"), 3) != 1)
         return;
-    Globals::SetWaitCursor();
-    const bool deleted = Events::DeleteGroupEvents(deletion.Events);
-    Globals::SetPointerCursor();
+    bool deleted = false;
+    {
+        const Globals::WaitCursor waiting;
+        deleted = Events::DeleteGroupEvents(deletion.Events);
+    }
     if (deleted) close();  // after a failure nothing was deleted and the editor stays open
 }
 
@@ -290,10 +288,10 @@ void frmEvent::ReplicateWeeks(qint64 first, qint64 step)
                    QString(), QString(), 1);
         return;
     }
-    Globals::SetWaitCursor();
+    Globals::WaitCursor waiting;
     const Data::ChangeSource mine(this);
     const Events::GroupRunResult result = Events::ReplicateEvent(model_, weeks);
-    Globals::SetPointerCursor();
+    waiting.Release();
     // The editor stays open with its own edits, saved or not.
     if (!result.Started) return;
     if (result.AllDone()) {

@@ -5,6 +5,7 @@
 #include "events/frmEvent.h"
 
 #include "controls/Canvas.h"
+#include "controls/Colours.h"
 #include "controls/ColumnLimits.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
@@ -245,9 +246,9 @@ void frmEvent::UpdateForm()
     segGender()->SetSelectedSegment(m.O_GenderCamper >= 0 && m.O_GenderCamper <= 2 ? int(m.O_GenderCamper) : -1);
 
     switch (m.EvQuality) {
-    case 0: EvQualColor()->SetFillColor(QColor(0xFF, 0x00, 0x00)); break;
-    case 1: EvQualColor()->SetFillColor(QColor(0xFF, 0xFF, 0x00)); break;
-    case 2: EvQualColor()->SetFillColor(QColor(0x00, 0xFF, 0x00)); break;
+    case 0: EvQualColor()->SetFillColor(Controls::ToneColour(Controls::Tone::QualityPoor)); break;
+    case 1: EvQualColor()->SetFillColor(Controls::ToneColour(Controls::Tone::QualityFair)); break;
+    case 2: EvQualColor()->SetFillColor(Controls::ToneColour(Controls::Tone::QualityGood)); break;
     default: break;  // an unknown quality keeps the colour
     }
     lblQualityInfo()->setText(m.EvQualInfo.isEmpty() ? QStringLiteral("Event OK") : m.EvQualInfo);

@@ -11,6 +11,7 @@
 #include "events/EditorCampers.h"
 #include "events/frmEventCampersSupport.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -105,10 +106,10 @@ void frmEvent::cmdImport_Action(QPushButton*)
     while (!in.atEnd()) lines.append(in.readLine());
     file.close();
 
-    Globals::SetWaitCursor();
+    Globals::WaitCursor waiting;
     const Events::CamperImportSummary summary =
         Events::ImportCamperIds(model_, lines, EventCampers::PaneValues(*this));
-    Globals::SetPointerCursor();
+    waiting.Release();
 
     if (summary.LinesRead > 0) chModCampers()->setChecked(true);
     EventCampers::ShowCamperRows(*this, model_.LastCtkt());

@@ -6,11 +6,11 @@
 #include "data/MessageBox.h"
 #include "mainwindow/GridDialogs.h"
 #include "session/Debug.h"
+#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -166,7 +166,7 @@ void frmFindStaff::UpdateList()
 {
     if (Data::DebugInfo) Debug::Print(QStringLiteral("Finding staff for EventID=") + QString::number(EventID));
     if (EventID == 0) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Globals::WaitCursor waiting;
     lstStaff->clear();
     lstStaff->setHeaderLabels({QString(), QString(), QStringLiteral("Name"), QStringLiteral("Type"),
                                QStringLiteral("Current Schedule"), QStringLiteral("Skill"), QStringLiteral("Alt. Act.")});
@@ -179,7 +179,6 @@ void frmFindStaff::UpdateList()
                                                      c.AltSkillActAbbrev});
         lstStaff->addTopLevelItems(items);
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmFindStaff::lstStaff_Change()

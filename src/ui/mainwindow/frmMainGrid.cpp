@@ -23,6 +23,7 @@
 #include "model/People.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -45,16 +46,6 @@ namespace {
 constexpr int kBusyRetryMs = 50;
 // The heading cell of today.
 constexpr quint32 kTodayColor = 0xFFFF48;
-
-// Shows the wait cursor while it lives and puts the pointer back however the
-// drawing ends: a failed query, an empty grid, a printout or the finish.
-class WaitCursor {
-public:
-    WaitCursor() { Globals::SetWaitCursor(); }
-    ~WaitCursor() { Globals::SetPointerCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -122,7 +113,9 @@ bool frmMain::DrawGrid(QPainter& g)
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
                      QStringLiteral("; GridRecordID=") + QString::number(GridRecordID));
-    const WaitCursor waiting;
+    // The pointer comes back however the drawing ends: a failed query, an
+    // empty grid, a printout or the finish.
+    const Globals::WaitCursor waiting;
     imgSmile->SetBackdrop(QPixmap());
 
     // ---- what the drawing reads before its events: the periods, the texts of

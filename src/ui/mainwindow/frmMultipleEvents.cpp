@@ -7,6 +7,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/ScopedFlag.h"
 #include "grid/CellMenu.h"
 #include "mainwindow/GridDialogs.h"
 #include "mainwindow/GridMenu.h"
@@ -14,10 +15,10 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/Events.h"
+#include "session/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,18 +34,6 @@ int& CountdownMs()
 }
 
 }  // namespace
-
-// Marks an action as running for as long as it lives.
-class BusyScope {
-public:
-    explicit BusyScope(frmMultipleEvents& window) : window_(window) { ++window_.busy_; }
-    ~BusyScope() { --window_.busy_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    frmMultipleEvents& window_;
-};
 
 void frmMultipleEvents::SetCountdown(int milliseconds) { CountdownMs() = milliseconds; }
 int frmMultipleEvents::Countdown() { return CountdownMs(); }
@@ -245,7 +234,7 @@ bool frmMultipleEvents::MayChangeChosen()
 
 void frmMultipleEvents::cmdEdit_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID != 0) {
         Events::EditEvent(EventID);
         UpdateList();
@@ -255,7 +244,7 @@ void frmMultipleEvents::cmdEdit_Action()
 
 void frmMultipleEvents::Hide(bool hidden)
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID != 0 && MayChangeChosen()) CellEventList::SetHidden(EventID, hidden);
     UpdateList();
     RestartCountdown();
@@ -266,12 +255,11 @@ void frmMultipleEvents::cmdUnHide_Action() { Hide(false); }
 
 void frmMultipleEvents::cmdDelete_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID != 0) {
         if (MayChangeChosen()) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const Globals::WaitCursor waiting;
             CellEventList::Delete(EventID);
-            QGuiApplication::restoreOverrideCursor();
         }
         UpdateList();
     }
@@ -280,7 +268,7 @@ void frmMultipleEvents::cmdDelete_Action()
 
 void frmMultipleEvents::cmdReport_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID == 0) {
         RestartCountdown();
         return;
@@ -291,7 +279,7 @@ void frmMultipleEvents::cmdReport_Action()
 
 void frmMultipleEvents::cmdUnschedule_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID == 0) return;
     if (MayChangeChosen()) CellEventList::Unschedule(Cell(), EventID);
     UpdateList();
@@ -299,7 +287,7 @@ void frmMultipleEvents::cmdUnschedule_Action()
 
 void frmMultipleEvents::cmdCopy_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID == 0 || MayChangeChosen()) {
         frmMain* main = frmMain::Instance();
         main->CopyEventID = EventID;
@@ -310,14 +298,14 @@ void frmMultipleEvents::cmdCopy_Action()
 
 void frmMultipleEvents::cmdFindStaff_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID != 0) frmFindStaff::Find(EventID);
     RestartCountdown();
 }
 
 void frmMultipleEvents::ShowPeople(bool campers)
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID == 0) return;
     const std::optional<QList<qint64>> people = CellMenu::PeopleOnEvent(EventID, campers);
     if (!people) return;
@@ -333,7 +321,7 @@ void frmMultipleEvents::cmdShowCampers_Action() { ShowPeople(true); }
 
 void frmMultipleEvents::cmdShowActLoc_Action()
 {
-    BusyScope busy(*this);
+    const Data::ScopedCount busy(busy_);
     if (EventID == 0) return;
     const std::optional<qint64> actLoc = CellEventList::ActLocOf(EventID);
     if (!actLoc) return;

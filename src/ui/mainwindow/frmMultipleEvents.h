@@ -98,5 +98,4 @@ private:
     CellEventList::Cell Cell() const;
 
     int busy_ = 0;
-    friend class BusyScope;
 };

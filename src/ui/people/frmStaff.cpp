@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/Colours.h"
 #include "controls/ColumnLimits.h"
 #include "controls/ControlSupport.h"
 #include "controls/RoundedStrip.h"
@@ -75,8 +76,8 @@ void SetChecked(QAbstractButton* button, bool on)
 void Highlight(QLineEdit* field, bool on)
 {
     QPalette palette = field->palette();
-    const quint32 smudge = Data::GridColorSmudge;
-    palette.setColor(QPalette::Base, on ? QColor::fromRgb(smudge) : QColor(Qt::white));
+    palette.setColor(QPalette::Base,
+                     on ? Controls::SmudgeColour() : Controls::ToneColour(Controls::Tone::FieldBase, palette));
     field->setPalette(palette);
 }
 
@@ -360,9 +361,7 @@ void frmStaff::fetchControls()
     for (QLabel* label : {UpdateInfo, UpdateInfoSkill}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(16, 16, 16));
-        label->setPalette(palette);
+        Controls::SetTextColour(label, Controls::StripTextColour());
     }
     lblDatesUpdated->setWordWrap(true);
     lblDatesUpdated->hide();

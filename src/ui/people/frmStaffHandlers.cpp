@@ -9,6 +9,7 @@
 #include "data/Data.h"
 #include "people/SelectPeople.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,25 +277,22 @@ void frmStaff::cmdGetBarcode_Action()
 void frmStaff::cmdUpdateOffEventsCurrent_Action()
 {
     const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     Model.UpdateTimeOff(Data::DayBegin, Data::DayEnd);
-    Globals::SetPointerCursor();
 }
 
 void frmStaff::cmdUpdateOffEventsFuture_Action()
 {
     const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     Model.UpdateTimeOff(Data::DayBegin, Data::MaxDay);
-    Globals::SetPointerCursor();
 }
 
 void frmStaff::cmdUpdateOffEventsAll_Action()
 {
     const DisabledWhileRunning running{cmdUpdateOffEventsCurrent, cmdUpdateOffEventsFuture, cmdUpdateOffEventsAll};
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     Model.UpdateTimeOff(0, Data::MaxDay);
-    Globals::SetPointerCursor();
 }
 
 bool frmStaff::txtDeptTarget_LostFocus(QLineEdit* field)

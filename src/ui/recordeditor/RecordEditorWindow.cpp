@@ -1,9 +1,11 @@
 #include "recordeditor/RecordEditorWindow.h"
 
 #include "app/Windows.h"
+#include "controls/Colours.h"
 #include "controls/ColumnLimits.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/ScopedFlag.h"
 #include "widgets/UpdateInfo.h"
 
 #include <QAbstractButton>
@@ -31,18 +33,6 @@ T* EditorControl(const Form& form, const QString& name)
     return control;
 }
 
-// Sets a flag for the life of the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = was_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 }  // namespace
 
@@ -70,7 +60,7 @@ RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEdi
 
     updateInfo_->setAlignment(Qt::AlignCenter);
     updateInfo_->setWordWrap(true);
-    updateInfo_->setStyleSheet(QStringLiteral("color: #101010;"));
+    Controls::SetTextColour(updateInfo_, Controls::StripTextColour());
 
     for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(false);
     ok_->setDefault(true);
@@ -152,7 +142,7 @@ qint64 RecordEditorWindow::SelectedKey() const
 
 void RecordEditorWindow::SelectKey(qint64 key)
 {
-    FlagScope freeze(Freeze);
+    const Data::ScopedFlag freeze(Freeze);
     list_->clearSelection();
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list_->topLevelItem(row);
@@ -170,7 +160,7 @@ void RecordEditorWindow::UpdateList()
     std::vector<RecordEditor::ListRow> rows;
     if (!RecordEditor::LoadList(table_, rows)) return;
     {
-        FlagScope freeze(Freeze);
+        const Data::ScopedFlag freeze(Freeze);
         list_->clear();
         for (const RecordEditor::ListRow& row : rows)
             list_->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(row.Key), row.Name} + row.Extra));
@@ -219,7 +209,7 @@ bool RecordEditorWindow::LoadRecord(qint64 key)
         return false;
     }
     {
-        FlagScope filling(filling_);
+        const Data::ScopedFlag filling(filling_);
         EnableForm(true);
         FillForm(record);
         updateInfo_->setText(record.UpdatedBy);

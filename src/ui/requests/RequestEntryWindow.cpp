@@ -1,6 +1,7 @@
 #include "requests/RequestEntryWindow.h"
 
 #include "controls/Anchors.h"
+#include "controls/Colours.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -38,8 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const quint32 rgb = Data::GridColorSmudge;
-        QPainter(this).fillRect(rect(), QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        QPainter(this).fillRect(rect(), Controls::SmudgeColour());
     }
 };
 

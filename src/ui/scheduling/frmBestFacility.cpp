@@ -8,6 +8,7 @@
 #include "scheduling/BetterLocations.h"
 #include "scheduling/ListColumns.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,7 +100,7 @@ void frmBestFacility::closeEvent(QCloseEvent* event)
 
 void frmBestFacility::UpdateList()
 {
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     lstEvents->clear();
     const auto rows = Scheduling::ListBetterLocations(chAreas->isChecked());
     if (rows) {
@@ -110,7 +111,6 @@ void frmBestFacility::UpdateList()
             lstEvents->addTopLevelItem(new QTreeWidgetItem(
                 QStringList{QString::number(row.EventID), QString::number(row.MoveToActLocID), row.Text}));
     }
-    Globals::SetPointerCursor();
 }
 
 void frmBestFacility::cmdMoveEvent_Action()

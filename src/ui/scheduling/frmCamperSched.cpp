@@ -14,6 +14,7 @@
 #include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "widgets/ListControls.h"
 
 #include <QCloseEvent>
@@ -302,14 +303,11 @@ void frmCamperSched::RunPhase(Scheduling::CamperPhase phase, QPlainTextEdit* log
         // A second click while it runs finds the buttons off; a re-entry that
         // still gets through is refused by the job lock (told below).
         const DisabledWhileRunning busy{cmdPhase1, cmdPhase3, cmdPhase4, cmdSchedule};
-        Globals::SetWaitCursor();
+        const Globals::WaitCursor waiting;
         log->setPlainText(QString());
-        {
-            const auto progress =
-                BeginProgress(QStringLiteral("Camper Scheduling"), QStringLiteral("Scheduling campers..."));
-            result = Scheduling::RunCamperPhase({phase, ChosenType(), ScheduleGroup}, progress.get());
-        }
-        Globals::SetPointerCursor();
+        const auto progress =
+            BeginProgress(QStringLiteral("Camper Scheduling"), QStringLiteral("Scheduling campers..."));
+        result = Scheduling::RunCamperPhase({phase, ChosenType(), ScheduleGroup}, progress.get());
     }
     if (result.Outcome == Scheduling::PhaseOutcome::Busy) {
         // Another run's log stays.
@@ -342,7 +340,7 @@ void frmCamperSched::UpdateEventList()
 {
     lstEvents->clear();
     if (cbxEType->currentIndex() < 0) return;
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     const auto rows = Scheduling::ListSignupEvents(ChosenType(), swShowAll->Value());
     if (rows) {
         const QSignalBlocker block(lstEvents);
@@ -352,7 +350,6 @@ void frmCamperSched::UpdateEventList()
                             QString::number(row.CamperCount) + QLatin1Char('/') + QString::number(row.MaxCampers),
                             QString::number(row.RequestCount)}));
     }
-    Globals::SetPointerCursor();
 }
 
 void frmCamperSched::lstEvents_Change()
@@ -460,7 +457,7 @@ void frmCamperSched::cmdSchedule_Action()
 void frmCamperSched::UpdateEventsToClose()
 {
     if (cbxEType->currentIndex() < 0) return;
-    Globals::SetWaitCursor();
+    const Globals::WaitCursor waiting;
     lstClose->clear();
     const auto rows = Scheduling::ListEventsToClose(ChosenType());
     if (rows) {
@@ -471,7 +468,6 @@ void frmCamperSched::UpdateEventsToClose()
                 {2}));
     }
     lstClose_Change();
-    Globals::SetPointerCursor();
 }
 
 void frmCamperSched::cmdUpdateCloseList_Action() { UpdateEventsToClose(); }

@@ -1,6 +1,7 @@
 #include "setup/frmCalendar.h"
 
 #include "app/Pictures.h"
+#include "controls/Colours.h"
 #include "setup/MonthLayout.h"
 
 #include <QComboBox>
@@ -35,7 +36,7 @@ protected:
     {
         if (!highlighted_) return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xFF, 0xFF, 0x00));
+        painter.fillRect(rect(), Controls::ToneColour(Controls::Tone::Mark, palette()));
     }
 
 private:
@@ -98,8 +99,9 @@ frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent), Form(this, DesignTa
         QLabel* heading = DayOfWeekLabel(i);
         heading->setFont(PickerFont(12, true));
         heading->setAlignment(Qt::AlignCenter);
-        const QColor colour = (i == 0 || i == 6) ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF);
-        heading->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+        Controls::SetTextColour(heading, Controls::ToneColour((i == 0 || i == 6) ? Controls::Tone::WeekendText
+                                                                                  : Controls::Tone::WeekdayText,
+                                                              heading->palette()));
     }
     lblInfo()->setAlignment(Qt::AlignCenter);
     cmdBackMonth()->setIcon(QIcon(Pictures::LeftArrow16()));

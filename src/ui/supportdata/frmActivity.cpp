@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "controls/Anchors.h"
+#include "controls/Colours.h"
 #include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -304,7 +305,7 @@ frmActivity::frmActivity(std::unique_ptr<ActivityRecords::ActivityEditor> editor
     txtSignupDesc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     UpdateInfoActLoc->setAlignment(Qt::AlignCenter);
     UpdateInfoActLoc->setWordWrap(true);
-    UpdateInfoActLoc->setStyleSheet(QStringLiteral("color: #101010;"));
+    Controls::SetTextColour(UpdateInfoActLoc, Controls::StripTextColour());
     lstLocNames->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLocNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabActivity->setCurrentIndex(0);

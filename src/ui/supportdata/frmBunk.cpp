@@ -3,6 +3,7 @@
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/Colours.h"
 #include "controls/RoundedStrip.h"
 #include "controls/SegmentedSelector.h"
 #include "data/Data.h"
@@ -10,6 +11,7 @@
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/Bunks.h"
 #include "supportdata/frmSession.h"
@@ -56,15 +58,6 @@ void Note(const QString& message)
 {
     MessageBox(kIconNote, message, QString(), QString(), QString(), QString(), 1);
 }
-
-// The wait cursor for the life of the scope.
-class WaitCursor {
-public:
-    WaitCursor() { Globals::SetWaitCursor(); }
-    ~WaitCursor() { Globals::SetPointerCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -329,10 +322,9 @@ void frmBunk::cmdCopy_Action()
     const qint64 sourceId = State.Key;
     qint64 copyId = 0;
     {
-        WaitCursor wait;
+        const Globals::WaitCursor waiting;
         txtCopying->setText(QStringLiteral("Adding new ") + Data::BunkWord + QStringLiteral(" to Events..."));
-        txtCopying->setStyleSheet(QStringLiteral("background-color: #%1;").arg(Data::GridColorSmudge & 0xFFFFFF, 6, 16,
-                                                                               QLatin1Char('0')));
+        txtCopying->setStyleSheet(QStringLiteral("background-color: %1;").arg(Controls::SmudgeColour().name()));
         txtCopying->show();
         txtCopying->repaint();
         copyId = Bunks::Copy(sourceId);
@@ -361,7 +353,7 @@ void frmBunk::cmdMerge_Action()
         return;
     RecordEditor::Outcome outcome;
     {
-        WaitCursor wait;
+        const Globals::WaitCursor waiting;
         outcome = Bunks::Merge(bunkId, name, *target);
     }
     if (outcome != RecordEditor::Outcome::Done) return;

@@ -10,6 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
 
@@ -300,9 +301,8 @@ void frmEType::cmdScheduleSet_Action()
     SetScheduling::Result result;
     {
         const DisabledWhileRunning running{cmdScheduleSet};
-        Globals::SetWaitCursor();
+        const Globals::WaitCursor waiting;
         result = SetScheduling::ScheduleSet(State.Key, Data::DayBegin, Data::DayEnd);
-        Globals::SetPointerCursor();
     }
     if (result.Outcome != SetScheduling::Outcome::Done) return;
     QString skipped;

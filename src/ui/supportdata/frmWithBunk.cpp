@@ -1,11 +1,13 @@
 #include "supportdata/frmWithBunk.h"
 
 #include "controls/Anchors.h"
+#include "controls/Colours.h"
 #include "controls/DisabledWhileRunning.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/ScopedFlag.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
 #include "supportdata/CounselorFollow.h"
@@ -30,19 +32,6 @@ std::optional<QList<qint64>> PickStaff()
     if (!picked) return std::nullopt;
     return picked->StaffIDs;
 }
-
-// Sets a flag for the life of the scope.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Raised() { flag_ = was_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 }  // namespace
 
@@ -127,7 +116,10 @@ frmWithBunk::frmWithBunk(QWidget* parent) : QWidget(parent, Qt::Window), Form(th
     for (QLineEdit* status : {txtStatus1, txtStatus2}) {
         status->setReadOnly(true);
         status->setFocusPolicy(Qt::NoFocus);
-        status->setStyleSheet(QStringLiteral("background-color: white;"));
+        QPalette colours = status->palette();
+        colours.setColor(QPalette::Base, Controls::ToneColour(Controls::Tone::FieldBase, colours));
+        colours.setColor(QPalette::Text, Controls::ToneColour(Controls::Tone::FieldText, colours));
+        status->setPalette(colours);
     }
     cmdOK->setEnabled(false);
     cmdOK->setDefault(true);
@@ -165,7 +157,7 @@ void frmWithBunk::Event_Open()
     if (!Data::DBConnected) return;
     const std::optional<QList<CounselorFollow::PeriodRow>> periods = CounselorFollow::Periods();
     if (!periods) return;
-    Raised byCode(periodsByCode_);
+    const Data::ScopedFlag byCode(periodsByCode_);
     lstPeriod->clear();
     for (const CounselorFollow::PeriodRow& period : *periods)
         lstPeriod->addTopLevelItem(new QTreeWidgetItem({QString::number(period.PeriodID), period.Name}));
@@ -251,7 +243,7 @@ void frmWithBunk::chEveryDay_Action()
 
 void frmWithBunk::chDay_Action(int index)
 {
-    Raised freeze(Freeze);
+    const Data::ScopedFlag freeze(Freeze);
     if (!chDay(index)->isChecked()) {
         chEveryDay->setChecked(false);
         return;
@@ -265,10 +257,10 @@ void frmWithBunk::lstPeriod_Change()
 {
     // The user cannot clear the last selected row.
     if (!periodsByCode_ && lstPeriod->selectedItems().isEmpty() && lstPeriod->currentItem()) {
-        Raised byCode(periodsByCode_);
+        const Data::ScopedFlag byCode(periodsByCode_);
         lstPeriod->currentItem()->setSelected(true);
     }
-    Raised freeze(Freeze);
+    const Data::ScopedFlag freeze(Freeze);
     chAllDay->setChecked(lstPeriod->selectedItems().size() == lstPeriod->topLevelItemCount());
 }
 
@@ -277,7 +269,7 @@ void frmWithBunk::chAllDay_Action()
     if (Freeze) return;
     const bool on = chAllDay->isChecked();
     {
-        Raised byCode(periodsByCode_);
+        const Data::ScopedFlag byCode(periodsByCode_);
         const QSignalBlocker block(lstPeriod);
         for (int row = 0; row < lstPeriod->topLevelItemCount(); ++row) lstPeriod->topLevelItem(row)->setSelected(on);
     }

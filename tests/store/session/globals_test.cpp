@@ -3,6 +3,7 @@
 
 #include "data/Data.h"
 #include "session/Globals.h"
+#include "session/WaitCursor.h"
 #include "session/ScreenGeometry.h"
 #include "session/WindowPlacement.h"
 
@@ -12,6 +13,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -80,6 +83,77 @@ TEST_F(PointerCursor, WhileLockedNeitherCallChangesTheCursor)
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     Globals::CursorLocked = false;
     Globals::SetPointerCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+bool Waiting() { return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+TEST_F(PointerCursor, NestedGuardsPutThePointerBackOnlyAtTheOuterEnd)
+{
+    {
+        const Globals::WaitCursor outer;
+        EXPECT_TRUE(Waiting());
+        {
+            const Globals::WaitCursor inner;
+            EXPECT_EQ(Globals::WaitCursor::Depth(), 2);
+        }
+        EXPECT_TRUE(Waiting()) << "an inner end leaves the outer wait on";
+        // A message put the pointer back meanwhile: the next guard shows the wait again.
+        Globals::SetPointerCursor();
+        const Globals::WaitCursor again;
+        EXPECT_TRUE(Waiting());
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Globals::WaitCursor::Depth(), 0);
+
+    // Left by an exception, as by an early return.
+    try {
+        const Globals::WaitCursor waiting;
+        throw std::runtime_error("query failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Globals::WaitCursor::Depth(), 0);
+}
+
+TEST_F(PointerCursor, ReleaseEndsTheWaitOnceBeforeTheScopeEnds)
+{
+    {
+        Globals::WaitCursor waiting;
+        waiting.Release();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back for a message";
+        waiting.Release();
+        EXPECT_EQ(Globals::WaitCursor::Depth(), 0);
+    }
+    EXPECT_EQ(Globals::WaitCursor::Depth(), 0) << "the end after a release counts nothing";
+
+    // Inside a longer wait a release only ends this guard's part.
+    const Globals::WaitCursor outer;
+    {
+        Globals::WaitCursor inner;
+        inner.Release();
+        EXPECT_TRUE(Waiting());
+        const Globals::WaitCursor later;
+        EXPECT_EQ(Globals::WaitCursor::Depth(), 2);
+    }
+    EXPECT_EQ(Globals::WaitCursor::Depth(), 1);
+    EXPECT_TRUE(Waiting());
+}
+
+TEST_F(PointerCursor, AHoldingGuardLocksThePointerAndGivesTheLockBack)
+{
+    {
+        const Globals::WaitCursor holding(Globals::WaitCursor::kHold);
+        EXPECT_TRUE(Globals::CursorLocked);
+        Globals::SetPointerCursor();  // a step inside the action
+        EXPECT_TRUE(Waiting());
+    }
+    EXPECT_FALSE(Globals::CursorLocked);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // Begun while someone else locks the pointer, it leaves the lock on and the pointer alone.
+    Globals::CursorLocked = true;
+    { const Globals::WaitCursor holding(Globals::WaitCursor::kHold); }
+    EXPECT_TRUE(Globals::CursorLocked);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
