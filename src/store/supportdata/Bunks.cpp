@@ -219,9 +219,18 @@ RecordEditor::Values FormValues(const QString& name, const QString& description,
         {QStringLiteral("Name"), FieldValue::OfText(name)},
         {QStringLiteral("Description"), FieldValue::OfText(description)},
         {QStringLiteral("ExternalName"), FieldValue::OfText(externalName)},
-        {QStringLiteral("Gender"), FieldValue::OfKey(gender, GenderText(gender, true))},
         {QStringLiteral("UnitID"), unitId ? FieldValue::OfKey(*unitId, unitShown) : FieldValue::Unset()},
         {QStringLiteral("DisplayOrder"), FieldValue::OfNumber(displayOrder)},
+    };
+    for (auto& value : OwnFormValues(gender, trainee, traineeShown, sessions)) values.push_back(std::move(value));
+    return values;
+}
+
+RecordEditor::Values OwnFormValues(qint64 gender, qint64 trainee, const QString& traineeShown,
+                                   const std::optional<QList<qint64>>& sessions)
+{
+    RecordEditor::Values values{
+        {QStringLiteral("Gender"), FieldValue::OfKey(gender, GenderText(gender, true))},
         {QStringLiteral("Trainee"), FieldValue::OfKey(trainee, traineeShown)},
     };
     if (sessions) {

@@ -40,6 +40,12 @@ RecordEditor::Values FormValues(const QString& name, const QString& description,
                                 const QString& displayOrder, qint64 trainee, const QString& traineeShown,
                                 const std::optional<QList<qint64>>& sessions = std::nullopt);
 
+// The gender, Trainees and the sessions (given only when the list was
+// edited) as FormValues gives them: what the editor reads besides the fields
+// its controls show as they are.
+RecordEditor::Values OwnFormValues(qint64 gender, qint64 trainee, const QString& traineeShown,
+                                   const std::optional<QList<qint64>>& sessions);
+
 // The bunk's sessions (SessionID, name) in the sessions' display order.
 // False after a failed query (reported).
 bool LoadSessions(qint64 bunkId, std::vector<std::pair<qint64, QString>>& sessions);

@@ -157,6 +157,8 @@ RecordEditor::RecordTable MakeTable(std::shared_ptr<SetEdits> set, std::function
     return table;
 }
 
+FieldValue SignupDisplayOrderValue(const QString& text) { return LeadingNumberValue(text); }
+
 RecordEditor::Values FormValues(qint64 eTypeId, const Form& form)
 {
     return {

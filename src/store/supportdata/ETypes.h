@@ -74,6 +74,8 @@ struct Form {
     QString SignupDisplayOrder;
 };
 RecordEditor::Values FormValues(qint64 eTypeId, const Form& form);
+// The sign-up display order as the form's value: the number the text begins with.
+RecordEditor::FieldValue SignupDisplayOrderValue(const QString& text);
 
 // The rows of the sign-up style popup: caption and stored number.
 const std::vector<std::pair<QString, qint64>>& SignupStyles();

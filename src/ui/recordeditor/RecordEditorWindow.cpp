@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -211,6 +212,7 @@ bool RecordEditorWindow::LoadRecord(qint64 key)
     {
         const Data::ScopedFlag filling(filling_);
         EnableForm(true);
+        if (bindings_) bindings_->Fill(record);
         FillForm(record);
         updateInfo_->setText(record.UpdatedBy);
     }
@@ -222,6 +224,27 @@ bool RecordEditorWindow::LoadRecord(qint64 key)
     SelectKey(record.Key);
     AfterLoad();
     return true;
+}
+
+void RecordEditorWindow::Bind(const std::vector<RecordBinding::Binding>& bindings)
+{
+    bindings_ = std::make_unique<RecordBinding::Bindings>(*this, bindings);
+    bindings_->Watch(this, [this] { Edited(); });
+}
+
+RecordEditor::Values RecordEditorWindow::FormValues() const
+{
+    RecordEditor::Values values = bindings_ ? bindings_->Read() : RecordEditor::Values{};
+    for (auto& [column, value] : ReadForm()) {
+        auto same = std::find_if(values.begin(), values.end(), [&column](const auto& bound) {
+            return bound.first.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (same != values.end())
+            same->second = std::move(value);
+        else
+            values.emplace_back(column, std::move(value));
+    }
+    return values;
 }
 
 void RecordEditorWindow::Edited()
@@ -278,7 +301,7 @@ void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 bool RecordEditorWindow::SaveRecord()
 {
     if (!State.Modified && !State.ChildrenModified) return true;
-    const RecordEditor::SaveResult result = RecordEditor::Save(table_, State, ReadForm());
+    const RecordEditor::SaveResult result = RecordEditor::Save(table_, State, FormValues());
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
         if (result.Refill) UpdateList();

@@ -7,9 +7,12 @@
 // the list, the buttons and the save prompt to it.
 //
 // A window derives from it, declares its design table with those controls
-// and a list of kind Tree, and tells the base:
-//   FillForm     the loaded record into the fields (their edits are ignored meanwhile)
-//   ReadForm     the fields as the store compares and writes them
+// and a list of kind Tree, binds its plain controls to their fields (Bind,
+// recordeditor/FieldBinding.h: the base fills them, reads them back and
+// watches their edits), and tells the base:
+//   FillForm     what the bindings cannot fill (their edits are ignored meanwhile)
+//   ReadForm     what the bindings cannot read, as the store compares and writes
+//                it; a column it gives replaces the bound one
 //   EnableForm   the fields enabled (a record loaded) or not
 //   ShownName    the name as the form shows it (the question and journal of a deletion)
 //   ReleaseInstance  SingleWindow<W>::Release(this)
@@ -36,11 +39,13 @@
 //   Escape Cancel.
 
 #include "controls/Form.h"
+#include "recordeditor/FieldBinding.h"
 #include "recordeditor/RecordEditor.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -98,8 +103,15 @@ protected:
     RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
                        QWidget* parent = nullptr);
 
-    virtual void FillForm(const RecordEditor::LoadedRecord& record) = 0;
-    virtual RecordEditor::Values ReadForm() const = 0;
+    // Binds the window's plain controls to their fields (once, in the
+    // constructor) and watches their edits.
+    void Bind(const std::vector<RecordBinding::Binding>& bindings);
+    // The form's values: the bound controls', then ReadForm's in place of
+    // (or beside) them.
+    RecordEditor::Values FormValues() const;
+
+    virtual void FillForm(const RecordEditor::LoadedRecord&) {}
+    virtual RecordEditor::Values ReadForm() const { return {}; }
     virtual void EnableForm(bool enabled) = 0;
     virtual QString ShownName() const = 0;
     virtual void ReleaseInstance() = 0;
@@ -146,5 +158,6 @@ private:
     bool opened_ = false;
     bool closed_ = false;
     bool filling_ = false;
+    std::unique_ptr<RecordBinding::Bindings> bindings_;
     std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> leaveChecks_;
 };

@@ -9,6 +9,15 @@ namespace {
 
 QWidget* MakeNameStrip(QWidget* parent) { return new RoundedStrip(parent); }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+    };
+}
+
 }  // namespace
 
 FormDesign NameEditorWindow::MakeDesign(const Names& names)
@@ -41,18 +50,8 @@ NameEditorWindow::NameEditorWindow(const FormDesign& design, const RecordEditor:
     : RecordEditorWindow(design, table, listName, parent)
 {
     txtName = Control<QLineEdit>(QStringLiteral("txtName"));
-    WatchEdits(txtName);
+    Bind(FieldBindings());
     EnableForm(false);
-}
-
-void NameEditorWindow::FillForm(const RecordEditor::LoadedRecord& record)
-{
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-}
-
-RecordEditor::Values NameEditorWindow::ReadForm() const
-{
-    return {{QStringLiteral("Name"), RecordEditor::FieldValue::OfText(txtName->text())}};
 }
 
 void NameEditorWindow::EnableForm(bool enabled) { txtName->setEnabled(enabled); }

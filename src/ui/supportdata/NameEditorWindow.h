@@ -24,8 +24,6 @@ protected:
     NameEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
                      QWidget* parent);
 
-    void FillForm(const RecordEditor::LoadedRecord& record) override;
-    RecordEditor::Values ReadForm() const override;
     void EnableForm(bool enabled) override;
     QString ShownName() const override;
 };

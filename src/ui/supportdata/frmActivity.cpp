@@ -52,6 +52,55 @@ void Stop(const QString& message)
     MessageBox(kIconStop, message, QString(), QString(), QString(), QString(), 1);
 }
 
+// The activity's own fields (the location names are a list of their own).
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("SignupName"), QStringLiteral("txtSignupName"), K::Text},
+        {QStringLiteral("NameOnSchedules"), QStringLiteral("txtNameOnSchedules"), K::Text},
+        {QStringLiteral("Abbrev"), QStringLiteral("txtAbbrev"), K::Text},
+        {QStringLiteral("Description"), QStringLiteral("txtDescription"), K::Text},
+        {QStringLiteral("SignupDescription"), QStringLiteral("txtSignupDesc"), K::Text},
+        {QStringLiteral("DeptID"), QStringLiteral("cbxDept"), K::Key},
+        {QStringLiteral("CategoryID"), QStringLiteral("cbxCategory"), K::Key},
+        {QStringLiteral("AltSkillActID"), QStringLiteral("cbxAltSkill"), K::Key},
+        {QStringLiteral("BunkNameOnBunkSched"), QStringLiteral("chBunkOnBunk"), K::YesNo},
+        {QStringLiteral("BunkNameOnStaffSched"), QStringLiteral("chBunkOnStaff"), K::YesNo},
+        {QStringLiteral("ShowRecurring"), QStringLiteral("chShowRecurring"), K::YesNo},
+        {QStringLiteral("StaffNameOnBunkSched"), QStringLiteral("chStaffOnBunk"), K::YesNo},
+        {QStringLiteral("ETypeNameOnBunkSched"), QStringLiteral("chETypeOnBunk"), K::YesNo},
+        {QStringLiteral("StaffNameOnStaffSched"), QStringLiteral("chStaffOnStaff"), K::YesNo},
+        {QStringLiteral("SelectWithAll"), QStringLiteral("chSelectWithAll"), K::YesNo},
+        {QStringLiteral("CountAsSched"), QStringLiteral("chSched"), K::YesNo},
+        {QStringLiteral("Off"), QStringLiteral("chTimeOff"), K::YesNo},
+        {QStringLiteral("SpecialTimeOff"), QStringLiteral("chSpecialTimeOff"), K::YesNo},
+        {QStringLiteral("MasterCalendar"), QStringLiteral("chMasterCal"), K::YesNo},
+        {QStringLiteral("MedsNeeded"), QStringLiteral("chMedsNeeded"), K::YesNo},
+        {QStringLiteral("SpecialMeals"), QStringLiteral("chSpecialMeals"), K::YesNo},
+        {QStringLiteral("ConsecutiveBunk"), QStringLiteral("chConsecutive"), K::YesNo},
+        {QStringLiteral("SameGenderStaff"), QStringLiteral("chSameGenderStaff"), K::YesNo},
+        {QStringLiteral("PermissionRequired"), QStringLiteral("chPermission"), K::YesNo},
+        {QStringLiteral("MaxCampersHardLimit"), QStringLiteral("chMaxCampersHardLimit"), K::YesNo},
+        {QStringLiteral("MaxPerDayBunk"), QStringLiteral("txtMaxPerDayBunk"), K::Number},
+        {QStringLiteral("MaxBunks"), QStringLiteral("txtMaxBunks"), K::Number},
+        {QStringLiteral("SkillReq"), QStringLiteral("txtSkillReq"), K::Number},
+        {QStringLiteral("MaxPerDayStaff"), QStringLiteral("txtMaxPerDayStaff"), K::Number},
+        {QStringLiteral("MinStaff"), QStringLiteral("txtMinStaff"), K::Number},
+        {QStringLiteral("StaffRatio"), QStringLiteral("txtStaffRatio"), K::Number},
+        {QStringLiteral("MinSkilledStaff"), QStringLiteral("txtMinSkilledStaff"), K::Number},
+        {QStringLiteral("MinAgeCamper"), QStringLiteral("txtMinAgeCamper"), K::Number},
+        {QStringLiteral("MaxPerDayCamper"), QStringLiteral("txtMaxPerDayCamper"), K::Number},
+        {QStringLiteral("PrecedenceCampers"), QStringLiteral("txtPrecedenceCampers"), K::Number},
+        {QStringLiteral("MinCampers"), QStringLiteral("txtMinCampers"), K::Number},
+        {QStringLiteral("MaxCampers"), QStringLiteral("txtMaxCampers"), K::Number},
+        {QStringLiteral("TargetCampers"), QStringLiteral("txtTargetCampers"), K::Number},
+        {QStringLiteral("MinGenderMixedCampers"), QStringLiteral("txtMinGenderMixedCampers"), K::Number},
+        {QStringLiteral("Cost"), QStringLiteral("txtCost"), K::Decimal},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmActivity::DesignTable()
@@ -311,17 +360,7 @@ frmActivity::frmActivity(std::unique_ptr<ActivityRecords::ActivityEditor> editor
     tabActivity->setCurrentIndex(0);
 
     // The 41 fields of the activity count as edits; the location-name fields do not.
-    for (QLineEdit* field : {txtName, txtAbbrev, txtDescription, txtNameOnSchedules, txtSignupName, txtSkillReq,
-                             txtMinStaff, txtStaffRatio, txtMinSkilledStaff, txtMaxPerDayStaff, txtTargetCampers,
-                             txtMaxCampers, txtMinCampers, txtMinAgeCamper, txtMaxPerDayCamper, txtPrecedenceCampers,
-                             txtMinGenderMixedCampers, txtCost, txtMaxPerDayBunk, txtMaxBunks})
-        WatchEdits(field);
-    WatchEdits(txtSignupDesc);
-    for (QCheckBox* field : {chBunkOnBunk, chBunkOnStaff, chStaffOnStaff, chStaffOnBunk, chETypeOnBunk, chSelectWithAll,
-                             chSched, chTimeOff, chSpecialTimeOff, chMasterCal, chShowRecurring, chMedsNeeded,
-                             chSpecialMeals, chConsecutive, chPermission, chSameGenderStaff, chMaxCampersHardLimit})
-        WatchEdits(field);
-    for (QComboBox* field : {cbxDept, cbxCategory, cbxAltSkill}) WatchEdits(field);
+    Bind(FieldBindings());
     CheckOnLeaving(txtName, [this](const QString&) {
         txtName_LostFocus();
         return true;
@@ -389,31 +428,9 @@ void frmActivity::AfterOpen()
 
 // ---------------------------------------------------------------- loading and reading
 
-namespace {
-
-void SelectByTag(QComboBox* popup, qint64 key)
-{
-    popup->setCurrentIndex(-1);
-    for (int row = 0; row < popup->count(); ++row)
-        if (popup->itemData(row).toLongLong() == key) {
-            popup->setCurrentIndex(row);
-            return;
-        }
-}
-
-}  // namespace
-
 void frmActivity::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    const auto text = [&record](const char* column) { return record.Column(QLatin1String(column)).toString(); };
-    const auto flag = [&record](const char* column) { return record.Column(QLatin1String(column)).toLongLong() != 0; };
-    txtName->setText(text("Name"));
-    txtAbbrev->setText(text("Abbrev"));
-    txtNameOnSchedules->setText(text("NameOnSchedules"));
-    txtDescription->setText(text("Description"));
     deptId_ = record.Column(QStringLiteral("DeptID")).toLongLong();
-    SelectByTag(cbxDept, deptId_);
-    SelectByTag(cbxCategory, record.Column(QStringLiteral("CategoryID")).toLongLong());
 
     if (LocNames().Load(record.Key)) {
         UpdateActLocList(-1);
@@ -424,93 +441,12 @@ void frmActivity::FillForm(const RecordEditor::LoadedRecord& record)
         chHotDay->setChecked(false);
         UpdateInfoActLoc->clear();
     }
-
-    const std::pair<QCheckBox*, const char*> checks[] = {
-        {chBunkOnBunk, "BunkNameOnBunkSched"}, {chBunkOnStaff, "BunkNameOnStaffSched"},
-        {chShowRecurring, "ShowRecurring"},    {chStaffOnBunk, "StaffNameOnBunkSched"},
-        {chETypeOnBunk, "ETypeNameOnBunkSched"}, {chStaffOnStaff, "StaffNameOnStaffSched"},
-        {chSelectWithAll, "SelectWithAll"},    {chSched, "CountAsSched"},
-        {chTimeOff, "Off"},                    {chSpecialTimeOff, "SpecialTimeOff"},
-        {chMasterCal, "MasterCalendar"},       {chMedsNeeded, "MedsNeeded"},
-        {chSpecialMeals, "SpecialMeals"},      {chConsecutive, "ConsecutiveBunk"},
-        {chSameGenderStaff, "SameGenderStaff"}, {chPermission, "PermissionRequired"},
-        {chMaxCampersHardLimit, "MaxCampersHardLimit"},
-    };
-    for (const auto& [box, column] : checks) box->setChecked(flag(column));
-    SelectByTag(cbxAltSkill, record.Column(QStringLiteral("AltSkillActID")).toLongLong());
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {txtMaxPerDayBunk, "MaxPerDayBunk"},     {txtMaxBunks, "MaxBunks"},
-        {txtSkillReq, "SkillReq"},               {txtMaxPerDayStaff, "MaxPerDayStaff"},
-        {txtMinStaff, "MinStaff"},               {txtStaffRatio, "StaffRatio"},
-        {txtMinSkilledStaff, "MinSkilledStaff"}, {txtMinAgeCamper, "MinAgeCamper"},
-        {txtMaxPerDayCamper, "MaxPerDayCamper"}, {txtMinCampers, "MinCampers"},
-        {txtMaxCampers, "MaxCampers"},           {txtTargetCampers, "TargetCampers"},
-        {txtPrecedenceCampers, "PrecedenceCampers"}, {txtCost, "Cost"},
-        {txtMinGenderMixedCampers, "MinGenderMixedCampers"}, {txtSignupName, "SignupName"},
-    };
-    for (const auto& [field, column] : texts) field->setText(text(column));
-    txtSignupDesc->setPlainText(text("SignupDescription"));
 }
 
 void frmActivity::AfterLoad()
 {
     // Another department's activity is shown, not changed.
     EnableForm(Data::UserDeptID == 0 || deptId_ == Data::UserDeptID);
-}
-
-RecordEditor::Values frmActivity::ReadForm() const
-{
-    using RecordEditor::FieldValue;
-    const auto popup = [](const QComboBox* box) {
-        const int row = box->currentIndex();
-        return row >= 0 ? FieldValue::OfKey(box->itemData(row).toLongLong(), box->itemText(row)) : FieldValue::Unset();
-    };
-    const auto text = [](const QLineEdit* field) { return FieldValue::OfText(field->text()); };
-    const auto number = [](const QLineEdit* field) { return FieldValue::OfNumber(field->text()); };
-    const auto check = [](const QCheckBox* box) { return FieldValue::OfBoolean(box->isChecked()); };
-    return {
-        {QStringLiteral("Name"), text(txtName)},
-        {QStringLiteral("SignupName"), text(txtSignupName)},
-        {QStringLiteral("NameOnSchedules"), text(txtNameOnSchedules)},
-        {QStringLiteral("Abbrev"), text(txtAbbrev)},
-        {QStringLiteral("Description"), text(txtDescription)},
-        {QStringLiteral("SignupDescription"), FieldValue::OfText(txtSignupDesc->toPlainText())},
-        {QStringLiteral("DeptID"), popup(cbxDept)},
-        {QStringLiteral("CategoryID"), popup(cbxCategory)},
-        {QStringLiteral("BunkNameOnBunkSched"), check(chBunkOnBunk)},
-        {QStringLiteral("BunkNameOnStaffSched"), check(chBunkOnStaff)},
-        {QStringLiteral("ShowRecurring"), check(chShowRecurring)},
-        {QStringLiteral("StaffNameOnBunkSched"), check(chStaffOnBunk)},
-        {QStringLiteral("ETypeNameOnBunkSched"), check(chETypeOnBunk)},
-        {QStringLiteral("StaffNameOnStaffSched"), check(chStaffOnStaff)},
-        {QStringLiteral("SelectWithAll"), check(chSelectWithAll)},
-        {QStringLiteral("CountAsSched"), check(chSched)},
-        {QStringLiteral("Off"), check(chTimeOff)},
-        {QStringLiteral("SpecialTimeOff"), check(chSpecialTimeOff)},
-        {QStringLiteral("MasterCalendar"), check(chMasterCal)},
-        {QStringLiteral("MedsNeeded"), check(chMedsNeeded)},
-        {QStringLiteral("SpecialMeals"), check(chSpecialMeals)},
-        {QStringLiteral("AltSkillActID"), popup(cbxAltSkill)},
-        {QStringLiteral("MaxPerDayBunk"), number(txtMaxPerDayBunk)},
-        {QStringLiteral("ConsecutiveBunk"), check(chConsecutive)},
-        {QStringLiteral("MaxBunks"), number(txtMaxBunks)},
-        {QStringLiteral("SkillReq"), number(txtSkillReq)},
-        {QStringLiteral("MaxPerDayStaff"), number(txtMaxPerDayStaff)},
-        {QStringLiteral("MinStaff"), number(txtMinStaff)},
-        {QStringLiteral("StaffRatio"), number(txtStaffRatio)},
-        {QStringLiteral("MinSkilledStaff"), number(txtMinSkilledStaff)},
-        {QStringLiteral("SameGenderStaff"), check(chSameGenderStaff)},
-        {QStringLiteral("MinAgeCamper"), number(txtMinAgeCamper)},
-        {QStringLiteral("MaxPerDayCamper"), number(txtMaxPerDayCamper)},
-        {QStringLiteral("PermissionRequired"), check(chPermission)},
-        {QStringLiteral("PrecedenceCampers"), number(txtPrecedenceCampers)},
-        {QStringLiteral("Cost"), FieldValue::OfDecimal(txtCost->text())},
-        {QStringLiteral("MinCampers"), number(txtMinCampers)},
-        {QStringLiteral("MaxCampers"), number(txtMaxCampers)},
-        {QStringLiteral("TargetCampers"), number(txtTargetCampers)},
-        {QStringLiteral("MaxCampersHardLimit"), check(chMaxCampersHardLimit)},
-        {QStringLiteral("MinGenderMixedCampers"), number(txtMinGenderMixedCampers)},
-    };
 }
 
 QString frmActivity::ShownName() const { return txtName->text(); }

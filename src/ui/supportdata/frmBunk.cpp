@@ -59,6 +59,20 @@ void Note(const QString& message)
     MessageBox(kIconNote, message, QString(), QString(), QString(), QString(), 1);
 }
 
+// The fields the form shows as they are; the gender, the trainees and the
+// sessions are the window's own.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("Description"), QStringLiteral("txtDescription"), K::Text},
+        {QStringLiteral("ExternalName"), QStringLiteral("txtExternalName"), K::Text},
+        {QStringLiteral("UnitID"), QStringLiteral("cbxUnit"), K::Key},
+        {QStringLiteral("DisplayOrder"), QStringLiteral("txtDisplayOrder"), K::Number},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmBunk::DesignTable()
@@ -160,8 +174,7 @@ frmBunk::frmBunk(QWidget* parent)
     lstSessions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List()->header()->setStretchLastSection(false);
 
-    for (QLineEdit* field : {txtName, txtDescription, txtExternalName, txtDisplayOrder}) WatchEdits(field);
-    WatchEdits(cbxUnit);
+    Bind(FieldBindings());
     WatchEdits(cbxTrainees);
     CheckOnLeaving(txtDisplayOrder, [](const QString& text) { return Bunks::CheckDisplayOrder(text); });
     connect(segGender, &SegmentedSelector::Pressed, this, [this](int) { Edited(); });
@@ -211,18 +224,7 @@ void frmBunk::FitListColumns()
 
 void frmBunk::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtDescription->setText(record.Column(QStringLiteral("Description")).toString());
-    txtExternalName->setText(record.Column(QStringLiteral("ExternalName")).toString());
     segGender->SetSelectedSegment(record.Column(QStringLiteral("Gender")).toInt());
-    const qint64 unitId = record.Column(QStringLiteral("UnitID")).toLongLong();
-    cbxUnit->setCurrentIndex(-1);
-    for (int row = 0; row < cbxUnit->count(); ++row)
-        if (cbxUnit->itemData(row).toLongLong() == unitId) {
-            cbxUnit->setCurrentIndex(row);
-            break;
-        }
-    txtDisplayOrder->setText(record.Column(QStringLiteral("DisplayOrder")).toString());
     const int trainee = record.Column(QStringLiteral("Trainee")).toInt();
     cbxTrainees->setCurrentIndex(trainee >= 0 && trainee < cbxTrainees->count() ? trainee : -1);
 
@@ -250,15 +252,10 @@ QList<qint64> frmBunk::ListedSessions() const
 
 RecordEditor::Values frmBunk::ReadForm() const
 {
-    const int unitRow = cbxUnit->currentIndex();
-    const std::optional<qint64> unitId =
-        unitRow >= 0 ? std::optional<qint64>(cbxUnit->itemData(unitRow).toLongLong()) : std::nullopt;
     const int trainee = std::max(0, cbxTrainees->currentIndex());
     std::optional<QList<qint64>> sessions;
     if (State.ChildrenModified) sessions = ListedSessions();
-    return Bunks::FormValues(txtName->text(), txtDescription->text(), txtExternalName->text(), GetGenderValue(),
-                             unitId, cbxUnit->currentText(), txtDisplayOrder->text(), trainee,
-                             cbxTrainees->itemText(trainee), sessions);
+    return Bunks::OwnFormValues(GetGenderValue(), trainee, cbxTrainees->itemText(trainee), sessions);
 }
 
 void frmBunk::EnableForm(bool enabled)

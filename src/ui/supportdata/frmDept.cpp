@@ -31,6 +31,19 @@ std::function<QWidget*(QWidget*)> Bevel(const QString& caption, bool bold)
     };
 }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("Description"), QStringLiteral("txtDescription"), K::Text},
+        {QStringLiteral("EventRosterSpacing"), QStringLiteral("txtEventRosterSpacing"), K::Number},
+        {QStringLiteral("PrintDeptRosters"), QStringLiteral("chPrintDeptRosters"), K::YesNo},
+        {QStringLiteral("ShowRecurring"), QStringLiteral("chShowRecurring"), K::YesNo},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmDept::DesignTable()
@@ -107,10 +120,8 @@ frmDept::frmDept(QWidget* parent) : RecordEditorWindow(DesignTable(), DeptRecord
     txtHeadName->setReadOnly(true);
     txtAsstHeadName->setReadOnly(true);
 
-    for (QLineEdit* field : {txtName, txtDescription, txtHeadName, txtAsstHeadName, txtEventRosterSpacing})
-        WatchEdits(field);
-    WatchEdits(chPrintDeptRosters);
-    WatchEdits(chShowRecurring);
+    Bind(FieldBindings());
+    for (QLineEdit* field : {txtHeadName, txtAsstHeadName}) WatchEdits(field);
     CheckOnLeaving(txtEventRosterSpacing, [](const QString& text) { return DeptRecords::CheckSpacing(text); });
     connect(cmdSelectDeptHd, &QToolButton::clicked, this, &frmDept::cmdSelectDeptHd_Action);
     connect(cmdSelectDeptAsst, &QToolButton::clicked, this, &frmDept::cmdSelectDeptAsst_Action);
@@ -152,28 +163,18 @@ void frmDept::cmdDelDeptAsst_Action() { ClearPerson(AsstHeadID, txtAsstHeadName)
 
 void frmDept::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtDescription->setText(record.Column(QStringLiteral("Description")).toString());
     HeadID = record.Column(QStringLiteral("HeadStaffID")).toLongLong();
     txtHeadName->setText(People::PersonName(HeadID));
     AsstHeadID = record.Column(QStringLiteral("AsstHeadStaffID")).toLongLong();
     txtAsstHeadName->setText(People::PersonName(AsstHeadID));
-    txtEventRosterSpacing->setText(QString::number(record.Column(QStringLiteral("EventRosterSpacing")).toLongLong()));
-    chPrintDeptRosters->setChecked(record.Column(QStringLiteral("PrintDeptRosters")).toLongLong() != 0);
-    chShowRecurring->setChecked(record.Column(QStringLiteral("ShowRecurring")).toLongLong() != 0);
 }
 
 RecordEditor::Values frmDept::ReadForm() const
 {
     using RecordEditor::FieldValue;
     return {
-        {QStringLiteral("Name"), FieldValue::OfText(txtName->text())},
-        {QStringLiteral("Description"), FieldValue::OfText(txtDescription->text())},
         {QStringLiteral("HeadStaffID"), FieldValue::OfKey(HeadID, txtHeadName->text())},
         {QStringLiteral("AsstHeadStaffID"), FieldValue::OfKey(AsstHeadID, txtAsstHeadName->text())},
-        {QStringLiteral("EventRosterSpacing"), FieldValue::OfNumber(txtEventRosterSpacing->text())},
-        {QStringLiteral("PrintDeptRosters"), FieldValue::OfBoolean(chPrintDeptRosters->isChecked())},
-        {QStringLiteral("ShowRecurring"), FieldValue::OfBoolean(chShowRecurring->isChecked())},
     };
 }
 

@@ -28,6 +28,27 @@ QWidget* MakeETypeStrip(QWidget* parent) { return new RoundedStrip(parent); }
 
 std::optional<QList<qint64>> PickActivityLocations() { return Data::PickRecords(ItemType::ActActLoc); }
 
+// The fields the form shows as they are (the parent is the type itself).
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("NameOnBunkSched"), QStringLiteral("txtNameOnBunkSched"), K::Text},
+        {QStringLiteral("Description"), QStringLiteral("txtDesc"), K::Text},
+        {QStringLiteral("SchedCampersForGroup"), QStringLiteral("chSchedCampersForGroup"), K::YesNo},
+        {QStringLiteral("CamperSignup"), QStringLiteral("chCamperSignup"), K::YesNo},
+        {QStringLiteral("Overlay"), QStringLiteral("chOverlay"), K::YesNo},
+        {QStringLiteral("NoStaffRequired"), QStringLiteral("chNoStaff"), K::YesNo},
+        {QStringLiteral("MinGenderMixedCampers"), QStringLiteral("txtMinGenderMixedCampers"), K::Number},
+        {.Column = QStringLiteral("SignupStyle"), .Control = QStringLiteral("cbxSignupStyle"), .Is = K::Key,
+         .Shown = [](qint64 style) { return QString::number(style); }},
+        {QStringLiteral("SignupDescription"), QStringLiteral("txtSignupDesc"), K::Text},
+        {QStringLiteral("SignupDisplayOrder"), QStringLiteral("txtSignupDisplayOrder"), K::Text,
+         ETypes::SignupDisplayOrderValue},
+    };
+}
+
 }  // namespace
 
 // The store table, made before the base that keeps a reference to it.
@@ -159,11 +180,7 @@ frmEType::frmEType(std::unique_ptr<Parts> parts, QWidget* parent)
         cbxSignupStyle->addItem(caption, QVariant::fromValue<qlonglong>(style));
     cbxSignupStyle->setCurrentIndex(-1);
 
-    for (QLineEdit* field :
-         {txtName, txtNameOnBunkSched, txtDesc, txtMinGenderMixedCampers, txtSignupDesc, txtSignupDisplayOrder})
-        WatchEdits(field);
-    for (QCheckBox* box : {chSchedCampersForGroup, chCamperSignup, chOverlay, chNoStaff}) WatchEdits(box);
-    WatchEdits(cbxSignupStyle);
+    Bind(FieldBindings());
     WatchEdits(cbxParent);
     connect(cmdAddToSet, &QPushButton::clicked, this, &frmEType::cmdAddToSet_Action);
     connect(cmdRemoveFromSet, &QPushButton::clicked, this, &frmEType::cmdRemoveFromSet_Action);
@@ -196,35 +213,14 @@ void frmEType::SetParent(qint64 eTypeId)
 
 void frmEType::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtNameOnBunkSched->setText(record.Column(QStringLiteral("NameOnBunkSched")).toString());
-    txtDesc->setText(record.Column(QStringLiteral("Description")).toString());
-    chSchedCampersForGroup->setChecked(record.Column(QStringLiteral("SchedCampersForGroup")).toLongLong() != 0);
-    chCamperSignup->setChecked(record.Column(QStringLiteral("CamperSignup")).toLongLong() != 0);
-    chOverlay->setChecked(record.Column(QStringLiteral("Overlay")).toLongLong() != 0);
-    chNoStaff->setChecked(record.Column(QStringLiteral("NoStaffRequired")).toLongLong() != 0);
-    txtMinGenderMixedCampers->setText(record.Column(QStringLiteral("MinGenderMixedCampers")).toString());
-    SetSignupStyle(record.Column(QStringLiteral("SignupStyle")).toLongLong());
     SetParent(record.Column(QStringLiteral("ParentETypeID")).toLongLong());
-    txtSignupDesc->setText(record.Column(QStringLiteral("SignupDescription")).toString());
-    txtSignupDisplayOrder->setText(record.Column(QStringLiteral("SignupDisplayOrder")).toString());
 }
 
 RecordEditor::Values frmEType::ReadForm() const
 {
-    ETypes::Form form;
-    form.Name = txtName->text();
-    form.NameOnBunkSched = txtNameOnBunkSched->text();
-    form.Description = txtDesc->text();
-    form.SchedCampersForGroup = chSchedCampersForGroup->isChecked();
-    form.CamperSignup = chCamperSignup->isChecked();
-    form.Overlay = chOverlay->isChecked();
-    form.NoStaffRequired = chNoStaff->isChecked();
-    form.MinGenderMixedCampers = txtMinGenderMixedCampers->text();
-    if (cbxSignupStyle->currentIndex() >= 0) form.SignupStyle = cbxSignupStyle->currentData().toLongLong();
-    form.SignupDescription = txtSignupDesc->text();
-    form.SignupDisplayOrder = txtSignupDisplayOrder->text();
-    return ETypes::FormValues(State.Key, form);
+    // Every type is its own parent.
+    return {{QStringLiteral("ParentETypeID"),
+             RecordEditor::FieldValue::OfKey(State.Key, QString::number(State.Key))}};
 }
 
 void frmEType::EnableForm(bool enabled)

@@ -34,6 +34,20 @@ std::function<QWidget*(QWidget*)> PencilButton(const QString& tooltip)
     };
 }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        // An area that is gone (or none) leaves the popup with nothing chosen.
+        {.Column = QStringLiteral("AreaID"), .Control = QStringLiteral("cbxArea"), .Is = K::Key, .ZeroIsNone = true},
+        {QStringLiteral("MultipleEvents"), QStringLiteral("chMultiple"), K::YesNo},
+        {QStringLiteral("MedsNeeded"), QStringLiteral("chMeds"), K::YesNo},
+        {QStringLiteral("SpecialMeals"), QStringLiteral("chMeals"), K::YesNo},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmLocation::DesignTable()
@@ -94,9 +108,7 @@ frmLocation::frmLocation(QWidget* parent)
     lstUsedBy->setSelectionMode(QAbstractItemView::SingleSelection);
     lstUsedBy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    WatchEdits(txtName);
-    WatchEdits(cbxArea);
-    for (QCheckBox* flag : {chMultiple, chMeds, chMeals}) WatchEdits(flag);
+    Bind(FieldBindings());
     connect(cmdEditAct, &QToolButton::clicked, this, &frmLocation::cmdEditAct_Pressed);
     connect(cmdEditArea, &QToolButton::clicked, this, &frmLocation::cmdEditArea_Pressed);
     EnableForm(false);
@@ -133,37 +145,6 @@ void frmLocation::cmdEditAct_Pressed()
 void frmLocation::cmdEditArea_Pressed()
 {
     frmArea::Instance()->ShowInFront(this);
-}
-
-void frmLocation::FillForm(const RecordEditor::LoadedRecord& record)
-{
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    const qint64 area = record.Column(QStringLiteral("AreaID")).toLongLong();
-    // An area that is gone (or none) leaves the popup with nothing chosen.
-    cbxArea->setCurrentIndex(-1);
-    for (int row = 0; row < cbxArea->count() && area > 0; ++row)
-        if (cbxArea->itemData(row).toLongLong() == area) {
-            cbxArea->setCurrentIndex(row);
-            break;
-        }
-    chMultiple->setChecked(record.Column(QStringLiteral("MultipleEvents")).toLongLong() != 0);
-    chMeds->setChecked(record.Column(QStringLiteral("MedsNeeded")).toLongLong() != 0);
-    chMeals->setChecked(record.Column(QStringLiteral("SpecialMeals")).toLongLong() != 0);
-}
-
-RecordEditor::Values frmLocation::ReadForm() const
-{
-    using RecordEditor::FieldValue;
-    const int area = cbxArea->currentIndex();
-    return {
-        {QStringLiteral("Name"), FieldValue::OfText(txtName->text())},
-        {QStringLiteral("AreaID"), area >= 0 ? FieldValue::OfKey(cbxArea->itemData(area).toLongLong(),
-                                                                 cbxArea->itemText(area))
-                                             : FieldValue::Unset()},
-        {QStringLiteral("MultipleEvents"), FieldValue::OfBoolean(chMultiple->isChecked())},
-        {QStringLiteral("MedsNeeded"), FieldValue::OfBoolean(chMeds->isChecked())},
-        {QStringLiteral("SpecialMeals"), FieldValue::OfBoolean(chMeals->isChecked())},
-    };
 }
 
 void frmLocation::EnableForm(bool enabled)

@@ -33,6 +33,17 @@ constexpr WeightRow kWeightRows[] = {
     {"StaticText13", "Interest:", "txtInterest"},
 };
 
+// The name and the weights (decimal numbers), as the form shows them.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    std::vector<RecordBinding::Binding> bindings{{QStringLiteral("Name"), QStringLiteral("txtName"), K::Text}};
+    const QStringList& columns = ParamSets::WeightColumns();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        bindings.push_back({columns[i], QLatin1String(kWeightRows[i].Field), K::Decimal});
+    return bindings;
+}
+
 }  // namespace
 
 const FormDesign& frmParam::DesignTable()
@@ -84,9 +95,8 @@ frmParam::frmParam(QWidget* parent)
     for (size_t i = 0; i < Weights.size(); ++i) {
         Weights[i] = Control<QLineEdit>(QLatin1String(kWeightRows[i].Field));
         Weights[i]->setAlignment(Qt::AlignCenter);
-        WatchEdits(Weights[i]);
     }
-    WatchEdits(txtName);
+    Bind(FieldBindings());
 
     // The camp's words for a bunk, a unit and a senior trainee.
     Control<QLabel>(QStringLiteral("lblBunk"))->setText(Data::BunkWord + QLatin1Char(':'));
@@ -94,20 +104,6 @@ frmParam::frmParam(QWidget* parent)
     Control<QLabel>(QStringLiteral("lblAdjUnit"))->setText(QStringLiteral("Adjacent ") + Data::UnitWord + QLatin1Char(':'));
     Control<QLabel>(QStringLiteral("lblFormerCIT"))->setText(QStringLiteral("Former ") + Data::CITWord + QLatin1Char(':'));
     EnableForm(false);
-}
-
-void frmParam::FillForm(const RecordEditor::LoadedRecord& record)
-{
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    const QStringList& columns = ParamSets::WeightColumns();
-    for (size_t i = 0; i < Weights.size(); ++i) Weights[i]->setText(record.Column(columns[qsizetype(i)]).toString());
-}
-
-RecordEditor::Values frmParam::ReadForm() const
-{
-    QStringList weights;
-    for (const QLineEdit* field : Weights) weights << field->text();
-    return ParamSets::FormValues(txtName->text(), weights);
 }
 
 void frmParam::EnableForm(bool enabled)

@@ -24,8 +24,6 @@ public:
     void lstParam_Change() { List_Change(); }
 
 protected:
-    void FillForm(const RecordEditor::LoadedRecord& record) override;
-    RecordEditor::Values ReadForm() const override;
     void EnableForm(bool enabled) override;
     QString ShownName() const override;
     void ReleaseInstance() override;

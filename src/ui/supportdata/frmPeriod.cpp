@@ -13,6 +13,24 @@ namespace {
 
 QWidget* MakePeriodStrip(QWidget* parent) { return new RoundedStrip(parent); }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    std::vector<RecordBinding::Binding> bindings{
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("DisplayOrder"), QStringLiteral("txtDisplayOrder"), K::Number},
+        // A type without a button of its own turns the hidden "Unknown" on.
+        {.Column = QStringLiteral("PeriodType"), .Control = QStringLiteral("radType"), .Is = K::Code,
+         .Shown = Periods::PeriodTypeText, .Codes = {0, 1, 2}, .NoneMember = 0},
+        // The item data are the medication-time codes (the row indexes).
+        {QStringLiteral("MedicationTime"), QStringLiteral("cbxMedTime"), K::Key},
+    };
+    for (int line = 1; line <= 5; ++line)
+        bindings.push_back({QStringLiteral("Header%1").arg(line), QStringLiteral("txtHeader%1").arg(line), K::Text});
+    return bindings;
+}
+
 }  // namespace
 
 const FormDesign& frmPeriod::DesignTable()
@@ -80,10 +98,7 @@ frmPeriod::frmPeriod(QWidget* parent)
     txtDisplayOrder->setAlignment(Qt::AlignCenter);
     radType(0)->hide();
 
-    for (QLineEdit* field : {txtName, txtDisplayOrder}) WatchEdits(field);
-    for (QLineEdit* field : txtHeader) WatchEdits(field);
-    for (int index = 0; index < 3; ++index) WatchEdits(radType(index));
-    WatchEdits(cbxMedTime);
+    Bind(FieldBindings());
     CheckOnLeaving(txtDisplayOrder, [](const QString& text) { return Periods::CheckOrder(text); });
     EnableForm(false);
 }
@@ -92,8 +107,9 @@ QRadioButton* frmPeriod::radType(int index) const { return Control<QRadioButton>
 
 void frmPeriod::AfterOpen()
 {
-    // Row index = the medication-time code.
-    cbxMedTime->addItems(Periods::MedicationTimeTexts());
+    // Item data (and row index) = the medication-time code.
+    const QStringList times = Periods::MedicationTimeTexts();
+    for (int code = 0; code < times.size(); ++code) cbxMedTime->addItem(times[code], code);
     Periods::CheckDups();
 }
 
@@ -102,39 +118,6 @@ bool frmPeriod::txtDisplayOrder_LostFocus()
     if (Periods::CheckOrder(txtDisplayOrder->text())) return true;
     txtDisplayOrder->setFocus();
     return false;
-}
-
-void frmPeriod::FillForm(const RecordEditor::LoadedRecord& record)
-{
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtDisplayOrder->setText(record.Column(QStringLiteral("DisplayOrder")).toString());
-    const qint64 type = record.Column(QStringLiteral("PeriodType")).toLongLong();
-    // A type without a button of its own shows neither visible button on.
-    radType(type == 1 || type == 2 ? int(type) : 0)->setChecked(true);
-    const qint64 medication = record.Column(QStringLiteral("MedicationTime")).toLongLong();
-    cbxMedTime->setCurrentIndex(medication >= 0 && medication < cbxMedTime->count() ? int(medication) : -1);
-    for (int line = 0; line < 5; ++line)
-        txtHeader[line]->setText(record.Column(QStringLiteral("Header%1").arg(line + 1)).toString());
-}
-
-RecordEditor::Values frmPeriod::ReadForm() const
-{
-    using RecordEditor::FieldValue;
-    RecordEditor::Values form{
-        {QStringLiteral("Name"), FieldValue::OfText(txtName->text())},
-        {QStringLiteral("DisplayOrder"), FieldValue::OfNumber(txtDisplayOrder->text())},
-    };
-    FieldValue type = FieldValue::Unset();
-    for (int index : {1, 2})
-        if (radType(index)->isChecked()) type = FieldValue::OfKey(index, Periods::PeriodTypeText(index));
-    form.emplace_back(QStringLiteral("PeriodType"), type);
-    form.emplace_back(QStringLiteral("MedicationTime"),
-                      cbxMedTime->currentIndex() >= 0
-                          ? FieldValue::OfKey(cbxMedTime->currentIndex(), cbxMedTime->currentText())
-                          : FieldValue::Unset());
-    for (int line = 0; line < 5; ++line)
-        form.emplace_back(QStringLiteral("Header%1").arg(line + 1), FieldValue::OfText(txtHeader[line]->text()));
-    return form;
 }
 
 void frmPeriod::EnableForm(bool enabled)

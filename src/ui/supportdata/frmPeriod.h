@@ -27,8 +27,6 @@ public:
     bool txtDisplayOrder_LostFocus();
 
 protected:
-    void FillForm(const RecordEditor::LoadedRecord& record) override;
-    RecordEditor::Values ReadForm() const override;
     void EnableForm(bool enabled) override;
     QString ShownName() const override;
     void ReleaseInstance() override;

@@ -24,6 +24,18 @@ QWidget* MakeDateButton(QWidget* parent)
     return button;
 }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("WeekBegin"), QStringLiteral("txtWeekBegin"), K::Number},
+        {QStringLiteral("WeekEnd"), QStringLiteral("txtWeekEnd"), K::Number},
+        {QStringLiteral("DisplayOrder"), QStringLiteral("txtDisplayOrder"), K::Number},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmSession::DesignTable()
@@ -94,7 +106,7 @@ frmSession::frmSession(QWidget* parent)
     txtBeginDate->setReadOnly(true);
     txtEndDate->setReadOnly(true);
 
-    for (QLineEdit* field : {txtName, txtWeekBegin, txtWeekEnd, txtDisplayOrder}) WatchEdits(field);
+    Bind(FieldBindings());
     CheckOnLeaving(txtWeekBegin, [](const QString& text) { return Sessions::CheckWeek(text); });
     CheckOnLeaving(txtWeekEnd, [](const QString& text) { return Sessions::CheckWeek(text); });
     CheckOnLeaving(txtDisplayOrder, [](const QString& text) { return Sessions::CheckDisplayOrder(text); });
@@ -143,12 +155,8 @@ void frmSession::cmdGetEndDate_Pressed() { PickDay(DayEnd, txtEndDate, txtEndDay
 
 void frmSession::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtWeekBegin->setText(record.Column(QStringLiteral("WeekBegin")).toString());
-    txtWeekEnd->setText(record.Column(QStringLiteral("WeekEnd")).toString());
     DayBegin = record.Column(QStringLiteral("DayBegin")).toLongLong();
     DayEnd = record.Column(QStringLiteral("DayEnd")).toLongLong();
-    txtDisplayOrder->setText(record.Column(QStringLiteral("DisplayOrder")).toString());
     ShowDayOfCamp(DayBegin, txtBeginDate, txtBeginDay);
     ShowDayOfCamp(DayEnd, txtEndDate, txtEndDay);
 }
@@ -157,12 +165,8 @@ RecordEditor::Values frmSession::ReadForm() const
 {
     using RecordEditor::FieldValue;
     return {
-        {QStringLiteral("Name"), FieldValue::OfText(txtName->text())},
         {QStringLiteral("DayBegin"), FieldValue::OfKey(DayBegin, txtBeginDate->text())},
         {QStringLiteral("DayEnd"), FieldValue::OfKey(DayEnd, txtEndDate->text())},
-        {QStringLiteral("WeekBegin"), FieldValue::OfNumber(txtWeekBegin->text())},
-        {QStringLiteral("WeekEnd"), FieldValue::OfNumber(txtWeekEnd->text())},
-        {QStringLiteral("DisplayOrder"), FieldValue::OfNumber(txtDisplayOrder->text())},
     };
 }
 

@@ -14,6 +14,16 @@ namespace {
 
 QWidget* MakeSignupStrip(QWidget* parent) { return new RoundedStrip(parent); }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("Description"), QStringLiteral("txtDesc"), K::Text},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmSignupDesc::DesignTable()
@@ -62,8 +72,7 @@ frmSignupDesc::frmSignupDesc(QWidget* parent)
     lstEvents->setSelectionMode(QAbstractItemView::SingleSelection);
     lstEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    WatchEdits(txtName);
-    WatchEdits(txtDesc);
+    Bind(FieldBindings());
     connect(lstEvents, &QListWidget::itemSelectionChanged, this, &frmSignupDesc::lstEvents_Change);
     EnableForm(false);
 }
@@ -88,20 +97,6 @@ void frmSignupDesc::lstEvents_Change()
 }
 
 void frmSignupDesc::AfterAdd() { txtName->setFocus(); }
-
-void frmSignupDesc::FillForm(const RecordEditor::LoadedRecord& record)
-{
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    // The HTML source as stored: never rendered.
-    txtDesc->setPlainText(record.Column(QStringLiteral("Description")).toString());
-}
-
-RecordEditor::Values frmSignupDesc::ReadForm() const
-{
-    using RecordEditor::FieldValue;
-    return {{QStringLiteral("Name"), FieldValue::OfText(txtName->text())},
-            {QStringLiteral("Description"), FieldValue::OfText(txtDesc->toPlainText())}};
-}
 
 void frmSignupDesc::EnableForm(bool enabled)
 {

@@ -22,6 +22,21 @@ void SetTextIfChanged(QLineEdit* field, const QString& text)
     if (field->text() != text) field->setText(text);
 }
 
+// The fields the form shows as they are; the id lists are read cleaned.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    using RecordEditor::FieldValue;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("PeriodIDs"), QStringLiteral("txtPeriodIDs"), K::Text,
+         [](const QString& text) { return FieldValue::OfText(TravelRules::CleanPeriodIDs(text)); }},
+        {QStringLiteral("AreaIDs"), QStringLiteral("txtAreaIDs"), K::Text,
+         [](const QString& text) { return FieldValue::OfText(TravelRules::CleanAreaIDs(text)); }},
+        {QStringLiteral("Enabled"), QStringLiteral("chEnabled"), K::YesNo},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmTravel::DesignTable()
@@ -87,10 +102,8 @@ frmTravel::frmTravel(QWidget* parent)
     txtDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    for (QLineEdit* field : {txtName, txtPeriodIDs, txtAreaIDs}) WatchEdits(field);
+    Bind(FieldBindings());
     WatchEdits(txtDescription);
-    // Unchecking is an edit as well as checking.
-    connect(chEnabled, &QCheckBox::toggled, this, &frmTravel::Edited);
     for (QLineEdit* field : {txtPeriodIDs, txtAreaIDs})
         CheckOnLeaving(field, [this](const QString&) {
             UpdateDesc();
@@ -115,18 +128,9 @@ void frmTravel::UpdateDesc()
     if (description && txtDescription->toPlainText() != *description) txtDescription->setPlainText(*description);
 }
 
-void frmTravel::FillForm(const RecordEditor::LoadedRecord& record)
+void frmTravel::FillForm(const RecordEditor::LoadedRecord&)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
-    txtPeriodIDs->setText(record.Column(QStringLiteral("PeriodIDs")).toString());
-    txtAreaIDs->setText(record.Column(QStringLiteral("AreaIDs")).toString());
-    chEnabled->setChecked(record.Column(QStringLiteral("Enabled")).toLongLong() != 0);
     UpdateDesc();
-}
-
-RecordEditor::Values frmTravel::ReadForm() const
-{
-    return TravelRules::FormValues(txtName->text(), txtPeriodIDs->text(), txtAreaIDs->text(), chEnabled->isChecked());
 }
 
 void frmTravel::EnableForm(bool enabled)

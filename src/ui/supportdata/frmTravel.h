@@ -38,7 +38,6 @@ public:
 
 protected:
     void FillForm(const RecordEditor::LoadedRecord& record) override;
-    RecordEditor::Values ReadForm() const override;
     void EnableForm(bool enabled) override;
     QString ShownName() const override;
     void ReleaseInstance() override;

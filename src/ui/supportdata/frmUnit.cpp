@@ -22,6 +22,16 @@ std::optional<qint64> PickStaffMember()
     return picked->StaffID();
 }
 
+// The fields the form shows as they are.
+std::vector<RecordBinding::Binding> FieldBindings()
+{
+    using K = RecordBinding::Kind;
+    return {
+        {QStringLiteral("Name"), QStringLiteral("txtName"), K::Text},
+        {QStringLiteral("DisplayOrder"), QStringLiteral("txtLevel"), K::Number},
+    };
+}
+
 }  // namespace
 
 const FormDesign& frmUnit::DesignTable()
@@ -111,8 +121,7 @@ frmUnit::frmUnit(QWidget* parent)
         button->setFont(bold);
     }
 
-    WatchEdits(txtName);
-    WatchEdits(txtLevel);
+    Bind(FieldBindings());
     CheckOnLeaving(txtLevel, [](const QString& text) { return Units::CheckDisplayOrder(text); });
     connect(cmdSelectLdr, &QPushButton::clicked, this, &frmUnit::cmdSelectLdr_Action);
     connect(cmdSelectAsst, &QPushButton::clicked, this, &frmUnit::cmdSelectAsst_Action);
@@ -143,20 +152,22 @@ void frmUnit::ClearPerson(qint64& id, QLineEdit* nameField)
 
 void frmUnit::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtName->setText(record.Column(QStringLiteral("Name")).toString());
     LeaderID = record.Column(QStringLiteral("LeaderStaffID")).toLongLong();
     AsstID = record.Column(QStringLiteral("AsstLeaderStaffID")).toLongLong();
     DefaultID = record.Column(QStringLiteral("DefaultStaffID")).toLongLong();
     txtHeadName->setText(People::PersonName(LeaderID, false, false));
     txtAsstName->setText(People::PersonName(AsstID, false, false));
     txtDefaultName->setText(People::PersonName(DefaultID, false, false));
-    txtLevel->setText(record.Column(QStringLiteral("DisplayOrder")).toString());
 }
 
 RecordEditor::Values frmUnit::ReadForm() const
 {
-    return Units::FormValues(txtName->text(), LeaderID, txtHeadName->text(), AsstID, txtAsstName->text(), DefaultID,
-                             txtDefaultName->text(), txtLevel->text());
+    using RecordEditor::FieldValue;
+    return {
+        {QStringLiteral("LeaderStaffID"), FieldValue::OfKey(LeaderID, txtHeadName->text())},
+        {QStringLiteral("AsstLeaderStaffID"), FieldValue::OfKey(AsstID, txtAsstName->text())},
+        {QStringLiteral("DefaultStaffID"), FieldValue::OfKey(DefaultID, txtDefaultName->text())},
+    };
 }
 
 void frmUnit::EnableForm(bool enabled)
