@@ -108,6 +108,28 @@ void Reconnect()
     ConnectDatabase();
 }
 
+// A write (or a transaction) asked for while a progress report is being
+// delivered came in from the event loop (a posted event, a timer) in the
+// middle of other work, perhaps inside that work's open transaction: it is
+// refused and writes nothing, and the user is told once the work has ended.
+bool RefusedDuringWork(const QString& sql)
+{
+    if (!DeliveringProgress()) return false;
+    if (DebugInfo) Debug::Print(QStringLiteral("Refused while other work runs: ") + sql);
+    TellWhenWorkEnds([] {
+        MessageBox(kIconStop, QStringLiteral("A change was not saved because other work was running."),
+                   QStringLiteral("Please make that change again now that the work has ended."), QString(), QString(),
+                   QString(), 1);
+    });
+    return true;
+}
+
+Connection& DBRef()
+{
+    if (!DB) DB = std::make_unique<Connection>();
+    return *DB;
+}
+
 // The statement's connection was lost. Outside a transaction the connection
 // is made again and the statement (run) tried once more; a second failure is
 // reported, rolled back first so that the message never waits with a lock
@@ -129,28 +151,6 @@ bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, co
         ShowDatabaseError(again, sql);
         return false;
     }
-}
-
-// A write (or a transaction) asked for while a progress report is being
-// delivered came in from the event loop (a posted event, a timer) in the
-// middle of other work, perhaps inside that work's open transaction: it is
-// refused and writes nothing, and the user is told once the work has ended.
-bool RefusedDuringWork(const QString& sql)
-{
-    if (!DeliveringProgress()) return false;
-    if (DebugInfo) Debug::Print(QStringLiteral("Refused while other work runs: ") + sql);
-    TellWhenWorkEnds([] {
-        MessageBox(kIconStop, QStringLiteral("A change was not saved because other work was running."),
-                   QStringLiteral("Please make that change again now that the work has ended."), QString(), QString(),
-                   QString(), 1);
-    });
-    return true;
-}
-
-Connection& DBRef()
-{
-    if (!DB) DB = std::make_unique<Connection>();
-    return *DB;
 }
 
 }  // namespace
