@@ -132,6 +132,29 @@ Connection& DBRef()
     return *DB;
 }
 
+// The statement's connection was lost. Outside a transaction the connection
+// is made again and the statement (run) tried once more; a second failure is
+// reported, rolled back first so that the message never waits with a lock
+// held. Inside a transaction nothing is retried: the transaction is reported
+// lost. What run gives, or false.
+template <typename Run>
+bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, const Run& run)
+{
+    if (InTransaction()) {
+        ReportLostTransaction(error, sql);
+        return false;
+    }
+    Reconnect();
+    try {
+        return run();
+    } catch (const DatabaseError& again) {
+        DBRef().Rollback();
+        Globals::SetPointerCursor();
+        ShowDatabaseError(again, sql);
+        return false;
+    }
+}
+
 }  // namespace
 
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
@@ -154,29 +177,17 @@ bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)
         return true;
     };
 
+    const auto run = [&] { return deliver(DBRef().Select(sql, params)); };
     try {
-        return deliver(DBRef().Select(sql, params));
+        return run();
     } catch (const DatabaseError& error) {
-        if (error.IsLostConnection()) {
-            if (InTransaction()) {
-                ReportLostTransaction(error, sql);
-                return false;
-            }
-            Reconnect();
-            try {
-                return deliver(DBRef().Select(sql, params));
-            } catch (const DatabaseError& again) {
-                ShowDatabaseError(again, sql);
-                DBRef().Rollback();
-                return false;
-            }
-        }
+        if (error.IsLostConnection()) return RetryAfterLostConnection(error, sql, run);
         // Recreating the functions is DDL, which would commit an open
         // transaction half-way; inside one the error is reported instead.
         if (error.ErrorNumber() == kErrNoSuchFunction && !InTransaction()) {
             if (gRecreateFunctions) gRecreateFunctions(true);
             try {
-                return deliver(DBRef().Select(sql, params));
+                return run();
             } catch (const DatabaseError& again) {
                 ShowDatabaseError(again, sql);
                 return false;
@@ -232,24 +243,14 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
     TraceStatement(sql);
     // Autocommit is on: a statement outside a transaction is permanent once it
     // ran, and one inside a transaction waits for the transaction's commit.
-    try {
+    const auto run = [&] {
         DBRef().Execute(sql, params);
         return true;
+    };
+    try {
+        return run();
     } catch (const DatabaseError& error) {
-        if (error.IsLostConnection()) {
-            if (InTransaction()) {
-                ReportLostTransaction(error, sql);
-                return false;
-            }
-            Reconnect();
-            try {
-                DBRef().Execute(sql, params);
-                return true;
-            } catch (const DatabaseError& again) {
-                ShowDatabaseError(again, sql);
-                return false;
-            }
-        }
+        if (error.IsLostConnection()) return RetryAfterLostConnection(error, sql, run);
         // Rolled back first: the message never waits with the locks held.
         if (InTransaction()) FailTransaction();
         else DBRef().Rollback();

@@ -365,39 +365,6 @@ QStringList StaffListWithTimeOff(qint64 eventId, bool withBunk, bool withUnit, b
     return list;
 }
 
-qint64 CamperCount(qint64 eventId)
-{
-    const EventDayPeriod event = ReadDayPeriod(eventId);
-    if (!event.Found) return 0;
-    const QString date = SQLDateOfDay(event.DayOfCamp);
-
-    qint64 total = 0;
-    Data::RowSet rows;
-    if (Data::SQLSelect(rows,
-                        QStringLiteral("SELECT Count(CtktID) AS CamperCount FROM ctkt INNER JOIN event ON "
-                                       "ctkt.EventID=event.EventID   INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
-                                       "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND event.EventID=?"),
-                        {Id(eventId)})) {
-        if (!rows.AfterLastRow()) total += rows.Column(QStringLiteral("CamperCount")).IntegerValue();
-        rows.Close();
-    }
-    Data::RowSet bunks;
-    if (Data::SQLSelect(
-            bunks,
-            QStringLiteral("SELECT Count(StaffID) AS CamperCount FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID "
-                           "WHERE staff.Active<>0 AND staff.StartDate<=? AND staff.EndDate>=? AND staff.StaffType>=10"
-                           " AND bunk.BunkID IN (SELECT BunkID FROM btkt WHERE EventID=?) "
-                           " AND staff.StaffID NOT IN "
-                           "(SELECT CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
-                           "           INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
-                           "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND DayOfCamp=? AND PeriodID=?)"),
-            {date, date, Id(eventId), Id(event.DayOfCamp), Id(event.PeriodID)})) {
-        if (!bunks.AfterLastRow()) total += bunks.Column(QStringLiteral("CamperCount")).IntegerValue();
-        bunks.Close();
-    }
-    return total;
-}
-
 // ---- Chain times ----------------------------------------------------------------------
 
 qint64 FirstInChain(qint64 eventId)

@@ -126,8 +126,8 @@ QString CamperListText(qint64 eventId, const QString& separator);
 // One entry per staff ticket (StaffCount entries): "First Last" with the bunk,
 // unit and time off in brackets as asked, and the mark of levels 2 and 3.
 QStringList StaffListWithTimeOff(qint64 eventId, bool withBunk, bool withUnit, bool withTimeOff);
-// Visible tickets of active people, plus the active campers of its bunks in camp
-// that day without a visible ticket in that day and period.
+// The event's entry of Events::CamperCounts (model/CamperCount.h, where it is
+// defined); 0 for an event that does not exist and after a failed query (reported).
 qint64 CamperCount(qint64 eventId);
 
 // ---- Chain times ----------------------------------------------------------------------

@@ -386,27 +386,50 @@ CheckReading StaffReading(qint64 staffId, qint64 first, qint64 last, const std::
                 QVariantList{Id(staffId), Id(first), Id(last), Id(staffId)} + within};
 }
 
+// What both checks start from: the days clamped to the camp's, the grid of
+// the periods (those given, else every period) over them, the message
+// emptied, and the subject's rows read, put in order and laid into the grid,
+// with the subject's own row current again.
+struct CheckStart {
+    qint64 First = 0;
+    qint64 Last = 0;
+    QualityGrid Grid;
+    Data::RowSet Events;
+};
+using ReadingOf = std::function<CheckReading(qint64 first, qint64 last)>;
+
+// False when a query failed (reported) or the subject is gone.
+bool StartCheck(CheckStart& start, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
+                const ReadingOf& reading, const CheckReader& read, const QStringList& order, QualityGrid::Kind kind)
+{
+    start.First = ClampFirst(firstDay);
+    start.Last = ClampLast(lastDay);
+    if (periodIds)
+        start.Grid.SetPeriods(*periodIds);
+    else if (!start.Grid.LoadPeriods())
+        return false;
+    start.Grid.Reset(start.First, start.Last);
+    CheckMessage.clear();
+    if (!read(reading(start.First, start.Last), start.Events) || !SubjectRead(start.Events, order)) return false;
+    start.Grid.Fill(start.Events, kind);
+    start.Events.MoveFirst();
+    return true;
+}
+
 qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
                   const std::optional<EventIdBounds>& bounds, const CheckReader& read)
 {
-    const qint64 first = ClampFirst(firstDay);
-    const qint64 last = ClampLast(lastDay);
-
-    QualityGrid grid;
-    if (periodIds)
-        grid.SetPeriods(*periodIds);
-    else if (!grid.LoadPeriods())
+    CheckStart start;
+    if (!StartCheck(
+            start, firstDay, lastDay, periodIds,
+            [&](qint64 first, qint64 last) { return BunkReading(bunkId, first, last, bounds); }, read,
+            {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"), QStringLiteral("TravelID")},
+            QualityGrid::Kind::Bunk))
         return kQualityError;
-    grid.Reset(first, last);
-    CheckMessage.clear();
-
-    Data::RowSet events;
-    if (!read(BunkReading(bunkId, first, last, bounds), events) ||
-        !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("DayOfCamp"), QStringLiteral("EventID"),
-                              QStringLiteral("TravelID")}))
-        return kQualityError;
+    const qint64 first = start.First, last = start.Last;
+    const QualityGrid& grid = start.Grid;
+    Data::RowSet& events = start.Events;
     const quint8 bunkGender = static_cast<quint8>(events.Column(QStringLiteral("GenderCamper")).IntegerValue() & 0xFF);
-    grid.Fill(events, QualityGrid::Kind::Bunk);
 
     bool noEvent = false, several = false, gender = false, tooMany = false, consecutive = false;
     const qint64 periods = grid.PeriodCount();
@@ -489,21 +512,15 @@ namespace {
 qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
                    const std::optional<EventIdBounds>& bounds, const CheckReader& read)
 {
-    const qint64 first = ClampFirst(firstDay);
-    const qint64 last = ClampLast(lastDay);
-
-    QualityGrid grid;
-    if (periodIds)
-        grid.SetPeriods(*periodIds);
-    else if (!grid.LoadPeriods())
+    CheckStart start;
+    if (!StartCheck(
+            start, firstDay, lastDay, periodIds,
+            [&](qint64 first, qint64 last) { return StaffReading(staffId, first, last, bounds); }, read,
+            {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}, QualityGrid::Kind::Staff))
         return kQualityError;
-    grid.Reset(first, last);
-    CheckMessage.clear();
-
-    Data::RowSet events;
-    if (!read(StaffReading(staffId, first, last, bounds), events) ||
-        !SubjectRead(events, {QStringLiteral("Layer"), QStringLiteral("EventID"), QStringLiteral("TravelID")}))
-        return kQualityError;
+    const qint64 first = start.First, last = start.Last;
+    const QualityGrid& grid = start.Grid;
+    Data::RowSet& events = start.Events;
     const qint64 freePeriods = Data::LeadingInteger(ToUTF8(events.Column(QStringLiteral("FreePeriods")).StringValue()));
     const quint8 personGender =
         static_cast<quint8>(events.Column(QStringLiteral("PersonGender")).IntegerValue() & 0xFF);
@@ -511,7 +528,6 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
     // An empty date sets no limit.
     const QDate arrival = events.Column(QStringLiteral("StartDate")).DateTimeValue().date();
     const QDate departure = events.Column(QStringLiteral("EndDate")).DateTimeValue().date();
-    grid.Fill(events, QualityGrid::Kind::Staff);
     const std::vector<QualityDetail::StoredTravelRule> rules =
         QualityDetail::TravelRulesOf(events, QStringLiteral("Layer"), 20);
     events.Close();

@@ -12,6 +12,7 @@
 #include "data/DateTexts.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/CamperCount.h"
 #include "model/EventTexts.h"
 
 namespace Reports {
@@ -19,6 +20,12 @@ namespace Reports {
 namespace {
 
 const QString kListSeparator = QStringLiteral("|");
+
+// The camper counts of the events; a failed query (reported) prints zeros.
+QHash<qint64, qint64> CamperCountsOf(const QList<qint64>& ids)
+{
+    return Events::CamperCounts(ids).value_or(QHash<qint64, qint64>());
+}
 
 QStringList ListParts(const QString& text)
 {
@@ -87,7 +94,7 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
     QHash<qint64, qint64> tickets;
     const QHash<qint64, QString> staff =
         showStaff ? Batch::StaffListTexts(ids, kListSeparator, &tickets) : QHash<qint64, QString>();
-    const QHash<qint64, qint64> counts = includeCampers ? Batch::CamperCounts(ids) : QHash<qint64, qint64>();
+    const QHash<qint64, qint64> counts = includeCampers ? CamperCountsOf(ids) : QHash<qint64, qint64>();
     const QHash<qint64, QString> campers =
         includeCampers ? Batch::CamperListTexts(ids, kListSeparator) : QHash<qint64, QString>();
     const QString department = Events::GetDeptDescription(deptId);
@@ -191,7 +198,7 @@ bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
     if (!Batch::ChainEnds(ids, ends)) return true;
     const QHash<qint64, QStringList> staff =
         showStaff ? Batch::StaffListsWithBunkAndUnit(ids, true, true) : QHash<qint64, QStringList>();
-    const QHash<qint64, qint64> counts = Batch::CamperCounts(ids);
+    const QHash<qint64, qint64> counts = CamperCountsOf(ids);
     const QHash<qint64, QString> campers = Batch::CamperListTexts(ids, kListSeparator);
 
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
@@ -273,7 +280,7 @@ bool PrintEventList(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSi
 
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
     const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
-    const QHash<qint64, qint64> counts = Batch::CamperCounts(ids);
+    const QHash<qint64, qint64> counts = CamperCountsOf(ids);
     const QHash<qint64, QString> campers =
         includeCampers ? Batch::CamperListTexts(ids, kListSeparator) : QHash<qint64, QString>();
     struct StaffRow {

@@ -38,16 +38,12 @@ bool EachPiece(const QString& sql, const QList<qint64>& ids, const PieceValues& 
 // The visible camper tickets of the days of the piece's events, as
 // (camper, day, period), joined to the campers of an event's bunks as "busy":
 // a camper of the bunk who holds such a ticket in the event's day and period
-// is not one of the event's bunk campers. activeHolders: only tickets of
-// active people count.
-QString BusyCampers(bool activeHolders)
+// is not one of the event's bunk campers.
+QString BusyCampers()
 {
     return QStringLiteral("LEFT JOIN (SELECT DISTINCT own.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt AS own "
-                          "INNER JOIN event AS other ON own.EventID=other.EventID ") +
-           (activeHolders ? QStringLiteral("INNER JOIN staff AS holder ON own.CamperStaffID=holder.StaffID "
-                                           "WHERE holder.Active<>0 AND ")
-                          : QStringLiteral("WHERE ")) +
-           QStringLiteral("own.Hidden=0 AND other.DayOfCamp IN (SELECT DayOfCamp FROM event WHERE EventID IN (%IN%))) "
+                          "INNER JOIN event AS other ON own.EventID=other.EventID "
+                          "WHERE own.Hidden=0 AND other.DayOfCamp IN (SELECT DayOfCamp FROM event WHERE EventID IN (%IN%))) "
                           "AS busy ON busy.CamperStaffID=staff.StaffID AND busy.DayOfCamp=event.DayOfCamp AND "
                           "busy.PeriodID=event.PeriodID ");
 }
@@ -105,31 +101,6 @@ QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QStri
     return texts;
 }
 
-QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds)
-{
-    QHash<qint64, qint64> counts;
-    const QString open = OpeningSQLDate();
-    const auto add = [&counts](Data::RowSet& rows) {
-        counts[rows.Column(QStringLiteral("EventID")).IntegerValue()] +=
-            rows.Column(QStringLiteral("CamperCount")).IntegerValue();
-    };
-    EachPiece(QStringLiteral("SELECT ctkt.EventID, Count(CtktID) AS CamperCount FROM ctkt "
-                             "INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
-                             "WHERE staff.Active<>0 AND ctkt.Hidden=0 AND ctkt.EventID IN (%IN%) GROUP BY ctkt.EventID"),
-              eventIds, nullptr, add);
-    EachPiece(QStringLiteral("SELECT event.EventID, Count(DISTINCT staff.StaffID) AS CamperCount FROM event "
-                             "INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN staff ON staff.BunkID=btkt.BunkID ") +
-                  BusyCampers(true) + QStringLiteral("WHERE staff.Active<>0 AND ") + kBunkCampersInCamp +
-                  QStringLiteral(" GROUP BY event.EventID"),
-              eventIds,
-              [&open](const QList<qint64>& piece) {
-                  return ::Batch::IdParams(piece) + QVariantList{open, open} + ::Batch::IdParams(piece);
-              },
-              add);
-    for (const qint64 id : eventIds) counts.insert(id, counts.value(id));
-    return counts;
-}
-
 QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator)
 {
     QHash<qint64, QString> texts;
@@ -140,7 +111,7 @@ QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QStr
                              "Firstname, Lastname, bunk.Name, bunk.DisplayOrder FROM event INNER JOIN btkt ON "
                              "btkt.EventID=event.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON "
                              "staff.BunkID=bunk.BunkID ") +
-                  BusyCampers(false) + QStringLiteral("WHERE ") + kBunkCampersInCamp +
+                  BusyCampers() + QStringLiteral("WHERE ") + kBunkCampersInCamp +
                   QStringLiteral(" ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
               eventIds,
               [&open](const QList<qint64>& piece) {

@@ -16,8 +16,6 @@ namespace Reports::Batch {
 // event's number of staff tickets, whatever the person's type.
 QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QString& separator,
                                       QHash<qint64, qint64>* tickets = nullptr);
-// Events::CamperCount of each event.
-QHash<qint64, qint64> CamperCounts(const QList<qint64>& eventIds);
 // Events::CamperListText of each event.
 QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator);
 // Events::StaffListWithTimeOff(id, withBunk, withUnit, false) of each event.

@@ -2,11 +2,11 @@
 
 #include "scheduling/SignupLists.h"
 
-#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/JobLock.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/CamperCount.h"
 #include "model/EventChanges.h"
 #include "model/EventLocks.h"
 #include "model/EventTexts.h"
@@ -35,71 +35,6 @@ std::optional<bool> SchedulesWholeGroups(qint64 eTypeId)
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT SchedCampersForGroup FROM etype WHERE ETypeID=?"), {Id(eTypeId)}))
         return std::nullopt;
     return !rows.AfterLastRow() && rows.Column(QStringLiteral("SchedCampersForGroup")).BooleanValue();
-}
-
-std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
-{
-    QHash<qint64, qint64> counts;
-    const QString open = Data::OpenDate.date().toString(QStringLiteral("yyyy-MM-dd"));
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
-        const QString in = Batch::Marks(chunk.size());
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM event WHERE EventID IN (") + in + QLatin1Char(')'),
-                             Batch::IdParams(chunk)))
-            return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) counts.insert(rows.Column(0).IntegerValue(), 0);
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT ctkt.EventID, Count(CtktID) AS CamperCount FROM ctkt INNER JOIN "
-                                            "staff ON ctkt.CamperStaffID=staff.StaffID WHERE staff.Active<>0 AND "
-                                            "ctkt.Hidden=0 AND ctkt.EventID IN (") +
-                                 in + QStringLiteral(") GROUP BY ctkt.EventID"),
-                             Batch::IdParams(chunk)))
-            return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            if (counts.contains(rows.Column(0).IntegerValue())) counts[rows.Column(0).IntegerValue()] += rows.Column(1).IntegerValue();
-        // The campers of the events' bunks in camp that day, less those with a
-        // visible ticket at the event's day and period (read for those days).
-        if (!Data::SQLSelect(
-                rows,
-                QStringLiteral("SELECT DISTINCT event.EventID, event.DayOfCamp, event.PeriodID, staff.StaffID FROM "
-                               "((event INNER JOIN btkt ON btkt.EventID=event.EventID) INNER JOIN bunk ON "
-                               "bunk.BunkID=btkt.BunkID) INNER JOIN staff ON staff.BunkID=bunk.BunkID WHERE "
-                               "event.EventID IN (") +
-                    in +
-                    QStringLiteral(") AND staff.Active<>0 AND staff.StaffType>=10 AND staff.StartDate<=DATE_ADD(?, "
-                                   "INTERVAL event.DayOfCamp DAY) AND staff.EndDate>=DATE_ADD(?, INTERVAL "
-                                   "event.DayOfCamp DAY)"),
-                Batch::IdParams(chunk) + QVariantList{open, open}))
-            return std::nullopt;
-        struct BunkCamper {
-            qint64 EventID, Day, Period, StaffID;
-        };
-        std::vector<BunkCamper> bunkCampers;
-        QList<qint64> days;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            bunkCampers.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(),
-                                   rows.Column(2).IntegerValue(), rows.Column(3).IntegerValue()});
-            days << bunkCampers.back().Day;
-        }
-        if (bunkCampers.empty()) continue;
-        days = Batch::Distinct(days);
-        QSet<QString> busy;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT DISTINCT ctkt.CamperStaffID, event.DayOfCamp, event.PeriodID FROM "
-                                            "ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND "
-                                            "event.DayOfCamp IN (") +
-                                 Batch::Marks(days.size()) + QLatin1Char(')'),
-                             Batch::IdParams(days)))
-            return std::nullopt;
-        const auto key = [](qint64 staff, qint64 day, qint64 period) {
-            return QStringLiteral("%1/%2/%3").arg(staff).arg(day).arg(period);
-        };
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            busy.insert(key(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()));
-        for (const BunkCamper& c : bunkCampers)
-            if (!busy.contains(key(c.StaffID, c.Day, c.Period))) ++counts[c.EventID];
-    }
-    return counts;
 }
 
 std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool showAll)
@@ -149,7 +84,7 @@ std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool
         found.push_back(row);
         ids << row.EventID;
     }
-    const auto counts = CamperCounts(ids);
+    const auto counts = Events::CamperCounts(ids);
     if (!counts) return std::nullopt;
     const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
     std::vector<SignupEventRow> result;
@@ -196,7 +131,7 @@ std::optional<std::vector<CloseEventRow>> ListEventsToClose(qint64 eTypeId)
         result.push_back(row);
         ids << row.EventID;
     }
-    const auto counts = CamperCounts(ids);
+    const auto counts = Events::CamperCounts(ids);
     if (!counts) return std::nullopt;
     const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
     for (CloseEventRow& row : result) {

@@ -22,10 +22,6 @@ namespace Scheduling {
 // when the query failed (reported).
 std::optional<bool> SchedulesWholeGroups(qint64 eTypeId);
 
-// Events::CamperCount of many events with two grouped queries; every asked
-// event that exists has an entry. Nothing when a query failed (reported).
-std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
-
 // One row of the sign-up event list.
 struct SignupEventRow {
     qint64 EventID = 0;

@@ -153,37 +153,17 @@ void frmCamperSchedEvent::UpdateRequestList()
     lblEventTime->setText(description);
     lblRequests->setText(swAnyTime->Value() ? QStringLiteral("Requests for any time")
                                             : QStringLiteral("Requests for ") + description);
-    const QSignalBlocker block(lstRequests);
-    lstRequests->setSortingEnabled(false);
-    lstRequests->clear();
     Scheduling::RequestListOptions options;
     options.AllChoices = true;
     options.OnlyFree = !swAll->Value();
     options.HiddenTicketScheduled = true;
     options.AnyTime = swAnyTime->Value();
     const auto list = Scheduling::ListRequests(EventID, options, weights);
+    Requests::FillRequestList(lstRequests, list ? &*list : nullptr,
+                              options.AnyTime ? QStringLiteral("0") : QString());
     if (!list) return;
     CategoryID = list->CategoryID;
     ScheduledCount = list->ScheduledCount();
-    lstRequests->setHeaderHidden(false);
-    lstRequests->setHeaderLabels({QStringLiteral("Scheduled"), QString(), QString(), QString(), QString(), QString(),
-                                  QStringLiteral("Select"), QStringLiteral("Score"), QStringLiteral("Choice"),
-                                  QStringLiteral("Camper"), QStringLiteral("*"), QStringLiteral("Requests")});
-    for (const Scheduling::ScoredRequest& r : list->Rows) {
-        const QString ticket = r.CtktID ? QString::number(r.CtktID) : options.AnyTime ? QStringLiteral("0") : QString();
-        auto* row = new Requests::NumberColumnsRow(
-            QStringList{QString(), r.Scheduled ? QStringLiteral("1") : QStringLiteral("0"), QString::number(r.RequestID),
-                        QString::number(r.CamperStaffID), QString::number(r.EventID), ticket, QString(),
-                        QString::number(r.Score.Total), QString::number(r.Choice), r.Name,
-                        QString::number(r.PreviousTimes), r.Requests},
-            {Score, 10});
-        if (r.Scheduled) row->setIcon(0, QIcon(Pictures::GreenCheck20()));
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(Select, Qt::Unchecked);
-        lstRequests->addTopLevelItem(row);
-    }
-    lstRequests->header()->setSortIndicator(Score, Qt::DescendingOrder);
-    lstRequests->setSortingEnabled(true);
     UpdateInfo();
 }
 

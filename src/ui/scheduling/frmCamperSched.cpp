@@ -11,6 +11,7 @@
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "model/EventTexts.h"
+#include "requests/RequestRows.h"
 #include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
 #include "session/Globals.h"
@@ -28,24 +29,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// A list row whose number columns sort as numbers; equal numbers compare equal.
-class NumberRow : public QTreeWidgetItem {
-public:
-    NumberRow(const QStringList& texts, QList<int> numberColumns)
-        : QTreeWidgetItem(texts), numberColumns_(std::move(numberColumns))
-    {
-    }
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (numberColumns_.contains(column)) return text(column).toLongLong() < other.text(column).toLongLong();
-        return QTreeWidgetItem::operator<(other);
-    }
-
-private:
-    QList<int> numberColumns_;
-};
 
 QWidget* MakeSwitch(QWidget* parent)
 {
@@ -375,34 +358,12 @@ void frmCamperSched::UpdateRequestList()
     const QList<QTreeWidgetItem*> selected = lstEvents->selectedItems();
     if (selected.isEmpty()) return;
     GetParams();
-    const QSignalBlocker block(lstRequests);
-    lstRequests->setSortingEnabled(false);
-    lstRequests->clear();
     EventID = selected.first()->text(0).toLongLong();
     const auto list = Scheduling::ListRequests(EventID, swShowAllChoices->Value(), Weights);
-    lstRequests->setHeaderHidden(false);
-    lstRequests->setHeaderLabels({QStringLiteral("Scheduled"), QString(), QString(), QString(), QString(), QString(),
-                                  QStringLiteral("Select"), QStringLiteral("Score"), QStringLiteral("Choice"),
-                                  QStringLiteral("Camper"), QStringLiteral("*"), QStringLiteral("Requests")});
+    Requests::FillRequestList(lstRequests, list ? &*list : nullptr, QString());
     if (!list) return;
     MaxCampers = list->MaxCampers;
     CategoryID = list->CategoryID;
-    for (const Scheduling::ScoredRequest& r : list->Rows) {
-        auto* row = new NumberRow(
-            QStringList{QString(), r.Scheduled ? QStringLiteral("1") : QStringLiteral("0"), QString::number(r.RequestID),
-                        QString::number(r.CamperStaffID), QString::number(r.EventID),
-                        r.CtktID ? QString::number(r.CtktID) : QString(), QString(), QString::number(r.Score.Total),
-                        QString::number(r.Choice), r.Name, QString::number(r.PreviousTimes), r.Requests},
-            {7, 10});
-        if (r.Scheduled) row->setIcon(0, QIcon(Pictures::GreenCheck20()));
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(6, Qt::Unchecked);
-        row->setData(11, Qt::UserRole, r.Score.Breakdown);
-        lstRequests->addTopLevelItem(row);
-    }
-    // Best score first (the rows come so); the user may sort by any column.
-    lstRequests->header()->setSortIndicator(7, Qt::DescendingOrder);
-    lstRequests->setSortingEnabled(true);
     lstRequests_CellAction();  // the rebuild cleared every tick
 }
 
@@ -463,7 +424,7 @@ void frmCamperSched::UpdateEventsToClose()
     if (rows) {
         const QSignalBlocker block(lstClose);
         for (const Scheduling::CloseEventRow& row : *rows)
-            lstClose->addTopLevelItem(new NumberRow(
+            lstClose->addTopLevelItem(new Requests::NumberColumnsRow(
                 QStringList{QString::number(row.EventID), row.Description, QString::number(row.CamperCount), row.Limits},
                 {2}));
     }

@@ -175,7 +175,6 @@ TEST_F(EventCamperListTest, AFailedQueryGivesTheNeutralAnswers)
         prompter->ExpectPrefix(QStringLiteral("Database error"));
         EXPECT_EQ(Events::CamperListText(event, QStringLiteral("|")), QString());
         prompter->ExpectPrefix(QStringLiteral("Database error"));
-        prompter->ExpectPrefix(QStringLiteral("Database error"));
         EXPECT_EQ(Events::CamperCount(event), 0);
     }
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE ctkt_away TO ctkt"));

@@ -1,5 +1,5 @@
 // The batch texts of the printouts give, event by event, exactly what the
-// one-event routines give: staff lists, camper counts and lists, staff with
+// one-event routines give: staff lists, camper lists, staff with
 // bunk and unit, detailed descriptions and chain ends, on a fixture with
 // hidden tickets, inactive campers, campers away or busy elsewhere, levels,
 // flags, nicknames, custom names and chains.
@@ -62,7 +62,6 @@ TEST_F(ReportsTest, BatchTextsAreTheOneEventTexts)
             EXPECT_EQ(campers.value(id), Events::CamperListText(id, separator));
         }
     }
-    const QHash<qint64, qint64> counts = Reports::Batch::CamperCounts(events);
     const QHash<qint64, QStringList> withBunk = Reports::Batch::StaffListsWithBunkAndUnit(events, true, true);
     QHash<qint64, Reports::Batch::ChainEnd> ends;
     EXPECT_TRUE(Reports::Batch::ChainEnds(events, ends));
@@ -77,14 +76,13 @@ TEST_F(ReportsTest, BatchTextsAreTheOneEventTexts)
     for (const qint64 period : camp.Periods) EXPECT_EQ(headers.value(period), Events::PeriodHeaders(period));
     for (const qint64 id : events) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(counts.value(id), Events::CamperCount(id));
         EXPECT_EQ(withBunk.value(id), Events::StaffListWithTimeOff(id, true, true, false));
         if (id != 999999) {
             EXPECT_EQ(ends.value(id).PeriodID, Events::GetEventPeriodID(id));
             EXPECT_EQ(ends.value(id).PeriodID, Events::GetEventPeriodID(Events::EventChainLast(id)));
         }
     }
-    EXPECT_EQ(counts.value(a), 2) << "Ann; Bob is busy, Cy inactive, Dee not yet in camp, Eve";
+    EXPECT_EQ(Events::CamperCount(a), 2) << "Ann; Bob is busy, Cy inactive, Dee not yet in camp, Eve";
     EXPECT_NE(Events::CamperListText(a, end), QString()) << "the fixture shows something";
 }
 

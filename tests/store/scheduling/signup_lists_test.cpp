@@ -1,13 +1,15 @@
-// Pages (2) and (5) of camper scheduling on the database: the grouped camper
-// counts equal Events::CamperCount, the sign-up and close lists, scheduling
-// the ticked requests and hiding events.
+// Pages (2) and (5) of camper scheduling on the database: the in-memory
+// model counts campers as the database does after a phase, the sign-up and
+// close lists, scheduling the ticked requests and hiding events.
 
 #include "scheduling/CamperPhases.h"
 #include "scheduling/SignupLists.h"
 #include "signup_camp.h"
 #include "support/DatabaseFixture.h"
 
+#include "model/CamperCount.h"
 #include "model/Events.h"
+#include "scheduling/CampModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +36,19 @@ protected:
     SignupCamp camp;
 };
 
-TEST_F(SignupLists, GroupedCamperCountsEqualTheOneByOneCount)
+TEST_F(SignupLists, TheModelsCamperCountsAreTheDatabasesAfterAPhase)
 {
     RunCamperPhase({CamperPhase::FirstChoices, camp.Elective, true});
     // A camper out of camp and an inactive one on Elm, whose campers count on a swim.
     TestDB::SetColumns(ItemType::Staff, camp.Campers[1], {{QStringLiteral("Active"), 0}});
     TestDB::SetColumns(ItemType::Staff, camp.Campers[3], {{QStringLiteral("EndDate"), SQLDate(DateOfDay(2))}});
     const QList<qint64> ids = AllEvents();
-    const auto counts = CamperCounts(ids + QList<qint64>{999999});
+    const auto counts = Events::CamperCounts(ids);
     ASSERT_TRUE(counts);
-    EXPECT_FALSE(counts->contains(999999));
-    qint64 withBunkCampers = 0;
-    for (qint64 id : ids) {
-        EXPECT_EQ(counts->value(id, -1), Events::CamperCount(id)) << id;
-        if (id == camp.Electives[10]) withBunkCampers = counts->value(id);
-    }
-    EXPECT_GT(withBunkCampers, 0);
+    Detail::CampModel model;
+    ASSERT_TRUE(model.Load());
+    for (qint64 id : ids) EXPECT_EQ(model.CamperCount(id), counts->value(id, -1)) << id;
+    EXPECT_GT(counts->value(camp.Electives[10]), 0) << "bunk campers count";
 }
 
 TEST_F(SignupLists, SignupEventsAndEventsToClose)
