@@ -18,6 +18,7 @@
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
+#include "reports/frmReports.h"
 #include "reports/frmViewer.h"
 #include "requests/frmCamperSchedEvent.h"
 #include "requests/frmRequests.h"
@@ -81,6 +82,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmLocation"), [] { return static_cast<QWidget*>(frmLocation::Instance()); }},
         {QStringLiteral("frmViewer"), [] { return static_cast<QWidget*>(new frmViewer); }},
         {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
+        {QStringLiteral("frmReports"), [] { return static_cast<QWidget*>(frmReports::Instance()); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},

@@ -33,6 +33,7 @@
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/OutputWindows.h"
+#include "reports/frmReports.h"
 #include "requests/RequestWindows.h"
 #include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
@@ -221,6 +222,7 @@ void SetUpApplication()
     frmStaff::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
+    frmReports::RegisterOpener();
 }
 
 void InstallWindowSeams()
