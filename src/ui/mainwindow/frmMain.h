@@ -513,6 +513,9 @@ public:
     std::optional<Events::EventIdBounds> gridEventIds_;
     qint64 gridEventIdsFirst_ = 0;
     qint64 gridEventIdsLast_ = -1;
+    // The left margin of the last drawing: the option's width, or wider when a
+    // period's name needs more.
+    qint64 gridMargin_ = 0;
     qint64 gridMissingPersons_ = 0;
     // Paints the cells of the shown days (GridCol1Day .. GridLastColDay) from
     // the cell tables and the event maps above: meal and search backgrounds,
