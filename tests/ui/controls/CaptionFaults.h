@@ -91,6 +91,21 @@ inline int ComboItemsWidth(const QComboBox& combo)
     return widest + (combo.width() - field.width()) + 4;
 }
 
+// Where a control draws, in its parent: a label only its text, a check box or
+// radio button its indicator and caption, any other control its whole rectangle.
+inline QRect DrawnRect(const QWidget& control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text().isEmpty() ? QRect() : LabelTextRect(*label).translated(label->pos());
+    if (auto* radio = qobject_cast<const QRadioButton*>(&control))
+        return QRect(radio->pos(), QSize(std::min(radio->width(), IndicatorCaptionSize(*radio, true).width()),
+                                         radio->height()));
+    if (auto* check = qobject_cast<const QCheckBox*>(&control))
+        return QRect(check->pos(), QSize(std::min(check->width(), IndicatorCaptionSize(*check, false).width()),
+                                         check->height()));
+    return control.geometry();
+}
+
 inline std::vector<std::string> CaptionFaults(const Form& form)
 {
     std::vector<std::string> faults;
@@ -99,7 +114,9 @@ inline std::vector<std::string> CaptionFaults(const Form& form)
     };
     for (const ControlDesign& row : form.Design().Controls) {
         QWidget* control = form.Control(row.Name, row.SetIndex);
-        if (!control) continue;
+        // A control the window keeps hidden shows its caption only once the
+        // window has given it its own text.
+        if (!control || control->isHidden()) continue;
         if (auto* label = qobject_cast<QLabel*>(control)) {
             if (label->text().isEmpty()) continue;
             const QRect room = LabelRoom(*label);
@@ -118,7 +135,7 @@ inline std::vector<std::string> CaptionFaults(const Form& form)
             for (QObject* object : label->parentWidget()->children()) {
                 auto* other = qobject_cast<QWidget*>(object);
                 if (!other || other == label || other->isHidden() || other->isWindow()) continue;
-                const QRect cover = other->geometry().intersected(text.translated(label->pos()));
+                const QRect cover = DrawnRect(*other).intersected(text.translated(label->pos()));
                 if (cover.isEmpty()) continue;
                 fault(row, other->objectName().toStdString() + " covers the text \"" + label->text().toStdString() +
                                "\"");
