@@ -296,7 +296,7 @@ const FormDesign& frmEvent::DesignTable()
             {u"chModCampers"_s, K::Check, QRect(596, 96, 100, 20), TR, u"Campers"_s, marks, 11},
             {u"chModGender"_s, K::Check, QRect(596, 116, 100, 20), TR, u"Gender"_s, marks, 12},
             {u"chModSecretSignup"_s, K::Check, QRect(596, 186, 120, 20), TR, u"Secret Signup"_s, marks, 16},
-            {u"Label2"_s, K::Label, QRect(615, 138, 80, 35), LT, u"Min / Target / Max"_s, marks, 14},
+            {u"Label2"_s, K::Label, QRect(618, 136, 80, 30), LT, u"Min / Target / Max"_s, marks, 14},
             {u"chModMinMaxTarget"_s, K::Check, QRect(596, 136, 20, 20), TR, {}, marks, 13},
             {u"chModLocked"_s, K::Check, QRect(596, 166, 102, 20), TR, u"Group Lock"_s, marks, 15},
             {u"chModNotes"_s, K::Check, QRect(596, 206, 100, 20), LT, u"Notes"_s, marks, 17},

@@ -463,9 +463,6 @@ private:
     // Draws the grid of the shown record; false when it stopped before its
     // background (no user, no database, the frame not read).
     bool DrawGrid(QPainter& g);
-    // Where the cells of the last drawing lie on the canvas: its columns and
-    // rows, and the days that are cells of the camp.
-    GridQuery::GridGeometry ShownGridGeometry() const;
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
     void UpdateLevelSlider();
     // Shows the tab's record: the window follows the tab at once, and the grid
@@ -480,6 +477,9 @@ private:
     void SetWeeks();
 
 public:
+    // Where the cells of the last drawing lie on the canvas: its columns and
+    // rows, and the days that are cells of the camp.
+    GridQuery::GridGeometry ShownGridGeometry() const;
     // The heading of a day's column, whether a canvas point lies on a cell of
     // the camp, the hover tooltip's tick and the display word of a
     // staff-ticket level ("" for an unknown level).
@@ -513,6 +513,9 @@ public:
     std::optional<Events::EventIdBounds> gridEventIds_;
     qint64 gridEventIdsFirst_ = 0;
     qint64 gridEventIdsLast_ = -1;
+    // The left margin of the last drawing: the option's width, or wider when a
+    // period's name needs more.
+    qint64 gridMargin_ = 0;
     qint64 gridMissingPersons_ = 0;
     // Paints the cells of the shown days (GridCol1Day .. GridLastColDay) from
     // the cell tables and the event maps above: meal and search backgrounds,

@@ -46,6 +46,10 @@ namespace {
 constexpr int kBusyRetryMs = 50;
 // The heading cell of today.
 constexpr quint32 kTodayColor = 0xFFFF48;
+// The period names in the left margin: their distance from the window's edge
+// and from the first day's line.
+constexpr int kPeriodNameLeft = 5;
+constexpr int kPeriodNameRight = 3;
 
 }  // namespace
 
@@ -144,7 +148,14 @@ bool frmMain::DrawGrid(QPainter& g)
     gridFrameRead_ = true;
 
     // ---- the shown days: never past the active range or the last day of camp
-    const qint64 margin = Data::GridMarginWidth;
+    // The period names stand whole in the left margin: it widens to the widest.
+    qint64 margin = Data::GridMarginWidth;
+    {
+        const QFontMetrics names(g.font());
+        for (const GridQuery::PeriodRow& period : periods)
+            margin = std::max<qint64>(margin, kPeriodNameLeft + names.horizontalAdvance(period.Name) + kPeriodNameRight);
+    }
+    gridMargin_ = margin;
     const qint64 columnWidth = Data::GridColumnWidth;
     const qint64 rangeEnd = std::min(Data::DayEnd, Data::MaxDay);
     const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
@@ -249,7 +260,8 @@ bool frmMain::DrawGrid(QPainter& g)
         y += R;
         g.setPen(lines);
         g.drawLine(QPointF(0, y), QPointF(rightEdge, y));
-        GridPaint::DrawLine(g, period.Name, 5, y - (R - L) / 2.0, margin, lines);
+        GridPaint::DrawLine(g, period.Name, kPeriodNameLeft, y - (R - L) / 2.0,
+                            margin - kPeriodNameLeft - kPeriodNameRight, lines);
         GridRowToPerID[static_cast<size_t>(i)] = period.PeriodID;
         periodRow.insert(period.PeriodID, i);
         RowPeriodType[static_cast<size_t>(i)] = period.PeriodType;
@@ -310,7 +322,7 @@ bool frmMain::DrawGrid(QPainter& g)
 GridQuery::GridGeometry frmMain::ShownGridGeometry() const
 {
     GridQuery::GridGeometry geometry;
-    geometry.MarginWidth = Data::GridMarginWidth;
+    geometry.MarginWidth = std::max(Data::GridMarginWidth, gridMargin_);
     geometry.ColumnWidth = Data::GridColumnWidth;
     geometry.HeaderHeight = Data::GridTop;
     geometry.RowHeight = Data::GridRowHeight;

@@ -110,7 +110,7 @@ const FormDesign& frmStaffSelect::DesignTable()
             {text("cmdAll"), K::Button, QRect(418, 290, 74, 24), kRight, text("All"), {}, 22},
             {text("cmdNone"), K::Button, QRect(418, 318, 74, 24), kRight, text("None"), {}, 24},
             {text("chBunk"), K::Check, QRect(287, 290, 120, 20), kRight, text("<bunk>"), {}, 26},
-            {text("chCAL1"), K::Check, QRect(287, 312, 120, 20), kRight, text("<CAL>"), {}, 27},
+            {text("chCAL1"), K::Check, QRect(286, 312, 132, 20), kRight, text("<CAL>"), {}, 27},
             {text("chUnitLdr"), K::Check, QRect(287, 356, 120, 20), kRight, text("<unit> ldr"), {}, 29},
             {text("chDeptHd"), K::Check, QRect(287, 378, 120, 20), kRight, text("Dept Head"), {}, 30},
             {text("chDeptSp"), K::Check, QRect(287, 400, 120, 20), kRight, text("Dept Specialist"), {}, 31},
@@ -127,7 +127,7 @@ const FormDesign& frmStaffSelect::DesignTable()
             {text("cbxDept"), K::Combo, QRect(418, 10, 152, 22), kRight, {}, {}, 3},
             {text("chByDept"), K::Check, QRect(287, 12, 128, 20), kRight, text("By Department:"), {}, 2},
             {text("cmdInvert"), K::Button, QRect(136, 578, 124, 24), kLeftBottom, text("Invert Selection"), {}, 39},
-            {text("chCAL2"), K::Check, QRect(287, 334, 120, 20), kRight, text("<CAL>"), {}, 28},
+            {text("chCAL2"), K::Check, QRect(286, 334, 132, 20), kRight, text("<CAL>"), {}, 28},
             {text("cbxNitOff"), K::Combo, QRect(418, 180, 152, 22), kRight, {}, {}, 16},
             {text("cbxDayOff"), K::Combo, QRect(418, 156, 152, 22), kRight, {}, {}, 14},
             {text("cbxTimeOffPlan"), K::Combo, QRect(307, 130, 263, 22), kRight, {}, {}, 12},
@@ -145,7 +145,7 @@ const FormDesign& frmStaffSelect::DesignTable()
             {text("Separator2"), K::Frame, QRect(287, 450, 283, 2), kRight},
             {text("chByArrival"), K::Check, QRect(287, 230, 128, 20), kRight, text("By Arrival Date:"), {}, 18},
             {text("txtArrival"), K::Edit, QRect(418, 228, 152, 22), kRight, {}, {}, 19},
-            {text("chByDeparture"), K::Check, QRect(287, 254, 128, 20), kRight, text("By Departure Date:"), {}, 20},
+            {text("chByDeparture"), K::Check, QRect(286, 254, 132, 20), kRight, text("By Departure Date:"), {}, 20},
             {text("txtDeparture"), K::Edit, QRect(418, 252, 152, 22), kRight, {}, {}, 21},
         }};
     return design;

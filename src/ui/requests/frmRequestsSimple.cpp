@@ -24,7 +24,7 @@ const FormDesign& frmRequestsSimple::DesignTable()
         p.CamperLabel = QRect(10, 354, 80, 20);
         p.Camper = QRect(95, 352, 300, 24);
         p.CamperTab = 3;
-        p.Remove = QRect(405, 351, 100, 26);
+        p.Remove = QRect(401, 351, 110, 26);
         p.Refresh = QRect(515, 351, 100, 26);
         p.ShortList = QRect(10, 392, 260, 22);
         p.Rect = QRect(395, 385, 220, 50);

@@ -52,7 +52,7 @@ const FormDesign& frmDBConnect::DesignTable()
             {QStringLiteral("StaticText7"), K::Label, QRect(352, 55, 120, 33), 0,
              QStringLiteral("Friendly name:\n(your choice)")},
             {QStringLiteral("txtName"), K::Edit, QRect(474, 55, 216, 22), 0, {}, {}, 1},
-            {QStringLiteral("StaticText3"), K::Label, QRect(352, 95, 120, 33), 0,
+            {QStringLiteral("StaticText3"), K::Label, QRect(346, 95, 126, 33), 0,
              QStringLiteral("Database Server:\n(name or IP address)")},
             {QStringLiteral("txtHost"), K::Edit, QRect(474, 95, 216, 22), 0, {}, {}, 2},
             {QStringLiteral("StaticText2"), K::Label, QRect(352, 135, 120, 32), 0,

@@ -172,7 +172,6 @@ frmBunk::frmBunk(QWidget* parent)
     lstSessions->setColumnHidden(0, true);
     lstSessions->setSelectionMode(QAbstractItemView::SingleSelection);
     lstSessions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List()->header()->setStretchLastSection(false);
 
     Bind(FieldBindings());
     WatchEdits(cbxTrainees);
@@ -214,10 +213,10 @@ void frmBunk::resizeEvent(QResizeEvent* event)
 
 void frmBunk::FitListColumns()
 {
-    // A quarter for the name, the rest for the description.
-    const int width = List()->viewport()->width();
-    List()->setColumnWidth(1, width / 4);
-    List()->setColumnWidth(2, width - width / 4);
+    // The names whole, the description in the rest.
+    QHeaderView* header = List()->header();
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
 }
 
 // ---------------------------------------------------------------- the form

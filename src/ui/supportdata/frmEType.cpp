@@ -110,7 +110,7 @@ const FormDesign& frmEType::DesignTable()
             {QStringLiteral("cmdOK"), K::Button, QRect(356, 448, 80, 22), LB, QStringLiteral("OK"), {}, 28},
             {QStringLiteral("cmdApply"), K::Button, QRect(473, 448, 80, 22), LB, QStringLiteral("Apply"), {}, 29},
             {QStringLiteral("cmdCancel"), K::Button, QRect(590, 448, 80, 22), LB, QStringLiteral("Cancel"), {}, 30},
-            {QStringLiteral("cbxSignupStyle"), K::Combo, QRect(200, 305, 261, 20), TR, {}, {}, 31},
+            {QStringLiteral("cbxSignupStyle"), K::Combo, QRect(200, 305, 275, 20), TR, {}, {}, 31},
             {QStringLiteral("StaticText1"), K::Label, QRect(200, 285, 96, 17), TR, QStringLiteral("Signup Style:"), {}, -1, 2},
             {QStringLiteral("cmdShowSet"), K::Button, QRect(482, 414, 248, 22), RB,
              QStringLiteral("Show Activities in Set"), {}, 33},

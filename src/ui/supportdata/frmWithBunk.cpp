@@ -54,7 +54,7 @@ const FormDesign& frmWithBunk::DesignTable()
                 {QStringLiteral("slLevel"), K::Slider, QRect(140, 249, 100, 25), LB, {}, {}, 16},
                 {QStringLiteral("StaticText9"), K::Label, QRect(20, 249, 115, 20), LB,
                  QStringLiteral("Assignment Level:"), {}, -1},
-                {QStringLiteral("lblAssignmentLevel"), K::Label, QRect(263, 249, 115, 20), LB,
+                {QStringLiteral("lblAssignmentLevel"), K::Label, QRect(263, 249, 130, 20), LB,
                  QStringLiteral("<Assignment Level>"), {}, -1},
                 {QStringLiteral("lblStaffName"), K::Label, QRect(20, 14, 302, 20), LT, QStringLiteral("<name>"), {}, -1},
                 {QStringLiteral("txtStatus2"), K::Edit, QRect(0, 343, 510, 22), LRB, {}, {}, -1},
@@ -69,7 +69,7 @@ const FormDesign& frmWithBunk::DesignTable()
             }};
         const QPoint places[] = {{140, 45}, {50, 70}, {140, 70}, {50, 95}, {140, 95}, {50, 120}, {140, 120}};
         for (int index = 1; index <= 7; ++index)
-            made.Controls.push_back({QStringLiteral("chDay"), K::Check, QRect(places[index - 1], QSize(75, 20)), LT,
+            made.Controls.push_back({QStringLiteral("chDay"), K::Check, QRect(places[index - 1], QSize(88, 20)), LT,
                                      QStringLiteral("<xxxday>"), {}, 3 + index, index});
         made.Controls.push_back(
             {QStringLiteral("lblSelect"), K::Label, QRect(273, 45, 127, 17), LT, QStringLiteral("Period(s):"), {}, -1});

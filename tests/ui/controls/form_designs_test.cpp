@@ -2,15 +2,20 @@
 // name and kind, in its container and inside its window at design size,
 // anchored edges keep their distances while the window grows and shrinks, and
 // the tab order takes the controls of each container in the table's order,
-// each once, and no control that takes focus is left out of the order.
+// each once, and no control that takes focus is left out of the order; at the
+// program's own fonts, every caption fits its control and no control hides a
+// label's text.
 
+#include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/CaptionFaults.h"
 #include "controls/Form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -115,8 +120,32 @@ std::string NameOf(const ::testing::TestParamInfo<size_t>& info)
     return FormWindows().at(info.param).Name.toStdString();
 }
 
+// The windows are measured in the fonts the program maps (the Liberation
+// faces for the Windows names), not in whatever the machine running the test
+// happens to default to.
+class WindowsFont {
+public:
+    WindowsFont() : kept_(QApplication::font())
+    {
+        Startup::MapWindowsFonts();
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
+    }
+    ~WindowsFont() { QApplication::setFont(kept_); }
+    WindowsFont(const WindowsFont&) = delete;
+    WindowsFont& operator=(const WindowsFont&) = delete;
+
+private:
+    QFont kept_;
+};
+
 class FormDesigns : public ::testing::TestWithParam<size_t> {
 protected:
+    static void SetUpTestSuite() { font_ = new WindowsFont; }
+    static void TearDownTestSuite()
+    {
+        delete font_;
+        font_ = nullptr;
+    }
     void SetUp() override
     {
         window_ = FormWindows().at(GetParam()).Make();
@@ -173,6 +202,7 @@ protected:
 
     QPointer<QWidget> window_;
     Form* form_ = nullptr;
+    static inline WindowsFont* font_ = nullptr;
 };
 
 TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
@@ -244,6 +274,20 @@ TEST_P(FormDesigns, TheTabOrderTakesEachContainersControlsInTheTablesOrderOnce)
     for (const std::string& fault : TabOrderFaults(*form_)) ADD_FAILURE() << fault;
 }
 
+TEST_P(FormDesigns, EveryCaptionFitsItsControlAndNoControlHidesALabel)
+{
+    // The event types' sign-up style box cannot grow to its longest choice:
+    // the event-set list stands beside it. Its list opens wide enough.
+    const std::vector<std::string> known{"cbxSignupStyle: its widest item needs"};
+    VisitPages();
+    for (const std::string& fault : LayoutChecks::CaptionFaults(*form_)) {
+        const bool excused = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
+            return Design().Name == QStringLiteral("frmEType") && fault.rfind(k, 0) == 0;
+        });
+        if (!excused) ADD_FAILURE() << fault;
+    }
+}
+
 // A window of a hand-made table, for the checks' own cases.
 class TableWindow : public QWidget, public Form {
 public:
@@ -276,6 +320,92 @@ TEST(TabOrderCheck, FailsOnAFocusableControlWithoutATabIndexOnly)
         // The label takes no focus: it needs no index.
         TableWindow window(design(1));
         EXPECT_TRUE(TabOrderFaults(window).empty());
+    }
+}
+
+TEST(CaptionCheck, FailsOnALabelOneCharacterTooNarrowAndOnAControlOverItsText)
+{
+    using K = ControlKind;
+    const WindowsFont font;
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
+    const QString caption = QStringLiteral("Display Order:");
+    const int fits = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
+    const int lastCharacter = QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char(':'));
+    const int line =
+        QFontMetrics(QApplication::font()).boundingRect(QRect(0, 0, 2 * fits, 20), Qt::AlignLeft | Qt::AlignVCenter, caption).height();
+    auto design = [&caption](int labelWidth, int editLeft) {
+        return FormDesign{QStringLiteral("frmCaptionCase"),
+                          QStringLiteral("Case"),
+                          QSize(300, 100),
+                          {},
+                          {},
+                          {
+                              {QStringLiteral("lblLevel"), K::Label, QRect(10, 10, labelWidth, 20), 0, caption, {}},
+                              {QStringLiteral("txtLevel"), K::Edit, QRect(editLeft, 10, 50, 22), 0, {}, {}, 0},
+                          }};
+    };
+    struct Case {
+        const char* What;
+        int LabelWidth;
+        int EditLeft;
+        std::vector<std::string> Faults;
+    };
+    const std::vector<Case> cases{
+        {"the caption fits and the box sits beside it", fits, 10 + fits + 4, {}},
+        {"one character short",
+         fits - lastCharacter,
+         10 + fits + 4,
+         {"lblLevel: \"Display Order:\" needs " + std::to_string(fits) + "x" + std::to_string(line) +
+          ", the label has " + std::to_string(fits - lastCharacter) + "x20"}},
+        {"the box over the caption's end", fits + 20, 10 + fits - 5, {"lblLevel: txtLevel covers the text \"Display Order:\""}},
+        // Over the label's empty end, past its text, the box hides nothing.
+        {"the box over the label past its text", fits + 40, 10 + fits + 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TableWindow window(design(c.LabelWidth, c.EditLeft));
+        EXPECT_EQ(LayoutChecks::CaptionFaults(window), c.Faults);
+    }
+}
+
+TEST(CaptionCheck, MeasuresWrappedLabelsByHeightAndButtonsWithTheirMargins)
+{
+    using K = ControlKind;
+    const WindowsFont font;
+    const int line = QFontMetrics(QApplication::font()).height();
+    auto design = [](int labelHeight, int buttonWidth) {
+        return FormDesign{QStringLiteral("frmCaptionCase"),
+                          QStringLiteral("Case"),
+                          QSize(300, 200),
+                          {},
+                          {},
+                          {
+                              {QStringLiteral("lblNote"), K::Label, QRect(10, 10, 120, labelHeight), 0,
+                               QStringLiteral("Use a number to have the units appear in the order you want."), {}},
+                              {QStringLiteral("cmdGo"), K::Button, QRect(10, 150, buttonWidth, 22), 0,
+                               QStringLiteral("&Update List"), {}, 0},
+                          }};
+    };
+    {
+        TableWindow window(design(4 * line, 100));
+        window.Control<QLabel>(QStringLiteral("lblNote"))->setWordWrap(true);
+        EXPECT_TRUE(LayoutChecks::CaptionFaults(window).empty());
+    }
+    {
+        TableWindow window(design(2 * line, 100));
+        window.Control<QLabel>(QStringLiteral("lblNote"))->setWordWrap(true);
+        const std::vector<std::string> faults = LayoutChecks::CaptionFaults(window);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults.front().find("lblNote: \"Use a number"), std::string::npos) << faults.front();
+    }
+    {
+        // The text alone would fit; with the button's own margins it does not.
+        const int text = QFontMetrics(QApplication::font()).size(Qt::TextShowMnemonic, QStringLiteral("&Update List")).width();
+        TableWindow window(design(4 * line, text + 1));
+        window.Control<QLabel>(QStringLiteral("lblNote"))->setWordWrap(true);
+        const std::vector<std::string> faults = LayoutChecks::CaptionFaults(window);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults.front().rfind("cmdGo: ", 0), 0u) << faults.front();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -37,6 +38,7 @@
 
 struct GridQueryTestAccess {
     frmMain& w;
+    qint64 Margin() const { return w.ShownGridGeometry().MarginWidth; }
     void Show(qint64 itemType, qint64 recordId, bool camper = false)
     {
         w.GridItemType = itemType;
@@ -578,7 +580,11 @@ TEST_F(GridCells, HeadingMarksTodayAndPeriodRowsFollowTheMealsSwitch)
     EXPECT_EQ(Data::GridRowHeight, (window->Grid->height() - top - 1) / 4);
 
     const QImage picture = window->Grid->Backdrop().toImage();
-    auto headingColor = [&](int column) { return picture.pixel(35 + 95 * column + 4, 1) & 0xFFFFFF; };
+    // The left margin holds the period names whole, the option's 35 pixels or more.
+    const int margin = static_cast<int>(a.Margin());
+    EXPECT_GE(margin, 35);
+    EXPECT_GE(margin, QFontMetrics(window->Grid->font()).horizontalAdvance(QStringLiteral("Lunch")) + 8);
+    auto headingColor = [&](int column) { return picture.pixel(margin + 95 * column + 4, 1) & 0xFFFFFF; };
     EXPECT_EQ(headingColor(2), 0xFFFF48u) << "today";
     EXPECT_NE(headingColor(1), 0xFFFF48u);
     EXPECT_NE(headingColor(3), 0xFFFF48u);

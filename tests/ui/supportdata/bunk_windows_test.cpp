@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,6 +163,24 @@ TEST_F(BunkWindowsTest, TheEditorShowsTheCampsWordsAndLoadsABunkWithoutCountingI
     EXPECT_EQ(window->txtName->text(), QStringLiteral("Oaks"));
     EXPECT_EQ(window->cbxUnit->currentText(), QStringLiteral("(None)"));
     EXPECT_EQ(Number(QStringLiteral("SELECT Gender FROM bunk WHERE BunkID=?"), {Data::Id(pines_)}), 2);
+}
+
+TEST_F(BunkWindowsTest, TheListShowsTheNamesWholeFirstAndTheDescriptionsBeside)
+{
+    Make(ItemType::Bunk, {{QStringLiteral("Name"), QStringLiteral("Wide Whispering")},
+                          {QStringLiteral("Description"), QStringLiteral("Up the hill")},
+                          {QStringLiteral("DisplayOrder"), 3}});
+    frmBunk* window = ShowBunks();
+    QTreeWidget* list = window->List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QHeaderView* header = list->header();
+    EXPECT_EQ(header->logicalIndexAt(0), 1) << "the name is the first column seen";
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString name = list->topLevelItem(row)->text(1);
+        EXPECT_GT(list->columnWidth(1), list->fontMetrics().horizontalAdvance(name)) << name.toStdString() << " is cut";
+    }
+    EXPECT_GT(list->columnWidth(2), 0);
+    EXPECT_LE(list->columnWidth(1) + list->columnWidth(2), list->viewport()->width() + 1);
 }
 
 TEST_F(BunkWindowsTest, TheSessionsListIsEditedInTheWindowAndWrittenByTheSave)

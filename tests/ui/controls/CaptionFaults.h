@@ -1,0 +1,179 @@
+#pragma once
+// What a user would see cut in a window built by a Form, at the font each
+// control is drawn with: a caption wider (or taller) than its control, a
+// word-wrapped label whose text needs more lines than it has room for, a
+// combo box narrower than its widest item, and a control drawn over the text
+// of a label beside it. Header-only, so any UI test folder can run it over a
+// window it has filled.
+
+#include "controls/Form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace LayoutChecks {
+
+inline std::string NameOf(const ControlDesign& row)
+{
+    return row.Name.toStdString() + (row.SetIndex >= 0 ? "#" + std::to_string(row.SetIndex) : "");
+}
+
+inline std::string SizeText(QSize size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// The rectangle a label's text takes inside the label, where the label draws it.
+inline QRect LabelTextRect(const QLabel& label)
+{
+    const QRect room = label.contentsRect().marginsRemoved(QMargins(label.margin(), label.margin(), label.margin(),
+                                                                    label.margin()));
+    const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    return label.fontMetrics().boundingRect(room, flags, label.text());
+}
+
+// The room a label has for its text.
+inline QRect LabelRoom(const QLabel& label)
+{
+    return label.contentsRect().marginsRemoved(QMargins(label.margin(), label.margin(), label.margin(),
+                                                        label.margin()));
+}
+
+// The size a check box's or radio button's caption needs: the style's
+// indicator, the spacing after it and the text.
+inline QSize IndicatorCaptionSize(const QAbstractButton& button, bool radio)
+{
+    const QStyle* style = button.style();
+    const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                             nullptr, &button);
+    const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                           nullptr, &button);
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    return QSize(indicator + spacing + text.width(), text.height());
+}
+
+// The width a push button needs for its caption: the text and the style's
+// button margin and frame on either side.
+inline int ButtonCaptionWidth(const QPushButton& button)
+{
+    const QStyle* style = button.style();
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    return button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width() + margin + 2 * frame;
+}
+
+// The width a combo box needs to show its widest item whole: the style's
+// frame, arrow and margins around the text.
+inline int ComboItemsWidth(const QComboBox& combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    // What the box keeps for itself beside the field (frame, arrow), plus the
+    // text's margin inside the field as the style draws it.
+    return widest + (combo.width() - field.width()) + 4;
+}
+
+// Where a control draws, in its parent: a label only its text, a check box or
+// radio button its indicator and caption, any other control its whole rectangle.
+inline QRect DrawnRect(const QWidget& control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text().isEmpty() ? QRect() : LabelTextRect(*label).translated(label->pos());
+    if (auto* radio = qobject_cast<const QRadioButton*>(&control))
+        return QRect(radio->pos(), QSize(std::min(radio->width(), IndicatorCaptionSize(*radio, true).width()),
+                                         radio->height()));
+    if (auto* check = qobject_cast<const QCheckBox*>(&control))
+        return QRect(check->pos(), QSize(std::min(check->width(), IndicatorCaptionSize(*check, false).width()),
+                                         check->height()));
+    return control.geometry();
+}
+
+inline std::vector<std::string> CaptionFaults(const Form& form)
+{
+    std::vector<std::string> faults;
+    auto fault = [&faults](const ControlDesign& row, const std::string& what) {
+        faults.push_back(NameOf(row) + ": " + what);
+    };
+    for (const ControlDesign& row : form.Design().Controls) {
+        QWidget* control = form.Control(row.Name, row.SetIndex);
+        // A control the window keeps hidden shows its caption only once the
+        // window has given it its own text.
+        if (!control || control->isHidden()) continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            if (label->text().isEmpty()) continue;
+            const QRect room = LabelRoom(*label);
+            const QRect text = LabelTextRect(*label);
+            if (label->wordWrap()) {
+                if (text.height() > room.height())
+                    fault(row, "\"" + label->text().toStdString() + "\" wraps to " + std::to_string(text.height()) +
+                                   " pixels, the label is " + std::to_string(room.height()) + " high");
+                else if (text.width() > room.width())
+                    fault(row, "a word of \"" + label->text().toStdString() + "\" is wider than the label");
+            } else if (text.width() > room.width() || text.height() > room.height()) {
+                fault(row, "\"" + label->text().toStdString() + "\" needs " + SizeText(text.size()) +
+                               ", the label has " + SizeText(room.size()));
+            }
+            // A sibling drawn over the text hides it.
+            for (QObject* object : label->parentWidget()->children()) {
+                auto* other = qobject_cast<QWidget*>(object);
+                if (!other || other == label || other->isHidden() || other->isWindow()) continue;
+                const QRect cover = DrawnRect(*other).intersected(text.translated(label->pos()));
+                if (cover.isEmpty()) continue;
+                fault(row, other->objectName().toStdString() + " covers the text \"" + label->text().toStdString() +
+                               "\"");
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            if (check->text().isEmpty()) continue;
+            const QSize need = IndicatorCaptionSize(*check, false);
+            if (need.width() > check->width() || need.height() > check->height())
+                fault(row, "\"" + check->text().toStdString() + "\" needs " + SizeText(need) + ", the box is " +
+                               SizeText(check->size()));
+        } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            if (radio->text().isEmpty()) continue;
+            const QSize need = IndicatorCaptionSize(*radio, true);
+            if (need.width() > radio->width() || need.height() > radio->height())
+                fault(row, "\"" + radio->text().toStdString() + "\" needs " + SizeText(need) + ", the button is " +
+                               SizeText(radio->size()));
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            if (button->text().isEmpty()) continue;
+            const int need = ButtonCaptionWidth(*button);
+            const int height = button->fontMetrics().height();
+            if (need > button->width() || height > button->height())
+                fault(row, "\"" + button->text().toStdString() + "\" needs " + SizeText(QSize(need, height)) +
+                               ", the button is " + SizeText(button->size()));
+        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            if (group->title().isEmpty()) continue;
+            const int need = group->minimumSizeHint().width();
+            if (need > group->width())
+                fault(row, "the title \"" + group->title().toStdString() + "\" needs " + std::to_string(need) +
+                               " pixels, the box is " + std::to_string(group->width()) + " wide");
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (combo->count() == 0) continue;
+            const int need = ComboItemsWidth(*combo);
+            if (need > combo->width())
+                fault(row, "its widest item needs " + std::to_string(need) + " pixels, the box is " +
+                               std::to_string(combo->width()) + " wide");
+        }
+    }
+    return faults;
+}
+
+}  // namespace LayoutChecks
