@@ -6,7 +6,11 @@
 // of a label beside it. Header-only, so any UI test folder can run it over a
 // window it has filled.
 
+#include "app/Startup.h"
 #include "controls/Form.h"
+
+#include <QApplication>
+#include <QFont>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +27,24 @@
 #include <vector>
 
 namespace LayoutChecks {
+
+// The windows are measured in the fonts the program maps (the Liberation
+// faces for the Windows names) at 10 points, not in whatever the machine
+// running the test happens to default to. Holds that font while it lives.
+class WindowsFont {
+public:
+    WindowsFont() : kept_(QApplication::font())
+    {
+        Startup::MapWindowsFonts();
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
+    }
+    ~WindowsFont() { QApplication::setFont(kept_); }
+    WindowsFont(const WindowsFont&) = delete;
+    WindowsFont& operator=(const WindowsFont&) = delete;
+
+private:
+    QFont kept_;
+};
 
 inline std::string NameOf(const ControlDesign& row)
 {

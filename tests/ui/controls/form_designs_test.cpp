@@ -120,27 +120,10 @@ std::string NameOf(const ::testing::TestParamInfo<size_t>& info)
     return FormWindows().at(info.param).Name.toStdString();
 }
 
-// The windows are measured in the fonts the program maps (the Liberation
-// faces for the Windows names), not in whatever the machine running the test
-// happens to default to.
-class WindowsFont {
-public:
-    WindowsFont() : kept_(QApplication::font())
-    {
-        Startup::MapWindowsFonts();
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
-    }
-    ~WindowsFont() { QApplication::setFont(kept_); }
-    WindowsFont(const WindowsFont&) = delete;
-    WindowsFont& operator=(const WindowsFont&) = delete;
-
-private:
-    QFont kept_;
-};
 
 class FormDesigns : public ::testing::TestWithParam<size_t> {
 protected:
-    static void SetUpTestSuite() { font_ = new WindowsFont; }
+    static void SetUpTestSuite() { font_ = new LayoutChecks::WindowsFont; }
     static void TearDownTestSuite()
     {
         delete font_;
@@ -202,7 +185,7 @@ protected:
 
     QPointer<QWidget> window_;
     Form* form_ = nullptr;
-    static inline WindowsFont* font_ = nullptr;
+    static inline LayoutChecks::WindowsFont* font_ = nullptr;
 };
 
 TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
@@ -326,7 +309,7 @@ TEST(TabOrderCheck, FailsOnAFocusableControlWithoutATabIndexOnly)
 TEST(CaptionCheck, FailsOnALabelOneCharacterTooNarrowAndOnAControlOverItsText)
 {
     using K = ControlKind;
-    const WindowsFont font;
+    const LayoutChecks::WindowsFont font;
     ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
     const QString caption = QStringLiteral("Display Order:");
     const int fits = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
@@ -371,7 +354,7 @@ TEST(CaptionCheck, FailsOnALabelOneCharacterTooNarrowAndOnAControlOverItsText)
 TEST(CaptionCheck, MeasuresWrappedLabelsByHeightAndButtonsWithTheirMargins)
 {
     using K = ControlKind;
-    const WindowsFont font;
+    const LayoutChecks::WindowsFont font;
     const int line = QFontMetrics(QApplication::font()).height();
     auto design = [](int labelHeight, int buttonWidth) {
         return FormDesign{QStringLiteral("frmCaptionCase"),

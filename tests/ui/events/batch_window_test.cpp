@@ -5,6 +5,7 @@
 #include "events/frmEventBatch.h"
 
 #include "app/Windows.h"
+#include "controls/CaptionFaults.h"
 #include "data/Connection.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
@@ -58,6 +59,14 @@ protected:
     QList<qint64> events;
     QPointer<frmEventBatch> window;
 };
+
+TEST_F(BatchWindow, FilledChoicesFitTheirBoxes)
+{
+    const LayoutChecks::WindowsFont font;
+    frmEventBatch* w = Open();
+    EXPECT_EQ(w->cbxWeekC->itemText(0), "(No Change)");
+    for (const std::string& fault : LayoutChecks::CaptionFaults(*w)) ADD_FAILURE() << fault;
+}
 
 TEST_F(BatchWindow, OpensWithItsListsFilledAndNoEventQuery)
 {
