@@ -259,16 +259,8 @@ TEST_P(FormDesigns, TheTabOrderTakesEachContainersControlsInTheTablesOrderOnce)
 
 TEST_P(FormDesigns, EveryCaptionFitsItsControlAndNoControlHidesALabel)
 {
-    // The event types' sign-up style box cannot grow to its longest choice:
-    // the event-set list stands beside it. Its list opens wide enough.
-    const std::vector<std::string> known{"cbxSignupStyle: its widest item needs"};
     VisitPages();
-    for (const std::string& fault : LayoutChecks::CaptionFaults(*form_)) {
-        const bool excused = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-            return Design().Name == QStringLiteral("frmEType") && fault.rfind(k, 0) == 0;
-        });
-        if (!excused) ADD_FAILURE() << fault;
-    }
+    for (const std::string& fault : LayoutChecks::CaptionFaults(*form_)) ADD_FAILURE() << fault;
 }
 
 // A window of a hand-made table, for the checks' own cases.
