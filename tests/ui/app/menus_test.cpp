@@ -928,7 +928,7 @@ TEST_F(MenuTest, ACommandWhoseWindowIsNotThereYetSaysSoPlainly)
         {"ImportStaffNames", {true, 7, true, true}, "The staff import is not available yet.", "Staff Names..."},
         {"ToolsResetEventQualityCache", {true, 7}, "Resetting the event quality cache is not available yet.",
          "Reset Event Quality Cache"},
-        {"FilePrintReports", {true, 7}, "The reports window is not available yet.", "Print Reports & Schedules"},
+        {"DatabaseTimeOffPlans", {true, 7}, "The time-off plan editor is not available yet.", "Time Off Plans"},
     };
     auto window = MainWindow();
     for (const Case& c : cases) {
