@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/Pictures.h"
+#include "app/Windows.h"
 #include "data/Version.h"
 
 #include <QCloseEvent>
@@ -125,9 +126,6 @@ void frmAbout::Event_Close() { SavePlace(); }
 
 bool ShowAboutWindow()
 {
-    frmAbout* about = frmAbout::Instance();
-    about->show();
-    about->raise();
-    about->activateWindow();
+    Windows::ShowInFront(frmAbout::Instance());
     return true;
 }
