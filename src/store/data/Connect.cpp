@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
+#include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -159,24 +160,7 @@ bool ConnectDatabase()
 
     DBConnected = true;
 
-    const std::pair<const char*, QString*> words[] = {
-        {"BunkWord", &BunkWord},
-        {"BunkWordPlural", &BunkWordPlural},
-        {"UnitWord", &UnitWord},
-        {"UnitWordPlural", &UnitWordPlural},
-        {"CALWord", &CALWord},
-        {"CAL2Word", &CAL2Word},
-        {"CAWord", &CAWord},
-        {"CITWord", &CITWord},
-        {"StktFlaggedWord", &StktFlaggedWord},
-        {"StktLevel1Word", &StktLevel1Word},
-        {"StktLevel1Indicator", &StktLevel1Indicator},
-        {"StktLevel2Word", &StktLevel2Word},
-        {"StktLevel2Indicator", &StktLevel2Indicator},
-        {"StktLevel3Word", &StktLevel3Word},
-        {"StktLevel3Indicator", &StktLevel3Indicator},
-    };
-    for (const auto& [name, global] : words) *global = GetDBParam(QLatin1String(name), QString());
+    for (const CampWord& word : CampWords()) *word.Loaded = GetDBParam(QLatin1String(word.Name), QString());
     // Reports centre the database's title at their top.
     orvo::ReportHeading = GetDBParam(QStringLiteral("DatabaseTitle"), QString());
 

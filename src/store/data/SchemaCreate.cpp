@@ -3,6 +3,7 @@
 #include "data/BackupRestore.h"
 
 #include "app/App.h"
+#include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/Connect.h"
 #include "data/FieldInfo.h"
@@ -15,6 +16,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -199,24 +202,31 @@ void WriteStartingParameters(Steps& steps, const QString& today)
         {"CAWord", QStringLiteral("CA")},
         {"CALWord", QStringLiteral("Counselor at Large")},
         {"STktFlaggedWord", QStringLiteral("Flagged")},
-        // The other words the connection loads start empty, as the settings
-        // window shows a word never set; a missing row would read as an error text.
-        {"CAL2Word", QString()},
-        {"StktLevel1Word", QString()},
-        {"StktLevel1Indicator", QString()},
-        {"StktLevel2Word", QString()},
-        {"StktLevel2Indicator", QString()},
-        {"StktLevel3Word", QString()},
-        {"StktLevel3Indicator", QString()},
         {"LoginBanner", QStringLiteral("[New Scheduling Database]")},
         {"SkillSources", QString()},
         {"MagicNumber", QString::fromLatin1(Data::kMagicNumber)},
         // A new database accepts this version of the program and later ones.
         {"MinClientVersion", App().Version},
     };
+    // The other words the connection loads follow the listed ones, as a new
+    // database holds them (most empty, as the settings window shows a word
+    // never set): a missing row would read as an error text.
+    const auto isWord = [](const char* name, const Data::CampWord& word) {
+        return QLatin1String(name).compare(QLatin1String(word.Name), Qt::CaseInsensitive) == 0;
+    };
+    const auto listed = [&](const Data::CampWord& word) {
+        return std::any_of(parameters.begin(), parameters.end(),
+                           [&](const auto& parameter) { return isWord(parameter.first, word); });
+    };
+    const auto words = Data::CampWords();
     std::vector<QVariantList> rows;
-    rows.reserve(parameters.size());
-    for (const auto& [name, value] : parameters) rows.push_back({QString::fromLatin1(name), value});
+    rows.reserve(parameters.size() + words.size());
+    for (const auto& [name, value] : parameters) {
+        rows.push_back({QString::fromLatin1(name), value});
+        if (std::string_view(name) != "STktFlaggedWord") continue;
+        for (const Data::CampWord& word : words)
+            if (!listed(word)) rows.push_back({QString::fromLatin1(word.Name), QString::fromLatin1(word.Initial)});
+    }
     InsertRows(steps, QStringLiteral("INSERT INTO db (`ParamName`, `ParamValue`)"), rows);
 }
 

@@ -5,6 +5,7 @@
 #include "data/Upgrade.h"
 
 #include "data/BackupRestore.h"
+#include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -82,32 +83,6 @@ void ReportFailedRebuild(const Rebuilds& failed)
                QString(), QString(), QString(), 1);
 }
 
-// The camp's words that the connection loads, with the value a new database
-// starts with (an empty word is what the database settings show for a word
-// never set); a plural left empty here is made from its word.
-struct Word {
-    const char* Name;
-    const char* Initial;
-    const char* PluralOf = nullptr;
-};
-constexpr Word kWords[] = {
-    {"BunkWord", "Bunk"},
-    {"BunkWordPlural", "", "BunkWord"},
-    {"UnitWord", "Unit"},
-    {"UnitWordPlural", "", "UnitWord"},
-    {"CALWord", "Counselor at Large"},
-    {"CAL2Word", ""},
-    {"CAWord", "CA"},
-    {"CITWord", "CIT"},
-    {"StktFlaggedWord", "Flagged"},
-    {"StktLevel1Word", ""},
-    {"StktLevel1Indicator", ""},
-    {"StktLevel2Word", ""},
-    {"StktLevel2Indicator", ""},
-    {"StktLevel3Word", ""},
-    {"StktLevel3Indicator", ""},
-};
-
 // Gives every word that has no row the value a new database holds, so that
 // no caption reads the missing-parameter text; a missing plural is its word
 // with "s", as the step to version 31 makes it. Stored words are kept. False
@@ -115,7 +90,7 @@ constexpr Word kWords[] = {
 bool AddMissingWords()
 {
     constexpr int kValueWidth = 100;   // db.ParamValue
-    for (const Word& word : kWords) {
+    for (const CampWord& word : CampWords()) {
         bool failed = false;
         if (FindDBParam(QLatin1String(word.Name), &failed) || failed) {
             if (failed) return false;

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "data/BackupRestore.h"
+#include "data/CampWords.h"
 #include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -294,23 +295,9 @@ TEST_F(SchemaDatabase, ANewDatabaseHoldsEveryWordTheConnectionLoads)
 {
     ASSERT_TRUE(BackupRestore::CreateDatabase());
     ASSERT_TRUE(Data::ConnectDatabase());
-    const std::pair<const char*, const QString*> words[] = {
-        {"BunkWord", &Data::BunkWord},
-        {"BunkWordPlural", &Data::BunkWordPlural},
-        {"UnitWord", &Data::UnitWord},
-        {"UnitWordPlural", &Data::UnitWordPlural},
-        {"CALWord", &Data::CALWord},
-        {"CAL2Word", &Data::CAL2Word},
-        {"CAWord", &Data::CAWord},
-        {"CITWord", &Data::CITWord},
-        {"StktFlaggedWord", &Data::StktFlaggedWord},
-        {"StktLevel1Word", &Data::StktLevel1Word},
-        {"StktLevel1Indicator", &Data::StktLevel1Indicator},
-        {"StktLevel2Word", &Data::StktLevel2Word},
-        {"StktLevel2Indicator", &Data::StktLevel2Indicator},
-        {"StktLevel3Word", &Data::StktLevel3Word},
-        {"StktLevel3Indicator", &Data::StktLevel3Indicator},
-    };
+    // The words the connection loads.
+    std::vector<std::pair<const char*, const QString*>> words;
+    for (const Data::CampWord& word : Data::CampWords()) words.emplace_back(word.Name, word.Loaded);
     for (const auto& [name, loaded] : words) {
         EXPECT_TRUE(Data::FindDBParam(QLatin1String(name)).has_value()) << name;
         EXPECT_FALSE(loaded->contains(QStringLiteral("ERROR"))) << name << ": " << loaded->toStdString();
