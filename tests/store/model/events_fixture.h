@@ -44,6 +44,15 @@ inline void UseOpenDate(const QDate& open = kOpenDate(), qint64 days = kCampDays
     Data::DayEnd = Data::MaxDay;
 }
 
+// The keys of every event in the database.
+inline QList<qint64> AllEventIds()
+{
+    QList<qint64> ids;
+    Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT EventID FROM event"));
+    for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(0).IntegerValue();
+    return ids;
+}
+
 // The calendar date of a day of camp.
 inline QDate DateOfDay(qint64 dayOfCamp) { return Data::OpenDate.date().addDays(dayOfCamp); }
 

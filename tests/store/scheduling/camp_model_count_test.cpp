@@ -24,18 +24,11 @@ protected:
         camp = MakeCamp();
         LogIn();
     }
-    QList<qint64> AllEvents()
-    {
-        QList<qint64> ids;
-        Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT EventID FROM event"));
-        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(0).IntegerValue();
-        return ids;
-    }
     // Every event's count from a freshly loaded model, the model given and
     // the database agree.
     void ExpectSameCounts(const CampModel& model)
     {
-        const QList<qint64> ids = AllEvents();
+        const QList<qint64> ids = EventsFixture::AllEventIds();
         const auto counts = Events::CamperCounts(ids);
         ASSERT_TRUE(counts);
         CampModel fresh;

@@ -26,13 +26,6 @@ protected:
         camp = MakeSignupCamp();
         LogIn();
     }
-    QList<qint64> AllEvents()
-    {
-        QList<qint64> ids;
-        Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT EventID FROM event"));
-        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(0).IntegerValue();
-        return ids;
-    }
     SignupCamp camp;
 };
 
@@ -42,7 +35,7 @@ TEST_F(SignupLists, TheModelsCamperCountsAreTheDatabasesAfterAPhase)
     // A camper out of camp and an inactive one on Elm, whose campers count on a swim.
     TestDB::SetColumns(ItemType::Staff, camp.Campers[1], {{QStringLiteral("Active"), 0}});
     TestDB::SetColumns(ItemType::Staff, camp.Campers[3], {{QStringLiteral("EndDate"), SQLDate(DateOfDay(2))}});
-    const QList<qint64> ids = AllEvents();
+    const QList<qint64> ids = EventsFixture::AllEventIds();
     const auto counts = Events::CamperCounts(ids);
     ASSERT_TRUE(counts);
     Detail::CampModel model;
