@@ -1,0 +1,82 @@
+#pragma once
+// The SELECT statements that report buttons hand to their routines. Each is
+// fixed text with "?" for every value (days, dates, ids), the values bound in
+// order: nothing chosen or typed is ever spliced into the text. A report keeps
+// a statement under a key ("sql") and its values under the key followed by
+// "values" ("sqlvalues"), as the routines read them.
+
+#include "orvo/ReportParams.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+namespace Reports {
+
+struct BoundStatement {
+    QString Sql;
+    QVariantList Values;
+};
+
+// Puts the statement under key and its values under key + "values".
+void StoreStatement(orvo::ReportParams& params, const BoundStatement& statement,
+                    const QString& key = orvo::kSQLKey);
+// The statement kept under key (its values empty when none were kept); throws
+// orvo::MissingReportParam when there is no text under key.
+BoundStatement StoredStatement(const orvo::ReportParams& params, const QString& key = orvo::kSQLKey);
+
+// Individual schedules by bunk: StaffID, BunkName, DisplayOrder of the active
+// campers (StaffType 10 and up) of the bunks who are in camp for the whole
+// range (arrived on or before its first day, leaving on or after its last),
+// by the bunk's DisplayOrder, last and first name.
+BoundStatement CamperSchedulesByBunk(const QList<qint64>& bunkIds, qint64 dayBegin, qint64 dayEnd);
+
+// Every column of the active campers whose stay overlaps the range, with
+// BunkName (none for a camper without a bunk). The alphabetical list by last
+// and first name; incompleteOnly keeps those whose SignupComplete is 0, by the
+// bunk's DisplayOrder (no bunk first), last and first name.
+BoundStatement CamperList(qint64 dayBegin, qint64 dayEnd, bool incompleteOnly);
+
+// First choices not met: per activity and camper (one row per camper, even
+// for two campers of one bunk with the same name), ActName, StaffID,
+// FirstName, Lastname, Nickname, UseNickname, BunkName and RequestCount, the
+// camper's first-choice requests for events of that activity in the range,
+// when the camper holds no ticket on any event of that activity on any day.
+// By activity name, the bunk's DisplayOrder, last and first name.
+BoundStatement FirstChoiceShortfall(qint64 dayBegin, qint64 dayEnd);
+
+// The active staff list: staff.*, TimeOffPlanName, BunkName, UnitName,
+// Dept1Name, Dept2Name, Dept3Name of every active person below StaffType 10,
+// by last and first name.
+BoundStatement ActiveStaffList();
+
+// The event list of one day over periods: EventID, HiddenEvent in period
+// display order. withCampers: only events with a camper ticket that is not
+// hidden or with a bunk ticket. rainyDay: only rainy-day activity-locations;
+// else hotDay: only hot-day ones.
+BoundStatement EventList(qint64 dayOfCamp, const QList<qint64>& periodIds, bool withCampers, bool rainyDay,
+                         bool hotDay);
+
+// The activity-locations free in one period of a day: ActName, ActLocName of
+// those whose location takes several events at once or holds no visible event
+// then; findableOnly keeps the findable ones. By activity and location name.
+BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool findableOnly);
+
+// Events with staff issues: EventID, EventQuality, EventQualityInfo,
+// MinStaff, StaffCount of the visible events of the range whose type needs
+// staff (or that have no type) and whose quality is below 2, by day and
+// period display order. Each event's quality is worked out once.
+BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd);
+
+// The camper schedule checks over a range, one SELECT per section, in the
+// order the report prints them. Each key names the section's statement in
+// the report's params (its values under the key followed by "values").
+struct CamperCheckSection {
+    QString Key;
+    BoundStatement Statement;
+};
+std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd);
+
+}  // namespace Reports
