@@ -1,0 +1,51 @@
+#include "reports/launchers/Routines.h"
+
+#include "reports/Reports.h"
+
+#include <QHash>
+
+namespace Reports {
+
+namespace {
+
+// The routines of the reports built so far. A report added later registers
+// itself here by name.
+QHash<QString, orvo::ReportCallback> BuiltInRoutines()
+{
+    return {
+        {QStringLiteral("PrintBunkSchedules"), PrintBunkSchedules},
+        {QStringLiteral("PrintStaffSchedules"), PrintStaffSchedules},
+        {QStringLiteral("PrintCamperSchedules"), PrintCamperSchedules},
+        {QStringLiteral("PrintCamperScheduleFromSQL"), PrintCamperScheduleFromSQL},
+        {QStringLiteral("PrintCamperBunkSchedules"), PrintCamperBunkSchedules},
+        {QStringLiteral("PrintSignupSheets"), PrintSignupSheets},
+        {QStringLiteral("PrintActivitySchedules"), PrintActivitySchedules},
+        {QStringLiteral("PrintDeptTimeSchedules"), PrintDeptTimeSchedules},
+        {QStringLiteral("PrintDeptStaffSchedules"), PrintDeptStaffSchedules},
+        {QStringLiteral("PrintDeptEvents"), PrintDeptEvents},
+        {QStringLiteral("PrintEventList"), PrintEventList},
+        {QStringLiteral("PrintMedicalEvents"), PrintMedicalEvents},
+    };
+}
+
+QHash<QString, orvo::ReportCallback>& Table()
+{
+    static QHash<QString, orvo::ReportCallback> routines = BuiltInRoutines();
+    return routines;
+}
+
+}  // namespace
+
+void RegisterRoutine(const QString& name, orvo::ReportCallback routine)
+{
+    if (routine)
+        Table().insert(name, std::move(routine));
+    else
+        Table().remove(name);
+}
+
+orvo::ReportCallback FindRoutine(const QString& name) { return Table().value(name); }
+
+void ResetRoutines() { Table() = BuiltInRoutines(); }
+
+}  // namespace Reports
