@@ -6,7 +6,9 @@
 // Every question comes before the writing: the people are looked up and the
 // user told about each one refused (and about a text cut to 255 characters),
 // then every row of the call is written in one transaction, so a call leaves
-// all its rows or none. Call them outside a transaction.
+// all its rows or none. A text the message column cannot hold (a character
+// outside its character set) is refused like a person, with the stop box that
+// names the field. Call them outside a transaction.
 
 #include <QList>
 #include <QString>
@@ -32,13 +34,15 @@ struct BunkMessage {
 bool QueueStaffMessage(qint64 staffId, const QString& text);
 // One message to every active staff member of the bunk who has a Slack member
 // ID (the others are passed over without a word). True when the bunk's rows
-// were written, also when there was nobody to write for; false when a query
-// or the writing failed.
+// were written, also when there was nobody to write for; false when its text
+// was refused or a query or the writing failed.
 bool QueueBunkMessage(qint64 bunkId, const QString& text);
 
 // Several messages queued together: every person checked first (each refused
 // one told, as QueueStaffMessage does), then every row of the call written in
-// one transaction. True when the rows were written (none refused or some).
+// one transaction. True when the rows of the messages not refused were
+// written (also when some or all were refused); false when a query or the
+// writing failed, and then nothing is written.
 bool QueueStaffMessages(const QList<StaffMessage>& messages);
 bool QueueBunkMessages(const QList<BunkMessage>& messages);
 
