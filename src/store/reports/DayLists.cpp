@@ -15,17 +15,13 @@
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
 
+#include <optional>
+
 namespace Reports {
 
 namespace {
 
 const QString kListSeparator = QStringLiteral("|");
-
-// The camper counts of the events; a failed query (reported) prints zeros.
-QHash<qint64, qint64> CamperCountsOf(const QList<qint64>& ids)
-{
-    return Events::CamperCounts(ids).value_or(QHash<qint64, qint64>());
-}
 
 QStringList ListParts(const QString& text)
 {
@@ -62,7 +58,9 @@ QList<qint64> EventIdsOf(Data::RowSet& rows, const QString& column)
     return ids;
 }
 
-void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTypeId, bool showStaff,
+// One department's events of the day by area; nothing when it has none.
+// False when a query failed (reported).
+bool PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTypeId, bool showStaff,
                         bool includeCampers, bool chains, bool pageBreaks)
 {
     const QString t = chains ? QStringLiteral("firstevents") : QStringLiteral("event");
@@ -83,20 +81,23 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
     values << Data::Id(deptId) << Data::Id(day);
 
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, values) || rows.AfterLastRow()) return;
+    if (!Data::SQLSelect(rows, sql, values)) return false;
+    if (rows.AfterLastRow()) return true;
 
     // Every text of every event of the day, one query for each kind.
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
     const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, false);
-    const QHash<qint64, QString> headers = Batch::AllPeriodHeaders();
+    const std::optional<QHash<qint64, QString>> headers = Batch::AllPeriodHeaders();
+    if (!headers) return false;
     QHash<qint64, Batch::ChainEnd> ends;
-    if (chains) Batch::ChainEnds(ids, ends);
+    if (chains && !Batch::ChainEnds(ids, ends)) return false;
     QHash<qint64, qint64> tickets;
-    const QHash<qint64, QString> staff =
-        showStaff ? Batch::StaffListTexts(ids, kListSeparator, &tickets) : QHash<qint64, QString>();
-    const QHash<qint64, qint64> counts = includeCampers ? CamperCountsOf(ids) : QHash<qint64, qint64>();
-    const QHash<qint64, QString> campers =
-        includeCampers ? Batch::CamperListTexts(ids, kListSeparator) : QHash<qint64, QString>();
+    std::optional<QHash<qint64, QString>> staff = QHash<qint64, QString>();
+    if (showStaff && !(staff = Batch::StaffListTexts(ids, kListSeparator, &tickets))) return false;
+    std::optional<QHash<qint64, qint64>> counts = QHash<qint64, qint64>();
+    if (includeCampers && !(counts = Events::CamperCounts(ids))) return false;
+    std::optional<QHash<qint64, QString>> campers = QHash<qint64, QString>();
+    if (includeCampers && !(campers = Batch::CamperListTexts(ids, kListSeparator))) return false;
     const QString department = Events::GetDeptDescription(deptId);
 
     bool first = true;
@@ -134,7 +135,7 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
         orvo::Print(g, when, 0, false);
         orvo::Tab(g, 20);
         orvo::Print(g, descriptions.value(eventId), 0, false);
-        orvo::Right(g, headers.value(periodId));
+        orvo::Right(g, headers->value(periodId));
         orvo::NewLine(g, 1);
 
         if (showStaff) {
@@ -143,14 +144,14 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
             } else {
                 orvo::Print(g, QStringLiteral("Staff:"), 0, false);
                 orvo::Tab(g, 20);
-                PrintWrappedList(g, ListParts(staff.value(eventId)), 20);
+                PrintWrappedList(g, ListParts(staff->value(eventId)), 20);
             }
             orvo::NewLine(g, 1);
         }
         if (includeCampers) {
-            PrintCamperCount(g, counts.value(eventId), true);
+            PrintCamperCount(g, counts->value(eventId), true);
             orvo::Tab(g, 20);
-            PrintWrappedList(g, ListParts(campers.value(eventId)), 20);
+            PrintWrappedList(g, ListParts(campers->value(eventId)), 20);
         }
         orvo::NewLine(g, 2);
         orvo::DrawLine(g, 0, orvo::CursorY, orvo::PageWidth(g), orvo::CursorY);
@@ -159,19 +160,22 @@ void PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
     rows.Close();
     orvo::NewLine(g, 1);
     orvo::Print(g, orvo::ReportFooter, 0, false);
+    return true;
 }
 
 }  // namespace
 
 bool PrintDeptEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    for (const qint64 dept : ListIds(params, QStringLiteral("DeptList")))
-        PrintDeptDayEvents(g, dept, params.Value(QStringLiteral("DayOfCamp")).toLongLong(),
-                           params.Value(QStringLiteral("EType")).toLongLong(),
-                           params.Value(QStringLiteral("ShowStaff")).toBool(),
-                           params.Value(QStringLiteral("IncludeCampers")).toBool(),
-                           params.Value(QStringLiteral("Chains")).toBool(),
-                           params.Value(QStringLiteral("PageBreaks")).toBool());
+    for (const qint64 dept : ListIds(params, QStringLiteral("DeptList"))) {
+        if (!PrintDeptDayEvents(g, dept, params.Value(QStringLiteral("DayOfCamp")).toLongLong(),
+                                params.Value(QStringLiteral("EType")).toLongLong(),
+                                params.Value(QStringLiteral("ShowStaff")).toBool(),
+                                params.Value(QStringLiteral("IncludeCampers")).toBool(),
+                                params.Value(QStringLiteral("Chains")).toBool(),
+                                params.Value(QStringLiteral("PageBreaks")).toBool()))
+            return false;
+    }
     return true;
 }
 
@@ -189,17 +193,19 @@ bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
                 "firstevents.PeriodID = period.PeriodID) INNER JOIN act ON firstevents.ActID = act.ActID) INNER JOIN "
                 "loc ON actloc.LocID = loc.LocID WHERE (act.MedsNeeded<>0 OR loc.MedsNeeded<>0) AND "
                 "firstevents.HiddenEvent=0 AND firstevents.DayOfCamp=? ORDER BY period.DisplayOrder"),
-            {Data::Id(day)}) ||
-        rows.AfterLastRow())
-        return true;
+            {Data::Id(day)}))
+        return false;
+    if (rows.AfterLastRow()) return true;
 
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
     QHash<qint64, Batch::ChainEnd> ends;
-    if (!Batch::ChainEnds(ids, ends)) return true;
-    const QHash<qint64, QStringList> staff =
-        showStaff ? Batch::StaffListsWithBunkAndUnit(ids, true, true) : QHash<qint64, QStringList>();
-    const QHash<qint64, qint64> counts = CamperCountsOf(ids);
-    const QHash<qint64, QString> campers = Batch::CamperListTexts(ids, kListSeparator);
+    if (!Batch::ChainEnds(ids, ends)) return false;
+    std::optional<QHash<qint64, QStringList>> staff = QHash<qint64, QStringList>();
+    if (showStaff && !(staff = Batch::StaffListsWithBunkAndUnit(ids, true, true))) return false;
+    const std::optional<QHash<qint64, qint64>> counts = Events::CamperCounts(ids);
+    if (!counts) return false;
+    const std::optional<QHash<qint64, QString>> campers = Batch::CamperListTexts(ids, kListSeparator);
+    if (!campers) return false;
 
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
@@ -231,7 +237,7 @@ bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
         orvo::RestoreFontSize(g);
 
         if (showStaff) {
-            const QStringList entries = staff.value(eventId);
+            const QStringList entries = staff->value(eventId);
             orvo::Print(g, entries.isEmpty() ? QStringLiteral("No staff") : QStringLiteral("Staff:"), 0, false);
             for (const QString& entry : entries) {
                 orvo::Tab(g, 15);
@@ -240,8 +246,8 @@ bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
             }
             orvo::NewLine(g, 1);
         }
-        PrintCamperCount(g, counts.value(eventId), true);
-        for (const QString& camper : ListParts(campers.value(eventId))) {
+        PrintCamperCount(g, counts->value(eventId), true);
+        for (const QString& camper : ListParts(campers->value(eventId))) {
             orvo::Tab(g, 15);
             orvo::Print(g, camper, 0, false);
             orvo::NewLine(g, 1);
@@ -276,20 +282,21 @@ bool PrintEventList(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSi
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, params.Value(orvo::kSQLKey).toString(),
                          params.Value(orvo::kSQLValuesKey, QVariantList()).toList()))
-        return true;
+        return false;
 
     const QList<qint64> ids = EventIdsOf(rows, QStringLiteral("EventID"));
     const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
-    const QHash<qint64, qint64> counts = CamperCountsOf(ids);
-    const QHash<qint64, QString> campers =
-        includeCampers ? Batch::CamperListTexts(ids, kListSeparator) : QHash<qint64, QString>();
+    const std::optional<QHash<qint64, qint64>> counts = Events::CamperCounts(ids);
+    if (!counts) return false;
+    std::optional<QHash<qint64, QString>> campers = QHash<qint64, QString>();
+    if (includeCampers && !(campers = Batch::CamperListTexts(ids, kListSeparator))) return false;
     struct StaffRow {
         qint64 Level;
         QString Name, Unit, Bunk, Off;
     };
     QHash<qint64, QList<StaffRow>> staff;
-    if (showStaff)
-        Data::SQLSelectInChunks(
+    if (showStaff &&
+        !Data::SQLSelectInChunks(
             QStringLiteral("SELECT stkt.EventID, stkt.Level, staff.Firstname, staff.Lastname, staff.DayOff, "
                            "staff.NitOff, bunk.`Name` AS Bunkname, unit.`Name` AS Unitname FROM ((stkt INNER JOIN staff "
                            "ON stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit "
@@ -301,7 +308,8 @@ bool PrintEventList(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSi
                      text("Firstname") + QLatin1Char(' ') + text("Lastname"), text("Unitname"), text("Bunkname"),
                      WeekdayName(found.Column(QStringLiteral("DayOff")).IntegerValue(), 1) + QLatin1Char('/') +
                          WeekdayName(found.Column(QStringLiteral("NitOff")).IntegerValue(), 1)});
-            });
+            }))
+        return false;
 
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
@@ -325,10 +333,10 @@ bool PrintEventList(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSi
                 orvo::NewLine(g, 1);
             }
         }
-        PrintCamperCount(g, counts.value(eventId), includeCampers);
+        PrintCamperCount(g, counts->value(eventId), includeCampers);
         if (includeCampers) {
             orvo::Tab(g, 20);
-            PrintWrappedList(g, ListParts(campers.value(eventId)), 20);
+            PrintWrappedList(g, ListParts(campers->value(eventId)), 20);
         }
         orvo::NewLine(g, 2);
     }

@@ -68,8 +68,8 @@ QString OpeningSQLDate() { return Data::DateOfDayOfCamp(0, 0).date().toString(QS
 
 }  // namespace
 
-QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QString& separator,
-                                      QHash<qint64, qint64>* tickets)
+std::optional<QHash<qint64, QString>> StaffListTexts(const QList<qint64>& eventIds, const QString& separator,
+                                                     QHash<qint64, qint64>* tickets)
 {
     struct Names {
         qint64 Count = 0;
@@ -77,18 +77,19 @@ QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QStri
         QString Text;
     };
     QHash<qint64, Names> names;
-    EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, stkt.Flagged, staffnames1.PName, staffnames1.StaffType "
-                             "FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
-                             "WHERE EventID IN (%IN%) ORDER BY EventID,Level,Sort"),
-              eventIds, nullptr, [&](Data::RowSet& rows) {
-                  Names& event = names[rows.Column(QStringLiteral("EventID")).IntegerValue()];
-                  ++event.Tickets;
-                  if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++event.Count;
-                  event.Text += rows.Column(QStringLiteral("PName")).StringValue();
-                  event.Text += BatchLevelMark(rows.Column(QStringLiteral("Level")).IntegerValue());
-                  if (rows.Column(QStringLiteral("Flagged")).BooleanValue()) event.Text += Data::StktFlaggedWord;
-                  event.Text += separator;
-              });
+    if (!EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, stkt.Flagged, staffnames1.PName, staffnames1.StaffType "
+                                 "FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
+                                 "WHERE EventID IN (%IN%) ORDER BY EventID,Level,Sort"),
+                  eventIds, nullptr, [&](Data::RowSet& rows) {
+                      Names& event = names[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                      ++event.Tickets;
+                      if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++event.Count;
+                      event.Text += rows.Column(QStringLiteral("PName")).StringValue();
+                      event.Text += BatchLevelMark(rows.Column(QStringLiteral("Level")).IntegerValue());
+                      if (rows.Column(QStringLiteral("Flagged")).BooleanValue()) event.Text += Data::StktFlaggedWord;
+                      event.Text += separator;
+                  }))
+        return std::nullopt;
     const QString countSeparator =
         separator == Events::PlatformLineEnd() ? Events::PlatformLineEnd() : QStringLiteral(" ");
     QHash<qint64, QString> texts;
@@ -101,31 +102,32 @@ QHash<qint64, QString> StaffListTexts(const QList<qint64>& eventIds, const QStri
     return texts;
 }
 
-QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QString& separator)
+std::optional<QHash<qint64, QString>> CamperListTexts(const QList<qint64>& eventIds, const QString& separator)
 {
     QHash<qint64, QString> texts;
     const QString open = OpeningSQLDate();
-    EachPiece(QStringLiteral("SELECT ctkt.EventID, Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder "
-                             "FROM (ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON "
-                             "staff.BunkID=bunk.BunkID WHERE ctkt.EventID IN (%IN%) UNION SELECT event.EventID, "
-                             "Firstname, Lastname, bunk.Name, bunk.DisplayOrder FROM event INNER JOIN btkt ON "
-                             "btkt.EventID=event.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON "
-                             "staff.BunkID=bunk.BunkID ") +
-                  BusyCampers() + QStringLiteral("WHERE ") + kBunkCampersInCamp +
-                  QStringLiteral(" ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
-              eventIds,
-              [&open](const QList<qint64>& piece) {
-                  const QVariantList ids = ::Batch::IdParams(piece);
-                  return ids + ids + QVariantList{open, open} + ids;
-              },
-              [&texts, &separator](Data::RowSet& rows) {
-                  QString& text = texts[rows.Column(QStringLiteral("EventID")).IntegerValue()];
-                  text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
-                          rows.Column(QStringLiteral("Lastname")).StringValue();
-                  const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
-                  if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
-                  text += separator;
-              });
+    if (!EachPiece(QStringLiteral("SELECT ctkt.EventID, Firstname, Lastname, bunk.Name AS Bunkname, bunk.DisplayOrder "
+                                 "FROM (ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON "
+                                 "staff.BunkID=bunk.BunkID WHERE ctkt.EventID IN (%IN%) UNION SELECT event.EventID, "
+                                 "Firstname, Lastname, bunk.Name, bunk.DisplayOrder FROM event INNER JOIN btkt ON "
+                                 "btkt.EventID=event.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON "
+                                 "staff.BunkID=bunk.BunkID ") +
+                      BusyCampers() + QStringLiteral("WHERE ") + kBunkCampersInCamp +
+                      QStringLiteral(" ORDER BY EventID, DisplayOrder, Lastname, Firstname"),
+                  eventIds,
+                  [&open](const QList<qint64>& piece) {
+                      const QVariantList ids = ::Batch::IdParams(piece);
+                      return ids + ids + QVariantList{open, open} + ids;
+                  },
+                  [&texts, &separator](Data::RowSet& rows) {
+                      QString& text = texts[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                      text += rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                              rows.Column(QStringLiteral("Lastname")).StringValue();
+                      const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+                      if (!bunk.isEmpty()) text += QStringLiteral(" (") + bunk + QLatin1Char(')');
+                      text += separator;
+                  }))
+        return std::nullopt;
     for (const qint64 id : eventIds) {
         QString& text = texts[id];
         text.chop(std::min(separator.size(), text.size()));
@@ -133,37 +135,39 @@ QHash<qint64, QString> CamperListTexts(const QList<qint64>& eventIds, const QStr
     return texts;
 }
 
-QHash<qint64, QStringList> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk, bool withUnit)
+std::optional<QHash<qint64, QStringList>> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk,
+                                                                    bool withUnit)
 {
     QHash<qint64, QStringList> lists;
-    EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, staff.Firstname, staff.Lastname, bunk.`Name` AS "
-                             "Bunkname, unit.`Name` AS Unitname FROM ((stkt INNER JOIN staff ON "
-                             "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
-                             "staff.UnitID=unit.UnitID WHERE EventID IN (%IN%) ORDER BY EventID,Level,Lastname,Firstname"),
-              eventIds, nullptr, [&](Data::RowSet& rows) {
-                  QString entry = rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
-                                  rows.Column(QStringLiteral("Lastname")).StringValue();
-                  QStringList details;
-                  const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
-                  const QString unit = rows.Column(QStringLiteral("Unitname")).StringValue();
-                  if (withBunk && !bunk.isEmpty()) details << bunk;
-                  if (withUnit && !unit.isEmpty()) details << unit;
-                  if (!details.isEmpty()) entry += QStringLiteral(" (") + details.join(QLatin1Char(' ')) + QLatin1Char(')');
-                  const qint64 level = rows.Column(QStringLiteral("Level")).IntegerValue();
-                  if (level == 2) entry += QLatin1Char(' ') + Data::StktLevel2Indicator;
-                  if (level == 3) entry += QLatin1Char(' ') + Data::StktLevel3Indicator;
-                  lists[rows.Column(QStringLiteral("EventID")).IntegerValue()] << entry;
-              });
+    if (!EachPiece(QStringLiteral("SELECT stkt.EventID, stkt.Level, staff.Firstname, staff.Lastname, bunk.`Name` AS "
+                                 "Bunkname, unit.`Name` AS Unitname FROM ((stkt INNER JOIN staff ON "
+                                 "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
+                                 "staff.UnitID=unit.UnitID WHERE EventID IN (%IN%) ORDER BY EventID,Level,Lastname,Firstname"),
+                  eventIds, nullptr, [&](Data::RowSet& rows) {
+                      QString entry = rows.Column(QStringLiteral("Firstname")).StringValue() + QLatin1Char(' ') +
+                                      rows.Column(QStringLiteral("Lastname")).StringValue();
+                      QStringList details;
+                      const QString bunk = rows.Column(QStringLiteral("Bunkname")).StringValue();
+                      const QString unit = rows.Column(QStringLiteral("Unitname")).StringValue();
+                      if (withBunk && !bunk.isEmpty()) details << bunk;
+                      if (withUnit && !unit.isEmpty()) details << unit;
+                      if (!details.isEmpty()) entry += QStringLiteral(" (") + details.join(QLatin1Char(' ')) + QLatin1Char(')');
+                      const qint64 level = rows.Column(QStringLiteral("Level")).IntegerValue();
+                      if (level == 2) entry += QLatin1Char(' ') + Data::StktLevel2Indicator;
+                      if (level == 3) entry += QLatin1Char(' ') + Data::StktLevel3Indicator;
+                      lists[rows.Column(QStringLiteral("EventID")).IntegerValue()] << entry;
+                  }))
+        return std::nullopt;
     for (const qint64 id : eventIds) lists.insert(id, lists.value(id));
     return lists;
 }
 
-QHash<qint64, QString> AllPeriodHeaders()
+std::optional<QHash<qint64, QString>> AllPeriodHeaders()
 {
     QHash<qint64, QString> headers;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT PeriodID, Header1, Header2, Header3, Header4, Header5 FROM period")))
-        return headers;
+        return std::nullopt;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         QStringList parts;
         for (const char* column : {"Header1", "Header2", "Header3", "Header4", "Header5"})

@@ -9,8 +9,14 @@
 // separated by ","; one grid or table is printed per piece in list order (a
 // repeated ID twice), and a piece that is not a whole number is skipped.
 // Every key a routine reads must be in the params (a missing one throws).
-// A failed query has been reported by the SQL routines; what was printed so
-// far stays and the routine goes on with its next subject.
+// A failed query has been reported by the SQL routines; the routine stops
+// there and returns false, without going on to its next subject, and the
+// engine then discards the whole output (no file kept, the preview closed,
+// the print job aborted). A routine returns true only when it printed all it
+// was asked for; an item that no longer exists, or a list or query that finds
+// nothing, is no failure. Names looked up one at a time through the model
+// (a department's description, a bunk's staff) keep those lookups' own
+// answer for a failed query.
 
 #include "orvo/Orvo.h"
 
@@ -21,7 +27,8 @@ constexpr qint64 kCamperSignups = 10106;
 
 // ---- Schedule grids (periods by days) ----
 
-// "BunkList", "DayBegin", "DayEnd", "ShowStaff": a grid per bunk.
+// "BunkList", "DayBegin", "DayEnd", "ShowStaff": a grid per bunk. These
+// three stop at the first grid that fails (PrintScheduleGrid false).
 bool PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "StaffList", "DayBegin", "DayEnd": a grid per staff member.
 bool PrintStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
@@ -29,7 +36,7 @@ bool PrintStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::Is
 bool PrintCamperSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "sql" (a SELECT with a StaffID column, built by the program from fixed
 // text), "sqlvalues" (its bound values), "DayBegin", "DayEnd": a grid per
-// camper the query returns.
+// camper the query returns. False when the query or one of the grids failed.
 bool PrintCamperScheduleFromSQL(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 
 // The grid of one bunk (ItemType::Bunk), staff member (ItemType::Staff) or
@@ -42,6 +49,7 @@ bool PrintScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64
 
 // ---- Roster tables (events of a period by day) ----
 
+// Each stops at the first table that fails (PrintRosterTable false).
 // "List", "DayBegin", "DayEnd", "ShowStaff": a table per activity-location.
 bool PrintActivitySchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "DeptList", "DayBegin", "DayEnd", "ShowStaff": a table per department.
@@ -50,23 +58,28 @@ bool PrintDeptTimeSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo:
 bool PrintSignupSheets(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 
 // The roster table of one subject: ItemType::ActLoc, ItemType::Dept or
-// kCamperSignups. False when its query failed (reported).
+// kCamperSignups. False when one of its queries failed (reported); the table
+// is then unfinished and the caller gives up.
 bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay, bool showStaff);
 
 // ---- People by day ----
 
+// Each stops at the first table whose query failed.
 // "DeptList", "DayBegin", "DayEnd": per department, a row per staff member.
 bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "BunkList", "DayBegin", "DayEnd": per bunk, a row per camper.
 bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
-// The table of the campers of one bunk (ItemType::Bunk) or unit (ItemType::Unit).
+// The table of the campers of one bunk (ItemType::Bunk) or unit
+// (ItemType::Unit). False when its query failed (reported).
 bool PrintCamperText(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay);
 
 // ---- Day lists ----
 
+// Each is false when one of its queries failed (reported): the main query or
+// one reading the events' staff, campers, counts, chains or period headers.
 // "DeptList", "DayOfCamp", "EType" (-1: every type), "ShowStaff",
 // "IncludeCampers", "Chains", "PageBreaks": each department's events of the
-// day by area.
+// day by area; stops at the first department that fails.
 bool PrintDeptEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "DayOfCamp", "ShowStaff": a page per event of the day that needs medications.
 bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);

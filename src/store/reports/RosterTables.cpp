@@ -16,6 +16,8 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 
+#include <optional>
+
 namespace Reports {
 
 namespace {
@@ -46,20 +48,22 @@ QString PeriodLabel(const Data::RowSet& rows)
     return label;
 }
 
+// The tables of the list's subjects; stops at the first table whose query failed.
 bool PrintRosterList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType,
                      bool pageBreak)
 {
     for (const qint64 id : ListIds(params, key)) {
         if (pageBreak) orvo::NewPage(g);
         const bool showStaff = itemType != kCamperSignups && params.Value(QStringLiteral("ShowStaff")).toBool();
-        PrintRosterTable(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
-                         params.Value(orvo::kDayEndKey).toLongLong(), showStaff);
+        if (!PrintRosterTable(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
+                              params.Value(orvo::kDayEndKey).toLongLong(), showStaff))
+            return false;
     }
     return true;
 }
 
 // A table of people (staff of a department, campers of a bunk or unit): a row
-// per person, each day's cell a line per event.
+// per person, each day's cell a line per event. False when the query failed.
 bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, const QVariantList& values,
                       const QString& idColumn, bool nicknames)
 {
@@ -126,7 +130,9 @@ bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firs
         QList<qint64> ids;
         for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
         rows.MoveFirst();
-        staff = Batch::StaffListTexts(ids, Events::PlatformLineEnd());
+        const std::optional<QHash<qint64, QString>> texts = Batch::StaffListTexts(ids, Events::PlatformLineEnd());
+        if (!texts) return false;
+        staff = *texts;
     }
 
     const QString end = Events::PlatformLineEnd();
@@ -198,7 +204,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
         orvo::NewPage(g);
         DayTable table(g, first, last,
                        Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::DayRangeText(first, last));
-        PrintPeopleTable(
+        const bool printed = PrintPeopleTable(
             g, table,
             QStringLiteral(
                 "SELECT stkt.StaffID, staff.Lastname, staff.Firstname, staff.Nickname, staff.UseNickname, "
@@ -210,6 +216,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
                 "Dept3ID=?) ORDER BY Lastname, Firstname, stkt.StaffID, period.DisplayOrder"),
             {Data::Id(first), Data::Id(last), Data::Id(dept), Data::Id(dept), Data::Id(dept)},
             QStringLiteral("StaffID"), true);
+        if (!printed) return false;
     }
     return true;
 }
@@ -244,8 +251,9 @@ bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orv
 {
     for (const qint64 bunk : ListIds(params, QStringLiteral("BunkList"))) {
         orvo::NewPage(g);
-        PrintCamperText(g, ItemType::Bunk, bunk, params.Value(orvo::kDayBeginKey).toLongLong(),
-                        params.Value(orvo::kDayEndKey).toLongLong());
+        if (!PrintCamperText(g, ItemType::Bunk, bunk, params.Value(orvo::kDayBeginKey).toLongLong(),
+                             params.Value(orvo::kDayEndKey).toLongLong()))
+            return false;
     }
     return true;
 }

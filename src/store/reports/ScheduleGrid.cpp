@@ -116,6 +116,7 @@ public:
     {
     }
 
+    // False when a query failed (reported); an item that is gone prints nothing.
     bool Print(bool showBunkStaff);
 
 private:
@@ -130,13 +131,15 @@ private:
         QString Label;
     };
     enum class Placing { Counted, FirstOnly };
+    enum class Heading { Read, Gone, Failed };
 
-    // The item's heading line(s); false when the item is gone or the query failed.
-    bool ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff);
+    // The item's heading line(s).
+    Heading ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff);
     bool ReadPeriods();
     bool Layer(const QString& sql, const QVariantList& values, Placing placing, bool withLevel,
                const QString* header);
-    void Draw();
+    // False when the staff names could not be read (nothing drawn then).
+    bool Draw();
     QString CellText(qint64 day, qint64 period, const QHash<qint64, QString>& staffNames);
     Cell* At(qint64 day, qint64 period)
     {
@@ -158,7 +161,7 @@ private:
     QHash<qint64, QString> eventText_, eventLocation_, eventBunks_;
 };
 
-bool ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff)
+ScheduleGrid::Heading ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff)
 {
     const QString range = Data::DayRangeText(firstDay_, lastDay_);
     Data::RowSet rows;
@@ -166,15 +169,15 @@ bool ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool show
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT bunk.`Name` AS BunkName, unit.`Name` AS UnitName FROM bunk LEFT JOIN "
                                             "unit ON bunk.UnitID = unit.UnitID WHERE bunk.BunkID=?"),
-                             {Data::Id(itemId_)}) ||
-            rows.AfterLastRow())
-            return false;
+                             {Data::Id(itemId_)}))
+            return Heading::Failed;
+        if (rows.AfterLastRow()) return Heading::Gone;
         const QString unit = rows.Column(QStringLiteral("UnitName")).StringValue();
         const QString bunk = Data::BunkWord + QLatin1Char(' ') + rows.Column(QStringLiteral("BunkName")).StringValue();
         lines << (unit.isEmpty() ? bunk + kFiveBlanks + range
                                  : Data::UnitWord + QLatin1Char(' ') + unit + kFiveBlanks + bunk + kFiveBlanks + range);
         if (showBunkStaff) staffLine = People::BunkStaffNames(itemId_);
-        return true;
+        return Heading::Read;
     }
     const bool staff = itemType_ == ItemType::Staff;
     if (!Data::SQLSelect(
@@ -185,9 +188,9 @@ bool ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool show
                        : QString()) +
                 QStringLiteral("unit.`Name` AS UnitName, bunk.`Name` AS BunkName FROM (staff LEFT JOIN unit ON "
                                "staff.UnitID=unit.UnitID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID WHERE StaffID=?"),
-            {Data::Id(itemId_)}) ||
-        rows.AfterLastRow())
-        return false;
+            {Data::Id(itemId_)}))
+        return Heading::Failed;
+    if (rows.AfterLastRow()) return Heading::Gone;
     const auto text = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
     QString name = text("Firstname") + QLatin1Char(' ') + text("Lastname");
     if (rows.Column(QStringLiteral("UseNickname")).BooleanValue()) name += QStringLiteral(" (") + text("Nickname") + QLatin1Char(')');
@@ -207,7 +210,7 @@ bool ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool show
     } else {
         lines << place + name + kFiveBlanks + range;
     }
-    return true;
+    return Heading::Read;
 }
 
 bool ScheduleGrid::ReadPeriods()
@@ -294,13 +297,15 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period, const QHash<qint64, QS
     return text;
 }
 
-void ScheduleGrid::Draw()
+bool ScheduleGrid::Draw()
 {
     // The staff names of every cell that shows them, with one query.
     QList<qint64> withStaff;
     for (const Cell& cell : cells_)
         if (cell.EventID > 0 && cell.StaffNames) withStaff.push_back(cell.EventID);
-    const QHash<qint64, QString> staffNames = Batch::StaffListTexts(withStaff, Events::PlatformLineEnd());
+    const std::optional<QHash<qint64, QString>> staffNames =
+        Batch::StaffListTexts(withStaff, Events::PlatformLineEnd());
+    if (!staffNames) return false;
 
     orvo::MoveTo(g_, 0, orvo::CursorY);
     qint64 y = orvo::CursorY;
@@ -312,7 +317,7 @@ void ScheduleGrid::Draw()
         qint64 height = orvo::StringHeight(g_, label, 0);
         for (qint64 day = firstDay_; day <= lastDay_; ++day) {
             QString& text = texts[size_t(day - firstDay_)];
-            text = CellText(day, p, staffNames);
+            text = CellText(day, p, *staffNames);
             if (text.isEmpty() && !emptyHeight) emptyHeight = orvo::StringHeight(g_, text, dayWidth_);
             height = std::max(height, text.isEmpty() ? *emptyHeight : orvo::StringHeight(g_, text, dayWidth_));
         }
@@ -339,13 +344,15 @@ void ScheduleGrid::Draw()
     orvo::MoveTo(g_, 0, y);
     orvo::NewLine(g_, 0);
     orvo::Print(g_, orvo::ReportFooter, 0, false);
+    return true;
 }
 
 bool ScheduleGrid::Print(bool showBunkStaff)
 {
     QStringList heading;
     QString staffLine;
-    if (!ReadHeading(heading, staffLine, showBunkStaff)) return false;
+    const Heading found = ReadHeading(heading, staffLine, showBunkStaff);
+    if (found != Heading::Read) return found == Heading::Gone;
 
     labelWidth_ = LabelColumnWidth(g_);
     dayWidth_ = DayColumnWidth(g_, firstDay_, lastDay_);
@@ -416,11 +423,10 @@ bool ScheduleGrid::Print(bool showBunkStaff)
     if (!Layer(campLayer + kGridRangeCondition + kCampDefault, range, Placing::FirstOnly, false, &bunkHeader))
         return false;
 
-    Draw();
-    return true;
+    return Draw();
 }
 
-// The grids of the list's items, a page break before each.
+// One item's grid (nothing for an empty day range); false when a query failed.
 bool PrintGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay, bool showBunkStaff,
                WrappedLists& wrapped)
 {
@@ -429,13 +435,16 @@ bool PrintGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDa
     return grid.Print(showBunkStaff);
 }
 
+// The grids of the list's items, a page break before each; stops at the first
+// grid whose query failed.
 bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool showStaff)
 {
     WrappedLists wrapped;
     for (const qint64 id : ListIds(params, key)) {
         orvo::NewPage(g);
-        PrintGrid(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
-                  params.Value(orvo::kDayEndKey).toLongLong(), showStaff, wrapped);
+        if (!PrintGrid(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
+                       params.Value(orvo::kDayEndKey).toLongLong(), showStaff, wrapped))
+            return false;
     }
     return true;
 }
@@ -470,13 +479,15 @@ bool PrintCamperScheduleFromSQL(orvo::Graphics& g, orvo::ReportParams& params, o
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, params.Value(orvo::kSQLKey).toString(),
                          params.Value(orvo::kSQLValuesKey, QVariantList()).toList()))
-        return true;
+        return false;
     const qint64 first = params.Value(orvo::kDayBeginKey).toLongLong();
     const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
     WrappedLists wrapped;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         orvo::NewPage(g);
-        PrintGrid(g, ItemType::Camper, rows.Column(QStringLiteral("StaffID")).IntegerValue(), first, last, false, wrapped);
+        if (!PrintGrid(g, ItemType::Camper, rows.Column(QStringLiteral("StaffID")).IntegerValue(), first, last, false,
+                       wrapped))
+            return false;
     }
     rows.Close();
     return true;

@@ -54,15 +54,15 @@ TEST_F(ReportsTest, BatchTextsAreTheOneEventTexts)
 
     const QString end = Events::PlatformLineEnd();
     for (const QString& separator : {end, QStringLiteral("|")}) {
-        const QHash<qint64, QString> staff = Reports::Batch::StaffListTexts(events, separator);
-        const QHash<qint64, QString> campers = Reports::Batch::CamperListTexts(events, separator);
+        const QHash<qint64, QString> staff = Reports::Batch::StaffListTexts(events, separator).value();
+        const QHash<qint64, QString> campers = Reports::Batch::CamperListTexts(events, separator).value();
         for (const qint64 id : events) {
             SCOPED_TRACE(id);
             EXPECT_EQ(staff.value(id), Events::StaffListText(id, separator));
             EXPECT_EQ(campers.value(id), Events::CamperListText(id, separator));
         }
     }
-    const QHash<qint64, QStringList> withBunk = Reports::Batch::StaffListsWithBunkAndUnit(events, true, true);
+    const QHash<qint64, QStringList> withBunk = Reports::Batch::StaffListsWithBunkAndUnit(events, true, true).value();
     QHash<qint64, Reports::Batch::ChainEnd> ends;
     EXPECT_TRUE(Reports::Batch::ChainEnds(events, ends));
     for (const bool withDate : {false, true}) {
@@ -72,7 +72,7 @@ TEST_F(ReportsTest, BatchTextsAreTheOneEventTexts)
             EXPECT_EQ(descriptions.value(id), Events::EventDescription(id, 2, withDate, true));
         }
     }
-    const QHash<qint64, QString> headers = Reports::Batch::AllPeriodHeaders();
+    const QHash<qint64, QString> headers = Reports::Batch::AllPeriodHeaders().value();
     for (const qint64 period : camp.Periods) EXPECT_EQ(headers.value(period), Events::PeriodHeaders(period));
     for (const qint64 id : events) {
         SCOPED_TRACE(id);

@@ -165,6 +165,12 @@ TEST_F(GridTest, AGoneItemPrintsNothingAndListsSkipPiecesThatAreNoNumbers)
                                                            {QStringLiteral("ShowStaff"), false}});
     EXPECT_EQ(text.count(QStringLiteral("Cabin Cabin 2")), 2) << text.toStdString();
     EXPECT_EQ(text.count(QString(80, QLatin1Char('-'))), 2) << "a page break before each grid";
+    // A gone item is no failure: the list goes on past it.
+    EXPECT_TRUE(Text(Reports::PrintBunkSchedules, {{QStringLiteral("BunkList"), QStringLiteral("999999,%1").arg(camp.Bunks[1])},
+                                                   {QStringLiteral("DayBegin"), 1},
+                                                   {QStringLiteral("DayEnd"), 2},
+                                                   {QStringLiteral("ShowStaff"), false}})
+                    .contains(QStringLiteral("Cabin Cabin 2")));
 }
 
 TEST_F(GridTest, CampersFromAQueryAndStaffFromAList)
