@@ -1,0 +1,123 @@
+// The camper schedule checks: one SELECT per section over a day range, each
+// with its days, dates and the first camper type bound, nothing written to the
+// database by any of them.
+
+#include "reports/launchers/Statements.h"
+
+#include "data/Calendar.h"
+#include "data/SchemaRoutines.h"
+
+#include <QDate>
+
+namespace Reports {
+
+namespace {
+
+// Campers of a sign-up event's bunk, in camp for the whole range, who hold no
+// ticket at the event's time (no scheduled event for that sign-up slot).
+// Rows: EventID, StaffID; by camper, then event.
+const char kUnscheduled[] =
+    "SELECT event.EventID, staff.StaffID FROM (staff INNER JOIN (event INNER JOIN btkt ON "
+    "event.EventID = btkt.EventID) ON staff.BunkID = btkt.BunkID) INNER JOIN etype ON event.ETypeID=etype.ETypeID "
+    "WHERE event.HiddenEvent=0 AND staff.Active<>0 AND staff.StartDate<=? AND staff.EndDate>=? "
+    "AND staff.StaffType>=? AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "AND event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE "
+    "CamperStaffID=staff.StaffID) "
+    "ORDER BY staff.StaffID, event.EventID";
+
+// People (campers and staff) holding more than one event in one time slot:
+// every column of multiplyscheduledcampers (CamperStaffID, DayOfCamp, Week,
+// Day, PeriodID, Cnt); by person, then slot.
+const char kMulti[] =
+    "SELECT * FROM multiplyscheduledcampers WHERE DayOfCamp>=? AND DayOfCamp<=? "
+    "ORDER BY CamperStaffID, DayOfCamp, Week, Day, PeriodID";
+
+// Continued events whose campers differ from those of the event they continue
+// into. An event's campers are the holders of its visible tickets and the
+// present, active campers of its bunks who hold no visible ticket at its time,
+// each taken once. One row per camper found on one side only: EventID (the
+// continued event), CamperStaffID, and E1List / E2List holding that camper's
+// id on the side that has the camper (the other one empty), so the two lists
+// of a row always differ by exactly that camper. By event, then the continued
+// event's campers before the next event's, ticket holders before bunk
+// members, then camper.
+const char kDifferentCampers[] =
+    "WITH chained AS ("
+    "SELECT e1.EventID, 1 AS Side, e1.EventID AS MemberEventID FROM event AS e1 INNER JOIN event AS e2 ON "
+    "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=? "
+    "UNION ALL SELECT e1.EventID, 2, e2.EventID FROM event AS e1 INNER JOIN event AS e2 ON "
+    "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=?), "
+    "members AS ("
+    "SELECT chained.EventID, chained.Side, ctkt.CamperStaffID, 0 AS Source FROM chained INNER JOIN ctkt ON "
+    "ctkt.EventID=chained.MemberEventID WHERE ctkt.Hidden=0 AND ctkt.CamperStaffID IS NOT NULL "
+    "UNION ALL SELECT chained.EventID, chained.Side, staff.StaffID, 1 FROM (((chained INNER JOIN event AS member "
+    "ON member.EventID=chained.MemberEventID) INNER JOIN bunk ON bunk.BunkID IN (SELECT BunkID FROM btkt WHERE "
+    "btkt.EventID=member.EventID)) INNER JOIN staff ON staff.BunkID=bunk.BunkID) "
+    "WHERE staff.Active<>0 AND staff.StaffType>=? "
+    "AND staff.StartDate<=CAST(DATE_ADD((SELECT ParamValue FROM db WHERE ParamName='OpenDate'), INTERVAL "
+    "member.DayOfCamp DAY) AS DATE) "
+    "AND staff.EndDate>=CAST(DATE_ADD((SELECT ParamValue FROM db WHERE ParamName='OpenDate'), INTERVAL "
+    "member.DayOfCamp DAY) AS DATE) "
+    "AND staff.StaffID NOT IN (SELECT ctkt.CamperStaffID FROM ctkt INNER JOIN event AS held ON "
+    "ctkt.EventID=held.EventID WHERE ctkt.Hidden=0 AND held.DayOfCamp=member.DayOfCamp AND "
+    "held.PeriodID=member.PeriodID)) "
+    "SELECT EventID, CamperStaffID, "
+    "IF(MIN(Side)=1, CAST(CamperStaffID AS CHAR), '') AS E1List, "
+    "IF(MIN(Side)=2, CAST(CamperStaffID AS CHAR), '') AS E2List "
+    "FROM members GROUP BY EventID, CamperStaffID HAVING MIN(Side)=MAX(Side) "
+    "ORDER BY EventID, MIN(Side), MIN(Source), CamperStaffID";
+
+// Activities a camper is scheduled into more often in a day than the activity
+// allows, counting the camper's sign-up slots spent in it: CamperStaffID,
+// ScheduledActName, MaxPerDayCamper, Cnt, DayOfCamp. Of two activities of one
+// name the group carries the smaller limit. By camper, day and activity name.
+const char kTooMuch[] =
+    "SELECT CamperStaffID, ScheduledActName, MIN(act.MaxPerDayCamper) AS MaxPerDayCamper, "
+    "COUNT(ScheduledActName) AS Cnt, DayOfCamp "
+    "FROM camperscheduledevents INNER JOIN act ON camperscheduledevents.ScheduledActID=act.ActID "
+    "WHERE DayOfCamp>=? AND DayOfCamp<=? GROUP BY CamperStaffID, DayOfCamp, ScheduledActName "
+    "HAVING COUNT(ScheduledActName) > MIN(act.MaxPerDayCamper) "
+    "ORDER BY CamperStaffID, DayOfCamp, ScheduledActName";
+
+// Campers on an event for the other camper gender: every column of eventpeople
+// and event; by last and first name, then person and event.
+const char kGender[] =
+    "SELECT * FROM eventpeople INNER JOIN event ON eventpeople.EventID = event.EventID "
+    "WHERE ((EventGender=1 AND StaffGender<>1) OR (EventGender=2 AND StaffGender<>2)) "
+    "AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND eventpeople.StaffType>=? "
+    "ORDER BY eventpeople.Lastname, eventpeople.Firstname, eventpeople.StaffID, event.EventID";
+
+// Visible events whose activity's camper maximum is a hard limit and that hold
+// more campers than that: EventID, CamperCount, MaxCampers; by event.
+const char kOverMaxCampers[] =
+    "SELECT event.EventID, GetEventCamperCount(event.EventID) AS CamperCount, event.MaxCampers "
+    "FROM event INNER JOIN act ON event.ActID=act.ActID "
+    "WHERE act.MaxCampersHardLimit<>0 AND event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "AND GetEventCamperCount(event.EventID) > event.MaxCampers "
+    "ORDER BY event.EventID";
+
+CamperCheckSection Section(const char* key, const char* sql, QVariantList values)
+{
+    return {QLatin1String(key), {QLatin1String(sql), std::move(values)}};
+}
+
+}  // namespace
+
+std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd)
+{
+    const QDate firstDate = Data::DateOfDayOfCamp(0, dayBegin).date();
+    const QDate lastDate = Data::DateOfDayOfCamp(0, dayEnd).date();
+    const qint64 camper = BackupRestore::kFirstCamperType;
+    std::vector<CamperCheckSection> sections;
+    sections.push_back(
+        Section("sql_unscheduled", kUnscheduled, {firstDate, lastDate, camper, dayBegin, dayEnd}));
+    sections.push_back(Section("sql_multi", kMulti, {dayBegin, dayEnd}));
+    sections.push_back(
+        Section("sql_different_campers", kDifferentCampers, {dayBegin, dayEnd, dayBegin, dayEnd, camper}));
+    sections.push_back(Section("sql_toomuch", kTooMuch, {dayBegin, dayEnd}));
+    sections.push_back(Section("sql_gender", kGender, {dayBegin, dayEnd, camper}));
+    sections.push_back(Section("sql_overmaxcampers", kOverMaxCampers, {dayBegin, dayEnd}));
+    return sections;
+}
+
+}  // namespace Reports
