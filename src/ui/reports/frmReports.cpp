@@ -27,6 +27,7 @@ frmReports* frmReports::OpenInstance() { return SingleWindow<frmReports>::OpenIn
 
 void frmReports::RegisterOpener()
 {
+    InstallChoosers();
     Windows::SetOpener(WindowId::Reports, [](QWidget* parent, qint64) {
         Windows::ShowInFront(Instance(), parent);
         return true;

@@ -25,6 +25,7 @@ class ReportButton;
 class SwitchButton;
 
 namespace Reports {
+struct LaunchOptions;
 struct WindowDefaults;
 }
 
@@ -34,8 +35,10 @@ public:
     static const FormDesign& DesignTable();
     static frmReports* Instance();
     static frmReports* OpenInstance();
-    // Opens the window from the toolbars and File menus of both main windows.
+    // Opens the window from the toolbars and File menus of both main windows,
+    // and lets the report buttons ask through the selector and person picker.
     static void RegisterOpener();
+    static void InstallChoosers();
 
     frmReports();
 
@@ -320,8 +323,11 @@ private:
     // Lets the user pick a date for the field, starting from its date; nothing
     // changes when the picker is cancelled. The date picked, if any.
     std::optional<QDate> PickInto(QLineEdit* field);
-    // Until the report itself is built: says so, naming the report.
-    void NotAvailableYet(const QString& report);
+    // The options the report buttons read, as the controls hold them now.
+    Reports::LaunchOptions Options() const;
+    // Runs a button's report; after Slack notices, turns notify off and shows
+    // the Slack messages.
+    void LaunchReport(const QString& button, SwitchButton* notify = nullptr);
 
     bool checkingDate_ = false;  // the event date's message is showing
 };

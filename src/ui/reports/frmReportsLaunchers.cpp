@@ -1,137 +1,195 @@
-// The reports window's report launchers. Each report button has its own
-// launcher; until its report is built, a press says so and starts nothing.
+// The reports window's report buttons: each press reads the options into a
+// plain value and runs the button's report; the choices come from the shared
+// selector and person picker.
 
 #include "reports/frmReports.h"
 
-#include "data/Data.h"
-#include "data/MessageBox.h"
+#include "app/Windows.h"
+#include "controls/SwitchButton.h"
+#include "people/SelectPeople.h"
+#include "reports/launchers/Launch.h"
+#include "setup/SelectRecord.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
-// The report's name as the office knows it, with the camp's words put in.
-QString CampWords(QString name)
+// The chosen row's tag, or -1 when no row is chosen.
+qint64 ChosenTag(const QComboBox* popup)
 {
-    name.replace(QStringLiteral("<Bunks>"), Data::BunkWordPlural);
-    name.replace(QStringLiteral("<Bunk>"), Data::BunkWord);
-    name.replace(QStringLiteral("<Unit>"), Data::UnitWord);
-    return name;
+    return popup->currentIndex() < 0 ? -1 : popup->currentData().toLongLong();
+}
+
+std::optional<qint64> ChosenPeriod(const QComboBox* popup)
+{
+    if (popup->currentIndex() < 0) return std::nullopt;
+    return popup->currentData().toLongLong();
 }
 
 }  // namespace
 
-void frmReports::NotAvailableYet(const QString& report)
+void frmReports::InstallChoosers()
 {
-    MessageBox(kIconNote, QStringLiteral("This report is not available yet."),
-               QStringLiteral("This version of Brellwick cannot print \"%1\" yet.").arg(CampWords(report)), QString(),
-               QString(), QString(), 1);
+    Reports::SetRecordChooser([](qint64 listCode) { return Data::PickRecords(listCode); });
+    Reports::SetPeopleChooser([](int kind) -> std::optional<QList<qint64>> {
+        People::PeoplePickRequest request;
+        request.Multiple = true;
+        request.Kind = kind;
+        const std::optional<People::PeoplePick> pick = People::PickPeople(request);
+        if (!pick) return std::nullopt;
+        return pick->StaffIDs;
+    });
 }
 
-void frmReports::cmdBunkSchedules_Action() { NotAvailableYet(QStringLiteral("<Bunk> Schedules")); }
+Reports::LaunchOptions frmReports::Options() const
+{
+    Reports::LaunchOptions o;
+    o.NotifyBunk = swNotifyBunk->Value();
+    o.IncludeTimeOffNotes = swIncludeTimeOffNotes->Value();
+    o.NotifyStaff = swNotifyStaff->Value();
+    o.SkillsDeptID = ChosenTag(cbxSkillsDept);
+    o.SkillLevelText = txtSkillLevel->text();
+    o.StaffWithNoText = cbxNo->currentIndex() < 0 ? QString() : cbxNo->currentText();
+    o.PartTimeDayNit = swPartTimeDayNit->Value();
+    o.PartTimePlans = swPartTimePlans->Value();
+    o.ActListDateText = txtActListDate->text();
+    o.ETypeTag = ChosenTag(cbxEType);
+    o.IncludeCampersActivityList = swIncludeCampersActivityList->Value();
+    o.ChainsActivityList = swChainsActivityList->Value();
+    o.PageBreak = swPageBreak->Value();
+    o.NotifyBunk1 = swNotifyBunk1->Value();
+    o.DepartureDateText = txtDepartureDate->text();
+    o.IncludeCounselors = swIncludeCounselors->Value();
+    o.EventDayOfCamp = EventDayOfCamp;
+    o.FirstPeriodID = ChosenPeriod(cbxEventPeriod);
+    o.LastPeriodID = ChosenPeriod(cbxEventPeriod2);
+    o.IncludeStaffEventList = swIncludeStaffEventList->Value();
+    o.IncludeCampersEventList = swIncludeCampersEventList->Value();
+    o.RainyDay = swRainyDay->Value();
+    o.HotDay = swHotDay->Value();
+    o.EventsWithCampers = swEventsWithCampers->Value();
+    o.RegularFacilities = swFacilities->Value();
+    o.ItemList = swItemList->Value();
+    o.MedDateText = txtMedDate->text();
+    return o;
+}
 
-void frmReports::cmdCounselorBunking_Action() { NotAvailableYet(QStringLiteral("Counselors & <Bunks>")); }
+void frmReports::LaunchReport(const QString& button, SwitchButton* notify)
+{
+    const Reports::LaunchResult result = Reports::Launch(button, Options());
+    if (!result.NoticesQueued || !notify) return;
+    // The next run notifies only when the switch is turned on again.
+    notify->SetValue(false);
+    Windows::Open(WindowId::SlackMessages, 0, this);
+}
 
-void frmReports::cmdBunkActSum_Action() { NotAvailableYet(QStringLiteral("<Bunk> Activity Summary")); }
+void frmReports::cmdBunkSchedules_Action() { LaunchReport(QStringLiteral("cmdBunkSchedules"), swNotifyBunk); }
 
-void frmReports::cmdETypeActSum_Action() { NotAvailableYet(QStringLiteral("Signup Event Type Activity Summary")); }
+void frmReports::cmdCounselorBunking_Action() { LaunchReport(QStringLiteral("cmdCounselorBunking")); }
 
-void frmReports::cmdUnitActSum_Action() { NotAvailableYet(QStringLiteral("<Unit> Activity Summary")); }
+void frmReports::cmdBunkActSum_Action() { LaunchReport(QStringLiteral("cmdBunkActSum")); }
 
-void frmReports::cmdBunkList_Action() { NotAvailableYet(QStringLiteral("<Bunk> List")); }
+void frmReports::cmdETypeActSum_Action() { LaunchReport(QStringLiteral("cmdETypeActSum")); }
 
-void frmReports::cmdBunkCounselorCoverage_Action() { NotAvailableYet(QStringLiteral("<Bunk> Counselor Coverage Summary")); }
+void frmReports::cmdUnitActSum_Action() { LaunchReport(QStringLiteral("cmdUnitActSum")); }
 
-void frmReports::cmdStaffSchedules_Action() { NotAvailableYet(QStringLiteral("Staff Schedules")); }
+void frmReports::cmdBunkList_Action() { LaunchReport(QStringLiteral("cmdBunkList")); }
 
-void frmReports::cmdStaffDeptMix_Action() { NotAvailableYet(QStringLiteral("Staff Department Mix")); }
+void frmReports::cmdBunkCounselorCoverage_Action() { LaunchReport(QStringLiteral("cmdBunkCounselorCoverage")); }
 
-void frmReports::cmdStaffList_Action() { NotAvailableYet(QStringLiteral("Active Staff List")); }
+void frmReports::cmdStaffSchedules_Action() { LaunchReport(QStringLiteral("cmdStaffSchedules"), swNotifyStaff); }
 
-void frmReports::cmdSkills_Action() { NotAvailableYet(QStringLiteral("Skills")); }
+void frmReports::cmdStaffDeptMix_Action() { LaunchReport(QStringLiteral("cmdStaffDeptMix")); }
 
-void frmReports::cmdSkillLevel_Action() { NotAvailableYet(QStringLiteral("Skills Level")); }
+void frmReports::cmdStaffList_Action() { LaunchReport(QStringLiteral("cmdStaffList")); }
 
-void frmReports::cmdNo_Action() { NotAvailableYet(QStringLiteral("Staff with no")); }
+void frmReports::cmdSkills_Action() { LaunchReport(QStringLiteral("cmdSkills")); }
 
-void frmReports::cmdTimeOff_Action() { NotAvailableYet(QStringLiteral("Time Off")); }
+void frmReports::cmdSkillLevel_Action() { LaunchReport(QStringLiteral("cmdSkillLevel")); }
 
-void frmReports::cmdTimeOffByPlan_Action() { NotAvailableYet(QStringLiteral("Time Off Plans")); }
+void frmReports::cmdNo_Action() { LaunchReport(QStringLiteral("cmdNo")); }
 
-void frmReports::cmdTimeOffConflicts_Action() { NotAvailableYet(QStringLiteral("Time Off Conflicts")); }
+void frmReports::cmdTimeOff_Action() { LaunchReport(QStringLiteral("cmdTimeOff")); }
 
-void frmReports::cmdTimeOffStaffList_Action() { NotAvailableYet(QStringLiteral("Time Off Staff List")); }
+void frmReports::cmdTimeOffByPlan_Action() { LaunchReport(QStringLiteral("cmdTimeOffByPlan")); }
 
-void frmReports::cmdActSchedule_Action() { NotAvailableYet(QStringLiteral("Activity Schedules")); }
+void frmReports::cmdTimeOffConflicts_Action() { LaunchReport(QStringLiteral("cmdTimeOffConflicts")); }
 
-void frmReports::cmdDeptSchedulesTime_Action() { NotAvailableYet(QStringLiteral("Department Schedules by Time")); }
+void frmReports::cmdTimeOffStaffList_Action() { LaunchReport(QStringLiteral("cmdTimeOffStaffList")); }
 
-void frmReports::cmdDeptSchedulesStaff_Action() { NotAvailableYet(QStringLiteral("Department Schedules by Staff")); }
+void frmReports::cmdActSchedule_Action() { LaunchReport(QStringLiteral("cmdActSchedule")); }
 
-void frmReports::cmdDeptStaffList_Action() { NotAvailableYet(QStringLiteral("Department Staff List")); }
+void frmReports::cmdDeptSchedulesTime_Action() { LaunchReport(QStringLiteral("cmdDeptSchedulesTime")); }
 
-void frmReports::cmdDeptActivitySummary_Action() { NotAvailableYet(QStringLiteral("Department Activity Summary")); }
+void frmReports::cmdDeptSchedulesStaff_Action() { LaunchReport(QStringLiteral("cmdDeptSchedulesStaff")); }
 
-void frmReports::cmdDeptActivityList_Action() { NotAvailableYet(QStringLiteral("Department Events")); }
+void frmReports::cmdDeptStaffList_Action() { LaunchReport(QStringLiteral("cmdDeptStaffList")); }
 
-void frmReports::cmdCamperBunkSchedule_Action() { NotAvailableYet(QStringLiteral("Camper Schedules by <Bunk>")); }
+void frmReports::cmdDeptActivitySummary_Action() { LaunchReport(QStringLiteral("cmdDeptActivitySummary")); }
 
-void frmReports::cmdCamperSchedByBunk_Action() { NotAvailableYet(QStringLiteral("Individual Schedules by <Bunk>")); }
+void frmReports::cmdDeptActivityList_Action() { LaunchReport(QStringLiteral("cmdDeptActivityList")); }
 
-void frmReports::cmdPermissionsByBunk_Action() { NotAvailableYet(QStringLiteral("Parents' Permissions")); }
+void frmReports::cmdCamperBunkSchedule_Action() { LaunchReport(QStringLiteral("cmdCamperBunkSchedule"), swNotifyBunk1); }
 
-void frmReports::cmdLabels_Action() { NotAvailableYet(QStringLiteral("Camper Labels")); }
+void frmReports::cmdCamperSchedByBunk_Action() { LaunchReport(QStringLiteral("cmdCamperSchedByBunk")); }
 
-void frmReports::cmdActivityListParents_Action() { NotAvailableYet(QStringLiteral("Camper Activity List")); }
+void frmReports::cmdPermissionsByBunk_Action() { LaunchReport(QStringLiteral("cmdPermissionsByBunk")); }
 
-void frmReports::cmdSociogram_Action() { NotAvailableYet(QStringLiteral("Sociograms")); }
+void frmReports::cmdLabels_Action() { LaunchReport(QStringLiteral("cmdLabels")); }
 
-void frmReports::cmdCamperSchedules_Action() { NotAvailableYet(QStringLiteral("Camper Schedules")); }
+void frmReports::cmdActivityListParents_Action() { LaunchReport(QStringLiteral("cmdActivityListParents")); }
 
-void frmReports::cmdAlphaList_Action() { NotAvailableYet(QStringLiteral("Camper List")); }
+void frmReports::cmdSociogram_Action() { LaunchReport(QStringLiteral("cmdSociogram")); }
 
-void frmReports::cmdIncompleteSignup_Action() { NotAvailableYet(QStringLiteral("Campers with Incomplete Signup")); }
+void frmReports::cmdCamperSchedules_Action() { LaunchReport(QStringLiteral("cmdCamperSchedules")); }
 
-void frmReports::cmdSignupSheets_Action() { NotAvailableYet(QStringLiteral("Signup Sheets")); }
+void frmReports::cmdAlphaList_Action() { LaunchReport(QStringLiteral("cmdAlphaList")); }
 
-void frmReports::cmdDuplicateNames_Action() { NotAvailableYet(QStringLiteral("Duplicate Camper Names")); }
+void frmReports::cmdIncompleteSignup_Action() { LaunchReport(QStringLiteral("cmdIncompleteSignup")); }
 
-void frmReports::cmdBirthdays_Action() { NotAvailableYet(QStringLiteral("Birthdays in Camp")); }
+void frmReports::cmdSignupSheets_Action() { LaunchReport(QStringLiteral("cmdSignupSheets")); }
 
-void frmReports::cmdPlacard_Action() { NotAvailableYet(QStringLiteral("Placards")); }
+void frmReports::cmdDuplicateNames_Action() { LaunchReport(QStringLiteral("cmdDuplicateNames")); }
 
-void frmReports::cmdDisappointed_Action() { NotAvailableYet(QStringLiteral("Campers Didn't Get First Choice")); }
+void frmReports::cmdBirthdays_Action() { LaunchReport(QStringLiteral("cmdBirthdays")); }
 
-void frmReports::cmdRequestsScores_Action() { NotAvailableYet(QStringLiteral("Camper Requests Scores")); }
+void frmReports::cmdPlacard_Action() { LaunchReport(QStringLiteral("cmdPlacard")); }
 
-void frmReports::cmdNoBunkCounselor_Action() { NotAvailableYet(QStringLiteral("Events without <Bunk> Counselors")); }
+void frmReports::cmdDisappointed_Action() { LaunchReport(QStringLiteral("cmdDisappointed")); }
 
-void frmReports::cmdEventList_Action() { NotAvailableYet(QStringLiteral("Event List")); }
+void frmReports::cmdRequestsScores_Action() { LaunchReport(QStringLiteral("cmdRequestsScores")); }
 
-void frmReports::cmdMissingPeople_Action() { NotAvailableYet(QStringLiteral("Missing People")); }
+void frmReports::cmdNoBunkCounselor_Action() { LaunchReport(QStringLiteral("cmdNoBunkCounselor")); }
 
-void frmReports::cmdAvailableFacilities_Action() { NotAvailableYet(QStringLiteral("Available Facilities")); }
+void frmReports::cmdEventList_Action() { LaunchReport(QStringLiteral("cmdEventList")); }
 
-void frmReports::cmdEventStaffIssues_Action() { NotAvailableYet(QStringLiteral("Events with Staff issues")); }
+void frmReports::cmdMissingPeople_Action() { LaunchReport(QStringLiteral("cmdMissingPeople")); }
 
-void frmReports::cmdOverloadedLoc_Action() { NotAvailableYet(QStringLiteral("Overloaded Locations")); }
+void frmReports::cmdAvailableFacilities_Action() { LaunchReport(QStringLiteral("cmdAvailableFacilities")); }
 
-void frmReports::cmdOverloadedLocNoStaff_Action() { NotAvailableYet(QStringLiteral("Overloaded Locations (staff not required)")); }
+void frmReports::cmdEventStaffIssues_Action() { LaunchReport(QStringLiteral("cmdEventStaffIssues")); }
 
-void frmReports::cmdBunkQuality_Action() { NotAvailableYet(QStringLiteral("<Bunk> Scheduling Issues")); }
+void frmReports::cmdOverloadedLoc_Action() { LaunchReport(QStringLiteral("cmdOverloadedLoc")); }
 
-void frmReports::cmdBunkGender_Action() { NotAvailableYet(QStringLiteral("<Bunk> Gender Issues")); }
+void frmReports::cmdOverloadedLocNoStaff_Action() { LaunchReport(QStringLiteral("cmdOverloadedLocNoStaff")); }
 
-void frmReports::cmdStaffQuality_Action() { NotAvailableYet(QStringLiteral("Staff Schedule Issues")); }
+void frmReports::cmdBunkQuality_Action() { LaunchReport(QStringLiteral("cmdBunkQuality")); }
 
-void frmReports::cmdCamperIssues_Action() { NotAvailableYet(QStringLiteral("Camper Schedule Issues")); }
+void frmReports::cmdBunkGender_Action() { LaunchReport(QStringLiteral("cmdBunkGender")); }
 
-void frmReports::cmdCustomRules_Action() { NotAvailableYet(QStringLiteral("Custom Rules")); }
+void frmReports::cmdStaffQuality_Action() { LaunchReport(QStringLiteral("cmdStaffQuality")); }
 
-void frmReports::cmdMedListCounselor_Action() { NotAvailableYet(QStringLiteral("Medication Times")); }
+void frmReports::cmdCamperIssues_Action() { LaunchReport(QStringLiteral("cmdCamperIssues")); }
 
-void frmReports::cmdAllMeds_Action() { NotAvailableYet(QStringLiteral("Medication List")); }
+void frmReports::cmdCustomRules_Action() { LaunchReport(QStringLiteral("cmdCustomRules")); }
 
-void frmReports::cmdAllMeds1_Action() { NotAvailableYet(QStringLiteral("Medication List (no names)")); }
+void frmReports::cmdMedListCounselor_Action() { LaunchReport(QStringLiteral("cmdMedListCounselor")); }
 
-void frmReports::cmdMedsByTime_Action() { NotAvailableYet(QStringLiteral("Medications by Time")); }
+void frmReports::cmdAllMeds_Action() { LaunchReport(QStringLiteral("cmdAllMeds")); }
 
-void frmReports::cmdEventsWithMeds_Action() { NotAvailableYet(QStringLiteral("Medical Events")); }
+void frmReports::cmdAllMeds1_Action() { LaunchReport(QStringLiteral("cmdAllMeds1")); }
+
+void frmReports::cmdMedsByTime_Action() { LaunchReport(QStringLiteral("cmdMedsByTime")); }
+
+void frmReports::cmdEventsWithMeds_Action() { LaunchReport(QStringLiteral("cmdEventsWithMeds")); }

@@ -3,7 +3,6 @@
 // its foot (set on activation, without a query), its remembered place, and the
 // handlers of its options: the period range, the weather switches, the
 // weekday of a date text, leaving the event date and the calendar buttons.
-// Every report button reaches a launcher of its own.
 
 #include "app/Menus.h"
 #include "app/Windows.h"
@@ -406,34 +405,6 @@ TEST_F(ReportsWindow, TheCalendarButtonsWriteThePickedDateAndACancelChangesNothi
         EXPECT_EQ(c.field->text(), QStringLiteral("7/5/2024"));
         EXPECT_EQ(c.day->text(), QStringLiteral("Thursday")) << "a cancel writes nothing";
     }
-}
-
-TEST_F(ReportsWindow, EveryReportButtonReachesALauncherThatSaysItIsNotThereYet)
-{
-    frmReports* w = Shown();
-    QList<FaceButton*> reports;
-    for (ReportButton* button : w->findChildren<ReportButton*>()) reports << button;
-    ASSERT_EQ(reports.size(), 46);
-    QList<QPushButton*> pushed = w->findChildren<QPushButton*>();
-    pushed.removeOne(w->cmdClose);
-    pushed.removeOne(w->cmdBestFacilities);
-    ASSERT_EQ(pushed.size(), 9);
-
-    ScopedPrompter prompter;
-    for (FaceButton* button : reports) {
-        prompter->Expect(QStringLiteral("This report is not available yet."), 1, kIconNote);
-        Press(button);
-        EXPECT_EQ(prompter->Seen().size(), size_t(reports.indexOf(button) + 1)) << button->objectName().toStdString();
-    }
-    for (QPushButton* button : pushed) {
-        prompter->Expect(QStringLiteral("This report is not available yet."), 1, kIconNote);
-        button->click();
-    }
-    EXPECT_EQ(prompter->Seen().size(), 55u);
-    QStringList named;
-    for (const MessageRequest& seen : prompter->Seen()) named << seen.Explanation;
-    EXPECT_TRUE(named.contains(QStringLiteral("This version of Brellwick cannot print \"Cabin Schedules\" yet.")));
-    EXPECT_EQ(named.removeDuplicates(), 0) << "each launcher names its own report";
 }
 
 TEST_F(ReportsWindow, TheBestFacilitiesAndRulesButtonsOpenTheirWindowsByTheRegistry)

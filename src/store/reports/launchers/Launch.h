@@ -88,6 +88,7 @@ struct Launcher {
     qint64 Orientation;   // orvo::kOrientationPortrait / Landscape
     bool Force = false;   // the orientation stands whatever the user's option
     bool IssueReport = false;  // a checking report: the issue list when chosen
+    QString IssueTitle;   // the issue list's title when it differs from Title
     StaffRule Rule = StaffRule::None;
     QString RuleMessage;  // the refusal or notice
     int RuleIcon = 0;     // the message's icon code
