@@ -8,9 +8,9 @@ namespace Reports {
 
 namespace {
 
-// The space between a rule and the text under it: a quarter of a line, which
+// The space between a rule and the text under it: a third of a line, which
 // comes to nothing on outputs that count whole lines.
-qint64 RuleGap(orvo::Graphics& g) { return orvo::StringHeight(g, QStringLiteral("X"), 0) / 4; }
+qint64 RuleGap(orvo::Graphics& g) { return orvo::StringHeight(g, QStringLiteral("X"), 0) / 3; }
 
 void Rule(orvo::Graphics& g, qint64 gap)
 {
