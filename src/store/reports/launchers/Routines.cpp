@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/staff/CoverageReports.h"
 
 #include <QHash>
 
@@ -25,6 +26,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintDeptEvents"), PrintDeptEvents},
         {QStringLiteral("PrintEventList"), PrintEventList},
         {QStringLiteral("PrintMedicalEvents"), PrintMedicalEvents},
+        // Staff reports
+        {QStringLiteral("PrintCounselorCoverage"), PrintCounselorCoverage},
+        {QStringLiteral("PrintStaffDeptMix"), PrintStaffDeptMix},
     };
 }
 
@@ -45,6 +49,8 @@ void RegisterRoutine(const QString& name, orvo::ReportCallback routine)
 }
 
 orvo::ReportCallback FindRoutine(const QString& name) { return Table().value(name); }
+
+QStringList RoutineNames() { return Table().keys(); }
 
 void ResetRoutines() { Table() = BuiltInRoutines(); }
 

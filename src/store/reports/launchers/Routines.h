@@ -7,6 +7,7 @@
 #include "orvo/ReportParams.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace Reports {
 
@@ -15,6 +16,8 @@ namespace Reports {
 void RegisterRoutine(const QString& name, orvo::ReportCallback routine);
 // The routine registered under name; an empty function when there is none.
 orvo::ReportCallback FindRoutine(const QString& name);
+// The names that have a routine, in no set order.
+QStringList RoutineNames();
 // Back to the routines the program is built with (tests replace some).
 void ResetRoutines();
 

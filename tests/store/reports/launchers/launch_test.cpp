@@ -251,6 +251,17 @@ TEST_F(ReportLaunch, AReportWithoutItsRoutineSaysSoBeforeAskingAnything)
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdNoSuchButton"), {}).Outcome, LaunchOutcome::Unknown);
 }
 
+TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
+{
+    Reports::ResetRoutines();
+    QStringList started{QStringLiteral("PrintStaffWithNoBirthDate"), QStringLiteral("PrintStaffWithNoDepartment"),
+                        QStringLiteral("PrintStaffWithNoEMail"),     QStringLiteral("PrintStaffWithNoSkills"),
+                        QStringLiteral("PrintStaffWithNoTimeOff"),   QStringLiteral("PrintStaffWithNoGender"),
+                        QStringLiteral("PrintStaffWithNoSlackID")};
+    for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
+    for (const QString& name : Reports::RoutineNames()) EXPECT_TRUE(started.contains(name)) << name.toStdString();
+}
+
 TEST_F(ReportLaunch, SchedulesNotifyEachChosenBunksStaffAndEachChosenPerson)
 {
     const qint64 cora = Staff(QStringLiteral("Cora"), QStringLiteral("Counselor"),
