@@ -347,4 +347,39 @@ TEST_F(TimeOffReportsTest, AFailedQueryEndsTheReportWithoutItsFooter)
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE stkt_away TO stkt"));
 }
 
+TEST_F(TimeOffReportsTest, QueriesDoNotGrowWithUnitsDepartmentsPlansOrBunks)
+{
+    const qint64 off = Act(QStringLiteral("Day Off"), 0, {{QStringLiteral("Off"), 1}});
+    const qint64 home = ActLoc(off, QStringLiteral("Home"));
+    // Each unit, department, plan and bunk more: a counselor off in its own period.
+    const auto grow = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("More %1").arg(PeopleFixture::Count(QStringLiteral("SELECT Count(*) FROM unit")));
+            const qint64 unit = Make(ItemType::Unit, {{QStringLiteral("Name"), name}});
+            const qint64 dept = Dept(name);
+            const qint64 plan = Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), name}});
+            const qint64 bunk = Bunk(name, 10);
+            const qint64 counselor = Staff(name, QStringLiteral("Test"),
+                                           {{QStringLiteral("UnitID"), unit}, {QStringLiteral("Dept1ID"), dept},
+                                            {QStringLiteral("TimeOffPlanID"), plan}, {QStringLiteral("BunkID"), bunk},
+                                            {QStringLiteral("DayOff"), 2}});
+            StaffTicket(Event(home, camp.EType, 1, camp.Periods[i % 3]), counselor);
+        }
+    };
+    const auto trips = [&](Routine routine) {
+        Run(routine, orvo::kCSVFile);  // fills the caches a run may use
+        const quint64 start = PeopleFixture::RoundTrips();
+        Run(routine, orvo::kCSVFile);
+        return PeopleFixture::RoundTrips() - start;
+    };
+    grow(1);
+    for (const Routine routine :
+         {Reports::PrintDaysNightsOff, Reports::PrintTimeOffPlans, Reports::PrintTimeOffConflicts}) {
+        const quint64 few = trips(routine);
+        grow(4);
+        EXPECT_EQ(trips(routine), few);
+        EXPECT_LE(few, 6u);
+    }
+}
+
 }  // namespace
