@@ -164,6 +164,17 @@ TEST_F(TimeOffReportsTest, CountsAsText)
     }
 }
 
+TEST_F(TimeOffReportsTest, WithoutPlansTheRowsHoldTheirLabelsOnly)
+{
+    MakeStaff();
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM timeoffplan"));
+    const QStringList lines = Lines(Run(Reports::PrintTimeOffPlans, orvo::kCSVFile, true));
+    EXPECT_EQ(Joined(lines.mid(3, 8)), Joined({QString(), QStringLiteral("\"Unit Blue\""), QStringLiteral("\"Unit Red\""),
+                                               QStringLiteral("\"Unit Green\""), QStringLiteral("Arts"),
+                                               QStringLiteral("Sports"), QStringLiteral("Waterfront"),
+                                               QStringLiteral("Camp")}));
+}
+
 TEST_F(TimeOffReportsTest, WeekdayColumnsStartOnTheOpeningWeekday)
 {
     struct Case {
