@@ -17,7 +17,7 @@ namespace {
 constexpr qint64 kGridFirstNonStaffType = 10;
 
 // "staff.A, staff.B" for the key columns.
-QString StaffColumns(const QStringList& keys)
+QString GridKeyColumns(const QStringList& keys)
 {
     QStringList qualified;
     for (const QString& key : keys) qualified << QStringLiteral("staff.") + Data::BackQuoted(key);
@@ -32,7 +32,7 @@ void AddToTallies(const Data::RowSet& rows, const QStringList& keys, qint64 coun
 }
 
 // The id and label of every row of a list query.
-bool ListRows(const QString& sql, const QString& idColumn, const QString& prefix, const QString& nameColumn,
+bool GridListRows(const QString& sql, const QString& idColumn, const QString& prefix, const QString& nameColumn,
               std::vector<std::pair<qint64, QString>>& list)
 {
     Data::RowSet rows;
@@ -43,7 +43,7 @@ bool ListRows(const QString& sql, const QString& idColumn, const QString& prefix
     return true;
 }
 
-qint64 Truncated(double value) { return qint64(std::trunc(value)); }
+qint64 TruncatedToUnits(double value) { return qint64(std::trunc(value)); }
 
 }  // namespace
 
@@ -51,13 +51,13 @@ bool CountStaff(const QStringList& keyColumns, bool adjustShares, std::vector<Co
 {
     rows.clear();
     std::vector<std::pair<qint64, QString>> units, depts;
-    if (!ListRows(QStringLiteral("SELECT UnitID, `Name` FROM unit ORDER BY DisplayOrder, UnitID"),
+    if (!GridListRows(QStringLiteral("SELECT UnitID, `Name` FROM unit ORDER BY DisplayOrder, UnitID"),
                   QStringLiteral("UnitID"), Data::UnitWord + QLatin1Char(' '), QStringLiteral("Name"), units) ||
-        !ListRows(QStringLiteral("SELECT DeptID, `Description` FROM dept ORDER BY `Description`, DeptID"),
+        !GridListRows(QStringLiteral("SELECT DeptID, `Description` FROM dept ORDER BY `Description`, DeptID"),
                   QStringLiteral("DeptID"), QString(), QStringLiteral("Description"), depts))
         return false;
 
-    const QString keys = StaffColumns(keyColumns);
+    const QString keys = GridKeyColumns(keyColumns);
     const QVariantList staffKinds{Data::Id(kGridFirstNonStaffType)};
 
     // Every person counts in the row of the unit the person names; the camp
@@ -147,8 +147,8 @@ void CountGrid::PrintTitle(orvo::Graphics& g, const QString& title, bool adjuste
 }
 
 CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
-    : labelWidth_(Truncated(double(orvo::PageWidth(g)) * 0.25)),
-      columnWidth_(columns > 0 ? Truncated(double(orvo::PageWidth(g)) * 0.75 / double(columns)) : 0),
+    : labelWidth_(TruncatedToUnits(double(orvo::PageWidth(g)) * 0.25)),
+      columnWidth_(columns > 0 ? TruncatedToUnits(double(orvo::PageWidth(g)) * 0.75 / double(columns)) : 0),
       rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + 5), columns_(columns), rowTop_(orvo::CursorY)
 {
 }
@@ -167,7 +167,7 @@ void CountGrid::PlaceAt(orvo::Graphics& g, qint64 x, qint64 y)
 void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text)
 {
     const double middle = double(ColumnLeft(i)) + double(columnWidth_) / 2.0;
-    PlaceAt(g, Truncated(middle - double(orvo::StringWidth(g, text)) / 2.0), rowTop_);
+    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), rowTop_);
     orvo::Print(g, text, 0, false);
 }
 
