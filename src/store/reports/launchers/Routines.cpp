@@ -2,6 +2,7 @@
 
 #include "reports/Reports.h"
 #include "reports/staff/CoverageReports.h"
+#include "reports/staff/TimeOffReports.h"
 
 #include <QHash>
 
@@ -29,6 +30,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Staff reports
         {QStringLiteral("PrintCounselorCoverage"), PrintCounselorCoverage},
         {QStringLiteral("PrintStaffDeptMix"), PrintStaffDeptMix},
+        {QStringLiteral("PrintDaysNightsOff"), PrintDaysNightsOff},
+        {QStringLiteral("PrintTimeOffPlans"), PrintTimeOffPlans},
+        {QStringLiteral("PrintTimeOffConflicts"), PrintTimeOffConflicts},
     };
 }
 
