@@ -1,0 +1,330 @@
+// The staff reports on a generated camp, against the server named by
+// BRELLWICK_DB_*: every staff report routine, found by name, to a PDF file and
+// to a CSV file, over all units, all departments, the activities with skills
+// (80 at most), 200 people and the whole season. Goal: each run under 1 s and
+// a fixed number of SQL round trips, at most 8, that does not grow with the
+// selection or the staff: each routine runs again with half its selection
+// (where it has one) and again after every staff member is copied (with
+// skills and tickets), and the round trips of all runs are printed side by
+// side. A routine not registered yet is named and skipped. Every run comes
+// after one warm-up run of the same routine, so caches are filled.
+//
+//   bench_staff_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+#include "reports/launchers/Routines.h"
+#include "reports/launchers/Statements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kGoalMs = 1000;
+constexpr quint64 kGoalTrips = 8;
+// Added to the ids of the copied staff, skills and tickets.
+constexpr qint64 kCopyOffset = 10000000;
+
+// Files only: the save dialog names the benchmark's file.
+class FileOutput : public orvo::OutputDialogs {
+public:
+    QString File;
+    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
+    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
+    QString SaveFileName(const QString&, const QString&) override { return File; }
+    void OpenFile(const QString&) override {}
+    orvo::Viewer* NewViewer() override { return nullptr; }
+    orvo::IssueList* NewIssueList() override { return nullptr; }
+    void ShowOutputKind() override {}
+};
+
+QStringList Ids(const QString& sql)
+{
+    QStringList ids;
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows, sql))
+        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << QString::number(rows.Column(0).IntegerValue());
+    return ids;
+}
+
+QString FirstHalf(const QStringList& ids) { return ids.mid(0, (ids.size() + 1) / 2).join(QLatin1Char(',')); }
+
+// One staff report: its routine's name, its options over the whole selection
+// and, where it has a selection, the same options over about half of it.
+struct Report {
+    QString Name;
+    QVariantMap Options;
+    QVariantMap HalfOptions;  // empty: no selection to halve
+    QString Selection;        // what the options select, for the printout
+    QString Half;             // what the half selects
+};
+
+struct Run {
+    bool Ran = false;
+    QString Error;
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    QString Detail;  // pages or lines written
+};
+
+int PdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+Run RunOnce(FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
+{
+    orvo::ReportParams params;
+    params.SetCallback(Reports::FindRoutine(name));
+    for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
+    const bool pdf = kind == orvo::kPDFFile;
+    output.File = dir.filePath(name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv")));
+    QFile::remove(output.File);
+    Run run;
+    const BenchSupport::Measure measure;
+    try {
+        run.Ran = orvo::RunReport(name, orvo::kOrientationPortrait, true, params, true, kind);
+        if (!run.Ran) run.Error = QStringLiteral("the report did not finish");
+    } catch (const orvo::MissingReportParam& missing) {
+        run.Error = QStringLiteral("missing option ") + missing.Key();
+    } catch (const std::exception& error) {
+        run.Error = QString::fromLocal8Bit(error.what());
+    }
+    run.Ms = measure.Ms();
+    run.Trips = measure.Trips();
+    QFile written(output.File);
+    if (run.Ran && written.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = written.readAll();
+        run.Detail = pdf ? QString::number(PdfPages(bytes)) + QStringLiteral(" pages")
+                         : QString::number(bytes.count('\n')) + QStringLiteral(" lines");
+    }
+    return run;
+}
+
+// A warm-up run, then the measured one.
+Run Measured(FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
+{
+    RunOnce(output, dir, name, options, kind);
+    return RunOnce(output, dir, name, options, kind);
+}
+
+// Every active staff member once more (ids moved by kCopyOffset, same bunk,
+// unit, departments and plan), with their skills and their staff tickets.
+bool CopyStaff()
+{
+    const QString offset = QString::number(kCopyOffset);
+    const QStringList statements{
+        QStringLiteral("CREATE TEMPORARY TABLE benchstaff AS SELECT * FROM staff WHERE Active<>0 AND StaffType<10"),
+        QStringLiteral("UPDATE benchstaff SET StaffID=StaffID+") + offset,
+        QStringLiteral("INSERT INTO staff SELECT * FROM benchstaff"),
+        QStringLiteral("CREATE TEMPORARY TABLE benchskill AS SELECT * FROM skill WHERE StaffID+") + offset +
+            QStringLiteral(" IN (SELECT StaffID FROM benchstaff)"),
+        QStringLiteral("UPDATE benchskill SET SkillID=SkillID+") + offset + QStringLiteral(", StaffID=StaffID+") +
+            offset,
+        QStringLiteral("INSERT INTO skill SELECT * FROM benchskill"),
+        QStringLiteral("CREATE TEMPORARY TABLE benchstkt AS SELECT * FROM stkt WHERE StaffID+") + offset +
+            QStringLiteral(" IN (SELECT StaffID FROM benchstaff)"),
+        QStringLiteral("UPDATE benchstkt SET StktID=StktID+") + offset + QStringLiteral(", StaffID=StaffID+") + offset,
+        QStringLiteral("INSERT INTO stkt SELECT * FROM benchstkt"),
+        QStringLiteral("DROP TEMPORARY TABLE benchstaff, benchskill, benchstkt"),
+    };
+    for (const QString& sql : statements)
+        if (!Data::SQLExecute(sql)) return false;
+    return true;
+}
+
+QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_staff_reports");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    orvo::MapWindowsFonts();
+    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
+    orvo::FontName = QStringLiteral("Arial");
+    orvo::FontSize = 10;
+    orvo::Orientation = orvo::kOrientationAsReportAsks;
+    Data::PrintPriv = true;
+    QTemporaryDir dir;
+    auto output = std::make_shared<FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    // The selections: all units, all departments, the activities with skills
+    // (80 at most), the first 200 active staff members, the whole season.
+    const QStringList units = Ids(QStringLiteral("SELECT UnitID FROM unit ORDER BY DisplayOrder, UnitID"));
+    const QStringList depts = Ids(QStringLiteral("SELECT DeptID FROM dept ORDER BY DeptID"));
+    const QStringList acts = Ids(QStringLiteral("SELECT DISTINCT ActID FROM skill ORDER BY ActID LIMIT 80"));
+    const QStringList people = Ids(
+        QStringLiteral("SELECT StaffID FROM staff WHERE Active<>0 AND StaffType<10 ORDER BY StaffID LIMIT 200"));
+    const qint64 lastDay = Data::MaxDay;
+    const QVariantMap season{{orvo::kDayBeginKey, 0}, {orvo::kDayEndKey, lastDay}};
+    const QVariantMap adjust{{QStringLiteral("AdjustPartTime"), true}};
+    const auto count = [](const QStringList& ids, const QString& what) {
+        return QString::number(ids.size()) + QLatin1Char(' ') + what;
+    };
+    const auto half = [](const QStringList& ids, const QString& what) {
+        return QString::number((ids.size() + 1) / 2) + QLatin1Char(' ') + what;
+    };
+
+    orvo::ReportParams statement;
+    Reports::StoreStatement(statement, Reports::ActiveStaffList());
+    QVariantMap activeStaff;
+    for (const QString& key : statement.Keys()) activeStaff.insert(key, statement.Value(key));
+
+    const QString comma = QStringLiteral(",");
+    const QString unitsKey = QStringLiteral("UnitList");
+    const QString notesKey = QStringLiteral("TimeOffNotes");
+    const QString skillsKey = QStringLiteral("SkillList");
+    const QString deptKey = QStringLiteral("DeptID");
+    const QString deptsKey = QStringLiteral("DeptList");
+    const QString staffKey = QStringLiteral("StaffList");
+    std::vector<Report> reports{
+        {QStringLiteral("PrintActiveStaffList"), activeStaff, {}, QStringLiteral("every active staff member"), {}},
+        {QStringLiteral("PrintUnitRosters"),
+         {{unitsKey, units.join(comma)}, {notesKey, true}},
+         {{unitsKey, FirstHalf(units)}, {notesKey, true}},
+         count(units, QStringLiteral("units")),
+         half(units, QStringLiteral("units"))},
+        {QStringLiteral("PrintCounselorCoverage"), season, {}, QStringLiteral("the season"), {}},
+        {QStringLiteral("PrintSkills"),
+         {{skillsKey, acts.join(comma)}, {deptKey, -1}},
+         {{skillsKey, FirstHalf(acts)}, {deptKey, -1}},
+         count(acts, QStringLiteral("activities")),
+         half(acts, QStringLiteral("activities"))},
+        {QStringLiteral("PrintSkillLevel"), {{QStringLiteral("MinLevel"), 1}}, {}, QStringLiteral("level 1 and up"), {}},
+        {QStringLiteral("PrintDaysNightsOff"), adjust, {}, QStringLiteral("part time adjusted"), {}},
+        {QStringLiteral("PrintTimeOffPlans"), adjust, {}, QStringLiteral("part time adjusted"), {}},
+        {QStringLiteral("PrintDeptStaffList"),
+         {{deptsKey, depts.join(comma)}},
+         {{deptsKey, FirstHalf(depts)}},
+         count(depts, QStringLiteral("departments")),
+         half(depts, QStringLiteral("departments"))},
+        {QStringLiteral("PrintPlacards"),
+         {{staffKey, people.join(comma)}},
+         {{staffKey, FirstHalf(people)}},
+         count(people, QStringLiteral("people")),
+         half(people, QStringLiteral("people"))},
+        {QStringLiteral("PrintStaffDeptMix"), season, {}, QStringLiteral("the season"), {}},
+        {QStringLiteral("PrintTimeOffConflicts"), {}, {}, QStringLiteral("the season"), {}},
+        {QStringLiteral("PrintTimeOffStaffList"), {}, {}, QStringLiteral("every active staff member"), {}},
+    };
+
+    struct Kind {
+        qint64 Code;
+        const char* Name;
+    };
+    const Kind kinds[] = {{orvo::kPDFFile, "PDF"}, {orvo::kCSVFile, "CSV"}};
+    // Round trips per report and kind: whole selection, half of it, after the copies.
+    struct Trips {
+        std::optional<quint64> Whole, Half, Copied;
+    };
+    std::vector<std::array<Trips, 2>> trips(reports.size());
+    std::vector<bool> built(reports.size());
+    int flagged = 0;
+
+    out << "Staff reports on " << units.size() << " units, " << depts.size() << " departments, " << acts.size()
+        << " activities with skills, " << people.size() << " of "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
+        << " active staff, days 0-" << lastDay << " (goal: each under 1 s, at most " << kGoalTrips
+        << " round trips, the same for any size)" << Qt::endl;
+    for (size_t r = 0; r < reports.size(); ++r) {
+        const Report& report = reports[r];
+        built[r] = bool(Reports::FindRoutine(report.Name));
+        if (!built[r]) {
+            out << report.Name << ": not built yet" << Qt::endl;
+            continue;
+        }
+        out << report.Name << " (" << report.Selection << ")" << Qt::endl;
+        for (size_t k = 0; k < 2; ++k) {
+            const Run run = Measured(*output, QDir(dir.path()), report.Name, report.Options, kinds[k].Code);
+            out << "  " << kinds[k].Name << ": ";
+            if (!run.Error.isEmpty()) {
+                ++flagged;
+                out << "FAILED (" << run.Error << ")" << Qt::endl;
+                continue;
+            }
+            trips[r][k].Whole = run.Trips;
+            const bool slow = run.Ms > kGoalMs;
+            const bool many = run.Trips > kGoalTrips;
+            flagged += int(slow) + int(many);
+            out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Detail
+                << (slow ? "  SLOW (goal: under 1 s)" : "")
+                << (many ? "  TOO MANY ROUND TRIPS (goal: at most 8)" : "") << Qt::endl;
+            if (report.HalfOptions.isEmpty()) continue;
+            const Run halfRun = Measured(*output, QDir(dir.path()), report.Name, report.HalfOptions, kinds[k].Code);
+            if (halfRun.Error.isEmpty()) trips[r][k].Half = halfRun.Trips;
+        }
+    }
+
+    // Every active staff member copied; the placards take the copies of
+    // their people too.
+    const bool copied = CopyStaff();
+    const qint64 staffNow =
+        BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"));
+    out << Qt::endl
+        << "Round trips with the whole selection / half of it / after copying the staff (" << staffNow
+        << " active staff now):" << Qt::endl;
+    QStringList morePeople = people;
+    for (const QString& id : people) morePeople << QString::number(id.toLongLong() + kCopyOffset);
+    for (size_t r = 0; r < reports.size(); ++r) {
+        if (!built[r]) continue;
+        Report& report = reports[r];
+        if (report.Name == QStringLiteral("PrintPlacards")) report.Options.insert(staffKey, morePeople.join(comma));
+        out << "  " << report.Name;
+        if (!report.Half.isEmpty()) out << " (half: " << report.Half << ")";
+        out << ":";
+        for (size_t k = 0; k < 2; ++k) {
+            Trips& t = trips[r][k];
+            if (copied && t.Whole) {
+                const Run run = Measured(*output, QDir(dir.path()), report.Name, report.Options, kinds[k].Code);
+                if (run.Error.isEmpty()) t.Copied = run.Trips;
+            }
+            const auto text = [](const std::optional<quint64>& n) {
+                return n ? QString::number(*n) : QStringLiteral("-");
+            };
+            if (!t.Whole) {
+                out << "  " << kinds[k].Name << " failed";  // counted above
+                continue;
+            }
+            bool steady = t.Copied && *t.Copied == *t.Whole;
+            if (!report.HalfOptions.isEmpty() && !(t.Half && *t.Half == *t.Whole)) steady = false;
+            flagged += int(!steady);
+            out << "  " << kinds[k].Name << " " << text(t.Whole) << " / "
+                << (report.HalfOptions.isEmpty() ? QStringLiteral("n/a") : text(t.Half)) << " / " << text(t.Copied)
+                << (steady ? "" : " (NOT STEADY)");
+        }
+        out << Qt::endl;
+    }
+    out << (flagged == 0 ? QStringLiteral("All built staff reports meet the goal.")
+                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
+        << Qt::endl;
+
+    orvo::InstallOutputDialogs(nullptr);
+    BenchSupport::DropUnlessKept(out, database, args);
+    return 0;
+}
