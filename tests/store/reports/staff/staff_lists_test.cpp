@@ -9,6 +9,7 @@
 
 #include "data/Connection.h"
 #include "reports/launchers/Statements.h"
+#include "reports/staff/StaffLine.h"
 
 #include <optional>
 
@@ -320,6 +321,51 @@ TEST_F(StaffListsTest, PlacardsAPagePerPersonInListOrder)
     EXPECT_LE(annRight - annLeft, printable);
     EXPECT_GT(annRight - annLeft, printable - 80);
     EXPECT_NEAR(bunkHeight, kimHeight, 1);
+}
+
+TEST_F(StaffListsTest, ALayoutPlacesTheNameAndLeavesOutColumns)
+{
+    // A line as a skills list would lay it out: the name at 15 %, the share
+    // joined to the department, a blank only before the trainee's bunk, no
+    // time off; then without the bunk and type columns.
+    Reports::StaffPerson p;
+    p.Firstname = QStringLiteral("Ann");
+    p.Lastname = QStringLiteral("Ash");
+    p.Nickname = QStringLiteral("Al");
+    p.UseNickname = p.Veteran = p.XCIT = true;
+    p.StaffType = 12;
+    p.BunkID = cabin1;
+    p.BunkName = QStringLiteral("Cabin 1");
+    p.DeptID = {arts, water, 0};
+    p.DeptName = {QStringLiteral("Arts"), QStringLiteral("Swim"), QString()};
+    p.DeptTarget = {50, 50, 0};
+    p.StartDate = Data::OpenDate.addDays(7);
+    p.EndDate = Data::CloseDate;
+    Reports::StaffLineLayout layout;
+    layout.Name = 15;
+    layout.Mark = 35;
+    layout.Bunk = 45;
+    layout.Type = 55;
+    layout.Depts = 80;
+    layout.TimeOff = 0;
+    layout.Share = Reports::DeptShare::Joined;
+    layout.TypeBlankAlways = false;
+    const auto line = [this, &p](const Reports::StaffLineLayout& l, qint64 kind) {
+        orvo::ReportParams params;
+        params.SetCallback([&](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            Reports::PrintStaffLine(g, p, l);
+            return true;
+        });
+        return RunToFile(*output, params, kind).toStdString();
+    };
+    const std::string stay = std::string(12, ' ') + " (7/7/2024-8/24/2024)\n";
+    EXPECT_EQ(line(layout, orvo::kTextFile),
+              std::string(12, ' ') + "Ann Ash (Al)    Vet     Cabin 1 CIT Cabin 1         Arts50% / Swim50%\n" + stay);
+    EXPECT_EQ(line(layout, orvo::kCSVFile),
+              "\"Ann Ash\",\" (Al)\",Vet,\"Cabin 1\",CIT,\" Cabin 1\",\"Arts50%\",\" / Swim50%\",\" (7/7/2024-8/24/2024)\"\n");
+    layout.Bunk = layout.Type = 0;
+    EXPECT_EQ(line(layout, orvo::kTextFile),
+              std::string(12, ' ') + "Ann Ash (Al)    Vet                                 Arts50% / Swim50%\n" + stay);
 }
 
 TEST_F(StaffListsTest, AFailedQueryStopsBeforeTheFooter)
