@@ -2,6 +2,7 @@
 
 #include "reports/Reports.h"
 #include "reports/staff/CoverageReports.h"
+#include "reports/staff/StaffLists.h"
 #include "reports/staff/TimeOffReports.h"
 
 #include <QHash>
@@ -33,6 +34,11 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintDaysNightsOff"), PrintDaysNightsOff},
         {QStringLiteral("PrintTimeOffPlans"), PrintTimeOffPlans},
         {QStringLiteral("PrintTimeOffConflicts"), PrintTimeOffConflicts},
+        {QStringLiteral("PrintActiveStaffList"), PrintActiveStaffList},
+        {QStringLiteral("PrintUnitRosters"), PrintUnitRosters},
+        {QStringLiteral("PrintDeptStaffList"), PrintDeptStaffList},
+        {QStringLiteral("PrintPlacards"), PrintPlacards},
+        {QStringLiteral("PrintTimeOffStaffList"), PrintTimeOffStaffList},
     };
 }
 
