@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace Reports {

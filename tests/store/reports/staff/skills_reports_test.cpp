@@ -51,6 +51,12 @@ protected:
                                   {{QStringLiteral("BunkID"), camp.Bunks[1]}, {QStringLiteral("Dept1ID"), water},
                                    {QStringLiteral("Dept1Target"), 50}, {QStringLiteral("Dept2ID"), camp.Dept},
                                    {QStringLiteral("Dept2Target"), 50}});
+        // A department head with Sports in the third slot only and the date
+        // columns at their defaults.
+        const qint64 hal = Person(QStringLiteral("Hal"), QStringLiteral("Ames"), 4,
+                                  {{QStringLiteral("Dept3ID"), camp.Dept}, {QStringLiteral("Dept3Target"), 20},
+                                   {QStringLiteral("StartDate"), QStringLiteral("2000-01-01")},
+                                   {QStringLiteral("EndDate"), QStringLiteral("2000-01-01")}});
         const qint64 gus = Staff(QStringLiteral("Gus"), QStringLiteral("Park"));
         const qint64 cam = Person(QStringLiteral("Cam"), QStringLiteral("Child"), 14, {{QStringLiteral("BunkID"), camp.Bunks[0]}});
         const qint64 ian = Staff(QStringLiteral("Ian"), QStringLiteral("Gone"), {{QStringLiteral("Active"), 0}});
@@ -58,6 +64,7 @@ protected:
         Skill(dana, camp.Act, 3, 1);
         Skill(eli, camp.Act, 3, 0);
         Skill(fay, camp.Act, 1, 5);
+        Skill(hal, camp.Act, 2, -1);
         Skill(gus, camp.Act, 0, 0, 1);  // a permission only
         Skill(cam, camp.Act, 5, 1);
         Skill(ian, camp.Act, 4, 1);
@@ -100,6 +107,8 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
                      QStringLiteral("3/+         Dana Lee        Vet     Cabin 1 Cabin Counselor Elm Sports100%"),
                      QStringLiteral("3/0         Eli Moss (Bear) x-CIT           Other                / Arts100%"),
                      QStringLiteral("             (7/7/2024-8/24/2024)"),
+                     QStringLiteral("2/-         Hal Ames                        Department Head      / Sports20%"),
+                     QStringLiteral("             (1/1/2000-1/1/2000)"),
                      QStringLiteral("1/          Fay Ortiz               Cabin 2 CIT Cabin 2         Water50% / Sports50%"),
                      QString(),
                      QStringLiteral("Printed"),
@@ -116,6 +125,7 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
                      QStringLiteral("\"Skill Archery (Archery Lessons)\""),
                      QStringLiteral("\"3/+\",,\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\""),
                      QStringLiteral("\"3/0\",,\"Eli Moss (Bear)\",\"x-CIT\",,Other,\" / Arts100%\",\" (7/7/2024-8/24/2024)\""),
+                     QStringLiteral("\"2/-\",,\"Hal Ames\",,,\"Department Head\",\" / Sports20%\",\" (1/1/2000-1/1/2000)\""),
                      QStringLiteral("\"1/\",,\"Fay Ortiz\",,\"Cabin 2\",\"CIT Cabin 2\",\"Water50% / Sports50%\""),
                      QString(), QStringLiteral("\"Printed\""), QString(), QStringLiteral("\"Camp Test\""),
                      QStringLiteral("\"Skill Sailing (Small boats)\""),
@@ -126,11 +136,11 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
 
 TEST_F(SkillsReportsTest, DepartmentFilterAndEmptyPage)
 {
-    // Sports in the first slot (Dana) or the second (Fay); Eli has none of it.
+    // Sports in the first slot (Dana), the second (Fay) or the third (Hal); Eli has none of it.
     const QString sports = Run(Reports::PrintSkills, Skills(QString::number(camp.Act), camp.Dept), orvo::kTextFile);
     EXPECT_TRUE(sports.contains(End() + QStringLiteral("                         In Deparment Sports and Games") + End()))
         << sports.toStdString();
-    EXPECT_TRUE(sports.contains(QStringLiteral("Dana Lee")) && sports.contains(QStringLiteral("Fay Ortiz")));
+    for (const char* name : {"Dana Lee", "Fay Ortiz", "Hal Ames"}) EXPECT_TRUE(sports.contains(QLatin1String(name))) << name;
     EXPECT_FALSE(sports.contains(QStringLiteral("Eli Moss")));
 
     // Nobody of Arts holds a Sailing skill: the heading, then the footer a line below.
@@ -190,6 +200,7 @@ TEST_F(SkillsReportsTest, SkillLevelOnTextAndCSV)
                      QStringLiteral("Archery 5       Cam Child"),
                      QStringLiteral("Archery 3       Dana Lee"),
                      QStringLiteral("Archery 3       Eli Moss (Bear)"),
+                     QStringLiteral("Archery 2       Hal Ames"),
                      QStringLiteral("Sailing 2       Dana Lee"),
                      QStringLiteral("Swim 2          Fay Ortiz"),
                      QString(),
