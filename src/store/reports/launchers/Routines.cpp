@@ -2,6 +2,7 @@
 
 #include "reports/Reports.h"
 #include "reports/staff/CoverageReports.h"
+#include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
 #include "reports/staff/TimeOffReports.h"
 
@@ -39,6 +40,8 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintDeptStaffList"), PrintDeptStaffList},
         {QStringLiteral("PrintPlacards"), PrintPlacards},
         {QStringLiteral("PrintTimeOffStaffList"), PrintTimeOffStaffList},
+        {QStringLiteral("PrintSkills"), PrintSkills},
+        {QStringLiteral("PrintSkillLevel"), PrintSkillLevel},
     };
 }
 
