@@ -5,6 +5,10 @@
 #include "CampGenerator.h"
 #include "data/Connect.h"
 #include "data/MessageBox.h"
+#include "orvo/Seams.h"
+#include "orvo/Viewer.h"
+
+#include <QPageSize>
 
 #include <QElapsedTimer>
 #include <QString>
@@ -18,6 +22,19 @@ namespace BenchSupport {
 class PrintingPrompter : public Prompter {
 public:
     int ShowMessage(const MessageRequest& request) override;
+};
+
+// Report output to files only: the save dialog names the benchmark's file.
+class FileOutput : public orvo::OutputDialogs {
+public:
+    QString File;
+    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
+    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
+    QString SaveFileName(const QString&, const QString&) override { return File; }
+    void OpenFile(const QString&) override {}
+    orvo::Viewer* NewViewer() override { return nullptr; }
+    orvo::IssueList* NewIssueList() override { return nullptr; }
+    void ShowOutputKind() override {}
 };
 
 // Time and SQL round trips of one piece of work, from construction to Text().

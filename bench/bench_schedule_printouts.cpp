@@ -30,19 +30,6 @@ namespace {
 
 constexpr double kGoalSeconds = 3.0;
 
-// Files only: the save dialog names the benchmark's file.
-class FileOutput : public orvo::OutputDialogs {
-public:
-    QString File;
-    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
-    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
-    QString SaveFileName(const QString&, const QString&) override { return File; }
-    void OpenFile(const QString&) override {}
-    orvo::Viewer* NewViewer() override { return nullptr; }
-    orvo::IssueList* NewIssueList() override { return nullptr; }
-    void ShowOutputKind() override {}
-};
-
 QString IdList(const QString& sql)
 {
     QStringList ids;
@@ -105,7 +92,7 @@ int main(int argc, char** argv)
     orvo::Orientation = orvo::kOrientationAsReportAsks;
     Data::PrintPriv = true;
     QTemporaryDir dir;
-    auto output = std::make_shared<FileOutput>();
+    auto output = std::make_shared<BenchSupport::FileOutput>();
     orvo::InstallOutputDialogs(output);
     bool ok = true;
 

@@ -41,19 +41,6 @@ constexpr quint64 kGoalTrips = 8;
 // Added to the ids of the copied staff, skills and tickets.
 constexpr qint64 kCopyOffset = 10000000;
 
-// Files only: the save dialog names the benchmark's file.
-class FileOutput : public orvo::OutputDialogs {
-public:
-    QString File;
-    QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
-    std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
-    QString SaveFileName(const QString&, const QString&) override { return File; }
-    void OpenFile(const QString&) override {}
-    orvo::Viewer* NewViewer() override { return nullptr; }
-    orvo::IssueList* NewIssueList() override { return nullptr; }
-    void ShowOutputKind() override {}
-};
-
 QStringList Ids(const QString& sql)
 {
     QStringList ids;
@@ -89,7 +76,7 @@ int PdfPages(const QByteArray& pdf)
     return int(QString::fromLatin1(pdf).count(page));
 }
 
-Run RunOnce(FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
+Run RunOnce(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
 {
     orvo::ReportParams params;
     params.SetCallback(Reports::FindRoutine(name));
@@ -119,7 +106,7 @@ Run RunOnce(FileOutput& output, const QDir& dir, const QString& name, const QVar
 }
 
 // A warm-up run, then the measured one.
-Run Measured(FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
+Run Measured(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
 {
     RunOnce(output, dir, name, options, kind);
     return RunOnce(output, dir, name, options, kind);
@@ -171,7 +158,7 @@ int main(int argc, char** argv)
     orvo::Orientation = orvo::kOrientationAsReportAsks;
     Data::PrintPriv = true;
     QTemporaryDir dir;
-    auto output = std::make_shared<FileOutput>();
+    auto output = std::make_shared<BenchSupport::FileOutput>();
     orvo::InstallOutputDialogs(output);
 
     // The selections: all units, all departments, the activities with skills
