@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "orvo/Orvo.h"
 #include "session/Globals.h"
 
 #include <QProcessEnvironment>
@@ -169,6 +170,16 @@ int StartOnGeneratedCamp(const QStringList& args, const QString& database, bool&
     if (!MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     ActAsUpdater();
     return 0;
+}
+
+void UseReportOptions()
+{
+    orvo::MapWindowsFonts();
+    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
+    orvo::FontName = QStringLiteral("Arial");
+    orvo::FontSize = 10;
+    orvo::Orientation = orvo::kOrientationAsReportAsks;
+    Data::PrintPriv = true;
 }
 
 }  // namespace BenchSupport

@@ -37,6 +37,10 @@ public:
     void ShowOutputKind() override {}
 };
 
+// The report options of a fresh start (Arial 10, half-inch margins, each
+// report's own orientation, Windows fonts mapped) and the print right.
+void UseReportOptions();
+
 // Time and SQL round trips of one piece of work, from construction to Text().
 class Measure {
 public:

@@ -55,12 +55,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    orvo::MapWindowsFonts();
-    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
-    orvo::FontName = QStringLiteral("Arial");
-    orvo::FontSize = 10;
-    orvo::Orientation = orvo::kOrientationAsReportAsks;
-    Data::PrintPriv = true;
+    BenchSupport::UseReportOptions();
     QTemporaryDir dir;
     auto output = std::make_shared<BenchOutput>();
     output->File = dir.filePath(QStringLiteral("bench.pdf"));

@@ -85,12 +85,7 @@ int main(int argc, char** argv)
     const QString database = QStringLiteral("bw_bench_printouts");
     if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
 
-    orvo::MapWindowsFonts();
-    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
-    orvo::FontName = QStringLiteral("Arial");
-    orvo::FontSize = 10;
-    orvo::Orientation = orvo::kOrientationAsReportAsks;
-    Data::PrintPriv = true;
+    BenchSupport::UseReportOptions();
     QTemporaryDir dir;
     auto output = std::make_shared<BenchSupport::FileOutput>();
     orvo::InstallOutputDialogs(output);

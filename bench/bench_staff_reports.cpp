@@ -151,12 +151,7 @@ int main(int argc, char** argv)
     const QString database = QStringLiteral("bw_bench_staff_reports");
     if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
 
-    orvo::MapWindowsFonts();
-    orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
-    orvo::FontName = QStringLiteral("Arial");
-    orvo::FontSize = 10;
-    orvo::Orientation = orvo::kOrientationAsReportAsks;
-    Data::PrintPriv = true;
+    BenchSupport::UseReportOptions();
     QTemporaryDir dir;
     auto output = std::make_shared<BenchSupport::FileOutput>();
     orvo::InstallOutputDialogs(output);
