@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/StaffDataLists.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -42,6 +43,14 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintTimeOffStaffList"), PrintTimeOffStaffList},
         {QStringLiteral("PrintSkills"), PrintSkills},
         {QStringLiteral("PrintSkillLevel"), PrintSkillLevel},
+        // Staff records lacking data
+        {QStringLiteral("PrintStaffWithNoBirthDate"), PrintStaffWithNoBirthDate},
+        {QStringLiteral("PrintStaffWithNoDepartment"), PrintStaffWithNoDepartment},
+        {QStringLiteral("PrintStaffWithNoEMail"), PrintStaffWithNoEMail},
+        {QStringLiteral("PrintStaffWithNoSkills"), PrintStaffWithNoSkills},
+        {QStringLiteral("PrintStaffWithNoTimeOff"), PrintStaffWithNoTimeOff},
+        {QStringLiteral("PrintStaffWithNoGender"), PrintStaffWithNoGender},
+        {QStringLiteral("PrintStaffWithNoSlackID"), PrintStaffWithNoSlackID},
     };
 }
 

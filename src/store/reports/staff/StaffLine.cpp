@@ -64,6 +64,7 @@ StaffPerson ReadStaffPerson(const Data::RowSet& row)
     p.Firstname = LineText(row, QStringLiteral("Firstname"));
     p.Lastname = LineText(row, QStringLiteral("Lastname"));
     p.Nickname = LineText(row, QStringLiteral("Nickname"));
+    p.EMail = LineText(row, QStringLiteral("EMail"));
     p.UseNickname = LineFlag(row, QStringLiteral("UseNickname"));
     p.Veteran = LineFlag(row, QStringLiteral("Veteran"));
     p.XCIT = LineFlag(row, QStringLiteral("XCIT"));
@@ -157,6 +158,7 @@ void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLin
     orvo::Print(g, StaffFullName(person));
     if (person.UseNickname) orvo::Print(g, StaffNicknamePiece(person));
 
+    if (column(layout.EMail)) orvo::Print(g, person.EMail);
     if (column(layout.Mark)) {
         const QString mark = StaffMark(person);
         if (!mark.isEmpty()) orvo::Print(g, mark);

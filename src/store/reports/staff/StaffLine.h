@@ -28,7 +28,7 @@ namespace Reports {
 // What a staff line shows of one person.
 struct StaffPerson {
     qint64 StaffID = 0;
-    QString Firstname, Lastname, Nickname;
+    QString Firstname, Lastname, Nickname, EMail;
     bool UseNickname = false;
     bool Veteran = false, XCIT = false;
     qint64 StaffType = 0;
@@ -87,6 +87,7 @@ QString StayText(const QDateTime& start, const QDateTime& end);
 // the rest of the line down as the engine's tab rule says.
 struct StaffLineLayout {
     qint64 Name = 0;  // 0: at the cursor (the start of a line)
+    qint64 EMail = 0; // the e-mail address as stored; 0: no such column
     qint64 Mark = 20;
     qint64 Bunk = 30;  // the bunk's name when the person has a bunk
     qint64 Type = 40;
