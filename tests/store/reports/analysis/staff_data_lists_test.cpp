@@ -11,6 +11,8 @@
 #include "data/SQL.h"
 #include "reports/analysis/StaffDataLists.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
