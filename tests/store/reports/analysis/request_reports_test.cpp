@@ -12,6 +12,7 @@
 #include "orvo/Seams.h"
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/UnusedLists.h"
+#include "reports/launchers/Launch.h"
 #include "reports/launchers/Statements.h"
 
 #include <QFile>
@@ -200,6 +201,14 @@ Activity
 
     // Not an issue report: the issue list stays empty.
     EXPECT_EQ(IssueRows(Reports::PrintCampersWithoutFirstChoice, FirstChoiceOptions(0, 6)), QStringList());
+
+    // The report button runs it on the active range.
+    Data::DayBegin = 0;
+    Data::DayEnd = 6;
+    Data::PrintTo = orvo::kTextFile;
+    QFile::remove(output->FileName);
+    EXPECT_EQ(Reports::Launch(QStringLiteral("cmdDisappointed"), {}).Outcome, Reports::LaunchOutcome::Ran);
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Cabin 1     Ann Avery           2"))) << output->FileText().toStdString();
 }
 
 TEST_F(RequestReportsTest, FirstChoicesHeadedByTheActivityNameAsItReads)
@@ -325,6 +334,14 @@ Swim,1,1,"100%"
         EXPECT_EQ(rest, "Overall Scores\n" + std::string(c.Overall) + "\n" + kByActivity);
     }
     EXPECT_EQ(IssueRows(Reports::PrintRequestScores, {}), QStringList());
+
+    // The report button runs it on the active range.
+    Data::DayBegin = 0;
+    Data::DayEnd = 6;
+    Data::PrintTo = orvo::kTextFile;
+    QFile::remove(output->FileName);
+    EXPECT_EQ(Reports::Launch(QStringLiteral("cmdRequestsScores"), {}).Outcome, Reports::LaunchOutcome::Ran);
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Choice 1\n        67%"))) << output->FileText().toStdString();
 }
 
 // ---------------------------------------------------------------- unused lists
