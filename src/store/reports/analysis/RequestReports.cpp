@@ -16,40 +16,40 @@ namespace Reports {
 namespace {
 
 // Only the first three choices are scored.
-constexpr qint64 kScoredChoices = 3;
+constexpr qint64 kRequestScoredChoices = 3;
 
 // Total, Scheduled and Score of a group of requests: a request is met when
 // its camper holds a ticket on the very event asked for. Score is the share
 // in whole percents, rounded by the server's cast.
-const QString kScoreColumns = QStringLiteral(
+const QString kRequestScoreColumns = QStringLiteral(
     "COUNT(request.Choice) AS Total, COUNT(ctkt.CtktID) AS Scheduled, "
     "CAST(COUNT(ctkt.CtktID)/COUNT(request.Choice)*100 AS UNSIGNED) AS Score ");
-const QString kScoreJoins = QStringLiteral(
+const QString kRequestScoreJoins = QStringLiteral(
     "FROM staff INNER JOIN request ON staff.StaffID=request.CamperStaffID "
     "INNER JOIN event ON request.EventID=event.EventID "
     "LEFT JOIN ctkt ON event.EventID=ctkt.EventID AND staff.StaffID=ctkt.CamperStaffID ");
 
 // Choice, Total, Scheduled, Score per choice 1 to 3 of the requests for
 // events in the range.
-BoundStatement OverallScores(qint64 dayBegin, qint64 dayEnd)
+BoundStatement OverallRequestScores(qint64 dayBegin, qint64 dayEnd)
 {
-    return {QStringLiteral("SELECT request.Choice, ") + kScoreColumns + kScoreJoins +
+    return {QStringLiteral("SELECT request.Choice, ") + kRequestScoreColumns + kRequestScoreJoins +
                 QStringLiteral("WHERE request.Choice<=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
                                "GROUP BY request.Choice ORDER BY request.Choice"),
-            {Data::Id(kScoredChoices), Data::Id(dayBegin), Data::Id(dayEnd)}};
+            {Data::Id(kRequestScoredChoices), Data::Id(dayBegin), Data::Id(dayEnd)}};
 }
 
 // ActName, Total, Scheduled, Score of the first choices per activity name,
 // on any day; lowest score first (equal scores by name).
-BoundStatement ActivityScores()
+BoundStatement FirstChoiceScoresByActivity()
 {
-    return {QStringLiteral("SELECT act.`Name` AS ActName, ") + kScoreColumns + kScoreJoins +
+    return {QStringLiteral("SELECT act.`Name` AS ActName, ") + kRequestScoreColumns + kRequestScoreJoins +
                 QStringLiteral("INNER JOIN act ON event.ActID=act.ActID WHERE request.Choice=? "
                                "GROUP BY act.`Name` ORDER BY Score, act.`Name`"),
             {Data::Id(1)}};
 }
 
-void ReportTitle(orvo::Graphics& g, const QString& title)
+void RequestReportTitle(orvo::Graphics& g, const QString& title)
 {
     orvo::NewPage(g);
     orvo::ChangeFontSize(g, 2);
@@ -58,7 +58,7 @@ void ReportTitle(orvo::Graphics& g, const QString& title)
     orvo::Center(g, title, false);
 }
 
-QString Text(const Data::RowSet& rows, const char* column)
+QString RequestText(const Data::RowSet& rows, const char* column)
 {
     return rows.Column(QString::fromLatin1(column)).StringValue();
 }
@@ -69,7 +69,7 @@ bool PrintCampersWithoutFirstChoice(orvo::Graphics& g, orvo::ReportParams& param
 {
     const BoundStatement statement = StoredStatement(params);
 
-    ReportTitle(g, QStringLiteral("Campers Didn't Get First Choice"));
+    RequestReportTitle(g, QStringLiteral("Campers Didn't Get First Choice"));
     orvo::RestoreFontSize(g);
     orvo::NewLine(g, 1);
     Globals::WaitCursor wait;
@@ -89,7 +89,7 @@ bool PrintCampersWithoutFirstChoice(orvo::Graphics& g, orvo::ReportParams& param
 
     QString activity;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const QString name = Text(rows, "ActName");
+        const QString name = RequestText(rows, "ActName");
         if (name.compare(activity, Qt::CaseInsensitive) != 0) {
             activity = name;
             orvo::NewLine(g, 1);
@@ -99,9 +99,10 @@ bool PrintCampersWithoutFirstChoice(orvo::Graphics& g, orvo::ReportParams& param
             orvo::NewLine(g, 2);
         }
         orvo::Tab(g, 10);
-        orvo::Print(g, Text(rows, "BunkName"));
+        orvo::Print(g, RequestText(rows, "BunkName"));
         orvo::Tab(g, 25);
-        orvo::Print(g, People::NameFromParts(Text(rows, "FirstName"), Text(rows, "Lastname"), Text(rows, "Nickname"),
+        orvo::Print(g, People::NameFromParts(RequestText(rows, "FirstName"), RequestText(rows, "Lastname"),
+                                             RequestText(rows, "Nickname"),
                                              rows.Column(QStringLiteral("UseNickname")).BooleanValue()));
         orvo::Tab(g, 50);
         orvo::Print(g, QString::number(rows.Column(QStringLiteral("RequestCount")).IntegerValue()));
@@ -117,7 +118,7 @@ bool PrintRequestScores(orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*
 {
     const qint64 dayBegin = Data::DayBegin, dayEnd = Data::DayEnd;
 
-    ReportTitle(g, QStringLiteral("Camper Requests Scores"));
+    RequestReportTitle(g, QStringLiteral("Camper Requests Scores"));
     orvo::NewLine(g, 1);
     orvo::Center(g, Data::DayRangeText(dayBegin, dayEnd), false);
     orvo::NewLine(g, 1);
@@ -125,14 +126,14 @@ bool PrintRequestScores(orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*
     Globals::WaitCursor wait;
 
     Data::RowSet rows;
-    const BoundStatement overall = OverallScores(dayBegin, dayEnd);
+    const BoundStatement overall = OverallRequestScores(dayBegin, dayEnd);
     if (!Data::SQLSelect(rows, overall.Sql, overall.Values)) return false;
     orvo::Print(g, QStringLiteral("Overall Scores"));
     orvo::NewLine(g, 1);
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        orvo::Print(g, QStringLiteral("Choice ") + Text(rows, "Choice"));
+        orvo::Print(g, QStringLiteral("Choice ") + RequestText(rows, "Choice"));
         orvo::Tab(g, 10);
-        orvo::Print(g, Text(rows, "Score") + QLatin1Char('%'));
+        orvo::Print(g, RequestText(rows, "Score") + QLatin1Char('%'));
         orvo::NewLine(g, 1);
     }
     rows.Close();
@@ -149,16 +150,16 @@ bool PrintRequestScores(orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*
     orvo::Print(g, QStringLiteral("Score"));
     orvo::NewLine(g, 1);
 
-    const BoundStatement byActivity = ActivityScores();
+    const BoundStatement byActivity = FirstChoiceScoresByActivity();
     if (!Data::SQLSelect(rows, byActivity.Sql, byActivity.Values)) return false;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        orvo::Print(g, Text(rows, "ActName"));
+        orvo::Print(g, RequestText(rows, "ActName"));
         orvo::Tab(g, 20);
-        orvo::Print(g, Text(rows, "Total"));
+        orvo::Print(g, RequestText(rows, "Total"));
         orvo::Tab(g, 30);
-        orvo::Print(g, Text(rows, "Scheduled"));
+        orvo::Print(g, RequestText(rows, "Scheduled"));
         orvo::Tab(g, 40);
-        orvo::Print(g, Text(rows, "Score") + QLatin1Char('%'));
+        orvo::Print(g, RequestText(rows, "Score") + QLatin1Char('%'));
         orvo::NewLine(g, 1);
     }
     rows.Close();

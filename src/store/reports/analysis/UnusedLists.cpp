@@ -12,7 +12,7 @@ namespace Reports {
 namespace {
 
 // The list of a statement under the title: an issue and a line per row.
-bool PrintActivityEntries(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues,
+bool PrintUnusedEntries(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues,
                           const QString& title)
 {
     const BoundStatement statement = StoredStatement(params);
@@ -41,7 +41,7 @@ bool PrintActivityEntries(orvo::Graphics& g, orvo::ReportParams& params, orvo::I
     return true;
 }
 
-bool ListInNewIssueList(const QString& title, orvo::ReportCallback routine, const BoundStatement& statement)
+bool ListUnusedInIssueList(const QString& title, orvo::ReportCallback routine, const BoundStatement& statement)
 {
     orvo::ReportParams params;
     params.SetCallback(std::move(routine));
@@ -74,23 +74,24 @@ BoundStatement UnusedActivitiesStatement()
 
 bool PrintUnusedActivityLocations(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues)
 {
-    return PrintActivityEntries(g, params, issues, QStringLiteral("Unusued Activity Locations"));
+    return PrintUnusedEntries(g, params, issues, QStringLiteral("Unusued Activity Locations"));
 }
 
 bool PrintUnusedActivities(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues)
 {
-    return PrintActivityEntries(g, params, issues, QStringLiteral("Unusued Activities (No Locations)"));
+    return PrintUnusedEntries(g, params, issues, QStringLiteral("Unusued Activities (No Locations)"));
 }
 
 bool ListUnusedActivityLocations()
 {
-    return ListInNewIssueList(QStringLiteral("Unused Activity Locations"), PrintUnusedActivityLocations,
-                              UnusedActivityLocationsStatement());
+    return ListUnusedInIssueList(QStringLiteral("Unused Activity Locations"), PrintUnusedActivityLocations,
+                                 UnusedActivityLocationsStatement());
 }
 
 bool ListUnusedActivities()
 {
-    return ListInNewIssueList(QStringLiteral("Unused Activities"), PrintUnusedActivities, UnusedActivitiesStatement());
+    return ListUnusedInIssueList(QStringLiteral("Unused Activities"), PrintUnusedActivities,
+                                 UnusedActivitiesStatement());
 }
 
 }  // namespace Reports

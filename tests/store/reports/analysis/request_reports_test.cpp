@@ -208,7 +208,8 @@ Activity
     Data::PrintTo = orvo::kTextFile;
     QFile::remove(output->FileName);
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdDisappointed"), {}).Outcome, Reports::LaunchOutcome::Ran);
-    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Cabin 1     Ann Avery           2"))) << output->FileText().toStdString();
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Cabin 1     Ann Avery           2")))
+        << output->FileText().toStdString();
 }
 
 TEST_F(RequestReportsTest, FirstChoicesHeadedByTheActivityNameAsItReads)
@@ -221,7 +222,8 @@ TEST_F(RequestReportsTest, FirstChoicesHeadedByTheActivityNameAsItReads)
     Request(At(camp.ActLoc, 2), ben, 1);
     Request(At(ActLoc(archery2, QStringLiteral("Butts")), 2), di, 1);
     // A bunk name past the camper column sends the name a line down.
-    EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[1], {{QStringLiteral("Name"), QStringLiteral("Lakeside Cabins")}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[1],
+                                   {{QStringLiteral("Name"), QStringLiteral("Lakeside Cabins")}}));
     const std::string text = Compared(Reports::PrintCampersWithoutFirstChoice, FirstChoiceOptions(0, 6));
     EXPECT_NE(text.find(R"g(# of 1st choice requests
         Cabin 1     Ann Avery           1
@@ -341,7 +343,8 @@ Swim,1,1,"100%"
     Data::PrintTo = orvo::kTextFile;
     QFile::remove(output->FileName);
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdRequestsScores"), {}).Outcome, Reports::LaunchOutcome::Ran);
-    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Choice 1\n        67%"))) << output->FileText().toStdString();
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Choice 1\n        67%")))
+        << output->FileText().toStdString();
 }
 
 // ---------------------------------------------------------------- unused lists
