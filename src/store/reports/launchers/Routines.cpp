@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/FacilityChecks.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -42,6 +43,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintTimeOffStaffList"), PrintTimeOffStaffList},
         {QStringLiteral("PrintSkills"), PrintSkills},
         {QStringLiteral("PrintSkillLevel"), PrintSkillLevel},
+        // Facility and bunk checks
+        {QStringLiteral("PrintAvailableFacilities"), PrintAvailableFacilities},
+        {QStringLiteral("PrintEventsWithoutBunkCounselors"), PrintEventsWithoutBunkCounselors},
+        {QStringLiteral("PrintBunkGenderIssues"), PrintBunkGenderIssues},
     };
 }
 
