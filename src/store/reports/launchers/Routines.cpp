@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/FacilityChecks.h"
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/staff/CoverageReports.h"
@@ -55,6 +56,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Request analysis
         {QStringLiteral("PrintCampersWithoutFirstChoice"), PrintCampersWithoutFirstChoice},
         {QStringLiteral("PrintRequestScores"), PrintRequestScores},
+        // Facility and bunk checks
+        {QStringLiteral("PrintAvailableFacilities"), PrintAvailableFacilities},
+        {QStringLiteral("PrintEventsWithoutBunkCounselors"), PrintEventsWithoutBunkCounselors},
+        {QStringLiteral("PrintBunkGenderIssues"), PrintBunkGenderIssues},
     };
 }
 
