@@ -1,6 +1,8 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/CamperIssues.h"
+#include "reports/analysis/EventChecks.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -42,6 +44,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintTimeOffStaffList"), PrintTimeOffStaffList},
         {QStringLiteral("PrintSkills"), PrintSkills},
         {QStringLiteral("PrintSkillLevel"), PrintSkillLevel},
+        // Schedule checks
+        {QStringLiteral("PrintCamperScheduleIssues"), PrintCamperScheduleIssues},
+        {QStringLiteral("PrintEventStaffIssues"), PrintEventStaffIssues},
+        {QStringLiteral("PrintOverloadedLocations"), PrintOverloadedLocations},
     };
 }
 

@@ -153,7 +153,7 @@ bool PartSeason(const PersonLine& p)
 }
 
 // " (7/7/2024-8/3/2024)".
-QString StayText(const PersonLine& p)
+QString SkillStayText(const PersonLine& p)
 {
     return QStringLiteral(" (") + DateText(p.StartDate) + QLatin1Char('-') + DateText(p.EndDate) + QLatin1Char(')');
 }
@@ -193,7 +193,7 @@ void PrintEntry(orvo::Graphics& g, const SkillEntry& e, bool confidential)
     orvo::Print(g, DeptShares(p));
     if (PartSeason(p)) {
         orvo::Tab(g, 15);
-        orvo::Print(g, StayText(p));
+        orvo::Print(g, SkillStayText(p));
     }
     orvo::NewLine(g, 1);
 }
