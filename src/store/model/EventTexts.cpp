@@ -181,7 +181,7 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
     return texts;
 }
 
-QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate)
+QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain)
 {
     QHash<qint64, QString> texts;
     for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
@@ -202,8 +202,9 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
             // Exactly one event of the period before continues into this one.
-            QString text = rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1 ? QStringLiteral("--> ")
-                                                                                        : QString();
+            QString text = withChain && rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1
+                               ? QStringLiteral("--> ")
+                               : QString();
             const QString custom = column("Custom");
             if (!custom.isEmpty())
                 text += custom;
@@ -212,7 +213,8 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
                         column("ETypeDesc");
             if (withDate)
                 text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
-            if (rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0) text += QStringLiteral("  -->");
+            if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
+                text += QStringLiteral("  -->");
             text += QStringLiteral("  ") + column("BunkList");
             texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), ToUTF8(text));
         }

@@ -50,11 +50,11 @@ QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QSt
 // 500 events; events without a row are missing. A failed query (reported)
 // ends the reading with the texts read so far.
 QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate);
-// EventDescription(id, 2, withDate, true) for many events: the descriptions
-// with their chain arrows and bunks, one query for each 500 events; events
-// without a row are missing. A failed query (reported) ends the reading with
-// the texts read so far.
-QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate);
+// EventDescription(id, 2, withDate, withChain) for many events: the
+// descriptions with their bunks (and chain arrows when withChain), one query
+// for each 500 events; events without a row are missing. A failed query
+// (reported) ends the reading with the texts read so far.
+QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain = true);
 
 // ---- Event quality cache --------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/CamperIssues.h"
+#include "reports/analysis/EventChecks.h"
 #include "reports/analysis/FacilityChecks.h"
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/StaffDataLists.h"
@@ -60,6 +62,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintAvailableFacilities"), PrintAvailableFacilities},
         {QStringLiteral("PrintEventsWithoutBunkCounselors"), PrintEventsWithoutBunkCounselors},
         {QStringLiteral("PrintBunkGenderIssues"), PrintBunkGenderIssues},
+        // Schedule checks
+        {QStringLiteral("PrintCamperScheduleIssues"), PrintCamperScheduleIssues},
+        {QStringLiteral("PrintEventStaffIssues"), PrintEventStaffIssues},
+        {QStringLiteral("PrintOverloadedLocations"), PrintOverloadedLocations},
     };
 }
 

@@ -1,0 +1,163 @@
+// Events with staff issues and overloaded locations: one query for the
+// events, then their texts in batches.
+
+#include "reports/analysis/EventChecks.h"
+
+#include "reports/EventBatches.h"
+#include "reports/launchers/Statements.h"
+
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "model/CamperCount.h"
+#include "model/EventTexts.h"
+#include "orvo/ReportParams.h"
+#include "session/WaitCursor.h"
+
+#include <QHash>
+#include <QList>
+
+#include <vector>
+
+namespace Reports {
+
+namespace {
+
+void Heading(orvo::Graphics& g, const QString& title)
+{
+    orvo::ChangeFontSize(g, 2);
+    orvo::Center(g, orvo::ReportHeading, false);
+    orvo::NewLine(g, 1);
+    orvo::Center(g, title, false);
+    orvo::RestoreFontSize(g);
+    orvo::NewLine(g, 2);
+}
+
+void Footer(orvo::Graphics& g)
+{
+    orvo::NewLine(g, 2);
+    orvo::Print(g, orvo::ReportFooter, 0, false);
+}
+
+}  // namespace
+
+bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues)
+{
+    const Globals::WaitCursor wait;
+    Heading(g, QStringLiteral("Events with Staff issues"));
+
+    struct Row {
+        qint64 EventID;
+        QString Reason;
+    };
+    std::vector<Row> events;
+    QList<qint64> ids;
+    {
+        const BoundStatement statement = StoredStatement(params);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 id = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            events.push_back({id, rows.Column(QStringLiteral("EventQualityInfo")).StringValue()});
+            ids << id;
+        }
+        rows.Close();
+    }
+
+    const bool onList = Data::PrintTo == orvo::kIssueList;
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
+    QHash<qint64, QString> staff;
+    QHash<qint64, qint64> campers;
+    if (!onList && !ids.isEmpty()) {
+        std::optional<QHash<qint64, QString>> staffTexts = Batch::StaffListTexts(ids, QStringLiteral("|"));
+        if (!staffTexts) return false;
+        staff = std::move(*staffTexts);
+        std::optional<QHash<qint64, qint64>> counts = Events::CamperCounts(ids);
+        if (!counts) return false;
+        campers = std::move(*counts);
+    }
+
+    for (const Row& event : events) {
+        const QString text = descriptions.value(event.EventID) + QLatin1Char(' ') + event.Reason;
+        if (onList) {
+            orvo::AddIssue(issues, ItemType::Event, event.EventID, text);
+            continue;
+        }
+        orvo::Tab(g, 10);
+        orvo::Print(g, text, 0, false);
+        orvo::NewLine(g, 1);
+        for (const QString& piece : staff.value(event.EventID).split(QLatin1Char('|'))) {
+            orvo::Tab(g, 20);
+            orvo::Print(g, piece, 0, false);
+            orvo::NewLine(g, 1);
+        }
+        const qint64 count = campers.value(event.EventID);
+        orvo::Tab(g, 15);
+        orvo::Print(g, QString::number(count) + Plural(QStringLiteral(" Camper"), count), 0, false);
+        orvo::NewLine(g, 2);
+    }
+    Footer(g);
+    return true;
+}
+
+bool PrintOverloadedLocations(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues)
+{
+    orvo::NewPage(g);
+    Heading(g, QStringLiteral("Locations with Multiple Simultaneous Events"));
+    const Globals::WaitCursor wait;
+
+    const bool noStaff = params.Value(QStringLiteral("NoStaff")).toBool();
+    const qint64 dayBegin = params.Value(QStringLiteral("DayBegin")).toLongLong();
+    const qint64 dayEnd = params.Value(QStringLiteral("DayEnd")).toLongLong();
+
+    // Every visible event of each overloaded location and time, whichever
+    // kind was counted, group by group.
+    struct Row {
+        QString LocTime;
+        qint64 EventID, LocID;
+    };
+    std::vector<Row> events;
+    QList<qint64> ids;
+    {
+        Data::RowSet rows;
+        const QString view =
+            noStaff ? QStringLiteral("overloadedlocationsnostaff") : QStringLiteral("overloadedlocations");
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT locationevents.EventID, locationevents.LocID, locationevents.LocTime "
+                                            "FROM ") +
+                                 view +
+                                 QStringLiteral(" AS overloaded INNER JOIN locationevents ON "
+                                                "locationevents.LocTime=overloaded.LocTime "
+                                                "WHERE overloaded.DayOfCamp>=? AND overloaded.DayOfCamp<=? "
+                                                "ORDER BY overloaded.DayOfCamp, overloaded.LocID, overloaded.LocTime, "
+                                                "locationevents.EventID"),
+                             {Data::Id(dayBegin), Data::Id(dayEnd)}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 id = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            events.push_back({rows.Column(QStringLiteral("LocTime")).StringValue(), id,
+                              rows.Column(QStringLiteral("LocID")).IntegerValue()});
+            ids << id;
+        }
+        rows.Close();
+    }
+
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Row& event = events[i];
+        const QString text = descriptions.value(event.EventID);
+        if (Data::PrintTo == orvo::kIssueList) {
+            orvo::AddIssue(issues, ItemType::Loc, event.LocID, text);
+        } else {
+            orvo::Print(g, text, 0, false);
+            orvo::NewLine(g, 1);
+        }
+        // A blank line after each group.
+        if (i + 1 == events.size() || events[i + 1].LocTime != event.LocTime) orvo::NewLine(g, 1);
+    }
+    Footer(g);
+    return true;
+}
+
+}  // namespace Reports

@@ -1,0 +1,111 @@
+// Events with staff issues and overloaded locations, on paper and as issue
+// rows: the staff and camper lines of an event block, one row per event on
+// the issue list, and the groups of each "NoStaff" kind.
+
+#include "../reports_fixture.h"
+
+#include "data/ItemTypes.h"
+#include "model/people_fixture.h"
+#include "reports/analysis/EventChecks.h"
+#include "reports/launchers/Statements.h"
+#include "session/WaitCursor.h"
+
+namespace {
+
+using namespace EventsFixture;
+
+class EventChecksTest : public ReportsTest {
+protected:
+    QString Ev(qint64 id) const { return Events::EventDescription(id, 2, true, true); }
+    std::vector<std::pair<qint64, QString>> Rows(const orvo::ReportParams& params, const QString& title)
+    {
+        EXPECT_TRUE(orvo::RunIssueReport(title, params, true));
+        std::vector<std::pair<qint64, QString>> rows;
+        for (const auto& r : output->IssueLists.back()->Rows) {
+            EXPECT_EQ(r.ItemType, title == QStringLiteral("Issues") ? ItemType::Event : ItemType::Loc);
+            rows.push_back({r.RecordID, r.Text});
+        }
+        return rows;
+    }
+};
+
+TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
+{
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("MinStaff"), 2}, {QStringLiteral("MaxBunks"), 1}}));
+    const qint64 dana = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"));
+    Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    const qint64 one = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    BunkTicket(one, camp.Bunks[0]);
+    StaffTicket(one, dana);
+    const qint64 none = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
+    BunkTicket(none, camp.Bunks[1]);
+
+    orvo::ReportParams params;
+    params.SetCallback(Reports::PrintEventStaffIssues);
+    Reports::StoreStatement(params, Reports::EventStaffIssues(1, 2));
+    const QString text = RunToFile(*output, params, orvo::kTextFile);
+    const QString e = End();
+    const QString staffOne = Events::StaffListText(one, QStringLiteral("|"));
+    ASSERT_FALSE(staffOne.contains(QLatin1Char('|'))) << "one staff piece";
+    const QString block1 = QString(8, QLatin1Char(' ')) + Ev(one) + QStringLiteral(" Requires 2 staff, found 1") + e +
+                           QString(16, QLatin1Char(' ')) + staffOne + e + QString(12, QLatin1Char(' ')) +
+                           QStringLiteral("1 Camper") + e + e;
+    const QString block2 = QString(8, QLatin1Char(' ')) + Ev(none) + QStringLiteral(" Requires 2 staff, found 0") + e;
+    EXPECT_TRUE(text.contains(QStringLiteral("Events with Staff issues") + e + e + block1 + block2))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0 Campers") + e + e + e + e + orvo::ReportFooter)) << text.toStdString();
+
+    const auto rows = Rows(params, QStringLiteral("Issues"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], std::make_pair(one, Ev(one) + QStringLiteral(" Requires 2 staff, found 1")));
+    EXPECT_EQ(rows[1], std::make_pair(none, Ev(none) + QStringLiteral(" Requires 2 staff, found 0")));
+    EXPECT_EQ(Globals::WaitCursor::Depth(), 0);
+}
+
+TEST_F(EventChecksTest, OverloadedLocationsListEveryEventOfEachKindsGroups)
+{
+    const qint64 field = PeopleFixture::Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Field")}});
+    const qint64 hall = PeopleFixture::Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Hall")},
+                                                           {QStringLiteral("MultipleEvents"), 1}});
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, camp.ActLoc, {{QStringLiteral("LocID"), field}}));
+    const qint64 inHall = ActLoc(camp.Act, QStringLiteral("Stage"), {{QStringLiteral("LocID"), hall}});
+    const qint64 noStaffType = EType(QStringLiteral("Free"), {{QStringLiteral("NoStaffRequired"), 1}});
+    const qint64* p = camp.Periods;
+    // Period 1: two staffed events and one free one on the field, a hidden
+    // one beside them, two staffed ones in the hall. Period 2: two free ones.
+    const qint64 a = Event(camp.ActLoc, camp.EType, 1, p[0]);
+    const qint64 b = Event(camp.ActLoc, camp.EType, 1, p[0]);
+    const qint64 c = Event(camp.ActLoc, noStaffType, 1, p[0]);
+    Event(camp.ActLoc, camp.EType, 1, p[0], {{QStringLiteral("HiddenEvent"), 1}});
+    Event(inHall, camp.EType, 1, p[0]);
+    Event(inHall, camp.EType, 1, p[0]);
+    const qint64 d = Event(camp.ActLoc, noStaffType, 1, p[1]);
+    const qint64 f = Event(camp.ActLoc, noStaffType, 1, p[1]);
+    // Outside the range.
+    Event(camp.ActLoc, camp.EType, 4, p[0]);
+    Event(camp.ActLoc, camp.EType, 4, p[0]);
+
+    const auto params = [](bool noStaff) {
+        orvo::ReportParams params;
+        params.SetCallback(Reports::PrintOverloadedLocations);
+        params.Insert(QStringLiteral("NoStaff"), noStaff);
+        params.Insert(QStringLiteral("DayBegin"), 1);
+        params.Insert(QStringLiteral("DayEnd"), 2);
+        return params;
+    };
+    const QString e = End();
+    const QString staffed = RunToFile(*output, params(false), orvo::kTextFile);
+    EXPECT_TRUE(staffed.contains(QStringLiteral("Locations with Multiple Simultaneous Events") + e + e + Ev(a) + e +
+                                 Ev(b) + e + Ev(c) + e + e + e + e + orvo::ReportFooter))
+        << staffed.toStdString();
+    const QString unstaffed = RunToFile(*output, params(true), orvo::kTextFile);
+    EXPECT_TRUE(unstaffed.contains(e + Ev(d) + e + Ev(f) + e + e + e + e + orvo::ReportFooter)) << unstaffed.toStdString();
+    EXPECT_FALSE(unstaffed.contains(Ev(a)));
+
+    using List = std::vector<std::pair<qint64, QString>>;
+    EXPECT_EQ(Rows(params(false), QStringLiteral("Overloaded Locations")),
+              (List{{field, Ev(a)}, {field, Ev(b)}, {field, Ev(c)}}));
+    EXPECT_EQ(Rows(params(true), QStringLiteral("Overloaded Locations")), (List{{field, Ev(d)}, {field, Ev(f)}}));
+}
+
+}  // namespace
