@@ -14,15 +14,20 @@ namespace Reports {
 namespace {
 
 // Campers of a sign-up event's bunk, in camp for the whole range, who hold no
-// ticket at the event's time (no scheduled event for that sign-up slot).
-// Rows: EventID, StaffID; by camper, then event.
+// ticket at the event's time (no scheduled event for that sign-up slot): the
+// test of camperscheduledevents written out, with the sign-up events read
+// first, since the server read the view for every camper and event of the
+// camp otherwise. Rows: EventID, StaffID; by camper, then event.
 const char kUnscheduled[] =
-    "SELECT event.EventID, staff.StaffID FROM (staff INNER JOIN (event INNER JOIN btkt ON "
-    "event.EventID = btkt.EventID) ON staff.BunkID = btkt.BunkID) INNER JOIN etype ON event.ETypeID=etype.ETypeID "
+    "SELECT event.EventID, staff.StaffID FROM etype STRAIGHT_JOIN event ON event.ETypeID=etype.ETypeID "
+    "STRAIGHT_JOIN btkt ON event.EventID = btkt.EventID STRAIGHT_JOIN staff ON staff.BunkID = btkt.BunkID "
     "WHERE event.HiddenEvent=0 AND staff.Active<>0 AND staff.StartDate<=? AND staff.EndDate>=? "
     "AND staff.StaffType>=? AND etype.CamperSignup=1 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
-    "AND event.EventID NOT IN (SELECT SignupEventID FROM camperscheduledevents WHERE "
-    "CamperStaffID=staff.StaffID) "
+    "AND NOT (EXISTS (SELECT * FROM act AS signupact WHERE signupact.ActID=event.ActID) "
+    "AND EXISTS (SELECT * FROM ctkt INNER JOIN event AS held ON ctkt.EventID=held.EventID "
+    "INNER JOIN act AS heldact ON held.ActID=heldact.ActID "
+    "WHERE ctkt.CamperStaffID=staff.StaffID AND held.HiddenEvent=0 "
+    "AND held.DayOfCamp=event.DayOfCamp AND held.PeriodID=event.PeriodID)) "
     "ORDER BY staff.StaffID, event.EventID";
 
 // People (campers and staff) holding more than one event in one time slot:
@@ -50,9 +55,9 @@ const char kDifferentCampers[] =
     "members AS ("
     "SELECT chained.EventID, chained.Side, ctkt.CamperStaffID, 0 AS Source FROM chained INNER JOIN ctkt ON "
     "ctkt.EventID=chained.MemberEventID WHERE ctkt.Hidden=0 AND ctkt.CamperStaffID IS NOT NULL "
-    "UNION ALL SELECT chained.EventID, chained.Side, staff.StaffID, 1 FROM (((chained INNER JOIN event AS member "
-    "ON member.EventID=chained.MemberEventID) INNER JOIN bunk ON bunk.BunkID IN (SELECT BunkID FROM btkt WHERE "
-    "btkt.EventID=member.EventID)) INNER JOIN staff ON staff.BunkID=bunk.BunkID) "
+    "UNION ALL SELECT chained.EventID, chained.Side, staff.StaffID, 1 FROM chained STRAIGHT_JOIN event AS member "
+    "ON member.EventID=chained.MemberEventID STRAIGHT_JOIN btkt ON btkt.EventID=member.EventID "
+    "STRAIGHT_JOIN bunk ON bunk.BunkID=btkt.BunkID STRAIGHT_JOIN staff ON staff.BunkID=bunk.BunkID "
     "WHERE staff.Active<>0 AND staff.StaffType>=? "
     "AND staff.StartDate<=CAST(DATE_ADD((SELECT ParamValue FROM db WHERE ParamName='OpenDate'), INTERVAL "
     "member.DayOfCamp DAY) AS DATE) "
@@ -71,13 +76,25 @@ const char kDifferentCampers[] =
 // allows, counting the camper's sign-up slots spent in it: CamperStaffID,
 // ScheduledActName, MaxPerDayCamper, Cnt, DayOfCamp. Of two activities of one
 // name the group carries the smaller limit. By camper, day and activity name.
+// The rows of camperscheduledevents, with the tickets of the range read once
+// and looked up by camper and time: through the view the server went from
+// every camper to each of their tickets and took seconds even with no
+// sign-up event in the range. The LIMIT (no real limit) keeps the tickets a
+// table of their own instead of being merged into the join.
 const char kTooMuch[] =
-    "SELECT CamperStaffID, ScheduledActName, MIN(act.MaxPerDayCamper) AS MaxPerDayCamper, "
-    "COUNT(ScheduledActName) AS Cnt, DayOfCamp "
-    "FROM camperscheduledevents INNER JOIN act ON camperscheduledevents.ScheduledActID=act.ActID "
-    "WHERE DayOfCamp>=? AND DayOfCamp<=? GROUP BY CamperStaffID, DayOfCamp, ScheduledActName "
-    "HAVING COUNT(ScheduledActName) > MIN(act.MaxPerDayCamper) "
-    "ORDER BY CamperStaffID, DayOfCamp, ScheduledActName";
+    "SELECT staff.StaffID AS CamperStaffID, slots.ActName AS ScheduledActName, "
+    "MIN(slots.MaxPerDayCamper) AS MaxPerDayCamper, COUNT(slots.ActName) AS Cnt, event.DayOfCamp "
+    "FROM etype INNER JOIN event ON event.ETypeID=etype.ETypeID INNER JOIN act ON event.ActID=act.ActID "
+    "INNER JOIN btkt ON btkt.EventID=event.EventID INNER JOIN staff ON staff.BunkID=btkt.BunkID "
+    "INNER JOIN (SELECT ctkt.CamperStaffID, held.DayOfCamp, held.PeriodID, heldact.`Name` AS ActName, "
+    "heldact.MaxPerDayCamper FROM ctkt INNER JOIN event AS held ON held.EventID=ctkt.EventID "
+    "INNER JOIN act AS heldact ON heldact.ActID=held.ActID "
+    "WHERE held.HiddenEvent=0 AND held.DayOfCamp>=? AND held.DayOfCamp<=? LIMIT 18446744073709551615) AS slots "
+    "ON slots.CamperStaffID=staff.StaffID AND slots.DayOfCamp=event.DayOfCamp AND slots.PeriodID=event.PeriodID "
+    "WHERE etype.CamperSignup=1 AND event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "GROUP BY staff.StaffID, event.DayOfCamp, slots.ActName "
+    "HAVING COUNT(slots.ActName) > MIN(slots.MaxPerDayCamper) "
+    "ORDER BY staff.StaffID, event.DayOfCamp, slots.ActName";
 
 // Campers on an event for the other camper gender: every column of eventpeople
 // and event; by last and first name, then person and event.
@@ -114,7 +131,7 @@ std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd)
     sections.push_back(Section("sql_multi", kMulti, {dayBegin, dayEnd}));
     sections.push_back(
         Section("sql_different_campers", kDifferentCampers, {dayBegin, dayEnd, dayBegin, dayEnd, camper}));
-    sections.push_back(Section("sql_toomuch", kTooMuch, {dayBegin, dayEnd}));
+    sections.push_back(Section("sql_toomuch", kTooMuch, {dayBegin, dayEnd, dayBegin, dayEnd}));
     sections.push_back(Section("sql_gender", kGender, {dayBegin, dayEnd, camper}));
     sections.push_back(Section("sql_overmaxcampers", kOverMaxCampers, {dayBegin, dayEnd}));
     return sections;
