@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "reports/WindowDefaults.h"
+#include "reports/analysis/ActivitySummaries.h"
 #include "setup/DatePicker.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,10 @@ void frmReports::RegisterOpener()
         Windows::ShowInFront(Instance(), parent);
         return true;
     });
+    // The main window's live summary: the bunk activity summary of the
+    // activity it shows (the id opened on), on the current output.
+    Windows::SetOpener(WindowId::PrintBunkActivitySummary,
+                       [](QWidget*, qint64 actId) { return Reports::RunLiveBunkActivitySummary(actId); });
     // The medication window's File menu has no handler of its own for it.
     Menus::SetProgramHandler(QStringLiteral("FilePrintReports"),
                              [](QWidget* window) { return Windows::Open(WindowId::Reports, 0, window); });

@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/ActivitySummaries.h"
 #include "reports/analysis/CamperIssues.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/analysis/FacilityChecks.h"
@@ -66,6 +67,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintCamperScheduleIssues"), PrintCamperScheduleIssues},
         {QStringLiteral("PrintEventStaffIssues"), PrintEventStaffIssues},
         {QStringLiteral("PrintOverloadedLocations"), PrintOverloadedLocations},
+        // Activity summaries
+        {QStringLiteral("PrintBunkActivitySummary"), PrintBunkActivitySummary},
+        {QStringLiteral("PrintUnitActivitySummary"), PrintUnitActivitySummary},
+        {QStringLiteral("PrintETypeActivitySummary"), PrintETypeActivitySummary},
     };
 }
 
