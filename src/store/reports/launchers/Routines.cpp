@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "reports/Reports.h"
+#include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
@@ -51,6 +52,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintStaffWithNoTimeOff"), PrintStaffWithNoTimeOff},
         {QStringLiteral("PrintStaffWithNoGender"), PrintStaffWithNoGender},
         {QStringLiteral("PrintStaffWithNoSlackID"), PrintStaffWithNoSlackID},
+        // Schedule checks
+        {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
+        {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
     };
 }
 
