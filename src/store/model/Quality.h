@@ -11,6 +11,7 @@
 #include "model/EventIdSpan.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -182,6 +183,51 @@ private:
     std::optional<EventIdBounds> events_;
     std::unique_ptr<Data::SelectAhead> ahead_;
 };
+
+// The bunk or the staff checks of many subjects over the same days, read
+// with a few statements for all of them (the periods with the bounds of the
+// days' event IDs, the activities' names, and the subjects' events in pieces
+// of at most 500 subjects) and then run one subject at a time from memory:
+// each gives the result and the reasons that the check of that one subject
+// gives. The travel rules alone, when one is enabled, are still tested with
+// statements of each subject's own.
+class ScheduleBatch {
+public:
+    enum class Subject { Bunk, Staff };
+    ScheduleBatch();
+    ~ScheduleBatch();
+    ScheduleBatch(const ScheduleBatch&) = delete;
+    ScheduleBatch& operator=(const ScheduleBatch&) = delete;
+
+    // Reads for the subjects (BunkIDs or StaffIDs) over the days first..last
+    // (kept within the camp's days as the checks keep them). False after a
+    // failed query (reported); the batch then holds nobody.
+    bool Load(Subject subject, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay);
+
+    Subject Kind() const;
+    // The days as Load was given them.
+    qint64 FirstDay() const;
+    qint64 LastDay() const;
+    // Whether the subject was loaded.
+    bool Holds(qint64 id) const;
+    // What the checks take from the batch: the periods in display order, the
+    // bounds of the days' event IDs when read, the name of every activity,
+    // and a subject's rows as its own check's statement gives them (false
+    // when the batch does not hold the subject).
+    const std::vector<qint64>& PeriodIds() const;
+    const std::optional<EventIdBounds>& Bounds() const;
+    const QHash<qint64, QString>& ActNames() const;
+    bool RowsOf(qint64 id, Data::RowSet& rows) const;
+
+private:
+    struct Loaded;
+    std::unique_ptr<Loaded> loaded_;
+};
+
+// The check of a subject over the batch's days, from a batch of its kind; a
+// subject the batch does not hold is read on its own.
+qint64 BunkScheduleQuality(qint64 bunkId, const ScheduleBatch& batch);
+qint64 StaffScheduleQuality(qint64 staffId, const ScheduleBatch& batch);
 
 // Tests the schedule of a bunk (ItemType::Bunk) or a person (ItemType::Staff or
 // ItemType::Camper) over first .. last against the enabled travel rules. Empty

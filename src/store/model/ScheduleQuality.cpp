@@ -4,6 +4,7 @@
 
 #include "model/Quality.h"
 
+#include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -132,25 +133,30 @@ void AddLine(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
 qint64 ClampFirst(qint64 firstDay) { return std::max<qint64>(firstDay, 0); }
 qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::MaxDay); }
 
-// Activity names of the message lines, one lookup per activity and check.
+// Activity names of the message lines, one lookup per activity and check,
+// unless they were read already (known: every activity by ActID).
 class ActNames {
 public:
+    explicit ActNames(const QHash<qint64, QString>* known) : known_(known) {}
     QString operator()(qint64 actId)
     {
+        if (known_) return known_->value(actId);
         auto it = names_.constFind(actId);
         if (it == names_.constEnd()) it = names_.insert(actId, GetActName(actId));
         return *it;
     }
 
 private:
+    const QHash<qint64, QString>* known_;
     QHash<qint64, QString> names_;
 };
 
 // The second pass of both checks: activities over their per-day limit (and, for
 // a bunk, in adjacent periods when not allowed).
-void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& consecutive)
+void CheckPerDayLimits(const QualityGrid& grid, bool bunk, const QHash<qint64, QString>* actNames, bool& tooMany,
+                       bool& consecutive)
 {
-    ActNames names;
+    ActNames names(actNames);
     const qint64 periods = grid.PeriodCount();
     for (qint64 day = grid.FirstDay(); day <= grid.LastDay(); ++day) {
         for (qint64 p = 1; p <= periods; ++p) {
@@ -183,6 +189,33 @@ void CheckPerDayLimits(const QualityGrid& grid, bool bunk, bool& tooMany, bool& 
 // the checked days' event IDs (EventIdSpan.h), each layer of tickets reads
 // only those within them.
 
+// Whom a statement reads for: one subject (each subject condition binds its
+// ID), or many at once (ScheduleBatch: each condition is a list of Count
+// marks, and every row names its subject in columns of its own after Layer).
+struct Subjects {
+    qsizetype Count = 0;  // 0: one subject
+    bool Many() const { return Count > 0; }
+    // The condition that column is the subject, or one of them.
+    QString Is(const QString& column) const
+    {
+        return Many() ? column + QStringLiteral(" IN (") + Batch::Marks(Count) + QLatin1Char(')')
+                      : column + QStringLiteral("=?");
+    }
+    // The columns after Layer: nothing for one subject; for many the
+    // subject, and in the subject's own row the default staff members of
+    // its unit and of the camp.
+    QString Columns(const QString& subject, const QString& unitDefault = QStringLiteral("NULL"),
+                    const QString& campDefault = QStringLiteral("NULL")) const
+    {
+        if (!Many()) return QString();
+        return QStringLiteral(", ") + subject + QStringLiteral(" AS SubjectID, ") + unitDefault +
+               QStringLiteral(" AS UnitDefaultStaff, ") + campDefault + QStringLiteral(" AS CampDefaultStaff");
+    }
+};
+
+const QString kCampDefaultStaff =
+    QStringLiteral("(SELECT CAST(ParamValue AS SIGNED) FROM db WHERE ParamName='DefaultStaff' ORDER BY ID LIMIT 1)");
+
 // The columns of the default staff layers: the event's, then NULLs for the
 // description, the lines' flags and the rules' columns.
 const QString kBunkColumns = QStringLiteral(
@@ -195,9 +228,10 @@ const QString kBunkJoins = QStringLiteral(
     "event.DayOfCamp<=? AND ");
 
 // The travel rules' layer, after the given number of NULLs.
-QString TravelLayer(int nulls)
+QString TravelLayer(int nulls, const Subjects& subjects)
 {
-    return QStringLiteral("\nUNION ALL SELECT 20") + QStringLiteral(", NULL").repeated(nulls) +
+    return QStringLiteral("\nUNION ALL SELECT 20") + subjects.Columns(QStringLiteral("NULL")) +
+           QStringLiteral(", NULL").repeated(nulls) +
            QStringLiteral(", TravelID, `Name`, PeriodIDs, AreaIDs FROM travel WHERE `Enabled`<>0");
 }
 
@@ -213,10 +247,11 @@ QString TravelLayer(int nulls)
 // Hidden events are read for the second flag alone: they come without a
 // period, so that no cell takes them. One reading of the bunk's tickets
 // serves the cells and both kinds of lines.
-QString BunkOwnLayer(bool bounded)
+QString BunkOwnLayer(bool bounded, const Subjects& subjects)
 {
-    return QStringLiteral(
-    "\nUNION ALL SELECT 1 AS Layer, event.EventID, event.GenderCamper, event.DayOfCamp, "
+    return QStringLiteral("\nUNION ALL SELECT 1 AS Layer") + subjects.Columns(QStringLiteral("btkt.BunkID")) +
+    QStringLiteral(
+    ", event.EventID, event.GenderCamper, event.DayOfCamp, "
     "IF(event.HiddenEvent=0, event.PeriodID, NULL), event.ActID, actloc.LocID, loc.AreaID, act.MaxPerDayBunk, "
     "act.ConsecutiveBunk, event.Custom, act.`Name`, descetype.`Name`, actloc.`Name`, descperiod.`Name`, "
     "IF(event.HiddenEvent=0 AND loc.MultipleEvents=0, (SELECT COUNT(*) FROM (event AS other INNER JOIN actloc AS "
@@ -228,8 +263,8 @@ QString BunkOwnLayer(bool bounded)
     "FROM btkt STRAIGHT_JOIN event ON btkt.EventID=event.EventID LEFT JOIN act ON event.ActID = act.ActID "
     "LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID LEFT JOIN loc ON actloc.LocID = loc.LocID "
     "LEFT JOIN etype AS descetype ON event.ETypeID = descetype.ETypeID LEFT JOIN period AS descperiod ON "
-    "event.PeriodID = descperiod.PeriodID WHERE btkt.BunkID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?") +
-    WithinEventIds(QStringLiteral("btkt.EventID"), bounded);
+    "event.PeriodID = descperiod.PeriodID WHERE ") + subjects.Is(QStringLiteral("btkt.BunkID")) +
+    QStringLiteral(" AND event.DayOfCamp>=? AND event.DayOfCamp<=?") + WithinEventIds(QStringLiteral("btkt.EventID"), bounded);
 }
 
 // The head and the condition of the default staff layers: layer 2 the events
@@ -240,10 +275,15 @@ QString BunkOwnLayer(bool bounded)
 // subject's ID, the bounds.
 QString DefaultStaffHead(const QString& unitDefault)
 {
+    if (unitDefault.isEmpty()) return QStringLiteral("\nUNION ALL SELECT 2 AS Layer");
     return QStringLiteral("\nUNION ALL SELECT IF(stkt.StaffID=") + unitDefault + QStringLiteral(", 2, 3) AS Layer");
 }
 QString DefaultStaffCondition(const QString& unitDefault, bool bounded)
 {
+    if (unitDefault.isEmpty())
+        return QStringLiteral("stkt.StaffID<>0 AND (stkt.StaffID IN (SELECT unit.DefaultStaffID FROM unit) OR "
+                              "stkt.StaffID=") +
+               kCampDefaultStaff + QLatin1Char(')') + WithinEventIds(QStringLiteral("stkt.EventID"), bounded);
     return QStringLiteral("stkt.StaffID<>0 AND stkt.StaffID IN (") + unitDefault +
            QStringLiteral(", (SELECT CAST(ParamValue AS SIGNED) FROM db WHERE ParamName='DefaultStaff' ORDER BY ID "
                           "LIMIT 1))") +
@@ -253,11 +293,13 @@ QString DefaultStaffCondition(const QString& unitDefault, bool bounded)
 const QString kBunkUnitDefault = QStringLiteral(
     "(SELECT unit.DefaultStaffID FROM unit INNER JOIN bunk ON unit.UnitID=bunk.UnitID WHERE bunk.BunkID=?)");
 
-QString BunkEventLayers(bool bounded)
+QString BunkEventLayers(bool bounded, const Subjects& subjects)
 {
-    return BunkOwnLayer(bounded) + DefaultStaffHead(kBunkUnitDefault) + kBunkColumns +
+    const QString unitDefault = subjects.Many() ? QString() : kBunkUnitDefault;
+    return BunkOwnLayer(bounded, subjects) + DefaultStaffHead(unitDefault) +
+           subjects.Columns(QStringLiteral("stkt.StaffID")) + kBunkColumns +
            QStringLiteral("stkt ON event.EventID = stkt.EventID") + kBunkJoins +
-           DefaultStaffCondition(kBunkUnitDefault, bounded);
+           DefaultStaffCondition(unitDefault, bounded);
 }
 
 const QString kStaffColumns = QStringLiteral(
@@ -275,18 +317,24 @@ const QString kStaffUnitDefault = QStringLiteral(
 // the person's own events, layers 2 and 3 those of the default staff members
 // (DefaultStaffHead). Only the ticket table is joined, so that no other row
 // can repeat an event.
-QString StaffLayers(bool bounded)
+QString StaffLayers(bool bounded, const Subjects& subjects = {})
 {
-    return QStringLiteral(
-        "SELECT 0 AS Layer, NULL AS EventID, NULL AS DayOfCamp, NULL AS PeriodID, NULL AS ActID, "
+    const QString unitDefault = subjects.Many() ? QString() : kStaffUnitDefault;
+    return QStringLiteral("SELECT 0 AS Layer") +
+           subjects.Columns(QStringLiteral("staff.StaffID"),
+                            QStringLiteral("(SELECT unit.DefaultStaffID FROM unit WHERE unit.UnitID=staff.UnitID)"),
+                            kCampDefaultStaff) +
+           QStringLiteral(
+        ", NULL AS EventID, NULL AS DayOfCamp, NULL AS PeriodID, NULL AS ActID, "
         "NULL AS GenderStaff, NULL AS LocID, NULL AS AreaID, NULL AS CountAsSched, NULL AS MaxPerDayStaff, "
         "staff.Gender AS PersonGender, staff.AllowHoles, staff.StartDate, staff.EndDate, "
         "(SELECT ParamValue FROM db WHERE ParamName=? ORDER BY ID LIMIT 1) AS FreePeriods, NULL AS TravelID, "
-        "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff "
-        "WHERE staff.StaffID=?\nUNION ALL SELECT 1 AS Layer") + kStaffColumns +
-    QStringLiteral("stkt.StaffID=?") + WithinEventIds(QStringLiteral("stkt.EventID"), bounded) +
-    DefaultStaffHead(kStaffUnitDefault) + kStaffColumns + DefaultStaffCondition(kStaffUnitDefault, bounded) +
-    TravelLayer(14);
+        "NULL AS TravelName, NULL AS PeriodIDs, NULL AS AreaIDs FROM staff WHERE ") +
+    subjects.Is(QStringLiteral("staff.StaffID")) + QStringLiteral("\nUNION ALL SELECT 1 AS Layer") +
+    subjects.Columns(QStringLiteral("stkt.StaffID")) + kStaffColumns + subjects.Is(QStringLiteral("stkt.StaffID")) +
+    WithinEventIds(QStringLiteral("stkt.EventID"), bounded) + DefaultStaffHead(unitDefault) +
+    subjects.Columns(QStringLiteral("stkt.StaffID")) + kStaffColumns + DefaultStaffCondition(unitDefault, bounded) +
+    TravelLayer(14, subjects);
 }
 
 // The columns that a short event description is made of (EventDescription at
@@ -319,15 +367,19 @@ using QualityDetail::ShortDescription;
 // The whole bunk statement. Its rows are put in order after reading:
 // by layer, then within a layer by day and event, which keeps the first event
 // of a cell the one of the lowest EventID.
-QString BunkLayers(bool bounded)
+QString BunkLayers(bool bounded, const Subjects& subjects = {})
 {
-    return QStringLiteral(
-        "SELECT 0 AS Layer, NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
+    return QStringLiteral("SELECT 0 AS Layer") +
+           subjects.Columns(QStringLiteral("bunk.BunkID"),
+                            QStringLiteral("(SELECT unit.DefaultStaffID FROM unit WHERE unit.UnitID=bunk.UnitID)"),
+                            kCampDefaultStaff) +
+           QStringLiteral(
+        ", NULL AS EventID, bunk.Gender AS GenderCamper, NULL AS DayOfCamp, NULL AS PeriodID, "
         "NULL AS ActID, NULL AS LocID, NULL AS AreaID, NULL AS MaxPerDayBunk, NULL AS ConsecutiveBunk, "
         "NULL AS Custom, NULL AS ActName, NULL AS ETypeName, NULL AS ActLocName, NULL AS PeriodName, "
         "NULL AS SharedLocation, NULL AS TooManyBunks, NULL AS TravelID, NULL AS TravelName, NULL AS PeriodIDs, "
-        "NULL AS AreaIDs FROM bunk WHERE bunk.BunkID=?") +
-    BunkEventLayers(bounded) + TravelLayer(16);
+        "NULL AS AreaIDs FROM bunk WHERE ") + subjects.Is(QStringLiteral("bunk.BunkID")) +
+    BunkEventLayers(bounded, subjects) + TravelLayer(16, subjects);
 }
 
 // The statements of the checks, with and without bounds on the event IDs of
@@ -417,7 +469,8 @@ bool StartCheck(CheckStart& start, qint64 firstDay, qint64 lastDay, const std::v
 }
 
 qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
-                  const std::optional<EventIdBounds>& bounds, const CheckReader& read)
+                  const std::optional<EventIdBounds>& bounds, const CheckReader& read,
+                  const QHash<qint64, QString>* actNames = nullptr)
 {
     CheckStart start;
     if (!StartCheck(
@@ -450,7 +503,7 @@ qint64 BunkQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const std::ve
             }
         }
     }
-    CheckPerDayLimits(grid, true, tooMany, consecutive);
+    CheckPerDayLimits(grid, true, actNames, tooMany, consecutive);
 
     bool travel = false;
     const QString travelText =
@@ -510,7 +563,8 @@ qint64 BunkScheduleQuality(qint64 bunkId, qint64 firstDay, qint64 lastDay, const
 namespace {
 
 qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::vector<qint64>* periodIds,
-                   const std::optional<EventIdBounds>& bounds, const CheckReader& read)
+                   const std::optional<EventIdBounds>& bounds, const CheckReader& read,
+                   const QHash<qint64, QString>* actNames = nullptr)
 {
     CheckStart start;
     if (!StartCheck(
@@ -576,7 +630,7 @@ qint64 StaffQuality(qint64 staffId, qint64 firstDay, qint64 lastDay, const std::
         }
     }
     bool consecutive = false;  // not a rule of the staff check
-    CheckPerDayLimits(grid, false, tooMany, consecutive);
+    CheckPerDayLimits(grid, false, actNames, tooMany, consecutive);
 
     const QString travelText = QualityDetail::CheckTravelRules(rules, ItemType::Staff, staffId, first, last);
     if (!travelText.isEmpty()) {
@@ -623,6 +677,186 @@ qint64 ScheduleCheckAhead::Result()
     const CheckReader sent = [this](const CheckReading&, Data::RowSet& rows) { return ahead_->Receive(rows); };
     return subject_ == Subject::Bunk ? BunkQuality(id_, firstDay_, lastDay_, &periodIds_, events_, sent)
                                      : StaffQuality(id_, firstDay_, lastDay_, &periodIds_, events_, sent);
+}
+
+}  // namespace Events
+
+// ---- Many subjects at once -----------------------------------------------------------
+
+namespace Events {
+
+namespace {
+
+using Row = std::vector<QVariant>;
+
+// The subjects read by one statement, so that an IN list never binds too many.
+constexpr qsizetype kSubjectsPerReading = 500;
+
+std::optional<qint64> IdOrNone(const Data::DatabaseField& field)
+{
+    if (field.IsNull()) return std::nullopt;
+    return field.IntegerValue();
+}
+
+}  // namespace
+
+struct ScheduleBatch::Loaded {
+    Subject Kind = Subject::Bunk;
+    qint64 FirstDay = 0, LastDay = -1;
+    std::vector<qint64> Periods;
+    std::optional<EventIdBounds> Bounds;
+    QHash<qint64, QString> ActNames;
+    std::vector<Data::ColumnInfo> Columns;
+    int LayerColumn = 0;
+    // A subject's own row (layer 0) and own events (layer 1), in the order
+    // read, and the default staff members its row names.
+    struct Own {
+        std::vector<Row> Rows;
+        std::optional<qint64> UnitDefault, CampDefault;
+    };
+    QHash<qint64, Own> Subjects;
+    // The events of every default staff member (layer 2 for now), by StaffID.
+    QHash<qint64, std::vector<Row>> DefaultStaffRows;
+    std::vector<Row> TravelRows;
+};
+
+ScheduleBatch::ScheduleBatch() : loaded_(std::make_unique<Loaded>()) {}
+ScheduleBatch::~ScheduleBatch() = default;
+
+ScheduleBatch::Subject ScheduleBatch::Kind() const { return loaded_->Kind; }
+qint64 ScheduleBatch::FirstDay() const { return loaded_->FirstDay; }
+qint64 ScheduleBatch::LastDay() const { return loaded_->LastDay; }
+bool ScheduleBatch::Holds(qint64 id) const { return loaded_->Subjects.contains(id); }
+const std::vector<qint64>& ScheduleBatch::PeriodIds() const { return loaded_->Periods; }
+const std::optional<EventIdBounds>& ScheduleBatch::Bounds() const { return loaded_->Bounds; }
+const QHash<qint64, QString>& ScheduleBatch::ActNames() const { return loaded_->ActNames; }
+
+bool ScheduleBatch::Load(Subject subject, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay)
+{
+    auto loaded = std::make_unique<Loaded>();
+    loaded->Kind = subject;
+    loaded->FirstDay = firstDay;
+    loaded->LastDay = lastDay;
+    loaded_ = std::make_unique<Loaded>(*loaded);  // nobody until the reading is whole
+    const qint64 first = ClampFirst(firstDay), last = ClampLast(lastDay);
+
+    // The periods, and with them the bounds of the days' event IDs.
+    const bool bounded = first <= last && BoundedDays(first, last);
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT PeriodID") +
+                             (bounded ? EventIdBoundsColumns(first, last) : QString()) +
+                             QStringLiteral(" FROM period ORDER BY DisplayOrder, PeriodID"),
+                         bounded ? EventIdBoundsValues(first, last) : QVariantList()))
+        return false;
+    if (bounded && !rows.AfterLastRow()) loaded->Bounds = EventIdBoundsOf(rows);
+    for (; !rows.AfterLastRow(); rows.MoveNext()) loaded->Periods.push_back(rows.Column(0).IntegerValue());
+    rows.Close();
+
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ActID, `Name` FROM act"))) return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        loaded->ActNames.insert(rows.Column(0).IntegerValue(), rows.Column(1).StringValue());
+    rows.Close();
+
+    const bool bunk = subject == Subject::Bunk;
+    const QVariantList within = WithinEventIdsValues(loaded->Bounds);
+    bool firstReading = true;
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(ids), kSubjectsPerReading)) {
+        const Subjects many{chunk.size()};
+        const QVariantList idValues = Batch::IdParams(chunk);
+        const QVariantList days{Id(first), Id(last)};
+        // The values in the order of the marks: the subjects' own rows, their
+        // events, the default staff's events.
+        const QVariantList params = bunk ? idValues + idValues + days + within + days + within
+                                         : QVariantList{QStringLiteral("FreePeriods")} + idValues + days + idValues +
+                                               within + days + within;
+        const QString sql = bunk ? BunkLayers(loaded->Bounds.has_value(), many)
+                                 : StaffLayers(loaded->Bounds.has_value(), many);
+        if (!Data::SQLSelect(rows, sql, params)) return false;
+
+        loaded->Columns = rows.Columns();
+        loaded->LayerColumn = rows.ColumnIndex(QStringLiteral("Layer"));
+        const int subjectColumn = rows.ColumnIndex(QStringLiteral("SubjectID"));
+        const int unitColumn = rows.ColumnIndex(QStringLiteral("UnitDefaultStaff"));
+        const int campColumn = rows.ColumnIndex(QStringLiteral("CampDefaultStaff"));
+        const int width = static_cast<int>(loaded->Columns.size());
+        for (const qint64 id : chunk) loaded->Subjects.insert(id, Loaded::Own());
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            Row row;
+            row.reserve(static_cast<size_t>(width));
+            for (int c = 0; c < width; ++c) row.push_back(rows.Column(c).Value());
+            const qint64 layer = rows.Column(loaded->LayerColumn).IntegerValue();
+            const qint64 id = rows.Column(subjectColumn).IntegerValue();
+            if (layer == 0) {
+                Loaded::Own& own = loaded->Subjects[id];
+                own.UnitDefault = IdOrNone(rows.Column(unitColumn));
+                own.CampDefault = IdOrNone(rows.Column(campColumn));
+                own.Rows.push_back(std::move(row));
+            } else if (layer == 1) {
+                loaded->Subjects[id].Rows.push_back(std::move(row));
+            } else if (firstReading) {
+                // Every reading brings the default staff's events and the
+                // rules again; the first one's are kept.
+                (layer == 20 ? loaded->TravelRows : loaded->DefaultStaffRows[id]).push_back(std::move(row));
+            }
+        }
+        rows.Close();
+        firstReading = false;
+    }
+    loaded_ = std::move(loaded);
+    return true;
+}
+
+bool ScheduleBatch::RowsOf(qint64 id, Data::RowSet& rows) const
+{
+    const auto found = loaded_->Subjects.constFind(id);
+    if (found == loaded_->Subjects.constEnd()) return false;
+    std::vector<Row> all = found->Rows;
+    // The events of the default staff member of the subject's unit are its
+    // layer 2, those of the camp's its layer 3 (one who is both: layer 2),
+    // as the one subject's statement takes them.
+    const auto add = [&](const std::optional<qint64>& staffId, bool unitDefault) {
+        if (!staffId || *staffId == 0) return;
+        if (!unitDefault && found->UnitDefault == staffId) return;
+        for (Row row : loaded_->DefaultStaffRows.value(*staffId)) {
+            row[static_cast<size_t>(loaded_->LayerColumn)] = QVariant(static_cast<qlonglong>(unitDefault ? 2 : 3));
+            all.push_back(std::move(row));
+        }
+    };
+    add(found->UnitDefault, true);
+    add(found->CampDefault, false);
+    all.insert(all.end(), loaded_->TravelRows.begin(), loaded_->TravelRows.end());
+    rows.SetData(loaded_->Columns, std::move(all));
+    return true;
+}
+
+namespace {
+
+// A check's rows taken from the batch, or read as the check reads them when
+// the batch does not hold the subject.
+CheckReader BatchReader(const ScheduleBatch& batch, qint64 id)
+{
+    return [&batch, id](const CheckReading& reading, Data::RowSet& rows) {
+        return batch.RowsOf(id, rows) || SelectNow(reading, rows);
+    };
+}
+
+}  // namespace
+
+qint64 BunkScheduleQuality(qint64 bunkId, const ScheduleBatch& batch)
+{
+    if (batch.Kind() != ScheduleBatch::Subject::Bunk || !batch.Holds(bunkId))
+        return BunkScheduleQuality(bunkId, batch.FirstDay(), batch.LastDay());
+    return BunkQuality(bunkId, batch.FirstDay(), batch.LastDay(), &batch.PeriodIds(), batch.Bounds(),
+                       BatchReader(batch, bunkId), &batch.ActNames());
+}
+
+qint64 StaffScheduleQuality(qint64 staffId, const ScheduleBatch& batch)
+{
+    if (batch.Kind() != ScheduleBatch::Subject::Staff || !batch.Holds(staffId))
+        return StaffScheduleQuality(staffId, batch.FirstDay(), batch.LastDay());
+    return StaffQuality(staffId, batch.FirstDay(), batch.LastDay(), &batch.PeriodIds(), batch.Bounds(),
+                        BatchReader(batch, staffId), &batch.ActNames());
 }
 
 }  // namespace Events

@@ -127,6 +127,24 @@ protected:
         return ahead.Result();
     }
 
+    // The check read by a batch of the subject and another one of its kind.
+    static qint64 CheckedInBatch(Events::ScheduleBatch::Subject subject, qint64 id, qint64 day)
+    {
+        const bool bunk = subject == Events::ScheduleBatch::Subject::Bunk;
+        const qint64 other = bunk ? BunkOf(QStringLiteral("Cabin 2")) : PersonOf(QStringLiteral("Default"));
+        Events::ScheduleBatch batch;
+        EXPECT_TRUE(batch.Load(subject, {other, id}, day, day));
+        return bunk ? Events::BunkScheduleQuality(id, batch) : Events::StaffScheduleQuality(id, batch);
+    }
+    static qint64 BunkOf(const QString& name)
+    {
+        return PeopleFixture::Count(QStringLiteral("SELECT BunkID FROM bunk WHERE `Name`=?"), {name});
+    }
+    static qint64 PersonOf(const QString& lastname)
+    {
+        return PeopleFixture::Count(QStringLiteral("SELECT MIN(StaffID) FROM staff WHERE Lastname=?"), {lastname});
+    }
+
     // Empties every table the worlds write to, so the next case starts afresh.
     void Clear()
     {
@@ -340,6 +358,9 @@ TEST_F(ScheduleQualityTest, BunkSchedulesAndTheirReasonLines)
         EXPECT_EQ(QualityFixture::Result(CheckedAhead(Events::ScheduleCheckAhead::Subject::Bunk, w.Bunk, w.Day)),
                   expected)
             << "sent ahead";
+        Events::CheckMessage = QStringLiteral("left over");
+        EXPECT_EQ(QualityFixture::Result(CheckedInBatch(Events::ScheduleBatch::Subject::Bunk, w.Bunk, w.Day)), expected)
+            << "read with others";
         Clear();
     }
 }
@@ -544,6 +565,9 @@ TEST_F(ScheduleQualityTest, StaffSchedulesAndTheirReasonLines)
         EXPECT_EQ(QualityFixture::Result(CheckedAhead(Events::ScheduleCheckAhead::Subject::Staff, w.StaffID, w.Day)),
                   expected)
             << "sent ahead";
+        Events::CheckMessage = QStringLiteral("left over");
+        EXPECT_EQ(QualityFixture::Result(CheckedInBatch(Events::ScheduleBatch::Subject::Staff, w.StaffID, w.Day)), expected)
+            << "read with others";
         Clear();
     }
 }

@@ -6,6 +6,7 @@
 #include "reports/analysis/EventChecks.h"
 #include "reports/analysis/FacilityChecks.h"
 #include "reports/analysis/RequestReports.h"
+#include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
@@ -71,6 +72,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintBunkActivitySummary"), PrintBunkActivitySummary},
         {QStringLiteral("PrintUnitActivitySummary"), PrintUnitActivitySummary},
         {QStringLiteral("PrintETypeActivitySummary"), PrintETypeActivitySummary},
+        // Schedule checks
+        {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
+        {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
     };
 }
 
