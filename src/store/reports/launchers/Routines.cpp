@@ -8,6 +8,7 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/signup/SignupSheets.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -75,6 +76,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
+        // Sign-up preparation
+        {QStringLiteral("PrintSignupSheetsWithBarcodes"), PrintSignupSheetsWithBarcodes},
+        {QStringLiteral("PrintActivitySignupList"), PrintActivitySignupList},
+        {QStringLiteral("PrintPeriodSignupSheets"), PrintPeriodSignupSheets},
     };
 }
 
