@@ -8,6 +8,7 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/events/TripMedications.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -75,6 +76,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
+        // Trip medications (started by the medication window)
+        {QStringLiteral("PrintTripMedications"), PrintTripMedications},
+        {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},
     };
 }
 
