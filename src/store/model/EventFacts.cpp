@@ -1,5 +1,5 @@
-// Facts about one event, the windows that show events, and the medication-
-// preparation marks of a chain.
+// Facts about one event, the windows that show events, and the medication and
+// meal preparation marks of a chain.
 
 #include "model/Events.h"
 #include "model/EventsInternal.h"
@@ -148,36 +148,109 @@ void ShowMultipleEvents(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint
         ShowWindowNotAvailable(QStringLiteral("Multiple Events"));
 }
 
-// ---- Medication preparation -----------------------------------------------------------------
+// ---- Medication and meal preparation ---------------------------------------------------------
 
-Outcome MarkMedPrep(qint64 eventId)
+namespace {
+
+// One kind of preparation mark: its table, the columns that name who marked
+// and when, the right it needs and what the user is told without it.
+struct PrepMark {
+    const char* Table;
+    const char* UserColumn;
+    const char* DateColumn;
+    bool* Right;
+    const char* Refusal;
+};
+
+const PrepMark kMedMark{"medprep", "MedPrepUserID", "MedPrepDate", &Data::MedicalPriv,
+                        "because you do not have the medical right."};
+const PrepMark kMealMark{"mealprep", "MealPrepUserID", "MealPrepDate", &Data::MealPrepPriv,
+                         "because you do not have the meal planning right."};
+
+// The events of the chain that holds the event, each once.
+QList<qint64> PrepChainIds(qint64 eventId)
 {
-    if (!Data::MedicalPriv && !Data::UpdatePriv && !Data::AdminPriv) {
-        // Inside a caller's transaction the caller tells it, after the transaction.
-        if (!Internal::InTransaction())
-            MessageBox(kIconStop,
-                       QStringLiteral("You cannot mark medications as prepared because you are not authorized to "
-                                      "make changes."),
-                       QString(), QString(), QString(), QString(), 1);
-        Internal::FailCallersTransaction();
-        return Outcome::Refused;
-    }
-    // The whole chain is marked or nothing is; an event marked before keeps its
-    // row as it was.
-    Data::Transaction transaction;
-    if (transaction.Failed()) return Outcome::Failed;
-    QSet<qint64> done;
+    QList<qint64> ids;
     for (const QString& part : ChainEventIDList(eventId).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qint64 id = part.trimmed().toLongLong();
-        if (id == 0 || done.contains(id)) continue;
-        done.insert(id);
-        if (!Data::SQLExecute(QStringLiteral("INSERT INTO `medprep` (EventID,MedPrepUserID,MedPrepDate,UpdateBy,"
-                                             "UpdateDate,Seq) VALUES (?,?,?,?,?,0) ON DUPLICATE KEY UPDATE EventID=EventID"),
-                              {Id(id), Id(Data::CurrentUserID), Data::SQLNow(),
-                               Id(Data::CurrentUserID), Data::SQLNow()}))
+        if (id != 0 && !ids.contains(id)) ids << id;
+    }
+    return ids;
+}
+
+// False, with the refusal told (after the caller's transaction when one is
+// open), when the user lacks the mark's right.
+bool MayMarkPrep(const PrepMark& mark, const QString& action)
+{
+    if (*mark.Right) return true;
+    if (!Internal::InTransaction())
+        MessageBox(kIconStop,
+                   QStringLiteral("You cannot ") + action + QLatin1Char(' ') + QLatin1String(mark.Refusal), QString(),
+                   QString(), QString(), QString(), 1);
+    Internal::FailCallersTransaction();
+    return false;
+}
+
+// Marks every event of the chain in one transaction; an event marked before
+// keeps its row as it was.
+Outcome MarkPrepChain(const PrepMark& mark, qint64 eventId, const QString& action)
+{
+    if (!MayMarkPrep(mark, action)) return Outcome::Refused;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    const QString sql = QStringLiteral("INSERT INTO `%1` (EventID,%2,%3,UpdateBy,UpdateDate,Seq) VALUES (?,?,?,?,?,0) "
+                                       "ON DUPLICATE KEY UPDATE EventID=EventID")
+                            .arg(QLatin1String(mark.Table), QLatin1String(mark.UserColumn),
+                                 QLatin1String(mark.DateColumn));
+    for (const qint64 id : PrepChainIds(eventId)) {
+        const QVariant now = Data::SQLNow();
+        if (!Data::SQLExecute(sql, {Id(id), Id(Data::CurrentUserID), now, Id(Data::CurrentUserID), now}))
             return Outcome::Failed;
     }
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
+// Removes the marks of every event of the chain with one statement.
+Outcome UnmarkPrepChain(const PrepMark& mark, qint64 eventId, const QString& action)
+{
+    if (!MayMarkPrep(mark, action)) return Outcome::Refused;
+    const QList<qint64> ids = PrepChainIds(eventId);
+    if (ids.isEmpty()) return Outcome::NothingToDo;
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : ids) {
+        marks << QStringLiteral("?");
+        values << Id(id);
+    }
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM `%1` WHERE EventID IN (").arg(QLatin1String(mark.Table)) +
+                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          values))
+        return Outcome::Failed;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
+}  // namespace
+
+Outcome MarkMedPrep(qint64 eventId)
+{
+    return MarkPrepChain(kMedMark, eventId, QStringLiteral("mark medications as prepared"));
+}
+
+Outcome UnmarkMedPrep(qint64 eventId)
+{
+    return UnmarkPrepChain(kMedMark, eventId, QStringLiteral("cancel the medications prepared mark"));
+}
+
+Outcome MarkMealPrep(qint64 eventId)
+{
+    return MarkPrepChain(kMealMark, eventId, QStringLiteral("mark meals as planned"));
+}
+
+Outcome UnmarkMealPrep(qint64 eventId)
+{
+    return UnmarkPrepChain(kMealMark, eventId, QStringLiteral("cancel the meals planned mark"));
 }
 
 }  // namespace Events

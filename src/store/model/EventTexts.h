@@ -180,14 +180,24 @@ void EditEvent(qint64 eventId);
 // ItemType::Staff, ItemType::Camper or ItemType::ActActLoc with its record.
 void ShowMultipleEvents(qint64 itemType, qint64 recordId, qint64 dayOfCamp, qint64 periodId, bool allInDept);
 
-// ---- Medication preparation -----------------------------------------------------------------
+// ---- Medication and meal preparation ------------------------------------------------------
+// A mark covers the whole chain of the event: one row of medprep (mealprep) per
+// event. Each operation runs in one transaction. Medication marks need the
+// medical right, meal marks the meal-planning right: without it nothing is
+// written and the result is Refused (with a message when no transaction is
+// open; inside a caller's the caller tells it after). A failed write has been
+// reported and leaves nothing written (Failed).
 
-// Marks the medications of every event of the event's chain as prepared by the
-// current user, now, in one transaction. Events already marked keep their mark.
-// Needs the medical, update or administrator right (Refused, with a message
-// when no transaction is open; inside a caller's the caller tells it after);
-// a failed write has been reported and leaves nothing written (Failed).
+// Marks the medications of every event of the chain as prepared by the current
+// user, now. Events already marked keep their mark.
 Outcome MarkMedPrep(qint64 eventId);
+// Removes the medication marks of every event of the chain.
+Outcome UnmarkMedPrep(qint64 eventId);
+// Marks the special meals of every event of the chain as planned by the
+// current user, now. Events already marked keep their mark.
+Outcome MarkMealPrep(qint64 eventId);
+// Removes the meal marks of every event of the chain.
+Outcome UnmarkMealPrep(qint64 eventId);
 
 // ---- Printout -----------------------------------------------------------------------------------
 

@@ -1,11 +1,12 @@
 // Chain time texts, facts about one event, the windows that show events and
-// the medication-preparation marks of a chain.
+// the medication and meal preparation marks of a chain.
 
 #include "model/events_fixture.h"
 
 #include "data/DateTexts.h"
 #include "model/Events.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace EventsFixture;
@@ -205,16 +206,44 @@ TEST(EventWindows, EachCallOpensANewWindowWithItsValues)
     EXPECT_EQ(openers.Groups, (std::vector<qint64>{7}));
 }
 
-// ---- Medication preparation -----------------------------------------------------------------
+// ---- Medication and meal preparation ----------------------------------------------------
 
-class MedPrepTest : public EventFactsTest {
+// The two kinds of preparation mark, each with its table and its right.
+struct PrepKind {
+    const char* Name;
+    const char* Table;
+    const char* UserColumn;
+    const char* DateColumn;
+    bool* Right;
+    Events::Outcome (*Mark)(qint64);
+    Events::Outcome (*Unmark)(qint64);
+    const char* Refusal;
+};
+
+const PrepKind kPrepKinds[] = {
+    {"Medications", "medprep", "MedPrepUserID", "MedPrepDate", &Data::MedicalPriv, Events::MarkMedPrep, Events::UnmarkMedPrep,
+     "the medical right."},
+    {"Meals", "mealprep", "MealPrepUserID", "MealPrepDate", &Data::MealPrepPriv, Events::MarkMealPrep, Events::UnmarkMealPrep,
+     "the meal planning right."},
+};
+
+void PrintTo(const PrepKind& kind, std::ostream* out) { *out << kind.Name; }
+
+class PrepMarkTest : public EventFactsTest, public ::testing::WithParamInterface<PrepKind> {
 protected:
     void SetUp() override
     {
         EventFactsTest::SetUp();
         LogIn(3, false);
-        Data::MedicalPriv = true;
+        Data::MedicalPriv = Data::MealPrepPriv = false;
+        *GetParam().Right = true;
     }
+    void TearDown() override
+    {
+        Data::MedicalPriv = Data::MealPrepPriv = false;
+        EventFactsTest::TearDown();
+    }
+    QString Table() const { return QLatin1String(GetParam().Table); }
     struct Mark {
         qint64 EventID, UserID, UpdateBy, Seq;
         bool operator==(const Mark&) const = default;
@@ -222,91 +251,118 @@ protected:
     std::vector<Mark> Marks()
     {
         std::vector<Mark> marks;
-        Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT * FROM medprep ORDER BY EventID"));
+        Data::RowSet rows = PeopleFixture::Select(QStringLiteral("SELECT * FROM `%1` ORDER BY EventID").arg(Table()));
         for (; !rows.AfterLastRow(); rows.MoveNext())
             marks.push_back({rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                             rows.Column(QStringLiteral("MedPrepUserID")).IntegerValue(),
+                             rows.Column(QLatin1String(GetParam().UserColumn)).IntegerValue(),
                              rows.Column(QStringLiteral("UpdateBy")).IntegerValue(),
                              rows.Column(QStringLiteral("Seq")).IntegerValue()});
         return marks;
     }
+    // A mark written by another user earlier.
+    void MarkedBefore(qint64 eventId)
+    {
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO `%1` (EventID,%2,%3,UpdateBy,UpdateDate,Seq) VALUES "
+                                                    "(?,9,'2024-07-01 08:00:00',9,'2024-07-01 08:00:00',4)")
+                                         .arg(Table(), QLatin1String(GetParam().UserColumn),
+                                              QLatin1String(GetParam().DateColumn)),
+                                     {eventId}));
+    }
+    QStringList Images() { return PeopleFixture::TableImages(Table(), QStringLiteral("EventID")); }
 };
 
-TEST_F(MedPrepTest, MarksEveryEventOfTheChainOnce)
+INSTANTIATE_TEST_SUITE_P(Kinds, PrepMarkTest, ::testing::ValuesIn(kPrepKinds),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_P(PrepMarkTest, MarksEveryEventOfTheChainOnce)
 {
     const qint64 lone = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    Events::MarkMedPrep(lone);
+    EXPECT_EQ(GetParam().Mark(lone), Events::Outcome::Done);
     EXPECT_EQ(Marks(), (std::vector<Mark>{{lone, 3, 3, 0}}));
-    Data::RowSet row = PeopleFixture::Select(QStringLiteral("SELECT MedPrepDate, UpdateDate FROM medprep"));
-    EXPECT_GE(row.Column(QStringLiteral("MedPrepDate")).DateTimeValue(), before);
+    Data::RowSet row = PeopleFixture::Select(QStringLiteral("SELECT * FROM `%1`").arg(Table()));
     EXPECT_GE(row.Column(QStringLiteral("UpdateDate")).DateTimeValue(), before);
+    EXPECT_EQ(row.Column(QLatin1String(GetParam().DateColumn)).DateTimeValue(),
+              row.Column(QStringLiteral("UpdateDate")).DateTimeValue())
+        << "the time of the mark is the time of the row";
 
     const auto chain = ChainOfThree(2);
-    Events::MarkMedPrep(chain[1]);
+    EXPECT_EQ(GetParam().Mark(chain[1]), Events::Outcome::Done);
     EXPECT_EQ(Marks(), (std::vector<Mark>{{lone, 3, 3, 0}, {chain[0], 3, 3, 0}, {chain[1], 3, 3, 0}, {chain[2], 3, 3, 0}}));
 
-    // Marking again neither fails nor changes the rows.
-    const QStringList images = PeopleFixture::TableImages(QStringLiteral("medprep"), QStringLiteral("EventID"));
-    Events::MarkMedPrep(chain[0]);
-    EXPECT_EQ(PeopleFixture::TableImages(QStringLiteral("medprep"), QStringLiteral("EventID")), images);
+    // Marking again neither fails nor changes the rows; a chain in a circle is marked once.
+    Chain(chain[2], chain[0]);
+    const QStringList images = Images();
+    EXPECT_EQ(GetParam().Mark(chain[0]), Events::Outcome::Done);
+    EXPECT_EQ(Images(), images);
 }
 
-TEST_F(MedPrepTest, APartlyMarkedChainGetsTheRestAndKeepsTheEarlierMark)
+TEST_P(PrepMarkTest, APartlyMarkedChainGetsTheRestAndKeepsTheEarlierMark)
 {
     const auto chain = ChainOfThree(2);
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO medprep (EventID,MedPrepUserID,MedPrepDate,UpdateBy,"
-                                                "UpdateDate,Seq) VALUES (?,9,'2024-07-01 08:00:00',9,"
-                                                "'2024-07-01 08:00:00',4)"),
-                                 {chain[1]}));
-    Events::MarkMedPrep(chain[0]);
+    MarkedBefore(chain[1]);
+    EXPECT_EQ(GetParam().Mark(chain[0]), Events::Outcome::Done);
     EXPECT_EQ(Marks(), (std::vector<Mark>{{chain[0], 3, 3, 0}, {chain[1], 9, 9, 4}, {chain[2], 3, 3, 0}}));
 }
 
-TEST_F(MedPrepTest, ACyclicChainIsMarkedOnce)
+TEST_P(PrepMarkTest, AFailureAtTheLastInsertLeavesNothingWritten)
 {
     const auto chain = ChainOfThree(2);
-    Chain(chain[2], chain[0]);
-    Events::MarkMedPrep(chain[1]);
-    EXPECT_EQ(Marks(), (std::vector<Mark>{{chain[0], 3, 3, 0}, {chain[1], 3, 3, 0}, {chain[2], 3, 3, 0}}));
-}
-
-TEST_F(MedPrepTest, AFailureHalfWayLeavesNoMarkAtAll)
-{
-    const auto chain = ChainOfThree(2);
+    MarkedBefore(chain[1]);
+    const QStringList images = Images();
     struct DropTrigger {
-        ~DropTrigger() { TestDB::AdminExecute(QStringLiteral("DROP TRIGGER IF EXISTS medprep_refuse")); }
+        ~DropTrigger() { TestDB::AdminExecute(QStringLiteral("DROP TRIGGER IF EXISTS prep_refuse")); }
     } dropTrigger;
-    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER medprep_refuse BEFORE INSERT ON medprep FOR EACH ROW "
-                                        "IF NEW.EventID = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER prep_refuse BEFORE INSERT ON `%1` FOR EACH ROW "
+                                        "IF NEW.EventID = %2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
                                         "'refused'; END IF")
+                             .arg(Table())
                              .arg(chain[2]));
     {
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error"));
-        Events::MarkMedPrep(chain[0]);
+        EXPECT_EQ(GetParam().Mark(chain[0]), Events::Outcome::Failed);
     }
-    EXPECT_TRUE(Marks().empty()) << "the first two inserts are rolled back with the third";
+    EXPECT_EQ(Images(), images) << "the first insert is rolled back with the last; the earlier mark stays";
 }
 
-TEST_F(MedPrepTest, NeedsAMedicalUpdateOrAdministratorRight)
+TEST_P(PrepMarkTest, UnmarkingClearsTheWholeChainFromAnyOfItsEvents)
 {
     const qint64 lone = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
-    Data::MedicalPriv = false;
-    {
-        ScopedPrompter prompter;
-        prompter->ExpectPrefix(QStringLiteral("You cannot mark medications as prepared"), 1, kIconStop);
-        Events::MarkMedPrep(lone);
-    }
+    const auto chain = ChainOfThree(2);
+    ASSERT_EQ(GetParam().Mark(lone), Events::Outcome::Done);
+    ASSERT_EQ(GetParam().Mark(chain[0]), Events::Outcome::Done);
+    EXPECT_EQ(GetParam().Unmark(chain[2]), Events::Outcome::Done);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{{lone, 3, 3, 0}}));
+    EXPECT_EQ(GetParam().Unmark(chain[1]), Events::Outcome::Done) << "nothing left to clear is no error";
+    EXPECT_EQ(GetParam().Unmark(lone), Events::Outcome::Done);
     EXPECT_TRUE(Marks().empty());
+}
 
-    for (bool* right : {&Data::UpdatePriv, &Data::AdminPriv}) {
-        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM medprep")));
-        Data::UpdatePriv = Data::AdminPriv = false;
-        *right = true;
-        Events::MarkMedPrep(lone);
-        EXPECT_EQ(Marks().size(), 1u);
+TEST_P(PrepMarkTest, OnlyItsOwnRightMayMarkOrUnmark)
+{
+    const auto chain = ChainOfThree(2);
+    MarkedBefore(chain[1]);
+    const QStringList images = Images();
+    // The update, administrator and the other kind's rights do not do.
+    Data::UpdatePriv = Data::AdminPriv = true;
+    Data::MedicalPriv = Data::MealPrepPriv = true;
+    *GetParam().Right = false;
+    for (const auto operation : {GetParam().Mark, GetParam().Unmark}) {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("You cannot "), 1, kIconStop);
+        EXPECT_EQ(operation(chain[0]), Events::Outcome::Refused);
+        EXPECT_TRUE((*prompter).Seen().back().Message.endsWith(QLatin1String(GetParam().Refusal)));
     }
+    EXPECT_EQ(Images(), images);
+
+    // Inside a caller's transaction the refusal fails it and says nothing.
+    {
+        Data::Transaction transaction;
+        EXPECT_EQ(GetParam().Mark(chain[0]), Events::Outcome::Refused);
+        EXPECT_FALSE(transaction.Commit());
+    }
+    EXPECT_EQ(Images(), images);
 }
 
 }  // namespace

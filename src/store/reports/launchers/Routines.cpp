@@ -8,6 +8,7 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/events/TripMedications.h"
 #include "reports/signup/SignupSheets.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
@@ -80,6 +81,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintSignupSheetsWithBarcodes"), PrintSignupSheetsWithBarcodes},
         {QStringLiteral("PrintActivitySignupList"), PrintActivitySignupList},
         {QStringLiteral("PrintPeriodSignupSheets"), PrintPeriodSignupSheets},
+        // Trip medications (started by the medication window)
+        {QStringLiteral("PrintTripMedications"), PrintTripMedications},
+        {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},
     };
 }
 

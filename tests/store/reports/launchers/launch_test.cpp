@@ -261,6 +261,8 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
     // Started by the sign-up preparation window's own buttons.
     started << QStringLiteral("PrintSignupSheetsWithBarcodes") << QStringLiteral("PrintActivitySignupList")
             << QStringLiteral("PrintPeriodSignupSheets");
+    // Started by the medication window.
+    started << QStringLiteral("PrintTripMedications") << QStringLiteral("PrintMedicationsByTime");
     for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
     for (const QString& name : Reports::RoutineNames()) EXPECT_TRUE(started.contains(name)) << name.toStdString();
 }
