@@ -8,6 +8,8 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/events/EventRoster.h"
+#include "reports/signup/DeptActivitySummary.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -72,6 +74,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintBunkActivitySummary"), PrintBunkActivitySummary},
         {QStringLiteral("PrintUnitActivitySummary"), PrintUnitActivitySummary},
         {QStringLiteral("PrintETypeActivitySummary"), PrintETypeActivitySummary},
+        {QStringLiteral("PrintDeptActivitySummary"), PrintDeptActivitySummary},
+        // Started from the event windows and the grid, not from a button
+        {QStringLiteral("PrintEventRoster"), Events::PrintEventRoster},
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},

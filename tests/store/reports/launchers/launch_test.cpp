@@ -258,6 +258,8 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
                         QStringLiteral("PrintStaffWithNoEMail"),     QStringLiteral("PrintStaffWithNoSkills"),
                         QStringLiteral("PrintStaffWithNoTimeOff"),   QStringLiteral("PrintStaffWithNoGender"),
                         QStringLiteral("PrintStaffWithNoSlackID")};
+    // Routines other windows start with their own options.
+    started << QStringLiteral("PrintEventRoster");
     for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
     for (const QString& name : Reports::RoutineNames()) EXPECT_TRUE(started.contains(name)) << name.toStdString();
 }
