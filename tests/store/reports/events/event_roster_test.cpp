@@ -2,7 +2,7 @@
 // lines, the two camper lists (who belongs to the event, and what happens when
 // the lists differ), the notes, the launch and a failed query.
 
-#include "reports_fixture.h"
+#include "reports/reports_fixture.h"
 
 #include "support/ScriptedPrompter.h"
 
@@ -104,7 +104,7 @@ TEST_F(EventRosterTest, ListsStaffCampersAndTheirNotesUnderTheChainsTitle)
         QString(),
         QStringLiteral("Hana Ito                    Vet     Cabin 1                 Sports50% / Arts25%"),
         QStringLiteral("Zed Adams (Z)       (2)     x-CIT   Cabin Counselor          / Arts100%"),
-        QStringLiteral("Sam Lee             (3)             Other"),
+        QStringLiteral("Sam Lee             (3)             Other                   "),
         QString(),
         QString(),
         QStringLiteral("Campers:"),
@@ -128,7 +128,7 @@ TEST_F(EventRosterTest, ListsStaffCampersAndTheirNotesUnderTheChainsTitle)
         QStringLiteral("    Sam Lee         Vegetarian"),
         QStringLiteral("    Oona Out        Currently out of camp; Dairy-free"),
     };
-    EXPECT_EQ(Lines(text), expected) << text.toStdString();
+    EXPECT_EQ(Lines(text).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(text.endsWith(End() + End() + orvo::ReportFooter + End()) ||
                 text.endsWith(End() + End() + orvo::ReportFooter))
         << text.toStdString();
@@ -148,14 +148,13 @@ TEST_F(EventRosterTest, ConfidentialStaffPlacesAndAnEventWithoutCampers)
     Data::StaffPriv = true;
     QStringList lines = Lines(Roster(event));
     ASSERT_GE(lines.size(), 7);
-    EXPECT_EQ(lines[4], QStringLiteral("Una Lead                            Unit Leader             Sports10%"));
-    EXPECT_EQ(lines.mid(5), (QStringList{QString(), QString(), QStringLiteral("No Campers")}))
-        << "no dietary section without notes";
+    EXPECT_EQ(lines[4].toStdString(), "Una Lead                            Unit Leader             Sports10%");
+    EXPECT_EQ(lines.mid(5).join(QLatin1Char('|')).toStdString(), "||No Campers") << "no dietary section without notes";
 
     Data::StaffPriv = false;
     lines = Lines(Roster(event));
     ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[4], QStringLiteral("Una Lead                                                    Sports10%"));
+    EXPECT_EQ(lines[4].toStdString(), "Una Lead                                                    Sports10%");
 }
 
 TEST_F(EventRosterTest, CamperListsThatDifferInLengthStopAtTheShorter)

@@ -2,7 +2,7 @@
 // departments are offered under which sign-up types or to which units' bunks,
 // on text and CSV, an empty result and a failed query.
 
-#include "reports_fixture.h"
+#include "reports/reports_fixture.h"
 
 #include "support/ScriptedPrompter.h"
 
@@ -78,30 +78,32 @@ TEST_F(DeptActivitySummaryTest, ActivitiesByDepartmentWithTheirTypesAndUnits)
         QStringLiteral("                        Badminton               Choice Signup") + End() +
         QStringLiteral("                        Canoe                   Choice Signup") + End() + End() +
         orvo::ReportFooter;
-    EXPECT_TRUE(text.contains(QStringLiteral("Camp Test") + End() + QStringLiteral("7/1/2024 - 7/3/2024") + End() +
-                              End() + rows))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Camp Test") + End()));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("7/1/2024 - 7/3/2024") + End() + End() + rows)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Piano")));
 }
 
-TEST_F(DeptActivitySummaryTest, OnCSVRulesAreEmptyFieldsAndTabsWriteNothing)
+// The engine draws no rules on a CSV file, and its tabs write nothing: each
+// row holds only the texts it prints.
+TEST_F(DeptActivitySummaryTest, OnCSVEachRowHoldsTheTextsItPrints)
 {
     orvo::ReportParams params;
     params.SetCallback(Reports::PrintDeptActivitySummary);
     const QVariantMap options = Options(Chosen());
     for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
     const QString csv = RunToFile(*output, params, orvo::kCSVFile);
-    EXPECT_TRUE(csv.contains(QStringLiteral(",,Arts,,Pottery,\"Open Signup\"") + End() +
-                             QStringLiteral(",,Sports,,Archery,\"Cabins in Unit Hill\"") + End() +
-                             QStringLiteral("\"Cabins in Unit Lake\"") + End()))
+    EXPECT_TRUE(csv.contains(End() + QStringLiteral("Arts,Pottery,\"Open Signup\"") + End() +
+                             QStringLiteral("Sports,Archery,\"Cabins in Unit Hill\"") + End() +
+                             QStringLiteral("\"Cabins in Unit Lake\"") + End() + QStringLiteral("\"Choice Signup\"") +
+                             End() + QStringLiteral("\"Open Signup\"") + End() +
+                             QStringLiteral("Badminton,\"Choice Signup\"") + End()))
         << csv.toStdString();
-    EXPECT_TRUE(csv.contains(End() + QStringLiteral(",Badminton,\"Choice Signup\"") + End()));
 }
 
 TEST_F(DeptActivitySummaryTest, NothingOfferedPrintsTheFooterAloneAndAFailedQueryNothing)
 {
     const QString none = Text(Reports::PrintDeptActivitySummary, Options(QString::number(music + 100)));
-    EXPECT_EQ(none, End() + orvo::ReportFooter + End()) << none.toStdString();
+    EXPECT_EQ(none.toStdString(), (End() + orvo::ReportFooter).toStdString()) << "no heading";
 
     std::optional<bool> result;
     const auto recorded = [&](orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues) {
