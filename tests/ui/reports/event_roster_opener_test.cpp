@@ -55,9 +55,9 @@ TEST_F(EventRosterOpener, OpeningItPrintsTheRosterOfThatEvent)
     ASSERT_TRUE(Windows::Open(WindowId::EventReport, event));
     const QString text = output->FileText();
     EXPECT_TRUE(text.contains(QStringLiteral("Hana Ito"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1.     Cal Reyes   Cabin 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.   Cal Reyes   Cabin 1"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Olga")));
-    EXPECT_EQ(output->LastDefaultName, QStringLiteral("Event Report"));
+    EXPECT_EQ(output->LastDefaultName.toStdString(), "Event Report.txt") << "the title proposed for the file";
 }
 
 }  // namespace
