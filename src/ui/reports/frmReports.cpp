@@ -9,6 +9,7 @@
 #include "data/DateTexts.h"
 #include "reports/WindowDefaults.h"
 #include "reports/analysis/ActivitySummaries.h"
+#include "reports/events/EventRoster.h"
 #include "setup/DatePicker.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,9 @@ void frmReports::RegisterOpener()
     // activity it shows (the id opened on), on the current output.
     Windows::SetOpener(WindowId::PrintBunkActivitySummary,
                        [](QWidget*, qint64 actId) { return Reports::RunLiveBunkActivitySummary(actId); });
+    // The roster of one event (the id opened on), from the grid's menu and
+    // the list of a cell's events, on the current output.
+    Windows::SetOpener(WindowId::EventReport, [](QWidget*, qint64 eventId) { return Events::RunEventRoster(eventId); });
     // The medication window's File menu has no handler of its own for it.
     Menus::SetProgramHandler(QStringLiteral("FilePrintReports"),
                              [](QWidget* window) { return Windows::Open(WindowId::Reports, 0, window); });

@@ -8,7 +8,9 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/events/EventRoster.h"
 #include "reports/events/TripMedications.h"
+#include "reports/signup/DeptActivitySummary.h"
 #include "reports/signup/SignupSheets.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
@@ -74,6 +76,9 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintBunkActivitySummary"), PrintBunkActivitySummary},
         {QStringLiteral("PrintUnitActivitySummary"), PrintUnitActivitySummary},
         {QStringLiteral("PrintETypeActivitySummary"), PrintETypeActivitySummary},
+        {QStringLiteral("PrintDeptActivitySummary"), PrintDeptActivitySummary},
+        // Started from the event windows and the grid, not from a button
+        {QStringLiteral("PrintEventRoster"), Events::PrintEventRoster},
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},

@@ -263,6 +263,8 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
             << QStringLiteral("PrintPeriodSignupSheets");
     // Started by the medication window.
     started << QStringLiteral("PrintTripMedications") << QStringLiteral("PrintMedicationsByTime");
+    // Started by the grid menu and the event windows.
+    started << QStringLiteral("PrintEventRoster");
     for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
     for (const QString& name : Reports::RoutineNames()) EXPECT_TRUE(started.contains(name)) << name.toStdString();
 }
