@@ -145,6 +145,15 @@ qint64 FirstValue(const QString& sql, qint64 fallback)
     return rows.Column(0).IntegerValue();
 }
 
+QStringList Ids(const QString& sql)
+{
+    QStringList ids;
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows, sql))
+        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << QString::number(rows.Column(0).IntegerValue());
+    return ids;
+}
+
 BusiestRecords BusiestOfFirstWeek()
 {
     BusiestRecords busiest;

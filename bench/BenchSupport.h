@@ -95,6 +95,9 @@ bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, c
 // The first column of the query's first row as a number; fallback when the
 // query fails or yields no row.
 qint64 FirstValue(const QString& sql, qint64 fallback = 0);
+// The first column of every row of the query, as decimal texts (none when it
+// fails).
+QStringList Ids(const QString& sql);
 
 // The records with the most tickets (events for an activity-location) in the
 // first camp week; 0 where there is none.

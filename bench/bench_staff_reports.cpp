@@ -41,15 +41,6 @@ constexpr quint64 kGoalTrips = 8;
 // Added to the ids of the copied staff, skills and tickets.
 constexpr qint64 kCopyOffset = 10000000;
 
-QStringList Ids(const QString& sql)
-{
-    QStringList ids;
-    Data::RowSet rows;
-    if (Data::SQLSelect(rows, sql))
-        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << QString::number(rows.Column(0).IntegerValue());
-    return ids;
-}
-
 QString FirstHalf(const QStringList& ids) { return ids.mid(0, (ids.size() + 1) / 2).join(QLatin1Char(',')); }
 
 // One staff report: its routine's name, its options over the whole selection
@@ -158,10 +149,12 @@ int main(int argc, char** argv)
 
     // The selections: all units, all departments, the activities with skills
     // (80 at most), the first 200 active staff members, the whole season.
-    const QStringList units = Ids(QStringLiteral("SELECT UnitID FROM unit ORDER BY DisplayOrder, UnitID"));
-    const QStringList depts = Ids(QStringLiteral("SELECT DeptID FROM dept ORDER BY DeptID"));
-    const QStringList acts = Ids(QStringLiteral("SELECT DISTINCT ActID FROM skill ORDER BY ActID LIMIT 80"));
-    const QStringList people = Ids(
+    const QStringList units =
+        BenchSupport::Ids(QStringLiteral("SELECT UnitID FROM unit ORDER BY DisplayOrder, UnitID"));
+    const QStringList depts = BenchSupport::Ids(QStringLiteral("SELECT DeptID FROM dept ORDER BY DeptID"));
+    const QStringList acts =
+        BenchSupport::Ids(QStringLiteral("SELECT DISTINCT ActID FROM skill ORDER BY ActID LIMIT 80"));
+    const QStringList people = BenchSupport::Ids(
         QStringLiteral("SELECT StaffID FROM staff WHERE Active<>0 AND StaffType<10 ORDER BY StaffID LIMIT 200"));
     const qint64 lastDay = Data::MaxDay;
     const QVariantMap season{{orvo::kDayBeginKey, 0}, {orvo::kDayEndKey, lastDay}};

@@ -1,0 +1,247 @@
+// The event and sign-up printouts on a generated camp, against the server
+// named by BRELLWICK_DB_*, each routine found by name and run to a PDF file.
+// The camp is given what these printouts need first: medication times on the
+// periods, two enciphered medications for every active person (one as
+// needed), a three-event trip of the busiest bunk's first day on an activity
+// that needs medications, and a barcode number for every camper. Goals: the
+// activity sign-up list of the sign-up type for a week under 3 s; the trip's
+// medications, by person and by time, under 1 s each; the labels of every
+// camper under 5 s. Time and SQL round trips are printed; a routine not
+// registered yet is named and skipped.
+//
+//   bench_event_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Batch.h"
+#include "data/Cipher.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/SQL.h"
+#include "model/People.h"
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+#include "reports/launchers/Routines.h"
+#include "reports/launchers/Statements.h"
+#include "reports/signup/SignupSheets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <exception>
+#include <vector>
+
+namespace
+{
+
+struct PrintoutRun {
+    QString Error;
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    qint64 Bytes = 0;
+};
+
+PrintoutRun RunToPdf(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
+{
+    PrintoutRun run;
+    params.SetCallback(Reports::FindRoutine(name));
+    output.File = dir.filePath(name + QStringLiteral(".pdf"));
+    QFile::remove(output.File);
+    const BenchSupport::Measure measure;
+    try {
+        if (!orvo::RunReport(name, orvo::kOrientationPortrait, false, params, true, orvo::kPDFFile))
+            run.Error = QStringLiteral("the report did not finish");
+    } catch (const orvo::MissingReportParam& missing) {
+        run.Error = QStringLiteral("missing option ") + missing.Key();
+    } catch (const std::exception& error) {
+        run.Error = QString::fromLocal8Bit(error.what());
+    }
+    run.Ms = measure.Ms();
+    run.Trips = measure.Trips();
+    run.Bytes = QFileInfo(output.File).size();
+    return run;
+}
+
+// Two medications for every active person, enciphered under the person's
+// key: one after breakfast and at bedtime, one as needed.
+bool AddMedications()
+{
+    QList<qint64> people;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT StaffID FROM staff WHERE Active<>0 ORDER BY StaffID")))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) people << rows.Column(0).IntegerValue();
+    rows.Close();
+    const QString insert = QStringLiteral(
+        "INSERT INTO medication (StaffID, Medication, Dose, "
+        "Breakfast, Lunch, Dinner, BedTime, PRN, PRNInfo, "
+        "StartDate, EndDate, Notes) VALUES ");
+    const QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?,'2000-01-01','2100-12-31',?)");
+    for (const QList<qint64>& piece : Batch::Chunks(people, 200)) {
+        QStringList marks;
+        QVariantList values;
+        for (qint64 id : piece) {
+            const QString key = People::BuildCipherKey(id);
+            const auto daily = {QVariant(id),
+                                QVariant(Data::EncipherText(QStringLiteral("Daily tablet"), key, true)),
+                                QVariant(Data::EncipherText(QStringLiteral("10 mg"), key, false)),
+                                QVariant(1),
+                                QVariant(0),
+                                QVariant(0),
+                                QVariant(1),
+                                QVariant(0),
+                                QVariant(QString()),
+                                QVariant(Data::EncipherText(QStringLiteral("With food"), key, false))};
+            const auto prn = {QVariant(id),
+                              QVariant(Data::EncipherText(QStringLiteral("Inhaler"), key, true)),
+                              QVariant(Data::EncipherText(QStringLiteral("2 puffs"), key, false)),
+                              QVariant(0),
+                              QVariant(0),
+                              QVariant(0),
+                              QVariant(0),
+                              QVariant(1),
+                              QVariant(Data::EncipherText(QStringLiteral("Wheezing"), key, false)),
+                              QVariant(QString())};
+            marks << row << row;
+            values << QVariantList(daily) << QVariantList(prn);
+        }
+        if (!Data::SQLExecute(insert + marks.join(QLatin1Char(',')), values)) return false;
+    }
+    return true;
+}
+
+// A trip: the busiest bunk's first three events of day 1 by period order,
+// chained, on an activity that needs medications. Its first event, or 0.
+qint64 MakeTrip()
+{
+    const qint64 bunk =
+        BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM btkt GROUP BY BunkID ORDER BY "
+                                                "COUNT(*) DESC, BunkID LIMIT 1"));
+    Data::RowSet rows;
+    QList<qint64> events;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID FROM event INNER JOIN btkt ON "
+                                        "btkt.EventID=event.EventID "
+                                        "INNER JOIN period ON period.PeriodID=event.PeriodID "
+                                        "WHERE btkt.BunkID=? AND "
+                                        "event.DayOfCamp=1 AND event.HiddenEvent=0 "
+                                        "ORDER BY period.DisplayOrder, event.EventID LIMIT 3"),
+                         {bunk}))
+        return 0;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(0).IntegerValue();
+    rows.Close();
+    if (events.size() < 3) return 0;
+    for (int i = 0; i < 2; ++i)
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=? WHERE EventID=?"),
+                              {events[i + 1], events[i]}))
+            return 0;
+    if (!Data::SQLExecute(QStringLiteral("UPDATE act SET MedsNeeded=1 WHERE "
+                                         "ActID=(SELECT ActID FROM event WHERE "
+                                         "EventID=?)"),
+                          {events[0]}))
+        return 0;
+    return events[0];
+}
+
+QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_event_printouts");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    BenchSupport::UseReportOptions();
+    Data::MedicalPriv = true;
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    // Medication times on the first four periods of the day, by display order.
+    const bool prepared =
+        Data::SQLExecute(QStringLiteral("UPDATE period INNER JOIN (SELECT PeriodID, ROW_NUMBER() OVER (ORDER "
+                                        "BY DisplayOrder, PeriodID) AS Slot "
+                                        "FROM period) AS ordered ON ordered.PeriodID=period.PeriodID SET "
+                                        "period.MedicationTime=ordered.Slot "
+                                        "WHERE ordered.Slot<=4")) &&
+        AddMedications() && Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=StaffID WHERE StaffType>=10"));
+    const qint64 trip = prepared ? MakeTrip() : 0;
+    if (trip == 0) {
+        out << "The camp could not be given its medications, trip and barcodes." << Qt::endl;
+        BenchSupport::DropUnlessKept(out, database, args);
+        return 1;
+    }
+    const qint64 signupType =
+        BenchSupport::FirstValue(QStringLiteral("SELECT ETypeID FROM etype WHERE CamperSignup<>0 ORDER BY ETypeID"));
+    const qint64 weekEnd = std::min<qint64>(6, Data::MaxDay);
+
+    orvo::ReportParams activityList;
+    Reports::StoreStatement(activityList, Reports::ActivitySignupListEvents(signupType, 0, weekEnd));
+    activityList.Insert(QStringLiteral("ETypeID"), signupType);
+    activityList.Insert(QStringLiteral("DaysInfo"), Data::DayRangeText(0, weekEnd));
+    orvo::ReportParams tripParams;
+    tripParams.Insert(QStringLiteral("EventID"), trip);
+    orvo::ReportParams labels;
+    labels.Insert(QStringLiteral("BunkList"),
+                  BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID"))
+                      .join(QLatin1Char(',')));
+
+    struct Printout {
+        QString Name, Label;
+        orvo::ReportParams Params;
+        qint64 GoalMs;
+    };
+    const std::vector<Printout> printouts{
+        {QStringLiteral("PrintActivitySignupList"), QStringLiteral("activity sign-up list, the sign-up type, a week"),
+         activityList, 3000},
+        {QStringLiteral("PrintTripMedications"), QStringLiteral("trip medications by person, 3 events"), tripParams,
+         1000},
+        {QStringLiteral("PrintMedicationsByTime"), QStringLiteral("trip medications by time, 3 events"), tripParams,
+         1000},
+        {QStringLiteral("PrintBarcodeLabels"), QStringLiteral("barcode labels of every camper"), labels, 5000},
+    };
+
+    out << "Event printouts on " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
+        << " events, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
+        << " campers, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM medication")) << " medications"
+        << Qt::endl;
+    int flagged = 0;
+    for (const Printout& p : printouts) {
+        if (!Reports::FindRoutine(p.Name)) {
+            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
+            continue;
+        }
+        RunToPdf(*output, QDir(dir.path()), p.Name, p.Params);  // warm-up
+        const PrintoutRun run = RunToPdf(*output, QDir(dir.path()), p.Name, p.Params);
+        out << p.Label << ": ";
+        if (!run.Error.isEmpty()) {
+            ++flagged;
+            out << "FAILED (" << run.Error << ")" << Qt::endl;
+            continue;
+        }
+        const bool slow = run.Ms > p.GoalMs;
+        flagged += int(slow);
+        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Bytes << " bytes of PDF"
+            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
+            << Qt::endl;
+    }
+    out << (flagged == 0 ? QStringLiteral("All built event printouts meet the goal.")
+                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
+        << Qt::endl;
+
+    orvo::InstallOutputDialogs(nullptr);
+    BenchSupport::DropUnlessKept(out, database, args);
+    return 0;
+}
