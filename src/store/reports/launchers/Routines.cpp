@@ -8,6 +8,9 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/signup/CamperLabels.h"
+#include "reports/signup/ChoiceSheets.h"
+#include "reports/signup/RequestSheets.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
 #include "reports/staff/StaffLists.h"
@@ -75,6 +78,11 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
+        // Sign-up printouts (started by the sign-up preparation window)
+        {QStringLiteral("PrintBarcodeLabels"), PrintBarcodeLabels},
+        {QStringLiteral("PrintBarcodeLists"), PrintBarcodeLists},
+        {QStringLiteral("PrintChoiceSheets"), PrintChoiceSheets},
+        {QStringLiteral("PrintRequestSheets"), PrintRequestSheets},
     };
 }
 

@@ -258,6 +258,9 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
                         QStringLiteral("PrintStaffWithNoEMail"),     QStringLiteral("PrintStaffWithNoSkills"),
                         QStringLiteral("PrintStaffWithNoTimeOff"),   QStringLiteral("PrintStaffWithNoGender"),
                         QStringLiteral("PrintStaffWithNoSlackID")};
+    // Started by the sign-up preparation window, not by a report button.
+    started << QStringLiteral("PrintBarcodeLabels") << QStringLiteral("PrintBarcodeLists")
+            << QStringLiteral("PrintChoiceSheets") << QStringLiteral("PrintRequestSheets");
     for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
     for (const QString& name : Reports::RoutineNames()) EXPECT_TRUE(started.contains(name)) << name.toStdString();
 }
