@@ -125,6 +125,15 @@ TEST_F(CamperLabelsTest, MarksCountFromOneForEachCamperAndTextFilesGetTheLinesOn
                       .left(expected.size()),
                   expected);
     }
+    // A CSV file: a record a label.
+    const QString csv = RunToFile(*output, [&] {
+        orvo::ReportParams params;
+        params.SetCallback(Reports::PrintBarcodeLabels);
+        const QVariantMap options = Options(Bunks({single}), 2, 2);
+        for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
+        return params;
+    }(), orvo::kCSVFile);
+    EXPECT_EQ(csv, QStringLiteral("\"[A] Una 301\"") + End() + QStringLiteral("\"[B] Una 301\"") + End());
     // No sheet on a file: no page ends even where a sheet would end.
     const QString many = Text(Reports::PrintBarcodeLabels, Options(Bunks({single}), 81, 1, false, true));
     EXPECT_EQ(many.count(End()), 81);
@@ -164,6 +173,33 @@ TEST_F(CamperLabelsTest, LabelsFillDownColumnsThenAcrossThenOntoANewSheet)
             EXPECT_EQ(places[index].Row, place.Row);
         }
     }
+}
+
+TEST_F(CamperLabelsTest, AStockFilledAcrossRowsWrapsAtTheRowsEndAndSkipsNoRowStart)
+{
+    Reports::LabelSheetShape shape;
+    shape.Columns = 3;
+    shape.Rows = 2;
+    shape.DownColumns = false;
+    QStringList seen;
+    orvo::ReportParams params;
+    params.SetCallback([&](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+        Reports::LabelSheet sheet(shape);
+        const auto note = [&] { seen << QStringLiteral("%1%2:%3").arg(sheet.Column()).arg(sheet.Row()).arg(sheet.Index()); };
+        for (int i = 0; i < 4; ++i) {
+            note();
+            sheet.Step(g);
+        }
+        sheet.Skip(g);  // mid-row: one label left empty
+        note();
+        sheet.Step(g);  // the sheet is full: the first label again
+        note();
+        sheet.Skip(g);  // at a row's start: no gap
+        note();
+        return true;
+    });
+    RunToFile(*output, params, orvo::kTextFile);
+    EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("00:0 10:1 20:2 01:3 21:5 00:0 00:0"));
 }
 
 TEST_F(CamperLabelsTest, EachNameStandsAboveItsOwnCodeInsideItsLabel)

@@ -111,6 +111,24 @@ TEST_F(SignupSheetsTest, ChoiceSheetsListFirstEventsByDayPeriodAndActivityWithTh
     EXPECT_EQ(Read(codes), expected);
 }
 
+TEST_F(SignupSheetsTest, TheSignupWindowsRunnersPrintTheirSheets)
+{
+    const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("Barcode"), 5}});
+    const qint64 swimEvent = Event(boating, swim, 2, camp.Periods[0]);
+    Request(ann, swimEvent, 1);
+    Data::PrintTo = orvo::kTextFile;
+    QFile::remove(output->FileName);
+    EXPECT_TRUE(Reports::PrintEventListChoices(swim, 0, 5));
+    EXPECT_TRUE(output->FileText().contains(Events::EventDescription(swimEvent, 1, true, true)));
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("9th")));
+    QFile::remove(output->FileName);
+    EXPECT_TRUE(Reports::PrintCamperRequests({swim}, 0, 5));
+    EXPECT_TRUE(output->FileText().startsWith(QStringLiteral("Ann Avery   Cabin Cabin 1"))) << output->FileText().toStdString();
+    QFile::remove(output->FileName);
+    EXPECT_TRUE(Reports::PrintCamperRequests({trips}, 0, 5));
+    EXPECT_EQ(output->FileText(), QString()) << "no requests, nothing printed";
+}
+
 TEST_F(SignupSheetsTest, AChoiceSheetBegunForLackOfRoomCarriesTheWholeHeader)
 {
     QList<qint64> ids;
