@@ -12,8 +12,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 #include <vector>
 
 namespace Reports {

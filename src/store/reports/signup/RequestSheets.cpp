@@ -2,7 +2,6 @@
 
 #include "reports/signup/RequestSheets.h"
 
-#include "reports/DayTable.h"
 #include "reports/signup/SignupCodes.h"
 
 #include "data/Connection.h"
@@ -13,13 +12,14 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace Reports {
 
 namespace {
 
-// The camper's code stands on the block's first line, the name line this
-// many points (at 72 to the inch) below the top of the code: the symbol's
-// height and a small gap.
+// The camper's code heads the block; the name line starts this many points
+// (at 72 to the inch) below the code's top: the symbol's height and a gap.
 constexpr double kRequestNameDrop = 15 + 3;
 
 // Prints the block's lines from the cursor, going on at the top of the next
@@ -30,7 +30,8 @@ qint64 PrintRequestLines(orvo::Graphics& g, QStringList lines)
     bool fresh = false;  // a page was just begun for these lines
     for (;;) {
         const qint64 room = orvo::PageHeight(g) - orvo::CursorY;
-        qsizetype fit = 0;
+        // Most blocks fit whole: one measure, one print.
+        qsizetype fit = orvo::StringHeight(g, lines.join(Events::PlatformLineEnd()), 0) <= room ? lines.size() : 0;
         while (fit < lines.size() &&
                orvo::StringHeight(g, lines.mid(0, fit + 1).join(Events::PlatformLineEnd()), 0) <= room)
             ++fit;
