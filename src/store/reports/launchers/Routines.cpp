@@ -10,7 +10,10 @@
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/events/EventRoster.h"
 #include "reports/events/TripMedications.h"
+#include "reports/signup/CamperLabels.h"
+#include "reports/signup/ChoiceSheets.h"
 #include "reports/signup/DeptActivitySummary.h"
+#include "reports/signup/RequestSheets.h"
 #include "reports/signup/SignupSheets.h"
 #include "reports/staff/CoverageReports.h"
 #include "reports/staff/SkillsReports.h"
@@ -82,10 +85,14 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Schedule checks
         {QStringLiteral("PrintBunkSchedulingIssues"), PrintBunkSchedulingIssues},
         {QStringLiteral("PrintStaffSchedulingIssues"), PrintStaffSchedulingIssues},
-        // Sign-up preparation
+        // Sign-up printouts (started by the sign-up preparation window)
         {QStringLiteral("PrintSignupSheetsWithBarcodes"), PrintSignupSheetsWithBarcodes},
         {QStringLiteral("PrintActivitySignupList"), PrintActivitySignupList},
         {QStringLiteral("PrintPeriodSignupSheets"), PrintPeriodSignupSheets},
+        {QStringLiteral("PrintBarcodeLabels"), PrintBarcodeLabels},
+        {QStringLiteral("PrintBarcodeLists"), PrintBarcodeLists},
+        {QStringLiteral("PrintChoiceSheets"), PrintChoiceSheets},
+        {QStringLiteral("PrintRequestSheets"), PrintRequestSheets},
         // Trip medications (started by the medication window)
         {QStringLiteral("PrintTripMedications"), PrintTripMedications},
         {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},

@@ -260,7 +260,9 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
                         QStringLiteral("PrintStaffWithNoSlackID")};
     // Started by the sign-up preparation window's own buttons.
     started << QStringLiteral("PrintSignupSheetsWithBarcodes") << QStringLiteral("PrintActivitySignupList")
-            << QStringLiteral("PrintPeriodSignupSheets");
+            << QStringLiteral("PrintPeriodSignupSheets") << QStringLiteral("PrintBarcodeLabels")
+            << QStringLiteral("PrintBarcodeLists") << QStringLiteral("PrintChoiceSheets")
+            << QStringLiteral("PrintRequestSheets");
     // Started by the medication window.
     started << QStringLiteral("PrintTripMedications") << QStringLiteral("PrintMedicationsByTime");
     // Started by the grid menu and the event windows.

@@ -1,0 +1,76 @@
+#include "reports/signup/LabelSheet.h"
+
+namespace Reports {
+
+namespace {
+
+// Text and CSV files have no surface to place labels on.
+bool LabelSurface(const orvo::Graphics& g) { return g.Painter() != nullptr; }
+
+}  // namespace
+
+LabelSheetShape CamperLabelStock() { return LabelSheetShape(); }
+
+LabelSheet::LabelSheet(LabelSheetShape shape) : shape_(shape) {}
+
+int LabelSheet::Index() const
+{
+    return shape_.DownColumns ? column_ * shape_.Rows + row_ : row_ * shape_.Columns + column_;
+}
+
+qint64 LabelSheet::Across(double inches) const
+{
+    return qint64((shape_.FirstLeft + column_ * shape_.PitchAcross + inches) * double(orvo::HorizontalResolution)) -
+           orvo::LeftMarginDots;
+}
+
+qint64 LabelSheet::Down(double inches) const
+{
+    return qint64((shape_.FirstTop + row_ * shape_.PitchDown + inches) * double(orvo::VerticalResolution)) -
+           orvo::TopMarginDots;
+}
+
+void LabelSheet::Step(orvo::Graphics& g)
+{
+    if (!LabelSurface(g)) orvo::NewLine(g, 1);
+    if (shape_.DownColumns)
+        ++row_;
+    else
+        ++column_;
+    Wrap(g);
+}
+
+void LabelSheet::Skip(orvo::Graphics& g)
+{
+    if ((shape_.DownColumns ? row_ : column_) == 0) return;
+    if (shape_.DownColumns)
+        ++row_;
+    else
+        ++column_;
+    Wrap(g);
+}
+
+void LabelSheet::Wrap(orvo::Graphics& g)
+{
+    if (shape_.DownColumns) {
+        if (row_ >= shape_.Rows) {
+            row_ = 0;
+            ++column_;
+        }
+        if (column_ >= shape_.Columns) NewSheet(g);
+    } else {
+        if (column_ >= shape_.Columns) {
+            column_ = 0;
+            ++row_;
+        }
+        if (row_ >= shape_.Rows) NewSheet(g);
+    }
+}
+
+void LabelSheet::NewSheet(orvo::Graphics& g)
+{
+    if (LabelSurface(g)) orvo::NewPage(g);
+    column_ = row_ = 0;
+}
+
+}  // namespace Reports

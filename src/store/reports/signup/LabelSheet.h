@@ -1,0 +1,63 @@
+#pragma once
+// A sheet of sticky labels and the next free label on it, for one run of a
+// label printout. The sheet's shape is data (labels across and down, their
+// pitch, where the first label's corner lies), so every label printout shares
+// this cursor whatever stock it prints on. The shape is measured on the
+// paper, so a label lands on its sticker whatever the page margins; positions
+// come back as cursor positions of the current output (the engine adds the
+// margins back when it draws).
+//
+// On an output without a drawing surface (text and CSV files) there is no
+// sheet: each label's text is a line of its own and no page is ever ended.
+
+#include "orvo/Orvo.h"
+
+namespace Reports {
+
+struct LabelSheetShape {
+    int Columns = 4;
+    int Rows = 20;
+    double PitchAcross = 2.08;  // inches from one label's left edge to the next
+    double PitchDown = 0.5;     // inches from one label's top edge to the next
+    double FirstLeft = 0.09;    // inches from the paper's left edge to the first label's
+    double FirstTop = 0.5;      // inches from the paper's top edge to the first label's
+    // Labels follow each other down a column first (else across a row first).
+    bool DownColumns = true;
+};
+
+// The camper-label stock on letter paper: 4 across and 20 down on a 2.08 by
+// 0.5 inch pitch, centred across, the first row half an inch below the top.
+LabelSheetShape CamperLabelStock();
+
+class LabelSheet {
+public:
+    explicit LabelSheet(LabelSheetShape shape = CamperLabelStock());
+
+    const LabelSheetShape& Shape() const { return shape_; }
+    int Column() const { return column_; }
+    int Row() const { return row_; }
+    // The number of the current label on its sheet, from 0, in filling order.
+    int Index() const;
+
+    // The cursor position of the point inches across and down from the
+    // current label's corner (each value truncated to a whole unit).
+    qint64 Across(double inches) const;
+    qint64 Down(double inches) const;
+
+    // After a label: on an output without a drawing surface the label's
+    // text line ends; then the next label, a new sheet after the last one.
+    void Step(orvo::Graphics& g);
+    // Leaves the next label empty, unless the current one begins a column
+    // (a row when filling across): no gap at the top of a column.
+    void Skip(orvo::Graphics& g);
+    // The rest of this sheet stays empty: a new page when this one holds
+    // something, and the first label again.
+    void NewSheet(orvo::Graphics& g);
+
+private:
+    void Wrap(orvo::Graphics& g);
+    LabelSheetShape shape_;
+    int column_ = 0, row_ = 0;
+};
+
+}  // namespace Reports
