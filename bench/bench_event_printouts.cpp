@@ -3,7 +3,8 @@
 // The camp is given what these printouts need first: medication times on the
 // periods, two enciphered medications for every active person (one as
 // needed), a three-event trip of the busiest bunk's first day on an activity
-// that needs medications, and a barcode number for every camper. Goals: the
+// that needs medications, and a barcode number for every camper, each of them
+// in camp all season (so that the labels take every camper). Goals: the
 // activity sign-up list of the sign-up type for a week under 3 s; the trip's
 // medications, by person and by time, under 1 s each; the labels of every
 // camper under 5 s. Time and SQL round trips are printed; a routine not
@@ -15,6 +16,7 @@
 #include "CampGenerator.h"
 
 #include "data/Batch.h"
+#include "data/Calendar.h"
 #include "data/Cipher.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -28,8 +30,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -43,7 +45,7 @@ struct PrintoutRun {
     QString Error;
     qint64 Ms = 0;
     quint64 Trips = 0;
-    qint64 Bytes = 0;
+    qint64 Pages = 0;
 };
 
 PrintoutRun RunToPdf(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
@@ -63,7 +65,11 @@ PrintoutRun RunToPdf(BenchSupport::FileOutput& output, const QDir& dir, const QS
     }
     run.Ms = measure.Ms();
     run.Trips = measure.Trips();
-    run.Bytes = QFileInfo(output.File).size();
+    QFile written(output.File);
+    if (written.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        run.Pages = QString::fromLatin1(written.readAll()).count(page);
+    }
     return run;
 }
 
@@ -78,10 +84,9 @@ bool AddMedications()
     for (; !rows.AfterLastRow(); rows.MoveNext()) people << rows.Column(0).IntegerValue();
     rows.Close();
     const QString insert = QStringLiteral(
-        "INSERT INTO medication (StaffID, Medication, Dose, "
-        "Breakfast, Lunch, Dinner, BedTime, PRN, PRNInfo, "
-        "StartDate, EndDate, Notes) VALUES ");
-    const QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?,'2000-01-01','2100-12-31',?)");
+        "INSERT INTO medication (StaffID, ExternalMedID, Medication, Dose, Breakfast, Lunch, Dinner, BedTime, PRN, "
+        "PRNInfo, StartDate, EndDate, Notes, UpdateBy, UpdateDate, Seq) VALUES ");
+    const QString row = QStringLiteral("(?,0,?,?,?,?,?,?,?,?,'2000-01-01','2100-12-31',?,1,NOW(),0)");
     for (const QList<qint64>& piece : Batch::Chunks(people, 200)) {
         QStringList marks;
         QVariantList values;
@@ -192,10 +197,19 @@ int main(int argc, char** argv)
     activityList.Insert(QStringLiteral("DaysInfo"), Data::DayRangeText(0, weekEnd));
     orvo::ReportParams tripParams;
     tripParams.Insert(QStringLiteral("EventID"), trip);
+    // Three numbered labels for every camper in camp all season, each bunk
+    // from a new sheet.
     orvo::ReportParams labels;
     labels.Insert(QStringLiteral("BunkList"),
                   BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID"))
                       .join(QLatin1Char(',')));
+    labels.Insert(QStringLiteral("DayBegin"), 0);
+    labels.Insert(QStringLiteral("DayEnd"), Data::MaxDay);
+    labels.Insert(QStringLiteral("LabelsPerCamper"), 3);
+    labels.Insert(QStringLiteral("Identify"), 1);
+    labels.Insert(QStringLiteral("CustomSequence"), QString());
+    labels.Insert(QStringLiteral("Advance"), true);
+    labels.Insert(QStringLiteral("Skip"), false);
 
     struct Printout {
         QString Name, Label;
@@ -209,7 +223,7 @@ int main(int argc, char** argv)
          1000},
         {QStringLiteral("PrintMedicationsByTime"), QStringLiteral("trip medications by time, 3 events"), tripParams,
          1000},
-        {QStringLiteral("PrintBarcodeLabels"), QStringLiteral("barcode labels of every camper"), labels, 5000},
+        {QStringLiteral("PrintBarcodeLabels"), QStringLiteral("barcode labels, 3 for every camper"), labels, 5000},
     };
 
     out << "Event printouts on " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
@@ -233,7 +247,7 @@ int main(int argc, char** argv)
         }
         const bool slow = run.Ms > p.GoalMs;
         flagged += int(slow);
-        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Bytes << " bytes of PDF"
+        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Pages << " pages"
             << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
             << Qt::endl;
     }

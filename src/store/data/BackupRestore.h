@@ -88,4 +88,13 @@ void TellDayOfCampRepair(const DayOfCampRepair& repair);
 // True when the repair completed.
 bool FixDayOfCampAndTell();
 
+// The SELECTs of the views medevents and eventpeople with a condition on
+// `event` added to every branch: a bound condition on the view itself is not
+// carried into its branches by the server, which then builds the whole view.
+// The condition's values are bound once per branch, in order.
+inline constexpr int kMedEventsBranches = 12;
+inline constexpr int kEventPeopleBranches = 3;
+QString MedEventsSelect(const QString& eventCondition);
+QString EventPeopleSelect(const QString& eventCondition);
+
 }  // namespace BackupRestore

@@ -57,14 +57,21 @@ constexpr MedTime kMedEventTimes[] = {
     {"period.MedicationTime=4 AND medication.Bedtime<>0", "Bedtime"},
 };
 
-QString MedEventsSelect()
+// The condition, when given, joins each branch's own WHERE.
+QString BranchWhere(const QString& own, const QString& eventCondition)
+{
+    if (eventCondition.isEmpty()) return own;
+    return own + QStringLiteral(" AND (") + eventCondition + QLatin1Char(')');
+}
+
+QString MedEventsUnion(const QString& eventCondition)
 {
     QStringList branches;
     for (const char* source : kMedEventSources) {
         for (const MedTime& time : kMedEventTimes) {
             branches << QStringLiteral("SELECT ") + QString::fromLatin1(kMedEventColumns).arg(QLatin1String(time.Info)) +
                             QStringLiteral(" FROM ") + QLatin1String(source) + QStringLiteral(" WHERE ") +
-                            QLatin1String(time.Condition);
+                            BranchWhere(QLatin1String(time.Condition), eventCondition);
         }
     }
     return branches.join(QStringLiteral("\r\nUNION ALL "));
@@ -151,8 +158,8 @@ const View kViews[] = {
      "UNION ALL SELECT *, 2 AS MedTimeSort, 'After Lunch' AS MedTimeInfo FROM meds WHERE Lunch<>0 "
      "UNION ALL SELECT *, 3 AS MedTimeSort, 'After Dinner' AS MedTimeInfo FROM meds WHERE Dinner<>0 "
      "UNION ALL SELECT *, 4 AS MedTimeSort, 'Before Bedtime' AS MedTimeInfo FROM meds WHERE Bedtime<>0"},
-    {"medevents", nullptr},  // built by MedEventsSelect
-    {"eventpeople", nullptr},  // built by EventPeopleSelect
+    {"medevents", nullptr},  // built by MedEventsUnion
+    {"eventpeople", nullptr},  // built by EventPeopleUnion
     {"skills",
      "SELECT ActID, StaffID, Level, Interest, Permission, 0 AS AltSkillActID, '' AS AltSkillActAbbrev, '' AS "
      "AltSkillActName FROM skill UNION ALL SELECT act.ActID, skill.StaffID, skill.Level, skill.Interest, "
@@ -164,7 +171,7 @@ const View kViews[] = {
      "event.GroupID=0"},
 };
 
-QString EventPeopleSelect()
+QString EventPeopleUnion(const QString& eventCondition)
 {
     const QString columns = QStringLiteral(
         "SELECT event.EventID, event.GroupID, event.GenderCamper AS EventGender, staff.StaffID, staff.StaffType, "
@@ -173,24 +180,26 @@ QString EventPeopleSelect()
     return columns +
            QStringLiteral("((event  INNER JOIN ctkt ON event.EventID = ctkt.EventID) INNER JOIN staff ON "
                           "ctkt.CamperStaffID = staff.StaffID) LEFT JOIN bunk ON staff.BunkID = bunk.BunkID "
-                          "WHERE event.HiddenEvent=0 AND ctkt.Hidden=0") +
+                          "WHERE ") +
+           BranchWhere(QStringLiteral("event.HiddenEvent=0 AND ctkt.Hidden=0"), eventCondition) +
            QStringLiteral("\r\nUNION ALL ") + columns +
            QStringLiteral("((event  INNER JOIN stkt ON event.EventID = stkt.EventID) INNER JOIN staff ON "
                           "stkt.StaffID = staff.StaffID) LEFT JOIN bunk ON staff.BunkID = bunk.BunkID "
-                          "WHERE event.HiddenEvent=0") +
-           QStringLiteral("\r\nUNION ALL ") + columns +
+                          "WHERE ") +
+           BranchWhere(QStringLiteral("event.HiddenEvent=0"), eventCondition) + QStringLiteral("\r\nUNION ALL ") +
+           columns +
            QStringLiteral("(((event  INNER JOIN btkt ON event.EventID = btkt.EventID) INNER JOIN bunk ON btkt.BunkID "
-                          "= bunk.BunkID) INNER JOIN staff ON bunk.BunkID = staff.BunkID) "
-                          "WHERE event.HiddenEvent=0 AND staff.StaffType>=") +
-           QString::number(kFirstCamperType);
+                          "= bunk.BunkID) INNER JOIN staff ON bunk.BunkID = staff.BunkID) WHERE ") +
+           BranchWhere(QStringLiteral("event.HiddenEvent=0 AND staff.StaffType>=") + QString::number(kFirstCamperType),
+                       eventCondition);
 }
 
 QString ViewText(const View& view)
 {
     const QString name = QLatin1String(view.Name);
     QString select;
-    if (name == QLatin1String("medevents")) select = MedEventsSelect();
-    else if (name == QLatin1String("eventpeople")) select = EventPeopleSelect();
+    if (name == QLatin1String("medevents")) select = MedEventsUnion(QString());
+    else if (name == QLatin1String("eventpeople")) select = EventPeopleUnion(QString());
     else select = QLatin1String(view.Select);
     // The DROP removes a table that bears the view's name; over a view it only
     // leaves a note.
@@ -198,6 +207,10 @@ QString ViewText(const View& view)
 }
 
 }  // namespace
+
+QString MedEventsSelect(const QString& eventCondition) { return MedEventsUnion(eventCondition); }
+
+QString EventPeopleSelect(const QString& eventCondition) { return EventPeopleUnion(eventCondition); }
 
 bool CreateViews(bool silent)
 {

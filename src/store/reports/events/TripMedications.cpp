@@ -3,6 +3,7 @@
 
 #include "reports/events/TripMedications.h"
 
+#include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
 #include "data/Data.h"
@@ -125,14 +126,29 @@ bool ReadTripMedTrip(const orvo::ReportParams& params, TripMedTrip& trip)
     return true;
 }
 
-// The scheduled doses of the chain in the order given. A person on an event by
-// camper and bunk ticket shows in the view once per way: each dose counts once.
+// The chain's ids once for each branch of a view's SELECT.
+QVariantList TripMedRepeatedIds(const TripMedTrip& trip, int branches)
+{
+    QVariantList values;
+    for (int i = 0; i < branches; ++i) values << trip.Ids;
+    return values;
+}
+
+QString TripMedEventCondition(const TripMedTrip& trip)
+{
+    return QStringLiteral("event.EventID IN (") + trip.Marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The scheduled doses of the chain in the order given: the rows of medevents
+// for the chain's events. A person on an event by camper and bunk ticket
+// shows in the view once per way: each dose counts once.
 bool ReadTripMedDoses(const TripMedTrip& trip, const QString& order, Data::RowSet& rows)
 {
     return Data::SQLSelect(rows,
-                           QStringLiteral("SELECT DISTINCT * FROM medevents WHERE EventID IN (") +
-                               trip.Marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ") + order,
-                           trip.Ids);
+                           QStringLiteral("SELECT DISTINCT * FROM (") +
+                               BackupRestore::MedEventsSelect(TripMedEventCondition(trip)) +
+                               QStringLiteral(") AS medevents ORDER BY ") + order,
+                           TripMedRepeatedIds(trip, BackupRestore::kMedEventsBranches));
 }
 
 void PrintTripMedHeading(orvo::Graphics& g, const TripMedTrip& trip)
@@ -156,10 +172,10 @@ bool PrintTripMedPrn(orvo::Graphics& g, const TripMedTrip& trip, TripMedKeys& ke
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT * FROM meds WHERE (PRN<>0 OR PRNInfo<>'') AND StaffID IN (SELECT "
-                                        "StaffID FROM eventpeople WHERE EventID IN (") +
-                             trip.Marks.join(QLatin1Char(',')) +
-                             QStringLiteral(")) ORDER BY Lastname, Firstname, StaffID"),
-                         trip.Ids))
+                                        "StaffID FROM (") +
+                             BackupRestore::EventPeopleSelect(TripMedEventCondition(trip)) +
+                             QStringLiteral(") AS eventpeople) ORDER BY Lastname, Firstname, StaffID"),
+                         TripMedRepeatedIds(trip, BackupRestore::kEventPeopleBranches)))
         return false;
     if (rows.AfterLastRow()) {
         orvo::Print(g, QStringLiteral("No PRN medications"), 0, false);

@@ -208,7 +208,8 @@ TEST_F(TripMedicationsTest, NothingWithoutTheMedicalRightAndNoPrnSaidSo)
 
 TEST_F(TripMedicationsTest, AFailedQueryEndsTheRunWithoutItsFooter)
 {
-    for (const char* view : {"medevents", "meds"}) {
+    // The doses read medication itself; the as-needed list reads the meds view.
+    for (const char* view : {"medication", "meds"}) {
         TestDB::AdminExecute(QStringLiteral("RENAME TABLE `%1` TO `%1_away`").arg(QLatin1String(view)));
         for (const auto routine : {Reports::PrintTripMedications, Reports::PrintMedicationsByTime}) {
             ScopedPrompter prompter;
@@ -242,7 +243,7 @@ TEST_F(TripMedicationsTest, NoMedicationTextReachesTheTraceOrDebugLog)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
 
-    EXPECT_TRUE(logged.contains(QStringLiteral("FROM medevents"))) << "the log was written";
+    EXPECT_TRUE(logged.contains(QStringLiteral("AS medevents"))) << "the log was written";
     EXPECT_FALSE(trace.Lines().isEmpty());
     for (const char* text : {"Ritalin", "10 mg", "with food", "Melatonin", "Advil", "headache", "max 3 a day", "Zyrtec"}) {
         EXPECT_TRUE(printed.contains(QLatin1String(text))) << text;

@@ -21,7 +21,7 @@ namespace {
 
 using namespace EventsFixture;
 
-class SignupSheetsTest : public ReportsTest {
+class ChoiceRequestSheetsTest : public ReportsTest {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ protected:
     qint64 boating = 0, hike = 0, canoe = 0, swim = 0, trips = 0;
 };
 
-TEST_F(SignupSheetsTest, ChoiceSheetsListFirstEventsByDayPeriodAndActivityWithTheirCodes)
+TEST_F(ChoiceRequestSheetsTest, ChoiceSheetsListFirstEventsByDayPeriodAndActivityWithTheirCodes)
 {
     const qint64 p1 = camp.Periods[0], p2 = camp.Periods[1], p3 = camp.Periods[2];
     const qint64 lateBoat = Event(boating, swim, 3, p1);
@@ -111,7 +111,7 @@ TEST_F(SignupSheetsTest, ChoiceSheetsListFirstEventsByDayPeriodAndActivityWithTh
     EXPECT_EQ(Read(codes), expected);
 }
 
-TEST_F(SignupSheetsTest, TheSignupWindowsRunnersPrintTheirSheets)
+TEST_F(ChoiceRequestSheetsTest, TheSignupWindowsRunnersPrintTheirSheets)
 {
     const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("Barcode"), 5}});
     const qint64 swimEvent = Event(boating, swim, 2, camp.Periods[0]);
@@ -129,7 +129,7 @@ TEST_F(SignupSheetsTest, TheSignupWindowsRunnersPrintTheirSheets)
     EXPECT_EQ(output->FileText(), QString()) << "no requests, nothing printed";
 }
 
-TEST_F(SignupSheetsTest, AChoiceSheetBegunForLackOfRoomCarriesTheWholeHeader)
+TEST_F(ChoiceRequestSheetsTest, AChoiceSheetBegunForLackOfRoomCarriesTheWholeHeader)
 {
     QList<qint64> ids;
     for (qint64 day = 0; day < 8; ++day)
@@ -162,7 +162,7 @@ TEST_F(SignupSheetsTest, AChoiceSheetBegunForLackOfRoomCarriesTheWholeHeader)
     EXPECT_GT(pages.Sizes.size(), 1u);
 }
 
-TEST_F(SignupSheetsTest, RequestBlocksListChoicesBySlotAndEachGroupOnce)
+TEST_F(ChoiceRequestSheetsTest, RequestBlocksListChoicesBySlotAndEachGroupOnce)
 {
     const qint64 p1 = camp.Periods[0], p2 = camp.Periods[1];
     const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0],
@@ -206,7 +206,7 @@ TEST_F(SignupSheetsTest, RequestBlocksListChoicesBySlotAndEachGroupOnce)
     EXPECT_GT(codes[1].Y, pages.Find(QStringLiteral("Trips")).YMax) << "below the block before";
 }
 
-TEST_F(SignupSheetsTest, ABlockTallerThanAPageGoesOnOverTheNextPagesLosingNoLine)
+TEST_F(ChoiceRequestSheetsTest, ABlockTallerThanAPageGoesOnOverTheNextPagesLosingNoLine)
 {
     const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("Barcode"), 11}});
     const qint64 tom = Camper(QStringLiteral("Tom"), QStringLiteral("Tall"), camp.Bunks[0], {{QStringLiteral("Barcode"), 22}});
@@ -235,7 +235,7 @@ TEST_F(SignupSheetsTest, ABlockTallerThanAPageGoesOnOverTheNextPagesLosingNoLine
     EXPECT_GT(onLast, 0);
 }
 
-TEST_F(SignupSheetsTest, AFailedQueryPrintsNothing)
+TEST_F(ChoiceRequestSheetsTest, AFailedQueryPrintsNothing)
 {
     for (const orvo::ReportCallback& routine : {orvo::ReportCallback(Reports::PrintChoiceSheets), orvo::ReportCallback(Reports::PrintRequestSheets)}) {
         std::optional<bool> returned;
