@@ -8,10 +8,15 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "orvo/Orvo.h"
+#include "reports/launchers/Routines.h"
 #include "session/Globals.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <exception>
 
 namespace BenchSupport {
 
@@ -22,6 +27,37 @@ int PrintingPrompter::ShowMessage(const MessageRequest& request)
 }
 
 Measure::Measure() : trips_(Data::DB->RoundTrips()) { timer_.start(); }
+
+RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& name, orvo::ReportParams params,
+                      qint64 kind, qint64 orientation)
+{
+    params.SetCallback(Reports::FindRoutine(name));
+    output.File = path;
+    QFile::remove(path);
+    RoutineRun run;
+    const Measure measure;
+    try {
+        if (!orvo::RunReport(name, orientation, true, params, true, kind))
+            run.Error = QStringLiteral("the report did not finish");
+    } catch (const orvo::MissingReportParam& missing) {
+        run.Error = QStringLiteral("missing option ") + missing.Key();
+    } catch (const std::exception& error) {
+        run.Error = QString::fromLocal8Bit(error.what());
+    }
+    run.Ms = measure.Ms();
+    run.Trips = measure.Trips();
+    QFile written(path);
+    if (run.Error.isEmpty() && written.open(QIODevice::ReadOnly)) run.Written = written.readAll();
+    return run;
+}
+
+int PdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
 
 QString Measure::Text() const
 {

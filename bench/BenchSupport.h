@@ -5,6 +5,7 @@
 #include "CampGenerator.h"
 #include "data/Connect.h"
 #include "data/MessageBox.h"
+#include "orvo/ReportParams.h"
 #include "orvo/Seams.h"
 #include "orvo/Viewer.h"
 
@@ -36,6 +37,24 @@ public:
     orvo::IssueList* NewIssueList() override { return nullptr; }
     void ShowOutputKind() override {}
 };
+
+// One run of a report routine found by name, to the file of the output.
+struct RoutineRun {
+    QString Error;  // empty when the report finished
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    QByteArray Written;  // the file's bytes
+};
+// Runs the routine registered under name with the options (its callback set)
+// to a file of that kind (orvo::kPDFFile, kTextFile, kCSVFile ...) at path,
+// forced to the orientation, and measures it; a missing option or a thrown
+// error is told in Error.
+RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& name, orvo::ReportParams params,
+                      qint64 kind, qint64 orientation);
+// The pages of a PDF file's bytes.
+int PdfPages(const QByteArray& pdf);
+// Milliseconds as seconds with three decimals and " s".
+QString Seconds(qint64 ms);
 
 // The report options of a fresh start (Arial 10, half-inch margins, each
 // report's own orientation, Windows fonts mapped) and the print right.

@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -46,23 +45,14 @@ struct Run {
 
 Run RunToText(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
 {
-    params.SetCallback(Reports::FindRoutine(name));
-    output.File = dir.filePath(name + QStringLiteral(".txt"));
-    QFile::remove(output.File);
+    const BenchSupport::RoutineRun routine = BenchSupport::RunRoutine(
+        output, dir.filePath(name + QStringLiteral(".txt")), name, params, orvo::kTextFile, orvo::kOrientationPortrait);
     Run run;
-    const BenchSupport::Measure measure;
-    try {
-        run.Ran = orvo::RunReport(name, orvo::kOrientationPortrait, true, params, true, orvo::kTextFile);
-        if (!run.Ran) run.Error = QStringLiteral("the report did not finish");
-    } catch (const orvo::MissingReportParam& missing) {
-        run.Error = QStringLiteral("missing option ") + missing.Key();
-    } catch (const std::exception& error) {
-        run.Error = QString::fromLocal8Bit(error.what());
-    }
-    run.Ms = measure.Ms();
-    run.Trips = measure.Trips();
-    QFile written(output.File);
-    if (run.Ran && written.open(QIODevice::ReadOnly)) run.Lines = written.readAll().count('\n');
+    run.Ran = routine.Error.isEmpty();
+    run.Error = routine.Error;
+    run.Ms = routine.Ms;
+    run.Trips = routine.Trips;
+    run.Lines = routine.Written.count('\n');
     return run;
 }
 
@@ -88,8 +78,6 @@ struct Report {
     bool WarmUp;        // one unmeasured run first
     bool Batched;       // texts read 500 findings a query
 };
-
-QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
 
 }  // namespace
 
@@ -171,8 +159,9 @@ int main(int argc, char** argv)
         }
         const bool slow = run.Ms > report.GoalMs;
         flagged += int(slow);
-        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(report.GoalMs) + QLatin1Char(')') : QString());
+        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines"
+            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')')
+                     : QString());
         if (report.Ranged && end != weekEnd) {
             const Run week = RunToText(*output, files, report.Name, report.Make(0, weekEnd));
             const bool steady = week.Error.isEmpty() && (week.Trips == run.Trips || report.Batched);

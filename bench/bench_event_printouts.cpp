@@ -31,47 +31,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <exception>
 #include <vector>
 
 namespace
 {
-
-struct PrintoutRun {
-    QString Error;
-    qint64 Ms = 0;
-    quint64 Trips = 0;
-    qint64 Pages = 0;
-};
-
-PrintoutRun RunToPdf(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
-{
-    PrintoutRun run;
-    params.SetCallback(Reports::FindRoutine(name));
-    output.File = dir.filePath(name + QStringLiteral(".pdf"));
-    QFile::remove(output.File);
-    const BenchSupport::Measure measure;
-    try {
-        if (!orvo::RunReport(name, orvo::kOrientationPortrait, false, params, true, orvo::kPDFFile))
-            run.Error = QStringLiteral("the report did not finish");
-    } catch (const orvo::MissingReportParam& missing) {
-        run.Error = QStringLiteral("missing option ") + missing.Key();
-    } catch (const std::exception& error) {
-        run.Error = QString::fromLocal8Bit(error.what());
-    }
-    run.Ms = measure.Ms();
-    run.Trips = measure.Trips();
-    QFile written(output.File);
-    if (written.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-        run.Pages = QString::fromLatin1(written.readAll()).count(page);
-    }
-    return run;
-}
 
 // Two medications for every active person, enciphered under the person's
 // key: one after breakfast and at bedtime, one as needed.
@@ -152,8 +118,6 @@ qint64 MakeTrip()
         return 0;
     return events[0];
 }
-
-QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
 
 }  // namespace
 
@@ -237,8 +201,10 @@ int main(int argc, char** argv)
             out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
             continue;
         }
-        RunToPdf(*output, QDir(dir.path()), p.Name, p.Params);  // warm-up
-        const PrintoutRun run = RunToPdf(*output, QDir(dir.path()), p.Name, p.Params);
+        const QString file = QDir(dir.path()).filePath(p.Name + QStringLiteral(".pdf"));
+        BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        const BenchSupport::RoutineRun run =
+            BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
         out << p.Label << ": ";
         if (!run.Error.isEmpty()) {
             ++flagged;
@@ -247,8 +213,10 @@ int main(int argc, char** argv)
         }
         const bool slow = run.Ms > p.GoalMs;
         flagged += int(slow);
-        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Pages << " pages"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
+        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
+            << BenchSupport::PdfPages(run.Written) << " pages"
+            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(p.GoalMs) + QLatin1Char(')')
+                     : QString())
             << Qt::endl;
     }
     out << (flagged == 0 ? QStringLiteral("All built event printouts meet the goal.")

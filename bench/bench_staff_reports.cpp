@@ -25,12 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <array>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -61,38 +59,22 @@ struct Run {
     QString Detail;  // pages or lines written
 };
 
-int PdfPages(const QByteArray& pdf)
-{
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    return int(QString::fromLatin1(pdf).count(page));
-}
-
 Run RunOnce(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, const QVariantMap& options, qint64 kind)
 {
     orvo::ReportParams params;
-    params.SetCallback(Reports::FindRoutine(name));
     for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
     const bool pdf = kind == orvo::kPDFFile;
-    output.File = dir.filePath(name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv")));
-    QFile::remove(output.File);
+    const BenchSupport::RoutineRun routine = BenchSupport::RunRoutine(
+        output, dir.filePath(name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"))), name, params, kind,
+        orvo::kOrientationPortrait);
     Run run;
-    const BenchSupport::Measure measure;
-    try {
-        run.Ran = orvo::RunReport(name, orvo::kOrientationPortrait, true, params, true, kind);
-        if (!run.Ran) run.Error = QStringLiteral("the report did not finish");
-    } catch (const orvo::MissingReportParam& missing) {
-        run.Error = QStringLiteral("missing option ") + missing.Key();
-    } catch (const std::exception& error) {
-        run.Error = QString::fromLocal8Bit(error.what());
-    }
-    run.Ms = measure.Ms();
-    run.Trips = measure.Trips();
-    QFile written(output.File);
-    if (run.Ran && written.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = written.readAll();
-        run.Detail = pdf ? QString::number(PdfPages(bytes)) + QStringLiteral(" pages")
-                         : QString::number(bytes.count('\n')) + QStringLiteral(" lines");
-    }
+    run.Ran = routine.Error.isEmpty();
+    run.Error = routine.Error;
+    run.Ms = routine.Ms;
+    run.Trips = routine.Trips;
+    if (run.Ran)
+        run.Detail = pdf ? QString::number(BenchSupport::PdfPages(routine.Written)) + QStringLiteral(" pages")
+                         : QString::number(routine.Written.count('\n')) + QStringLiteral(" lines");
     return run;
 }
 
@@ -127,8 +109,6 @@ bool CopyStaff()
         if (!Data::SQLExecute(sql)) return false;
     return true;
 }
-
-QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
 
 }  // namespace
 
@@ -248,7 +228,7 @@ int main(int argc, char** argv)
             const bool slow = run.Ms > kGoalMs;
             const bool many = run.Trips > kGoalTrips;
             flagged += int(slow) + int(many);
-            out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Detail
+            out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Detail
                 << (slow ? "  SLOW (goal: under 1 s)" : "")
                 << (many ? "  TOO MANY ROUND TRIPS (goal: at most 8)" : "") << Qt::endl;
             if (report.HalfOptions.isEmpty()) continue;
