@@ -15,6 +15,7 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
+#include "people/frmPermissions.h"
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
@@ -84,6 +85,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
         {QStringLiteral("frmReports"), [] { return static_cast<QWidget*>(frmReports::Instance()); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
+        {QStringLiteral("frmPermissions"), [] { return static_cast<QWidget*>(new frmPermissions); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
