@@ -15,6 +15,8 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
+#include "people/frmCamperRequests.h"
+#include "people/frmCamperView.h"
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
@@ -84,6 +86,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmErrors"), [] { return static_cast<QWidget*>(new frmErrors); }},
         {QStringLiteral("frmReports"), [] { return static_cast<QWidget*>(frmReports::Instance()); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
+        {QStringLiteral("frmCamperRequests"), [] { return static_cast<QWidget*>(new frmCamperRequests); }},
+        {QStringLiteral("frmCamperView"), [] { return static_cast<QWidget*>(frmCamperView::Instance()); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
