@@ -59,7 +59,11 @@ int main(int argc, char** argv)
     const qint64 bunk =
         BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=") + QString::number(camper));
     frmCamperView* window = frmCamperView::Instance();
+    // A screen of 1280 x 800 (the offscreen platform has no maximised size of its own).
+    window->setWindowState(Qt::WindowNoState);
     window->resize(1280, 800);
+    window->show();
+    QApplication::processEvents();
     bool ok = false;
     if (QListWidgetItem* bunkRow = RowTagged(window->lstBunks, bunk)) {
         bunkRow->setSelected(true);

@@ -87,7 +87,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmReports"), [] { return static_cast<QWidget*>(frmReports::Instance()); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
         {QStringLiteral("frmCamperRequests"), [] { return static_cast<QWidget*>(new frmCamperRequests); }},
-        {QStringLiteral("frmCamperView"), [] { return static_cast<QWidget*>(frmCamperView::Instance()); }},
+        {QStringLiteral("frmCamperView"), [] { return static_cast<QWidget*>(new frmCamperView); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},

@@ -35,7 +35,13 @@ qint64 SelectedViewerTag(const QListWidget* list)
 
 }  // namespace
 
-frmCamperView* frmCamperView::Instance() { return SingleWindow<frmCamperView>::Instance(); }
+frmCamperView* frmCamperView::Instance()
+{
+    if (frmCamperView* open = OpenInstance()) return open;
+    frmCamperView* window = SingleWindow<frmCamperView>::Instance();
+    window->Event_Opening();
+    return window;
+}
 
 frmCamperView* frmCamperView::OpenInstance() { return SingleWindow<frmCamperView>::OpenInstance(); }
 
@@ -47,7 +53,8 @@ const FormDesign& frmCamperView::DesignTable()
         QStringLiteral("frmCamperView"),
         QStringLiteral("Camper Schedule"),
         QSize(600, 400),
-        QSize(64, 64),
+        // Narrower, the canvas would have no width left of its own.
+        QSize(200, 64),
         QSize(32000, 32000),
         {
             {QStringLiteral("lstBunks"), K::List, QRect(0, 0, 70, 400), LTB, {}, {}, 0},
@@ -74,7 +81,6 @@ frmCamperView::frmCamperView() : QWidget(nullptr, Qt::Window), Form(this, Design
     cvSchedule->Paint = [this](QPainter& g) { cvSchedule_Paint(g); };
     connect(lstBunks, &QListWidget::itemSelectionChanged, this, &frmCamperView::lstBunks_SelectionChanged);
     connect(lstCampers, &QListWidget::itemSelectionChanged, this, &frmCamperView::lstCampers_SelectionChanged);
-    Event_Opening();
 }
 
 void frmCamperView::Event_Opening()

@@ -20,9 +20,11 @@ class frmCamperView : public QWidget, public Form {
     Q_OBJECT
 public:
     static const FormDesign& DesignTable();
+    // The open window, else a new one that has run its opening.
     static frmCamperView* Instance();
     static frmCamperView* OpenInstance();
 
+    // A window with empty lists; Instance() runs the opening.
     frmCamperView();
 
     // ---- controls
