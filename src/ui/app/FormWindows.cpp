@@ -15,6 +15,8 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
+#include "people/frmCamperRequests.h"
+#include "people/frmCamperView.h"
 #include "people/frmPermissions.h"
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
@@ -86,6 +88,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmReports"), [] { return static_cast<QWidget*>(frmReports::Instance()); }},
         {QStringLiteral("frmStaff"), [] { return static_cast<QWidget*>(frmStaff::Instance()); }},
         {QStringLiteral("frmPermissions"), [] { return static_cast<QWidget*>(new frmPermissions); }},
+        {QStringLiteral("frmCamperRequests"), [] { return static_cast<QWidget*>(new frmCamperRequests); }},
+        {QStringLiteral("frmCamperView"), [] { return static_cast<QWidget*>(new frmCamperView); }},
         {QStringLiteral("frmAutoSched"), [] { return static_cast<QWidget*>(frmAutoSched::Instance()); }},
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},

@@ -657,4 +657,6 @@ bool RunCommand(QWidget* window, const QString& name)
 
 void SetQuitFunction(QuitFunction quit) { CurrentQuit() = std::move(quit); }
 
+void Quit() { QuitProgram(); }
+
 }  // namespace Menus

@@ -228,5 +228,7 @@ bool RunCommand(QWidget* window, const QString& name);
 // replace it). nullptr puts the real quit back.
 using QuitFunction = std::function<void()>;
 void SetQuitFunction(QuitFunction quit);
+// Quits as the quit item does (through the function above when one is set).
+void Quit();
 
 }  // namespace Menus

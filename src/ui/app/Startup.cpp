@@ -25,6 +25,7 @@
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "events/frmEventBatch.h"
+#include "people/CamperWindows.h"
 #include "people/frmPermissions.h"
 #include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
@@ -222,6 +223,7 @@ void SetUpApplication()
     LookupEditors::RegisterOpeners();
     frmStaff::RegisterOpener();
     frmPermissions::RegisterOpener();
+    CamperWindows::RegisterOpeners();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();

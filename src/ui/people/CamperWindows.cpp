@@ -1,0 +1,25 @@
+#include "people/CamperWindows.h"
+
+#include "app/Windows.h"
+#include "people/frmCamperRequests.h"
+#include "people/frmCamperView.h"
+
+namespace CamperWindows {
+
+void RegisterOpeners()
+{
+    Windows::SetOpener(WindowId::CamperRequests, [](QWidget* parent, qint64 staffId) {
+        frmCamperRequests::OpenForCamper(staffId, parent);
+        return true;
+    });
+    // Shown without a parent window, full screen.
+    Windows::SetOpener(WindowId::CamperView, [](QWidget*, qint64) {
+        frmCamperView* window = frmCamperView::Instance();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return true;
+    });
+}
+
+}  // namespace CamperWindows

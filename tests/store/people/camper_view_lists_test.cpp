@@ -1,0 +1,118 @@
+// The schedule viewer's bunk and camper lists over the active day range, and
+// its drawn grids: drawn on a canvas without touching the output kind, taken
+// from the cache until the camper, range or size changes or a change is reported.
+
+#include "model/events_fixture.h"
+#include "people/CamperGridCache.h"
+#include "people/CamperViewLists.h"
+#include "support/DatabaseFixture.h"
+
+#include "data/ChangeFeed.h"
+#include "orvo/OutputKind.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EventsFixture;
+
+QStringList Texts(const std::optional<std::vector<People::ViewerListEntry>>& entries)
+{
+    QStringList texts;
+    if (entries)
+        for (const auto& e : *entries) texts << e.Text;
+    return texts;
+}
+
+class CamperViewListsTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        camp = MakeCamp();
+    }
+    qint64 Session(qint64 first, qint64 last)
+    {
+        return Make(ItemType::Session, {{QStringLiteral("Name"), QStringLiteral("S%1").arg(first)},
+                                        {QStringLiteral("DayBegin"), first},
+                                        {QStringLiteral("DayEnd"), last}});
+    }
+    void InSession(qint64 bunk, qint64 session)
+    {
+        Make(ItemType::BunkSession, {{QStringLiteral("BunkID"), bunk}, {QStringLiteral("SessionID"), session}});
+    }
+    Camp camp;
+};
+
+TEST_F(CamperViewListsTest, BunksWithASessionTouchingTheRangeOnceInDisplayOrder)
+{
+    const qint64 early = Session(0, 9), late = Session(20, 29), both = Session(5, 25);
+    const qint64 pines = Bunk(QStringLiteral("Pines"), 0);
+    InSession(camp.Bunks[1], early);
+    InSession(camp.Bunks[1], both);
+    InSession(camp.Bunks[0], late);
+    InSession(pines, early);
+    EXPECT_EQ(Texts(People::BunksOfDayRange(9, 20)), (QStringList{QStringLiteral("Pines"), QStringLiteral("Cabin 1"), QStringLiteral("Cabin 2")}))
+        << "a session ending on the first day and one beginning on the last count";
+    EXPECT_EQ(Texts(People::BunksOfDayRange(10, 19)), (QStringList{QStringLiteral("Cabin 2")}));
+    EXPECT_TRUE(Texts(People::BunksOfDayRange(40, 41)).isEmpty());
+}
+
+TEST_F(CamperViewListsTest, CampersWhoseStayOverlapsTheRangeDates)
+{
+    const auto stay = [](qint64 first, qint64 last) {
+        return Data::ColumnValues{{QStringLiteral("StartDate"), SQLDate(DateOfDay(first))},
+                                  {QStringLiteral("EndDate"), SQLDate(DateOfDay(last))}};
+    };
+    const qint64 bunk = camp.Bunks[0];
+    Camper(QStringLiteral("Zoe"), QStringLiteral("Adams"), bunk, stay(0, 10));        // departs on the first day
+    Camper(QStringLiteral("Amy"), QStringLiteral("Brown"), bunk, stay(20, 30));       // arrives on the last day
+    Camper(QStringLiteral("Gone"), QStringLiteral("Early"), bunk, stay(0, 9));        // departs the day before
+    Camper(QStringLiteral("Not"), QStringLiteral("Active"), bunk, {{QStringLiteral("Active"), 0}});
+    Camper(QStringLiteral("Elsewhere"), QStringLiteral("Kid"), camp.Bunks[1]);
+    Person(QStringLiteral("Lead"), QStringLiteral("Counselor"), 0, {{QStringLiteral("BunkID"), bunk}});
+    Person(QStringLiteral("Cit"), QStringLiteral("Zed"), 12, {{QStringLiteral("BunkID"), bunk}});
+    Camper(QStringLiteral("Bob"), QStringLiteral("Adams"), bunk);
+    EXPECT_EQ(Texts(People::CampersOfBunk(bunk, 10, 20)),
+              (QStringList{QStringLiteral("Bob Adams"), QStringLiteral("Zoe Adams"), QStringLiteral("Amy Brown"),
+                           QStringLiteral("Cit Zed")}));
+}
+
+TEST_F(CamperViewListsTest, GridsAreDrawnOnceAndKeptPerCamperRangeAndSize)
+{
+    const qint64 kid = Camper(QStringLiteral("Ann"), QStringLiteral("Kid"), camp.Bunks[0]);
+    const qint64 other = Camper(QStringLiteral("Ben"), QStringLiteral("Kid"), camp.Bunks[0]);
+    CamperTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]), kid);
+    Data::PrintTo = orvo::kScreen;
+
+    People::CamperGridCache grids;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    grids.SetFont(font);
+    const QImage first = grids.Grid(kid, 0, 6, QSize(500, 300));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(500, 300));
+    int ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) ink += qGray(first.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 200) << "the grid is drawn";
+    EXPECT_EQ(Data::PrintTo, orvo::kScreen) << "the output kind is not touched";
+
+    EXPECT_EQ(grids.Grid(kid, 0, 6, QSize(500, 300)), first);
+    EXPECT_EQ(grids.Drawings(), 1) << "the same camper, range and size come from the cache";
+    grids.Grid(other, 0, 6, QSize(500, 300));
+    grids.Grid(kid, 0, 5, QSize(500, 300));
+    grids.Grid(kid, 0, 6, QSize(501, 300));
+    EXPECT_EQ(grids.Drawings(), 4);
+    EXPECT_EQ(grids.Count(), 4);
+
+    Data::RecordChanged(ItemType::Event, 1, ItemType::Ctkt);
+    EXPECT_EQ(grids.Count(), 0) << "a reported change empties the cache";
+    grids.Grid(kid, 0, 6, QSize(500, 300));
+    EXPECT_EQ(grids.Drawings(), 5);
+
+    for (qint64 day = 0; day < People::CamperGridCache::kMaxGrids + 3; ++day) grids.Grid(kid, day, day, QSize(50, 50));
+    EXPECT_EQ(grids.Count(), People::CamperGridCache::kMaxGrids);
+}
+
+}  // namespace
