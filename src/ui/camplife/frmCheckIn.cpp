@@ -135,6 +135,7 @@ frmCheckIn::frmCheckIn(QWidget* parent) : QWidget(parent, Qt::Window), Form(this
         field->setAlignment(Qt::AlignCenter);
     }
     txtNotes->setTabChangesFocus(true);
+    Control<QLabel>(QStringLiteral("Label3"))->setWordWrap(true);
     UpdateInfo->setAlignment(Qt::AlignCenter);
     UpdateInfo->setWordWrap(true);
     tbMain->setFlat(true);
