@@ -175,7 +175,7 @@ void frmCheckIn::Event_Open()
 {
     RestorePlace();
     SetupUpdateInfo(this);
-    if (Data::DBConnected) UpdateList();
+    UpdateList();
     Modified = false;
     chInCamp->setText(QStringLiteral("In camp but not at ") + Data::BunkWord + QStringLiteral(" or activities"));
     Data::CheckInOpen = true;
@@ -233,7 +233,8 @@ void frmCheckIn::cmdClose_Action()
 void frmCheckIn::UpdateList()
 {
     std::vector<OutOfCampStore::OutRow> rows;
-    const bool read = OutOfCampStore::LoadOutList(rows);
+    // Without a connection there is nothing to list.
+    const bool read = Data::DBConnected && OutOfCampStore::LoadOutList(rows);
     const Data::ScopedFlag filling(filling_);
     lstOut->clear();
     if (!read) return;
@@ -274,7 +275,7 @@ void frmCheckIn::EnableForm(bool enabled)
 void frmCheckIn::UpdateForm()
 {
     OutOfCampStore::OutRecord record;
-    if (!OutOfCampStore::LoadOutRecord(OID, record) || record.Id == 0) {
+    if (!Data::DBConnected || !OutOfCampStore::LoadOutRecord(OID, record) || record.Id == 0) {
         // The controls keep what they showed.
         EnableForm(false);
         Modified = false;
