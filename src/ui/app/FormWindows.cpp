@@ -6,6 +6,7 @@
 
 #include "app/About.h"
 
+#include "camplife/frmCheckIn.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "mainwindow/frmEventGroup.h"
@@ -101,6 +102,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},
         {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
         {QStringLiteral("frmAbout"), [] { return static_cast<QWidget*>(frmAbout::Instance()); }},
+        {QStringLiteral("frmCheckIn"), [] { return static_cast<QWidget*>(frmCheckIn::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

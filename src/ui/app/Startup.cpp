@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "app/Pictures.h"
+#include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
 #include "data/BackupRestore.h"
@@ -233,6 +234,8 @@ void InstallWindowSeams()
 {
     frmDebug::Install();
     Reports::InstallOutputWindows();
+    // "Main Schedule" of the check-in window brings up the main window.
+    frmCheckIn::SetMainWindowShower([] { Windows::ShowInFront(frmMain::Instance()); });
     // The preview and the issue list ask for other days through the day-range chooser.
     orvo::SetDayRangeChooser([](int mode, const QString& caption) -> std::optional<std::pair<qint64, qint64>> {
         const std::optional<DayRanges::DayRange> range = frmSetDays::ChooseDays(mode, caption);
