@@ -25,6 +25,7 @@
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "events/frmEventBatch.h"
+#include "people/frmPrepSignup.h"
 #include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
@@ -220,6 +221,7 @@ void SetUpApplication()
     frmEventBatch::RegisterOpener();
     LookupEditors::RegisterOpeners();
     frmStaff::RegisterOpener();
+    frmPrepSignup::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
