@@ -91,7 +91,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
         {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
         {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
-        {QStringLiteral("frmPrepSignup"), [] { return static_cast<QWidget*>(frmPrepSignup::Instance()); }},
+        {QStringLiteral("frmPrepSignup"), [] { return static_cast<QWidget*>(new frmPrepSignup); }},
         {QStringLiteral("frmScan"), [] { return static_cast<QWidget*>(frmScan::Instance()); }},
         {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
         {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},

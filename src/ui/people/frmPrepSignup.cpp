@@ -61,7 +61,15 @@ void PrepNotAvailableYet()
 
 }  // namespace
 
-frmPrepSignup* frmPrepSignup::Instance() { return SingleWindow<frmPrepSignup>::Instance(); }
+frmPrepSignup* frmPrepSignup::Instance()
+{
+    const bool fresh = !SingleWindow<frmPrepSignup>::OpenInstance();
+    frmPrepSignup* window = SingleWindow<frmPrepSignup>::Instance();
+    if (fresh) window->Event_Open();
+    return window;
+}
+
+frmPrepSignup* frmPrepSignup::OpenInstance() { return SingleWindow<frmPrepSignup>::OpenInstance(); }
 
 void frmPrepSignup::RegisterOpener()
 {
@@ -191,11 +199,11 @@ frmPrepSignup::frmPrepSignup() : QWidget(nullptr, Qt::Window), Form(this, Design
     connect(cmdAssignBarcodes, &QPushButton::clicked, this, &frmPrepSignup::cmdAssignBarcodes_Action);
     connect(cmdFixDupBarcodes, &QPushButton::clicked, this, &frmPrepSignup::cmdFixDupBarcodes_Action);
     connect(cmdClose, &QPushButton::clicked, this, &frmPrepSignup::cmdClose_Action);
-    Event_Open();
 }
 
 void frmPrepSignup::Event_Open()
 {
+    opened_ = true;
     RestorePlace();
     lblWeeksInfo->setText(QStringLiteral("Signups for ") + Data::WeeksText(0, 0));
 
@@ -238,7 +246,8 @@ void frmPrepSignup::closeEvent(QCloseEvent* event)
 void frmPrepSignup::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
+    // A form not loaded yet (the design catalogue) has no day range to show.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) Event_Activate();
 }
 
 void frmPrepSignup::UpdateBarcodeStatus()

@@ -20,10 +20,13 @@ class frmPrepSignup : public QWidget, public Form {
     Q_OBJECT
 public:
     static const FormDesign& DesignTable();
-    // The open window, made (and loaded) on first use.
+    // The open window, made and loaded (Event_Open) on first use.
     static frmPrepSignup* Instance();
+    // The open window, or nullptr.
+    static frmPrepSignup* OpenInstance();
     static void RegisterOpener();
 
+    // The form in its design state; the accessor loads it.
     frmPrepSignup();
 
     // ---- controls
@@ -80,4 +83,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    bool opened_ = false;
 };

@@ -45,7 +45,7 @@ protected:
     }
     static void Close()
     {
-        if (frmPrepSignup* w = frmPrepSignup::Instance(); w && w->isVisible()) w->close();
+        if (frmPrepSignup* w = frmPrepSignup::OpenInstance()) w->close();
     }
     static frmPrepSignup* Opened()
     {
