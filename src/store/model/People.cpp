@@ -231,11 +231,13 @@ qint64 NextBarcode()
     return next;
 }
 
+QString BarcodeLockName() { return QStringLiteral("CONCAT('brellwick-barcode-', DATABASE())"); }
+
 qint64 Detail::DrawBarcodeOn(Data::Connection& connection, qint64 staffId)
 {
     // One drawer at a time per database, across all workstations: the number is
     // written before the lock is given back, so the next drawer sees it taken.
-    const QString lockName = QStringLiteral("CONCAT('brellwick-barcode-', DATABASE())");
+    const QString lockName = BarcodeLockName();
     Data::RowSet lock = connection.Select(QStringLiteral("SELECT GET_LOCK(") + lockName + QStringLiteral(", 30) AS Got"), {});
     if (lock.AfterLastRow() || lock.Column(QStringLiteral("Got")).IntegerValue() != 1)
         throw Data::DatabaseError(0, QStringLiteral("Another user is drawing a barcode; please try again."));

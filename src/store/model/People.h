@@ -61,6 +61,9 @@ qint64 NextBarcode();
 // inside an open transaction it draws nothing and gives 0 (told to the trace):
 // the number must be committed when the lock is released.
 qint64 DrawBarcode(qint64 staffId);
+// The name of the database's barcode lock, as an SQL expression (one lock per
+// database): whoever gives out barcode numbers holds it until they are committed.
+QString BarcodeLockName();
 // True when every active camper has a barcode and no non-zero barcode is shared.
 bool CountMissingBarcodes();
 // The person holding the barcode; 0 for barcode 0 (no query), no row or failure.

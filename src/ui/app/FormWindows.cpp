@@ -19,6 +19,7 @@
 #include "people/frmCamperRequests.h"
 #include "people/frmCamperView.h"
 #include "people/frmPermissions.h"
+#include "people/frmPrepSignup.h"
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
 #include "reports/frmErrors.h"
@@ -97,6 +98,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
         {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
         {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
+        {QStringLiteral("frmPrepSignup"), [] { return static_cast<QWidget*>(new frmPrepSignup); }},
         {QStringLiteral("frmScan"), [] { return static_cast<QWidget*>(frmScan::Instance()); }},
         {QStringLiteral("frmSelectCamperEvent"), [] { return static_cast<QWidget*>(frmSelectCamperEvent::Instance()); }},
         {QStringLiteral("frmBunk"), [] { return static_cast<QWidget*>(frmBunk::Instance()); }},

@@ -28,6 +28,7 @@
 #include "events/frmEventBatch.h"
 #include "people/CamperWindows.h"
 #include "people/frmPermissions.h"
+#include "people/frmPrepSignup.h"
 #include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
@@ -225,6 +226,7 @@ void SetUpApplication()
     frmStaff::RegisterOpener();
     frmPermissions::RegisterOpener();
     CamperWindows::RegisterOpeners();
+    frmPrepSignup::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
