@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 
 namespace BenchSupport {
@@ -172,6 +173,19 @@ bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, c
         return false;
     }
     return true;
+}
+
+qint64 FirstValue(const QString& sql, const QVariantList& values, qint64 fallback)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, values) || rows.AfterLastRow()) return fallback;
+    return rows.Column(0).IntegerValue();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 qint64 FirstValue(const QString& sql, qint64 fallback)

@@ -14,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <vector>
 
 class QTextStream;
 
@@ -114,6 +117,10 @@ bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, c
 // The first column of the query's first row as a number; fallback when the
 // query fails or yields no row.
 qint64 FirstValue(const QString& sql, qint64 fallback = 0);
+// The same with values bound to the query's placeholders.
+qint64 FirstValue(const QString& sql, const QVariantList& values, qint64 fallback = 0);
+// The middle value of the measurements (the upper one of an even count).
+double Median(std::vector<double> values);
 // The first column of every row of the query, as decimal texts (none when it
 // fails).
 QStringList Ids(const QString& sql);

@@ -32,12 +32,6 @@ QListWidgetItem* RowTagged(QListWidget* list, qint64 tag)
     return nullptr;
 }
 
-double MedianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -57,7 +51,7 @@ int main(int argc, char** argv)
 
     const qint64 camper = BenchSupport::BusiestOfFirstWeek().Camper;
     const qint64 bunk =
-        BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=") + QString::number(camper));
+        BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"), QVariantList{camper});
     frmCamperView* window = frmCamperView::Instance();
     // A screen of 1280 x 800 (the offscreen platform has no maximised size of its own).
     window->setWindowState(Qt::WindowNoState);
@@ -97,7 +91,7 @@ int main(int argc, char** argv)
         trips += m.Trips();
     }
     ok = window->Grids().Drawings() == 1;
-    const double median = MedianOf(repaints);
+    const double median = BenchSupport::Median(repaints);
     out << "  repaint from the drawn grid, median of " << repeat << ": " << QString::number(median, 'f', 2) << " ms, "
         << trips << " round trips (goal: 5 ms or less)" << Qt::endl;
     ok = ok && trips == 0;

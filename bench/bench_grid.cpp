@@ -48,12 +48,6 @@ double ThreadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,8 +108,8 @@ int main(int argc, char** argv)
         }
         // The machine's other work shows in single drawings; the median of
         // the warm ones is the figure to compare.
-        out << "  " << s.Label << ", warm median: " << QString::number(Median(warm), 'f', 1)
-            << " ms (this program's work " << QString::number(Median(warmCpu), 'f', 1) << " ms)" << Qt::endl;
+        out << "  " << s.Label << ", warm median: " << QString::number(BenchSupport::Median(warm), 'f', 1)
+            << " ms (this program's work " << QString::number(BenchSupport::Median(warmCpu), 'f', 1) << " ms)" << Qt::endl;
     }
 
     delete window;
