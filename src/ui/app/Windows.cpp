@@ -80,6 +80,7 @@ QString WindowName(WindowId id)
     case WindowId::Location: return QStringLiteral("frmLocation");
     case WindowId::Log: return QStringLiteral("frmLog");
     case WindowId::MealPrep: return QStringLiteral("frmMealPrep");
+    case WindowId::Medication: return QStringLiteral("frmMedication");
     case WindowId::MissingPersons: return QStringLiteral("frmMissingPersons");
     case WindowId::Options: return QStringLiteral("frmOptions");
     case WindowId::Param: return QStringLiteral("frmParam");
@@ -115,6 +116,7 @@ QString WindowName(WindowId id)
     case WindowId::ImportMedications: return QStringLiteral("ImportMedications");
     case WindowId::ImportStaffNames: return QStringLiteral("ImportStaffNames");
     case WindowId::ImportStaffSkills: return QStringLiteral("ImportStaffSkills");
+    case WindowId::MedicationLabels: return QStringLiteral("WriteMedicationLabels");
     case WindowId::PrintBunkActivitySummary: return QStringLiteral("PrintBunkActivitySummary");
     case WindowId::RepairDatabase: return QStringLiteral("RepairDatabase");
     }

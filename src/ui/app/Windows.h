@@ -36,6 +36,7 @@ enum class WindowId {
     Location,
     Log,
     MealPrep,
+    Medication,
     MissingPersons,
     Options,
     Param,
@@ -73,6 +74,7 @@ enum class WindowId {
     ImportMedications,
     ImportStaffNames,
     ImportStaffSkills,
+    MedicationLabels,
     PrintBunkActivitySummary,
     RepairDatabase,
 };
