@@ -7,8 +7,12 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
+#include "data/Numbers.h"
 #include "people/CamperBarcodes.h"
 #include "people/SignupPrepLists.h"
+#include "people/SignupPrintouts.h"
+#include "reports/signup/ChoiceSheets.h"
+#include "reports/signup/RequestSheets.h"
 #include "widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -54,9 +58,13 @@ void ShowStatus(QLabel* label, const QString& text, bool alarm)
     label->setPalette(palette);
 }
 
-void PrepNotAvailableYet()
+// The keys (column 0) of the selected rows, top to bottom.
+QList<qint64> SelectedKeys(const QTreeWidget* list)
 {
-    MessageBox(kIconNote, QStringLiteral("This is not available yet."), QString(), QString(), QString(), QString(), 1);
+    QList<qint64> keys;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected()) keys << list->topLevelItem(i)->text(0).toLongLong();
+    return keys;
 }
 
 }  // namespace
@@ -281,11 +289,73 @@ void frmPrepSignup::cmdFixDupBarcodes_Action()
 
 void frmPrepSignup::cmdClose_Action() { close(); }
 
-// The printouts of the other pages come with the sign-up printouts.
-void frmPrepSignup::cmdSignupSheet_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdLabels_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdList_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdActivityList_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdPrintEventList_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdPrintEventListChoices_Action() { PrepNotAvailableYet(); }
-void frmPrepSignup::cmdRequests_Action() { PrepNotAvailableYet(); }
+void frmPrepSignup::cmdSignupSheet_Action()
+{
+    SignupPrep::PrintSignupSheets(SelectedKeys(lstEType), Data::DayBegin, Data::DayEnd);
+}
+
+void frmPrepSignup::cmdActivityList_Action()
+{
+    SignupPrep::PrintActivityLists(SelectedKeys(lstEType), Data::DayBegin, Data::DayEnd);
+}
+
+// The labels and lists need every camper's own barcode: the barcode page
+// shows why not.
+bool frmPrepSignup::BarcodesReady()
+{
+    if (SignupPrep::CheckBarcodes()) return true;
+    tabSignups->setCurrentIndex(0);
+    return false;
+}
+
+void frmPrepSignup::cmdLabels_Action()
+{
+    if (!BarcodesReady()) return;
+    SignupPrep::LabelChoice choice;
+    choice.LabelsPerCamper = Data::LeadingInteger(txtCount->text());
+    // Typed text that names no row counts as no mark.
+    const int chosen = cbxIdentify->findText(cbxIdentify->currentText());
+    choice.Identify = SignupPrep::LabelIdentity(chosen < 0 ? 0 : cbxIdentify->itemData(chosen).toLongLong());
+    choice.CustomSequence = txtCustomSequence->text();
+    choice.Advance = chAdvance->isChecked();
+    choice.Skip = chSkip->isChecked();
+    const QString refusal = SignupPrep::LabelRefusal(choice);
+    if (!refusal.isEmpty()) {
+        MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1);
+        return;
+    }
+    SignupPrep::PrintCamperLabels(SelectedKeys(lstBunks), choice, Data::DayBegin, Data::DayEnd);
+}
+
+void frmPrepSignup::cmdList_Action()
+{
+    if (!BarcodesReady()) return;
+    SignupPrep::PrintCamperBarcodeLists(SelectedKeys(lstBunks), Data::DayBegin, Data::DayEnd);
+}
+
+void frmPrepSignup::cmdPrintEventList_Action()
+{
+    if (const qint64 eTypeId = ChosenEventType()) SignupPrep::PrintPeriodEventList(eTypeId, Data::DayBegin, Data::DayEnd);
+}
+
+void frmPrepSignup::cmdPrintEventListChoices_Action()
+{
+    if (const qint64 eTypeId = ChosenEventType()) Reports::PrintEventListChoices(eTypeId, Data::DayBegin, Data::DayEnd);
+}
+
+void frmPrepSignup::cmdRequests_Action()
+{
+    const QList<qint64> eTypeIds = SelectedKeys(lstEType);
+    if (eTypeIds.isEmpty()) {
+        MessageBox(kIconStop, QStringLiteral("Select at least one Event Type"), QString(), QString(), QString(),
+                   QString(), 1);
+        return;
+    }
+    Reports::PrintCamperRequests(eTypeIds, Data::DayBegin, Data::DayEnd);
+}
+
+qint64 frmPrepSignup::ChosenEventType() const
+{
+    const int chosen = cbxEType->findText(cbxEType->currentText());
+    return chosen < 0 ? 0 : cbxEType->itemData(chosen).toLongLong();
+}

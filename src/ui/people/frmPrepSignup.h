@@ -85,5 +85,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool BarcodesReady();
+    // The event type chosen on the scanning page, 0 for none.
+    qint64 ChosenEventType() const;
     bool opened_ = false;
 };
