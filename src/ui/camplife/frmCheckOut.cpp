@@ -83,7 +83,8 @@ const FormDesign& frmCheckOut::DesignTable()
                             "leaving camp permanently.")},
             {QStringLiteral("cmdSelectPerson"), K::Button, QRect(20, 60, 100, 22), LT, QStringLiteral("Select Person"),
              {}, 2},
-            {QStringLiteral("Label4"), K::Label, QRect(20, 175, 44, 20), LT, QStringLiteral("Reason:")},
+            // 50 wide: "Reason:" needs 49 at the program's font.
+            {QStringLiteral("Label4"), K::Label, QRect(20, 175, 50, 20), LT, QStringLiteral("Reason:")},
             {reason, K::Radio, QRect(145, 175, 285, 20), LTR, QStringLiteral("Medical - Examination or Resting"), {},
              12, 0},
             {QStringLiteral("chInCamp"), K::Check, QRect(145, 320, 284, 20), LB,
