@@ -73,9 +73,6 @@ public:
     void EnableForm(bool enabled);
     void ParseBarcode();
 
-    // Whether the notes changed since the person was chosen.
-    bool IsModified() const { return Modified; }
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +84,7 @@ private:
     friend class SingleWindow;
     frmCheckOut();
 
+    // The notes changed since the person was chosen.
     bool Modified = false;
     // The moment the person was chosen, as txtOutDate shows it.
     QDateTime outMoment_;
