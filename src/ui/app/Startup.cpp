@@ -10,6 +10,7 @@
 #include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMissingPersons.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
@@ -230,6 +231,7 @@ void SetUpApplication()
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
+    frmMissingPersons::RegisterOpener();
 }
 
 void InstallWindowSeams()
