@@ -249,9 +249,7 @@ namespace {
 // Scalar subqueries, read once per statement: the count of missing persons,
 // the bunk's name and its staff's entries ("First Last (Nick)", by last and
 // first name, ", " between).
-const QString kMissingCount = QStringLiteral(
-    "(SELECT Count(*) FROM missingperson LEFT JOIN outofcamp ON missingperson.StaffID=outofcamp.StaffID WHERE "
-    "(outofcamp.InByUserID=0 OR outofcamp.InByUserID Is Null) AND Resolved=0) AS FrameMissing");
+const QString kMissingCount = People::UnresolvedReportCountSql() + QStringLiteral(" AS FrameMissing");
 const QString kBunkInfo = QStringLiteral(
     ", (SELECT `Name` FROM bunk WHERE BunkID=?) AS FrameBunkName, (SELECT GROUP_CONCAT(CONCAT("
     "IFNULL(staff.Firstname,''), ' ', IFNULL(staff.Lastname,''), IF(staff.UseNickname<>0, CONCAT(' (', "

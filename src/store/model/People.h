@@ -162,6 +162,14 @@ qint64 ReportMissingPerson(qint64 eventId, qint64 staffId, bool extra);
 void ShowMissingPersons(bool force);
 // The same with the number of unresolved reports counted already (no query).
 void ShowMissingPersonsCounted(qint64 unresolved);
+// The join from a report (missingperson) to the out-of-camp row its person is
+// out on now, as " LEFT JOIN outofcamp ON ...": the person's open row
+// (InByUserID 0) checked out last. A report meets at most one row, and none
+// while its person is in camp, whatever rows of earlier check-outs exist.
+QString MissingPersonOutJoin();
+// The number of unresolved reports as a scalar subquery for a select list.
+// Every unresolved report counts once, out of camp or not.
+QString UnresolvedReportCountSql();
 // The window is shown; its close clears it.
 extern bool MissingPersonsShown;
 // What ShowMissingPersons calls to show the window (the missing-persons window

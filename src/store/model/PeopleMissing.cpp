@@ -34,6 +34,18 @@ void ShowWindow()
 
 void SetMissingPersonsOpener(MissingPersonsOpener opener) { Opener() = std::move(opener); }
 
+QString MissingPersonOutJoin()
+{
+    return QStringLiteral(" LEFT JOIN outofcamp ON outofcamp.ID=(SELECT latest.ID FROM outofcamp AS latest WHERE "
+                          "latest.StaffID=missingperson.StaffID AND latest.InByUserID=0 ORDER BY latest.OutDate DESC, "
+                          "latest.ID DESC LIMIT 1)");
+}
+
+QString UnresolvedReportCountSql()
+{
+    return QStringLiteral("(SELECT Count(*) FROM missingperson WHERE Resolved=0)");
+}
+
 qint64 ReportMissingPerson(qint64 eventId, qint64 staffId, bool extra)
 {
     return Batch::InsertRow(ItemType::MissingPerson, {{QStringLiteral("EventID"), Id(eventId)},
@@ -51,9 +63,7 @@ void ShowMissingPersons(bool force)
         return;
     }
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Count(*) AS MPCount FROM missingperson LEFT JOIN outofcamp ON "
-                                              "missingperson.StaffID=outofcamp.StaffID WHERE (outofcamp.InByUserID=0 "
-                                              "OR outofcamp.InByUserID Is Null) AND Resolved=0")))
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT ") + UnresolvedReportCountSql() + QStringLiteral(" AS MPCount")))
         return;
     const bool unresolved = !rows.AfterLastRow() && rows.Column(QStringLiteral("MPCount")).IntegerValue() > 0;
     rows.Close();

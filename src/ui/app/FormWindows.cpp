@@ -8,6 +8,7 @@
 
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
+#include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "mainwindow/frmEventGroup.h"
@@ -107,6 +108,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmAbout"), [] { return static_cast<QWidget*>(frmAbout::Instance()); }},
         {QStringLiteral("frmCheckIn"), [] { return static_cast<QWidget*>(frmCheckIn::Instance()); }},
         {QStringLiteral("frmCheckOut"), [] { return static_cast<QWidget*>(frmCheckOut::Instance()); }},
+        {QStringLiteral("frmMissingPersons"), [] { return static_cast<QWidget*>(frmMissingPersons::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

@@ -11,6 +11,7 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMissingPersons.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
@@ -232,6 +233,7 @@ void SetUpApplication()
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
     frmCheckOut::RegisterOpener();
+    frmMissingPersons::RegisterOpener();
 }
 
 void InstallWindowSeams()

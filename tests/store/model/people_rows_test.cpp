@@ -180,11 +180,13 @@ TEST_F(MissingPersons, TheWindowOpensWhileUnresolvedReportsCount)
     EXPECT_EQ(opened_, 1);
     EXPECT_EQ(RoundTrips(), trips);
 
+    // An unresolved report counts whether its person is out now, was out once
+    // and came back, or was never out.
     struct Case {
         const char* what;
         int outOfCamp;  // 0 none, 1 out now, 2 out and back
         bool opens;
-    } cases[] = {{"never out", 0, true}, {"out of camp now", 1, true}, {"out and back in", 2, false}};
+    } cases[] = {{"never out", 0, true}, {"out of camp now", 1, true}, {"out and back in", 2, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Data::SQLExecute("DELETE FROM missingperson"));
         ASSERT_TRUE(Data::SQLExecute("DELETE FROM outofcamp"));
