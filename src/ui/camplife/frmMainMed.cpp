@@ -128,6 +128,7 @@ const FormDesign& frmMainMed::DesignTable()
 {
     using K = ControlKind;
     using namespace Controls;
+    const QString strip = QStringLiteral("tbCanvas");
     static const FormDesign design{
         QStringLiteral("frmMainMed"),
         QStringLiteral("Camp Medications"),
@@ -135,36 +136,39 @@ const FormDesign& frmMainMed::DesignTable()
         QSize(720, 500),
         QSize(32000, 32000),
         {
-            // The frames lie beneath the buttons they enclose.
-            {QStringLiteral("Rectangle2"), K::Custom, QRect(215, 2, 130, 46), LT, {}, {}, -1, -1, MakeMedFrame},
-            {QStringLiteral("pbarMain"), K::Progress, QRect(588, 480, 132, 22), RB},
+            // The progress bar ends at the window's bottom edge.
+            {QStringLiteral("pbarMain"), K::Progress, QRect(588, 480, 132, 20), RB},
             {QStringLiteral("lblStatus"), K::Label, QRect(5, 480, 479, 20), LRB},
-            {QStringLiteral("tbCanvas"), K::Custom, QRect(5, 0, 705, 50), LTR, {}, {}, -1, -1, MakeMedStrip},
-            {QStringLiteral("Rectangle1"), K::Custom, QRect(8, 2, 205, 46), LT, {}, {}, -1, -1, MakeMedFrame},
-            {QStringLiteral("tbPDF"), K::Custom, QRect(170, 5, 40, 40), LT, {}, {}, -1, -1,
+            // The toolbar strip carries the toolbar; its frames lie beneath the
+            // buttons they enclose.
+            {strip, K::Custom, QRect(5, 0, 705, 50), LTR, {}, {}, -1, -1, MakeMedStrip},
+            {QStringLiteral("Rectangle2"), K::Custom, QRect(215, 2, 130, 46), LT, {}, strip, -1, -1, MakeMedFrame},
+            {QStringLiteral("Rectangle1"), K::Custom, QRect(8, 2, 205, 46), LT, {}, strip, -1, -1, MakeMedFrame},
+            {QStringLiteral("tbPDF"), K::Custom, QRect(170, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("PDF_32", "Save to PDF", true)},
-            {QStringLiteral("tbScreen"), K::Custom, QRect(50, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbScreen"), K::Custom, QRect(50, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("print2screen", "View on Screen", true)},
-            {QStringLiteral("tbText"), K::Custom, QRect(90, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbText"), K::Custom, QRect(90, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("text", "Print to Text File", true)},
-            {QStringLiteral("tbWeeks"), K::Custom, QRect(380, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbWeeks"), K::Custom, QRect(380, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("calendar", "Set Active Days", false)},
-            {QStringLiteral("lblWeeks"), K::Label, QRect(430, 8, 120, 35), AnchorNone, QStringLiteral("Weeks 0 - 0")},
-            {QStringLiteral("tbPeople"), K::Custom, QRect(565, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("lblWeeks"), K::Label, QRect(430, 8, 120, 35), AnchorNone, QStringLiteral("Weeks 0 - 0"),
+             strip},
+            {QStringLiteral("tbPeople"), K::Custom, QRect(565, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("staffImage", "People", false)},
-            {QStringLiteral("tbReports"), K::Custom, QRect(610, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbReports"), K::Custom, QRect(610, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("reports", "Reports", false)},
-            {QStringLiteral("tbPrinter"), K::Custom, QRect(10, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbPrinter"), K::Custom, QRect(10, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("printer", "Print to Printer", true)},
-            {QStringLiteral("tbMain"), K::Custom, QRect(655, 5, 40, 40), LT, {}, {}, 11, -1,
+            {QStringLiteral("tbMain"), K::Custom, QRect(655, 5, 40, 40), LT, {}, strip, 11, -1,
              MedToolButton("schedule", "Main Schedule", false, true)},
-            {QStringLiteral("tbCSV"), K::Custom, QRect(130, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbCSV"), K::Custom, QRect(130, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("grid", "Save to spreadsheet", true)},
-            {QStringLiteral("tbLandscape"), K::Custom, QRect(260, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbLandscape"), K::Custom, QRect(260, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("orientlandscape", "Landscape Orientation", true)},
-            {QStringLiteral("tbPortrait"), K::Custom, QRect(220, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbPortrait"), K::Custom, QRect(220, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("orientportrait", "Portrait Orientation", true)},
-            {QStringLiteral("tbAutoOrient"), K::Custom, QRect(300, 5, 40, 40), LT, {}, {}, -1, -1,
+            {QStringLiteral("tbAutoOrient"), K::Custom, QRect(300, 5, 40, 40), LT, {}, strip, -1, -1,
              MedToolButton("orientauto", "Automatic Orientation", true)},
             {QStringLiteral("lblWDP"), K::Label, QRect(496, 480, 86, 20), RB},
             {QStringLiteral("lstTrips"), K::Tree, QRect(20, 85, 400, 310), AnchorAll, {}, {}, 0},
@@ -374,6 +378,11 @@ void frmMainMed::closeEvent(QCloseEvent* event)
     if (!closed_) {
         closed_ = true;
         Timer1->stop();
+        // A resize under way must not leave the other windows' grids undrawn.
+        if (resizeEnd_->isActive()) {
+            resizeEnd_->stop();
+            Event_Resized();
+        }
         Event_Close();
         // The next Instance() is a new window, even before this one is deleted.
         if (OpenMedWindow() == this) OpenMedWindow() = nullptr;
