@@ -54,32 +54,50 @@ QString MedTripTimeText(const MedTripSpan& span)
     return text;
 }
 
-// Where the chain of each trip ends: the day and period name of its last
-// event (walked along ChainEventID as the stored function EventChainLast walks
-// it, at most 1000 events), or day 0 and no name when that event or its
-// period is missing. One query for each 500 trips. False after a failed
-// query (reported).
-bool MedTripChainEnds(const QList<qint64>& firstIds, QHash<qint64, MedTripSpan>& spans)
+// The trips of a day range: the first events of their chains that are not
+// hidden and whose activity or location needs medications. Two values bound:
+// the first and the last day of camp.
+const QString kMedTripSources = QStringLiteral(
+    "((((firstevents INNER JOIN actloc ON firstevents.ActLocID=actloc.ActLocID) INNER JOIN period ON "
+    "firstevents.PeriodID=period.PeriodID) INNER JOIN act ON firstevents.ActID=act.ActID) INNER JOIN loc ON "
+    "actloc.LocID=loc.LocID) LEFT JOIN etype ON firstevents.ETypeID=etype.ETypeID");
+const QString kMedTripCondition = QStringLiteral(
+    "(act.MedsNeeded<>0 OR loc.MedsNeeded<>0) AND firstevents.HiddenEvent=0 AND firstevents.DayOfCamp>=? AND "
+    "firstevents.DayOfCamp<=?");
+
+// Where the chain of every trip of the days ends: the day and period name of
+// its last event (walked along ChainEventID as the stored function
+// EventChainLast walks it, at most 1000 events), or day 0 and no name when
+// that event or its period is missing. One query for all trips of the days,
+// prepared or not. False after a failed query (reported).
+bool MedTripChainEnds(qint64 dayBegin, qint64 dayEnd, QHash<qint64, MedTripSpan>& spans)
 {
+    Data::RowSet rows;
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral("WITH RECURSIVE walk (FirstID, EvID, Steps) AS (SELECT firstevents.EventID, "
+                           "firstevents.EventID, 0 FROM ") +
+                kMedTripSources + QStringLiteral(" WHERE ") + kMedTripCondition +
+                QStringLiteral(" UNION ALL SELECT walk.FirstID, event.ChainEventID, walk.Steps+1 FROM walk INNER JOIN "
+                               "event ON event.EventID=walk.EvID WHERE event.ChainEventID<>0 AND walk.Steps<999) "
+                               "SELECT walk.FirstID, walk.Steps, ended.Day, ended.PeriodName FROM walk LEFT JOIN "
+                               "(SELECT event.EventID, event.Day, period.`Name` AS PeriodName FROM event INNER JOIN "
+                               "period ON event.PeriodID=period.PeriodID) AS ended ON ended.EventID=walk.EvID"),
+            {Data::Id(dayBegin), Data::Id(dayEnd)}))
+        return false;
     QHash<qint64, qint64> deepest;
-    return Data::SQLSelectInChunks(
-        QStringLiteral("WITH RECURSIVE walk (FirstID, EvID, Steps) AS ("
-                       "SELECT EventID, EventID, 0 FROM event WHERE EventID IN (%IN%) "
-                       "UNION ALL SELECT walk.FirstID, event.ChainEventID, walk.Steps+1 FROM walk INNER JOIN event "
-                       "ON event.EventID=walk.EvID WHERE event.ChainEventID<>0 AND walk.Steps<999) "
-                       "SELECT walk.FirstID, walk.Steps, ended.Day, ended.PeriodName FROM walk LEFT JOIN "
-                       "(SELECT event.EventID, event.Day, period.`Name` AS PeriodName FROM event INNER JOIN period "
-                       "ON event.PeriodID=period.PeriodID) AS ended ON ended.EventID=walk.EvID"),
-        firstIds, [&](Data::RowSet& rows) {
-            const qint64 first = rows.Column(QStringLiteral("FirstID")).IntegerValue();
-            const qint64 steps = rows.Column(QStringLiteral("Steps")).IntegerValue();
-            const auto known = deepest.constFind(first);
-            if (known != deepest.constEnd() && *known >= steps) return;
-            deepest.insert(first, steps);
-            MedTripSpan& span = spans[first];
-            span.LastDay = rows.Column(QStringLiteral("Day")).IntegerValue();
-            span.LastPeriod = rows.Column(QStringLiteral("PeriodName")).StringValue();
-        });
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 first = rows.Column(QStringLiteral("FirstID")).IntegerValue();
+        const qint64 steps = rows.Column(QStringLiteral("Steps")).IntegerValue();
+        const auto known = deepest.constFind(first);
+        if (known != deepest.constEnd() && *known >= steps) continue;
+        deepest.insert(first, steps);
+        MedTripSpan& span = spans[first];
+        span.LastDay = rows.Column(QStringLiteral("Day")).IntegerValue();
+        span.LastPeriod = rows.Column(QStringLiteral("PeriodName")).StringValue();
+    }
+    rows.Close();
+    return true;
 }
 
 // "Select a trip" when no trip is selected; true when one is.
@@ -111,13 +129,8 @@ bool LoadTrips(bool allTrips, qint64 dayBegin, qint64 dayEnd, std::vector<TripRo
     QString columns = QStringLiteral(
         "firstevents.EventID, firstevents.Week, firstevents.Day, firstevents.Custom, act.Description AS ActName, "
         "actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, period.`Name` AS PeriodName");
-    QString sources = QStringLiteral(
-        "((((firstevents INNER JOIN actloc ON firstevents.ActLocID=actloc.ActLocID) INNER JOIN period ON "
-        "firstevents.PeriodID=period.PeriodID) INNER JOIN act ON firstevents.ActID=act.ActID) INNER JOIN loc ON "
-        "actloc.LocID=loc.LocID) LEFT JOIN etype ON firstevents.ETypeID=etype.ETypeID");
-    QString condition = QStringLiteral(
-        "(act.MedsNeeded<>0 OR loc.MedsNeeded<>0) AND firstevents.HiddenEvent=0 AND firstevents.DayOfCamp>=? AND "
-        "firstevents.DayOfCamp<=?");
+    QString sources = kMedTripSources;
+    QString condition = kMedTripCondition;
     if (allTrips) {
         columns += QStringLiteral(", medprep.MedPrepUserID");
         sources =
@@ -134,7 +147,6 @@ bool LoadTrips(bool allTrips, qint64 dayBegin, qint64 dayEnd, std::vector<TripRo
         return false;
 
     std::vector<TripRow> trips;
-    QList<qint64> ids;
     QHash<qint64, MedTripSpan> spans;
     for (; !result.AfterLastRow(); result.MoveNext()) {
         TripRow row;
@@ -148,12 +160,11 @@ bool LoadTrips(bool allTrips, qint64 dayBegin, qint64 dayEnd, std::vector<TripRo
         span.Week = result.Column(QStringLiteral("Week")).IntegerValue();
         span.FirstDay = result.Column(QStringLiteral("Day")).IntegerValue();
         span.FirstPeriod = result.Column(QStringLiteral("PeriodName")).StringValue();
-        ids << row.EventId;
         trips.push_back(std::move(row));
     }
     result.Close();
 
-    if (!MedTripChainEnds(ids, spans)) return false;
+    if (!trips.empty() && !MedTripChainEnds(dayBegin, dayEnd, spans)) return false;
     for (TripRow& trip : trips) trip.Time = MedTripTimeText(spans.value(trip.EventId));
     rows = std::move(trips);
     message = rows.empty() ? (allTrips ? kNoTrips : kAllPrepared) : QString();

@@ -37,8 +37,10 @@ inline const QString kSelectTrip = QStringLiteral("Select a trip");
 // day of camp and period display order. allTrips false: only the trips without
 // a prepared mark (PreparedBy stays 0); true: every trip with its mark. When no
 // trip qualifies, rows is empty and message holds kAllPrepared (to prepare) or
-// kNoTrips (all trips); otherwise message is empty. False after a failed query
-// (reported): rows and message are then left as they were.
+// kNoTrips (all trips); otherwise message is empty. Two queries whatever the
+// number of trips: the trips, then where all their chains end (each Time equal
+// to Events::EventTimeText's). False after a failed query (reported): rows and
+// message are then left as they were.
 bool LoadTrips(bool allTrips, qint64 dayBegin, qint64 dayEnd, std::vector<TripRow>& rows, QString& message);
 
 // The status line after a refresh: "Trip list refreshed " and the date and time.

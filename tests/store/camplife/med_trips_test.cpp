@@ -176,7 +176,8 @@ TEST_F(MedTripsTest, TimeTextsAreTheOnesOfEachTripReadForAllAtOnce)
         Load(true, 0, lastDay);
         return PeopleFixture::RoundTrips() - before;
     };
-    EXPECT_EQ(tripsOfLoad(Data::MaxDay), tripsOfLoad(2)) << "eight trips cost what one costs";
+    EXPECT_EQ(tripsOfLoad(Data::MaxDay), 2u) << "the trips, then the ends of all their chains";
+    EXPECT_EQ(tripsOfLoad(2), 2u) << "one trip costs what eight cost";
     const Loaded loaded = Load(true, 0, Data::MaxDay);
     ASSERT_TRUE(loaded.Ok);
     ASSERT_EQ(loaded.Rows.size(), 8u);
