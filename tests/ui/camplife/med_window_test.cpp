@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,18 @@ TEST_F(MedWindowTest, TheDayRangeButtonOpensTheActiveDaysChooserThenRebuildsTheL
     EXPECT_EQ(opened, QStringList{WindowName(WindowId::SetDays) + QStringLiteral(" 1")});
     ASSERT_EQ(window->lstTrips->topLevelItemCount(), 1);
     EXPECT_EQ(window->lstTrips->topLevelItem(0)->text(0), QStringLiteral("All medications prepared"));
+}
+
+TEST_F(MedWindowTest, ResizingHoldsTheBusyFlagUntilTheSizeSettles)
+{
+    frmMainMed* window = Open();
+    window->resize(window->width() + 80, window->height() + 60);
+    EXPECT_TRUE(Data::Busy);
+    QElapsedTimer waited;
+    waited.start();
+    while (Data::Busy && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(Data::Busy);
+    EXPECT_EQ(window->lstTrips->width(), 400 + 80) << "the list stretches with the window";
 }
 
 // ---------------------------------------------------------------- menus
