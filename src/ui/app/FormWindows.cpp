@@ -8,6 +8,7 @@
 
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
+#include "camplife/frmMainMed.h"
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
@@ -109,6 +110,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCheckIn"), [] { return static_cast<QWidget*>(frmCheckIn::Instance()); }},
         {QStringLiteral("frmCheckOut"), [] { return static_cast<QWidget*>(frmCheckOut::Instance()); }},
         {QStringLiteral("frmMissingPersons"), [] { return static_cast<QWidget*>(frmMissingPersons::Instance()); }},
+        {QStringLiteral("frmMainMed"), [] { return static_cast<QWidget*>(frmMainMed::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

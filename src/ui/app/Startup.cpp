@@ -242,6 +242,7 @@ void InstallWindowSeams()
     Reports::InstallOutputWindows();
     // "Main Schedule" of the check-in window brings up the main window.
     frmCheckIn::SetMainWindowShower([] { Windows::ShowInFront(frmMain::Instance()); });
+    frmMainMed::SetMainWindowShower([] { Windows::ShowInFront(frmMain::Instance()); });
     // The preview and the issue list ask for other days through the day-range chooser.
     orvo::SetDayRangeChooser([](int mode, const QString& caption) -> std::optional<std::pair<qint64, qint64>> {
         const std::optional<DayRanges::DayRange> range = frmSetDays::ChooseDays(mode, caption);
@@ -253,8 +254,10 @@ void InstallWindowSeams()
     InstallProgressDisplay(std::make_shared<QtProgressDisplay>());
     Globals::LoginWindows windows;
     windows.ShowStartWindow = [](qint64 startScreen) {
+        // The medication window stays open only for a user with the medical right.
+        frmMainMed::FollowLogin();
         if (startScreen == Globals::kStartMedical)
-            frmMainMed::Instance()->show();
+            frmMainMed::ShowAsStartWindow();
         else if (startScreen == Globals::kStartCheckIn)
             frmCheckIn::Instance()->show();
         else

@@ -8,6 +8,7 @@
 #include "camplife/frmMainMed.h"
 #include "controls/Colours.h"
 #include "controls/ControlSupport.h"
+#include "controls/OutputButtons.h"
 #include "controls/TabButton.h"
 #include "data/BackupRestore.h"
 #include "data/Connection.h"
@@ -482,35 +483,13 @@ bool frmMain::IsTextControl(const QWidget* widget) const
 
 // ---------------------------------------------------------------- toolbar state
 
-void frmMain::ShowOutputKind()
-{
-    QToolButton* const buttons[] = {tbPrinter, tbScreen, tbText, tbCSV, tbPDF};
-    for (QToolButton* button : buttons) button->setChecked(false);
-    switch (Data::PrintTo) {
-    case orvo::kPrinter: tbPrinter->setChecked(true); break;
-    case orvo::kScreen: tbScreen->setChecked(true); break;
-    case orvo::kTextFile: tbText->setChecked(true); break;
-    case orvo::kCSVFile: tbCSV->setChecked(true); break;
-    case orvo::kPDFFile: tbPDF->setChecked(true); break;
-    default:
-        Data::PrintTo = orvo::kScreen;
-        tbScreen->setChecked(true);
-        break;
-    }
-}
+Controls::OutputButtonGroup frmMain::OutputButtons() const { return {tbPrinter, tbScreen, tbText, tbCSV, tbPDF}; }
 
-void frmMain::ShowOrientation()
-{
-    tbAutoOrient->setChecked(false);
-    tbPortrait->setChecked(false);
-    tbLandscape->setChecked(false);
-    switch (orvo::Orientation) {
-    case orvo::kOrientationAsReportAsks: tbAutoOrient->setChecked(true); break;
-    case orvo::kOrientationPortrait: tbPortrait->setChecked(true); break;
-    case orvo::kOrientationLandscape: tbLandscape->setChecked(true); break;
-    default: break;
-    }
-}
+Controls::OrientationButtonGroup frmMain::OrientationButtons() const { return {tbPortrait, tbLandscape, tbAutoOrient}; }
+
+void frmMain::ShowOutputKind() { Controls::ShowOutputKind(OutputButtons()); }
+
+void frmMain::ShowOrientation() { Controls::ShowOrientation(OrientationButtons()); }
 
 void frmMain::ShowOptionButtons()
 {

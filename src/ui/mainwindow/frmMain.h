@@ -15,6 +15,7 @@
 
 #include "app/Windows.h"
 #include "controls/Form.h"
+#include "controls/OutputButtons.h"
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
@@ -576,6 +577,9 @@ private:
 
     // ------------------------------------------------------------ helpers of the handlers
 
+    // The toolbar's output and orientation groups.
+    Controls::OutputButtonGroup OutputButtons() const;
+    Controls::OrientationButtonGroup OrientationButtons() const;
     // Sets the output toggles up, then the one for the code down; a code
     // without a button of its own counts as the screen (and is stored so).
     void ShowOutputKind();

@@ -6,16 +6,12 @@
 #include "mainwindow/frmMain.h"
 
 #include "controls/SwitchButton.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
-#include "data/MessageBox.h"
-#include "mainwindow/frmLogin.h"
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
 #include "model/People.h"
-#include "session/Globals.h"
-#include "setup/frmDBConnect.h"
+#include "setup/SelectSchedule.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,21 +89,7 @@ void frmMain::OpenDatabase()
 
     FreezeReportWindows();
 
-    frmDBConnect::Instance()->ShowModal();
-    if (!Data::ConnectDatabase()) {
-        frmDBConnect::Instance()->ShowModal();
-        if (!Data::ConnectDatabase()) {
-            MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
-                       QStringLiteral("Click Database, then Select/Connect to connect an existing database.  Or click "
-                                      "File then Restore to restore from a backup."),
-                       QString(), QString(), QString(), 1);
-        }
-    }
-
-    Globals::Login(Globals::kLogOut, QString(), QString());
-    if (!Data::AutoLoginUsername.isEmpty())
-        Globals::Login(Globals::kLoginRemembered, Data::AutoLoginUsername, QString());
-    if (Data::CurrentUserID == 0) frmLogin::Instance()->ShowModal();
+    SelectSchedule::ConnectAndLogIn();
 
     // The login may have quit the program or closed windows; whatever main
     // window is left follows the new session.

@@ -9,12 +9,10 @@
 #include "app/Menus.h"
 #include "app/Quitting.h"
 #include "controls/ControlSupport.h"
-#include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "mainwindow/MainControls.h"
@@ -23,6 +21,7 @@
 #include "widgets/ListControls.h"
 #include "model/People.h"
 #include "session/Debug.h"
+#include "session/UserLine.h"
 #include "widgets/frmDebug.h"
 
 #include <QApplication>
@@ -138,18 +137,7 @@ void frmMain::Event_Close()
 
 // ---------------------------------------------------------------- status line and slider
 
-void frmMain::ShowUserInfo()
-{
-    if (Data::CurrentUserID == 0) {
-        lblStatus->setText(QStringLiteral("Not logged in"));
-        return;
-    }
-    const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
-    const QString host = Data::DB ? Data::DB->Settings.Host : QString();
-    lblStatus->setText(UserFullName(Data::CurrentUserID) + QStringLiteral(" logged in to ") +
-                       Data::GetDBParam(QStringLiteral("DatabaseTitle"), QString()) + QStringLiteral(" (") + database +
-                       QStringLiteral(" on ") + host + QLatin1Char(')'));
-}
+void frmMain::ShowUserInfo() { lblStatus->setText(Globals::UserLine()); }
 
 void frmMain::UpdateLevelSlider()
 {

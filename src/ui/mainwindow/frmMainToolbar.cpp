@@ -9,75 +9,55 @@
 
 #include "app/Menus.h"
 #include "camplife/frmMainMed.h"
+#include "controls/OutputButtons.h"
 #include "data/Data.h"
 #include "orvo/Orvo.h"
 
 #include <QLabel>
 #include <QToolButton>
 
-#include <initializer_list>
-
-namespace {
-
-// The clicked button down and the others of its group up, in the group's
-// order; a click on the button already down leaves it down.
-void PressOnly(std::initializer_list<QToolButton*> group, QToolButton* clicked)
-{
-    for (QToolButton* button : group) button->setChecked(button == clicked);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- output kind
 
 void frmMain::tbPrinter_Action(QToolButton* sender)
 {
-    Data::PrintTo = orvo::kPrinter;
-    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+    Controls::ChooseOutputKind(OutputButtons(), orvo::kPrinter, sender);
 }
 
 void frmMain::tbScreen_Action(QToolButton* sender)
 {
-    Data::PrintTo = orvo::kScreen;
-    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+    Controls::ChooseOutputKind(OutputButtons(), orvo::kScreen, sender);
 }
 
 void frmMain::tbText_Action(QToolButton* sender)
 {
-    Data::PrintTo = orvo::kTextFile;
-    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+    Controls::ChooseOutputKind(OutputButtons(), orvo::kTextFile, sender);
 }
 
 void frmMain::tbCSV_Action(QToolButton* sender)
 {
-    Data::PrintTo = orvo::kCSVFile;
-    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+    Controls::ChooseOutputKind(OutputButtons(), orvo::kCSVFile, sender);
 }
 
 void frmMain::tbPDF_Action(QToolButton* sender)
 {
-    Data::PrintTo = orvo::kPDFFile;
-    PressOnly({tbPrinter, tbScreen, tbText, tbCSV, tbPDF}, sender);
+    Controls::ChooseOutputKind(OutputButtons(), orvo::kPDFFile, sender);
 }
 
 // ---------------------------------------------------------------- orientation
 
 void frmMain::tbPortrait_Action(QToolButton* sender)
 {
-    orvo::Orientation = orvo::kOrientationPortrait;
-    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+    Controls::ChooseOrientation(OrientationButtons(), orvo::kOrientationPortrait, sender);
 }
 
 void frmMain::tbLandscape_Action(QToolButton* sender)
 {
-    orvo::Orientation = orvo::kOrientationLandscape;
-    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+    Controls::ChooseOrientation(OrientationButtons(), orvo::kOrientationLandscape, sender);
 }
 
 void frmMain::tbAutoOrient_Action(QToolButton* sender)
 {
-    orvo::Orientation = orvo::kOrientationAsReportAsks;
-    PressOnly({tbPortrait, tbLandscape, tbAutoOrient}, sender);
+    Controls::ChooseOrientation(OrientationButtons(), orvo::kOrientationAsReportAsks, sender);
 }
 
 // ---------------------------------------------------------------- what the grid shows

@@ -24,6 +24,7 @@ struct NewUser {
     bool PrintPriv = true;
     qint64 StartScreen = 0;
     QString Fullname = QStringLiteral("Test User");
+    bool MedicalPriv = false;
 };
 
 inline qint64 AddUser(const NewUser& user)
@@ -35,7 +36,8 @@ inline qint64 AddUser(const NewUser& user)
                                                              {QStringLiteral("Pwd"), digest},
                                                              {QStringLiteral("Enabled"), user.Enabled ? 1 : 0},
                                                              {QStringLiteral("PrintPriv"), user.PrintPriv ? 1 : 0},
-                                                             {QStringLiteral("StartScreen"), user.StartScreen}});
+                                                             {QStringLiteral("StartScreen"), user.StartScreen},
+                                                             {QStringLiteral("MedicalPriv"), user.MedicalPriv ? 1 : 0}});
     EXPECT_GT(id, 0);
     return id;
 }

@@ -172,8 +172,10 @@ TEST_F(StartupTest, RememberedLoginOpensTheUsersStartWindowWithoutTheLoginWindow
     for (const Case& c : cases) {
         SCOPED_TRACE(c.StartScreen);
         AppTest::CloseAllWindows();
-        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE user SET StartScreen=?, Seq=Seq+1 WHERE Username=?"),
-                                     {c.StartScreen, kAdminName}));
+        // The medication window is the start window only of a user with the medical right.
+        ASSERT_TRUE(Data::SQLExecute(
+            QStringLiteral("UPDATE user SET StartScreen=?, MedicalPriv=1, Seq=Seq+1 WHERE Username=?"),
+            {c.StartScreen, kAdminName}));
         WriteOptionsFile([&] {
             App().DatabaseConnection[1] = TestEntry.Encode();
             App().DatabaseConnectionIndex = 1;

@@ -174,6 +174,11 @@ TEST_F(CommandRights, MenuItemToolbarButtonAndHandlerAgreeForUsersWithAndWithout
                 {
                     ScopedPrompter prompter;
                     if (!held) ExpectRefusal(*prompter, c);
+                    // The medication window writes its user line at opening,
+                    // and this session has no server behind it.
+                    if (held && std::string(c.Command) == "tbMedical")
+                        for (int lookup = 0; lookup < 2; ++lookup)
+                            prompter->ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
                     const bool result = run(w);
                     if (!IsButton(c.Command)) { EXPECT_EQ(result, held); }
                 }

@@ -67,7 +67,7 @@ TEST_F(Login, StartScreenChoosesTheFirstWindow)
         SCOPED_TRACE(screen);
         CloseStartWindows();
         const QString name = QStringLiteral("start%1").arg(screen);
-        AddUser({.Username = name, .Password = "pw", .StartScreen = screen});
+        AddUser({.Username = name, .Password = "pw", .StartScreen = screen, .MedicalPriv = true});
         ASSERT_EQ(Globals::Login(1, name, "pw"), 0);
         EXPECT_EQ(ShownStartWindow(), window);
     }
@@ -76,7 +76,7 @@ TEST_F(Login, StartScreenChoosesTheFirstWindow)
 
 TEST_F(Login, WithoutThePrintRightOutputIsHeldToTheScreen)
 {
-    AddUser({.Username = "Viewer", .Password = "pw", .PrintPriv = false, .StartScreen = 49});
+    AddUser({.Username = "Viewer", .Password = "pw", .PrintPriv = false, .StartScreen = 49, .MedicalPriv = true});
     AddUser({.Username = "Printer", .Password = "pw"});
     Data::PrintTo = 0;
 
