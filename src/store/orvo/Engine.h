@@ -5,12 +5,12 @@
 #include "orvo/Seams.h"
 
 #include <QFont>
+#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <memory>
 
 class QPagedPaintDevice;
-class QPdfWriter;
 
 namespace orvo::engine {
 
