@@ -9,6 +9,7 @@
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
+#include "camplife/frmMedication.h"
 #include "camplife/frmMainMed.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
@@ -230,6 +231,7 @@ void SetUpApplication()
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
+    frmMedication::RegisterOpener();
 }
 
 void InstallWindowSeams()
