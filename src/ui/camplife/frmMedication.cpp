@@ -234,7 +234,9 @@ void frmMedication::AfterOpen()
 
 bool frmMedication::CloseWithoutRight()
 {
-    if (Data::MedicalPriv) return false;
+    // Without a connection nobody is logged in and the window shows nothing
+    // (the layout checks make windows so).
+    if (Data::MedicalPriv || !Data::DBConnected) return false;
     // Not from inside the event that found it out.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
     return true;
