@@ -189,4 +189,39 @@ TEST_F(MedicationWindowTest, ACancelledPickEmptiesTheListAndAPersonWithoutRowsSh
     EXPECT_FALSE(window->State.Modified);
 }
 
+TEST_F(MedicationWindowTest, PickingAnotherRowAsksAboutTheEditsAndDeletingAsksWithTheTypedName)
+{
+    const QString key = People::BuildCipherKey(person_);
+    TestDB::InsertRecord(ItemType::Medication,
+                         {{QStringLiteral("StaffID"), Data::Id(person_)},
+                          {QStringLiteral("Medication"), Data::EncipherText(QStringLiteral("Tylenol"), key, true)},
+                          {QStringLiteral("Lunch"), 1}});
+    frmMedication* window = Open();
+    ASSERT_NE(window, nullptr);
+    Choose(window, person_);
+    ASSERT_EQ(MedicationNames(window->lstMedications), (QStringList{QStringLiteral("Zyrtec"), QStringLiteral("Tylenol")}));
+    window->lstMedications->setCurrentItem(window->lstMedications->topLevelItem(0));
+    window->txtMedication->setText(QStringLiteral("Not kept"));
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Do you want to save this record?"), 3, kIconQuestion);
+        window->lstMedications->setCurrentItem(window->lstMedications->topLevelItem(1));
+    }
+    EXPECT_EQ(window->txtMedication->text(), QStringLiteral("Tylenol"));
+    EXPECT_TRUE(window->chLunch->isChecked());
+    EXPECT_FALSE(window->State.Modified);
+    EXPECT_EQ(Data::DecipherText(StoredName(), key, true), QStringLiteral("Zyrtec"));
+
+    window->txtMedication->setText(QStringLiteral("As typed"));
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really delete As typed?"), 1, kIconQuestion);
+        window->cmdDelete->click();
+    }
+    EXPECT_EQ(MedicationNames(window->lstMedications), QStringList{QStringLiteral("Zyrtec")});
+    EXPECT_FALSE(window->State.Loaded);
+    EXPECT_FALSE(window->txtMedication->isEnabled());
+    EXPECT_TRUE(window->txtMedication->text().isEmpty());
+}
+
 }  // namespace
