@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -67,6 +68,18 @@ QString EncipherText(const QString& text, const QString& key, bool padded)
         plain = headText + text + tailText;
     }
     return QString::fromLatin1(RC4Hex(plain.toUtf8(), key).toBase64());
+}
+
+qsizetype LongestEncipheredLength(const QString& text, bool padded)
+{
+    qint64 bytes = text.toUtf8().size();
+    if (padded) {
+        // As EncipherText draws it: one mark before a long text, else filler of
+        // one-byte letters and marks, at most 50 of them.
+        const qint64 filler = static_cast<qint64>(std::trunc(191.25 - static_cast<double>(text.toUcs4().size())));
+        bytes += filler < 10 ? 1 : std::min<qint64>(filler, 50);
+    }
+    return static_cast<qsizetype>(4 * ((bytes + 2) / 3));
 }
 
 QString DecipherText(const QString& stored, const QString& key, bool padded)

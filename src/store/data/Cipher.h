@@ -24,6 +24,10 @@ QString EncipherText(const QString& text, const QString& key, bool padded);
 // Undoes EncipherText with the same key and padded choice; a padded value whose
 // marks do not fit gives kUndecipherable. Never fails.
 QString DecipherText(const QString& stored, const QString& key, bool padded);
+// The longest stored form EncipherText can give the text: with padded, the
+// most filler it may draw for a text of that length. A column at least this
+// wide always holds the stored form.
+qsizetype LongestEncipheredLength(const QString& text, bool padded);
 
 // ---- the key parts built into the program, as settings ----------------------
 //

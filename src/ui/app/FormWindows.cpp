@@ -9,6 +9,7 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMedication.h"
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
@@ -111,6 +112,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmCheckOut"), [] { return static_cast<QWidget*>(frmCheckOut::Instance()); }},
         {QStringLiteral("frmMissingPersons"), [] { return static_cast<QWidget*>(frmMissingPersons::Instance()); }},
         {QStringLiteral("frmMainMed"), [] { return static_cast<QWidget*>(frmMainMed::Instance()); }},
+        {QStringLiteral("frmMedication"), [] { return static_cast<QWidget*>(frmMedication::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

@@ -11,6 +11,7 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMedication.h"
 #include "camplife/frmMissingPersons.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
@@ -23,39 +24,39 @@
 #include "data/Progress.h"
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
+#include "events/frmEventBatch.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
-#include "events/frmEventBatch.h"
-#include "people/CamperWindows.h"
-#include "people/frmPermissions.h"
-#include "people/frmPrepSignup.h"
-#include "people/frmStaff.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
 #include "model/Events.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
+#include "people/CamperWindows.h"
+#include "people/frmPermissions.h"
+#include "people/frmPrepSignup.h"
+#include "people/frmStaff.h"
 #include "reports/OutputWindows.h"
 #include "reports/frmReports.h"
 #include "requests/RequestWindows.h"
 #include "scheduling/SchedulingWindows.h"
 #include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "session/DebugLog.h"
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
+#include "setup/TypeAheadText.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmSetDays.h"
+#include "setup/frmSetQuick.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
-#include "setup/frmSetDays.h"
-#include "setup/TypeAheadText.h"
-#include "setup/frmSetQuick.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
+#include "widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -234,6 +235,7 @@ void SetUpApplication()
     frmReports::RegisterOpener();
     frmCheckOut::RegisterOpener();
     frmMissingPersons::RegisterOpener();
+    frmMedication::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -34,21 +34,42 @@ T* EditorControl(const Form& form, const QString& name)
     return control;
 }
 
+// A command the window has; nullptr for one it has not.
+QPushButton* EditorCommand(const Form& form, const QString& name)
+{
+    return name.isEmpty() ? nullptr : EditorControl<QPushButton>(form, name);
+}
+
+// The commands that are there.
+std::vector<QPushButton*> Present(std::initializer_list<QPushButton*> commands)
+{
+    std::vector<QPushButton*> present;
+    for (QPushButton* command : commands)
+        if (command) present.push_back(command);
+    return present;
+}
+
 
 }  // namespace
 
 RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table,
                                        const QString& listName, QWidget* parent)
+    : RecordEditorWindow(design, table, listName, Commands(), parent)
+{
+}
+
+RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table,
+                                       const QString& listName, const Commands& commands, QWidget* parent)
     : QWidget(parent, Qt::Window), Form(this, design), table_(table)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     list_ = EditorControl<QTreeWidget>(*this, listName);
     updateInfo_ = EditorControl<QLabel>(*this, QStringLiteral("UpdateInfo"));
-    ok_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdOK"));
-    apply_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdApply"));
-    cancel_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdCancel"));
-    add_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdAdd"));
-    delete_ = EditorControl<QPushButton>(*this, QStringLiteral("cmdDelete"));
+    ok_ = EditorCommand(*this, commands.OK);
+    apply_ = EditorCommand(*this, commands.Apply);
+    cancel_ = EditorCommand(*this, commands.Cancel);
+    add_ = EditorCommand(*this, commands.Add);
+    delete_ = EditorCommand(*this, commands.Delete);
 
     // Column 0 holds the key and is never seen; column 1 the name.
     list_->setColumnCount(2 + int(table.ListExtraColumns.size()));
@@ -63,15 +84,15 @@ RecordEditorWindow::RecordEditorWindow(const FormDesign& design, const RecordEdi
     updateInfo_->setWordWrap(true);
     Controls::SetTextColour(updateInfo_, Controls::StripTextColour());
 
-    for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(false);
-    ok_->setDefault(true);
+    for (QPushButton* command : Present({ok_, apply_, add_, delete_})) command->setEnabled(false);
+    if (QPushButton* enter = ok_ ? ok_ : apply_) enter->setDefault(true);
 
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &RecordEditorWindow::List_Change);
-    connect(ok_, &QPushButton::clicked, this, &RecordEditorWindow::cmdOK_Action);
-    connect(apply_, &QPushButton::clicked, this, &RecordEditorWindow::cmdApply_Action);
-    connect(cancel_, &QPushButton::clicked, this, &RecordEditorWindow::cmdCancel_Action);
-    connect(add_, &QPushButton::clicked, this, &RecordEditorWindow::cmdAdd_Action);
-    connect(delete_, &QPushButton::clicked, this, &RecordEditorWindow::cmdDelete_Action);
+    if (ok_) connect(ok_, &QPushButton::clicked, this, &RecordEditorWindow::cmdOK_Action);
+    if (apply_) connect(apply_, &QPushButton::clicked, this, &RecordEditorWindow::cmdApply_Action);
+    if (cancel_) connect(cancel_, &QPushButton::clicked, this, &RecordEditorWindow::cmdCancel_Action);
+    if (add_) connect(add_, &QPushButton::clicked, this, &RecordEditorWindow::cmdAdd_Action);
+    if (delete_) connect(delete_, &QPushButton::clicked, this, &RecordEditorWindow::cmdDelete_Action);
 }
 
 RecordEditorWindow::~RecordEditorWindow() = default;
@@ -94,7 +115,7 @@ void RecordEditorWindow::Event_Open()
     RestorePlace();
     SetupUpdateInfo(this);
     const bool right = RecordEditor::MayChange(table_, 0);
-    for (QPushButton* command : {ok_, apply_, add_, delete_}) command->setEnabled(right);
+    for (QPushButton* command : Present({ok_, apply_, add_, delete_})) command->setEnabled(right);
     // Without a connection there is nothing to list.
     if (!Data::DBConnected) return;
     // The text fields named after their columns ("txtName" for Name) hold no
@@ -126,12 +147,29 @@ void RecordEditorWindow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (ok_->isEnabled()) ok_->click();
+        if (QPushButton* enter = ok_ ? ok_ : apply_; enter && enter->isEnabled()) enter->click();
         return;
-    case Qt::Key_Escape: cancel_->click(); return;
+    case Qt::Key_Escape:
+        if (cancel_) cancel_->click();
+        return;
     default: QWidget::keyPressEvent(event);
     }
 }
+
+// ---------------------------------------------------------------- the store calls
+
+bool RecordEditorWindow::ReadList(std::vector<RecordEditor::ListRow>& rows) { return RecordEditor::LoadList(table_, rows); }
+
+bool RecordEditorWindow::ReadRecord(qint64 key, RecordEditor::LoadedRecord& record)
+{
+    return RecordEditor::LoadRecord(table_, key, record);
+}
+
+RecordEditor::SaveResult RecordEditorWindow::WriteRecord() { return RecordEditor::Save(table_, State, FormValues()); }
+
+qint64 RecordEditorWindow::AddRecord() { return RecordEditor::Add(table_); }
+
+RecordEditor::Outcome RecordEditorWindow::DeleteRecord() { return RecordEditor::Delete(table_, State, ShownName()); }
 
 // ---------------------------------------------------------------- the list
 
@@ -159,7 +197,7 @@ void RecordEditorWindow::SelectKey(qint64 key)
 void RecordEditorWindow::UpdateList()
 {
     std::vector<RecordEditor::ListRow> rows;
-    if (!RecordEditor::LoadList(table_, rows)) return;
+    if (!ReadList(rows)) return;
     {
         const Data::ScopedFlag freeze(Freeze);
         list_->clear();
@@ -202,7 +240,7 @@ void RecordEditorWindow::UpdateForm()
 bool RecordEditorWindow::LoadRecord(qint64 key)
 {
     RecordEditor::LoadedRecord record;
-    if (!RecordEditor::LoadRecord(table_, key, record)) return false;
+    if (!ReadRecord(key, record)) return false;
     if (record.Key == 0) {
         MessageBox(kIconStop, QStringLiteral("This record no longer exists."), QString(), QString(), QString(),
                    QString(), 1);
@@ -301,7 +339,7 @@ void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 bool RecordEditorWindow::SaveRecord()
 {
     if (!State.Modified && !State.ChildrenModified) return true;
-    const RecordEditor::SaveResult result = RecordEditor::Save(table_, State, FormValues());
+    const RecordEditor::SaveResult result = WriteRecord();
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
         if (result.Refill) UpdateList();
@@ -323,7 +361,7 @@ void RecordEditorWindow::cmdAdd_Action()
 {
     // Edits go into their own record first (or are dropped), never into the new one.
     OfferSave();
-    const qint64 key = RecordEditor::Add(table_);
+    const qint64 key = AddRecord();
     if (key <= 0) return;
     UpdateList();
     LoadRecord(key);
@@ -332,7 +370,7 @@ void RecordEditorWindow::cmdAdd_Action()
 
 void RecordEditorWindow::cmdDelete_Action()
 {
-    if (RecordEditor::Delete(table_, State, ShownName()) != RecordEditor::Outcome::Done) return;
+    if (DeleteRecord() != RecordEditor::Outcome::Done) return;
     EnableForm(false);
     UpdateList();
     AfterDelete();

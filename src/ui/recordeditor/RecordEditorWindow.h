@@ -19,6 +19,11 @@
 // and may add AfterLoad (a second list), AfterOpen (warnings) and
 // AfterDelete. Fields report their edits through WatchEdits.
 //
+// A window whose commands have other names (or that lacks OK) names them
+// (Commands), and one whose records belong to a parent record or need checks
+// of their own gives its own store calls (ReadList, ReadRecord, WriteRecord,
+// AddRecord, DeleteRecord); by default these run the table's operations.
+//
 // What the editors share:
 // - the commands are enabled by the table's right when the window opens;
 //   the store checks the right again on every write;
@@ -61,6 +66,16 @@ class RecordEditorWindow : public QWidget, public Form {
 public:
     ~RecordEditorWindow() override;
 
+    // The names of the window's commands; an empty name: the window has no
+    // such command, or wires it itself.
+    struct Commands {
+        QString OK = QStringLiteral("cmdOK");
+        QString Apply = QStringLiteral("cmdApply");
+        QString Cancel = QStringLiteral("cmdCancel");
+        QString Add = QStringLiteral("cmdAdd");
+        QString Delete = QStringLiteral("cmdDelete");
+    };
+
     // The record in the form, its Seq and whether it holds unsaved edits.
     RecordEditor::EditorState State;
     // True while UpdateList refills the list: selection changes are ignored.
@@ -102,6 +117,15 @@ public:
 protected:
     RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
                        QWidget* parent = nullptr);
+    RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
+                       const Commands& commands, QWidget* parent = nullptr);
+
+    // The store calls of the list, the form and the commands.
+    virtual bool ReadList(std::vector<RecordEditor::ListRow>& rows);
+    virtual bool ReadRecord(qint64 key, RecordEditor::LoadedRecord& record);
+    virtual RecordEditor::SaveResult WriteRecord();
+    virtual qint64 AddRecord();
+    virtual RecordEditor::Outcome DeleteRecord();
 
     // Binds the window's plain controls to their fields (once, in the
     // constructor) and watches their edits.
