@@ -7,6 +7,7 @@
 #include "app/About.h"
 
 #include "camplife/frmCheckIn.h"
+#include "camplife/frmMealPrep.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "mainwindow/frmEventGroup.h"
@@ -105,6 +106,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmWithBunk"), [] { return static_cast<QWidget*>(frmWithBunk::Instance()); }},
         {QStringLiteral("frmAbout"), [] { return static_cast<QWidget*>(frmAbout::Instance()); }},
         {QStringLiteral("frmCheckIn"), [] { return static_cast<QWidget*>(frmCheckIn::Instance()); }},
+        {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

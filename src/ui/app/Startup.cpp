@@ -10,6 +10,8 @@
 #include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMealPrep.h"
+#include "camplife/MedicationLabelFiles.h"
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
@@ -227,6 +229,8 @@ void SetUpApplication()
     frmPermissions::RegisterOpener();
     CamperWindows::RegisterOpeners();
     frmPrepSignup::RegisterOpener();
+    frmMealPrep::RegisterOpener();
+    MedicationLabelFiles::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
