@@ -58,9 +58,11 @@ bool PrintSpecialMeals(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
         orvo::NewLine(g, 1);
         orvo::Print(g, QString::number(staff->value(id)) + QStringLiteral(" Staff"));
         orvo::NewLine(g, 1);
-        // Each staff member on a line of its own at the 10 % stop; the empty
-        // entry that closes the list leaves one empty line under the block.
+        // Each staff member on a line of its own at the 10 % stop; a ticket
+        // whose person is gone stands as an empty line, and the empty entry
+        // that closes the list leaves one empty line under the block.
         QStringList lines = staffLists->value(id);
+        while (lines.size() < staff->value(id)) lines << QString();
         lines << QString();
         for (const QString& line : lines) {
             orvo::Tab(g, 10);

@@ -6,6 +6,7 @@
 
 #include "camplife/MealPrepStore.h"
 #include "reports/events/SpecialMeals.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ protected:
         meal = camp.Periods[1];
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Period, meal, {{QStringLiteral("PeriodType"), 2}}));
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("SpecialMeals"), 1}}));
+        const qint64 field = Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Field")}});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, camp.ActLoc, {{QStringLiteral("LocID"), field}}));
         Data::WeekBegin = 1;
         Data::WeekEnd = 2;
     }
@@ -59,14 +62,23 @@ TEST_F(SpecialMealsTest, EachEventWithItsCountsAndStaff)
                             Events::EventDescription(empty, 2, true, false) + e +                    //
                             QStringLiteral("0 Campers") + e + QStringLiteral("1 Staff") + e +        //
                             stop + e + stop + e +                                                    //
-                            e + e + QStringLiteral("Printed now") + e);
+                            e + e + QStringLiteral("Printed now"));
     EXPECT_TRUE(Events::EventDescription(empty, 2, true, false).startsWith(QStringLiteral("Picnic")));
 }
 
 TEST_F(SpecialMealsTest, AMealTimeWithoutEventsPrintsHeadingAndFooter)
 {
     const QString e = End();
-    EXPECT_EQ(Print(3), Heading() + e + e + e + e + QStringLiteral("Printed now") + e);
+    EXPECT_EQ(Print(3), Heading() + e + e + e + e + QStringLiteral("Printed now"));
+}
+
+TEST_F(SpecialMealsTest, AFailedQueryKeepsNoOutput)
+{
+    orvo::ReportParams params = MealPrepStore::MealsByTimeParams(2, meal);
+    params.Insert(orvo::kSQLKey, QStringLiteral("SELECT EventID FROM nowhere WHERE DayOfCamp=? AND PeriodID=?"));
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+    EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile), QString());
 }
 
 }  // namespace
