@@ -9,6 +9,7 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMealPrep.h"
 #include "camplife/frmMedication.h"
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
@@ -113,6 +114,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMissingPersons"), [] { return static_cast<QWidget*>(frmMissingPersons::Instance()); }},
         {QStringLiteral("frmMainMed"), [] { return static_cast<QWidget*>(frmMainMed::Instance()); }},
         {QStringLiteral("frmMedication"), [] { return static_cast<QWidget*>(frmMedication::Instance()); }},
+        {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

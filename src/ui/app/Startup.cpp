@@ -8,9 +8,11 @@
 #include "app/Menus.h"
 #include "app/Pictures.h"
 #include "app/Windows.h"
+#include "camplife/MedicationLabelFiles.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmCheckOut.h"
 #include "camplife/frmMainMed.h"
+#include "camplife/frmMealPrep.h"
 #include "camplife/frmMedication.h"
 #include "camplife/frmMissingPersons.h"
 #include "data/BackupRestore.h"
@@ -230,6 +232,8 @@ void SetUpApplication()
     frmPermissions::RegisterOpener();
     CamperWindows::RegisterOpeners();
     frmPrepSignup::RegisterOpener();
+    frmMealPrep::RegisterOpener();
+    MedicationLabelFiles::RegisterOpener();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();

@@ -9,6 +9,7 @@
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/events/EventRoster.h"
+#include "reports/events/SpecialMeals.h"
 #include "reports/events/TripMedications.h"
 #include "reports/signup/CamperLabels.h"
 #include "reports/signup/ChoiceSheets.h"
@@ -96,6 +97,8 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Trip medications (started by the medication window)
         {QStringLiteral("PrintTripMedications"), PrintTripMedications},
         {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},
+        // The special meals of a meal time (started by the special meals window)
+        {QStringLiteral("PrintSpecialMeals"), PrintSpecialMeals},
     };
 }
 

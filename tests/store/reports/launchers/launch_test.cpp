@@ -265,6 +265,8 @@ TEST(ReportRoutines, EveryRoutineTheProgramRegistersIsOneAButtonStarts)
             << QStringLiteral("PrintRequestSheets");
     // Started by the medication window.
     started << QStringLiteral("PrintTripMedications") << QStringLiteral("PrintMedicationsByTime");
+    // Started by the special meals window.
+    started << QStringLiteral("PrintSpecialMeals");
     // Started by the grid menu and the event windows.
     started << QStringLiteral("PrintEventRoster");
     for (const Reports::Launcher& row : Reports::Launchers()) started << row.Routine;
