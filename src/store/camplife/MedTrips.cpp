@@ -269,14 +269,15 @@ TestLabel WriteTestLabel(const QString& folder, const QDateTime& now)
 
 bool PrintTestLabel(const QDateTime& now)
 {
-    const TestLabel label = WriteTestLabel(LabelsInbox, now);
+    const QString folder = LabelsDropFolder();
+    const TestLabel label = WriteTestLabel(folder, now);
     switch (label.Outcome) {
         case TestLabel::Result::Written:
             MessageBox(kIconNote, QStringLiteral("1 Test Label queued for printing"), QString(), QString(), QString(),
                        QString(), 1);
             return true;
         case TestLabel::Result::NoFolder:
-            MessageBox(kIconStop, QStringLiteral("Label drop folder ") + LabelsInbox + QStringLiteral(" not found"),
+            MessageBox(kIconStop, QStringLiteral("Label drop folder ") + folder + QStringLiteral(" not found"),
                        QString(), QString(), QString(), QString(), 1);
             return false;
         case TestLabel::Result::WriteFailed:

@@ -89,7 +89,7 @@ QStringList TestLabelLines(const QDateTime& now);
 // Writes the test label into the folder, whole or not at all (an existing file
 // of the same name is replaced). Nothing is told.
 TestLabel WriteTestLabel(const QString& folder, const QDateTime& now);
-// Writes the test label made at `now` into LabelsInbox and tells the outcome:
+// Writes the test label made at `now` into LabelsDropFolder() and tells the outcome:
 // "1 Test Label queued for printing", the missing folder, or the write error.
 // True when written.
 bool PrintTestLabel(const QDateTime& now = QDateTime::currentDateTime());
