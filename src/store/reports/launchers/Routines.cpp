@@ -8,6 +8,7 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/campers/CamperPrintouts.h"
 #include "reports/events/EventRoster.h"
 #include "reports/events/TripMedications.h"
 #include "reports/signup/CamperLabels.h"
@@ -96,6 +97,12 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         // Trip medications (started by the medication window)
         {QStringLiteral("PrintTripMedications"), PrintTripMedications},
         {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},
+        // Camper lists
+        {QStringLiteral("PrintCamperBunkLists"), PrintCamperBunkLists},
+        {QStringLiteral("PrintCamperQualifications"), PrintCamperQualifications},
+        {QStringLiteral("PrintDuplicateCamperNames"), PrintDuplicateCamperNames},
+        {QStringLiteral("PrintCamperList"), PrintCamperList},
+        {QStringLiteral("PrintBirthdays"), PrintBirthdays},
     };
 }
 
