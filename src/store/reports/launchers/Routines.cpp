@@ -8,6 +8,7 @@
 #include "reports/analysis/RequestReports.h"
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
+#include "reports/campers/CamperPrintouts.h"
 #include "reports/events/EventRoster.h"
 #include "reports/events/SpecialMeals.h"
 #include "reports/events/TripMedications.h"
@@ -99,6 +100,12 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintMedicationsByTime"), PrintMedicationsByTime},
         // The special meals of a meal time (started by the special meals window)
         {QStringLiteral("PrintSpecialMeals"), PrintSpecialMeals},
+        // Camper lists
+        {QStringLiteral("PrintCamperBunkLists"), PrintCamperBunkLists},
+        {QStringLiteral("PrintCamperQualifications"), PrintCamperQualifications},
+        {QStringLiteral("PrintDuplicateCamperNames"), PrintDuplicateCamperNames},
+        {QStringLiteral("PrintCamperList"), PrintCamperList},
+        {QStringLiteral("PrintBirthdays"), PrintBirthdays},
     };
 }
 

@@ -1,0 +1,121 @@
+// The camper printouts of the reports window on a generated camp, against the
+// server named by BRELLWICK_DB_*, each routine found by name and run to a PDF
+// file: the bunk lists of every bunk (about 50) for the whole season, the
+// parents' permissions of every activity for every bunk over the first week,
+// the duplicate names, the alphabetical camper list and the birthdays of the
+// season. Goal: the 50 bunk lists under 3 s; the others are held to the same
+// goal. Time and SQL round trips are printed; a routine not registered yet is
+// named and skipped.
+//
+//   bench_camper_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+#include "reports/launchers/Routines.h"
+#include "reports/launchers/Statements.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_camper_printouts");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    BenchSupport::UseReportOptions();
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    const QString bunks =
+        BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID")).join(QLatin1Char(','));
+    const QString acts = BenchSupport::Ids(QStringLiteral("SELECT ActID FROM act ORDER BY ActID")).join(QLatin1Char(','));
+    const qint64 weekEnd = std::min<qint64>(6, Data::MaxDay);
+
+    orvo::ReportParams bunkLists;
+    bunkLists.Insert(QStringLiteral("BunkList"), bunks);
+    bunkLists.Insert(orvo::kDayBeginKey, 0);
+    bunkLists.Insert(orvo::kDayEndKey, Data::MaxDay);
+    orvo::ReportParams permissions;
+    permissions.Insert(QStringLiteral("BunkList"), bunks);
+    permissions.Insert(QStringLiteral("ActList"), acts);
+    permissions.Insert(orvo::kDayBeginKey, 0);
+    permissions.Insert(orvo::kDayEndKey, weekEnd);
+    orvo::ReportParams camperList;
+    Reports::StoreStatement(camperList, Reports::CamperList(0, Data::MaxDay, false));
+    camperList.Insert(QStringLiteral("DaysInfo"), Data::DayRangeText(0, Data::MaxDay));
+    orvo::ReportParams season;
+    season.Insert(orvo::kDayBeginKey, 0);
+    season.Insert(orvo::kDayEndKey, Data::MaxDay);
+
+    struct Printout {
+        QString Name, Label;
+        orvo::ReportParams Params;
+        qint64 GoalMs;
+    };
+    const qint64 bunkCount = bunks.isEmpty() ? 0 : bunks.count(QLatin1Char(',')) + 1;
+    const qint64 actCount = acts.isEmpty() ? 0 : acts.count(QLatin1Char(',')) + 1;
+    const std::vector<Printout> printouts{
+        {QStringLiteral("PrintCamperBunkLists"),
+         QStringLiteral("bunk lists, %1 bunks, the season").arg(bunkCount), bunkLists, 3000},
+        {QStringLiteral("PrintCamperQualifications"),
+         QStringLiteral("parents' permissions, %1 activities x %2 bunks, a week").arg(actCount).arg(bunkCount),
+         permissions, 3000},
+        {QStringLiteral("PrintDuplicateCamperNames"), QStringLiteral("duplicate names"), orvo::ReportParams(), 3000},
+        {QStringLiteral("PrintCamperList"), QStringLiteral("alphabetical camper list, the season"), camperList, 3000},
+        {QStringLiteral("PrintBirthdays"), QStringLiteral("birthdays in camp, the season"), season, 3000},
+    };
+
+    out << "Camper printouts on " << bunkCount << " bunks, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
+        << " campers, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
+        << " staff, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM skill")) << " skill rows"
+        << Qt::endl;
+    int flagged = 0;
+    for (const Printout& p : printouts) {
+        if (!Reports::FindRoutine(p.Name)) {
+            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
+            continue;
+        }
+        const QString file = QDir(dir.path()).filePath(p.Name + QStringLiteral(".pdf"));
+        // A first run warms the server and the fonts; the second is measured.
+        BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        const BenchSupport::RoutineRun run =
+            BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        out << p.Label << ": ";
+        if (!run.Error.isEmpty()) {
+            ++flagged;
+            out << "FAILED (" << run.Error << ")" << Qt::endl;
+            continue;
+        }
+        const bool slow = run.Ms > p.GoalMs;
+        flagged += int(slow);
+        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
+            << BenchSupport::PdfPages(run.Written) << " pages"
+            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(p.GoalMs) + QLatin1Char(')')
+                     : QString())
+            << Qt::endl;
+    }
+    out << (flagged == 0 ? QStringLiteral("All built camper printouts meet the goal.")
+                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
+        << Qt::endl;
+
+    orvo::InstallOutputDialogs(nullptr);
+    BenchSupport::DropUnlessKept(out, database, args);
+    return 0;
+}
