@@ -11,6 +11,7 @@
 #include "reports/launchers/Routines.h"
 #include "session/Globals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -50,6 +51,36 @@ RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& na
     QFile written(path);
     if (run.Error.isEmpty() && written.open(QIODevice::ReadOnly)) run.Written = written.readAll();
     return run;
+}
+
+int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder,
+                     const std::vector<PdfPrintout>& printouts, const QString& what)
+{
+    int flagged = 0;
+    for (const PdfPrintout& p : printouts) {
+        if (!Reports::FindRoutine(p.Name)) {
+            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
+            continue;
+        }
+        const QString file = QDir(folder).filePath(p.Name + QStringLiteral(".pdf"));
+        RunRoutine(output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        const RoutineRun run = RunRoutine(output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        out << p.Label << ": ";
+        if (!run.Error.isEmpty()) {
+            ++flagged;
+            out << "FAILED (" << run.Error << ")" << Qt::endl;
+            continue;
+        }
+        const bool slow = run.Ms > p.GoalMs;
+        flagged += int(slow);
+        out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << PdfPages(run.Written) << " pages"
+            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
+            << Qt::endl;
+    }
+    out << (flagged == 0 ? QStringLiteral("All built ") + what + QStringLiteral(" meet the goal.")
+                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
+        << Qt::endl;
+    return flagged;
 }
 
 int PdfPages(const QByteArray& pdf)

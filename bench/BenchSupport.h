@@ -54,6 +54,19 @@ struct RoutineRun {
 // error is told in Error.
 RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& name, orvo::ReportParams params,
                       qint64 kind, qint64 orientation);
+// A printout to time: the routine registered under Name, its options, a
+// label for the output and its goal.
+struct PdfPrintout {
+    QString Name, Label;
+    orvo::ReportParams Params;
+    qint64 GoalMs;
+};
+// Runs each printout twice to a PDF file in folder (the first run warms the
+// server and the fonts) and prints the second run's time, round trips and
+// pages, marking those off their goal; a routine not registered is named and
+// skipped. Ends with a line on `what` meeting the goals. The count off goal.
+int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder,
+                     const std::vector<PdfPrintout>& printouts, const QString& what);
 // The pages of a PDF file's bytes.
 int PdfPages(const QByteArray& pdf);
 // Milliseconds as seconds with three decimals and " s".

@@ -62,14 +62,9 @@ int main(int argc, char** argv)
     season.Insert(orvo::kDayBeginKey, 0);
     season.Insert(orvo::kDayEndKey, Data::MaxDay);
 
-    struct Printout {
-        QString Name, Label;
-        orvo::ReportParams Params;
-        qint64 GoalMs;
-    };
     const qint64 bunkCount = bunks.isEmpty() ? 0 : bunks.count(QLatin1Char(',')) + 1;
     const qint64 actCount = acts.isEmpty() ? 0 : acts.count(QLatin1Char(',')) + 1;
-    const std::vector<Printout> printouts{
+    const std::vector<BenchSupport::PdfPrintout> printouts{
         {QStringLiteral("PrintCamperBunkLists"),
          QStringLiteral("bunk lists, %1 bunks, the season").arg(bunkCount), bunkLists, 3000},
         {QStringLiteral("PrintCamperQualifications"),
@@ -86,34 +81,7 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
         << " staff, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM skill")) << " skill rows"
         << Qt::endl;
-    int flagged = 0;
-    for (const Printout& p : printouts) {
-        if (!Reports::FindRoutine(p.Name)) {
-            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
-            continue;
-        }
-        const QString file = QDir(dir.path()).filePath(p.Name + QStringLiteral(".pdf"));
-        // A first run warms the server and the fonts; the second is measured.
-        BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
-        const BenchSupport::RoutineRun run =
-            BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
-        out << p.Label << ": ";
-        if (!run.Error.isEmpty()) {
-            ++flagged;
-            out << "FAILED (" << run.Error << ")" << Qt::endl;
-            continue;
-        }
-        const bool slow = run.Ms > p.GoalMs;
-        flagged += int(slow);
-        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
-            << BenchSupport::PdfPages(run.Written) << " pages"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(p.GoalMs) + QLatin1Char(')')
-                     : QString())
-            << Qt::endl;
-    }
-    out << (flagged == 0 ? QStringLiteral("All built camper printouts meet the goal.")
-                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
-        << Qt::endl;
+    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("camper printouts"));
 
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);

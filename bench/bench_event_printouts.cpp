@@ -175,12 +175,7 @@ int main(int argc, char** argv)
     labels.Insert(QStringLiteral("Advance"), true);
     labels.Insert(QStringLiteral("Skip"), false);
 
-    struct Printout {
-        QString Name, Label;
-        orvo::ReportParams Params;
-        qint64 GoalMs;
-    };
-    const std::vector<Printout> printouts{
+    const std::vector<BenchSupport::PdfPrintout> printouts{
         {QStringLiteral("PrintActivitySignupList"), QStringLiteral("activity sign-up list, the sign-up type, a week"),
          activityList, 3000},
         {QStringLiteral("PrintTripMedications"), QStringLiteral("trip medications by person, 3 events"), tripParams,
@@ -195,33 +190,7 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
         << " campers, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM medication")) << " medications"
         << Qt::endl;
-    int flagged = 0;
-    for (const Printout& p : printouts) {
-        if (!Reports::FindRoutine(p.Name)) {
-            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
-            continue;
-        }
-        const QString file = QDir(dir.path()).filePath(p.Name + QStringLiteral(".pdf"));
-        BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
-        const BenchSupport::RoutineRun run =
-            BenchSupport::RunRoutine(*output, file, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
-        out << p.Label << ": ";
-        if (!run.Error.isEmpty()) {
-            ++flagged;
-            out << "FAILED (" << run.Error << ")" << Qt::endl;
-            continue;
-        }
-        const bool slow = run.Ms > p.GoalMs;
-        flagged += int(slow);
-        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
-            << BenchSupport::PdfPages(run.Written) << " pages"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(p.GoalMs) + QLatin1Char(')')
-                     : QString())
-            << Qt::endl;
-    }
-    out << (flagged == 0 ? QStringLiteral("All built event printouts meet the goal.")
-                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
-        << Qt::endl;
+    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("event printouts"));
 
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
