@@ -219,7 +219,7 @@ TEST_F(CheckInWindowTest, CloseWithEditsAsksAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_EQ(StoredNotes(out), QStringLiteral("Back by lunch"));
 }
 
-TEST_F(CheckInWindowTest, UpdateSavesTheNotesAndCheckOutIsNotAvailableYet)
+TEST_F(CheckInWindowTest, UpdateSavesTheNotesAndCheckOutOpensItsWindow)
 {
     const qint64 out = Out(Person(QStringLiteral("Zoe"), QStringLiteral("Adams")), QDateTime(QDate(2026, 7, 3), QTime(9, 30)));
     frmCheckIn* window = Open();
@@ -229,11 +229,13 @@ TEST_F(CheckInWindowTest, UpdateSavesTheNotesAndCheckOutIsNotAvailableYet)
     EXPECT_EQ(StoredNotes(out), QStringLiteral("Dentist, back at 3"));
     EXPECT_FALSE(window->Modified);
     EXPECT_EQ(Names(window->lstOut), QStringList{QStringLiteral("Adams, Zoe")});
-    {
-        ScopedPrompter prompter;
-        prompter->ExpectPrefix(QStringLiteral("This is not available yet."));
-        window->cmdCheckOut->click();
-    }
+    int checkOuts = 0;
+    Windows::SetOpener(WindowId::CheckOut, [&checkOuts](QWidget*, qint64 id) {
+        EXPECT_EQ(id, 0);
+        return ++checkOuts > 0;
+    });
+    window->cmdCheckOut->click();
+    EXPECT_EQ(checkOuts, 1);
 }
 
 }  // namespace
