@@ -1,5 +1,6 @@
 #include "reports/launchers/Routines.h"
 
+#include "camplife/MedicationPrintouts.h"
 #include "reports/Reports.h"
 #include "reports/analysis/ActivitySummaries.h"
 #include "reports/analysis/CamperIssues.h"
@@ -106,6 +107,11 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintDuplicateCamperNames"), PrintDuplicateCamperNames},
         {QStringLiteral("PrintCamperList"), PrintCamperList},
         {QStringLiteral("PrintBirthdays"), PrintBirthdays},
+        // Medication printouts of the health centre
+        {QStringLiteral("PrintMedicationTimes"), PrintMedicationTimes},
+        {QStringLiteral("PrintMedicationList"), PrintMedicationList},
+        {QStringLiteral("PrintMedicationListByDate"), PrintMedicationListByDate},
+        {QStringLiteral("PrintCampersWithMedications"), PrintCampersWithMedications},
     };
 }
 
