@@ -148,17 +148,30 @@ protected:
 
 TEST_F(MedicationPrintoutsTest, TimesListEachChosenBunksActiveCampersByTimeOfDay)
 {
-    const QString bunks = QStringLiteral("%1,%2").arg(camp.Bunks[1]).arg(camp.Bunks[0]);
-    const QStringList expected{
-        // Cabin 2 first, as listed; no staff, no as-needed-only camper; namesakes apart.
-        QStringLiteral("<page>"), QStringLiteral("Camp Test"), QStringLiteral("Cabin Cabin 2"), QStringLiteral("Before Bedtime"),
-        QStringLiteral("Sam Smith 1/1/2012"), QStringLiteral("Sam Smith 2/2/2012"), Footer(), QStringLiteral("<page>"),
-        // Two breakfast doses give one line; the inactive camper is left out;
-        // Bedtime repeats its caption on the new page; no birth date, nothing.
-        QStringLiteral("Camp Test"), QStringLiteral("Cabin Cabin 1"), QStringLiteral("After Breakfast"),
-        QStringLiteral("Amy Avery (Ames) 3/4/2012"), QStringLiteral("After Dinner"), QStringLiteral("Ben Brook"),
-        QStringLiteral("Before Bedtime"), QStringLiteral("Amy Avery (Ames) 3/4/2012"), Footer()};
-    EXPECT_EQ(Joined(Lines(Reports::PrintMedicationTimes, {{QStringLiteral("BunkList"), bunks}})), Joined(expected));
+    const QString cabin1 = QString::number(camp.Bunks[0]), cabin2 = QString::number(camp.Bunks[1]);
+    // No staff, no as-needed-only camper; namesakes apart.
+    const QStringList cabin2Page{QStringLiteral("<page>"),          QStringLiteral("Camp Test"),
+                                 QStringLiteral("Cabin Cabin 2"),   QStringLiteral("Before Bedtime"),
+                                 QStringLiteral("Sam Smith 1/1/2012"), QStringLiteral("Sam Smith 2/2/2012"),
+                                 Footer()};
+    // Two breakfast doses give one line; the inactive camper is left out; no
+    // birth date, nothing.
+    const QStringList cabin1Page{QStringLiteral("<page>"),
+                                 QStringLiteral("Camp Test"),
+                                 QStringLiteral("Cabin Cabin 1"),
+                                 QStringLiteral("After Breakfast"),
+                                 QStringLiteral("Amy Avery (Ames) 3/4/2012"),
+                                 QStringLiteral("After Dinner"),
+                                 QStringLiteral("Ben Brook"),
+                                 QStringLiteral("Before Bedtime"),
+                                 QStringLiteral("Amy Avery (Ames) 3/4/2012"),
+                                 Footer()};
+    // Pages in list order; a page's first time keeps its caption though the
+    // page before ended with the same time.
+    EXPECT_EQ(Joined(Lines(Reports::PrintMedicationTimes, {{QStringLiteral("BunkList"), cabin2 + u',' + cabin1}})),
+              Joined(cabin2Page + cabin1Page));
+    EXPECT_EQ(Joined(Lines(Reports::PrintMedicationTimes, {{QStringLiteral("BunkList"), cabin1 + u',' + cabin2}})),
+              Joined(cabin1Page + cabin2Page));
     // A bunk without anyone taking a medication then, and no bunks: nothing.
     EXPECT_TRUE(Lines(Reports::PrintMedicationTimes, {{QStringLiteral("BunkList"), QStringLiteral("999")}}).isEmpty());
     EXPECT_TRUE(Lines(Reports::PrintMedicationTimes, {{QStringLiteral("BunkList"), QString()}}).isEmpty());
