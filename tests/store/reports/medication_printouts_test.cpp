@@ -197,6 +197,22 @@ TEST_F(MedicationPrintoutsTest, ListByBunkShowsEveryActivePersonsMedicationsDeci
     EXPECT_EQ(Joined(Lines(Reports::PrintMedicationList)), Joined(expected));
 }
 
+TEST_F(MedicationPrintoutsTest, ListByBunkKeepsBunksNamedAlikeButForCaseOnOnePage)
+{
+    const qint64 shouted = Bunk(QStringLiteral("CABIN 2"), 2);
+    const qint64 zed = Camper(QStringLiteral("Zed"), QStringLiteral("Zane"), shouted,
+                              {{QStringLiteral("BirthDate"), QStringLiteral("2010-10-10")}});
+    Medication(zed, QStringLiteral("Tums"), QStringLiteral("1"), {0, 0, 1, 0}, QStringLiteral("2024-07-01"),
+               QStringLiteral("2024-07-01"));
+    const QStringList lines = Lines(Reports::PrintMedicationList);
+    EXPECT_EQ(lines.count(QStringLiteral("<page>")), 3);
+    EXPECT_FALSE(lines.contains(QStringLiteral("Cabin CABIN 2")));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{QStringLiteral("Zed Zane 10/10/2010"), QStringLiteral("Tums 1 Dinner 7/1/2024 - 7/1/2024"),
+                           Footer()}));
+}
+
 TEST_F(MedicationPrintoutsTest, ListByDateShowsEachRecordInTheRangeWithoutNames)
 {
     // On 80 columns the 10 % stop is 8 characters: every first date pushes the
