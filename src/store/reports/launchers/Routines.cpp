@@ -1,5 +1,7 @@
 #include "reports/launchers/Routines.h"
 
+#include "camplife/OfficePrintouts.h"
+#include "camplife/Sociograms.h"
 #include "reports/Reports.h"
 #include "reports/analysis/ActivitySummaries.h"
 #include "reports/analysis/CamperIssues.h"
@@ -106,6 +108,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintDuplicateCamperNames"), PrintDuplicateCamperNames},
         {QStringLiteral("PrintCamperList"), PrintCamperList},
         {QStringLiteral("PrintBirthdays"), PrintBirthdays},
+        // Office camp-life printouts
+        {QStringLiteral("PrintMissingPeople"), CampLife::PrintMissingPeople},
+        {QStringLiteral("PrintCamperActivities"), CampLife::PrintCamperActivities},
+        {QStringLiteral("PrintSociograms"), CampLife::PrintSociograms},
     };
 }
 
