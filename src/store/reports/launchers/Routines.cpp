@@ -1,6 +1,8 @@
 #include "reports/launchers/Routines.h"
 
 #include "camplife/MedicationPrintouts.h"
+#include "camplife/OfficePrintouts.h"
+#include "camplife/Sociograms.h"
 #include "reports/Reports.h"
 #include "reports/analysis/ActivitySummaries.h"
 #include "reports/analysis/CamperIssues.h"
@@ -112,6 +114,10 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintMedicationList"), PrintMedicationList},
         {QStringLiteral("PrintMedicationListByDate"), PrintMedicationListByDate},
         {QStringLiteral("PrintCampersWithMedications"), PrintCampersWithMedications},
+        // Office camp-life printouts
+        {QStringLiteral("PrintMissingPeople"), CampLife::PrintMissingPeople},
+        {QStringLiteral("PrintCamperActivities"), CampLife::PrintCamperActivities},
+        {QStringLiteral("PrintSociograms"), CampLife::PrintSociograms},
     };
 }
 

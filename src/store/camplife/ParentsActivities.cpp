@@ -1,0 +1,165 @@
+// The activity list for parents: a page for each departing camper of the
+// chosen bunks with the activities of the camper's stay.
+
+#include "camplife/OfficePrintouts.h"
+
+#include "data/Calendar.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+namespace CampLife {
+
+namespace {
+
+struct ParentsCamper {
+    qint64 StaffID = 0;
+    QString Name;
+};
+
+struct ParentsBunk {
+    QString Name;
+    QStringList Counselors;
+    std::vector<ParentsCamper> Departing;
+};
+
+struct ParentsActivity {
+    QString Info;
+    QString Activity;
+};
+
+QString ParentsText(const Data::RowSet& rows, const char* column)
+{
+    return rows.Column(QLatin1String(column)).StringValue();
+}
+
+QString ParentsMarks(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+QString ParentsDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The departure as a date and time: a date alone stands for its midnight.
+QDateTime ParentsDeparture(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+    return value.toDateTime();
+}
+
+void ParentsPage(orvo::Graphics& g, const ParentsBunk& bunk, const ParentsCamper& camper,
+                 const std::vector<ParentsActivity>& activities)
+{
+    orvo::NewPage(g);
+    orvo::ChangeFontSize(g, 2);
+    orvo::Center(g, QStringLiteral("Camper Activities"), false);
+    orvo::NewLine(g, 1);
+    orvo::Center(g,
+                 camper.Name + QStringLiteral("   ") + Data::BunkWord + QLatin1Char(' ') + bunk.Name +
+                     QStringLiteral("  Counselors: ") + bunk.Counselors.join(QStringLiteral(", ")),
+                 false);
+    orvo::NewLine(g, 2);
+    orvo::RestoreFontSize(g);
+    for (const ParentsActivity& activity : activities) {
+        orvo::Print(g, activity.Info);
+        orvo::Tab(g, 25);
+        orvo::Print(g, activity.Activity);
+        orvo::NewLine(g, 1);
+    }
+    orvo::NewLine(g, 3);
+    orvo::Print(g, orvo::ReportFooter);
+}
+
+}  // namespace
+
+bool PrintCamperActivities(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
+{
+    QList<qint64> bunkIds;
+    QVariantList bunkValues;
+    for (const QString& part : params.Value(QStringLiteral("BunkList")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok || id <= 0) continue;
+        bunkIds << id;
+        bunkValues << Data::Id(id);
+    }
+    if (bunkIds.isEmpty()) return true;
+    const QDateTime departure = ParentsDeparture(params.Value(QStringLiteral("DepartDate")));
+    const QDate first = Data::DateOfDayOfCamp(0, params.Value(QStringLiteral("DayBegin")).toLongLong()).date();
+    const QDate last = Data::DateOfDayOfCamp(0, params.Value(QStringLiteral("DayEnd")).toLongLong()).date();
+
+    // Everyone of all the bunks in the range at once.
+    Data::RowSet rows;
+    QVariantList values = bunkValues;
+    values << ParentsDate(last) << ParentsDate(first);
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT bunk.BunkID, bunk.Name AS BunkName, staff.StaffID, staff.Firstname, "
+                                        "staff.Lastname, staff.StaffType, staff.EndDate FROM bunk INNER JOIN staff ON "
+                                        "staff.BunkID=bunk.BunkID WHERE bunk.BunkID IN (") +
+                             ParentsMarks(bunkValues.size()) +
+                             QStringLiteral(") AND staff.Active<>0 AND staff.StartDate<=? AND staff.EndDate>=? "
+                                            "ORDER BY staff.Firstname, staff.Lastname, staff.StaffID"),
+                         values))
+        return false;
+    QHash<qint64, ParentsBunk> bunks;
+    QVariantList camperValues;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        ParentsBunk& bunk = bunks[rows.Column(QStringLiteral("BunkID")).IntegerValue()];
+        bunk.Name = ParentsText(rows, "BunkName");
+        const qint64 type = rows.Column(QStringLiteral("StaffType")).IntegerValue();
+        if (type == 1) {
+            bunk.Counselors << ParentsText(rows, "Firstname");
+        } else if (type >= 10 && rows.Column(QStringLiteral("EndDate")).DateTimeValue() == departure) {
+            const qint64 staffId = rows.Column(QStringLiteral("StaffID")).IntegerValue();
+            bunk.Departing.push_back(
+                {staffId, ParentsText(rows, "Firstname") + QLatin1Char(' ') + ParentsText(rows, "Lastname")});
+            camperValues << Data::Id(staffId);
+        }
+    }
+    rows.Close();
+
+    // The activities of all departing campers at once: their bunk's, then their own.
+    QHash<qint64, std::vector<ParentsActivity>> activities;
+    if (!camperValues.isEmpty()) {
+        const QString open = ParentsDate(Data::OpenDate.date());
+        const QString stay = QStringLiteral(" AND event.HiddenEvent=0 AND event.DayOfCamp BETWEEN "
+                                            "DATEDIFF(staff.StartDate,?) AND DATEDIFF(staff.EndDate,?)");
+        const QString campers = QStringLiteral("staff.StaffID IN (") + ParentsMarks(camperValues.size()) + QLatin1Char(')');
+        QVariantList activityValues{Data::BunkWord};
+        activityValues << camperValues << open << open << QStringLiteral("Camper") << camperValues << open << open;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT DISTINCT staff.StaffID, act.Description AS Activity, ? AS Info, 1 AS DisplayOrder "
+                               "FROM staff INNER JOIN btkt ON btkt.BunkID=staff.BunkID "
+                               "INNER JOIN event ON btkt.EventID=event.EventID INNER JOIN act ON event.ActID=act.ActID "
+                               "WHERE ") +
+                    campers + stay +
+                    QStringLiteral(" UNION ALL SELECT DISTINCT staff.StaffID, act.Description AS Activity, ? AS Info, "
+                                   "2 AS DisplayOrder FROM staff INNER JOIN ctkt ON ctkt.CamperStaffID=staff.StaffID "
+                                   "AND ctkt.Hidden=0 INNER JOIN event ON ctkt.EventID=event.EventID "
+                                   "INNER JOIN act ON event.ActID=act.ActID WHERE ") +
+                    campers + stay + QStringLiteral(" ORDER BY StaffID, DisplayOrder, Activity"),
+                activityValues))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            activities[rows.Column(QStringLiteral("StaffID")).IntegerValue()].push_back(
+                {ParentsText(rows, "Info"), ParentsText(rows, "Activity")});
+        rows.Close();
+    }
+
+    for (const qint64 bunkId : bunkIds) {
+        const auto bunk = bunks.constFind(bunkId);
+        if (bunk == bunks.constEnd()) continue;  // nobody of it in the range
+        for (const ParentsCamper& camper : bunk->Departing)
+            ParentsPage(g, *bunk, camper, activities.value(camper.StaffID));
+    }
+    return true;
+}
+
+}  // namespace CampLife
