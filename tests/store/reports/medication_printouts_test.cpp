@@ -7,6 +7,7 @@
 // page, the first too) and "<footer>" the report's footer.
 
 #include "reports/reports_fixture.h"
+#include "reports/medication_fixture.h"
 
 #include "camplife/MedicationPrintouts.h"
 #include "data/Cipher.h"
@@ -18,6 +19,8 @@
 #include <array>
 
 namespace {
+
+using MedicationFixture::AddMedication;
 
 using namespace EventsFixture;
 
@@ -36,52 +39,52 @@ protected:
                                    {QStringLiteral("Nickname"), QStringLiteral("Ames")},
                                    {QStringLiteral("BirthDate"), QStringLiteral("2012-03-04")}});
         // Ends on the first day of the range; two breakfast doses.
-        Medication(amy, QStringLiteral("Ritalin"), QStringLiteral("10 mg"), {1, 0, 0, 1}, QStringLiteral("2024-06-20"),
-                   QStringLiteral("2024-07-01"), QStringLiteral("with food"));
+        AddMedication(amy, QStringLiteral("Ritalin"), QStringLiteral("10 mg"), {1, 0, 0, 1}, QStringLiteral("2024-06-20"),
+                      QStringLiteral("2024-07-01"), QStringLiteral("with food"));
         // Starts on the last day.
-        Medication(amy, QStringLiteral("Claritin"), QStringLiteral("5 mg"), {1, 0, 0, 0}, QStringLiteral("2024-07-10"),
-                   QStringLiteral("2024-07-20"));
+        AddMedication(amy, QStringLiteral("Claritin"), QStringLiteral("5 mg"), {1, 0, 0, 0}, QStringLiteral("2024-07-10"),
+                      QStringLiteral("2024-07-20"));
         // No birth date; one dose in the range, two just outside it.
         const qint64 ben = Camper(QStringLiteral("Ben"), QStringLiteral("Brook"), cabin1);
         // An empty birth date as the table keeps it (the column takes no NULL).
         EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET BirthDate='0000-00-00', Seq=Seq+1 WHERE StaffID=?"),
                                      {Data::Id(ben)}));
-        Medication(ben, QStringLiteral("Zyrtec"), QStringLiteral("1 tab"), {0, 0, 1, 0}, QStringLiteral("2024-07-05"),
-                   QStringLiteral("2024-07-05"));
-        Medication(ben, QStringLiteral("Early"), QStringLiteral("1"), {0, 1, 0, 0}, QStringLiteral("2024-06-01"),
-                   QStringLiteral("2024-06-30"));
-        Medication(ben, QStringLiteral("Late"), QStringLiteral("1"), {0, 1, 0, 0}, QStringLiteral("2024-07-11"),
-                   QStringLiteral("2024-07-30"));
+        AddMedication(ben, QStringLiteral("Zyrtec"), QStringLiteral("1 tab"), {0, 0, 1, 0}, QStringLiteral("2024-07-05"),
+                      QStringLiteral("2024-07-05"));
+        AddMedication(ben, QStringLiteral("Early"), QStringLiteral("1"), {0, 1, 0, 0}, QStringLiteral("2024-06-01"),
+                      QStringLiteral("2024-06-30"));
+        AddMedication(ben, QStringLiteral("Late"), QStringLiteral("1"), {0, 1, 0, 0}, QStringLiteral("2024-07-11"),
+                      QStringLiteral("2024-07-30"));
         // No bunk.
         const qint64 cal = Camper(QStringLiteral("Cal"), QStringLiteral("Cole"), 0,
                                   {{QStringLiteral("BirthDate"), QStringLiteral("2011-01-02")}});
-        Medication(cal, QStringLiteral("Benadryl"), QStringLiteral("25 mg"), {0, 1, 0, 0}, QStringLiteral("2024-07-01"),
-                   QStringLiteral("2024-07-10"));
+        AddMedication(cal, QStringLiteral("Benadryl"), QStringLiteral("25 mg"), {0, 1, 0, 0}, QStringLiteral("2024-07-01"),
+                      QStringLiteral("2024-07-10"));
         // Inactive.
         const qint64 ina = Camper(QStringLiteral("Ina"), QStringLiteral("Irwin"), cabin1,
                                   {{QStringLiteral("Active"), 0}});
-        Medication(ina, QStringLiteral("Aspirin"), QStringLiteral("81 mg"), {1, 0, 0, 0}, QStringLiteral("2024-07-01"),
-                   QStringLiteral("2024-07-10"));
+        AddMedication(ina, QStringLiteral("Aspirin"), QStringLiteral("81 mg"), {1, 0, 0, 0}, QStringLiteral("2024-07-01"),
+                      QStringLiteral("2024-07-10"));
         // A staff member living in Cabin 2.
         const qint64 dan = Person(QStringLiteral("Dan"), QStringLiteral("Diaz"), kDeptHead,
                                   {{QStringLiteral("BunkID"), cabin2},
                                    {QStringLiteral("BirthDate"), QStringLiteral("1990-11-12")}});
-        Medication(dan, QStringLiteral("Melatonin"), QStringLiteral("3 mg"), {0, 1, 0, 0}, QStringLiteral("2024-07-02"),
-                   QStringLiteral("2024-07-03"));
+        AddMedication(dan, QStringLiteral("Melatonin"), QStringLiteral("3 mg"), {0, 1, 0, 0}, QStringLiteral("2024-07-02"),
+                      QStringLiteral("2024-07-03"));
         // As needed only.
         const qint64 pat = Camper(QStringLiteral("Pat"), QStringLiteral("Pike"), cabin2,
                                   {{QStringLiteral("BirthDate"), QStringLiteral("2013-05-06")}});
-        Medication(pat, QStringLiteral("Inhaler"), QStringLiteral("2 puffs"), {0, 0, 0, 0},
-                   QStringLiteral("2024-06-25"), QStringLiteral("2024-07-25"), {}, true, QStringLiteral("wheeze"));
+        AddMedication(pat, QStringLiteral("Inhaler"), QStringLiteral("2 puffs"), {0, 0, 0, 0},
+                      QStringLiteral("2024-06-25"), QStringLiteral("2024-07-25"), {}, true, QStringLiteral("wheeze"));
         // Namesakes in Cabin 2; the second one's medication name does not decipher.
         sam1 = Camper(QStringLiteral("Sam"), QStringLiteral("Smith"), cabin2,
                       {{QStringLiteral("BirthDate"), QStringLiteral("2012-01-01")}});
         sam2 = Camper(QStringLiteral("Sam"), QStringLiteral("Smith"), cabin2,
                       {{QStringLiteral("BirthDate"), QStringLiteral("2012-02-02")}});
-        Medication(sam1, QStringLiteral("Zoloft"), QStringLiteral("50 mg"), {0, 0, 0, 1}, QStringLiteral("2024-07-03"),
-                   QStringLiteral("2024-07-04"));
-        Medication(sam2, {}, QStringLiteral("1 cap"), {0, 0, 0, 1}, QStringLiteral("2024-07-03"),
-                   QStringLiteral("2024-07-04"));
+        AddMedication(sam1, QStringLiteral("Zoloft"), QStringLiteral("50 mg"), {0, 0, 0, 1}, QStringLiteral("2024-07-03"),
+                      QStringLiteral("2024-07-04"));
+        AddMedication(sam2, {}, QStringLiteral("1 cap"), {0, 0, 0, 1}, QStringLiteral("2024-07-03"),
+                      QStringLiteral("2024-07-04"));
     }
     void TearDown() override
     {
@@ -92,29 +95,6 @@ protected:
 
     static constexpr qint64 kDeptHead = 4;
 
-    // A medication of the person, its texts enciphered under the person's key;
-    // an empty name is stored as text that does not decipher.
-    void Medication(qint64 staffId, const QString& name, const QString& dose, const std::array<int, 4>& times,
-                    const QString& start, const QString& end, const QString& notes = {}, bool prn = false,
-                    const QString& prnInfo = {})
-    {
-        const QString key = People::BuildCipherKey(staffId);
-        const auto cipher = [&](const QString& text, bool padded) {
-            return text.isEmpty() ? QString() : Data::EncipherText(text, key, padded);
-        };
-        Make(ItemType::Medication, {{QStringLiteral("StaffID"), staffId},
-                                    {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("zz") : cipher(name, true)},
-                                    {QStringLiteral("Dose"), cipher(dose, false)},
-                                    {QStringLiteral("Breakfast"), times[0]},
-                                    {QStringLiteral("Lunch"), times[1]},
-                                    {QStringLiteral("Dinner"), times[2]},
-                                    {QStringLiteral("BedTime"), times[3]},
-                                    {QStringLiteral("PRN"), prn ? 1 : 0},
-                                    {QStringLiteral("PRNInfo"), cipher(prnInfo, false)},
-                                    {QStringLiteral("StartDate"), start},
-                                    {QStringLiteral("EndDate"), end},
-                                    {QStringLiteral("Notes"), cipher(notes, false)}});
-    }
 
     // The report's lines, blanks collapsed, empty lines dropped, page breaks
     // as "<page>".
@@ -202,8 +182,8 @@ TEST_F(MedicationPrintoutsTest, ListByBunkKeepsBunksNamedAlikeButForCaseOnOnePag
     const qint64 shouted = Bunk(QStringLiteral("CABIN 2"), 2);
     const qint64 zed = Camper(QStringLiteral("Zed"), QStringLiteral("Zane"), shouted,
                               {{QStringLiteral("BirthDate"), QStringLiteral("2010-10-10")}});
-    Medication(zed, QStringLiteral("Tums"), QStringLiteral("1"), {0, 0, 1, 0}, QStringLiteral("2024-07-01"),
-               QStringLiteral("2024-07-01"));
+    AddMedication(zed, QStringLiteral("Tums"), QStringLiteral("1"), {0, 0, 1, 0}, QStringLiteral("2024-07-01"),
+                  QStringLiteral("2024-07-01"));
     const QStringList lines = Lines(Reports::PrintMedicationList);
     EXPECT_EQ(lines.count(QStringLiteral("<page>")), 3);
     EXPECT_FALSE(lines.contains(QStringLiteral("Cabin CABIN 2")));

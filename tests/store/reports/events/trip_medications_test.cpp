@@ -4,6 +4,7 @@
 // trace or debug.log.
 
 #include "reports/reports_fixture.h"
+#include "reports/medication_fixture.h"
 
 #include "support/ScriptedPrompter.h"
 
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using MedicationFixture::AddMedication;
 
 using namespace EventsFixture;
 
@@ -43,33 +46,33 @@ protected:
                      {{QStringLiteral("BunkID"), camp.Bunks[0]}, {QStringLiteral("BirthDate"), QStringLiteral("2012-03-04")}});
         BunkTicket(trip[0], camp.Bunks[0]);
         for (const qint64 e : trip) CamperTicket(e, amy);
-        Medication(amy, QStringLiteral("Ritalin"), QStringLiteral("10 mg"), {1, 0, 0, 1}, Day(-5), Day(5),
-                   QStringLiteral("with food"));
+        AddMedication(amy, QStringLiteral("Ritalin"), QStringLiteral("10 mg"), {1, 0, 0, 1}, Day(-5), Day(5),
+                      QStringLiteral("with food"));
         // A late arrival in Amy's cabin whose dose starts the day after the trip.
         cara = Person(QStringLiteral("Cara"), QStringLiteral("Cole"), kCamper, {{QStringLiteral("BunkID"), camp.Bunks[0]}});
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, cara,
                                        {{QStringLiteral("StartDate"), SQLDate(DateOfDay(kTripDay + 1))}}));
-        Medication(cara, QStringLiteral("Claritin"), QStringLiteral("5 mg"), {1, 0, 0, 0}, Day(1), Day(9));
+        AddMedication(cara, QStringLiteral("Claritin"), QStringLiteral("5 mg"), {1, 0, 0, 0}, Day(1), Day(9));
         // Ben: his ticket on the trip is hidden.
         ben = Person(QStringLiteral("Ben"), QStringLiteral("Brook"), kCamper,
                      {{QStringLiteral("BunkID"), camp.Bunks[1]}, {QStringLiteral("BirthDate"), QStringLiteral("2013-05-06")}});
         CamperTicket(trip[0], ben, true);
-        Medication(ben, QStringLiteral("Zyrtec"), QStringLiteral("1 tab"), {1, 0, 0, 0}, Day(0), Day(0));
-        Medication(ben, QStringLiteral("Inhaler"), QStringLiteral("2 puffs"), {0, 0, 0, 0}, Day(-9), Day(-8), {},
-                   true, QStringLiteral("wheeze"));
+        AddMedication(ben, QStringLiteral("Zyrtec"), QStringLiteral("1 tab"), {1, 0, 0, 0}, Day(0), Day(0));
+        AddMedication(ben, QStringLiteral("Inhaler"), QStringLiteral("2 puffs"), {0, 0, 0, 0}, Day(-9), Day(-8), {},
+                      true, QStringLiteral("wheeze"));
         // Dan: staff on the last event, his nickname used; a dose that ends on the trip's day.
         dan = Person(QStringLiteral("Dan"), QStringLiteral("Diaz"), kDeptHead,
                     {{QStringLiteral("UseNickname"), 1},
                      {QStringLiteral("Nickname"), QStringLiteral("Danny")},
                      {QStringLiteral("BirthDate"), QStringLiteral("1990-11-12")}});
         StaffTicket(trip[2], dan);
-        Medication(dan, QStringLiteral("Melatonin"), QStringLiteral("3 mg"), {0, 0, 0, 1}, Day(-20), Day(0));
-        Medication(dan, QStringLiteral("Advil"), QStringLiteral("200 mg"), {0, 0, 0, 0}, Day(-9), Day(-8),
-                   QStringLiteral("max 3 a day"), false, QStringLiteral("headache"));
+        AddMedication(dan, QStringLiteral("Melatonin"), QStringLiteral("3 mg"), {0, 0, 0, 1}, Day(-20), Day(0));
+        AddMedication(dan, QStringLiteral("Advil"), QStringLiteral("200 mg"), {0, 0, 0, 0}, Day(-9), Day(-8),
+                      QStringLiteral("max 3 a day"), false, QStringLiteral("headache"));
         // Eve is not on the trip.
         const qint64 eve = Camper(QStringLiteral("Eve"), QStringLiteral("Earl"), camp.Bunks[1]);
-        Medication(eve, QStringLiteral("Benadryl"), QStringLiteral("25 mg"), {1, 0, 0, 1}, Day(-5), Day(5), {}, true,
-                   QStringLiteral("hives"));
+        AddMedication(eve, QStringLiteral("Benadryl"), QStringLiteral("25 mg"), {1, 0, 0, 1}, Day(-5), Day(5), {}, true,
+                      QStringLiteral("hives"));
     }
     void TearDown() override
     {
@@ -82,28 +85,6 @@ protected:
     static constexpr qint64 kTripDay = 2;  // Tuesday, July 2, 2024
     static QString Day(qint64 offset) { return SQLDate(DateOfDay(kTripDay + offset)); }
 
-    // A medication row of the person, its texts enciphered under the person's key.
-    void Medication(qint64 staffId, const QString& name, const QString& dose, const std::array<int, 4>& times,
-                    const QString& start, const QString& end, const QString& notes = {}, bool prn = false,
-                    const QString& prnInfo = {})
-    {
-        const QString key = People::BuildCipherKey(staffId);
-        const auto cipher = [&](const QString& text, bool padded) {
-            return text.isEmpty() ? QString() : Data::EncipherText(text, key, padded);
-        };
-        Make(ItemType::Medication, {{QStringLiteral("StaffID"), staffId},
-                                    {QStringLiteral("Medication"), cipher(name, true)},
-                                    {QStringLiteral("Dose"), cipher(dose, false)},
-                                    {QStringLiteral("Breakfast"), times[0]},
-                                    {QStringLiteral("Lunch"), times[1]},
-                                    {QStringLiteral("Dinner"), times[2]},
-                                    {QStringLiteral("BedTime"), times[3]},
-                                    {QStringLiteral("PRN"), prn ? 1 : 0},
-                                    {QStringLiteral("PRNInfo"), cipher(prnInfo, false)},
-                                    {QStringLiteral("StartDate"), start},
-                                    {QStringLiteral("EndDate"), end},
-                                    {QStringLiteral("Notes"), cipher(notes, false)}});
-    }
 
     QString Run(orvo::ReportCallback routine, qint64 eventId)
     {
