@@ -8,7 +8,7 @@
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
-#include "reports/events/SpecialMeals.h"
+#include "reports/events/MealTimeList.h"
 #include "reports/launchers/Statements.h"
 
 namespace MealPrepStore {

@@ -13,7 +13,7 @@
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/campers/CamperPrintouts.h"
 #include "reports/events/EventRoster.h"
-#include "reports/events/SpecialMeals.h"
+#include "reports/events/MealTimeList.h"
 #include "reports/events/TripMedications.h"
 #include "reports/signup/CamperLabels.h"
 #include "reports/signup/ChoiceSheets.h"

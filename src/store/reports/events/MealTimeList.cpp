@@ -1,4 +1,4 @@
-#include "reports/events/SpecialMeals.h"
+#include "reports/events/MealTimeList.h"
 
 #include "data/Batch.h"
 #include "data/SQL.h"

@@ -5,7 +5,7 @@
 #include "reports/reports_fixture.h"
 
 #include "camplife/MealPrepStore.h"
-#include "reports/events/SpecialMeals.h"
+#include "reports/events/MealTimeList.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
