@@ -7,15 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The files that still make or drive the main window itself, each with its reason.
-allowed=(
-  # The program's start: shows the main window as the start window, and turns
-  # every main window's output buttons to the screen when output is held there.
-  src/ui/app/Startup.cpp
-  # The catalogue of every window built from a design table makes one of each
-  # for the layout test, a main window among them.
-  src/ui/app/FormWindows.cpp
-)
+# The files that still make or drive the main window itself, each with its
+# reason (none today: the main window opens through WindowId::Main and
+# mainwindow/MainWindows.h).
+allowed=()
 
 found=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?frmMain(Controls)?\.h[">]' src \
           --include='*.h' --include='*.cpp' | grep -v '^src/ui/mainwindow/' | sort || true)
@@ -32,4 +27,4 @@ if [ -n "$unexpected" ]; then
   echo "check-main-window: open windows through Windows::Open and reach the main window through MainWindowSeam" >&2
   exit 1
 fi
-echo "check-main-window: outside src/ui/mainwindow only the listed files include the main window's header"
+echo "check-main-window: outside src/ui/mainwindow no file includes the main window's header"

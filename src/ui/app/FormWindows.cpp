@@ -14,12 +14,12 @@
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
 #include "people/frmCamperRequests.h"
 #include "people/frmCamperView.h"
@@ -65,7 +65,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmLogin"), [] { return static_cast<QWidget*>(frmLogin::Instance()); }},
         {QStringLiteral("frmEvent"), [] { return static_cast<QWidget*>(new frmEvent); }},
         // A further main window: it takes no remembered place.
-        {QStringLiteral("frmMain"), [] { return static_cast<QWidget*>(frmMain::NewWindow()); }},
+        {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},

@@ -27,12 +27,12 @@
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
 #include "mainwindow/frmFindTime.h"
 #include "mainwindow/frmJoinEvent.h"
 #include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "mainwindow/frmMultipleEvents.h"
 #include "model/Events.h"
 #include "orvo/Orvo.h"
@@ -240,6 +240,7 @@ void SetUpApplication()
     frmCheckOut::RegisterOpener();
     frmMissingPersons::RegisterOpener();
     frmMedication::RegisterOpener();
+    MainWindows::RegisterOpener();
 }
 
 void InstallWindowSeams()
@@ -247,8 +248,8 @@ void InstallWindowSeams()
     frmDebug::Install();
     Reports::InstallOutputWindows();
     // "Main Schedule" of the check-in window brings up the main window.
-    frmCheckIn::SetMainWindowShower([] { Windows::ShowInFront(frmMain::Instance()); });
-    frmMainMed::SetMainWindowShower([] { Windows::ShowInFront(frmMain::Instance()); });
+    frmCheckIn::SetMainWindowShower([] { Windows::Open(WindowId::Main); });
+    frmMainMed::SetMainWindowShower([] { Windows::Open(WindowId::Main); });
     // The preview and the issue list ask for other days through the day-range chooser.
     orvo::SetDayRangeChooser([](int mode, const QString& caption) -> std::optional<std::pair<qint64, qint64>> {
         const std::optional<DayRanges::DayRange> range = frmSetDays::ChooseDays(mode, caption);
@@ -267,23 +268,9 @@ void InstallWindowSeams()
         else if (startScreen == Globals::kStartCheckIn)
             frmCheckIn::Instance()->show();
         else
-            frmMain::Instance()->show();
+            MainWindows::ShowAsStartWindow();
     };
-    windows.OutputHeldToScreen = [] {
-        // Every main window's toolbar shows the output held to the screen.
-        std::vector<frmMain*> mains;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<frmMain*>(widget)) mains.push_back(main);
-        if (mains.empty()) mains.push_back(frmMain::Instance());
-        for (frmMain* main : mains) {
-            main->tbPrinter->setChecked(false);
-            main->tbScreen->setChecked(true);
-            main->tbText->setChecked(false);
-            main->tbCSV->setChecked(false);
-            main->tbPrinter->setEnabled(false);
-            main->tbText->setEnabled(false);
-        }
-    };
+    windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
     Globals::SetLoginWindows(std::move(windows));
 }
 

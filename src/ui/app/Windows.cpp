@@ -79,6 +79,7 @@ QString WindowName(WindowId id)
     case WindowId::FindTime: return QStringLiteral("frmFindTime");
     case WindowId::Location: return QStringLiteral("frmLocation");
     case WindowId::Log: return QStringLiteral("frmLog");
+    case WindowId::Main: return QStringLiteral("frmMain");
     case WindowId::MealPrep: return QStringLiteral("frmMealPrep");
     case WindowId::Medication: return QStringLiteral("frmMedication");
     case WindowId::MissingPersons: return QStringLiteral("frmMissingPersons");

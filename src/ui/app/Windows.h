@@ -35,6 +35,7 @@ enum class WindowId {
     FindTime,
     Location,
     Log,
+    Main,
     MealPrep,
     Medication,
     MissingPersons,

@@ -3,6 +3,7 @@
 // dates in the past, on its own and when an administrator's window opens.
 
 #include "mainwindow/MainWindowTestSupport.h"
+#include "mainwindow/MainWindows.h"
 
 #include "data/DBParams.h"
 #include "data/MessageBox.h"
@@ -49,6 +50,18 @@ TEST_F(MainWindowLife, ClosingAFurtherWindowStoresTheMainWindowsPlaceAndQuits)
     EXPECT_EQ(place->Width, 900);
     EXPECT_EQ(place->LayoutVersion, 2);
     EXPECT_TRUE(Startup::QuitRequested());
+}
+
+TEST_F(MainWindowLife, OtherWindowsOpenTheMainWindowByItsId)
+{
+    MainWindows::RegisterOpener();
+    ASSERT_EQ(frmMain::OpenInstance(), nullptr);
+    ASSERT_TRUE(Windows::Open(WindowId::Main));
+    frmMain* main = frmMain::OpenInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(Windows::Open(WindowId::Main));
+    EXPECT_EQ(frmMain::OpenInstance(), main) << "the open one comes to the front, no second is made";
 }
 
 // ---------------------------------------------------------------- published dates

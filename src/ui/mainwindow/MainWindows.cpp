@@ -1,0 +1,41 @@
+#include "mainwindow/MainWindows.h"
+
+#include "app/Windows.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+#include <vector>
+
+namespace MainWindows {
+
+void RegisterOpener()
+{
+    Windows::SetOpener(WindowId::Main, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmMain::Instance(), parent);
+        return true;
+    });
+}
+
+void ShowAsStartWindow() { frmMain::Instance()->show(); }
+
+QWidget* NewWindow() { return frmMain::NewWindow(); }
+
+void HoldOutputToScreen()
+{
+    std::vector<frmMain*> mains;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<frmMain*>(widget)) mains.push_back(main);
+    if (mains.empty()) mains.push_back(frmMain::Instance());
+    for (frmMain* main : mains) {
+        main->tbPrinter->setChecked(false);
+        main->tbScreen->setChecked(true);
+        main->tbText->setChecked(false);
+        main->tbCSV->setChecked(false);
+        main->tbPrinter->setEnabled(false);
+        main->tbText->setEnabled(false);
+    }
+}
+
+}  // namespace MainWindows

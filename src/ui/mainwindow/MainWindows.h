@@ -1,0 +1,22 @@
+#pragma once
+// The program's main windows as the rest of the program reaches them, without
+// including the main window itself: its opener in the registry
+// (WindowId::Main: the open main window in front, one made when none is),
+// showing it as the start window, a new one for the design catalogue, and the
+// output buttons held to the screen.
+
+class QWidget;
+
+namespace MainWindows {
+
+// Registers WindowId::Main.
+void RegisterOpener();
+// Shows the main window (made when none is open) as the start window.
+void ShowAsStartWindow();
+// A new main window, not shown.
+QWidget* NewWindow();
+// Every open main window's toolbar (a new one's when none is open) shows the
+// output held to the screen: the screen chosen, printer and text file off.
+void HoldOutputToScreen();
+
+}  // namespace MainWindows
