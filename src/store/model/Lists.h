@@ -50,4 +50,17 @@ struct ActLocRecord {
     void SetName(const QString& text) { Name = text; }
 };
 
+// One entry of the time-off plan being edited, held in memory until the plan
+// is saved: Modified marks a change to write, Deleted (with Modified) a
+// removal. TimeOffEntryID is 0 for an entry not stored yet.
+struct TimeOffEntryRecord {
+    qint64 TimeOffEntryID = 0;
+    qint64 ActLocID = 0;
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+    qint64 UpdateBy = 0;
+    bool Modified = false;
+    bool Deleted = false;
+};
+
 }  // namespace Lists

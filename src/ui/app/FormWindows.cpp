@@ -54,6 +54,7 @@
 #include "supportdata/frmPeriod.h"
 #include "supportdata/frmSession.h"
 #include "supportdata/frmSignupDesc.h"
+#include "supportdata/frmTimeOffPlan.h"
 #include "supportdata/frmTravel.h"
 #include "supportdata/frmUnit.h"
 #include "supportdata/frmWithBunk.h"
@@ -115,6 +116,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMainMed"), [] { return static_cast<QWidget*>(frmMainMed::Instance()); }},
         {QStringLiteral("frmMedication"), [] { return static_cast<QWidget*>(frmMedication::Instance()); }},
         {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
+        {QStringLiteral("frmTimeOffPlan"), [] { return static_cast<QWidget*>(frmTimeOffPlan::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

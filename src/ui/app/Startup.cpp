@@ -56,6 +56,7 @@
 #include "setup/frmSetQuick.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
+#include "supportdata/frmTimeOffPlan.h"
 #include "widgets/ProgressDialog.h"
 #include "widgets/QtPrompter.h"
 #include "widgets/frmDebug.h"
@@ -219,6 +220,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
