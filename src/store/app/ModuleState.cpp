@@ -8,6 +8,7 @@
 #include "model/Events.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "reports/analysis/RuleRunner.h"
 
 void ResetModuleState()
 {
@@ -19,4 +20,5 @@ void ResetModuleState()
     Data::ResetUpdateSiteAddress();
     Data::ResetChangeFeed();
     Data::ForgetColumnDefinitions();
+    Reports::ResetRuleRunner();
 }

@@ -609,6 +609,10 @@ void Connection::Connect()
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Sent with the login, so a reconnected session gets the same settings.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettings);
+    if (Settings.ReadTimeoutSeconds > 0) {
+        const unsigned int seconds = static_cast<unsigned int>(Settings.ReadTimeoutSeconds);
+        mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &seconds);
+    }
     if (Settings.SSL) {
         if (!Settings.SSLCAFile.isEmpty()) {
             const QByteArray ca = Settings.SSLCAFile.toLocal8Bit();
@@ -886,6 +890,12 @@ void Connection::Execute(const QString& sql, const QVariantList& params)
         return;
     }
     SelectPrepared(text, params, false);
+}
+
+RowSet Connection::PreparedSelect(const QString& sql, const QVariantList& params)
+{
+    RequireOpen();
+    return SelectPrepared(sql.toUtf8(), params, true);
 }
 
 void Connection::ExecuteScript(const QString& sql)

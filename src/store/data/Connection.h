@@ -146,6 +146,9 @@ struct ConnectionSettings {
     QString DatabaseName;
     bool SSL = true;
     QString SSLCAFile;  // when set, the server's certificate is verified against it
+    // Seconds the client waits for an answer before it gives the session up
+    // (error 2013); 0 waits as long as the library's default.
+    int ReadTimeoutSeconds = 0;
 };
 
 class Connection {
@@ -169,6 +172,9 @@ public:
     // values bound to the ?s; without, as plain text. Throw DatabaseError.
     RowSet Select(const QString& sql, const QVariantList& params);
     void Execute(const QString& sql, const QVariantList& params);
+    // One statement, always prepared, values or none: the server takes a
+    // single statement only, so a text of several is refused whole.
+    RowSet PreparedSelect(const QString& sql, const QVariantList& params = {});
     // Several statements in one text (schema creation only). Throws DatabaseError.
     void ExecuteScript(const QString& sql);
 

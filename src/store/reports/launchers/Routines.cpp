@@ -6,6 +6,7 @@
 #include "reports/Reports.h"
 #include "reports/analysis/ActivitySummaries.h"
 #include "reports/analysis/CamperIssues.h"
+#include "reports/analysis/CustomRules.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/analysis/FacilityChecks.h"
 #include "reports/analysis/RequestReports.h"
@@ -80,6 +81,7 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintCamperScheduleIssues"), PrintCamperScheduleIssues},
         {QStringLiteral("PrintEventStaffIssues"), PrintEventStaffIssues},
         {QStringLiteral("PrintOverloadedLocations"), PrintOverloadedLocations},
+        {QStringLiteral("PrintCustomRules"), PrintCustomRules},
         // Activity summaries
         {QStringLiteral("PrintBunkActivitySummary"), PrintBunkActivitySummary},
         {QStringLiteral("PrintUnitActivitySummary"), PrintUnitActivitySummary},

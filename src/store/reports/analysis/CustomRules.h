@@ -1,0 +1,26 @@
+#pragma once
+// The custom rules report: the checks the camp office keeps in table rule,
+// each a SELECT over the day range giving the columns ID and Info. Every row
+// a rule gives becomes an issue tagged with the rule's record type and the
+// row's ID on the issue list, or one printed line elsewhere; an empty line
+// follows each rule. Rules run through the rule runner
+// (reports/analysis/RuleRunner.h), never on the shared connection.
+//
+// Options: "DayBegin" and "DayEnd" (required) fill the placeholders
+// "%DAYBEGIN%" and "%DAYEND%"; "RuleID" runs that one rule whether enabled or
+// not, else every enabled rule runs, in the order of their keys.
+//
+// No rule to run: "No Custom Rules are enabled", nothing output (false). A
+// rule refused or failing, or whose rows lack ID or Info: after its session
+// has closed, "Error in Rule " and its name, with the server's message or the
+// runner's refusal as the explanation; later rules do not run, no footer is
+// printed, and what was added or printed stays (true). A failed read of the
+// rule table has been told by the SQL routines (false).
+
+#include "orvo/Orvo.h"
+
+namespace Reports {
+
+bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+
+}  // namespace Reports
