@@ -108,11 +108,12 @@ bool PrintCamperLabels(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
         return false;
 
     // A sheet of its own for every run: a re-run from the preview starts again
-    // at the first label.
+    // at the first label. The cursor moves on before a label rather than
+    // after one, so that a full last sheet is not followed by an empty page.
     Reports::LabelSheet sheet(NameLabelStock());
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    for (bool first = true; !rows.AfterLastRow(); rows.MoveNext(), first = false) {
+        if (!first) sheet.Step(g);
         PrintNameLabel(g, rows, sheet);
-        sheet.Step(g);
     }
     rows.Close();
     return true;

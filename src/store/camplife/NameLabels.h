@@ -38,7 +38,8 @@ QString NameLabelCode(const QString& lastname, const QString& firstname);
 // camp over the whole range (arrives by the first day, leaves on or after the
 // last), all bunks in one run by last and first name; every run starts at the
 // first label of a sheet. A camper without a birth date gets the bunk name
-// alone. On text and CSV files each label is its two lines of text.
+// alone. A full last sheet is the last page. On text and CSV files each label
+// is its two lines of text.
 bool PrintCamperLabels(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 
 }  // namespace CampLife

@@ -218,6 +218,15 @@ TEST_F(NameLabelsTest, EveryRunStartsAtTheFirstLabelOfASheet)
     EXPECT_NE(symbols[11].X, symbols[0].X);
 }
 
+TEST_F(NameLabelsTest, AFullLastSheetIsTheLastPage)
+{
+    for (int i = 0; i < 30; ++i) Camper(QStringLiteral("C%1").arg(i), QStringLiteral("Kid"), camp.Bunks[0]);
+    QStringList trace;
+    const PdfTools::Pages pages = PdfTools::Read(LabelPdf(Params({camp.Bunks[0]}), trace));
+    EXPECT_EQ(pages.Sizes.size(), 1u);
+    EXPECT_EQ(DrawnCodes::Corners(trace, true).size(), 30u);
+}
+
 TEST_F(NameLabelsTest, AFailedQueryPrintsNothing)
 {
     Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), camp.Bunks[0]);
