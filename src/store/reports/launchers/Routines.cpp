@@ -1,6 +1,7 @@
 #include "reports/launchers/Routines.h"
 
 #include "camplife/MedicationPrintouts.h"
+#include "camplife/NameLabels.h"
 #include "camplife/OfficePrintouts.h"
 #include "camplife/Sociograms.h"
 #include "reports/Reports.h"
@@ -120,6 +121,7 @@ QHash<QString, orvo::ReportCallback> BuiltInRoutines()
         {QStringLiteral("PrintMissingPeople"), CampLife::PrintMissingPeople},
         {QStringLiteral("PrintCamperActivities"), CampLife::PrintCamperActivities},
         {QStringLiteral("PrintSociograms"), CampLife::PrintSociograms},
+        {QStringLiteral("PrintCamperLabels"), CampLife::PrintCamperLabels},
     };
 }
 

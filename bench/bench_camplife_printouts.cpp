@@ -1,0 +1,190 @@
+// The health centre's and the office's camp-life printouts on a generated
+// camp, against the server named by BRELLWICK_DB_*, each routine found by name
+// and run to a PDF file: the medication times of every bunk (about 50) over
+// the first week, with one camper in three given a medication; the parents'
+// activity lists of the mid-season changeover day and of the season's last
+// day (the most departures); then, every camper's stay made to begin on the
+// opening day, the name labels of all campers in camp on it (about 600).
+// Goal: each under 3 s. Time, round trips and pages are printed; then each
+// routine runs on half the bunks as well (a warm-up run first, so that both
+// counts have their statements prepared), and its round trips must not change
+// with the number of campers it prints.
+//
+//   bench_camplife_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "orvo/Orvo.h"
+#include "orvo/Seams.h"
+#include "reports/launchers/Routines.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kCampLifeGoalMs = 3000;
+
+// One camper in three takes a medication over the whole stay, at one to four
+// of the day's times. The times printout shows names only, so the texts are
+// stored plain.
+bool GiveMedications()
+{
+    return Data::SQLExecute(QStringLiteral(
+        "INSERT INTO medication (StaffID, ExternalMedID, Medication, Dose, Breakfast, Lunch, Dinner, BedTime, PRN, "
+        "PRNInfo, StartDate, EndDate, Notes, UpdateBy, UpdateDate, Seq) SELECT StaffID, 0, 'x', '', 1, "
+        "MOD(StaffID, 2), MOD(StaffID, 3), MOD(StaffID, 5), 0, '', StartDate, EndDate, '', 1, NOW(), 0 FROM staff "
+        "WHERE Active<>0 AND StaffType>=10 AND MOD(StaffID, 3)=0"));
+}
+
+// The campers' departure dates, the first and the last.
+std::pair<QDate, QDate> DepartureDays()
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT MIN(EndDate) AS FirstOut, MAX(EndDate) AS LastOut FROM staff "
+                                              "WHERE Active<>0 AND StaffType>=10")) ||
+        rows.AfterLastRow())
+        return {};
+    return {rows.Column(QStringLiteral("FirstOut")).DateTimeValue().date(),
+            rows.Column(QStringLiteral("LastOut")).DateTimeValue().date()};
+}
+
+qint64 CampersLeaving(const QDate& date)
+{
+    return BenchSupport::FirstValue(
+        QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10 AND BunkID<>0 AND EndDate=?"),
+        {date.toString(Qt::ISODate)});
+}
+
+// Runs the routine on half the bunks and on all, each twice, and prints the
+// second runs' round trips; false when they differ or a run fails.
+bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder, const QString& name,
+               const orvo::ReportParams& half, const orvo::ReportParams& all)
+{
+    if (!Reports::FindRoutine(name)) return true;
+    const QString file = QDir(folder).filePath(name + QStringLiteral("-flat.pdf"));
+    BenchSupport::RoutineRun runs[2];
+    for (int i = 0; i < 2; ++i) {
+        const orvo::ReportParams& params = i == 0 ? half : all;
+        BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
+        runs[i] = BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
+    }
+    const bool flat = runs[0].Error.isEmpty() && runs[1].Error.isEmpty() && runs[0].Trips == runs[1].Trips;
+    out << name << ": half the bunks " << runs[0].Trips << " round trips (" << BenchSupport::PdfPages(runs[0].Written)
+        << " pages), all " << runs[1].Trips << " round trips (" << BenchSupport::PdfPages(runs[1].Written) << " pages)"
+        << (flat ? QString() : QStringLiteral("  NOT FLAT")) << Qt::endl;
+    return flat;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_camplife_printouts");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    BenchSupport::UseReportOptions();
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    const std::pair<QDate, QDate> departures = DepartureDays();
+    if (!GiveMedications() || !departures.first.isValid()) {
+        out << "The camp could not be given its medications and departures." << Qt::endl;
+        orvo::InstallOutputDialogs(nullptr);
+        BenchSupport::DropUnlessKept(out, database, args);
+        return 1;
+    }
+    const QStringList bunkIds = BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID"));
+    const QString allBunks = bunkIds.join(QLatin1Char(','));
+    const QString halfBunks = bunkIds.mid(0, bunkIds.size() / 2).join(QLatin1Char(','));
+    const QString weekBegin = Data::OpenDate.date().toString(Qt::ISODate);
+    const QString weekEnd = Data::OpenDate.date().addDays(6).toString(Qt::ISODate);
+
+    const auto medicationTimes = [&](const QString& bunks) {
+        orvo::ReportParams p;
+        p.Insert(QStringLiteral("BunkList"), bunks);
+        p.Insert(QStringLiteral("BeginDate"), weekBegin);
+        p.Insert(QStringLiteral("EndDate"), weekEnd);
+        return p;
+    };
+    const auto parents = [&](const QString& bunks, const QDate& leaving) {
+        orvo::ReportParams p;
+        p.Insert(QStringLiteral("BunkList"), bunks);
+        p.Insert(orvo::kDayBeginKey, 0);
+        p.Insert(orvo::kDayEndKey, Data::MaxDay);
+        p.Insert(QStringLiteral("DepartDate"), leaving);
+        return p;
+    };
+    const auto labels = [&](const QString& bunks) {
+        orvo::ReportParams p;
+        p.Insert(QStringLiteral("BunkList"), bunks);
+        p.Insert(orvo::kDayBeginKey, 0);
+        p.Insert(orvo::kDayEndKey, 0);
+        return p;
+    };
+
+    out << "Camp-life printouts on " << bunkIds.size() << " bunks, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
+        << " campers, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM medication"))
+        << " medications, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets"
+        << Qt::endl;
+    const auto leavingLabel = [&](const char* day, const QDate& date) {
+        return QStringLiteral("parents' activity lists, %1 (%2), %3 campers leaving")
+            .arg(QLatin1String(day), date.toString(Qt::ISODate))
+            .arg(CampersLeaving(date));
+    };
+    std::vector<BenchSupport::PdfPrintout> printouts{
+        {QStringLiteral("PrintMedicationTimes"),
+         QStringLiteral("medication times, %1 bunks, the first week").arg(bunkIds.size()), medicationTimes(allBunks),
+         kCampLifeGoalMs},
+        {QStringLiteral("PrintCamperActivities"), leavingLabel("mid-season changeover", departures.first),
+         parents(allBunks, departures.first), kCampLifeGoalMs},
+        {QStringLiteral("PrintCamperActivities"), leavingLabel("the season's last day", departures.second),
+         parents(allBunks, departures.second), kCampLifeGoalMs},
+    };
+    int flagged = BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts,
+                                                 QStringLiteral("medication and parents' printouts"));
+
+    // Everybody in camp on the opening day: labels for every camper.
+    if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET StartDate=?, Seq=Seq+1 WHERE Active<>0 AND StaffType>=10"),
+                          {weekBegin})) {
+        out << "The campers' stays could not be moved." << Qt::endl;
+        ++flagged;
+    } else {
+        const qint64 inCamp = BenchSupport::FirstValue(
+            QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10 AND BunkID<>0 AND "
+                           "StartDate<=DATE(?) AND EndDate>=DATE(?)"),
+            {weekBegin, weekBegin});
+        flagged += BenchSupport::TimePdfPrintouts(
+            out, *output, dir.path(),
+            {{QStringLiteral("PrintCamperLabels"), QStringLiteral("name labels, %1 campers in camp on the opening day").arg(inCamp),
+              labels(allBunks), kCampLifeGoalMs}},
+            QStringLiteral("label printouts"));
+    }
+
+    out << "Round trips, half the bunks against all:" << Qt::endl;
+    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintMedicationTimes"), medicationTimes(halfBunks),
+                              medicationTimes(allBunks)));
+    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperActivities"),
+                              parents(halfBunks, departures.second), parents(allBunks, departures.second)));
+    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperLabels"), labels(halfBunks),
+                              labels(allBunks)));
+
+    orvo::InstallOutputDialogs(nullptr);
+    BenchSupport::DropUnlessKept(out, database, args);
+    return flagged == 0 ? 0 : 1;
+}

@@ -1,0 +1,122 @@
+// Camper name labels with the camper's name as a barcode.
+
+#include "camplife/NameLabels.h"
+
+#include "reports/DayTable.h"
+
+#include "data/Calendar.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/SQL.h"
+#include "session/Debug.h"
+
+#include <QStringList>
+
+namespace CampLife {
+
+namespace {
+
+// People of this StaffType and above are campers.
+constexpr qint64 kNameLabelFirstCamperType = 10;
+// Characters of "Last,First" a symbol carries.
+constexpr qsizetype kNameLabelCodeLength = 12;
+
+QString NameLabelColumn(const Data::RowSet& rows, const char* column)
+{
+    return rows.Column(QLatin1String(column)).StringValue();
+}
+
+QString NameLabelDay(const orvo::ReportParams& params, const QString& key)
+{
+    return Data::DateOfDayOfCamp(0, params.Value(key).toLongLong()).date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The bunk name, five blanks and the birth date; the bunk name alone without one.
+QString NameLabelBunkLine(const Data::RowSet& rows)
+{
+    const QString bunk = NameLabelColumn(rows, "BunkName");
+    const Data::DatabaseField birth = rows.Column(QStringLiteral("BirthDate"));
+    if (birth.IsNull() || birth.StringValue().trimmed().isEmpty()) return bunk;
+    const QDateTime date = birth.DateTimeValue();
+    return date.isValid() ? bunk + QStringLiteral("     ") + DateText(date) : bunk;
+}
+
+void PrintNameLabel(orvo::Graphics& g, const Data::RowSet& rows, const Reports::LabelSheet& sheet)
+{
+    const NameLabelLayout layout;
+    const QString first = NameLabelColumn(rows, "Firstname"), last = NameLabelColumn(rows, "Lastname");
+    const qint64 symbolTop = sheet.Down(0) + layout.SymbolNudgeY;
+    orvo::MoveTo(g, sheet.Across(layout.SymbolLeft) + layout.SymbolNudgeX, symbolTop);
+    orvo::Barcode(g, NameLabelCode(last, first), false, layout.Bars);
+
+    orvo::MoveTo(g, sheet.Across(0), symbolTop + layout.Bars);
+    orvo::SetFontSize(g, layout.NameSize);
+    orvo::Print(g, last + QStringLiteral(", ") + first, sheet.Shape().PitchAcross * double(orvo::HorizontalResolution),
+                true);
+    orvo::NewLine(g, 0);
+    orvo::SetFontSize(g, layout.BunkSize);
+    orvo::MoveTo(g, sheet.Across(0), orvo::CursorY);
+    orvo::Print(g, NameLabelBunkLine(rows));
+}
+
+}  // namespace
+
+Reports::LabelSheetShape NameLabelStock()
+{
+    Reports::LabelSheetShape shape;
+    shape.Columns = 3;
+    shape.Rows = 10;
+    shape.PitchAcross = 2.75;
+    shape.PitchDown = 1.0;
+    shape.FirstLeft = 0;
+    shape.FirstTop = 0.5;
+    shape.DownColumns = true;
+    return shape;
+}
+
+QString NameLabelCode(const QString& lastname, const QString& firstname)
+{
+    return (lastname + QLatin1Char(',') + firstname).left(kNameLabelCodeLength);
+}
+
+bool PrintCamperLabels(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
+{
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("LabelsCampers"));
+    QList<qint64> bunkIds;
+    for (const qint64 id : Reports::ListIds(params, QStringLiteral("BunkList")))
+        if (!bunkIds.contains(id)) bunkIds << id;
+    if (bunkIds.isEmpty()) return true;
+
+    QStringList marks;
+    QVariantList values;
+    for (const qint64 id : bunkIds) {
+        marks << QStringLiteral("?");
+        values << Data::Id(id);
+    }
+    values << Data::Id(kNameLabelFirstCamperType) << NameLabelDay(params, orvo::kDayBeginKey)
+           << NameLabelDay(params, orvo::kDayEndKey);
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT staff.StaffID, staff.Firstname, staff.Lastname, staff.BirthDate, "
+                                        "bunk.`Name` AS BunkName FROM staff INNER JOIN bunk ON "
+                                        "staff.BunkID=bunk.BunkID WHERE bunk.BunkID IN (") +
+                             marks.join(QLatin1Char(',')) +
+                             QStringLiteral(") AND staff.Active<>0 AND staff.StaffType>=? AND "
+                                            "staff.StartDate<=DATE(?) AND staff.EndDate>=DATE(?) "
+                                            "ORDER BY staff.Lastname, staff.Firstname, staff.StaffID"),
+                         values))
+        return false;
+
+    // A sheet of its own for every run: a re-run from the preview starts again
+    // at the first label. The cursor moves on before a label rather than
+    // after one, so that a full last sheet is not followed by an empty page.
+    Reports::LabelSheet sheet(NameLabelStock());
+    for (bool first = true; !rows.AfterLastRow(); rows.MoveNext(), first = false) {
+        if (!first) sheet.Step(g);
+        PrintNameLabel(g, rows, sheet);
+    }
+    rows.Close();
+    return true;
+}
+
+}  // namespace CampLife

@@ -1,0 +1,250 @@
+// Camper name labels: who gets a label and what it says, a full sheet and the
+// label after it on the PDF (where the names stand, what a scanner reads from
+// each symbol), and every run starting again at the sheet's first label.
+
+#include "reports/reports_fixture.h"
+#include "reports/signup/drawn_codes.h"
+#include "orvo/pdf_tools.h"
+
+#include "support/ScriptedPrompter.h"
+#include "support/TraceCapture.h"
+
+#include "camplife/NameLabels.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace EventsFixture;
+
+class NameLabelsTest : public ReportsTest {
+protected:
+    orvo::ReportParams Params(const QList<qint64>& bunks, qint64 dayBegin = 2, qint64 dayEnd = 9)
+    {
+        QStringList list;
+        for (const qint64 id : bunks) list << QString::number(id);
+        orvo::ReportParams params;
+        params.SetCallback(CampLife::PrintCamperLabels);
+        params.Insert(QStringLiteral("BunkList"), list.join(QLatin1Char(',')));
+        params.Insert(orvo::kDayBeginKey, dayBegin);
+        params.Insert(orvo::kDayEndKey, dayEnd);
+        return params;
+    }
+
+    // The labels' text lines on a text file, empty lines left out.
+    QStringList Lines(const orvo::ReportParams& params)
+    {
+        QStringList lines;
+        for (const QString& line : RunToFile(*output, params, orvo::kTextFile).split(End()))
+            if (!line.isEmpty()) lines << line;
+        return lines;
+    }
+
+    // The labels on a portrait PDF with the trace of the drawing.
+    QString LabelPdf(const orvo::ReportParams& params, QStringList& trace)
+    {
+        QFile::remove(output->FileName);
+        TraceCapture capture;
+        Data::DebugInfo = true;
+        EXPECT_TRUE(orvo::RunReport(QStringLiteral("Camper Labels"), orvo::kOrientationPortrait, true, params, true,
+                                    orvo::kPDFFile));
+        Data::DebugInfo = false;
+        trace = capture.Lines();
+        return output->FileName;
+    }
+};
+
+TEST_F(NameLabelsTest, CampersInCampForTheWholeRangeGetALabelInOneRunByLastAndFirstName)
+{
+    const qint64 oak = camp.Bunks[0], pines = camp.Bunks[1];
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, oak, {{QStringLiteral("Name"), QStringLiteral("Oak")}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, pines, {{QStringLiteral("Name"), QStringLiteral("Pines")}}));
+    const QString born = QStringLiteral("2014-03-07");
+    const auto birth = [&](const Data::ColumnValues& more = {}) {
+        Data::ColumnValues values{{QStringLiteral("BirthDate"), born}};
+        values.insert(values.end(), more.begin(), more.end());
+        return values;
+    };
+    // Namesakes in both bunks, mixed into one alphabetical run (the one
+    // entered first first).
+    Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), pines, birth());
+    Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), oak, birth());
+    Camper(QStringLiteral("Bob"), QStringLiteral("Adams"), pines, birth());
+    // The name is printed whole and the nickname is not used.
+    Camper(QStringLiteral("Robert"), QStringLiteral("Bartholomew"), oak,
+           birth({{QStringLiteral("UseNickname"), 1}, {QStringLiteral("Nickname"), QStringLiteral("Bud")}}));
+    // No birth date (the column takes no NULL): the bunk name alone.
+    const qint64 cy = Camper(QStringLiteral("Cy"), QStringLiteral("Cole"), oak);
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET BirthDate='0000-00-00', Seq=Seq+1 WHERE StaffID=?"),
+                                 {Data::Id(cy)}));
+    // In camp for the whole range exactly: first and last day.
+    Camper(QStringLiteral("Dee"), QStringLiteral("Dunn"), oak,
+           birth({{QStringLiteral("StartDate"), SQLDate(DateOfDay(2))}, {QStringLiteral("EndDate"), SQLDate(DateOfDay(9))}}));
+    // No label: arrives after the first day, leaves before the last, inactive,
+    // staff of the bunk, no bunk, a bunk not chosen.
+    Camper(QStringLiteral("Late"), QStringLiteral("Arrival"), oak, birth({{QStringLiteral("StartDate"), SQLDate(DateOfDay(3))}}));
+    Camper(QStringLiteral("Early"), QStringLiteral("Leaver"), oak, birth({{QStringLiteral("EndDate"), SQLDate(DateOfDay(8))}}));
+    Camper(QStringLiteral("Ina"), QStringLiteral("Active"), oak, birth({{QStringLiteral("Active"), 0}}));
+    Staff(QStringLiteral("Sam"), QStringLiteral("Counselor"), {{QStringLiteral("BunkID"), oak}});
+    Camper(QStringLiteral("Nob"), QStringLiteral("Unbunked"), 0, birth());
+    const qint64 elm = Bunk(QStringLiteral("Elm"), 3);
+    Camper(QStringLiteral("Eli"), QStringLiteral("Elsewhere"), elm, birth());
+
+    const QString date = QStringLiteral("     3/7/2014");
+    const struct {
+        const char* name;
+        orvo::ReportParams params;
+        QStringList lines;
+    } cases[] = {
+        {"two bunks, a bunk repeated", Params({oak, pines, oak}),
+         {"Adams, Bob", "Pines" + date, "Bartholomew, Robert", "Oak" + date, "Cole, Cy", "Oak", "Dunn, Dee",
+          "Oak" + date, "Lee, Ann", "Pines" + date, "Lee, Ann", "Oak" + date}},
+        {"one bunk", Params({pines}), {"Adams, Bob", "Pines" + date, "Lee, Ann", "Pines" + date}},
+        {"a day past Dee's stay", Params({oak}, 2, 10),
+         {"Bartholomew, Robert", "Oak" + date, "Cole, Cy", "Oak", "Lee, Ann", "Oak" + date}},
+        {"a bunk of nobody in camp", Params({Bunk(QStringLiteral("Empty"), 4)}), {}},
+        {"no bunk chosen", Params({}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lines(c.params), c.lines);
+    }
+}
+
+TEST_F(NameLabelsTest, TheSymbolCarriesTheFirstTwelveCharactersOfLastCommaFirst)
+{
+    const struct {
+        const char* last;
+        const char* first;
+        const char* code;
+    } cases[] = {
+        {"Lee", "Ann", "Lee,Ann"},
+        {"Lee", "Annabel", "Lee,Annabel"},
+        {"Lee", "Annabell", "Lee,Annabell"},
+        {"Lee", "Annabella", "Lee,Annabell"},
+        {"Abercrombie", "Zoe", "Abercrombie,"},  // an 11-letter name ends at the comma
+        {"Featherstonehaugh", "Al", "Featherstone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CampLife::NameLabelCode(QLatin1String(c.last), QLatin1String(c.first)), QLatin1String(c.code)) << c.last;
+}
+
+TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNextSheet)
+{
+    // 31 campers in alphabetical order of their index, names of every length
+    // up to beyond the symbol's 12 characters.
+    const char* tails[] = {"", "llingham", "rrington-Smythe"};
+    const char* firsts[] = {"Jo", "Alexandra", "Max"};
+    QStringList names, codes;
+    for (int i = 0; i < 31; ++i) {
+        const QString last = QString(QChar(u'A' + i / 6)) + QChar(u'a' + i % 6) + QLatin1String(tails[i % 3]);
+        const QString first = QLatin1String(firsts[(i / 3) % 3]);
+        Camper(first, last, camp.Bunks[i % 2], {{QStringLiteral("BirthDate"), QStringLiteral("2015-01-02")}});
+        names << last + QLatin1Char(',');
+        codes << (last + QLatin1Char(',') + first).left(12);
+    }
+    const Reports::LabelSheetShape stock = CampLife::NameLabelStock();
+    const CampLife::NameLabelLayout layout;
+
+    // The sheet lies on the paper: the page margins do not move it.
+    for (const double margin : {0.5, 0.0}) {
+        SCOPED_TRACE(margin);
+        orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = margin;
+        QStringList trace;
+        const QString pdf = LabelPdf(Params({camp.Bunks[0], camp.Bunks[1]}), trace);
+        std::vector<DrawnCodes::Drawn> symbols = DrawnCodes::Corners(trace, true, margin * 72);
+        ASSERT_EQ(symbols.size(), 31u);
+        DrawnCodes::ReadAt(pdf, symbols, 12 * 11 + 35);
+        const PdfTools::Pages pages = PdfTools::Read(pdf);
+        EXPECT_EQ(pages.Sizes.size(), 2u);
+        const PdfTools::Word firstName = pages.Find(names[0]);
+        ASSERT_FALSE(firstName.Text.isEmpty());
+
+        for (int i = 0; i < 31; ++i) {
+            SCOPED_TRACE(i);
+            const int page = i / 30, column = (i % 30) / 10, row = i % 10;
+            // The label's corner on the paper, in points.
+            const double left = stock.FirstLeft * 72 + 198 * column, top = stock.FirstTop * 72 + 72 * row;
+            const DrawnCodes::Drawn& symbol = symbols[size_t(i)];
+            EXPECT_EQ(symbol.Page, page);
+            EXPECT_EQ(symbol.X, std::trunc(left + layout.SymbolLeft * 72) + layout.SymbolNudgeX);
+            EXPECT_EQ(symbol.Y, top + layout.SymbolNudgeY);
+            EXPECT_EQ(symbol.Read, codes[i]);
+
+            const PdfTools::Word* name = nullptr;
+            for (const PdfTools::Word& w : pages.Words)
+                if (w.Text == names[i]) name = &w;
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->Page, page);
+            EXPECT_NEAR(name->XMin, left, 1.0);
+            // Under the bars, inside its own label.
+            EXPECT_GE(name->YMin, symbol.Y + layout.Bars);
+            EXPECT_LT(name->YMin, top + 72);
+            // Each label's lines at the same place in the label.
+            EXPECT_NEAR(name->YMin - firstName.YMin, 72 * row, 0.5);
+            EXPECT_NEAR(name->XMin - firstName.XMin, 198 * column, 0.5);
+        }
+        // The bunk lines stay inside their labels too.
+        int bunkLines = 0;
+        for (const PdfTools::Word& w : pages.Words) {
+            if (w.Text != QStringLiteral("1/2/2015")) continue;
+            ++bunkLines;
+            const double inLabel = std::fmod(w.YMax - stock.FirstTop * 72, 72);
+            EXPECT_GT(inLabel, 20) << w.YMax;
+            EXPECT_LT(inLabel, 72) << w.YMax;
+        }
+        EXPECT_EQ(bunkLines, 31);
+    }
+}
+
+TEST_F(NameLabelsTest, EveryRunStartsAtTheFirstLabelOfASheet)
+{
+    for (int i = 0; i < 12; ++i) Camper(QStringLiteral("C%1").arg(i), QStringLiteral("Kid"), camp.Bunks[0]);
+    // The preview runs the routine again on fresh pages: twice in one run
+    // shows where the second run begins.
+    orvo::ReportParams params = Params({camp.Bunks[0]});
+    params.SetCallback([](orvo::Graphics& g, orvo::ReportParams& p, orvo::IssueSink* issues) {
+        return CampLife::PrintCamperLabels(g, p, issues) && CampLife::PrintCamperLabels(g, p, issues);
+    });
+    QStringList trace;
+    LabelPdf(params, trace);
+    const std::vector<DrawnCodes::Drawn> symbols = DrawnCodes::Corners(trace, true);
+    ASSERT_EQ(symbols.size(), 24u);
+    EXPECT_EQ(symbols[12].X, symbols[0].X);
+    EXPECT_EQ(symbols[12].Y, symbols[0].Y);
+    EXPECT_NE(symbols[11].X, symbols[0].X);
+}
+
+TEST_F(NameLabelsTest, AFullLastSheetIsTheLastPage)
+{
+    for (int i = 0; i < 30; ++i) Camper(QStringLiteral("C%1").arg(i), QStringLiteral("Kid"), camp.Bunks[0]);
+    QStringList trace;
+    const PdfTools::Pages pages = PdfTools::Read(LabelPdf(Params({camp.Bunks[0]}), trace));
+    EXPECT_EQ(pages.Sizes.size(), 1u);
+    EXPECT_EQ(DrawnCodes::Corners(trace, true).size(), 30u);
+}
+
+TEST_F(NameLabelsTest, AFailedQueryPrintsNothing)
+{
+    Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), camp.Bunks[0]);
+    orvo::ReportParams params = Params({camp.Bunks[0]});
+    std::optional<bool> returned;
+    params.SetCallback([&](orvo::Graphics& g, orvo::ReportParams& p, orvo::IssueSink* issues) {
+        returned = CampLife::PrintCamperLabels(g, p, issues);
+        return *returned;
+    });
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE bunk TO bunk_away"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "));
+        EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile), QString());
+    }
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE bunk_away TO bunk"));
+    EXPECT_EQ(returned, false);
+    EXPECT_FALSE(output->FileExists());
+}
+
+}  // namespace
