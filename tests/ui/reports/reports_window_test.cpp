@@ -418,10 +418,13 @@ TEST_F(ReportsWindow, TheBestFacilitiesAndRulesButtonsOpenTheirWindowsByTheRegis
     w->cmdBestFacilities->click();
     EXPECT_EQ(openedFrom, QList<QWidget*>{w});
 
-    // The rule editor is not there yet: the registry says so.
-    ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("This is not available yet."), 1, kIconNote);
+    QList<QWidget*> rulesFrom;
+    Windows::SetOpener(WindowId::Rule, [&](QWidget* from, qint64) {
+        rulesFrom << from;
+        return true;
+    });
     Press(w->cmdEditRules);
+    EXPECT_EQ(rulesFrom, QList<QWidget*>{w});
 }
 
 }  // namespace
