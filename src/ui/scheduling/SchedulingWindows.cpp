@@ -4,6 +4,7 @@
 #include "scheduling/frmAutoSched.h"
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
+#include "scheduling/frmTimeOff.h"
 
 namespace Scheduling {
 
@@ -24,6 +25,7 @@ void RegisterWindowOpeners()
         Windows::ShowInFront(frmCamperSched::Instance(), parent);
         return true;
     });
+    frmTimeOff::RegisterOpener();
 }
 
 }  // namespace Scheduling
