@@ -41,8 +41,8 @@ const FormDesign& frmTimeOff::DesignTable()
              QStringLiteral("Update..."), {}, 2},
             {QStringLiteral("cmdUpdateOffEventsAll"), K::Button, QRect(30, 106, 375, 26), LT, QStringLiteral("All Days"),
              {}, 3},
-            {QStringLiteral("cmdClose"), K::Button, QRect(345, 158, 80, 26), RB, QStringLiteral("Close"), {}, 4},
-            {QStringLiteral("lblStatus"), K::Label, QRect(10, 162, 325, 20), LRB, {}, {}, 5},
+            {QStringLiteral("cmdClose"), K::Button, QRect(345, 140, 80, 26), RB, QStringLiteral("Close"), {}, 4},
+            {QStringLiteral("lblStatus"), K::Label, QRect(10, 170, 415, 20), LRB, {}, {}, 5},
         }};
     return design;
 }
@@ -74,7 +74,8 @@ void frmTimeOff::Event_Open()
 {
     RestorePlace();
     // The captions tell the ranges as they are now; each button reads its range
-    // again when it is clicked.
+    // again when it is clicked. Without a camp (no database) they stay as designed.
+    if (!Data::OpenDate.isValid()) return;
     cmdUpdateOffEventsCurrent->setText(Data::DayRangeText(0, 0));
     cmdUpdateOffEventsFuture->setText(Data::DayRangeText(Data::DayBegin, Data::MaxDay));
 }
