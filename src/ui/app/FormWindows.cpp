@@ -39,6 +39,7 @@
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
 #include "scheduling/frmRule.h"
+#include "scheduling/frmTimeOff.h"
 #include "setup/frmCalendar.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
@@ -103,6 +104,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
         {QStringLiteral("frmRule"), [] { return static_cast<QWidget*>(frmRule::Instance()); }},
+        {QStringLiteral("frmTimeOff"), [] { return static_cast<QWidget*>(frmTimeOff::Instance()); }},
         {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
         {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
         {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},
