@@ -39,6 +39,7 @@
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
 #include "setup/frmCalendar.h"
+#include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
@@ -68,6 +69,7 @@ const std::vector<FormWindow>& FormWindows()
         // A further main window: it takes no remembered place.
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmDB"), [] { return static_cast<QWidget*>(frmDB::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
