@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -612,6 +613,12 @@ TEST_F(DbSettingsWindow, FieldsHoldOneParameterAndTheWarningsRefuseA101stCharact
         warning->moveCursor(QTextCursor::End);
         Type(warning, QStringLiteral("bcd"));
         EXPECT_EQ(warning->toPlainText(), QString(98, QLatin1Char('a')) + QStringLiteral("bc"));
+        // A paste takes what still fits.
+        warning->setPlainText(QString(97, QLatin1Char('a')));
+        warning->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("12345"));
+        warning->paste();
+        EXPECT_EQ(warning->toPlainText(), QString(97, QLatin1Char('a')) + QStringLiteral("123"));
         // Over a selection the replaced text makes room.
         warning->selectAll();
         Type(warning, QStringLiteral("x"));
@@ -652,7 +659,9 @@ TEST_F(DbSettingsWindow, TheSlackTokenIsMaskedAndLeavesNoTrace)
     Globals::CloseDebugLog();
     QFile file(logPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("TOKEN-4711")));
+    const QString logged = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(logged.isEmpty()) << "the log was not written at all";
+    EXPECT_FALSE(logged.contains(QStringLiteral("TOKEN-4711")));
     EXPECT_FALSE(traces.Text().contains(QStringLiteral("TOKEN-4711")));
     for (const MessageRequest& shown : prompter->Seen()) {
         EXPECT_FALSE(shown.Message.contains(QStringLiteral("TOKEN-4711")));
