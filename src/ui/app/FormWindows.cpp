@@ -41,6 +41,7 @@
 #include "scheduling/frmRule.h"
 #include "scheduling/frmTimeOff.h"
 #include "setup/frmCalendar.h"
+#include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
@@ -70,6 +71,7 @@ const std::vector<FormWindow>& FormWindows()
         // A further main window: it takes no remembered place.
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmDB"), [] { return static_cast<QWidget*>(frmDB::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
