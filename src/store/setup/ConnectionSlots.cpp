@@ -7,7 +7,7 @@
 
 ConnectionSlots::ConnectionSlots() : ConnectionSlots(App().DatabaseConnection, App().DatabaseConnectionIndex) {}
 
-ConnectionSlots::ConnectionSlots(SlotArray& slots, qint64& current) : slots_(slots), current_(current) {}
+ConnectionSlots::ConnectionSlots(SlotArray& entries, qint64& current) : entries_(entries), current_(current) {}
 
 std::vector<ListedConnection> ConnectionSlots::Listed() const
 {
@@ -45,7 +45,7 @@ bool ConnectionSlots::EntryAt(qint64 slot, Data::ConnectionEntry& entry) const
 bool ConnectionSlots::Store(qint64 slot, const Data::ConnectionEntry& entry)
 {
     if (!Listed(slot) && !(slot >= kFirstSlot && slot == FreeSlot())) return false;
-    slots_[static_cast<size_t>(slot)] = entry.Encode();
+    entries_[static_cast<size_t>(slot)] = entry.Encode();
     return true;
 }
 
@@ -53,7 +53,7 @@ qint64 ConnectionSlots::Add(const Data::ConnectionEntry& entry)
 {
     const qint64 slot = FreeSlot();
     if (slot == 0) return 0;
-    slots_[static_cast<size_t>(slot)] = entry.Encode();
+    entries_[static_cast<size_t>(slot)] = entry.Encode();
     current_ = slot;
     return slot;
 }
@@ -61,7 +61,7 @@ qint64 ConnectionSlots::Add(const Data::ConnectionEntry& entry)
 bool ConnectionSlots::SeedWhenEmpty()
 {
     if (!Empty()) return false;
-    slots_[static_cast<size_t>(kFirstSlot)] = FromCurrentConnection(QStringLiteral("My Connection")).Encode();
+    entries_[static_cast<size_t>(kFirstSlot)] = FromCurrentConnection(QStringLiteral("My Connection")).Encode();
     current_ = kFirstSlot;
     return true;
 }
@@ -69,8 +69,8 @@ bool ConnectionSlots::SeedWhenEmpty()
 bool ConnectionSlots::Delete(qint64 slot)
 {
     if (!Listed(slot)) return false;
-    for (qint64 i = slot; i < kLastSlot; ++i) slots_[static_cast<size_t>(i)] = slots_[static_cast<size_t>(i + 1)];
-    slots_[static_cast<size_t>(kLastSlot)].clear();
+    for (qint64 i = slot; i < kLastSlot; ++i) entries_[static_cast<size_t>(i)] = entries_[static_cast<size_t>(i + 1)];
+    entries_[static_cast<size_t>(kLastSlot)].clear();
     current_ = 0;
     return true;
 }

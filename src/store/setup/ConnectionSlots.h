@@ -27,7 +27,7 @@ public:
     // The slots and current index of App().
     ConnectionSlots();
     // Any slots and index (tests).
-    ConnectionSlots(SlotArray& slots, qint64& current);
+    ConnectionSlots(SlotArray& entries, qint64& current);
 
     // The listed entries: slot 1 on, up to the first free slot.
     std::vector<ListedConnection> Listed() const;
@@ -64,7 +64,7 @@ public:
     static void SayListFull();
 
 private:
-    SlotArray& slots_;
+    SlotArray& entries_;
     qint64& current_;
-    const QString& Text(qint64 slot) const { return slots_[static_cast<size_t>(slot)]; }
+    const QString& Text(qint64 slot) const { return entries_[static_cast<size_t>(slot)]; }
 };

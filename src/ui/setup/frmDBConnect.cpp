@@ -178,8 +178,8 @@ Data::ConnectionEntry frmDBConnect::ShownEntry() const
 
 void frmDBConnect::UpdateList(qint64 index)
 {
-    ConnectionSlots slots;
-    if (slots.SeedWhenEmpty()) {
+    ConnectionSlots list;
+    if (list.SeedWhenEmpty()) {
         // Nothing saved yet: the first entry is the connection of the moment,
         // and a connection file someone sent may replace it.
         dbIndex = ConnectionSlots::kFirstSlot;
@@ -190,7 +190,7 @@ void frmDBConnect::UpdateList(qint64 index)
     const QSignalBlocker quiet(cbxDB);
     cbxDB->clear();
     int selected = -1;
-    for (const ListedConnection& listed : slots.Listed()) {
+    for (const ListedConnection& listed : list.Listed()) {
         cbxDB->addItem(listed.Name, listed.Slot);
         if (listed.Slot == index) selected = cbxDB->count() - 1;
     }
@@ -251,8 +251,8 @@ bool frmDBConnect::StorePending()
 bool frmDBConnect::AddConnection()
 {
     if (!StorePending()) return false;
-    ConnectionSlots slots;
-    const qint64 slot = slots.Add(ConnectionSlots::FromCurrentConnection(QStringLiteral("New Connection")));
+    ConnectionSlots list;
+    const qint64 slot = list.Add(ConnectionSlots::FromCurrentConnection(QStringLiteral("New Connection")));
     if (slot == 0) {
         ConnectionSlots::SayListFull();
         return false;

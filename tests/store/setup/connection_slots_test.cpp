@@ -25,20 +25,20 @@ Data::ConnectionEntry Named(const QString& name)
 // Slots 1..count hold "E1", "E2", ...
 Slots Filled(int count)
 {
-    Slots slots;
-    for (int i = 1; i <= count; ++i) slots[static_cast<size_t>(i)] = Named(QStringLiteral("E%1").arg(i)).Encode();
-    return slots;
+    Slots saved;
+    for (int i = 1; i <= count; ++i) saved[static_cast<size_t>(i)] = Named(QStringLiteral("E%1").arg(i)).Encode();
+    return saved;
 }
 
 // The names of slots 1..25, "-" for a free slot; slot 0 must stay empty.
-QStringList Names(const Slots& slots)
+QStringList Names(const Slots& saved)
 {
-    EXPECT_TRUE(slots[0].isEmpty());
+    EXPECT_TRUE(saved[0].isEmpty());
     QStringList names;
     for (size_t i = 1; i <= 25; ++i) {
         Data::ConnectionEntry entry;
-        names << (slots[i].isEmpty() ? QStringLiteral("-")
-                                     : (Data::ConnectionEntry::Decode(slots[i], entry) ? entry.Name : QStringLiteral("?")));
+        names << (saved[i].isEmpty() ? QStringLiteral("-")
+                                     : (Data::ConnectionEntry::Decode(saved[i], entry) ? entry.Name : QStringLiteral("?")));
     }
     return names;
 }
@@ -91,22 +91,22 @@ TEST(ConnectionSlotRules, Table)
     };
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(c.What);
-        Slots slots = Filled(c.Before);
+        Slots saved = Filled(c.Before);
         qint64 current = c.CurrentBefore;
-        ConnectionSlots rules(slots, current);
+        ConnectionSlots rules(saved, current);
         EXPECT_EQ(c.Act(rules), c.Result);
-        EXPECT_EQ(Names(slots), Expected(c.After));
+        EXPECT_EQ(Names(saved), Expected(c.After));
         EXPECT_EQ(current, c.CurrentAfter);
     }
 }
 
 TEST(ConnectionSlotRules, ListingStopsAtTheFirstFreeSlot)
 {
-    Slots slots = Filled(4);
-    slots[3].clear();  // E4 lies after a free slot: not listed
-    slots[2] = QStringLiteral("not base64 of an entry");
+    Slots saved = Filled(4);
+    saved[3].clear();  // E4 lies after a free slot: not listed
+    saved[2] = QStringLiteral("not base64 of an entry");
     qint64 current = 0;
-    const ConnectionSlots rules(slots, current);
+    const ConnectionSlots rules(saved, current);
     const std::vector<ListedConnection> listed = rules.Listed();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].Name, QStringLiteral("E1"));
@@ -118,7 +118,7 @@ TEST(ConnectionSlotRules, ListingStopsAtTheFirstFreeSlot)
 
 TEST(ConnectionSlotRules, AnEmptyListIsSeededFromTheConnectionOfTheMoment)
 {
-    std::unique_ptr<Data::Connection> saved = std::move(Data::DB);
+    std::unique_ptr<Data::Connection> previousDB = std::move(Data::DB);
     Data::DB = std::make_unique<Data::Connection>();
     Data::DB->Settings.Host = QStringLiteral("db.camp.example");
     Data::DB->Settings.Port = 3307;
@@ -126,9 +126,9 @@ TEST(ConnectionSlotRules, AnEmptyListIsSeededFromTheConnectionOfTheMoment)
     Data::DB->Settings.Password = QStringLiteral("s,cret");
     Data::DB->Settings.DatabaseName = QStringLiteral("camp");
 
-    Slots slots;
+    Slots saved;
     qint64 current = 0;
-    ConnectionSlots rules(slots, current);
+    ConnectionSlots rules(saved, current);
     EXPECT_TRUE(rules.SeedWhenEmpty());
     EXPECT_EQ(current, 1);
     Data::ConnectionEntry seeded;
@@ -143,7 +143,7 @@ TEST(ConnectionSlotRules, AnEmptyListIsSeededFromTheConnectionOfTheMoment)
     current = 0;
     EXPECT_FALSE(rules.SeedWhenEmpty());
     EXPECT_EQ(current, 0);
-    Data::DB = std::move(saved);
+    Data::DB = std::move(previousDB);
 }
 
 }  // namespace
