@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,7 @@ protected:
         App().DatabaseConnectionIndex = 0;
         Data::MainWindowOpened = true;  // the options file is written as the window stores
         previousDB = std::move(Data::DB);
+        previousConnected = std::exchange(Data::DBConnected, false);
         Data::DB = std::make_unique<Data::Connection>();
         Data::DB->Settings.Host = QStringLiteral("now.example");
         Data::DB->Settings.Port = 3310;
@@ -101,6 +103,7 @@ protected:
         if (frmDBConnect* open = frmDBConnect::OpenInstance()) delete open;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Data::DB = std::move(previousDB);
+        Data::DBConnected = previousConnected;
         Data::MainWindowOpened = false;
         Data::DebugInfo = false;
         Data::DebugLog = false;
@@ -141,6 +144,7 @@ protected:
     ConnectionSlots::SlotArray savedSlots;
     qint64 savedIndex = 0;
     std::unique_ptr<Data::Connection> previousDB;
+    bool previousConnected = false;
 };
 
 TEST_F(DBConnectWindow, NothingSavedSeedsMyConnectionAndOffersAFile)
