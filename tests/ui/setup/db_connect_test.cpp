@@ -86,6 +86,7 @@ protected:
         DatabaseTest::SetUp();
         ASSERT_TRUE(preferences.isValid());
         Globals::SetPreferencesFolderOverride(preferences.path());
+        ASSERT_TRUE(QDir().mkpath(Globals::ProductFolder()));  // the options file is written only into it
         savedSlots = App().DatabaseConnection;
         savedIndex = App().DatabaseConnectionIndex;
         App().DatabaseConnection.fill(QString());
