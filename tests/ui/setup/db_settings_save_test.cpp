@@ -44,6 +44,8 @@ protected:
 TEST_F(DbSettingsSaveWindow, OpensLoadedOnThePanelAskedForAndKeepsEditsWhenAskedAgain)
 {
     ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CampName"), QStringLiteral("Camp Loaded")));
+    // A weight list too short, with a cutoff that is no date: the window opens all the same.
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CamperScheduleParameters"), QStringLiteral("2,50,35,x")));
     frmDB* window = OpenOn(6);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->tabDB()->currentIndex(), 6);
