@@ -193,6 +193,13 @@ bool ConnectDatabase()
 
     DBID = GetDBParam(QStringLiteral("DBID"), QString());
 
+    DeriveCampDays();
+    return true;
+}
+
+void DeriveCampDays()
+{
+    CloseDate = OpenDate.addDays(MaxDay);
     const qint64 lastDay = MaxWeek * 7 - 1;
     if (DayBegin < 0 || DayBegin > lastDay) DayBegin = 0;
     if (DayEnd < 0 || DayEnd > lastDay) DayEnd = lastDay;
@@ -203,7 +210,6 @@ bool ConnectDatabase()
                             SQLDateText(OpenDate.date()));
     BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
                             SQLDateText(CloseDate.date()));
-    return true;
 }
 
 void MaxDayFromSessions()

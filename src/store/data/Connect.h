@@ -25,6 +25,10 @@ bool ConnectDatabase();
 // last day of the sessions, storing the parameter MaxDay when it changed.
 // Sessions without a set last day keep it; a failed query changes nothing.
 void MaxDayFromSessions();
+// What follows from the opening date, the last day and the weeks of camp: the
+// closing date, the active days and weeks kept within the weeks of camp, and
+// the staff's default first and last day.
+void DeriveCampDays();
 
 // Fills connection slot 1 from BRELLWICK_DB_HOST, _PORT, _USER, _PASSWORD and
 // _NAME (and the certificate authority from BRELLWICK_DB_SSL_CA) when

@@ -104,6 +104,58 @@ void GetParams(const QString& text, const QDate& openDate, const QDate& today, C
     }
 }
 
+QString CamperScheduleParametersText(const CamperScheduleWeightTexts& weights, const QDate& cutoff)
+{
+    QString text = QStringLiteral("2,");
+    for (const QString& weight : weights) text += weight + QLatin1Char(',');
+    return text + cutoff.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+namespace {
+
+// The captions of items 1 to 15 as the settings window shows them.
+QString ScoringWeightCaption(int item)
+{
+    static const char* const captions[kCamperScheduleWeightCount] = {
+        "1st Choice", "2nd Choice", "3rd Choice", "4th Choice", "5th Choice", "6th Choice", "7th Choice",
+        "8th Choice", "9th Choice", "Base score", "For each other time camper has this activity or category",
+        "Permission or authorization", "Age factor", "For each No Show", "For each First Choice already scheduled"};
+    return QString::fromLatin1(captions[item - 1]);
+}
+
+constexpr int kScoringAgeFactorItem = 13;
+constexpr int kScoringCutoffItem = 16;
+constexpr int kScoringListWidth = 100;
+
+}  // namespace
+
+QString CamperScheduleParametersProblem(const QString& text)
+{
+    if (text.size() > kScoringListWidth)
+        return QStringLiteral("The scoring weights take at most %1 characters together.").arg(kScoringListWidth);
+    const QStringList items = text.split(QLatin1Char(','));
+    bool versionRead = false;
+    const qint64 version = items.value(0).trimmed().toLongLong(&versionRead);
+    if (!versionRead) return QStringLiteral("The scoring weights are not a list of a known version.");
+    if (version > 2) return QString();
+    if (items.size() != kScoringCutoffItem + 1)
+        return QStringLiteral("A scoring weight holds a comma: each weight is one number.");
+    for (int item = 1; item <= kCamperScheduleWeightCount; ++item) {
+        const QString weight = items.at(item).trimmed();
+        bool ok = false;
+        if (item == kScoringAgeFactorItem) {
+            weight.toDouble(&ok);
+            if (!ok) return QStringLiteral("The weight \"%1\" must be a number.").arg(ScoringWeightCaption(item));
+        } else {
+            weight.toLongLong(&ok);
+            if (!ok) return QStringLiteral("The weight \"%1\" must be a whole number.").arg(ScoringWeightCaption(item));
+        }
+    }
+    if (!QDate::fromString(items.at(kScoringCutoffItem), QStringLiteral("yyyy-MM-dd")).isValid())
+        return QStringLiteral("The cutoff date of the scoring weights is no date.");
+    return QString();
+}
+
 void ReadCamperScheduleWeights(CamperScheduleWeights& weights)
 {
     const QDate open = Data::OpenDate.date();

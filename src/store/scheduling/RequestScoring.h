@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,21 @@ QString DefaultCamperScheduleParameters(const QDate& openDate);
 // they keep their values. Version 2 takes the cutoff day from item 16 (a date;
 // one that cannot be read counts as today); every other version gives day 0.
 void GetParams(const QString& text, const QDate& openDate, const QDate& today, CamperScheduleWeights& weights);
+
+// The fifteen weights of the parameter's text (items 1 to 15), in list order.
+inline constexpr int kCamperScheduleWeightCount = 15;
+using CamperScheduleWeightTexts = std::array<QString, kCamperScheduleWeightCount>;
+
+// The parameter's text that GetParams reads back: version 2, the weights as
+// given (texts, not reformatted) and the cutoff date as an SQL date.
+QString CamperScheduleParametersText(const CamperScheduleWeightTexts& weights, const QDate& cutoff);
+
+// Why the text cannot be stored as the parameter, as the user is told it;
+// empty when it can. The parameter's column holds 100 characters; a list of
+// version 2 or less has exactly 17 items (a comma typed into a weight would
+// shift the later ones), whole numbers but for the age factor (a number) and
+// an SQL date as the cutoff. A list of a later version is only measured.
+QString CamperScheduleParametersProblem(const QString& text);
 
 // GetParams of the database's parameter (or the default text).
 void ReadCamperScheduleWeights(CamperScheduleWeights& weights);

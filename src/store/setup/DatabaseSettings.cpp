@@ -2,6 +2,7 @@
 
 #include "data/DateTexts.h"
 #include "data/Numbers.h"
+#include "scheduling/RequestScoring.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -142,10 +143,7 @@ QString DateParamText(const QString& typed, const QString& loaded)
 
 // ---------------------------------------------------------------- the weight list
 
-QString DefaultWeightList(const QDate& openDate)
-{
-    return QStringLiteral("2,50,35,20,10,9,8,4,6,5,100,-50,100,1.5,-50,-5,") + SqlDateText(openDate);
-}
+QString DefaultWeightList(const QDate& openDate) { return Scheduling::DefaultCamperScheduleParameters(openDate); }
 
 ShownWeights WeightsOf(const QString& list, const QDate& openDate)
 {
@@ -169,11 +167,8 @@ QString WeightListText(const ShownWeights& typed, const QString& loaded, const Q
     asTyped.Shown = asLoaded.Shown;  // whether weights are shown is the list's, not the panel's
     if (asTyped == asLoaded) return loaded;
 
-    QString list = QString::number(kWeightListVersion) + QLatin1Char(',');
-    for (const QString& item : typed.Items) list += item + QLatin1Char(',');
     const std::optional<QDateTime> cutoff = ParseDate(typed.Cutoff);
-    list += SqlDateText(cutoff ? cutoff->date() : today);
-    return list;
+    return Scheduling::CamperScheduleParametersText(typed.Items, cutoff ? cutoff->date() : today);
 }
 
 // ---------------------------------------------------------------- captions, defaults, identity, colour

@@ -51,6 +51,7 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/TypeAheadText.h"
+#include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -223,6 +224,7 @@ void SetUpApplication()
     frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
+    frmDB::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
     frmEventGroup::RegisterOpener();
     frmJoinEvent::RegisterOpener();

@@ -1,6 +1,7 @@
 #include "setup/frmDB.h"
 
 #include "app/Pictures.h"
+#include "app/Windows.h"
 #include "controls/Canvas.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -9,6 +10,7 @@
 #include "data/TextHelpers.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
+#include "setup/DatabaseSettingsStore.h"
 #include "setup/DatePicker.h"
 #include "widgets/ListControls.h"
 
@@ -65,6 +67,22 @@ void LimitedTextArea::insertFromMimeData(const QMimeData* source)
 frmDB* frmDB::Instance() { return SingleWindow<frmDB>::Instance(); }
 
 frmDB* frmDB::OpenInstance() { return SingleWindow<frmDB>::OpenInstance(); }
+
+void frmDB::RegisterOpener()
+{
+    Windows::SetOpener(WindowId::DB, [](QWidget* parent, qint64 panel) {
+        // An open window comes forward as the user left it; a new one loads.
+        const bool fresh = !OpenInstance();
+        frmDB* window = Instance();
+        if (fresh && !window->Event_Open()) {
+            window->close();
+            return false;
+        }
+        Windows::ShowInFront(window, parent);
+        if (panel > 0 && panel < window->tabDB()->count()) window->tabDB()->setCurrentIndex(static_cast<int>(panel));
+        return true;
+    });
+}
 
 frmDB::frmDB(QWidget* parent) : QWidget(parent), Form(this, DesignTable())
 {
@@ -166,8 +184,22 @@ std::array<QLineEdit*, DbSettings::kWeightCount> frmDB::weightFields() const
             txtCSPreviousTrip(), txtCSPermission(), txtCSAgeFactor(), txtCSNoShow(), txtCSFirstChoices()};
 }
 
+bool frmDB::Event_Open()
+{
+    RestorePlace();
+    const std::optional<DatabaseSettings> settings = DbSettings::DatabaseSettingsStore::Load();
+    if (!settings) return false;
+    Fill(*settings);
+    cmdOK()->setEnabled(Data::UpdatePriv);
+    cmdApply()->setEnabled(Data::UpdatePriv);
+    return true;
+}
+
+void frmDB::Event_Close() { SavePlace(); }
+
 void frmDB::closeEvent(QCloseEvent* event)
 {
+    Event_Close();
     closing_ = true;
     SingleWindow<frmDB>::Release(this);
     QWidget::closeEvent(event);
@@ -359,9 +391,20 @@ DatabaseSettings frmDB::Read() const
 
 // ---------------------------------------------------------------- the buttons
 
-void frmDB::cmdOK_Action() {}
+bool frmDB::SaveInfo()
+{
+    const DatabaseSettings shown = Read();
+    if (!DbSettings::DatabaseSettingsStore::SaveInfo(filled_, shown)) return false;
+    filled_ = shown;
+    return true;
+}
 
-void frmDB::cmdApply_Action() {}
+void frmDB::cmdOK_Action()
+{
+    if (SaveInfo()) close();
+}
+
+void frmDB::cmdApply_Action() { SaveInfo(); }
 
 void frmDB::cmdCancel_Action() { close(); }
 

@@ -55,6 +55,9 @@ public:
 
     // The open window, or a new one (not shown, not filled).
     static frmDB* Instance();
+    // Registers the opener of WindowId::DB: the open window, or a new one
+    // loaded from the database; the id is the panel to turn to (0: as it is).
+    static void RegisterOpener();
     // The open window, or nullptr.
     static frmDB* OpenInstance();
     ~frmDB() override;
@@ -209,8 +212,19 @@ public:
     FRMDB_ACCESSOR(QLabel, Label27)
     FRMDB_ACCESSOR(QLineEdit, txtSlackStaffMsg)
 
-    // The window's buttons. Saving the settings is the settings store's; until
-    // it is wired, OK and Apply do nothing and Cancel closes the window.
+    // Opening: the remembered place, the settings loaded and shown, OK and
+    // Apply for users with the update right. False when the settings could
+    // not be read (told).
+    bool Event_Open();
+    // Closing: the place is remembered.
+    void Event_Close();
+    // Saves what the user changed here (the settings store's checks and
+    // messages); afterwards what is shown counts as loaded. False when nothing
+    // was saved.
+    bool SaveInfo();
+
+    // The window's buttons: OK saves and closes after a save, Apply saves,
+    // Cancel closes without saving.
     void cmdOK_Action();
     void cmdApply_Action();
     void cmdCancel_Action();

@@ -1,0 +1,104 @@
+// The database settings window on the database: opened through its opener
+// (loaded once, turned to a panel, OK and Apply by the update right), Apply
+// saving what was changed here, OK closing only after a save.
+
+#include "setup/frmDB.h"
+
+#include "app/Windows.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class DbSettingsSaveWindow : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Windows::ClearOpeners();
+        frmDB::RegisterOpener();
+        Data::AdminPriv = Data::UpdatePriv = true;
+    }
+    void TearDown() override
+    {
+        if (frmDB* open = frmDB::OpenInstance()) open->close();
+        QApplication::processEvents();
+        Windows::ClearOpeners();
+        DatabaseTest::TearDown();
+    }
+    static frmDB* OpenOn(qint64 panel)
+    {
+        EXPECT_TRUE(Windows::Open(WindowId::DB, panel));
+        return frmDB::OpenInstance();
+    }
+};
+
+TEST_F(DbSettingsSaveWindow, OpensLoadedOnThePanelAskedForAndKeepsEditsWhenAskedAgain)
+{
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CampName"), QStringLiteral("Camp Loaded")));
+    // A weight list too short, with a cutoff that is no date: the window opens all the same.
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CamperScheduleParameters"), QStringLiteral("2,50,35,x")));
+    frmDB* window = OpenOn(6);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->tabDB()->currentIndex(), 6);
+    EXPECT_EQ(window->txtCampName()->text(), QStringLiteral("Camp Loaded"));
+    EXPECT_TRUE(window->cmdOK()->isEnabled());
+    EXPECT_TRUE(window->cmdApply()->isEnabled());
+
+    window->txtCampName()->setText(QStringLiteral("Typed"));
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CampName"), QStringLiteral("Elsewhere")));
+    EXPECT_EQ(OpenOn(0), window);
+    EXPECT_EQ(window->tabDB()->currentIndex(), 6);
+    EXPECT_EQ(window->txtCampName()->text(), QStringLiteral("Typed"));
+}
+
+TEST_F(DbSettingsSaveWindow, WithoutTheUpdateRightOnlyCancelEndsIt)
+{
+    Data::UpdatePriv = false;
+    frmDB* window = OpenOn(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->cmdOK()->isEnabled());
+    EXPECT_FALSE(window->cmdApply()->isEnabled());
+    EXPECT_TRUE(window->cmdCancel()->isEnabled());
+}
+
+TEST_F(DbSettingsSaveWindow, ApplySavesWhatChangedHereAndOkClosesOnlyAfterASave)
+{
+    QPointer<frmDB> window = OpenOn(0);
+    ASSERT_TRUE(window);
+    window->txtLoginBanner()->setText(QStringLiteral("Welcome"));
+    // Another user's change to a field not touched here stays.
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("CampName"), QStringLiteral("Other user's")));
+    window->cmdApply()->click();
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("LoginBanner")), QStringLiteral("Welcome"));
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("CampName")), QStringLiteral("Other user's"));
+
+    window->txtBunkWord()->setText(QStringLiteral("Tent"));
+    window->txtPubEnd()->clear();
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Invalid date format for Published Days Ends"));
+        window->cmdOK()->click();
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("BunkWord")), QStringLiteral("Bunk"));
+
+    window->txtPubEnd()->setText(QStringLiteral("7/20/2025"));
+    window->cmdOK()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("BunkWord")), QStringLiteral("Tent"));
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("PublishDateEnd")), QStringLiteral("2025-07-20"));
+    EXPECT_EQ(Data::BunkWord, QStringLiteral("Tent"));
+}
+
+}  // namespace
