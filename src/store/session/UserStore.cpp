@@ -426,6 +426,28 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
     return Outcome::Done;
 }
 
+bool MayWriteSignupSection(qint64 userId, QString& digest)
+{
+    digest.clear();
+    if (Data::CurrentUserID == 0 || !Data::AdminPriv) {
+        TellUserStop(kUserNotAllowed);
+        return false;
+    }
+    Data::RowSet row;
+    if (!Data::SQLSelect(row, QStringLiteral("SELECT Pwd FROM user WHERE UserID=?"), {Data::Id(userId)}))
+        return false;
+    if (row.AfterLastRow()) {
+        TellUserStop(QStringLiteral("Select a user first."));
+        return false;
+    }
+    digest = row.Column(QStringLiteral("Pwd")).StringValue();
+    if (digest.isEmpty()) {
+        TellUserStop(QStringLiteral("This account has no password yet: set one before writing its automatic login."));
+        return false;
+    }
+    return true;
+}
+
 bool DuplicateUsernames(QStringList& names)
 {
     names.clear();

@@ -104,6 +104,12 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
 // sent message); empty when none. False after a failed query (reported).
 bool FindTaggingTable(qint64 userId, QString& table);
 
+// Whether a sign-up automatic-login section may be written for the account:
+// only by an administrator, and only for an account whose stored digest is
+// not empty (such an account never logs in). On true, digest holds the
+// account's stored digest as it is now; on false the user has been told.
+bool MayWriteSignupSection(qint64 userId, QString& digest);
+
 // User names that more than one account holds (by the column's collation).
 bool DuplicateUsernames(QStringList& names);
 // Warns of them ("The following Usernames are not unique:"); nothing when none.

@@ -50,6 +50,7 @@
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
+#include "setup/AccountWindows.h"
 #include "setup/TypeAheadText.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSetDays.h"
@@ -220,6 +221,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    AccountWindows::RegisterOpeners();
     frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
@@ -273,6 +275,7 @@ void InstallWindowSeams()
             MainWindows::ShowAsStartWindow();
     };
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
+    windows.LoggedOut = [] { AccountWindows::CloseAtLogOut(); };
     Globals::SetLoginWindows(std::move(windows));
 }
 

@@ -486,4 +486,32 @@ TEST_F(UserStoreTest, EveryWriteIsRefusedWithoutTheAdministratorAndUpdateRights)
     }
 }
 
+TEST_F(UserStoreTest, ASignupSectionNeedsTheAdministratorAndADigest)
+{
+    const qint64 kim = AddUser({.Username = "Kim", .Password = "kim pw", .Fullname = "Kim Jones"});
+    const qint64 none = AddUser({.Username = "New", .Digest = QString(), .Fullname = "No Password"});
+    struct Case {
+        const char* what;
+        bool admin;
+        qint64 user;
+        QString message;   // empty: allowed
+    };
+    const std::vector<Case> cases = {
+        {"an administrator, an account with a password", true, kim, {}},
+        {"not an administrator", false, kim, kNotAllowed},
+        {"an account without a digest", true, none,
+         "This account has no password yet: set one before writing its automatic login."},
+        {"no account", true, 0, "Select a user first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogInAs(boss_, c.admin, false);
+        ScopedPrompter prompter;
+        if (!c.message.isEmpty()) prompter->Expect(c.message, 1, kIconStop);
+        QString digest;
+        EXPECT_EQ(UserStore::MayWriteSignupSection(c.user, digest), c.message.isEmpty());
+        EXPECT_EQ(digest, c.message.isEmpty() ? Data::PasswordDigest(3, "kim pw", "kim") : QString());
+    }
+}
+
 }  // namespace
