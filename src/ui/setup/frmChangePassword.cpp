@@ -55,6 +55,7 @@ frmChangePassword::frmChangePassword(QWidget* parent) : QWidget(parent, Qt::Wind
     for (QLineEdit* shown : {Username, FullName}) {
         shown->setReadOnly(true);
         shown->setEnabled(false);
+        shown->setFocusPolicy(Qt::NoFocus);
     }
     for (QLineEdit* password : {OldPassword, NewPassword, VerifyPassword}) {
         password->setEchoMode(QLineEdit::Password);
@@ -76,11 +77,14 @@ void frmChangePassword::showEvent(QShowEvent* event)
 
 void frmChangePassword::Event_Open()
 {
+    RestorePlace();
+    // Nobody logged in (the openers never show it so): nothing to change. The
+    // window stays empty with nothing to type in; the store refuses anyway.
     if (Data::CurrentUserID == 0) {
-        close();
+        for (QWidget* control : std::initializer_list<QWidget*>{OldPassword, NewPassword, VerifyPassword, cmdOK})
+            control->setEnabled(false);
         return;
     }
-    RestorePlace();
     if (!UserStore::LoadOwnAccount(account_)) return;
     if (account_.UserID == 0) {
         MessageBox(kIconStop, QStringLiteral("Your user account no longer exists."), QString(), QString(), QString(),

@@ -192,12 +192,16 @@ TEST_F(AccountWindowsTest, TheOwnPasswordWindowProvesTheOldPasswordAndSavesTheNe
     EXPECT_EQ(frmChangePassword::OpenInstance(), nullptr);
     EXPECT_EQ(UserValue(nurse_, QStringLiteral("Pwd")), Data::PasswordDigest(3, QStringLiteral("fresh"), "nurse"));
 
-    // Nobody logged in: the window does not stay.
+    // Nobody logged in: it does not open, and a window made all the same
+    // offers nothing to type.
     Data::CurrentUserID = 0;
     EXPECT_FALSE(Windows::Open(WindowId::ChangePassword));
-    frmChangePassword::Instance()->show();
+    frmChangePassword* empty = frmChangePassword::Instance();
+    empty->show();
     QApplication::processEvents();
-    EXPECT_EQ(frmChangePassword::OpenInstance(), nullptr);
+    EXPECT_TRUE(empty->Username->text().isEmpty());
+    EXPECT_FALSE(empty->OldPassword->isEnabled());
+    EXPECT_FALSE(empty->cmdOK->isEnabled());
 }
 
 TEST_F(AccountWindowsTest, BothWindowsCloseWhenTheirUserLogsOut)
