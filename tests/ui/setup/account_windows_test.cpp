@@ -163,6 +163,42 @@ TEST_F(AccountWindowsTest, OkSavesTheRightsAndClosesARefusedSaveKeepsTheWindowAn
               QStringLiteral("Updated Head Nurse; Print: False; Medical: True; Start Screen: 0"));
 }
 
+TEST_F(AccountWindowsTest, AddOffersTheEditsToTheirOwnAccountAndDeleteEmptiesTheForm)
+{
+    frmUsers* window = OpenUsers();
+    ASSERT_NE(window, nullptr);
+    Pick(window, nurse_);
+    window->chStaffPriv->setChecked(true);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Do you want to save this record?"), 1, kIconQuestion);
+        window->Control<QPushButton>(QStringLiteral("cmdAdd"))->click();
+    }
+    EXPECT_EQ(UserValue(nurse_, QStringLiteral("StaffPriv")), QStringLiteral("1"));
+    const qint64 added = window->State.Key;
+    ASSERT_NE(added, nurse_);
+    EXPECT_EQ(window->txtUsername->text(), QStringLiteral("[New]"));
+    EXPECT_FALSE(window->chStaffPriv->isChecked());
+
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really delete [New]?"), 1, kIconQuestion);
+        window->Control<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    }
+    EXPECT_TRUE(UserValue(added, QStringLiteral("UserID")).isEmpty());
+    EXPECT_FALSE(window->txtUsername->isEnabled());
+    EXPECT_FALSE(window->State.Loaded);
+
+    // One's own account stays.
+    Pick(window, boss_);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You cannot delete your own account."), 1, kIconStop);
+        window->Control<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    }
+    EXPECT_EQ(UserValue(boss_, QStringLiteral("Username")), QStringLiteral("boss"));
+}
+
 TEST_F(AccountWindowsTest, TheOwnPasswordWindowProvesTheOldPasswordAndSavesTheNewOne)
 {
     Data::CurrentUserID = nurse_;
