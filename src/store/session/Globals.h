@@ -48,10 +48,13 @@ constexpr qint64 kStartCheckIn = 54;
 // What a login does on the screen, installed by the program's windows: the
 // start window of the user (the main window unless kStartMedical or
 // kStartCheckIn), and the output buttons held to the screen for a user
-// without the print right.
+// without the print right; and the log-out notice, raised when a session
+// ends (before a new login, or a log-out), so that windows tied to the user
+// who was logged in close.
 struct LoginWindows {
     std::function<void(qint64 startScreen)> ShowStartWindow;
     std::function<void()> OutputHeldToScreen;
+    std::function<void()> LoggedOut = {};
 };
 void SetLoginWindows(LoginWindows windows);
 // Stores the password of the user again under the current digest method,

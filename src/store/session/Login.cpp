@@ -33,11 +33,13 @@ QString FromBase64(const QString& text) { return QString::fromUtf8(QByteArray::f
 
 void EndSession()
 {
+    const bool wasLoggedIn = Data::CurrentUserID != 0;
     Data::CurrentUserID = 0;
     for (bool* right : {&Data::AdminPriv, &Data::PrintPriv, &Data::UpdatePriv, &Data::StaffPriv, &Data::ActivityPriv,
                         &Data::PermissionPriv, &Data::BankerPriv, &Data::MedicalPriv, &Data::SetWeeksPriv,
                         &Data::MealPrepPriv})
         *right = false;
+    if (wasLoggedIn && Windows().LoggedOut) Windows().LoggedOut();
 }
 
 void OpenSession(const Data::RowSet& user)

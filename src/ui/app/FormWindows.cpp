@@ -41,11 +41,13 @@
 #include "scheduling/frmRule.h"
 #include "scheduling/frmTimeOff.h"
 #include "setup/frmCalendar.h"
+#include "setup/frmChangePassword.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
+#include "setup/frmUsers.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmBunk.h"
@@ -72,6 +74,8 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmDB"), [] { return static_cast<QWidget*>(frmDB::Instance()); }},
+        {QStringLiteral("frmChangePassword"), [] { return static_cast<QWidget*>(frmChangePassword::Instance()); }},
+        {QStringLiteral("frmUsers"), [] { return static_cast<QWidget*>(frmUsers::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},

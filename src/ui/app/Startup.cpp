@@ -50,6 +50,7 @@
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
+#include "setup/AccountWindows.h"
 #include "setup/TypeAheadText.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
@@ -221,6 +222,7 @@ void SetUpApplication()
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
+    AccountWindows::RegisterOpeners();
     frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
@@ -275,6 +277,7 @@ void InstallWindowSeams()
             MainWindows::ShowAsStartWindow();
     };
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
+    windows.LoggedOut = [] { AccountWindows::CloseAtLogOut(); };
     Globals::SetLoginWindows(std::move(windows));
 }
 

@@ -1,0 +1,470 @@
+// The user accounts: a user's own password and the accounts editor's table,
+// list, additions and deletions.
+
+#include "session/UserStore.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/GuardedSave.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/PasswordDigest.h"
+#include "data/SQL.h"
+#include "session/Journal.h"
+
+namespace UserStore {
+
+namespace {
+
+using RecordEditor::Compare;
+using RecordEditor::Field;
+using RecordEditor::FieldValue;
+using RecordEditor::Label;
+using RecordEditor::Write;
+
+const QString kUserTable = QStringLiteral("user");
+const QString kUserKey = QStringLiteral("UserID");
+const QString kUserNotAllowed = QStringLiteral("You are not allowed to change user accounts.");
+const QString kUserGone = QStringLiteral("Cannot save this record because it no longer exists");
+const QString kUserChangedBy = QStringLiteral("Cannot save this record because it has been changed by ");
+// Values of the form that are no column: the typed pair, for the checks.
+const QString kFormNewPassword = QStringLiteral("NewPassword");
+const QString kFormVerifyPassword = QStringLiteral("VerifyPassword");
+
+void TellUserStop(const QString& message, const QString& explanation = QString())
+{
+    MessageBox(kIconStop, message, explanation, QString(), QString(), QString(), 1);
+}
+
+Field UserFlag(const QString& column, const QString& label)
+{
+    Field field{column, Label(label), Compare::Boolean};
+    field.TrueText = QStringLiteral("True");
+    field.FalseText = QStringLiteral("False");
+    return field;
+}
+
+QString FormText(const RecordEditor::Values& form, const QString& column)
+{
+    const FieldValue* value = RecordEditor::Find(form, column);
+    return value ? value->Text : QString();
+}
+
+qint64 FormKey(const RecordEditor::Values& form, const QString& column)
+{
+    const FieldValue* value = RecordEditor::Find(form, column);
+    return value && value->Set ? value->Value.toLongLong() : 0;
+}
+
+bool ExistsRow(const QString& sql, const QVariantList& params, bool& found)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, params)) return false;
+    found = !rows.AfterLastRow() && rows.Column(0).IntegerValue() != 0;
+    return true;
+}
+
+// Whether an enabled administrator other than `except` (0: any) stands in the table.
+bool AnotherAdminRemains(qint64 except, bool& remains)
+{
+    return ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM user WHERE AdminPriv<>0 AND Enabled<>0 "
+                                    "AND UserID<>?) AS found"),
+                     {Data::Id(except)}, remains);
+}
+
+const QString kLastAdmin =
+    QStringLiteral("At least one active account must keep the Data Administrator privilege.");
+
+// The form's checks before the save's transaction: the medical start
+// screen, the typed password pair (exactly), then a new user name for an
+// enabled account without a new password. The stored name is compared only
+// while the row is the one loaded: otherwise its Seq refuses the save.
+bool CheckAccountForm(const RecordEditor::EditorState& state, const RecordEditor::Values& form)
+{
+    if (FormKey(form, QStringLiteral("StartScreen")) == kStartMedical &&
+        FormKey(form, QStringLiteral("MedicalPriv")) == 0) {
+        TellUserStop(QStringLiteral("Medical Start Screen is not valid without Medical Privilege"));
+        return false;
+    }
+    const QString typed = FormText(form, kFormNewPassword);
+    const QString verify = FormText(form, kFormVerifyPassword);
+    if (typed != verify) {
+        TellUserStop(QStringLiteral("Passwords do not match, please re-enter the new password and verification"));
+        return false;
+    }
+    if (!typed.isEmpty() || FormKey(form, QStringLiteral("Enabled")) == 0) return true;
+    Data::RowSet stored;
+    if (!Data::SQLSelect(stored, QStringLiteral("SELECT Seq, (Username=?) AS SameName FROM user WHERE UserID=?"),
+                         {FormText(form, QStringLiteral("Username")), Data::Id(state.Key)}))
+        return false;
+    if (stored.AfterLastRow() || stored.Column(QStringLiteral("Seq")).IntegerValue() != state.Seq) return true;
+    if (stored.Column(QStringLiteral("SameName")).IntegerValue() == 0) {
+        TellUserStop(QStringLiteral("The password must be reset when changing the username"));
+        return false;
+    }
+    return true;
+}
+
+// In the save's transaction, after the row is written: no other account has
+// the user name, and an enabled administrator remains.
+bool CheckAccountRules(RecordEditor::SaveContext& context)
+{
+    const QString name = FormText(context.Form, QStringLiteral("Username"));
+    bool taken = false;
+    if (!ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM user WHERE Username=? AND UserID<>?) AS found"),
+                   {name, Data::Id(context.Key)}, taken))
+        return false;
+    if (taken) {
+        context.Refusal.Set(QStringLiteral("Another account already has the user name ") + name +
+                            QStringLiteral("."));
+        return false;
+    }
+    bool remains = false;
+    if (!AnotherAdminRemains(0, remains)) return false;
+    if (!remains) {
+        context.Refusal.Set(kLastAdmin);
+        return false;
+    }
+    return true;
+}
+
+RecordEditor::RecordTable MakeAccountTable()
+{
+    RecordEditor::RecordTable table;
+    table.ItemType = ItemType::User;
+    table.Table = kUserTable;
+    table.KeyColumn = kUserKey;
+    table.NameColumn = QStringLiteral("Fullname");
+    table.ListSql = QStringLiteral("SELECT UserID, Fullname FROM user ORDER BY Fullname");
+    Field username{QStringLiteral("Username"), Label(QStringLiteral("Username: ")), Compare::Text};
+    username.Caption = QStringLiteral("Username");
+    Field fullname{QStringLiteral("Fullname"), Label(QStringLiteral("Full name: ")), Compare::Text, Write::Always,
+                   true};
+    fullname.Caption = QStringLiteral("Full name");
+    // A new password accepted: its digest, named without a value.
+    Field password{QStringLiteral("Pwd"), Label(QStringLiteral("Password Changed")), Compare::Custom, Write::WhenSet};
+    password.Differs = [](const QVariant&, const FieldValue& form) { return form.Set; };
+    password.Caption = QStringLiteral("Password");
+    Field method{QStringLiteral("PwdMethod"), Label(QString()), Compare::Never, Write::WhenSet};
+    Field start{QStringLiteral("StartScreen"), Label(QStringLiteral("Start Screen: ")), Compare::Key};
+    table.Fields = {
+        username,
+        fullname,
+        password,
+        method,
+        UserFlag(QStringLiteral("Enabled"), QStringLiteral("Enabled: ")),
+        {QStringLiteral("DeptID"), Label(QStringLiteral("Department: ")), Compare::Key},
+        UserFlag(QStringLiteral("AdminPriv"), QStringLiteral("Data Administrator: ")),
+        UserFlag(QStringLiteral("PrintPriv"), QStringLiteral("Print: ")),
+        UserFlag(QStringLiteral("UpdatePriv"), QStringLiteral("Update: ")),
+        UserFlag(QStringLiteral("StaffPriv"), QStringLiteral("Staff: ")),
+        UserFlag(QStringLiteral("ActivityPriv"), QStringLiteral("Activities: ")),
+        UserFlag(QStringLiteral("PermissionPriv"), QStringLiteral("Camper Qualifications: ")),
+        UserFlag(QStringLiteral("BankerPriv"), QStringLiteral("Banker: ")),
+        UserFlag(QStringLiteral("MedicalPriv"), QStringLiteral("Medical: ")),
+        UserFlag(QStringLiteral("SetWeeksPriv"), QStringLiteral("Set Weeks: ")),
+        UserFlag(QStringLiteral("MealPrepPriv"), QStringLiteral("Meal Prep: ")),
+        start,
+    };
+    table.Right = [] { return MayKeepAccounts(); };
+    table.RightRefusal = kUserNotAllowed;
+    table.Check = CheckAccountForm;
+    table.Within = CheckAccountRules;
+    table.AfterSave = [](qint64) { WarnDuplicateUsernames(); };
+    table.RecordWord = QString();
+    return table;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- own password
+
+bool LoadOwnAccount(OwnAccount& account)
+{
+    account = OwnAccount();
+    if (Data::CurrentUserID == 0) return true;
+    Data::RowSet row;
+    if (!Data::SQLSelect(row, QStringLiteral("SELECT UserID, Seq, Username, Fullname FROM user WHERE UserID=?"),
+                         {Data::Id(Data::CurrentUserID)}))
+        return false;
+    if (row.AfterLastRow()) return true;
+    account.UserID = row.Column(kUserKey).IntegerValue();
+    account.Seq = row.Column(QStringLiteral("Seq")).IntegerValue();
+    account.Username = row.Column(QStringLiteral("Username")).StringValue();
+    account.Fullname = row.Column(QStringLiteral("Fullname")).StringValue();
+    return true;
+}
+
+PasswordOutcome ChangeOwnPassword(OwnAccount& account, const PasswordChange& change)
+{
+    if (account.UserID == 0 || account.UserID != Data::CurrentUserID) {
+        TellUserStop(QStringLiteral("The password can only be changed while its user is logged in."));
+        return PasswordOutcome::Refused;
+    }
+    PasswordOutcome outcome = PasswordOutcome::Failed;
+    Data::GuardedSave save;
+    save.ItemType = ItemType::User;
+    save.Table = kUserTable;
+    save.KeyColumn = kUserKey;
+    save.Key = account.UserID;
+    save.Seq = account.Seq;
+    save.ChangedBy = kUserChangedBy;
+    save.Gone = kUserGone;
+    save.Build = [&](const Data::RowSet& stored, Data::GuardedRowChange& row, Data::SaveRefusal& refusal) {
+        const QString digest = stored.Column(QStringLiteral("Pwd")).StringValue();
+        const QString username = stored.Column(QStringLiteral("Username")).StringValue();
+        const qint64 method = stored.Column(QStringLiteral("PwdMethod")).IntegerValue();
+        if (digest.isEmpty() || Data::PasswordDigest(method, change.OldPassword, username) != digest) {
+            outcome = PasswordOutcome::WrongOld;
+            refusal.Set(QStringLiteral("Old password is not correct"));
+            return false;
+        }
+        const bool newPassword = !change.NewPassword.isEmpty() || !change.VerifyPassword.isEmpty();
+        if (newPassword && change.NewPassword != change.VerifyPassword) {
+            outcome = PasswordOutcome::Mismatch;
+            refusal.Set(QStringLiteral("Passwords do not match, please re-enter the new password and verification"));
+            return false;
+        }
+        row.Text = QStringLiteral("Updated ") + stored.Column(QStringLiteral("Fullname")).StringValue();
+        if (newPassword) {
+            row.Text += QStringLiteral("; Password Changed");
+            row.Values = {{QStringLiteral("PwdMethod"), Data::Id(Data::kCurrentPasswordMethod)},
+                          {QStringLiteral("Pwd"),
+                           Data::PasswordDigest(Data::kCurrentPasswordMethod, change.NewPassword, username)}};
+        }
+        return true;
+    };
+    Data::SaveRefusal refusal;
+    switch (Data::SaveGuarded(save, refusal)) {
+    case Data::GuardedSaveResult::Saved: account.Seq += 1; return PasswordOutcome::Saved;
+    case Data::GuardedSaveResult::Refused:
+        refusal.Show();
+        return outcome == PasswordOutcome::Failed ? PasswordOutcome::Refused : outcome;
+    case Data::GuardedSaveResult::Failed: break;
+    }
+    return PasswordOutcome::Failed;
+}
+
+// ---------------------------------------------------------------- accounts
+
+bool MayKeepAccounts() { return Data::CurrentUserID != 0 && Data::AdminPriv && Data::UpdatePriv; }
+
+const RecordEditor::RecordTable& AccountTable()
+{
+    static const RecordEditor::RecordTable table = MakeAccountTable();
+    return table;
+}
+
+RecordEditor::Values AccountValues(const AccountForm& form)
+{
+    using RecordEditor::FieldValue;
+    RecordEditor::Values values = {
+        {QStringLiteral("Username"), FieldValue::OfText(form.Username)},
+        {QStringLiteral("Fullname"), FieldValue::OfText(form.Fullname)},
+        {kFormNewPassword, FieldValue::OfText(form.NewPassword)},
+        {kFormVerifyPassword, FieldValue::OfText(form.VerifyPassword)},
+        {QStringLiteral("Enabled"), FieldValue::OfBoolean(form.Enabled)},
+        {QStringLiteral("DeptID"), FieldValue::OfKey(form.DeptID, form.DeptName)},
+        {QStringLiteral("AdminPriv"), FieldValue::OfBoolean(form.AdminPriv)},
+        {QStringLiteral("PrintPriv"), FieldValue::OfBoolean(form.PrintPriv)},
+        {QStringLiteral("UpdatePriv"), FieldValue::OfBoolean(form.UpdatePriv)},
+        {QStringLiteral("StaffPriv"), FieldValue::OfBoolean(form.StaffPriv)},
+        {QStringLiteral("ActivityPriv"), FieldValue::OfBoolean(form.ActivityPriv)},
+        {QStringLiteral("PermissionPriv"), FieldValue::OfBoolean(form.PermissionPriv)},
+        {QStringLiteral("BankerPriv"), FieldValue::OfBoolean(form.BankerPriv)},
+        {QStringLiteral("MedicalPriv"), FieldValue::OfBoolean(form.MedicalPriv)},
+        {QStringLiteral("SetWeeksPriv"), FieldValue::OfBoolean(form.SetWeeksPriv)},
+        {QStringLiteral("MealPrepPriv"), FieldValue::OfBoolean(form.MealPrepPriv)},
+        {QStringLiteral("StartScreen"), FieldValue::OfKey(form.StartScreen, QString::number(form.StartScreen))},
+    };
+    if (!form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword) {
+        values.push_back({QStringLiteral("Pwd"),
+                          FieldValue{Data::PasswordDigest(Data::kCurrentPasswordMethod, form.NewPassword,
+                                                          form.Username),
+                                     QString(), true}});
+        values.push_back({QStringLiteral("PwdMethod"),
+                          FieldValue::OfKey(Data::kCurrentPasswordMethod,
+                                            QString::number(Data::kCurrentPasswordMethod))});
+    } else {
+        values.push_back({QStringLiteral("Pwd"), FieldValue::Unset()});
+        values.push_back({QStringLiteral("PwdMethod"), FieldValue::Unset()});
+    }
+    return values;
+}
+
+bool LoadAccountList(bool activeOnly, std::vector<RecordEditor::ListRow>& rows)
+{
+    Data::RowSet result;
+    if (!Data::SQLSelect(result, activeOnly ? QStringLiteral("SELECT UserID, Fullname FROM user WHERE Enabled<>0 "
+                                                             "ORDER BY Fullname")
+                                            : AccountTable().ListSql))
+        return false;
+    rows.clear();
+    for (; !result.AfterLastRow(); result.MoveNext())
+        rows.push_back({result.Column(kUserKey).IntegerValue(), result.Column(QStringLiteral("Fullname")).StringValue(),
+                        {}});
+    return true;
+}
+
+RecordEditor::SaveResult SaveAccount(RecordEditor::EditorState& state, const AccountForm& form)
+{
+    return RecordEditor::Save(AccountTable(), state, AccountValues(form));
+}
+
+qint64 AddAccount() { return RecordEditor::Add(AccountTable()); }
+
+bool FindTaggingTable(qint64 userId, QString& table)
+{
+    table.clear();
+    // Every table of a kind of record carries UpdateBy; the names come from
+    // the program's own item-type table, never from input.
+    for (qint64 code = ItemType::Dept; code <= ItemTypeTempEvents; ++code) {
+        const QString name = Data::GetTableName(code);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('<'))) continue;
+        bool found = false;
+        if (!ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM ") + Data::BackQuoted(name) +
+                           QStringLiteral(" WHERE UpdateBy=?) AS found"),
+                       {Data::Id(userId)}, found))
+            return false;
+        if (found) {
+            table = name;
+            return true;
+        }
+    }
+    bool sent = false;
+    if (!ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM slackmsg WHERE SentByUserID=?) AS found"),
+                   {Data::Id(userId)}, sent))
+        return false;
+    if (sent) table = QStringLiteral("slackmsg");
+    return true;
+}
+
+namespace {
+
+// Why the account may not be deleted now; empty when it may. False after a
+// failed query (reported).
+bool DeleteRefusal(qint64 key, const QString& fullname, RecordEditor::Refusal& refusal)
+{
+    refusal = RecordEditor::Refusal();
+    QString table;
+    if (!FindTaggingTable(key, table)) return false;
+    if (!table.isEmpty()) {
+        refusal = {fullname + QStringLiteral(" cannot be deleted"),
+                   QStringLiteral("There are records tagged by this user.")};
+        return true;
+    }
+    bool remains = false;
+    if (!AnotherAdminRemains(key, remains)) return false;
+    if (!remains) refusal = {kLastAdmin, QString()};
+    return true;
+}
+
+}  // namespace
+
+RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QString& fullname)
+{
+    using RecordEditor::Outcome;
+    if (!MayKeepAccounts()) {
+        TellUserStop(kUserNotAllowed);
+        return Outcome::Refused;
+    }
+    if (!state.Loaded || state.Key <= 0) {
+        TellUserStop(QStringLiteral("Select a user to delete first."));
+        return Outcome::Refused;
+    }
+    const qint64 key = state.Key;
+    if (key == Data::CurrentUserID) {
+        TellUserStop(QStringLiteral("You cannot delete your own account."));
+        return Outcome::Refused;
+    }
+    RecordEditor::Refusal refusal;
+    if (!DeleteRefusal(key, fullname, refusal)) return Outcome::Failed;
+    if (!refusal.Message.isEmpty()) {
+        TellUserStop(refusal.Message, refusal.Explanation);
+        return Outcome::Refused;
+    }
+    if (MessageBox(kIconQuestion, QStringLiteral("Really delete ") + fullname + QStringLiteral("?"), QString(),
+                   QStringLiteral("Delete"), QString(), QStringLiteral("Cancel"), 1) != 1)
+        return Outcome::Nothing;
+
+    Data::SaveRefusal changed;
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return Outcome::Failed;
+        Data::RowSet row;
+        if (!Data::SQLSelect(row, QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(key)}))
+            return Outcome::Failed;
+        if (row.AfterLastRow()) {
+            changed.Set(kUserGone);
+        } else if (row.Column(QStringLiteral("Seq")).IntegerValue() != state.Seq) {
+            changed.SetChangedRow(kUserTable, kUserKey, key, kUserChangedBy, kUserGone);
+        } else {
+            // Somebody may have used the account or changed the rights since the question.
+            if (!DeleteRefusal(key, fullname, refusal)) return Outcome::Failed;
+            if (!refusal.Message.isEmpty()) changed.Set(refusal.Message, refusal.Explanation);
+        }
+        if (changed.IsSet()) {
+            transaction.NothingToDo();
+        } else {
+            WriteLog(11, ItemType::User, QStringLiteral("D"), key, fullname + QStringLiteral(" Deleted"));
+            if (transaction.Failed()) return Outcome::Failed;
+            if (!Data::SQLExecute(QStringLiteral("DELETE FROM user WHERE UserID=? AND Seq=?"),
+                                  {Data::Id(key), Data::Id(state.Seq)}))
+                return Outcome::Failed;
+            if (Data::DB->AffectedRows() != 1) {
+                changed.SetChangedRow(kUserTable, kUserKey, key, kUserChangedBy, kUserGone);
+            } else if (!transaction.Commit()) {
+                return Outcome::Failed;
+            }
+        }
+    }
+    if (changed.IsSet()) {
+        changed.Show();
+        return Outcome::Refused;
+    }
+    state.Clear();
+    return Outcome::Done;
+}
+
+bool MayWriteSignupSection(qint64 userId, QString& digest)
+{
+    digest.clear();
+    if (Data::CurrentUserID == 0 || !Data::AdminPriv) {
+        TellUserStop(kUserNotAllowed);
+        return false;
+    }
+    Data::RowSet row;
+    if (!Data::SQLSelect(row, QStringLiteral("SELECT Pwd FROM user WHERE UserID=?"), {Data::Id(userId)}))
+        return false;
+    if (row.AfterLastRow()) {
+        TellUserStop(QStringLiteral("Select a user first."));
+        return false;
+    }
+    digest = row.Column(QStringLiteral("Pwd")).StringValue();
+    if (digest.isEmpty()) {
+        TellUserStop(QStringLiteral("This account has no password yet: set one before writing its automatic login."));
+        return false;
+    }
+    return true;
+}
+
+bool DuplicateUsernames(QStringList& names)
+{
+    names.clear();
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT Username, COUNT(*) AS c FROM user GROUP BY Username "
+                                              "HAVING c > 1 ORDER BY Username")))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) names << rows.Column(QStringLiteral("Username")).StringValue();
+    return true;
+}
+
+void WarnDuplicateUsernames()
+{
+    QStringList names;
+    if (!DuplicateUsernames(names) || names.isEmpty()) return;
+    MessageBox(kIconCaution, QStringLiteral("The following Usernames are not unique:"),
+               names.join(QStringLiteral(", ")), QString(), QString(), QString(), 1);
+}
+
+}  // namespace UserStore
