@@ -43,6 +43,7 @@
 #include "setup/frmCalendar.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmOptions.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -72,6 +73,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
         {QStringLiteral("frmDB"), [] { return static_cast<QWidget*>(frmDB::Instance()); }},
+        {QStringLiteral("frmOptions"), [] { return static_cast<QWidget*>(frmOptions::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
