@@ -33,7 +33,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -63,7 +62,10 @@ frmOptions* frmOptions::OpenInstance() { return SingleWindow<frmOptions>::OpenIn
 void frmOptions::RegisterOpener()
 {
     Windows::SetOpener(WindowId::Options, [](QWidget* parent, qint64) {
-        Windows::ShowInFront(Instance(), parent);
+        frmOptions* w = Instance();
+        Windows::ShowInFront(w, parent);
+        // The opening's last step, once the window is on the screen.
+        w->ShowFirstTimeNote();
         return true;
     });
 }
@@ -394,8 +396,6 @@ void frmOptions::Event_Open()
     chDebugSQL()->setEnabled(chDebug()->isChecked());
     chDebugLog()->setEnabled(chDebug()->isChecked());
     FillScreens();
-    // The note comes once the window is on the screen.
-    if (!Data::OptionsInfo) QTimer::singleShot(0, this, &frmOptions::ShowFirstTimeNote);
 }
 
 void frmOptions::ShowFirstTimeNote()

@@ -120,6 +120,7 @@ private:
     frmOptions();
     void Event_Open();
     void Event_Close();
+    // "Notes regarding Options:" while it has not been shown (once per options file).
     void ShowFirstTimeNote();
     Globals::OptionValues FieldValues() const;
     void FillScreens();

@@ -11,9 +11,11 @@
 #include "data/Data.h"
 #include "data/PasswordDigest.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
 #include "session/DebugLog.h"
 #include "session/ProductFolder.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/ColourChooser.h"
 #include "widgets/frmDebug.h"
@@ -194,6 +196,7 @@ TEST_F(OptionsWindow, OkStoresEveryMappedGlobalAndWritesTheFileCancelStoresNone)
     };
 
     const MappedGlobals before = MappedGlobals::Now();
+    const bool mainOpen = frmMain::OpenInstance() != nullptr;
     frmOptions* w = Open();
     edit(w);
     w->cmdCancel()->click();
@@ -247,7 +250,7 @@ TEST_F(OptionsWindow, OkStoresEveryMappedGlobalAndWritesTheFileCancelStoresNone)
     EXPECT_TRUE(file.contains(QStringLiteral("FontName\tConsolas\n")));
     EXPECT_TRUE(file.contains(QStringLiteral("[Autologin]")));
     // OK made no scheduling window to adjust.
-    EXPECT_EQ(frmMain::OpenInstance(), nullptr);
+    EXPECT_EQ(frmMain::OpenInstance() != nullptr, mainOpen);
 
     // Unticking debugging: no SQL trace, the log flag kept, the trace window hidden.
     Data::DebugLog = true;
@@ -478,6 +481,42 @@ TEST_F(OptionsWindow, MaintenanceButtonsActAtOnce)
     QApplication::processEvents();
 
     EXPECT_EQ(frmOptions::GetPrinterName("A=1\r\nDEVICENAME=Desk"), QStringLiteral("Desk"));
+}
+
+// With a scheduling window open, OK gives its hover timer the new delay.
+class OptionsWindowOverMain : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        Globals::SetPreferencesFolderOverride(prefs.path());
+        Data::OptionsInfo = true;
+        frmOptions::RegisterOpener();
+    }
+    void TearDown() override
+    {
+        if (frmOptions* w = frmOptions::OpenInstance()) w->cmdCancel_Action();
+        Windows::ClearOpeners();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Globals::SetPreferencesFolderOverride(std::nullopt);
+        DatabaseTest::TearDown();
+    }
+    QTemporaryDir prefs;
+};
+
+TEST_F(OptionsWindowOverMain, OkSetsTheOpenSchedulingWindowsHoverDelay)
+{
+    frmMain* main = frmMain::Instance();
+    ASSERT_TRUE(Windows::Open(WindowId::Options));
+    frmOptions* w = frmOptions::OpenInstance();
+    ASSERT_NE(w, nullptr);
+    w->txtGridHoverTimer()->setText(QStringLiteral("0.3"));
+    w->chShowTabClose()->setChecked(!Data::TabsShowClose);
+    w->cmdOK_Action();
+    EXPECT_EQ(Data::GridHoverTimer, 300);
+    EXPECT_EQ(main->timGrid->interval(), 300);
+    EXPECT_EQ(frmMain::OpenInstance(), main);
 }
 
 }  // namespace
