@@ -6,14 +6,18 @@
 
 #include "setup/frmOptions.h"
 
+#include "app/App.h"
+#include "app/Quitting.h"
 #include "app/Windows.h"
 #include "camplife/Labels.h"
 #include "data/Data.h"
 #include "data/PasswordDigest.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
 #include "session/DebugLog.h"
+#include "setup/frmDBConnect.h"
 #include "session/ProductFolder.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -517,6 +521,40 @@ TEST_F(OptionsWindowOverMain, OkSetsTheOpenSchedulingWindowsHoverDelay)
     EXPECT_EQ(Data::GridHoverTimer, 300);
     EXPECT_EQ(main->timGrid->interval(), 300);
     EXPECT_EQ(frmMain::OpenInstance(), main);
+}
+
+TEST_F(OptionsWindowOverMain, DatabaseConnectionsKeepsTheUserWhenTheConnectionWorks)
+{
+    const auto connections = App().DatabaseConnection;
+    const qint64 index = App().DatabaseConnectionIndex;
+    App().DatabaseConnection[1] = TestDB::Entry().Encode();
+    App().DatabaseConnectionIndex = 1;
+    Data::CurrentUserID = 7;
+    ASSERT_TRUE(Windows::Open(WindowId::Options));
+    frmOptions::OpenInstance()->cmdDatabase()->click();
+    EXPECT_EQ(Data::CurrentUserID, 7);
+    ASSERT_NE(frmDBConnect::OpenInstance(), nullptr);  // left open beside the options
+    EXPECT_TRUE(frmDBConnect::OpenInstance()->isVisible());
+    frmDBConnect::OpenInstance()->cmdCancel_Action();
+
+    // Nobody logged in: the connection window, then the login; nobody logging in asks to quit.
+    Data::CurrentUserID = 0;
+    QStringList shown;
+    frmDBConnect::SetModalScript([&shown](frmDBConnect& c) {
+        shown << QStringLiteral("connect");
+        c.cmdCancel_Action();
+    });
+    frmLogin::SetModalScript([&shown](frmLogin&) { shown << QStringLiteral("login"); });
+    frmOptions::OpenInstance()->cmdDatabase()->click();
+    frmDBConnect::SetModalScript({});
+    frmLogin::SetModalScript({});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("connect"), QStringLiteral("login")}));
+    EXPECT_TRUE(Startup::QuitRequested());
+    Startup::ForgetQuitRequest();
+    EXPECT_EQ(Data::CurrentUserID, 0);
+    EXPECT_NE(frmOptions::OpenInstance(), nullptr);  // the command leaves the window open
+    App().DatabaseConnection = connections;
+    App().DatabaseConnectionIndex = index;
 }
 
 }  // namespace
