@@ -54,6 +54,7 @@
 #include "setup/TypeAheadText.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "supportdata/LookupOpeners.h"
@@ -227,6 +228,7 @@ void SetUpApplication()
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
     frmDB::RegisterOpener();
+    frmOptions::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
     frmEventGroup::RegisterOpener();
     frmJoinEvent::RegisterOpener();

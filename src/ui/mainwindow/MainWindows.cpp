@@ -2,10 +2,12 @@
 
 #include "app/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace MainWindows {
@@ -36,6 +38,15 @@ void HoldOutputToScreen()
         main->tbPrinter->setEnabled(false);
         main->tbText->setEnabled(false);
     }
+}
+
+bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs)
+{
+    frmMain* main = frmMain::OpenInstance();
+    if (!main) return false;
+    if (main->timGrid) main->timGrid->setInterval(static_cast<int>(std::clamp<qint64>(hoverPeriod, 1, 0x7FFFFFFF)));
+    if (redrawTabs && main->tabMain) main->tabMain->Redraw();
+    return true;
 }
 
 }  // namespace MainWindows

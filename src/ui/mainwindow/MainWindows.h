@@ -5,6 +5,8 @@
 // showing it as the start window, a new one for the design catalogue, and the
 // output buttons held to the screen.
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace MainWindows {
@@ -18,5 +20,9 @@ QWidget* NewWindow();
 // Every open main window's toolbar (a new one's when none is open) shows the
 // output held to the screen: the screen chosen, printer and text file off.
 void HoldOutputToScreen();
+// The options just applied, for the scheduling window while one is open: its
+// hover timer takes the period (milliseconds) and, when asked, its tab strip
+// is laid out again. Makes no window; false when none is open.
+bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs);
 
 }  // namespace MainWindows
