@@ -41,6 +41,7 @@
 #include "scheduling/frmRule.h"
 #include "setup/frmCalendar.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmDBNew.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -69,6 +70,7 @@ const std::vector<FormWindow>& FormWindows()
         // A further main window: it takes no remembered place.
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmDBNew"), [] { return static_cast<QWidget*>(frmDBNew::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},
