@@ -104,9 +104,9 @@ bool DropCreatedObjects(Data::Connection& connection)
         for (const QString& statement : statements) connection.Execute(statement, {});
         const Data::RowSet left = connection.Select(
             QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()) + "
-                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()) AS Left"),
+                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()) AS Remaining"),
             {});
-        return left.Column(QStringLiteral("Left")).IntegerValue() == 0;
+        return left.Column(QStringLiteral("Remaining")).IntegerValue() == 0;
     } catch (const Data::DatabaseError&) {
         return false;
     }
