@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "data/BackupRestore.h"
 #include "data/Connection.h"
+#include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "session/DebugLog.h"
@@ -203,8 +204,10 @@ TEST_F(DatabaseCreationTest, TheQuestionsComeFirstAndChangeNothing)
         {"no free slot", {}, 1, true, false, QStringLiteral("Exceeded maximum of 25 connections"), E::NoFreeSlot},
         {"password cancelled", {}, 1, false, true, {}, E::NoPassword},
     };
+    const std::array<QString, 26> list = App().DatabaseConnection;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        App().DatabaseConnection = list;
         if (c.Full) {
             for (size_t slot = 2; slot <= 25; ++slot) App().DatabaseConnection[slot] = TestDB::Entry().Encode();
         }
@@ -225,7 +228,6 @@ TEST_F(DatabaseCreationTest, TheQuestionsComeFirstAndChangeNothing)
         ExpectUnchanged(before);
         EXPECT_EQ(asked, c.Cancelled ? 1 : 0);
         EXPECT_EQ(ScratchObjects(), 0);
-        App().DatabaseConnection = before.List;
     }
 }
 
