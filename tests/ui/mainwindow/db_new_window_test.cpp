@@ -17,6 +17,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 const QString kNewAdminPassword = QStringLiteral("Heron-Pond-82");
@@ -171,6 +173,26 @@ TEST_F(DBNewWindowTest, ARefusedCreationKeepsTheWindowTheTabsAndTheSession)
     EXPECT_EQ(Data::DB->ThreadID(), session);
     EXPECT_EQ(Data::CurrentUserID, 1);
     EXPECT_EQ(usersOpened_, 0);
+    EXPECT_EQ(App().DatabaseConnectionIndex, 1);
+}
+
+TEST_F(DBNewWindowTest, FocusRunsThroughTheFieldsToTheButtonsAndEscapeCancels)
+{
+    ASSERT_TRUE(Windows::Open(WindowId::DBNew));
+    frmDBNew* window = frmDBNew::OpenInstance();
+    EXPECT_EQ(window->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(window->cmdOK->isDefault());
+    QStringList order;
+    for (QWidget* widget = window->txtName; order.size() < 8; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window)) order << widget->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"txtName", "txtHost", "txtPort", "txtUsername", "txtPassword", "txtDBName", "cmdOK",
+                                  "cmdCancel"}));
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
+    EXPECT_EQ(frmDBNew::OpenInstance(), nullptr);
+    EXPECT_EQ(Data::ScreenGeometries[54].GetName(), QStringLiteral("frmDBNew"));
     EXPECT_EQ(App().DatabaseConnectionIndex, 1);
 }
 
