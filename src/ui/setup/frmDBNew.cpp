@@ -45,7 +45,7 @@ const FormDesign& frmDBNew::DesignTable()
             {QStringLiteral("StaticText7"), K::Label, QRect(352, 55, 120, 33), 0,
              QStringLiteral("Friendly name:\n(your choice)")},
             {QStringLiteral("txtName"), K::Edit, QRect(474, 55, 216, 22), kWide, {}, {}, 7},
-            {QStringLiteral("StaticText3"), K::Label, QRect(352, 95, 120, 33), 0,
+            {QStringLiteral("StaticText3"), K::Label, QRect(346, 95, 126, 33), 0,
              QStringLiteral("Database Server:\n(name or IP address)")},
             {QStringLiteral("txtHost"), K::Edit, QRect(474, 95, 216, 22), kWide, {}, {}, 9},
             {QStringLiteral("StaticText2"), K::Label, QRect(352, 135, 120, 32), 0,
@@ -64,7 +64,7 @@ const FormDesign& frmDBNew::DesignTable()
             {QStringLiteral("ImageWell1"), K::Label, QRect(0, 89, 320, 240)},
             {QStringLiteral("Label1"), K::Label, QRect(0, 14, 338, 56), 0,
              QStringLiteral("This sets up a new database.\nFirst, create the MySQL database on your server.\n"
-                            "It must be empty: a database that holds anything is refused.")},
+                            "CAUTION! The database must be empty.")},
         }};
     return design;
 }
