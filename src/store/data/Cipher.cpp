@@ -125,12 +125,17 @@ QString DefaultConnectionKeyBase() { return QStringLiteral("618033988"); }
 
 QString ConnectionKeyBase = DefaultConnectionKeyBase();
 
+QString DefaultConnectionFileKeyNumber() { return QStringLiteral("314159265"); }
+
+QString ConnectionFileKeyNumber = DefaultConnectionFileKeyNumber();
+
 const std::vector<CipherKeySetting>& CipherKeySettings()
 {
     static const std::vector<CipherKeySetting> settings = {
         {"BRELLWICK_CIPHER_KEY_A", &People::CipherKeyPartA, &People::DefaultCipherKeyPartA, &UsableKeyPart},
         {"BRELLWICK_CIPHER_KEY_B", &People::CipherKeyPartB, &People::DefaultCipherKeyPartB, &UsableKeyPart},
         {"BRELLWICK_CONNECTION_KEY_BASE", &ConnectionKeyBase, &DefaultConnectionKeyBase, &UsableKeyBase},
+        {"BRELLWICK_CONNECTION_FILE_KEY", &ConnectionFileKeyNumber, &DefaultConnectionFileKeyNumber, &UsableKeyBase},
     };
     return settings;
 }

@@ -44,6 +44,12 @@ qsizetype LongestEncipheredLength(const QString& text, bool padded);
 extern QString ConnectionKeyBase;
 QString DefaultConnectionKeyBase();
 
+// The number the connection files' key is built from (People::BuildCipherKey),
+// as decimal text: one number for every workstation, so that a file written on
+// one is read on another.
+extern QString ConnectionFileKeyNumber;
+QString DefaultConnectionFileKeyNumber();
+
 struct CipherKeySetting {
     const char* Name;                 // the environment variable
     QString* Value;                   // read by the key builders
@@ -52,7 +58,8 @@ struct CipherKeySetting {
 };
 // The rows: BRELLWICK_CIPHER_KEY_A and _B (People::CipherKeyPartA and B,
 // Base64 texts) and BRELLWICK_CONNECTION_KEY_BASE (ConnectionKeyBase, a whole
-// number from 1 to 999999999999).
+// number from 1 to 999999999999) and BRELLWICK_CONNECTION_FILE_KEY
+// (ConnectionFileKeyNumber, a whole number in the same range).
 const std::vector<CipherKeySetting>& CipherKeySettings();
 
 // Gives every part its setting from the environment; a part whose variable is

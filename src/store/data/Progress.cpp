@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ std::vector<std::function<void()>>& Held()
 {
     static std::vector<std::function<void()>> held;
     return held;
+}
+
+std::vector<const std::function<void(const QString&)>*>& Followers()
+{
+    static std::vector<const std::function<void(const QString&)>*> followers;
+    return followers;
 }
 
 struct DeliveryScope {
@@ -51,6 +58,16 @@ public:
         DeliveryScope delivering;
         return inner_->Report(done, total);
     }
+    bool Report(qint64 done, qint64 total, const QString& status) override
+    {
+        if (status.isEmpty()) return Report(done, total);
+        DeliveryScope delivering;
+        // A follower may end while it is told (its window closes): the list is copied.
+        const auto followers = Followers();
+        for (const auto* follow : followers)
+            if (std::find(Followers().begin(), Followers().end(), follow) != Followers().end()) (*follow)(status);
+        return inner_->Report(done, total, status);
+    }
 
 private:
     std::unique_ptr<ProgressRun> inner_;
@@ -76,6 +93,18 @@ std::shared_ptr<ProgressDisplay> InstallProgressDisplay(std::shared_ptr<Progress
     std::shared_ptr<ProgressDisplay> previous = std::move(Installed());
     Installed() = std::move(display);
     return previous;
+}
+
+ProgressStatusFollower::ProgressStatusFollower(std::function<void(const QString& status)> follow)
+    : follow_(std::move(follow))
+{
+    Followers().push_back(&follow_);
+}
+
+ProgressStatusFollower::~ProgressStatusFollower()
+{
+    auto& followers = Followers();
+    followers.erase(std::remove(followers.begin(), followers.end(), &follow_), followers.end());
 }
 
 bool DeliveringProgress() { return gDelivering > 0; }

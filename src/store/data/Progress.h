@@ -22,6 +22,14 @@ public:
     virtual ~ProgressRun() = default;
     // done of total steps are behind; false when the user asked to stop.
     virtual bool Report(qint64 done, qint64 total) = 0;
+    // The same with a status line for the step now beginning (the person being
+    // worked on, a group's state). A display that shows one overrides this;
+    // any other shows the steps only. An empty status is no status.
+    virtual bool Report(qint64 done, qint64 total, const QString& status)
+    {
+        Q_UNUSED(status);
+        return Report(done, total);
+    }
 };
 
 class ProgressDisplay {
@@ -36,6 +44,20 @@ public:
 std::unique_ptr<ProgressRun> BeginProgress(const QString& title, const QString& caption);
 // Installs a display (nullptr: none). Returns the previous one.
 std::shared_ptr<ProgressDisplay> InstallProgressDisplay(std::shared_ptr<ProgressDisplay> display);
+
+// While it lives, every non-empty status of a report goes to `follow` before
+// the display gets the report: a window shows it in its own status line.
+// Followers are told in the order they began.
+class ProgressStatusFollower {
+public:
+    explicit ProgressStatusFollower(std::function<void(const QString& status)> follow);
+    ~ProgressStatusFollower();
+    ProgressStatusFollower(const ProgressStatusFollower&) = delete;
+    ProgressStatusFollower& operator=(const ProgressStatusFollower&) = delete;
+
+private:
+    std::function<void(const QString&)> follow_;
+};
 
 // True while a progress report is being delivered: whatever runs now came in
 // from the event loop, not from the work itself.

@@ -348,7 +348,7 @@ enum class Gathering { Done, Cancelled, Failed };
 
 // Reads the settings (without a word about them) and the people, and works
 // out each worked person's slots in the range. progress, when given, is told
-// of each person; its cancel stops here.
+// of each person, with the person's name as the status; its cancel stops here.
 Gathering Gather(const QList<qint64>& ids, qint64 firstDay, qint64 lastDay, ProgressRun* progress, Gathered& g)
 {
     if (!ReadSettings(g.settings, false)) return Gathering::Failed;
@@ -420,10 +420,12 @@ Gathering Gather(const QList<qint64>& ids, qint64 firstDay, qint64 lastDay, Prog
                  rows.Column(QStringLiteral("PeriodID")).IntegerValue()});
         rows.Close();
     }
+    // Each person's step is reported with the person's name.
+    const QHash<qint64, QString> names = progress ? PersonNames(worked) : QHash<qint64, QString>();
     qint64 done = 0;
     for (qint64 id : worked) {
         // Nothing is written yet: a cancel leaves everything as it was.
-        if (progress && !progress->Report(done++, worked.size())) return Gathering::Cancelled;
+        if (progress && !progress->Report(done++, worked.size(), names.value(id))) return Gathering::Cancelled;
         Person& p = people[indexOf.value(id)];
         std::vector<Wanted> wanted;
         if (p.Plan > 0) {

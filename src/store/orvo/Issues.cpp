@@ -43,20 +43,20 @@ DayRangeChooser SetDayRangeChooser(DayRangeChooser chooser)
     return previous;
 }
 
-void ChooseReportDays(ReportParams& params, const QString& caption)
+bool ChooseReportDays(ReportParams& params, const QString& caption)
 {
     if (!InstalledChooser()) {
         MessageBox(kIconCaution, QStringLiteral("The day-range chooser is not available."), QString(), QString(),
                    QString(), QString(), 1);
-    } else if (const auto chosen = InstalledChooser()(kReportDaysMode, caption)) {
-        Data::ReportDayBegin = chosen->first;
-        Data::ReportDayEnd = chosen->second;
+        return false;
     }
-    // A range is only ever handed on once one was chosen: never the -1 of "none yet".
-    if (Data::ReportDayBegin >= 0 && Data::ReportDayEnd >= 0) {
-        params.Insert(kDayBeginKey, Data::ReportDayBegin);
-        params.Insert(kDayEndKey, Data::ReportDayEnd);
-    }
+    const auto chosen = InstalledChooser()(kReportDaysMode, caption);
+    if (!chosen) return false;
+    Data::ReportDayBegin = chosen->first;
+    Data::ReportDayEnd = chosen->second;
+    params.Insert(kDayBeginKey, Data::ReportDayBegin);
+    params.Insert(kDayEndKey, Data::ReportDayEnd);
+    return true;
 }
 
 void AddIssue(IssueSink* issues, qint64 itemType, qint64 recordId, const QString& text)
@@ -98,7 +98,10 @@ bool RunIssueReport(const QString& title, ReportParams params, bool rerunnable)
 bool RerunIssueList(IssueList& list)
 {
     if (!list.Params.Contains(kCallbackKey)) {
-        MessageBox(kIconCaution, kUpgradeMessage, QString(), QString(), QString(), QString(), 1);
+        MessageBox(kIconCaution, kUpgradeMessage,
+                   list.Params.Keys().isEmpty() ? QStringLiteral("Params = Nil in frmErrors.Rerun")
+                                         : QStringLiteral("Missing Callback key in Params"),
+                   QString(), QString(), QString(), 1);
         return false;
     }
     list.ClearRows();

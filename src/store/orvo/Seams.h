@@ -81,9 +81,10 @@ using DayRangeChooser = std::function<std::optional<std::pair<qint64, qint64>>(i
 DayRangeChooser SetDayRangeChooser(DayRangeChooser chooser);
 constexpr int kReportDaysMode = 2;
 // Asks for the report days and puts them into params under "DayBegin" and
-// "DayEnd" (and Data::ReportDayBegin/End). A cancel, or a range never chosen,
-// leaves params as they are. Without a chooser the user is told.
-void ChooseReportDays(ReportParams& params, const QString& caption);
+// "DayEnd" (and Data::ReportDayBegin/End). True when a range was chosen; a
+// cancel leaves params and the report days as they are and gives false.
+// Without a chooser the user is told (false).
+bool ChooseReportDays(ReportParams& params, const QString& caption);
 
 }  // namespace orvo
 

@@ -11,6 +11,7 @@
 #include "data/SQL.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
+#include "setup/ConnectionSlots.h"
 
 #include <QStringList>
 
@@ -21,8 +22,6 @@ namespace DatabaseCreation {
 
 namespace {
 
-constexpr qint64 kFirstCreationSlot = 1;
-constexpr qint64 kLastCreationSlot = 25;
 const QString kAdminName = QStringLiteral("Admin");
 
 void TellCreation(int icon, const QString& message, const QString& explanation = QString())
@@ -150,14 +149,6 @@ private:
 
 }  // namespace
 
-qint64 FreeConnectionSlot()
-{
-    for (qint64 slot = kFirstCreationSlot; slot <= kLastCreationSlot; ++slot) {
-        if (App().DatabaseConnection[static_cast<size_t>(slot)].isEmpty()) return slot;
-    }
-    return 0;
-}
-
 Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
 {
     Outcome outcome;
@@ -183,9 +174,8 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         outcome.Result = Ending::NotConfirmed;
         return outcome;
     }
-    const qint64 slot = opening ? FreeConnectionSlot() : 0;
-    if (opening && slot == 0) {
-        TellCreation(kIconStop, QStringLiteral("Exceeded maximum of 25 connections"));
+    if (opening && ConnectionSlots().FreeSlot() == 0) {
+        ConnectionSlots::SayListFull();
         outcome.Result = Ending::NoFreeSlot;
         return outcome;
     }
@@ -255,9 +245,14 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
     }
 
     // The new database replaces the open one.
-    App().DatabaseConnection[static_cast<size_t>(slot)] = entry.Encode();
-    App().DatabaseConnectionIndex = slot;
-    outcome.Slot = slot;
+    outcome.Slot = ConnectionSlots().Add(entry);
+    if (outcome.Slot == 0) {
+        // Filled meanwhile (the questions let other windows run): the database
+        // is made, but the open one stays.
+        ConnectionSlots::SayListFull();
+        outcome.Result = Ending::NotOpened;
+        return outcome;
+    }
     if (steps.LeavingOldDatabase) steps.LeavingOldDatabase();
     standIn.Keep();
     Globals::Login(Globals::kLogOut, QString(), QString());

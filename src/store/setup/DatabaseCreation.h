@@ -55,9 +55,6 @@ struct Steps {
     bool OpenAfterwards = true;
 };
 
-// The first free slot (1..25) of App().DatabaseConnection, 0 when all are taken.
-qint64 FreeConnectionSlot();
-
 // The whole "Create New". Messages go through the prompter; none is shown
 // while the new database is half made but the schema code's own.
 Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps);

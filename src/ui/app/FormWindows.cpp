@@ -39,7 +39,9 @@
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
 #include "scheduling/frmRule.h"
+#include "scheduling/frmTimeOff.h"
 #include "setup/frmCalendar.h"
+#include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmDBNew.h"
 #include "setup/frmSelect.h"
@@ -70,6 +72,7 @@ const std::vector<FormWindow>& FormWindows()
         // A further main window: it takes no remembered place.
         {QStringLiteral("frmMain"), [] { return MainWindows::NewWindow(); }},
         {QStringLiteral("frmDBConnect"), [] { return static_cast<QWidget*>(frmDBConnect::Instance()); }},
+        {QStringLiteral("frmDB"), [] { return static_cast<QWidget*>(frmDB::Instance()); }},
         {QStringLiteral("frmDBNew"), [] { return static_cast<QWidget*>(frmDBNew::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
@@ -105,6 +108,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmBestFacility"), [] { return static_cast<QWidget*>(frmBestFacility::Instance()); }},
         {QStringLiteral("frmCamperSched"), [] { return static_cast<QWidget*>(frmCamperSched::Instance()); }},
         {QStringLiteral("frmRule"), [] { return static_cast<QWidget*>(frmRule::Instance()); }},
+        {QStringLiteral("frmTimeOff"), [] { return static_cast<QWidget*>(frmTimeOff::Instance()); }},
         {QStringLiteral("frmCamperSchedEvent"), [] { return static_cast<QWidget*>(frmCamperSchedEvent::Instance()); }},
         {QStringLiteral("frmRequests"), [] { return static_cast<QWidget*>(frmRequests::Instance()); }},
         {QStringLiteral("frmRequestsSimple"), [] { return static_cast<QWidget*>(frmRequestsSimple::Instance()); }},

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/Startup.h"
+#include "widgets/QtFileChooser.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,5 +22,6 @@ int main(int argc, char** argv)
     Startup::InitializeProject();
     BrellwickApplication app(argc, argv);
     Startup::SetUpApplication();
+    InstallFileChooser(std::make_shared<QtFileChooser>());
     return Startup::RunWindowed(app);
 }

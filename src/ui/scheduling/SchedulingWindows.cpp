@@ -5,6 +5,7 @@
 #include "scheduling/frmBestFacility.h"
 #include "scheduling/frmCamperSched.h"
 #include "scheduling/frmRule.h"
+#include "scheduling/frmTimeOff.h"
 
 namespace Scheduling {
 
@@ -26,6 +27,7 @@ void RegisterWindowOpeners()
         return true;
     });
     frmRule::RegisterOpener();
+    frmTimeOff::RegisterOpener();
 }
 
 }  // namespace Scheduling

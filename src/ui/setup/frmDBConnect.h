@@ -1,14 +1,14 @@
 #pragma once
 // The connection window: the saved server connections (slots 1..25 of
 // App().DatabaseConnection), the six fields of the one shown, Connect and
-// Cancel. Choosing a connection makes it current; Connect stores the fields
-// and, when a database is open, connects anew. Callers that were not
-// connected connect after it has closed. One window at a time.
-//
-// This is the window as the start-up needs it; adding, deleting, importing and
-// exporting connections come with the rest of the database settings.
+// Cancel, Add, Delete, and Export and Import of a connection file. Choosing a
+// connection makes it current; Connect stores the fields and, when a database
+// is open, connects anew. Callers that were not connected connect after it has
+// closed. One window at a time. The slot rules are ConnectionSlots', the file
+// is ConnectionFile's; this window only wires them to its controls.
 
 #include "controls/Form.h"
+#include "data/Connect.h"
 
 #include <QDialog>
 
@@ -44,6 +44,10 @@ public:
     QLineEdit* txtUsername = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtDBName = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdExport = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* ImageWell1 = nullptr;
@@ -55,10 +59,20 @@ public:
     // When slot 1 is empty it first puts "My Connection" there, with the
     // settings of Data::DB, and makes it current.
     void UpdateList(qint64 index);
-    // Stores the six fields into the slot.
+    // Stores the six fields into the slot (a listed one, or the free slot
+    // after them) and has the options file rewritten.
     void Save(qint64 slot);
+    // Stores the shown fields, then adds "New Connection" with the settings of
+    // Data::DB in the lowest free slot and shows it. False when the list is full.
+    bool AddConnection();
+    // Asks for a connection file and puts its entry into the six fields.
+    void Import();
 
     void cbxDB_Change();
+    void cmdAdd_Action();
+    void cmdDelete_Action();
+    void cmdImport_Action();
+    void cmdExport_Action();
     void cmdOK_Action();
     void cmdCancel_Action();
 
@@ -77,6 +91,12 @@ private:
     explicit frmDBConnect(QWidget* parent = nullptr);
     void Event_Open();
     void Event_Close();
+    // Stores changed fields: into slot dbIndex, or, when they belong to no
+    // entry, as a new entry in the lowest free slot. False when that slot was
+    // wanted and the list is full (the user has been told).
+    bool StorePending();
+    void ShowEntry(const Data::ConnectionEntry& entry);
+    Data::ConnectionEntry ShownEntry() const;
     bool opened_ = false;
     bool closed_ = false;
 };

@@ -123,7 +123,9 @@ public:
         InputHold::Instance().End();
     }
 
-    bool Report(qint64 done, qint64 total) override
+    bool Report(qint64 done, qint64 total) override { return Report(done, total, QString()); }
+    // A status shows on a line of its own under the caption.
+    bool Report(qint64 done, qint64 total, const QString& status) override
     {
         if (!dialog_) {
             dialog_ = std::make_unique<QProgressDialog>(caption_, QStringLiteral("Cancel"), 0, 100);
@@ -132,6 +134,7 @@ public:
             dialog_->setMinimumDuration(500);
             InputHold::Instance().Allow(dialog_.get());
         }
+        if (!status.isEmpty()) dialog_->setLabelText(caption_ + QLatin1Char('\n') + status);
         dialog_->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 0);
         // Paints, and lets the Cancel button be pressed: every other window's
         // input is held (InputHold), and a write that comes in from a timer or

@@ -177,7 +177,7 @@ TEST_F(PreviewTest, TheDayRangeChooser)
     {
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("The day-range chooser is not available."));
-        ChooseReportDays(params, QStringLiteral("T"));
+        EXPECT_FALSE(ChooseReportDays(params, QStringLiteral("T")));
     }
     EXPECT_EQ(params.Value(kDayBeginKey).toInt(), 2);
 
@@ -190,23 +190,25 @@ TEST_F(PreviewTest, TheDayRangeChooser)
         return answer;
     });
     // Cancelled before any range was chosen: never -1 days.
-    ChooseReportDays(params, QStringLiteral("Roster"));
+    EXPECT_FALSE(ChooseReportDays(params, QStringLiteral("Roster")));
     EXPECT_EQ(mode, kReportDaysMode);
     EXPECT_EQ(caption, QStringLiteral("Roster"));
     EXPECT_EQ(params.Value(kDayBeginKey).toInt(), 2);
     EXPECT_EQ(params.Value(kDayEndKey).toInt(), 4);
 
     answer = std::make_pair(qint64(5), qint64(9));
-    ChooseReportDays(params, QStringLiteral("Roster"));
+    EXPECT_TRUE(ChooseReportDays(params, QStringLiteral("Roster")));
     EXPECT_EQ(params.Value(kDayBeginKey).toInt(), 5);
     EXPECT_EQ(params.Value(kDayEndKey).toInt(), 9);
     EXPECT_EQ(Data::ReportDayBegin, 5);
 
-    // Cancelled later: the range as it stood.
+    // Cancelled later: the params and the report days as they stood.
     answer.reset();
     params.Insert(kDayBeginKey, 1);
-    ChooseReportDays(params, QStringLiteral("Roster"));
-    EXPECT_EQ(params.Value(kDayBeginKey).toInt(), 5);
+    EXPECT_FALSE(ChooseReportDays(params, QStringLiteral("Roster")));
+    EXPECT_EQ(params.Value(kDayBeginKey).toInt(), 1);
+    EXPECT_EQ(params.Value(kDayEndKey).toInt(), 9);
+    EXPECT_EQ(Data::ReportDayBegin, 5);
 }
 
 }  // namespace

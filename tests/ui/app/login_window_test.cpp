@@ -202,7 +202,7 @@ TEST_F(WindowTest, ChoosingAConnectionMakesItCurrentAndCancelKeepsTheSlots)
 {
     const Data::ConnectionEntry other{QStringLiteral("Other"), QStringLiteral("db.example"), QStringLiteral("3307"),
                                       QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("camp")};
-    App().DatabaseConnection[3] = other.Encode();
+    App().DatabaseConnection[2] = other.Encode();
     const auto slotsBefore = App().DatabaseConnection;
     frmDBConnect* window = frmDBConnect::Instance();
     window->show();
@@ -210,7 +210,7 @@ TEST_F(WindowTest, ChoosingAConnectionMakesItCurrentAndCancelKeepsTheSlots)
     EXPECT_EQ(window->dbIndex, 1);
 
     window->cbxDB->setCurrentIndex(1);
-    EXPECT_EQ(App().DatabaseConnectionIndex, 3);
+    EXPECT_EQ(App().DatabaseConnectionIndex, 2);
     EXPECT_EQ(window->txtHost->text(), QStringLiteral("db.example"));
     EXPECT_EQ(window->txtPort->text(), QStringLiteral("3307"));
 

@@ -15,6 +15,8 @@
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
+#include "orvo/Orvo.h"
+#include "reports/frmErrors.h"
 #include "reports/frmViewer.h"
 #include "model/events_fixture.h"
 #include "setup/frmDBConnect.h"
@@ -202,6 +204,19 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     Data::AutoRefresh = true;
     preview->swAutoRefresh->SetValue(true);
     windows.emplace_back(preview);
+    // An issue list of the program's own, its report handed over and the switch on.
+    int listRuns = 0;
+    orvo::ReportParams listParams;
+    listParams.SetCallback([&](orvo::Graphics&, orvo::ReportParams&, orvo::IssueSink*) { return ++listRuns > 0; });
+    listParams.Insert(orvo::kDayBeginKey, 1);
+    listParams.Insert(orvo::kDayEndKey, 2);
+    ASSERT_TRUE(orvo::RunIssueReport(QStringLiteral("Checks"), listParams, true));
+    frmErrors* list = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<frmErrors*>(widget)) list = found;
+    ASSERT_NE(list, nullptr);
+    windows.emplace_back(list);
+    EXPECT_TRUE(list->swAutoRefresh->Value());
 
     // The remembered login logs the user in again: no login dialog.
     const QString remembered = Base64(Data::PasswordDigest(3, kAdminPassword, kAdmin));
@@ -248,6 +263,18 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
                              static_cast<QWidget*>(preview->cmdPrint), static_cast<QWidget*>(preview->cmdDays)})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(preview->lblAutoRefresh->text().isEmpty());
+    // The issue list alike; coming back to it runs nothing any more.
+    EXPECT_TRUE(list->lblAutoRefresh->text().isEmpty());
+    EXPECT_FALSE(list->swAutoRefresh->Value());
+    for (QWidget* control : {static_cast<QWidget*>(list->swAutoRefresh), static_cast<QWidget*>(list->cmdRefresh),
+                             static_cast<QWidget*>(list->cmdDays)})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    const int runsFrozen = listRuns;
+    preview->activateWindow();
+    QApplication::processEvents();
+    list->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(listRuns, runsFrozen);
     // An ordinary window is left alone.
     EXPECT_TRUE(editor->findChild<SwitchButton*>(QStringLiteral("swAutoRefresh"))->Value());
     for (const char* control : {"swAutoRefresh", "cmdRefresh", "cmdPrint", "cmdDays"})
