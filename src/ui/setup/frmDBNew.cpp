@@ -129,7 +129,7 @@ void frmDBNew::cmdOK_Action()
     QPointer<frmDBNew> self(this);
     const DatabaseCreation::Outcome outcome = DatabaseCreation::CreateNew(entry, steps);
     using DatabaseCreation::Ending;
-    if (outcome.Slot == 0) return;  // told; nothing changed, try again
+    if (outcome.Slot == 0) return;  // told; the open database stays, try again
 
     // The new database is the program's now: the main windows follow it.
     if (self) dbIndex = outcome.Slot;
