@@ -613,6 +613,10 @@ void Connection::Connect()
         const unsigned int seconds = static_cast<unsigned int>(Settings.ReadTimeoutSeconds);
         mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &seconds);
     }
+    if (Settings.ConnectTimeoutSeconds > 0) {
+        const unsigned int seconds = static_cast<unsigned int>(Settings.ConnectTimeoutSeconds);
+        mysql_options(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
+    }
     if (Settings.SSL) {
         if (!Settings.SSLCAFile.isEmpty()) {
             const QByteArray ca = Settings.SSLCAFile.toLocal8Bit();

@@ -149,6 +149,9 @@ struct ConnectionSettings {
     // Seconds the client waits for an answer before it gives the session up
     // (error 2013); 0 waits as long as the library's default.
     int ReadTimeoutSeconds = 0;
+    // Seconds the client waits for the server to take the login; 0 waits as
+    // long as the library's default.
+    int ConnectTimeoutSeconds = 0;
 };
 
 class Connection {

@@ -44,6 +44,7 @@
 #include "setup/frmChangePassword.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmDBNew.h"
 #include "setup/frmOptions.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
@@ -78,6 +79,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmChangePassword"), [] { return static_cast<QWidget*>(frmChangePassword::Instance()); }},
         {QStringLiteral("frmUsers"), [] { return static_cast<QWidget*>(frmUsers::Instance()); }},
         {QStringLiteral("frmOptions"), [] { return static_cast<QWidget*>(frmOptions::Instance()); }},
+        {QStringLiteral("frmDBNew"), [] { return static_cast<QWidget*>(frmDBNew::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},
         {QStringLiteral("frmPeriod"), [] { return static_cast<QWidget*>(frmPeriod::Instance()); }},

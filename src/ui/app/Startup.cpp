@@ -51,9 +51,11 @@
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 #include "setup/AccountWindows.h"
+#include "setup/DatabaseCreation.h"
 #include "setup/TypeAheadText.h"
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmDBNew.h"
 #include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -124,34 +126,26 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     Data::UseConnectionFromEnvironment();
     Data::ConnectionEntry entry;
     Data::ConnectionEntry::Decode(App().DatabaseConnection[1], entry);
-
-    Data::DB = std::make_unique<Data::Connection>();
-    Data::DB->Settings.Host = entry.Host;
-    Data::DB->Settings.Port = entry.Port.toLongLong();
-    Data::DB->Settings.User = entry.User;
-    Data::DB->Settings.Password = entry.Password;
-    Data::DB->Settings.SSLCAFile = Data::DBSSLCAFile;
-    // A database that holds anything already is someone's data: creation
-    // would drop its tables. It is refused before anything is changed.
-    const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*Data::DB, name);
-    if (opened.Result == Data::NewDatabaseResult::Unreachable) {
-        err << "Cannot reach the server at " << entry.Host << " port " << entry.Port << ": " << opened.Error
-            << Qt::endl;
-        return 1;
-    }
-    if (opened.Result == Data::NewDatabaseResult::Holds) {
-        err << "Database " << name << " already holds " << opened.Objects
-            << " tables, views or stored routines; nothing was changed. Creating a database makes a new, empty one: "
-               "choose a name that is not in use, or drop that database first."
-            << Qt::endl;
-        return 3;
-    }
-    if (opened.Result != Data::NewDatabaseResult::Ready) return 2;  // the name was checked above
+    // The entry only names the server; nothing is entered into the list.
+    App().DatabaseConnection[1].clear();
+    App().DatabaseConnectionIndex = 0;
+    entry.DBName = name;
 
     const bool generated = adminPassword.isEmpty();
     if (generated) adminPassword = GeneratedPassword();
     BackupRestore::DefineFields();
-    if (!BackupRestore::CreateDatabase(adminPassword)) {
+    DatabaseCreation::Steps steps;
+    steps.Confirm = false;
+    steps.OpenAfterwards = false;
+    steps.AskAdminPassword = [&adminPassword] { return std::optional<QString>(adminPassword); };
+    // A database that holds anything already is someone's data: it is refused
+    // before anything is changed (the message, on standard error, says what it holds).
+    switch (DatabaseCreation::CreateNew(entry, steps).Result) {
+    case DatabaseCreation::Ending::Created: break;
+    case DatabaseCreation::Ending::Holds: return 3;
+    case DatabaseCreation::Ending::BadName:
+    case DatabaseCreation::Ending::MissingFields: return 2;
+    default:
         err << "Creating database " << name << " failed; see the messages above." << Qt::endl;
         return 1;
     }
@@ -249,6 +243,7 @@ void SetUpApplication()
     frmMissingPersons::RegisterOpener();
     frmMedication::RegisterOpener();
     MainWindows::RegisterOpener();
+    frmDBNew::RegisterOpener();
 }
 
 void InstallWindowSeams()

@@ -25,4 +25,14 @@ void HoldOutputToScreen();
 // is laid out again. Makes no window; false when none is open.
 bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs);
 
+// Opening another database, as File > Open Database does it. Before the switch
+// every main window closes its tabs, the saved tabs are forgotten and open
+// previews and issue lists freeze; after it every open main window follows
+// the new session and the missing persons are looked up.
+void LeaveDatabase();
+void FollowDatabase();
+// For a data administrator, the program's main window (when open) checks the
+// published days of the database.
+void CheckPublishedDates();
+
 }  // namespace MainWindows

@@ -2,13 +2,13 @@
 
 #include "app/Pictures.h"
 #include "app/Quitting.h"
+#include "app/Windows.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "session/Globals.h"
-#include "setup/frmDBConnect.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -196,8 +196,7 @@ void frmLogin::cmdCancel_Action()
         done(QDialog::Rejected);
         break;
     case 2:
-        // Setting up a new database starts from the connection window for now.
-        frmDBConnect::Instance()->show();
+        Windows::Open(WindowId::DBNew);
         done(QDialog::Rejected);
         break;
     case 3:

@@ -4,6 +4,7 @@
 // again, and the main windows follow the new session.
 
 #include "mainwindow/frmMain.h"
+#include "mainwindow/MainWindows.h"
 
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // Every main window of the program (File > New Window makes further ones).
-QList<QPointer<frmMain>> MainWindows()
+QList<QPointer<frmMain>> AllMainWindows()
 {
     QList<QPointer<frmMain>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -77,29 +78,45 @@ void FreezeReportWindows()
 
 void frmMain::OpenDatabase()
 {
+    QPointer<frmMain> self(this);
+    MainWindows::LeaveDatabase();
+    SelectSchedule::ConnectAndLogIn();
+    // The login may have quit the program or closed windows.
+    MainWindows::FollowDatabase();
+    if (self && Data::AdminPriv) CheckPublishedDates();
+}
+
+namespace MainWindows {
+
+void LeaveDatabase()
+{
     // The tabs of every main window name records of the database being left;
     // under the same keys the new one holds other records (or none). They all
     // close, as does the saved list of the program's main window.
-    QPointer<frmMain> self(this);
-    ClearAllGrids();
-    for (const QPointer<frmMain>& window : MainWindows()) {
-        if (window && window != self) window->ClearAllGrids();
+    for (const QPointer<frmMain>& window : AllMainWindows()) {
+        if (window) window->ClearAllGrids();
     }
     Data::SavedTabs.clear();
-
     FreezeReportWindows();
+}
 
-    SelectSchedule::ConnectAndLogIn();
-
-    // The login may have quit the program or closed windows; whatever main
-    // window is left follows the new session.
-    for (const QPointer<frmMain>& window : MainWindows()) {
+void FollowDatabase()
+{
+    // Whatever main window is left follows the new session.
+    for (const QPointer<frmMain>& window : AllMainWindows()) {
         if (window) window->ShowDatabaseSession();
     }
     // Without a connection there is nothing to look up (the failure was told).
     if (Data::DBConnected) People::ShowMissingPersons(false);
-    if (self && Data::AdminPriv) CheckPublishedDates();
 }
+
+void CheckPublishedDates()
+{
+    frmMain* main = frmMain::OpenInstance();
+    if (main && Data::AdminPriv) main->CheckPublishedDates();
+}
+
+}  // namespace MainWindows
 
 void frmMain::ShowDatabaseSession()
 {

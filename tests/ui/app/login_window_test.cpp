@@ -13,6 +13,8 @@
 #include "mainwindow/frmMain.h"
 #include "session/Globals.h"
 #include "setup/frmDBConnect.h"
+#include "setup/frmDBNew.h"
+#include "app/Windows.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -128,7 +130,7 @@ TEST_F(WindowTest, CancelAsksWhatToDo)
     struct Case {
         const char* Name;
         int Answer;
-        bool Quits, Closes, ConnectionWindow;
+        bool Quits, Closes, NewDatabaseWindow;
     };
     const std::vector<Case> cases{
         {"Quit", 1, true, true, false},
@@ -136,9 +138,11 @@ TEST_F(WindowTest, CancelAsksWhatToDo)
         {"Try Again", 3, false, false, false},
         {"dismissed", 0, false, false, false},
     };
+    frmDBNew::RegisterOpener();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         AppTest::CloseAllWindows();
+        if (frmDBNew* window = frmDBNew::OpenInstance()) delete window;
         Startup::ResetState();
         ScopedPrompter prompter;
         prompter->Expect(QStringLiteral("What would you like to do?"), c.Answer, kIconQuestion);
@@ -156,9 +160,12 @@ TEST_F(WindowTest, CancelAsksWhatToDo)
 
         EXPECT_EQ(Startup::QuitRequested(), c.Quits);
         EXPECT_EQ(frmLogin::OpenInstance() == nullptr, c.Closes);
-        EXPECT_EQ(frmDBConnect::OpenInstance() != nullptr, c.ConnectionWindow);
+        EXPECT_EQ(frmDBNew::OpenInstance() != nullptr, c.NewDatabaseWindow);
+        EXPECT_EQ(frmDBConnect::OpenInstance(), nullptr);
         EXPECT_EQ(Data::CurrentUserID, 0);
     }
+    if (frmDBNew* window = frmDBNew::OpenInstance()) delete window;
+    Windows::ClearOpeners();
 }
 
 TEST_F(WindowTest, CloseBoxLogsNobodyInAndAsksNothing)

@@ -1,0 +1,269 @@
+#include "setup/DatabaseCreation.h"
+
+#include "app/App.h"
+#include "data/BackupRestore.h"
+#include "data/ColumnFit.h"
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/NewDatabase.h"
+#include "data/Numbers.h"
+#include "data/SQL.h"
+#include "session/Debug.h"
+#include "session/Globals.h"
+#include "setup/ConnectionSlots.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+namespace DatabaseCreation {
+
+namespace {
+
+const QString kAdminName = QStringLiteral("Admin");
+
+void TellCreation(int icon, const QString& message, const QString& explanation = QString())
+{
+    MessageBox(icon, message, explanation, QString(), QString(), QString(), 1);
+}
+
+// "1 table", "3 views".
+QString CountedCreation(qint64 count, const char* one, const char* many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+// What the database that the connection was opened for holds, in words:
+// "2 tables, 1 view and 3 stored routines" (kinds it lacks left out).
+QString HeldObjectsText(Data::Connection& connection, const QString& database, qint64 total)
+{
+    try {
+        const Data::RowSet counts = connection.Select(
+            QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_TYPE <> 'VIEW') "
+                "AS Tables, (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = "
+                "'VIEW') AS Views, (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS "
+                "Routines"),
+            {database, database, database});
+        QStringList parts;
+        if (const qint64 n = counts.Column(QStringLiteral("Tables")).IntegerValue())
+            parts << CountedCreation(n, "table", "tables");
+        if (const qint64 n = counts.Column(QStringLiteral("Views")).IntegerValue())
+            parts << CountedCreation(n, "view", "views");
+        if (const qint64 n = counts.Column(QStringLiteral("Routines")).IntegerValue())
+            parts << CountedCreation(n, "stored routine", "stored routines");
+        if (!parts.isEmpty()) {
+            const QString last = parts.takeLast();
+            return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        }
+    } catch (const Data::DatabaseError&) {
+        // The total counted before is still worth saying.
+    }
+    return QString::number(total) + QStringLiteral(" tables, views or stored routines");
+}
+
+// Drops every table, view and stored routine of the database the connection
+// is on. Used only on a database that held nothing before this program began
+// to fill it, so all it holds was made here. The names come from the server's
+// catalogue and are used only when they are plain identifiers, as the
+// program's own names are. True when nothing is left.
+bool DropCreatedObjects(Data::Connection& connection)
+{
+    try {
+        if (!connection.IsOpen()) connection.Connect();
+        const Data::RowSet tables = connection.Select(
+            QStringLiteral("SELECT TABLE_NAME AS Name, TABLE_TYPE AS Kind FROM information_schema.TABLES "
+                           "WHERE TABLE_SCHEMA = DATABASE()"),
+            {});
+        const Data::RowSet routines = connection.Select(
+            QStringLiteral("SELECT ROUTINE_NAME AS Name, ROUTINE_TYPE AS Kind FROM information_schema.ROUTINES "
+                           "WHERE ROUTINE_SCHEMA = DATABASE()"),
+            {});
+        QStringList views, plainTables, statements;
+        for (Data::RowSet rows = tables; !rows.AfterLastRow(); rows.MoveNext()) {
+            const QString name = rows.Column(QStringLiteral("Name")).StringValue();
+            if (!Data::ValidDatabaseName(name)) continue;
+            if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("VIEW"))
+                views << Data::BackQuoted(name);
+            else
+                plainTables << Data::BackQuoted(name);
+        }
+        if (!views.isEmpty()) statements << QStringLiteral("DROP VIEW IF EXISTS ") + views.join(QLatin1Char(','));
+        if (!plainTables.isEmpty())
+            statements << QStringLiteral("DROP TABLE IF EXISTS ") + plainTables.join(QLatin1Char(','));
+        for (Data::RowSet rows = routines; !rows.AfterLastRow(); rows.MoveNext()) {
+            const QString name = rows.Column(QStringLiteral("Name")).StringValue();
+            if (!Data::ValidDatabaseName(name)) continue;
+            const bool procedure = rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("PROCEDURE");
+            statements << (procedure ? QStringLiteral("DROP PROCEDURE IF EXISTS ") : QStringLiteral("DROP FUNCTION IF EXISTS ")) +
+                              Data::BackQuoted(name);
+        }
+        for (const QString& statement : statements) connection.Execute(statement, {});
+        const Data::RowSet left = connection.Select(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()) + "
+                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()) AS Remaining"),
+            {});
+        return left.Column(QStringLiteral("Remaining")).IntegerValue() == 0;
+    } catch (const Data::DatabaseError&) {
+        return false;
+    }
+}
+
+// Data::DB is the connection the schema code and the SQL helpers work on.
+// While the new database is made, its connection stands in; the one that was
+// open comes back unless the caller keeps the new one.
+class StandIn {
+public:
+    explicit StandIn(std::unique_ptr<Data::Connection> fresh)
+        : kept_(std::exchange(Data::DB, std::move(fresh))), wasConnected_(Data::DBConnected)
+    {
+        // Column definitions read so far belong to the open database.
+        Data::ForgetColumnDefinitions();
+    }
+    ~StandIn()
+    {
+        if (!restore_) return;
+        if (Data::DB) Data::DB->Close();
+        Data::DB = std::move(kept_);
+        Data::DBConnected = wasConnected_;
+        Data::ForgetColumnDefinitions();
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    // The new connection stays Data::DB; the one that was open is closed.
+    void Keep()
+    {
+        restore_ = false;
+        if (kept_) kept_->Close();
+        kept_.reset();
+    }
+
+private:
+    std::unique_ptr<Data::Connection> kept_;
+    bool wasConnected_ = false;
+    bool restore_ = true;
+};
+
+}  // namespace
+
+Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
+{
+    Outcome outcome;
+    const bool opening = steps.OpenAfterwards;
+
+    // The questions come first; nothing has changed until they are answered.
+    const QStringList required = opening ? QStringList{entry.Name, entry.Host, entry.Port, entry.User, entry.Password,
+                                                       entry.DBName}
+                                         : QStringList{entry.Host, entry.DBName};
+    for (const QString& field : required) {
+        if (field.isEmpty()) {
+            TellCreation(kIconStop, QStringLiteral("Required data is missing."));
+            outcome.Result = Ending::MissingFields;
+            return outcome;
+        }
+    }
+    if (steps.Confirm &&
+        MessageBox(kIconQuestion, QStringLiteral("Are you sure?"),
+                   QStringLiteral("This sets up the program's tables in database ") + entry.DBName +
+                       QStringLiteral(" on ") + entry.Host +
+                       QStringLiteral(". A database that holds anything already is refused and left as it is."),
+                   QStringLiteral("Initialize Data"), QString(), QStringLiteral("Cancel"), 3) != 1) {
+        outcome.Result = Ending::NotConfirmed;
+        return outcome;
+    }
+    if (opening && ConnectionSlots().FreeSlot() == 0) {
+        ConnectionSlots::SayListFull();
+        outcome.Result = Ending::NoFreeSlot;
+        return outcome;
+    }
+    const std::optional<QString> adminPassword =
+        steps.AskAdminPassword ? steps.AskAdminPassword() : std::optional<QString>(QString());
+    if (!adminPassword) {
+        outcome.Result = Ending::NoPassword;
+        return outcome;
+    }
+
+    // A connection of its own, with the settings Data::ConnectDatabase uses.
+    auto fresh = std::make_unique<Data::Connection>();
+    const qint64 port = Data::LeadingInteger(entry.Port);
+    fresh->Settings.Host = entry.Host;
+    fresh->Settings.Port = port;
+    fresh->Settings.User = entry.User;
+    fresh->Settings.Password = entry.Password;
+    fresh->Settings.SSL = true;
+    fresh->Settings.SSLCAFile = Data::DBSSLCAFile;
+    fresh->Settings.ConnectTimeoutSeconds = kConnectTimeoutSeconds;
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Initializing database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
+
+    const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*fresh, entry.DBName);
+    switch (opened.Result) {
+    case Data::NewDatabaseResult::Ready: break;
+    case Data::NewDatabaseResult::BadName:
+        outcome.Result = Ending::BadName;
+        outcome.Message = QStringLiteral("The database name may hold only letters, digits and underscores (at most 64).");
+        TellCreation(kIconStop, outcome.Message);
+        return outcome;
+    case Data::NewDatabaseResult::Unreachable:
+        outcome.Result = Ending::Unreachable;
+        outcome.Message = QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") +
+                          entry.Host + QStringLiteral(" port ") + QString::number(port);
+        TellCreation(kIconCaution, outcome.Message, opened.Error);
+        return outcome;
+    case Data::NewDatabaseResult::Holds:
+        outcome.Result = Ending::Holds;
+        outcome.Message = QStringLiteral("Database ") + entry.DBName + QStringLiteral(" already holds ") +
+                          HeldObjectsText(*fresh, entry.DBName, opened.Objects) + QStringLiteral(" on server ") +
+                          entry.Host + QStringLiteral("; nothing was changed.");
+        fresh->Close();
+        TellCreation(kIconStop, outcome.Message,
+                     QStringLiteral("Creating a database fills an empty one: choose a database that holds nothing, "
+                                    "or drop what it holds first."));
+        return outcome;
+    }
+
+    StandIn standIn(std::move(fresh));
+    const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
+    if (!created) {
+        // The database was empty: whatever is in it now was made here.
+        const bool cleared = DropCreatedObjects(*Data::DB);
+        outcome.Result = Ending::Failed;
+        TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
+                     cleared ? QStringLiteral("What was made in database ") + entry.DBName +
+                                   QStringLiteral(" has been removed again; the database that was open stays open.")
+                             : QStringLiteral("Some of what was made in database ") + entry.DBName +
+                                   QStringLiteral(" could not be removed again; the database that was open stays open."));
+        return outcome;
+    }
+    if (!opening) {
+        standIn.Keep();
+        outcome.Result = Ending::Created;
+        return outcome;
+    }
+
+    // The new database replaces the open one.
+    outcome.Slot = ConnectionSlots().Add(entry);
+    if (outcome.Slot == 0) {
+        // Filled meanwhile (the questions let other windows run): the database
+        // is made, but the open one stays.
+        ConnectionSlots::SayListFull();
+        outcome.Result = Ending::NotOpened;
+        return outcome;
+    }
+    if (steps.LeavingOldDatabase) steps.LeavingOldDatabase();
+    standIn.Keep();
+    Globals::Login(Globals::kLogOut, QString(), QString());
+    outcome.Result = Ending::NotOpened;
+    if (!Data::ConnectDatabase()) return outcome;
+    Globals::Login(Globals::kLoginTyped, kAdminName, *adminPassword);
+    if (Data::CurrentUserID == 0) return outcome;
+    outcome.Result = Ending::Created;
+    TellCreation(kIconNote, QStringLiteral("Database initialization complete.  You are logged in as Admin."),
+                 QStringLiteral("Add the camp's users and give them their rights next."));
+    return outcome;
+}
+
+}  // namespace DatabaseCreation

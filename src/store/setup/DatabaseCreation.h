@@ -1,0 +1,62 @@
+#pragma once
+// "Create New" of the new-database window and the command-line job
+// --create-database, as one operation: the fields checked, the questions asked
+// first (confirmation, the new administrator's password), the database opened
+// on a connection of its own, filled by the schema code, and only then made the
+// program's database, with its entry in the connection list and the new
+// administrator logged in. A failure leaves the database, the session and the
+// list as they were, and what was made in the empty database is dropped again.
+
+#include "data/Connect.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace DatabaseCreation {
+
+// Seconds the new connection waits for the server to answer its login.
+inline constexpr int kConnectTimeoutSeconds = 15;
+
+enum class Ending {
+    Created,         // the database is made, its entry current, the administrator logged in
+    MissingFields,   // a field was empty
+    NotConfirmed,    // the user did not confirm
+    NoFreeSlot,      // the connection list is full
+    NoPassword,      // the password question was cancelled
+    BadName,         // the database name is no plain identifier
+    Unreachable,     // the server refused or could not be reached
+    Holds,           // the database holds tables, views or routines: nothing was changed
+    Failed,          // creating failed; what was made is dropped again
+    NotOpened,       // made and entered, but connecting to it or logging in failed
+};
+
+struct Outcome {
+    Ending Result = Ending::Failed;
+    qint64 Slot = 0;    // the entry's slot after Created or NotOpened
+    QString Message;    // the text told to the user (Unreachable, Holds: for the command line too)
+};
+
+// What the operation needs from its caller. Every member may be left empty.
+struct Steps {
+    // Asks for the new administrator's password (typed twice); nullopt cancels.
+    std::function<std::optional<QString>()> AskAdminPassword;
+    // Runs when the new database is made and about to replace the open one:
+    // windows showing records of the old database let go of them.
+    std::function<void()> LeavingOldDatabase;
+    // The schema creation; BackupRestore::CreateDatabase when empty (tests
+    // put a failing one in its place).
+    std::function<bool(const QString& adminPassword)> Create;
+    // False skips the "Are you sure?" question (the command line was asked already).
+    bool Confirm = true;
+    // False keeps the connection list and the session alone: the command line
+    // only makes the database.
+    bool OpenAfterwards = true;
+};
+
+// The whole "Create New". Messages go through the prompter; none is shown
+// while the new database is half made but the schema code's own.
+Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps);
+
+}  // namespace DatabaseCreation
