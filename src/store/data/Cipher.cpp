@@ -119,6 +119,8 @@ bool UsableKeyBase(const QString& value)
     return ok && number >= 1 && number <= 999999999999;
 }
 
+bool UsableComputerName(const QString& value) { return !value.isEmpty() && value.size() <= 255; }
+
 }  // namespace
 
 QString DefaultConnectionKeyBase() { return QStringLiteral("618033988"); }
@@ -129,6 +131,10 @@ QString DefaultConnectionFileKeyNumber() { return QStringLiteral("314159265"); }
 
 QString ConnectionFileKeyNumber = DefaultConnectionFileKeyNumber();
 
+QString DefaultSignupComputerName() { return QStringLiteral("BRELLWICK-SIGNUP-STATION"); }
+
+QString SignupComputerName = DefaultSignupComputerName();
+
 const std::vector<CipherKeySetting>& CipherKeySettings()
 {
     static const std::vector<CipherKeySetting> settings = {
@@ -136,6 +142,7 @@ const std::vector<CipherKeySetting>& CipherKeySettings()
         {"BRELLWICK_CIPHER_KEY_B", &People::CipherKeyPartB, &People::DefaultCipherKeyPartB, &UsableKeyPart},
         {"BRELLWICK_CONNECTION_KEY_BASE", &ConnectionKeyBase, &DefaultConnectionKeyBase, &UsableKeyBase},
         {"BRELLWICK_CONNECTION_FILE_KEY", &ConnectionFileKeyNumber, &DefaultConnectionFileKeyNumber, &UsableKeyBase},
+        {"BRELLWICK_SIGNUP_COMPUTER_NAME", &SignupComputerName, &DefaultSignupComputerName, &UsableComputerName},
     };
     return settings;
 }

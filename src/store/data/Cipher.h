@@ -50,6 +50,11 @@ QString DefaultConnectionKeyBase();
 extern QString ConnectionFileKeyNumber;
 QString DefaultConnectionFileKeyNumber();
 
+// The name the sign-up computers are given: their automatic-login sections
+// (UserStore::AppendSignupAutoLogin) are valid on a computer of that name only.
+extern QString SignupComputerName;
+QString DefaultSignupComputerName();
+
 struct CipherKeySetting {
     const char* Name;                 // the environment variable
     QString* Value;                   // read by the key builders
@@ -59,7 +64,8 @@ struct CipherKeySetting {
 // The rows: BRELLWICK_CIPHER_KEY_A and _B (People::CipherKeyPartA and B,
 // Base64 texts) and BRELLWICK_CONNECTION_KEY_BASE (ConnectionKeyBase, a whole
 // number from 1 to 999999999999) and BRELLWICK_CONNECTION_FILE_KEY
-// (ConnectionFileKeyNumber, a whole number in the same range).
+// (ConnectionFileKeyNumber, a whole number in the same range) and
+// BRELLWICK_SIGNUP_COMPUTER_NAME (SignupComputerName, any text).
 const std::vector<CipherKeySetting>& CipherKeySettings();
 
 // Gives every part its setting from the environment; a part whose variable is

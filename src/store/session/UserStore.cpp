@@ -3,14 +3,20 @@
 
 #include "session/UserStore.h"
 
+#include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/FileChooser.h"
 #include "data/GuardedSave.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "session/Journal.h"
+#include "session/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace UserStore {
 
@@ -445,6 +451,53 @@ bool MayWriteSignupSection(qint64 userId, QString& digest)
         TellUserStop(QStringLiteral("This account has no password yet: set one before writing its automatic login."));
         return false;
     }
+    return true;
+}
+
+QByteArray SignupAutoLoginSection(const QString& username, const QString& storedDigest)
+{
+#ifdef Q_OS_WIN
+    const QByteArray end = "\r\n";
+#else
+    const QByteArray end = "\n";
+#endif
+    const QString name = username.trimmed();
+    const QByteArray validation =
+        Data::PasswordDigest(3, Data::SignupComputerName, name).toUtf8().toBase64();
+    return QByteArray("[Autologin]") + end + "Username\t" + name.toUtf8() + end + "Password\t" +
+           storedDigest.toUtf8().toBase64() + end + "Validation\t" + validation + end;
+}
+
+bool AppendSignupAutoLogin(qint64 userId, const QString& shownUsername)
+{
+    QString digest;
+    if (!MayWriteSignupSection(userId, digest)) return false;
+    FileRequest request;
+    request.Saving = true;
+    request.ProposedName = QStringLiteral("Signup");
+    request.FileType = QStringLiteral("Database Connection");
+    const QString path = ChooseFile(request);
+    if (path.isEmpty()) return false;
+
+    const QString fileName = QFileInfo(path).fileName();
+    QByteArray bytes;
+    QFile old(path);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly)) {
+            TellUserStop(QStringLiteral("Cannot read ") + fileName, old.errorString());
+            return false;
+        }
+        bytes = old.readAll();
+        old.close();
+    }
+    bytes += SignupAutoLoginSection(shownUsername, digest);
+    if (!Globals::WriteFileWhole(path, bytes)) {
+        TellUserStop(QStringLiteral("Cannot write ") + fileName,
+                     QStringLiteral("The automatic login information was not appended."));
+        return false;
+    }
+    MessageBox(kIconNote, QStringLiteral("Automatic login information appended to ") + fileName, QString(),
+               QStringLiteral("OK"), QString(), QString(), 1);
     return true;
 }
 

@@ -110,6 +110,17 @@ bool FindTaggingTable(qint64 userId, QString& table);
 // account's stored digest as it is now; on false the user has been told.
 bool MayWriteSignupSection(qint64 userId, QString& digest);
 
+// The four lines of a sign-up computer's automatic-login section for the
+// account: its user name, its stored digest and the validation digest of the
+// sign-up computers' name (Data::SignupComputerName), each value in Base64.
+QByteArray SignupAutoLoginSection(const QString& username, const QString& storedDigest);
+
+// "Signup AutoLogin": after MayWriteSignupSection, asks for a file (proposed
+// "Signup") and appends the section to it, the earlier content kept and the
+// file replaced whole. False when refused, cancelled or not written (the user
+// has been told, except after a cancel).
+bool AppendSignupAutoLogin(qint64 userId, const QString& shownUsername);
+
 // User names that more than one account holds (by the column's collation).
 bool DuplicateUsernames(QStringList& names);
 // Warns of them ("The following Usernames are not unique:"); nothing when none.

@@ -237,7 +237,7 @@ void frmUsers::AfterSave() { EmptyPasswords(); }
 
 void frmUsers::cmdAutoLogin_Action()
 {
-    if (AutoLoginWriter) AutoLoginWriter(*this);
+    UserStore::AppendSignupAutoLogin(SelectedKey(), txtUsername->text());
 }
 
 void frmUsers::closeEvent(QCloseEvent* event)

@@ -47,9 +47,8 @@ public:
     void lstUsers_Change() { List_Change(); }
     // Lists all accounts, or only the active ones; the form stays as it is.
     void swActive_Action() { UpdateList(); }
-    // What "Signup AutoLogin" does, installed by the code that writes the
-    // section (nothing happens without one).
-    static inline std::function<void(frmUsers& window)> AutoLoginWriter = {};
+    // Appends the shown account's sign-up automatic-login section to a file
+    // the user picks (UserStore::AppendSignupAutoLogin).
     void cmdAutoLogin_Action();
 
 protected:

@@ -2,6 +2,7 @@
 // account editor's saves (change texts, the order of its checks, the rules
 // checked in the transaction), deletions, and the rights every write checks.
 
+#include "data/Cipher.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -11,7 +12,12 @@
 #include "session/UserStore.h"
 #include "session/login_fixture.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -512,6 +518,51 @@ TEST_F(UserStoreTest, ASignupSectionNeedsTheAdministratorAndADigest)
         EXPECT_EQ(UserStore::MayWriteSignupSection(c.user, digest), c.message.isEmpty());
         EXPECT_EQ(digest, c.message.isEmpty() ? Data::PasswordDigest(3, "kim pw", "kim") : QString());
     }
+}
+
+TEST_F(UserStoreTest, SignupSectionsAreAppendedToTheChosenFile)
+{
+    const qint64 kim = AddUser({.Username = "Kim", .Password = "kim pw", .Fullname = "Kim Jones"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Signup.DatabaseConnection"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\nGridFontSize\t12\n");
+    }
+    const QByteArray section =
+        "[Autologin]\nUsername\tKim\nPassword\t" + Data::PasswordDigest(3, "kim pw", "kim").toUtf8().toBase64() +
+        "\nValidation\t" + Data::PasswordDigest(3, Data::SignupComputerName, "kim").toUtf8().toBase64() + "\n";
+    for (int press = 1; press <= 2; ++press) {
+        ScopedFileChooser chooser;
+        chooser->Answer(path);
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Automatic login information appended to Signup.DatabaseConnection"), 1,
+                         kIconNote);
+        // The name as the form shows it, blanks around it dropped.
+        EXPECT_TRUE(UserStore::AppendSignupAutoLogin(kim, QStringLiteral(" Kim ")));
+        ASSERT_EQ(chooser->Seen().size(), 1u);
+        EXPECT_EQ(chooser->Seen()[0].ProposedName, QStringLiteral("Signup"));
+        EXPECT_TRUE(chooser->Seen()[0].Saving);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[Options]\nGridFontSize\t12\n" + section + section);
+    EXPECT_EQ(section.split('\n').at(3).size(), QByteArray("Validation\t").size() + 44);
+
+    // A cancelled dialog writes nothing and says nothing; a folder in the
+    // file's place is told and nothing is written.
+    {
+        ScopedFileChooser chooser;
+        ScopedPrompter prompter;
+        EXPECT_FALSE(UserStore::AppendSignupAutoLogin(kim, QStringLiteral("Kim")));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Taken")));
+    ScopedFileChooser chooser;
+    chooser->Answer(dir.filePath(QStringLiteral("Taken")));
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Cannot read Taken"), 1, kIconStop);
+    EXPECT_FALSE(UserStore::AppendSignupAutoLogin(kim, QStringLiteral("Kim")));
 }
 
 }  // namespace
