@@ -6,10 +6,13 @@
 
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
+#include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <memory>
 #include <vector>
@@ -169,7 +172,7 @@ TEST_F(ImportRunnerTest, TheImportsOwnLineCheckAndIgnoringBadLines)
     EXPECT_EQ(RunnerTestStaff(), (QStringList{QStringLiteral("1:Ann"), QStringLiteral("3:Cy")}));
 }
 
-TEST_F(ImportRunnerTest, CancelOrAFailedWriteMidwayLeavesNothing)
+TEST_F(ImportRunnerTest, CancelAFailedWriteOrAKilledConnectionMidwayLeavesNothing)
 {
     const QByteArray contents = "ID,First,Born\n1,Ann,\n2,Bo,\n3,Cy,\n";
     {
@@ -193,6 +196,20 @@ TEST_F(ImportRunnerTest, CancelOrAFailedWriteMidwayLeavesNothing)
         EXPECT_EQ(result.Outcome, ImportOutcome::Failed);
         EXPECT_TRUE(RunnerTestStaff().isEmpty());
     }
+    {
+        Integration::ImportWriter writer = RunnerTestWriter();
+        const auto write = writer.Write;
+        writer.Write = [write](const Integration::ImportLine& line, Integration::ImportChanges& changes) {
+            if (line.Number == 3)
+                TestDB::OpenSecondConnection()->Execute(QStringLiteral("KILL ?"), {Data::DB->ThreadID()});
+            return write(line, changes);
+        };
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        const auto result = Integration::RunImportOn(contents, RunnerTestFormat(), writer, QStringLiteral("Import"));
+        EXPECT_EQ(result.Outcome, ImportOutcome::Failed);
+    }
+    EXPECT_TRUE(RunnerTestStaff().isEmpty());
 }
 
 TEST_F(ImportRunnerTest, AMissingFileIsUnreadable)
