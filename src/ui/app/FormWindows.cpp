@@ -46,6 +46,7 @@
 #include "setup/frmDBConnect.h"
 #include "setup/frmDBNew.h"
 #include "setup/frmOptions.h"
+#include "setup/frmLog.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -79,6 +80,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmChangePassword"), [] { return static_cast<QWidget*>(frmChangePassword::Instance()); }},
         {QStringLiteral("frmUsers"), [] { return static_cast<QWidget*>(frmUsers::Instance()); }},
         {QStringLiteral("frmOptions"), [] { return static_cast<QWidget*>(frmOptions::Instance()); }},
+        {QStringLiteral("frmLog"), [] { return static_cast<QWidget*>(frmLog::Instance()); }},
         {QStringLiteral("frmDBNew"), [] { return static_cast<QWidget*>(frmDBNew::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},

@@ -56,6 +56,7 @@
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmDBNew.h"
+#include "setup/frmLog.h"
 #include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
@@ -223,6 +224,7 @@ void SetUpApplication()
     frmSetQuick::RegisterOpener();
     frmDB::RegisterOpener();
     frmOptions::RegisterOpener();
+    frmLog::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
     frmEventGroup::RegisterOpener();
     frmJoinEvent::RegisterOpener();

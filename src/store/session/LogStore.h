@@ -1,0 +1,73 @@
+#pragma once
+// The change-log viewer's data: the journal entries of a period and an author,
+// the authors to choose from, and the undo of chosen entries in one
+// transaction. No widgets; the window (frmLog) shows what these return.
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace LogStore {
+
+// The period choices of the viewer, in the order it offers them.
+enum class Period { Today = 1, YesterdayAndToday = 2, LastSevenDays = 3, All = 4 };
+
+// The first moment the period shows on the clock now: 00:00:00 of today, of
+// yesterday, of seven days ago, or 2000-01-01 00:00:00 for All. No period has
+// an upper bound.
+QDateTime PeriodStart(Period period, const QDateTime& now);
+
+struct Author {
+    qint64 UserID = 0;
+    QString Fullname;
+};
+
+// The users who have at least one journal entry, by full name. False after a
+// failed query (reported); authors then holds none.
+bool LoadAuthors(std::vector<Author>& authors);
+
+struct Entry {
+    qint64 LogID = 0;
+    QDateTime LogDate;
+    QString Info;           // LogInfo as written: the items joined by "; "
+    bool AllowUndo = false;
+    QString Fullname;       // the author; empty when that user is gone
+    QString UndoFullname;   // who undid it; empty when not undone, or that user is gone
+    QDateTime UndoDate;
+};
+
+// The entries from the period's start on the clock now, oldest first (by
+// LogID). author 0 means everyone's; a user who is no data administrator only
+// ever gets their own entries, whatever author asks for. False after a failed
+// query (reported); entries then holds none.
+bool LoadEntries(Period period, qint64 author, const QDateTime& now, std::vector<Entry>& entries);
+
+// What the description pane shows for one entry: its items on lines of their
+// own, then, for an undone entry whose undoer still exists, a line
+// "Undo by <name>  <date and time>".
+QString DescriptionText(const Entry& entry);
+
+// The text the Date/Time column sorts by: the fixed-width SQL form of LogDate.
+QString SortKey(const Entry& entry);
+
+enum class UndoOutcome {
+    Undone,     // every chosen entry is undone (or had nothing to undo); committed
+    Refused,    // a right is missing; message says which; nothing changed
+    Failed,     // an entry could not be undone; message says why (empty: reported already); nothing changed
+};
+
+struct UndoResult {
+    UndoOutcome Outcome = UndoOutcome::Undone;
+    QString Message;
+};
+
+// Undoes the entries, newest LogID first whatever order they come in, all in
+// one transaction, then empties the event-quality cache. It needs the update
+// right; a user who is no data administrator may undo only their own entries,
+// and never an entry of a user account (it could give back revoked rights).
+// A refused image, a statement the server refuses or any other failure undoes
+// none of them. Call it outside any transaction; tell the result afterwards.
+UndoResult UndoEntries(const std::vector<qint64>& logIds);
+
+}  // namespace LogStore

@@ -1,0 +1,134 @@
+// The change-log viewer offscreen: its opening through the opener registry,
+// the selection rules of its list, and an undo run over a sorted list.
+
+#include "setup/frmLog.h"
+
+#include "app/Windows.h"
+#include "data/Data.h"
+#include "data/ItemTypes.h"
+#include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "session/Journal.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+class LogWindowTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        me_ = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), "me"},
+                                                    {QStringLiteral("Fullname"), "Me Myself"}});
+        Data::CurrentUserID = me_;
+        Data::AdminPriv = true;
+        Data::UpdatePriv = true;
+        frmLog::RegisterOpener();
+    }
+    void TearDown() override
+    {
+        if (frmLog* open = frmLog::OpenInstance()) {
+            open->close();
+            delete open;
+        }
+        Windows::ClearOpeners();
+        DatabaseTest::TearDown();
+    }
+    static qint64 AddArea(const QString& name) { return TestDB::InsertRecord(ItemType::Area, {{"Name", name}}); }
+    static void EditArea(qint64 id, const QString& name)
+    {
+        WriteLog(1, ItemType::Area, "U", id, "Renamed to " + name + "; Seq moved");
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name=?, Seq=Seq+1 WHERE AreaID=?"), {name, id}));
+    }
+    static QString AreaName(qint64 id)
+    {
+        Data::RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {id}));
+        return rows.Column(0).StringValue();
+    }
+    static frmLog* OpenLog()
+    {
+        EXPECT_TRUE(Windows::Open(WindowId::Log));
+        return frmLog::OpenInstance();
+    }
+    // Selects the rows of the view (display order) as a user's clicks would.
+    static void SelectRows(frmLog* window, std::initializer_list<int> rows)
+    {
+        QItemSelection selection;
+        for (int row : rows) {
+            const QModelIndex index = window->lstLog->model()->index(row, 0);
+            selection.select(index, index);
+        }
+        window->lstLog->selectionModel()->select(selection,
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    qint64 me_ = 0;
+};
+
+TEST_F(LogWindowTest, OpensOnTodayAndMeAndKeepsUndoneEntriesOutOfTheSelection)
+{
+    const qint64 area = AddArea("Lake");
+    EditArea(area, "Pond");
+    WriteLog(1, 10038, "", 0, "Bulk change");  // cannot be undone
+    ScopedPrompter prompter;
+    frmLog* window = OpenLog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cbxWhen->currentText(), "Today");
+    EXPECT_EQ(window->cbxWho->currentText(), "Me");
+    EXPECT_EQ(window->cbxWho->count(), 3) << "Me, Everyone and the one author by name";
+    EXPECT_FALSE(window->cbxWho->isHidden());
+    ASSERT_EQ(window->lstLog->model()->rowCount(), 2);
+
+    SelectRows(window, {0});
+    EXPECT_EQ(window->txtDesc->toPlainText(), "Renamed to Pond\nSeq moved");
+    EXPECT_EQ(window->lblSelCount->text(), "1 item selected");
+
+    SelectRows(window, {0, 1});
+    EXPECT_EQ(window->txtDesc->toPlainText(), "");
+    EXPECT_EQ(window->lblSelCount->text(), "1 item selected") << "the bulk entry dropped out";
+
+    SelectRows(window, {1});
+    EXPECT_EQ(window->txtDesc->toPlainText(), "Bulk change") << "filled before it was deselected";
+    EXPECT_EQ(window->lblSelCount->text(), "");
+
+    (*prompter).Expect("Select at least one log entry to Undo", 1, kIconStop);
+    window->cmdUndo_Pressed();
+    EXPECT_EQ(AreaName(area), "Pond");
+}
+
+TEST_F(LogWindowTest, TwoUpdatesSortedByDescriptionUndoToTheOriginal)
+{
+    const qint64 area = AddArea("Original");
+    EditArea(area, "Alpha");  // older, sorts first
+    EditArea(area, "Zulu");   // newer
+    ScopedPrompter prompter;
+    frmLog* window = OpenLog();
+    ASSERT_NE(window, nullptr);
+    window->lstLog->sortByColumn(2, Qt::AscendingOrder);
+    SelectRows(window, {0, 1});
+    EXPECT_EQ(window->lblSelCount->text(), "2 items selected");
+
+    (*prompter).Expect("Really Undo 2 entries?", 3, kIconQuestion);
+    window->cmdUndo_Pressed();
+    EXPECT_EQ(AreaName(area), "Zulu") << "Cancel changes nothing";
+    EXPECT_EQ(window->cmdCancel->text(), "Cancel");
+
+    (*prompter).Expect("Really Undo 2 entries?", 1, kIconQuestion).Expect("Undo complete.", 1, kIconNote);
+    window->cmdUndo_Pressed();
+    EXPECT_EQ(AreaName(area), "Original");
+    EXPECT_EQ(window->cmdCancel->text(), "Close");
+
+    window->cmdCancel_Pressed();
+    EXPECT_EQ(frmLog::OpenInstance(), nullptr);
+}
+
+}  // namespace
