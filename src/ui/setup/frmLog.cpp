@@ -178,7 +178,7 @@ void frmLog::Event_Opening()
         cbxWho->addItem(QStringLiteral("Me"), QVariant::fromValue<qlonglong>(Data::CurrentUserID));
         cbxWho->addItem(QStringLiteral("Everyone"), QVariant::fromValue<qlonglong>(0));
         std::vector<LogStore::Author> authors;
-        LogStore::LoadAuthors(authors);
+        if (Data::DBConnected) LogStore::LoadAuthors(authors);
         for (const LogStore::Author& author : authors)
             cbxWho->addItem(author.Fullname, QVariant::fromValue<qlonglong>(author.UserID));
         cbxWho->setCurrentIndex(0);
@@ -191,6 +191,7 @@ void frmLog::Event_Closing() { SavePlace(); }
 
 void frmLog::UpdateList()
 {
+    if (!Data::DBConnected) return;  // nothing to list without a database
     if (cbxWhen->currentIndex() < 0 || cbxWho->currentIndex() < 0) return;
     const auto period = static_cast<LogStore::Period>(cbxWhen->currentData().toInt());
     const qint64 author = cbxWho->currentData().toLongLong();
