@@ -376,7 +376,8 @@ TEST_F(OptionsWindow, TwoInvalidFieldsTellOneMessageNotAnEndlessExchange)
     frmOptions* w = Open();
     w->activateWindow();
     QApplication::processEvents();
-    if (QApplication::activeWindow() != w) GTEST_SKIP() << "the offscreen platform gave the window no focus";
+    // The focus moves between the fields only in the active window.
+    ASSERT_EQ(QApplication::activeWindow(), w);
     w->txtGridMarginWidth()->setText(QStringLiteral("1"));
     w->txtGridColumnWidth()->setText(QStringLiteral("1"));
     w->txtGridMarginWidth()->setFocus(Qt::OtherFocusReason);
