@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/People.h"
@@ -185,6 +186,22 @@ TEST_F(MedicationImportTest, BadLinesAreToldWithTheirNumbersAndNothingIsWritten)
         EXPECT_EQ(told, QStringLiteral("Line 3: ") + c.reason);
         EXPECT_EQ(MedCount(), 1);
     }
+}
+
+TEST_F(MedicationImportTest, AChangeByAnotherUserAfterTheCheckWritesNothing)
+{
+    // Between the check and the write another user gives the medication to Bo.
+    const qint64 med = TestDB::InsertRecord(ItemType::Medication, {{"StaffID", ann_}, {"ExternalMedID", 970}});
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        TestDB::AdminExecute(QStringLiteral("UPDATE medication SET StaffID=%1, Seq=Seq+1 WHERE MedID=%2").arg(bo_).arg(med));
+    });
+    Run(kMedHeading + "501,Lee,Ann,971,A,1,Lunch,,,\n501,Lee,Ann,970,B,1,Dinner,,,\n",
+        QStringLiteral("Another user changed the people or medications of the file while it was imported; nothing "
+                       "was imported. Please try again."),
+        kIconStop);
+    Data::SetBeforeDecidedWriteHook({});
+    EXPECT_EQ(MedCount(), 1);
+    EXPECT_EQ(Med(970).Times, QString());
 }
 
 TEST_F(MedicationImportTest, TheRightsAreCheckedByTheImport)
