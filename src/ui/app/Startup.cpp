@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "app/Pictures.h"
+#include "app/SkillMedicationImportCommands.h"
 #include "app/Windows.h"
 #include "camplife/MedicationLabelFiles.h"
 #include "camplife/frmCheckIn.h"
@@ -238,6 +239,7 @@ void SetUpApplication()
     frmPrepSignup::RegisterOpener();
     frmMealPrep::RegisterOpener();
     MedicationLabelFiles::RegisterOpener();
+    SkillMedicationImportCommands::RegisterOpeners();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
