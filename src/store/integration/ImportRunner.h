@@ -67,6 +67,10 @@ struct ImportFormat {
     QString Delimiter = QStringLiteral(",");
     // The first line names the columns and is not data.
     bool HasHeading = false;
+    // Records as RFC 4180 has them: a line end inside a quoted cell belongs to
+    // the cell, so a record may span lines (it is numbered by its first line).
+    // Off, every line end ends a line.
+    bool QuotedLineBreaks = false;
     // Every data line has exactly these columns.
     std::vector<ImportColumn> Columns;
     // The import's own check of a line; may be empty.
