@@ -111,7 +111,8 @@ struct ImportResult {
 };
 
 // The data lines of file contents: strict UTF-8 (a leading byte-order mark is
-// dropped), lines ended by CR, LF or CRLF, blank lines left out, cells split
+// dropped), lines ended by CR, LF or CRLF (outside quoted cells only, with
+// QuotedLineBreaks), blank lines left out, cells split
 // and checked. Lines that are not valid UTF-8, have the wrong number of cells,
 // an unclosed quote or a cell that fails its column's checks go to bad.
 std::vector<ImportLine> ReadImportLines(const QByteArray& contents, const ImportFormat& format,
