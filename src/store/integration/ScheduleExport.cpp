@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace Integration {
