@@ -38,6 +38,41 @@ std::vector<std::pair<qint64, QByteArray>> ImportRawLines(const QByteArray& cont
     return lines;
 }
 
+// The records of the contents when a line end inside quotes belongs to its
+// cell: each with the number of its first line (lines counted as
+// ImportRawLines counts them) and its line ends inside quotes kept as they are.
+std::vector<std::pair<qint64, QByteArray>> ImportRawRecords(const QByteArray& contents)
+{
+    std::vector<std::pair<qint64, QByteArray>> records;
+    qint64 line = 1;
+    qint64 recordLine = 1;
+    qsizetype start = 0;
+    bool quoted = false;
+    const qsizetype n = contents.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = contents[i];
+        if (c == '"') {
+            quoted = !quoted;
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            const qsizetype end = i;
+            if (c == '\r' && i + 1 < n && contents[i + 1] == '\n') ++i;
+            ++i;
+            ++line;
+            if (!quoted) {
+                records.emplace_back(recordLine, contents.mid(start, end - start));
+                start = i;
+                recordLine = line;
+            }
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) records.emplace_back(recordLine, contents.mid(start));
+    return records;
+}
+
 // True when a quote in the line is never closed, read as SplitDelimited reads
 // it (a quote anywhere opens a quoted stretch; SplitDelimited lets one that is
 // never closed take the rest of the line).
@@ -101,7 +136,8 @@ std::vector<ImportLine> ReadImportLines(const QByteArray& contents, const Import
 
     std::vector<ImportLine> lines;
     const qsizetype columns = static_cast<qsizetype>(format.Columns.size());
-    for (const auto& [number, raw] : ImportRawLines(bytes)) {
+    const auto raws = format.QuotedLineBreaks ? ImportRawRecords(bytes) : ImportRawLines(bytes);
+    for (const auto& [number, raw] : raws) {
         if (format.HasHeading && number == 1) continue;
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(raw);

@@ -67,6 +67,10 @@ struct ImportFormat {
     QString Delimiter = QStringLiteral(",");
     // The first line names the columns and is not data.
     bool HasHeading = false;
+    // Records as RFC 4180 has them: a line end inside a quoted cell belongs to
+    // the cell, so a record may span lines (it is numbered by its first line).
+    // Off, every line end ends a line.
+    bool QuotedLineBreaks = false;
     // Every data line has exactly these columns.
     std::vector<ImportColumn> Columns;
     // The import's own check of a line; may be empty.
@@ -107,7 +111,8 @@ struct ImportResult {
 };
 
 // The data lines of file contents: strict UTF-8 (a leading byte-order mark is
-// dropped), lines ended by CR, LF or CRLF, blank lines left out, cells split
+// dropped), lines ended by CR, LF or CRLF (outside quoted cells only, with
+// QuotedLineBreaks), blank lines left out, cells split
 // and checked. Lines that are not valid UTF-8, have the wrong number of cells,
 // an unclosed quote or a cell that fails its column's checks go to bad.
 std::vector<ImportLine> ReadImportLines(const QByteArray& contents, const ImportFormat& format,

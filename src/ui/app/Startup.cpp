@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Application.h"
 #include "app/BuildVersion.h"
+#include "app/ExportCommands.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "app/Pictures.h"
@@ -248,6 +249,7 @@ void SetUpApplication()
     frmMedication::RegisterOpener();
     MainWindows::RegisterOpener();
     frmDBNew::RegisterOpener();
+    ExportCommands::RegisterOpeners();
 }
 
 void InstallWindowSeams()

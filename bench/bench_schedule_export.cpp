@@ -1,0 +1,172 @@
+// The schedule data export on a generated camp, against the server named by
+// BRELLWICK_DB_*. Goal: the whole season (8 weeks) under 30 s. Time, SQL
+// round trips, events and lines are printed. The lines of the first week are
+// checked against an export made one event at a time (two queries per event),
+// whose time and round trips are printed for comparison.
+//
+//   bench_schedule_export [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Calendar.h"
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/SQL.h"
+#include "data/TextHelpers.h"
+#include "integration/ScheduleExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// The data lines of an export file, heading left out, sorted.
+QStringList SortedLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) lines.removeFirst();
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    }
+    lines.sort();
+    return lines;
+}
+
+QString PersonFields(const Data::RowSet& rows, const QString& kind, const QString& level)
+{
+    const auto text = [&rows](const char* column) { return rows.Column(QLatin1String(column)).StringValue(); };
+    QString first = text("Firstname");
+    if (!text("Nickname").isEmpty()) first += QStringLiteral(" \"") + text("Nickname") + QLatin1Char('"');
+    QString part = kind;
+    for (const QString& field : {first, text("Lastname"), level, text("BunkName"), text("BunkOrder"), text("UnitName"),
+                                 text("UnitOrder")})
+        part += QLatin1Char(',') + Data::CSVQuote(field);
+    return part;
+}
+
+// The export of the days one event at a time, as a plain reading of it would
+// do it: the events, then for each event its staff and its campers. Campers
+// are told apart by their StaffID. Sorted lines.
+QStringList EventByEventLines(qint64 firstDay, qint64 lastDay)
+{
+    QStringList lines;
+    Data::RowSet events;
+    if (!Data::SQLSelect(
+            events,
+            QStringLiteral(
+                "SELECT event.EventID, event.Week, event.Day, event.DayOfCamp, event.PeriodID, etype.Description AS "
+                "ETypeDesc, period.`Name` AS PeriodName, period.DisplayOrder AS PeriodOrder, dept.Description AS "
+                "DepartmentDesc, area.`Name` AS AreaName, act.`Name` AS ActName, actloc.`Name` AS LocationName FROM "
+                "(((area INNER JOIN (((event INNER JOIN act ON event.ActID = act.ActID) INNER JOIN actloc ON (act.ActID "
+                "= actloc.ActID) AND (event.ActLocID = actloc.ActLocID)) INNER JOIN loc ON actloc.LocID = loc.LocID) "
+                "ON area.AreaID = loc.AreaID) INNER JOIN period ON event.PeriodID = period.PeriodID) LEFT JOIN etype "
+                "ON event.ETypeID = etype.ETypeID) INNER JOIN dept ON act.DeptID = dept.DeptID WHERE DayOfCamp>=? AND "
+                "DayOfCamp<=? AND HiddenEvent=0"),
+            {Data::Id(firstDay), Data::Id(lastDay)}))
+        return {};
+    for (; !events.AfterLastRow(); events.MoveNext()) {
+        const auto text = [&events](const char* column) { return events.Column(QLatin1String(column)).StringValue(); };
+        const qint64 eventId = events.Column(QStringLiteral("EventID")).IntegerValue();
+        const qint64 day = events.Column(QStringLiteral("Day")).IntegerValue();
+        const QDateTime date = Data::DateOfDayOfCamp(events.Column(QStringLiteral("Week")).IntegerValue(), day);
+        QString eventPart;
+        for (const QString& field : {text("EventID"), text("Week"), WeekdayName(day, 2), text("DayOfCamp"),
+                                     MonthDayText(date), text("PeriodName"), text("PeriodOrder"), text("DepartmentDesc"),
+                                     text("AreaName"), text("ActName"), text("LocationName"), text("ETypeDesc")})
+            eventPart += Data::CSVQuote(field) + QLatin1Char(',');
+
+        Data::RowSet staff;
+        if (Data::SQLSelect(staff,
+                            QStringLiteral("SELECT staff.Firstname, staff.Lastname, staff.Nickname, stkt.Level, "
+                                           "bunk.`Name` AS BunkName, bunk.DisplayOrder AS BunkOrder, unit.`Name` AS "
+                                           "UnitName, unit.DisplayOrder AS UnitOrder FROM ((stkt INNER JOIN staff ON "
+                                           "stkt.StaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID = bunk.BunkID) "
+                                           "LEFT JOIN unit ON bunk.UnitID = unit.UnitID WHERE stkt.EventID=?"),
+                            {Data::Id(eventId)})) {
+            for (; !staff.AfterLastRow(); staff.MoveNext())
+                lines << eventPart + PersonFields(staff, QStringLiteral("Staff"),
+                                                  StktLevelIndicator(staff.Column(QStringLiteral("Level")).IntegerValue()));
+        }
+        const QString sqlDate = date.date().toString(QStringLiteral("yyyy-MM-dd"));
+        Data::RowSet campers;
+        if (Data::SQLSelect(
+                campers,
+                QStringLiteral(
+                    "SELECT staff.StaffID, Firstname, Lastname, Nickname, bunk.`Name` AS BunkName, bunk.DisplayOrder "
+                    "AS BunkOrder, unit.`Name` AS UnitName, unit.DisplayOrder AS UnitOrder FROM ((ctkt INNER JOIN staff "
+                    "ON ctkt.CamperStaffID=staff.StaffID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID) LEFT JOIN unit ON "
+                    "bunk.UnitID=unit.UnitID WHERE ctkt.Hidden=0 AND EventID=? UNION SELECT staff.StaffID, Firstname, "
+                    "Lastname, Nickname, bunk.`Name`, bunk.DisplayOrder, unit.`Name` AS UnitName, unit.DisplayOrder AS "
+                    "UnitOrder FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID LEFT JOIN unit ON "
+                    "bunk.UnitID=unit.UnitID WHERE staff.StartDate<=? AND staff.EndDate>=? AND staff.StaffType>=10 AND "
+                    "bunk.BunkID IN (SELECT BunkID FROM btkt WHERE EventID=?) AND staff.StaffID NOT IN (SELECT "
+                    "CamperStaffID FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE DayOfCamp=? AND "
+                    "PeriodID=?)"),
+                {Data::Id(eventId), sqlDate, sqlDate, Data::Id(eventId), events.Column(QStringLiteral("DayOfCamp")).Value(),
+                 events.Column(QStringLiteral("PeriodID")).Value()})) {
+            for (; !campers.AfterLastRow(); campers.MoveNext())
+                lines << eventPart + PersonFields(campers, QStringLiteral("Camper"), QString());
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_schedule_export");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+    Data::PrintPriv = true;
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("ScheduleData.csv"));
+    out << "Schedule data export of days 0 - " << Data::MaxDay << " on "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt")) << " staff tickets, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets" << Qt::endl;
+
+    const BenchSupport::Measure whole;
+    const auto result = Integration::ExportScheduleData(path, 0, Data::MaxDay);
+    const qint64 ms = whole.Ms();
+    const quint64 trips = whole.Trips();
+    const bool written = result.Result == Integration::ScheduleExportResult::Outcome::Written;
+    out << "  season: " << BenchSupport::Seconds(ms) << ", " << trips << " round trips, " << result.Events
+        << " events with lines, " << result.Lines << " lines, " << QFileInfo(path).size() << " bytes"
+        << (written ? "" : "  NOT WRITTEN") << (ms <= 30000 ? "" : "  OFF GOAL (30 s)") << Qt::endl;
+
+    // The first week against the export made one event at a time.
+    const QString weekPath = QDir(folder.path()).filePath(QStringLiteral("Week.csv"));
+    const BenchSupport::Measure week;
+    Integration::ExportScheduleData(weekPath, 0, 6);
+    const QString weekText = week.Text();
+    const QStringList ours = SortedLines(weekPath);
+    const BenchSupport::Measure slow;
+    const QStringList theirs = EventByEventLines(0, 6);
+    out << "  first week: " << weekText << "; one event at a time: " << slow.Text() << "; " << ours.size()
+        << " lines, " << (ours == theirs ? "the same lines" : "LINES DIFFER") << Qt::endl;
+    if (ours != theirs) {
+        int shown = 0;
+        for (const QString& line : ours)
+            if (!theirs.contains(line) && shown++ < 5) out << "    only in the export: " << line << Qt::endl;
+        for (const QString& line : theirs)
+            if (!ours.contains(line) && shown++ < 10) out << "    only event by event: " << line << Qt::endl;
+    }
+
+    BenchSupport::DropUnlessKept(out, database, args);
+    return written && ms <= 30000 && ours == theirs ? 0 : 1;
+}
