@@ -11,6 +11,12 @@
 // held while the check runs; a window that follows the status shows it, and
 // the last status is the run's result ("Database check complete, 0 errors
 // found"). A check stopped by a failed query reports no result.
+//
+// Every line counts as an error, a line that counts rows as that many. The
+// repairs are set-based and journal nothing of their own, except where an
+// event is deleted or a bunk taken off an event as by hand (journalled there);
+// rows they write move their Seq on. A repair that changed tickets or an
+// event's activity empties the event-quality cache after its commit.
 
 #include "orvo/ReportParams.h"
 

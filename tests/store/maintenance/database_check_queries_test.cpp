@@ -199,3 +199,20 @@ TEST_F(DatabaseCheckQueries, DeadEventsGoWithEveryRowThatNamesThem)
 }
 
 }  // namespace
+
+namespace {
+
+// Without any area a location that lost its area is listed and left alone.
+TEST_F(DatabaseCheckQueries, ALocationStaysWhereNoAreaIsLeftToMoveItTo)
+{
+    const qint64 field = PeopleFixture::Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Field")},
+                                                             {QStringLiteral("AreaID"), 996}});
+    const QString text = Check(true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Checking Areas") + End() + QStringLiteral("Inavlid Area ID 996 in Location Field") + End()))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Database repair complete, repaired 0 records")));
+    EXPECT_EQ(PeopleFixture::Count(QStringLiteral("SELECT AreaID FROM loc WHERE LocID=?"), {field}), 996);
+    EXPECT_EQ(PeopleFixture::Count(QStringLiteral("SELECT Seq FROM loc WHERE LocID=?"), {field}), 0);
+}
+
+}  // namespace
