@@ -57,6 +57,11 @@ void CheckRun::Closing(const QString& text)
     orvo::Print(*g_, text, 0, false);
 }
 
+void CheckRun::Changed(qint64 itemType, const QList<qint64>& ids, qint64 part)
+{
+    if (!ids.isEmpty()) Data::RecordsChanged(itemType, Batch::Distinct(ids), part);
+}
+
 bool CheckRun::Fail()
 {
     failed_ = true;
@@ -168,7 +173,7 @@ bool CheckDeadEvents(CheckRun& run)
     if (!DeleteDeadEvents(dead, deleted)) return run.Fail();
     run.Repaired(deleted);
     run.QualityChanged = true;
-    run.ChangedEvents << dead;
+    run.Changed(ItemType::Event, dead);
     return true;
 }
 
@@ -229,7 +234,6 @@ bool CheckDatabase(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSin
         {
             Data::Transaction transaction;
             if (!transaction.Failed() && RunCheckGroups(run)) {
-                if (!run.ChangedEvents.isEmpty()) Data::RecordsChanged(ItemType::Event, Batch::Distinct(run.ChangedEvents));
                 committed = transaction.Commit();
             }
         }

@@ -6,6 +6,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 #include "model/People.h"
@@ -16,12 +17,13 @@ namespace Maintenance::CheckParts {
 
 namespace {
 
-bool DeleteListed(CheckRun& run, const QString& sql, const QList<qint64>& keys)
+bool DeleteListed(CheckRun& run, qint64 itemType, const QString& sql, const QList<qint64>& keys)
 {
     if (!run.Repair()) return true;
     qint64 deleted = 0;
     if (!ExecuteForIds(sql, keys, &deleted)) return run.Fail();
     run.Repaired(deleted);
+    run.Changed(itemType, keys);
     return true;
 }
 
@@ -39,7 +41,7 @@ bool CheckActivityLocations(CheckRun& run)
         actLocs << rows.Column(QStringLiteral("ActLocID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run, QStringLiteral("DELETE FROM actloc WHERE ActLocID IN (%IN%)"), actLocs);
+    return DeleteListed(run, ItemType::ActLoc, QStringLiteral("DELETE FROM actloc WHERE ActLocID IN (%IN%)"), actLocs);
 }
 
 // Skills whose activity is missing.
@@ -59,7 +61,7 @@ bool CheckSkills(CheckRun& run)
         skills << rows.Column(QStringLiteral("SkillID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run, QStringLiteral("DELETE FROM skill WHERE SkillID IN (%IN%)"), skills);
+    return DeleteListed(run, ItemType::Skill, QStringLiteral("DELETE FROM skill WHERE SkillID IN (%IN%)"), skills);
 }
 
 // Ordinary events whose activity is missing: an event whose activity-location
@@ -96,7 +98,7 @@ bool CheckEventActivities(CheckRun& run)
         return run.Fail();
     run.Repaired(mended);
     if (mended > 0) run.QualityChanged = true;
-    run.ChangedEvents << mendable;
+    run.Changed(ItemType::Event, mendable);
     const QSet<qint64> mendableSet(mendable.cbegin(), mendable.cend());
     QList<qint64> doomed;
     for (const qint64 event : std::as_const(events))
@@ -105,7 +107,7 @@ bool CheckEventActivities(CheckRun& run)
 }
 
 // Marks (medication preparation, attendance) of events that are missing.
-bool CheckOrphanMarks(CheckRun& run, const QString& table, const QString& words)
+bool CheckOrphanMarks(CheckRun& run, qint64 itemType, const QString& table, const QString& words)
 {
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID FROM ") + table +
@@ -117,7 +119,7 @@ bool CheckOrphanMarks(CheckRun& run, const QString& table, const QString& words)
         events << rows.Column(QStringLiteral("EventID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run,
+    return DeleteListed(run, itemType,
                         QStringLiteral("DELETE FROM ") + table +
                             QStringLiteral(" WHERE EventID IN (%IN%) AND EventID NOT IN (SELECT EventID FROM event)"),
                         events);
@@ -142,11 +144,11 @@ bool CheckPreparationAndAttendance(CheckRun& run)
     QString status = QStringLiteral("Checking Medication Preparation");
     if (!run.Point(11, status)) return false;
     run.Heading(status);
-    if (!CheckOrphanMarks(run, QStringLiteral("medprep"), QStringLiteral("Orphan memprep record: "))) return false;
+    if (!CheckOrphanMarks(run, ItemType::MedPrep, QStringLiteral("medprep"), QStringLiteral("Orphan memprep record: "))) return false;
     status = QStringLiteral("Checking Event Attendance");
     if (!run.Point(12, status)) return false;
     run.Heading(status);
-    return CheckOrphanMarks(run, QStringLiteral("livecheck"), QStringLiteral("Orphan livecheck record: "));
+    return CheckOrphanMarks(run, ItemType::LiveCheck, QStringLiteral("livecheck"), QStringLiteral("Orphan livecheck record: "));
 }
 
 bool CheckETypeSets(CheckRun& run)
@@ -171,7 +173,7 @@ bool CheckETypeSets(CheckRun& run)
         entries << rows.Column(QStringLiteral("ETypeSetID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run,
+    return DeleteListed(run, ItemType::ETypeSet,
                         QStringLiteral("DELETE FROM etypeset WHERE ETypeSetID IN (%IN%) AND ActLocID NOT IN (SELECT "
                                        "ActLocID FROM actloc)"),
                         entries);

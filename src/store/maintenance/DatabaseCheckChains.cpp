@@ -7,6 +7,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 
@@ -24,7 +25,7 @@ bool EndContinuations(CheckRun& run, const QList<qint64>& events)
                        events, &ended))
         return run.Fail();
     run.Repaired(ended);
-    run.ChangedEvents << events;
+    run.Changed(ItemType::Event, events);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 
@@ -63,6 +64,7 @@ bool DeleteTravelRules(CheckRun& run, const std::vector<TravelFinding>& findings
     qint64 deleted = 0;
     if (!ExecuteForIds(QStringLiteral("DELETE FROM travel WHERE TravelID IN (%IN%)"), rules, &deleted)) return run.Fail();
     run.Repaired(deleted);
+    run.Changed(ItemType::Travel, rules);
     return true;
 }
 
@@ -95,6 +97,7 @@ bool CheckTimeOffEntries(CheckRun& run)
     if (!ExecuteForIds(QStringLiteral("DELETE FROM timeoffentry WHERE TimeOffEntryID IN (%IN%)"), entries, &deleted))
         return run.Fail();
     run.Repaired(deleted);
+    run.Changed(ItemType::TimeOffEntry, entries);
     return true;
 }
 
@@ -204,6 +207,7 @@ bool CheckAreas(CheckRun& run)
                 moved += Data::DB->AffectedRows();
             }
             run.Repaired(moved);
+            run.Changed(ItemType::Loc, locations);
         }
     }
     if (!run.Point(19)) return false;

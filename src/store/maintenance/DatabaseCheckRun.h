@@ -50,11 +50,13 @@ public:
     // A statement failed: the run stops (false, for the caller to return).
     bool Fail();
 
-    // Events whose tickets, activity or existence a repair changed: their
-    // cached quality is forgotten once the repair is committed.
+    // Records a repair wrote or deleted, told to the change feed once the
+    // repair is committed (part: the ticket type, for an event's tickets).
+    void Changed(qint64 itemType, const QList<qint64>& ids, qint64 part = 0);
+
+    // A repair changed tickets or an event's activity or deleted events: the
+    // cached qualities are forgotten once the repair is committed.
     bool QualityChanged = false;
-    // Events written or deleted by a repair, told to the change feed.
-    QList<qint64> ChangedEvents;
 
 private:
     orvo::Graphics* g_;

@@ -7,6 +7,7 @@
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/Events.h"
 
@@ -24,10 +25,18 @@ QString BunkNameOrKey(const Data::RowSet& rows)
                                                               : rows.Column(QStringLiteral("Name")).StringValue();
 }
 
+// The item type of a ticket table's rows.
+qint64 TicketType(const QString& table)
+{
+    if (table == QLatin1String("stkt")) return ItemType::Stkt;
+    if (table == QLatin1String("ctkt")) return ItemType::Ctkt;
+    return ItemType::Btkt;
+}
+
 // Deletes the listed tickets that are still broken (the condition holds);
 // adds the tickets deleted.
 bool DeleteTickets(CheckRun& run, const QString& table, const QString& key, const QString& condition,
-                   const QList<qint64>& tickets)
+                   const QList<qint64>& tickets, const QList<qint64>& events)
 {
     if (!run.Repair()) return true;
     qint64 deleted = 0;
@@ -37,6 +46,7 @@ bool DeleteTickets(CheckRun& run, const QString& table, const QString& key, cons
         return run.Fail();
     run.Repaired(deleted);
     if (deleted > 0) run.QualityChanged = true;
+    run.Changed(ItemType::Event, events, TicketType(table));
     return true;
 }
 
@@ -56,7 +66,7 @@ bool CheckTicketHolders(CheckRun& run, const QString& table, const QString& key,
     rows.Close();
     const QHash<qint64, QString> texts = Events::EventDescriptions(events, true);
     for (const qint64 event : std::as_const(events)) run.Finding(words + texts.value(event));
-    return DeleteTickets(run, table, key, condition, tickets);
+    return DeleteTickets(run, table, key, condition, tickets, events);
 }
 
 const QString kBunkMissing = QStringLiteral("BunkID NOT IN (SELECT BunkID FROM bunk)");
@@ -75,7 +85,7 @@ bool CheckTicketEvents(CheckRun& run)
     }
     rows.Close();
     return DeleteTickets(run, QStringLiteral("btkt"), QStringLiteral("BtktID"),
-                         QStringLiteral("EventID NOT IN (SELECT EventID FROM event)"), tickets);
+                         QStringLiteral("EventID NOT IN (SELECT EventID FROM event)"), tickets, {});
 }
 
 // The same bunk on the same event more than once: one line for every pair of
@@ -107,6 +117,7 @@ bool CheckDuplicateTickets(CheckRun& run)
         return run.Fail();
     run.Repaired(deleted);
     if (deleted > 0) run.QualityChanged = true;
+    run.Changed(ItemType::Event, events, ItemType::Btkt);
     return true;
 }
 

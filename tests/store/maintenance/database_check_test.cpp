@@ -5,6 +5,8 @@
 
 #include "maintenance/database_check_fixture.h"
 
+#include "data/ChangeFeed.h"
+#include "data/JobLock.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
 #include "support/ScriptedPrompter.h"
@@ -205,6 +207,8 @@ TEST_F(DatabaseCheckTest, CheckListsEveryFindingAndCountsEachAndChangesNothing)
 TEST_F(DatabaseCheckTest, RepairMendsEveryFindingInOneGoAndASecondCheckFindsNothing)
 {
     const qint64 fieldSeq = Count(QStringLiteral("SELECT Seq FROM loc WHERE LocID=?"), {field});
+    std::vector<Data::RecordChange> heard;
+    const Data::ChangeSubscription listening([&heard](const Data::RecordChange& change) { heard.push_back(change); });
     const QString expected = Expected(true) + End() + QStringLiteral("Database repair complete, repaired 28 records");
     EXPECT_EQ(Check(true).toStdString(), expected.toStdString());
 
@@ -239,6 +243,15 @@ TEST_F(DatabaseCheckTest, RepairMendsEveryFindingInOneGoAndASecondCheckFindsNoth
          {kLogDelete, ItemType::Event, ItemType::Btkt}, 4},
     };
     for (const auto& state : kStates) EXPECT_EQ(Count(state.sql, state.params), state.expected) << state.what;
+    // Open windows hear of what was written, after the commit.
+    auto heardOf = [&heard](qint64 itemType, qint64 id) {
+        for (const Data::RecordChange& change : heard)
+            if (change.ItemType == itemType && change.Contains(id)) return true;
+        return false;
+    };
+    EXPECT_TRUE(heardOf(ItemType::Loc, field));
+    EXPECT_TRUE(heardOf(ItemType::Event, shared[0]));
+    EXPECT_TRUE(heardOf(ItemType::Event, mendable));
 
     const QString n = End();
     EXPECT_EQ(Check(false).toStdString(),
@@ -257,6 +270,8 @@ TEST_F(DatabaseCheckTest, RepairMendsEveryFindingInOneGoAndASecondCheckFindsNoth
 TEST_F(DatabaseCheckTest, RepairThatStopsKeepsNothing)
 {
     const auto before = Snapshot();
+    std::vector<Data::RecordChange> heard;
+    const Data::ChangeSubscription listening([&heard](const Data::RecordChange& change) { heard.push_back(change); });
     {
         const FailingTrigger failing(QStringLiteral("BEFORE UPDATE ON loc"));
         ScopedPrompter prompter;
@@ -276,6 +291,7 @@ TEST_F(DatabaseCheckTest, RepairThatStopsKeepsNothing)
         EXPECT_EQ(progress->Statuses().last(), QStringLiteral("Database repair cancelled, nothing was repaired"));
     }
     EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(heard.empty()) << "nobody hears of a repair rolled back";
 
     // A cancelled check says so too.
     ScopedRecordedProgress progress;
@@ -301,6 +317,19 @@ TEST_F(DatabaseCheckTest, RepairIsRefusedToAUserWhoMayNot)
         EXPECT_FALSE(ran);
         EXPECT_EQ(Snapshot(), before);
     }
+    // One repair at a time, here or on another workstation.
+    Data::AdminPriv = Data::UpdatePriv = true;
+    Data::UserDeptID = 0;
+    {
+        const Data::JobLock running(Maintenance::kDatabaseRepairJob);
+        ASSERT_TRUE(running.Held());
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Database Repair is already running."), 1, kIconStop);
+        bool ran = true;
+        EXPECT_EQ(Check(true, &ran), QString());
+        EXPECT_FALSE(ran);
+    }
+    EXPECT_EQ(Snapshot(), before);
     // Anyone may check.
     Data::AdminPriv = Data::UpdatePriv = false;
     EXPECT_TRUE(Check(false).endsWith(QStringLiteral("31 errors found")));
