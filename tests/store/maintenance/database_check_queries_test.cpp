@@ -64,7 +64,7 @@ TEST_F(DatabaseCheckQueries, NextPeriodEventsAreWhatEachEventsOwnLookupFinds)
     }
 }
 
-// The walk the database check was first written as: for each bunk by display
+// The row-by-row walk the one query stands for: for each bunk by display
 // order its session days from 0 to MaxDay, then its tickets on other days.
 std::vector<qint64> TicketsOutsideBunkByBunk()
 {
