@@ -29,6 +29,7 @@
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "maintenance/DatabaseCheck.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -248,6 +249,7 @@ void SetUpApplication()
     frmMissingPersons::RegisterOpener();
     frmMedication::RegisterOpener();
     MainWindows::RegisterOpener();
+    MainWindows::SetDatabaseCheck(Maintenance::CheckDatabase);
     frmDBNew::RegisterOpener();
     ExportCommands::RegisterOpeners();
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace MainWindows {
@@ -19,6 +20,8 @@ void RegisterOpener()
         return true;
     });
 }
+
+void SetDatabaseCheck(orvo::ReportCallback check) { frmMain::SetDatabaseCheck(std::move(check)); }
 
 void ShowAsStartWindow() { frmMain::Instance()->show(); }
 

@@ -5,6 +5,8 @@
 // showing it as the start window, a new one for the design catalogue, and the
 // output buttons held to the screen.
 
+#include "orvo/ReportParams.h"
+
 #include <QtGlobal>
 
 class QWidget;
@@ -13,6 +15,9 @@ namespace MainWindows {
 
 // Registers WindowId::Main.
 void RegisterOpener();
+// The report routine of Tools > Validate Database and Repair Database
+// (frmMain::SetDatabaseCheck).
+void SetDatabaseCheck(orvo::ReportCallback check);
 // Shows the main window (made when none is open) as the start window.
 void ShowAsStartWindow();
 // A new main window, not shown.

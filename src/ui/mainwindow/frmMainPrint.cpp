@@ -8,12 +8,14 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "reports/Reports.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <optional>
 
@@ -44,6 +46,11 @@ bool frmMain::RunDatabaseCheck(bool repair)
     orvo::ReportParams params;
     params.SetCallback(check);
     params.Insert(QStringLiteral("Repair"), repair);
+    // The status line names the group being checked, and the result at the end.
+    const ProgressStatusFollower status([this](const QString& text) {
+        lblStatus->setText(text);
+        lblStatus->repaint();
+    });
     // A cancelled dialog runs no check (and repairs nothing).
     return orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, false, params, false);
 }

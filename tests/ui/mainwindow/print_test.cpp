@@ -13,6 +13,7 @@
 #include "controls/TabStrip.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
+#include "maintenance/DatabaseCheck.h"
 #include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
@@ -336,6 +337,15 @@ TEST_F(PrintTest, TheDatabaseCheckRunsOnlyOnAnOpenedOutput)
     prompter->Expect(QStringLiteral("This is not available yet."));
     EXPECT_FALSE(window->ToolsCheckDatabase_Action());
     EXPECT_EQ(Uses(), uses);
+}
+
+TEST_F(PrintTest, TheStatusLineNamesTheCheckedGroupsAndTheResult)
+{
+    frmMain::SetDatabaseCheck(Maintenance::CheckDatabase);
+    Data::PrintTo = orvo::kTextFile;
+    EXPECT_TRUE(window->ToolsCheckDatabase_Action());
+    EXPECT_EQ(window->lblStatus->text(), QStringLiteral("Database check complete, 0 errors found"));
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("Checking Orphan Event Groups")));
 }
 
 TEST_F(PrintTest, NothingShownPrintsNothing)

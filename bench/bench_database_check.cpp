@@ -1,0 +1,153 @@
+// Tools > Validate Database and Repair Database on a generated camp, against
+// the server named by BRELLWICK_DB_*: the time and SQL round trips of a check
+// of the sound camp, of a check after many more events were added (the round
+// trips must not grow with them), and of a repair after a few hundred rows of
+// every broken kind were made; and the continuation every chained event
+// should have, found for all at once, against each event's own lookup.
+//
+//   bench_database_check [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Connection.h"
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "maintenance/DatabaseCheck.h"
+#include "maintenance/DatabaseCheckRun.h"
+#include "model/Events.h"
+#include "orvo/Orvo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 kValidateGoalMs = 10000;
+
+struct CheckRun {
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    QString Last;  // the report's last line
+    bool Ran = false;
+};
+
+CheckRun RunCheck(BenchSupport::FileOutput& output, bool repair)
+{
+    QFile::remove(output.File);
+    orvo::ReportParams params;
+    params.SetCallback(Maintenance::CheckDatabase);
+    params.Insert(Maintenance::kRepairKey, repair);
+    CheckRun run;
+    const BenchSupport::Measure measure;
+    run.Ran = orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, true, params, false,
+                              orvo::kTextFile);
+    run.Ms = measure.Ms();
+    run.Trips = measure.Trips();
+    QFile file(output.File);
+    if (file.open(QIODevice::ReadOnly)) run.Last = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).last();
+    return run;
+}
+
+void Say(QTextStream& out, const QString& what, const CheckRun& run)
+{
+    out << what << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips; " << run.Last
+        << Qt::endl;
+}
+
+// Statements that leave the columns they do not name to the server: the
+// session's strict mode is off while they run.
+void RunLoosely(const std::vector<QString>& statements, const QVariantList& params)
+{
+    Data::SQLExecute(QStringLiteral("SET @bw_bench_mode = @@SESSION.sql_mode"));
+    Data::SQLExecute(QStringLiteral("SET SESSION sql_mode = ''"));
+    for (const QString& sql : statements) Data::SQLExecute(sql, params);
+    Data::SQLExecute(QStringLiteral("SET SESSION sql_mode = @bw_bench_mode"));
+}
+
+// Copies of the first n events (by key), without tickets or continuations.
+void AddCopies(qint64 n)
+{
+    RunLoosely({QStringLiteral("INSERT INTO event (ActID, ActLocID, ETypeID, DayOfCamp, Week, `Day`, PeriodID, Custom, "
+                               "Notes) SELECT ActID, ActLocID, ETypeID, DayOfCamp, Week, `Day`, PeriodID, Custom, Notes "
+                               "FROM event ORDER BY EventID LIMIT ?")},
+               {Data::Id(n)});
+}
+
+// About n broken rows of each kind the check finds.
+void Break(qint64 n)
+{
+    std::vector<QString> statements;
+    for (const char* sql : {
+             "INSERT INTO egroup (Locked) SELECT 0 FROM event LIMIT ?",
+             "UPDATE event SET ChainEventID = EventID + 1 WHERE ChainEventID = 0 ORDER BY EventID LIMIT ?",
+             "INSERT INTO btkt (EventID, BunkID) SELECT EventID, BunkID FROM btkt ORDER BY BtktID LIMIT ?",
+             "INSERT INTO btkt (EventID, BunkID) SELECT EventID, 900000 FROM event ORDER BY EventID LIMIT ?",
+             "INSERT INTO stkt (EventID, StaffID) SELECT EventID, 900000 FROM event ORDER BY EventID LIMIT ?",
+             "INSERT INTO ctkt (EventID, CamperStaffID) SELECT EventID, 900000 FROM event ORDER BY EventID LIMIT ?",
+             "INSERT INTO skill (StaffID, ActID) SELECT StaffID, 900000 FROM staff ORDER BY StaffID LIMIT ?",
+             "UPDATE event SET ActID = 900000 WHERE Custom = '' ORDER BY EventID DESC LIMIT ?",
+         })
+        statements.push_back(QString::fromLatin1(sql));
+    RunLoosely(statements, {Data::Id(n)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_database_check");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep)) return code;
+    Data::AdminPriv = true;
+    BenchSupport::UseReportOptions();
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    output->File = QDir::temp().filePath(QStringLiteral("bw_bench_database_check.txt"));
+    orvo::InstallOutputDialogs(output);
+
+    const qint64 events = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"));
+    out << "Camp: " << events << " events, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt"))
+        << " bunk tickets" << Qt::endl;
+
+    RunCheck(*output, false);  // warms the server
+    // The set-based continuation lookup against each chained event's own.
+    QHash<qint64, qint64> next;
+    Maintenance::CheckParts::NextPeriodEvents(next);
+    qint64 chained = 0, differ = 0;
+    for (const QString& id : BenchSupport::Ids(QStringLiteral("SELECT EventID FROM event WHERE ChainEventID<>0"))) {
+        ++chained;
+        if (next.value(id.toLongLong()) != Events::FindAdjacentPeriodEvent(id.toLongLong(), false)) ++differ;
+    }
+    out << "Continuations of " << chained << " chained events: "
+        << (differ == 0 ? QStringLiteral("the same as each event's own lookup")
+                        : QStringLiteral("%1 DIFFER FROM EACH EVENT'S OWN LOOKUP").arg(differ))
+        << Qt::endl;
+    const CheckRun sound = RunCheck(*output, false);
+    Say(out, QStringLiteral("Validate, sound camp"), sound);
+    AddCopies(events);
+    const CheckRun doubled = RunCheck(*output, false);
+    Say(out, QStringLiteral("Validate, twice the events"), doubled);
+    Break(300);
+    const CheckRun broken = RunCheck(*output, false);
+    Say(out, QStringLiteral("Validate, 300 broken rows of each kind"), broken);
+    const CheckRun repair = RunCheck(*output, true);
+    Say(out, QStringLiteral("Repair"), repair);
+    const CheckRun after = RunCheck(*output, false);
+    Say(out, QStringLiteral("Validate after the repair"), after);
+
+    const bool fast = sound.Ms <= kValidateGoalMs && doubled.Ms <= kValidateGoalMs && broken.Ms <= kValidateGoalMs;
+    const bool flat = doubled.Trips == sound.Trips;
+    const bool mended = differ == 0 && repair.Ran && after.Last.endsWith(QStringLiteral(", 0 errors found"));
+    out << (fast ? "Validate within " : "VALIDATE OVER ") << BenchSupport::Seconds(kValidateGoalMs) << "; round trips "
+        << (flat ? "the same with twice the events" : "GROW WITH THE EVENTS") << "; "
+        << (mended ? "nothing left after the repair" : "FINDINGS LEFT AFTER THE REPAIR") << Qt::endl;
+    BenchSupport::DropUnlessKept(out, database, args);
+    return fast && flat && mended ? 0 : 1;
+}
