@@ -38,8 +38,8 @@ bool RunDeletionSteps(ProgressRun& progress, const QStringList& statements, cons
     return progress.Report(total, total);
 }
 
-const QString kTempEvents = QStringLiteral("(SELECT EventID FROM event WHERE TempEvent<>0)");
-const QString kCampers = QStringLiteral("(SELECT StaffID FROM staff WHERE StaffType>=?)");
+const QString kSeasonTempEvents = QStringLiteral("(SELECT EventID FROM event WHERE TempEvent<>0)");
+const QString kSeasonCampers = QStringLiteral("(SELECT StaffID FROM staff WHERE StaffType>=?)");
 
 // Every row that names a temporary event, then the events that continued
 // into one, then the events.
@@ -48,10 +48,10 @@ QStringList TempEventStatements()
     QStringList statements{
         QStringLiteral("DELETE FROM gowith WHERE EventID IN %1 OR RequestID IN (SELECT RequestID FROM request WHERE "
                        "EventID IN %1)")
-            .arg(kTempEvents)};
+            .arg(kSeasonTempEvents)};
     for (const char* table : {"request", "missingperson", "signupunit", "btkt", "stkt", "ctkt", "livecheck", "medprep",
                               "mealprep", "evq"})
-        statements << QStringLiteral("DELETE FROM %1 WHERE EventID IN %2").arg(QLatin1String(table), kTempEvents);
+        statements << QStringLiteral("DELETE FROM %1 WHERE EventID IN %2").arg(QLatin1String(table), kSeasonTempEvents);
     // A join, not a subquery on the table being changed.
     statements << QStringLiteral("UPDATE event INNER JOIN event AS target ON event.ChainEventID = target.EventID SET "
                                  "event.ChainEventID = 0, event.Seq = event.Seq + 1 WHERE event.TempEvent=0 AND "
@@ -67,16 +67,16 @@ QStringList AllCamperStatements()
 {
     QStringList statements{QStringLiteral("DELETE FROM evq WHERE EventID>0"), QStringLiteral("DELETE FROM gowith"),
                            QStringLiteral("DELETE FROM request"), QStringLiteral("DELETE FROM ctkt")};
-    statements << QStringLiteral("DELETE FROM missingperson WHERE StaffID IN %1").arg(kCampers);
+    statements << QStringLiteral("DELETE FROM missingperson WHERE StaffID IN %1").arg(kSeasonCampers);
     statements << QStringLiteral("DELETE FROM skill WHERE Permission<>0");
     for (const char* table : {"medication", "outofcamp", "skill", "stkt"})
-        statements << QStringLiteral("DELETE FROM %1 WHERE StaffID IN %2").arg(QLatin1String(table), kCampers);
-    statements << QStringLiteral("DELETE FROM slackmsg WHERE SentToStaffID IN %1").arg(kCampers);
+        statements << QStringLiteral("DELETE FROM %1 WHERE StaffID IN %2").arg(QLatin1String(table), kSeasonCampers);
+    statements << QStringLiteral("DELETE FROM slackmsg WHERE SentToStaffID IN %1").arg(kSeasonCampers);
     for (const auto& [table, column] : {std::pair{"dept", "HeadStaffID"}, std::pair{"dept", "AsstHeadStaffID"},
                                         std::pair{"unit", "LeaderStaffID"}, std::pair{"unit", "AsstLeaderStaffID"},
                                         std::pair{"unit", "DefaultStaffID"}})
         statements << QStringLiteral("UPDATE %1 SET %2 = 0, Seq = Seq + 1 WHERE %2 IN %3")
-                          .arg(QLatin1String(table), QLatin1String(column), kCampers);
+                          .arg(QLatin1String(table), QLatin1String(column), kSeasonCampers);
     statements << QStringLiteral("DELETE FROM staff WHERE StaffType>=?");
     return statements;
 }
@@ -108,7 +108,7 @@ bool DeleteTemporaryEvents()
         if (!AnnounceChanged(ItemType::Event,
                              QStringLiteral("SELECT EventID AS ID FROM event WHERE TempEvent<>0 OR (ChainEventID<>0 AND "
                                             "ChainEventID IN %1) FOR UPDATE")
-                                 .arg(kTempEvents),
+                                 .arg(kSeasonTempEvents),
                              {}))
             return false;
         if (!RunDeletionSteps(*progress, TempEventStatements(), {})) return false;
@@ -137,7 +137,7 @@ bool DeleteAllCampers()
             !AnnounceChanged(ItemType::Event, QStringLiteral("SELECT DISTINCT EventID AS ID FROM ctkt"), {},
                              ItemType::Ctkt) ||
             !AnnounceChanged(ItemType::Event,
-                             QStringLiteral("SELECT DISTINCT EventID AS ID FROM stkt WHERE StaffID IN %1").arg(kCampers),
+                             QStringLiteral("SELECT DISTINCT EventID AS ID FROM stkt WHERE StaffID IN %1").arg(kSeasonCampers),
                              bound, ItemType::Stkt))
             return false;
         if (!RunDeletionSteps(*progress, AllCamperStatements(), bound)) return false;

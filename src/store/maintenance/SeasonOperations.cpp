@@ -19,7 +19,7 @@ namespace Maintenance {
 
 namespace {
 
-enum class JournalAt { First, After };
+enum class SeasonJournalAt { First, After };
 
 // One operation: its texts, its statement, where its journal line goes, and
 // the records it changes, read before the statement for the change feed.
@@ -29,7 +29,7 @@ struct SeasonStatementRow {
     const char* Journal;
     const char* Completion;
     const char* Statement;
-    JournalAt JournalLine;
+    SeasonJournalAt JournalLine;
     bool EmptiesQualityCache;
     qint64 ChangedItemType;  // 0: announces nothing
     const char* ChangedQuery;
@@ -41,12 +41,12 @@ struct SeasonStatementRow {
 const SeasonStatementRow kSeasonStatements[] = {
     {SeasonOperation::UnHide, "Really un-hide all Hidden Events?", "Un-Hide all Hidden Events",
      "Complete: Un-Hide all Events", "UPDATE event SET HiddenEvent = 0, Seq = Seq + 1 WHERE HiddenEvent<>0",
-     JournalAt::First, false, ItemType::Event, "SELECT EventID AS ID FROM event WHERE HiddenEvent<>0", 0},
+     SeasonJournalAt::First, false, ItemType::Event, "SELECT EventID AS ID FROM event WHERE HiddenEvent<>0", 0},
     {SeasonOperation::ClearLiveCheck, "Really clear Attendance on all Events?", "Clear Attendance on all Events",
-     "Complete: Clear Attendance on all Events", "DELETE FROM livecheck", JournalAt::First, false,
+     "Complete: Clear Attendance on all Events", "DELETE FROM livecheck", SeasonJournalAt::First, false,
      ItemType::LiveCheck, "SELECT EventID AS ID FROM livecheck", 0},
     {SeasonOperation::ClearMealPrep, "Really clear Meal Preparation on all Events?", "Clear Meal-Prep on all Events",
-     "Complete: Meal-Prep on all Events", "DELETE FROM mealprep", JournalAt::First, false, ItemType::MealPrep,
+     "Complete: Meal-Prep on all Events", "DELETE FROM mealprep", SeasonJournalAt::First, false, ItemType::MealPrep,
      "SELECT EventID AS ID FROM mealprep", 0},
     {SeasonOperation::ResetMinMax, "Really reset Camper Min-Target-Max on all Events?",
      "Reset Min-Target-Max on all Events", "Complete: Reset Camper Min-Target-Max on all Events",
@@ -54,7 +54,7 @@ const SeasonStatementRow kSeasonStatements[] = {
      "act.MaxCampers, event.TargetCampers = act.TargetCampers, event.Seq = event.Seq + 1 WHERE event.ActID<>0 AND "
      "(event.MinCampers <> act.MinCampers OR event.MaxCampers <> act.MaxCampers OR event.TargetCampers <> "
      "act.TargetCampers)",
-     JournalAt::First, true, ItemType::Event,
+     SeasonJournalAt::First, true, ItemType::Event,
      "SELECT event.EventID AS ID FROM event INNER JOIN act ON event.ActID=act.ActID WHERE event.ActID<>0 AND "
      "(event.MinCampers <> act.MinCampers OR event.MaxCampers <> act.MaxCampers OR event.TargetCampers <> "
      "act.TargetCampers)",
@@ -63,60 +63,60 @@ const SeasonStatementRow kSeasonStatements[] = {
      "Complete: Unscheduled all Staff",
      "DELETE FROM stkt WHERE StaffID NOT IN (SELECT DefaultStaffID FROM unit UNION ALL SELECT ParamValue FROM db "
      "WHERE ParamName='DefaultStaff')",
-     JournalAt::First, true, ItemType::Event,
+     SeasonJournalAt::First, true, ItemType::Event,
      "SELECT DISTINCT EventID AS ID FROM stkt WHERE StaffID NOT IN (SELECT DefaultStaffID FROM unit UNION ALL SELECT "
      "ParamValue FROM db WHERE ParamName='DefaultStaff')",
      ItemType::Stkt},
     {SeasonOperation::RemoveDeptHeads, "Really remove all Department Heads and Assistants?",
      "Remove all Department Heads and Assistants", "Complete: Remove Department Heads and Assistants",
      "UPDATE dept SET HeadStaffID=0, AsstHeadStaffID=0, Seq = Seq + 1 WHERE HeadStaffID<>0 OR AsstHeadStaffID<>0",
-     JournalAt::First, false, ItemType::Dept,
+     SeasonJournalAt::First, false, ItemType::Dept,
      "SELECT DeptID AS ID FROM dept WHERE HeadStaffID<>0 OR AsstHeadStaffID<>0", 0},
     {SeasonOperation::RemoveUnitLeaders, "Really remove all %1 Leaders and Assistants?",
      "Remove all %1 Leaders and Assistants", "Complete: Remove %1 Leaders and Assistant",
      "UPDATE unit SET LeaderStaffID=0, AsstLeaderStaffID=0, Seq = Seq + 1 WHERE LeaderStaffID<>0 OR "
      "AsstLeaderStaffID<>0",
-     JournalAt::First, false, ItemType::Unit,
+     SeasonJournalAt::First, false, ItemType::Unit,
      "SELECT UnitID AS ID FROM unit WHERE LeaderStaffID<>0 OR AsstLeaderStaffID<>0", 0},
     {SeasonOperation::RemoveSlackIDs, "Really remove all Slack IDs?", "Remove all Slack IDs",
-     "Complete: Remove Slack IDs", "UPDATE staff SET SlackID='', Seq = Seq + 1 WHERE SlackID<>''", JournalAt::First,
+     "Complete: Remove Slack IDs", "UPDATE staff SET SlackID='', Seq = Seq + 1 WHERE SlackID<>''", SeasonJournalAt::First,
      false, ItemType::Staff, "SELECT StaffID AS ID FROM staff WHERE SlackID<>''", 0},
     {SeasonOperation::UnscheduleCampers, "Really unschedule all Campers?", "Unschedule all Campers",
-     "Complete: Unschedule all Campers", "DELETE FROM ctkt", JournalAt::First, true, ItemType::Event,
+     "Complete: Unschedule all Campers", "DELETE FROM ctkt", SeasonJournalAt::First, true, ItemType::Event,
      "SELECT DISTINCT EventID AS ID FROM ctkt", ItemType::Ctkt},
     {SeasonOperation::ClearSignupsComplete, "Really clear Signups Complete for all Campers?",
      "Clear Signups Complete for all Campers", "Cleared Signups Complete for all Campers",
-     "UPDATE `staff` SET `SignupComplete`=0, Seq = Seq + 1 WHERE `SignupComplete`<>0", JournalAt::After, false,
+     "UPDATE `staff` SET `SignupComplete`=0, Seq = Seq + 1 WHERE `SignupComplete`<>0", SeasonJournalAt::After, false,
      ItemType::Staff, "SELECT StaffID AS ID FROM staff WHERE SignupComplete<>0", 0},
     {SeasonOperation::DeleteRequests, "Really delete all Camper Requests?", "Delete all Camper Requests",
-     "Complete: Delete all Camper Requests", "DELETE FROM request", JournalAt::First, false, ItemType::Request,
+     "Complete: Delete all Camper Requests", "DELETE FROM request", SeasonJournalAt::First, false, ItemType::Request,
      "SELECT RequestID AS ID FROM request", 0},
     {SeasonOperation::DeletePermissions, "Really delete all Parents' Permissions?", "Delete all Parents' Permissions",
-     "Complete: Delete all Parents' Permissions", "DELETE FROM skill WHERE Permission<>0", JournalAt::First, false,
+     "Complete: Delete all Parents' Permissions", "DELETE FROM skill WHERE Permission<>0", SeasonJournalAt::First, false,
      ItemType::Skill, "SELECT SkillID AS ID FROM skill WHERE Permission<>0", 0},
     {SeasonOperation::ClearMissing, "Really delete all Missing Person records?", "Delete all Missing Person records",
-     "Complete: Delete all Missing Person records", "DELETE FROM missingperson WHERE MPID>0", JournalAt::After, false,
+     "Complete: Delete all Missing Person records", "DELETE FROM missingperson WHERE MPID>0", SeasonJournalAt::After, false,
      ItemType::MissingPerson, "SELECT MPID AS ID FROM missingperson WHERE MPID>0", 0},
     {SeasonOperation::ClearOutOfCamp, "Really delete all Out of Camp records?", "Delete all Out of Camp records",
-     "Complete: Delete all Out of Camp records", "DELETE FROM outofcamp WHERE ID>0", JournalAt::After, false,
+     "Complete: Delete all Out of Camp records", "DELETE FROM outofcamp WHERE ID>0", SeasonJournalAt::After, false,
      ItemType::OutOfCamp, "SELECT ID FROM outofcamp WHERE ID>0", 0},
     {SeasonOperation::ClearBarcodes, "Really clear all barcodes?", "Clear all Barcodes", "Complete: Clear all Barcodes",
-     "UPDATE staff SET Barcode=0, Seq = Seq + 1 WHERE Barcode>0", JournalAt::After, false, ItemType::Staff,
+     "UPDATE staff SET Barcode=0, Seq = Seq + 1 WHERE Barcode>0", SeasonJournalAt::After, false, ItemType::Staff,
      "SELECT StaffID AS ID FROM staff WHERE Barcode>0", 0},
     {SeasonOperation::RemoveUnusedGroups, "Really delete unused Event Groups?", "Delete unused Event Groups",
      "Complete: Delete unused Event Groups", "DELETE FROM egroup WHERE GroupID NOT IN (SELECT GroupID FROM event)",
-     JournalAt::After, false, ItemType::EGroup,
+     SeasonJournalAt::After, false, ItemType::EGroup,
      "SELECT GroupID AS ID FROM egroup WHERE GroupID NOT IN (SELECT GroupID FROM event)", 0},
     {SeasonOperation::DeleteSlackMsg, "Really delete Slack message history?", "Delete Slack message history",
-     "Complete: Delete Slack message history", "DELETE FROM slackmsg", JournalAt::After, false, ItemType::SlackMsg,
+     "Complete: Delete Slack message history", "DELETE FROM slackmsg", SeasonJournalAt::After, false, ItemType::SlackMsg,
      "SELECT MessageID AS ID FROM slackmsg", 0},
     {SeasonOperation::DeleteLog, "Really delete Log containing history and undo steps?", "Delete Log",
-     "Complete: Delete Log", "DELETE FROM log", JournalAt::After, false, 0, nullptr, 0},
+     "Complete: Delete Log", "DELETE FROM log", SeasonJournalAt::After, false, 0, nullptr, 0},
     {SeasonOperation::ClearMedPrep, "Really clear Medication Preparation on all Events?", "Clear Med-Prep on all Events",
-     "Complete: Med-Prep on all Events", "DELETE FROM medprep", JournalAt::First, false, ItemType::MedPrep,
+     "Complete: Med-Prep on all Events", "DELETE FROM medprep", SeasonJournalAt::First, false, ItemType::MedPrep,
      "SELECT EventID AS ID FROM medprep", 0},
     {SeasonOperation::DeleteAllMeds, "Really delete all Medications for all Campers and Staff?",
-     "Delete all Medications", "Complete: Delete all Medications", "DELETE FROM medication", JournalAt::First, false,
+     "Delete all Medications", "Complete: Delete all Medications", "DELETE FROM medication", SeasonJournalAt::First, false,
      ItemType::Medication, "SELECT MedID AS ID FROM medication", 0},
 };
 
@@ -167,7 +167,7 @@ QString PromoteSummary()
     return Data::CAWord + QStringLiteral(" --> ") + Data::CITWord + QStringLiteral(", ") + Data::CITWord +
            QStringLiteral(" --> ") + Data::BunkWord + QStringLiteral(" Counselor, Active Staff --> Camp Veteran, ") +
            QLatin1Char('\n') + QStringLiteral("Clear: Active, Department(s), ") + Data::UnitWord +
-           QStringLiteral(", ") + Data::BunkWord + QStringLiteral(", Time Off, Contract && Update Status");
+           QStringLiteral(", ") + Data::BunkWord + QStringLiteral(", Time Off, Contract & Update Status");
 }
 
 bool RunSeasonOperation(SeasonOperation operation)
@@ -186,9 +186,9 @@ bool RunSeasonOperation(SeasonOperation operation)
                                                  row.ChangedPart))
             return false;
         if (row.EmptiesQualityCache) Events::ClearEventQuality(ItemType::Event, 0);
-        if (row.JournalLine == JournalAt::First) WriteSeasonJournal(texts.Journal);
+        if (row.JournalLine == SeasonJournalAt::First) WriteSeasonJournal(texts.Journal);
         if (!Data::SQLExecute(QString::fromUtf8(row.Statement))) return false;
-        if (row.JournalLine == JournalAt::After) WriteSeasonJournal(texts.Journal);
+        if (row.JournalLine == SeasonJournalAt::After) WriteSeasonJournal(texts.Journal);
         if (!transaction.Commit()) return false;
     }
     TellSeasonDone(texts.Completion);

@@ -17,6 +17,7 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
@@ -317,7 +318,8 @@ qsizetype DeletePeople(const QList<qint64>& staffIds, const QString& title, cons
     for (const QString& refusal : std::as_const(refusals)) Refuse(refusal);
     if (allowed.isEmpty()) return 0;
 
-    // Then one transaction for all the others.
+    // Then one transaction for all the others, where the checks are made again.
+    Data::BeforeDecidedWrite(title);
     const std::unique_ptr<ProgressRun> progress = BeginProgress(title, caption);
     Data::Transaction transaction;
     if (transaction.Failed()) return -1;

@@ -27,6 +27,7 @@
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "maintenance/frmSpecial.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -225,6 +226,7 @@ void SetUpApplication()
     frmDB::RegisterOpener();
     frmOptions::RegisterOpener();
     frmLog::RegisterOpener();
+    frmSpecial::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
     frmEventGroup::RegisterOpener();
     frmJoinEvent::RegisterOpener();
@@ -276,7 +278,10 @@ void InstallWindowSeams()
             MainWindows::ShowAsStartWindow();
     };
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
-    windows.LoggedOut = [] { AccountWindows::CloseAtLogOut(); };
+    windows.LoggedOut = [] {
+        AccountWindows::CloseAtLogOut();
+        frmSpecial::CloseAtLogOut();
+    };
     Globals::SetLoginWindows(std::move(windows));
 }
 

@@ -220,6 +220,23 @@ TEST_F(SeasonOperationsTest, RegroupingAllEventsJournalsInItsTransaction)
         EXPECT_TRUE(Maintenance::RegroupAllEvents());
     }
     EXPECT_EQ(BulkLines(), QStringList{QStringLiteral("Auto-Group all Events")});
+
+    // A Cancel of the regrouping's progress takes the journal line back too.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM log")));
+    const qint64 unlocked = Make(ItemType::EGroup);
+    Make(ItemType::Event, {{"GroupID", unlocked}});
+    const QStringList events = TableText(QStringLiteral("event"));
+    auto display = std::make_shared<CancellingDisplay>(1);
+    const ScopedDisplay scoped(display);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(question, 1, kIconQuestion);
+        EXPECT_FALSE(Maintenance::RegroupAllEvents());
+    }
+    EXPECT_EQ(display->Reports(), 1);
+    EXPECT_EQ(TableText(QStringLiteral("event")), events);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM egroup")), 1);
+    EXPECT_TRUE(BulkLines().isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "maintenance/SeasonMaintenance.h"
 
+#include "data/JobLock.h"
 #include "data/TextHelpers.h"
 #include "maintenance/season_fixture.h"
 
@@ -254,6 +255,19 @@ TEST_F(SeasonPeopleTest, ChosenPeopleAreRefusedFirstThenDeletedTogether)
               2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log WHERE FN=106 AND ItemType=?"), {Data::Id(ItemType::Stkt)}),
               1);
+    // A person who has medications by the time of the deletion is skipped.
+    const qint64 laterMeds = Make(ItemType::Staff, {{"StaffType", 1}});
+    const qint64 other = Make(ItemType::Staff, {{"StaffType", 1}});
+    Data::SetBeforeDecidedWriteHook([laterMeds](const QString&) {
+        TestDB::InsertRecord(ItemType::Medication, {{"StaffID", laterMeds}});
+    });
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Deleted 1 Staff"), 1, kIconNote);
+        EXPECT_EQ(Maintenance::DeleteChosenPeople({laterMeds, other}, true), 1);
+    }
+    Data::SetBeforeDecidedWriteHook(nullptr);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffID=?"), {Data::Id(laterMeds)}), 1);
     // Campers: no count is told.
     const qint64 camper = Make(ItemType::Staff, {{"StaffType", 14}});
     {
