@@ -127,6 +127,15 @@ bool DeletePerson(qint64 staffId);
 // refusal and returns false. A caller that asks before deleting checks this
 // first, so that a user who may not delete is asked nothing.
 bool CheckDeleteRight(qint64 staffId);
+// The batch form of DeletePerson for many chosen people. First the checks of
+// DeletePerson for every one of them, each refusal told in the people's
+// order; then the others are deleted in one transaction, with the journal rows
+// DeletePerson writes, reporting progress (title, caption) through the
+// progress seam. A person refused inside the transaction (changed meanwhile)
+// is skipped and traced; one already gone is skipped. Cancel or a failure
+// rolls the whole transaction back. The number of people deleted; -1 after
+// a cancel or a failure (reported), when nothing was deleted.
+qsizetype DeletePeople(const QList<qint64>& staffIds, const QString& title, const QString& caption);
 
 // ---- Time off ----------------------------------------------------------------------
 

@@ -17,14 +17,20 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/Departments.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
+#include "session/Debug.h"
 #include "session/Journal.h"
 
 #include <QSet>
+#include <QStringList>
+
+#include <memory>
 
 namespace People {
 
@@ -254,6 +260,89 @@ bool DeletePerson(qint64 staffId)
     // Told only now that the transaction has ended and its locks are free.
     if (outcome == Outcome::Refused) Refuse(refusal);
     return outcome == Outcome::Deleted;
+}
+
+namespace {
+
+// The refusals DeletePerson would give each of the people, read for all of
+// them at once, in the people's order; the others are left in allowed.
+bool RefusalsForPeople(const QList<qint64>& staffIds, const QHash<qint64, QString>& names, QStringList& refusals,
+                       QList<qint64>& allowed)
+{
+    QSet<qint64> withMedications, scheduledOutside;
+    if (!Data::SQLSelectInChunks(QStringLiteral("SELECT DISTINCT StaffID FROM medication WHERE StaffID IN (%IN%)"),
+                                 staffIds, [&](Data::RowSet& rows) {
+                                     for (; !rows.AfterLastRow(); rows.MoveNext())
+                                         withMedications.insert(rows.Column(QStringLiteral("StaffID")).IntegerValue());
+                                 }))
+        return false;
+    if (Departments::Restricted() &&
+        !Data::SQLSelectInChunks(QStringLiteral("SELECT StaffID, Dept1ID, Dept2ID, Dept3ID FROM staff WHERE StaffID IN "
+                                                "(%IN%) AND StaffID IN (SELECT StaffID FROM stkt)"),
+                                 staffIds, [&](Data::RowSet& rows) {
+                                     for (; !rows.AfterLastRow(); rows.MoveNext())
+                                         if (!InDepartment(rows))
+                                             scheduledOutside.insert(rows.Column(QStringLiteral("StaffID")).IntegerValue());
+                                 }))
+        return false;
+    for (const qint64 staffId : staffIds) {
+        const QString name = names.value(staffId);
+        if (withMedications.contains(staffId) && !Data::MedicalPriv)
+            refusals << QStringLiteral("You cannot delete ") + name +
+                            QStringLiteral(" because there are medications and you are not authorized to change "
+                                           "medications.");
+        else if (scheduledOutside.contains(staffId))
+            refusals << QStringLiteral("You cannot delete ") + name +
+                            QStringLiteral(" because the person is scheduled and is not in your department.");
+        else
+            allowed << staffId;
+    }
+    return true;
+}
+
+}  // namespace
+
+qsizetype DeletePeople(const QList<qint64>& staffIds, const QString& title, const QString& caption)
+{
+    const QList<qint64> chosen = Batch::Distinct(staffIds);
+    if (chosen.isEmpty()) return 0;
+    if (!MayChangePeople()) {
+        for (const qint64 staffId : chosen) CheckDeleteRight(staffId);
+        return 0;
+    }
+    // Everyone's checks and refusals first, before anything is locked.
+    const QHash<qint64, QString> names = PersonNames(chosen);
+    QStringList refusals;
+    QList<qint64> allowed;
+    if (!RefusalsForPeople(chosen, names, refusals, allowed)) return -1;
+    for (const QString& refusal : std::as_const(refusals)) Refuse(refusal);
+    if (allowed.isEmpty()) return 0;
+
+    // Then one transaction for all the others, where the checks are made again.
+    Data::BeforeDecidedWrite(title);
+    const std::unique_ptr<ProgressRun> progress = BeginProgress(title, caption);
+    Data::Transaction transaction;
+    if (transaction.Failed()) return -1;
+    qsizetype deleted = 0;
+    const qint64 total = allowed.size();
+    for (qint64 done = 0; done < total; ++done) {
+        const qint64 staffId = allowed[done];
+        if (!progress->Report(done, total, names.value(staffId))) return -1;  // rolled back
+        QString refusal;
+        switch (DeleteInTransaction(staffId, names.value(staffId), refusal)) {
+        case Outcome::Deleted: ++deleted; break;
+        case Outcome::Gone: break;
+        case Outcome::Refused:
+            // Changed since the checks: left as it is.
+            Debug::Print(QStringLiteral("DeletePeople: skipped ") + QString::number(staffId) + QStringLiteral(": ") +
+                         refusal);
+            break;
+        case Outcome::Failed: return -1;
+        }
+    }
+    if (!progress->Report(total, total)) return -1;
+    if (!transaction.Commit()) return -1;
+    return deleted;
 }
 
 }  // namespace People

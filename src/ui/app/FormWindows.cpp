@@ -14,6 +14,7 @@
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "maintenance/frmSpecial.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -81,6 +82,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmUsers"), [] { return static_cast<QWidget*>(frmUsers::Instance()); }},
         {QStringLiteral("frmOptions"), [] { return static_cast<QWidget*>(frmOptions::Instance()); }},
         {QStringLiteral("frmLog"), [] { return static_cast<QWidget*>(frmLog::Instance()); }},
+        {QStringLiteral("frmSpecial"), [] { return static_cast<QWidget*>(frmSpecial::Instance()); }},
         {QStringLiteral("frmDBNew"), [] { return static_cast<QWidget*>(frmDBNew::Instance()); }},
         {QStringLiteral("frmSelect"), [] { return static_cast<QWidget*>(frmSelect::Instance()); }},
         {QStringLiteral("frmStaffSelect"), [] { return static_cast<QWidget*>(frmStaffSelect::Instance()); }},

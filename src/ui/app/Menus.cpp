@@ -260,7 +260,7 @@ QHash<QString, ProgramCommand> DefaultProgramHandlers()
                        QString(), QString(), QString(), 1);
             return false;
         }
-        return TellNotAvailable(window, QStringLiteral("SchedulingSpecial"));
+        return Windows::Open(WindowId::Special, 0, window);
     });
     // These three report a failure to their caller as well as to the user.
     add("ToolsFixEventsDayofCamp", [](QWidget*) { return BackupRestore::FixDayOfCampAndTell(); });

@@ -30,6 +30,7 @@
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "maintenance/DatabaseCheck.h"
+#include "maintenance/frmSpecial.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -228,6 +229,7 @@ void SetUpApplication()
     frmDB::RegisterOpener();
     frmOptions::RegisterOpener();
     frmLog::RegisterOpener();
+    frmSpecial::RegisterOpener();
     frmMultipleEvents::RegisterOpener();
     frmEventGroup::RegisterOpener();
     frmJoinEvent::RegisterOpener();
@@ -282,7 +284,10 @@ void InstallWindowSeams()
             MainWindows::ShowAsStartWindow();
     };
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
-    windows.LoggedOut = [] { AccountWindows::CloseAtLogOut(); };
+    windows.LoggedOut = [] {
+        AccountWindows::CloseAtLogOut();
+        frmSpecial::CloseAtLogOut();
+    };
     Globals::SetLoginWindows(std::move(windows));
 }
 

@@ -5,6 +5,7 @@
 #include "app/Menus.h"
 
 #include "app/About.h"
+#include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -985,12 +986,13 @@ TEST_F(MenuTest, SpecialFunctionsTurnsAwayAUserRestrictedToADepartment)
         prompter->Expect(QStringLiteral("You are not authorized to do these functions."), 1, kIconStop);
         special->trigger();
     }
+    // Past the refusal the window opens through the opener registry.
     Data::UserDeptID = 0;
-    {
-        ScopedPrompter prompter;
-        prompter->Expect(QStringLiteral("The season maintenance window is not available yet."));
-        special->trigger();
-    }
+    int opened = 0;
+    Windows::SetOpener(WindowId::Special, [&opened](QWidget*, qint64) { return ++opened > 0; });
+    special->trigger();
+    Windows::SetOpener(WindowId::Special, nullptr);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MenuTest, LoginLogsOutClearsTheStatusOfItsOwnWindowAndShowsTheLoginWindow)
