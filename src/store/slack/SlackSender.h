@@ -94,7 +94,10 @@ signals:
     void TokenRejected(qint64 messageId);
 
 private:
-    void Answered();
+    // Whether the signal being raised answers this sender's post.
+    bool Mine() const;
+    // Forgets the post; its row's key.
+    qint64 Release();
 
     Connector& connector_;
     qint64 postingId_ = 0;
