@@ -44,7 +44,15 @@ qint64 SenderMoveRow(qint64 messageId, int from, int to, const QStringList& colu
     return changed;
 }
 
+std::function<void(qint64)>& SenderBeforeClaimHook()
+{
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetBeforeClaimHook(std::function<void(qint64 messageId)> hook) { SenderBeforeClaimHook() = std::move(hook); }
 
 ClaimResult ClaimNextMessage(qint64 userId, ClaimedMessage& claimed)
 {
@@ -57,6 +65,7 @@ ClaimResult ClaimNextMessage(qint64 userId, ClaimedMessage& claimed)
             return ClaimResult::Failed;
         if (rows.AfterLastRow()) return ClaimResult::NoneWaiting;
         const qint64 messageId = rows.Column(QStringLiteral("MessageID")).IntegerValue();
+        if (SenderBeforeClaimHook()) SenderBeforeClaimHook()(messageId);
         const qint64 changed = SenderMoveRow(messageId, MsgStatus::Waiting, MsgStatus::Sending);
         if (changed < 0) return ClaimResult::Failed;
         if (changed == 1) {
