@@ -8,7 +8,9 @@
 // then every row of the call is written in one transaction, so a call leaves
 // all its rows or none. A text the message column cannot hold (a character
 // outside its character set) is refused like a person, with the stop box that
-// names the field. Call them outside a transaction.
+// names the field. Nothing is queued while nobody is logged in (a stop
+// message says so): only the user who queued a row sends it. Call them
+// outside a transaction.
 
 #include <QList>
 #include <QString>
@@ -45,5 +47,19 @@ bool QueueBunkMessage(qint64 bunkId, const QString& text);
 // writing failed, and then nothing is written.
 bool QueueStaffMessages(const QList<StaffMessage>& messages);
 bool QueueBunkMessages(const QList<BunkMessage>& messages);
+
+// One recipient of a composed message: the person and the Slack member ID the
+// message goes to.
+struct Recipient {
+    qint64 StaffID = 0;
+    QString SlackID;
+};
+// The Slack messages window's Send: refuses with a stop message, in this
+// order, no recipients ("No recipients"), an empty text ("No message"; blanks
+// are a text) and a text over kMaxMessageLength characters ("Message is too
+// long"; nothing is cut), and no logged-in user. Otherwise one waiting row per
+// recipient, in the given order, all with one SentDate, written in one
+// transaction. True when the rows were written.
+bool QueueComposedMessage(const QList<Recipient>& recipients, const QString& text);
 
 }  // namespace Slack
