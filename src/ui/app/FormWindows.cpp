@@ -51,6 +51,7 @@
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "setup/frmUsers.h"
+#include "slack/frmSlackID.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmBunk.h"
@@ -133,6 +134,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMedication"), [] { return static_cast<QWidget*>(frmMedication::Instance()); }},
         {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
         {QStringLiteral("frmTimeOffPlan"), [] { return static_cast<QWidget*>(frmTimeOffPlan::Instance()); }},
+        {QStringLiteral("frmSlackID"), [] { return static_cast<QWidget*>(frmSlackID::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

@@ -60,6 +60,7 @@
 #include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
+#include "slack/frmSlackID.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "supportdata/frmTimeOffPlan.h"
@@ -246,6 +247,7 @@ void SetUpApplication()
     frmMedication::RegisterOpener();
     MainWindows::RegisterOpener();
     frmDBNew::RegisterOpener();
+    frmSlackID::RegisterOpener();
 }
 
 void InstallWindowSeams()
