@@ -343,7 +343,9 @@ TEST_F(SlackIdWindowTest, MatchByHandStoresTheChosenMemberAndKeepsTheRowUntilRef
 
     window->cmdRefresh->click();
     EXPECT_EQ(RowTexts(window->lstStaff), (QStringList{"No matching staff found"}));
-    ASSERT_TRUE(WaitUntilSlackId([&] { return Settled() && window->lstSlackUsers->topLevelItemCount() == 0; }));
+    // Bert is linked now; Annie, whom nobody carries any more, is listed again.
+    ASSERT_TRUE(WaitUntilSlackId([&] { return Settled() && window->lstSlackUsers->topLevelItemCount() == 1; }));
+    EXPECT_EQ(RowTexts(window->lstSlackUsers), (QStringList{"Annie A"}));
 }
 
 TEST_F(SlackIdWindowTest, ARefusedTokenMarksTheHeader)
