@@ -59,7 +59,7 @@ const FormDesign& frmSlackID::DesignTable()
         text("frmSlackID"),
         text("Slack IDs"),
         QSize(600, 400),
-        QSize(64, 64),
+        QSize(400, 240),  // smaller, the lists and buttons would overlap
         QSize(32000, 32000),
         {
             {text("lblHeader"), K::Label, QRect(20, 10, 560, 20), LTR, text("Match active Staff with their Slack ID")},
@@ -297,6 +297,8 @@ void frmSlackID::Link(const SlackMatching::StaffEntry& person, const QString& sl
         if (row->data(0, kRowTagRole).toLongLong() == person.StaffID && person.StaffID > 0)
             row->setData(0, kSeqRole, QVariant::fromValue<qlonglong>(result.Seq));
     }
+    for (SlackMatching::StaffEntry& waiting : runPeople_)
+        if (waiting.StaffID == person.StaffID) waiting.Seq = result.Seq;
 }
 
 void frmSlackID::cmdMatch_Pressed()

@@ -5,6 +5,7 @@
 // one person, a match by hand, and the lists' places.
 
 #include "app/Windows.h"
+#include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -191,6 +192,30 @@ TEST_F(SlackIdWindowTest, OpeningChecksTheTokenAndTheTimerAsksForTheMembersOnce)
     ASSERT_TRUE(WaitUntilSlackId([&] { return window->lstSlackUsers->topLevelItemCount() == 1; }));
     EXPECT_EQ(stub_.RequestsFor(QStringLiteral("users.list")).size(), 1);
     EXPECT_FALSE(window->timSlack->isActive());
+}
+
+TEST_F(SlackIdWindowTest, WithoutATokenNothingGoesToSlackAndTheNextOpeningReadsItAgain)
+{
+    Data::SlackAuthToken.clear();
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), QString()));
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Slack is not set up"), 1, kIconStop);
+        ASSERT_TRUE(Windows::Open(WindowId::SlackID));
+        window_ = frmSlackID::OpenInstance();
+        ASSERT_NE(window_, nullptr);
+        window_->timSlack->start(1);  // the member list goes unasked, without a word
+        ASSERT_TRUE(WaitUntilSlackId([&] { return !window_->timSlack->isActive() && Settled(); }));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(stub_.Requests().isEmpty());
+    window_->close();
+    delete window_.data();
+
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), QStringLiteral("xoxb-saved")));
+    Open();
+    EXPECT_EQ(stub_.RequestsFor(QStringLiteral("auth.test")).front().Field(QStringLiteral("token")),
+              QStringLiteral("xoxb-saved"));
 }
 
 TEST_F(SlackIdWindowTest, TheMemberListLeavesOutLinkedIdsOnlyWhileTheSwitchIsOn)
