@@ -52,6 +52,7 @@
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "setup/frmUsers.h"
+#include "slack/frmSlackID.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmBunk.h"
@@ -135,6 +136,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMedication"), [] { return static_cast<QWidget*>(frmMedication::Instance()); }},
         {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
         {QStringLiteral("frmTimeOffPlan"), [] { return static_cast<QWidget*>(frmTimeOffPlan::Instance()); }},
+        {QStringLiteral("frmSlackID"), [] { return static_cast<QWidget*>(frmSlackID::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
     };
     return windows;

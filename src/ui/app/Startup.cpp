@@ -64,6 +64,7 @@
 #include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
+#include "slack/frmSlackID.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "supportdata/frmTimeOffPlan.h"
@@ -254,6 +255,7 @@ void SetUpApplication()
     MainWindows::SetDatabaseCheck(Maintenance::CheckDatabase);
     frmDBNew::RegisterOpener();
     ExportCommands::RegisterOpeners();
+    frmSlackID::RegisterOpener();
 }
 
 void InstallWindowSeams()

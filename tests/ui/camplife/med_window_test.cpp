@@ -241,7 +241,8 @@ TEST_F(MedWindowTest, MenuCommandsAndToolbarButtonsOpenTheirWindowsByWindowId)
                                    WindowName(WindowId::Reports) + QStringLiteral(" 0"),
                                    WindowName(WindowId::Medication) + QStringLiteral(" 0")}));
 
-    // A window the program does not have yet says so.
+    // A window without an opener says so (every window this one opens has
+    // one now, so one is taken away).
     Windows::SetOpener(WindowId::SlackID, nullptr);
     {
         ScopedPrompter prompter;
