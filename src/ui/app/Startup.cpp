@@ -28,6 +28,7 @@
 #include "events/EditorCampers.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
+#include "integration/PeopleImportCommands.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -240,6 +241,7 @@ void SetUpApplication()
     frmMealPrep::RegisterOpener();
     MedicationLabelFiles::RegisterOpener();
     SkillMedicationImportCommands::RegisterOpeners();
+    PeopleImportCommands::RegisterOpeners();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();
