@@ -10,6 +10,7 @@
 #include "integration/PeopleImportPlan.h"
 #include "model/People.h"
 #include "people/CamperBarcodes.h"
+#include "session/Debug.h"
 #include "session/Globals.h"
 
 #include <QFile>
@@ -174,6 +175,9 @@ void WriteCamperLine(const ImportLine& line, const CamperBunks& bunks, PeopleImp
     bool added = false;
     ImportedPerson& person =
         plan.PersonFor(ExternalIDOf(cells.at(kCamperID)), cells.at(kCamperFirst), cells.at(kCamperLast), added);
+    if (Data::DebugInfo)
+        Debug::Print((added ? QStringLiteral("Importing ") : QStringLiteral("Updating ")) + cells.at(kCamperFirst) +
+                     QLatin1Char(' ') + cells.at(kCamperLast));
     if (added) ++used[0];  // a new row holds barcode 0 until it draws one
     const CamperBunk bunk = bunks.ByName.value(NameKey(cells.at(kCamperBunk)));
     person.Set(QStringLiteral("Gender"), Data::Id(GenderCode(cells.at(kCamperGender))));

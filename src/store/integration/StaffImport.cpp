@@ -9,6 +9,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
+#include "session/Debug.h"
 #include "session/Globals.h"
 
 #include <QFile>
@@ -179,6 +180,9 @@ void WriteStaffLine(const ImportLine& line, const StaffLookups& lookups, PeopleI
     bool added = false;
     ImportedPerson& person =
         plan.PersonFor(ExternalIDOf(cells.at(kStaffID)), cells.at(kStaffFirst), cells.at(kStaffLast), added);
+    if (Data::DebugInfo)
+        Debug::Print((added ? QStringLiteral("Importing ") : QStringLiteral("Updating ")) + cells.at(kStaffFirst) +
+                     QLatin1Char(' ') + cells.at(kStaffLast));
     person.Set(QStringLiteral("Gender"), Data::Id(GenderCode(cells.at(kStaffGender))));
     person.Set(QStringLiteral("Active"), Data::Id(1));
     person.Set(QStringLiteral("Pname"), Data::MakePName(cells.at(kStaffFirst), cells.at(kStaffLast), QString()));

@@ -7,6 +7,9 @@
 #include "integration/StaffImport.h"
 
 #include "data/Connection.h"
+#include "data/DateTexts.h"
+#include "data/TextHelpers.h"
+#include "integration/PeopleImportPlan.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -54,6 +57,67 @@ QStringList ImportStaffTable()
                     rows.Column(QStringLiteral("Seq")).StringValue() + QLatin1Char('/') +
                     rows.Column(QStringLiteral("Barcode")).StringValue();
     return seen;
+}
+
+// The camper import as the other system's file was read before: line by line,
+// each line's person looked up, added and written on its own, a barcode
+// drawn by the database's own GetNextBarcode for a person without one.
+void CamperImportLineByLine(const QByteArray& file)
+{
+    const QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString& text : lines) {
+        const QStringList cells = SplitDelimited(text, QStringLiteral(","));
+        Data::RowSet bunk;
+        ASSERT_TRUE(Data::SQLSelect(bunk,
+                                    QStringLiteral("SELECT bunk.BunkID, UnitID, Trainee FROM (bunk INNER JOIN bunksession ON "
+                                                   "bunk.BunkID = bunksession.BunkID) INNER JOIN session ON "
+                                                   "bunksession.SessionID = session.SessionID WHERE session.DayBegin<=? "
+                                                   "AND session.DayEnd>=? AND bunk.ExternalName=?"),
+                                    {Data::Id(Data::DayEnd), Data::Id(Data::DayBegin), cells[7]}));
+        ASSERT_FALSE(bunk.AfterLastRow());
+        Data::RowSet person;
+        ASSERT_TRUE(Data::SQLSelect(person, QStringLiteral("SELECT StaffID, Barcode FROM staff WHERE ExternalID=? "
+                                                           "ORDER BY StaffID LIMIT 1"),
+                                    {cells[0].toLongLong()}));
+        const qint64 id = person.AfterLastRow()
+                              ? TestDB::InsertRecord(ItemType::Staff, {{QStringLiteral("ExternalID"), cells[0].toLongLong()},
+                                                                       {QStringLiteral("Firstname"), cells[2]},
+                                                                       {QStringLiteral("Lastname"), cells[1]}})
+                              : person.Column(QStringLiteral("StaffID")).IntegerValue();
+        const qint64 trainee = bunk.Column(QStringLiteral("Trainee")).IntegerValue();
+        QString sql = QStringLiteral("UPDATE staff SET Gender=?, Pname=?, BunkID=?, UnitID=?, Active=1, Seq=Seq+1, "
+                                     "StaffType=?");
+        QVariantList params = {Data::Id(Integration::GenderCode(cells[3])), Data::MakePName(cells[2], cells[1], cells[7]),
+                               Data::Id(bunk.Column(QStringLiteral("BunkID")).IntegerValue()),
+                               Data::Id(bunk.Column(QStringLiteral("UnitID")).IntegerValue())};
+        params << Data::Id(trainee == 0 ? 14 : trainee == 1 ? 12 : 13);  // the test's bunks: 0, 1 or 2
+        const std::pair<int, const char*> dates[] = {{4, "BirthDate"}, {5, "StartDate"}, {6, "EndDate"}};
+        for (const auto& [column, name] : dates) {
+            if (cells[column].isEmpty()) continue;
+            sql += QStringLiteral(", %1=?").arg(QLatin1String(name));
+            params << *ParseDate(cells[column]);
+        }
+        ASSERT_TRUE(Data::SQLExecute(sql + QStringLiteral(" WHERE StaffID=?"), params << Data::Id(id)));
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=GetNextBarcode(), Seq=Seq+1 WHERE "
+                                                    "StaffID=? AND Barcode=0"),
+                                     {Data::Id(id)}));
+    }
+}
+
+// Every person as the imports leave them, by ExternalID (keys and stamps left out).
+std::string CamperImportOutcome()
+{
+    Data::RowSet rows;
+    EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT * FROM staff ORDER BY ExternalID, StaffID")));
+    QStringList seen;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        QStringList row;
+        for (const char* column : {"ExternalID", "Firstname", "Lastname", "Pname", "Gender", "BunkID", "UnitID",
+                                   "Barcode", "Active", "StaffType", "BirthDate", "StartDate", "EndDate"})
+            row << rows.Column(QLatin1String(column)).StringValue();
+        seen << row.join(QLatin1Char('|'));
+    }
+    return seen.join(QLatin1Char('\n')).toStdString();
 }
 
 class PeopleImportTest : public DatabaseTest {
@@ -172,6 +236,36 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
     const Data::RowSet lock = other->Select(
         QStringLiteral("SELECT GET_LOCK(") + People::BarcodeLockName() + QStringLiteral(", 0) AS Got"), {});
     EXPECT_EQ(lock.Column(QStringLiteral("Got")).IntegerValue(), 1);
+}
+
+TEST_F(PeopleImportTest, CampersEndAsTheyWouldLineByLine)
+{
+    for (qint64 id = 1; id <= 6; ++id) Person(id, id % 2 ? 0 : 10 + id);
+    for (qint64 barcode : {1, 2, 5}) Person(0, barcode);
+    const char* bunks[] = {"Oak", "CIT Cabin", "CA"};
+    QByteArray file = "ID,Last,First,Gender,Born,Start,End,Cabin\n";
+    for (int i = 0; i < 40; ++i) {
+        const int id = 1 + (i * 7) % 15;  // six people there, nine new, most twice or more
+        file += QStringLiteral("%1,Last%2,First%2,%3,%4,%5,,%6\n")
+                    .arg(id)
+                    .arg(i)
+                    .arg(i % 3 ? QStringLiteral("F") : QStringLiteral("m"))
+                    .arg(i % 3 ? QStringLiteral("%1/2/2012").arg(1 + i % 12) : QString())
+                    .arg(i % 4 ? QStringLiteral("6/%1/2026").arg(1 + i % 28) : QString())
+                    .arg(QLatin1String(bunks[i % 3]))
+                    .toUtf8();
+    }
+    std::string lineByLine;
+    {
+        Data::Transaction rolledBack;
+        CamperImportLineByLine(file);
+        lineByLine = CamperImportOutcome();
+    }
+    ASSERT_EQ(ImportStaffTable().size(), 9);  // rolled back
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Imported 9 new campers, Updated 31 existing campers"), 1, kIconNote);
+    EXPECT_EQ(Integration::ImportCampers(file).End, PeopleImportEnd::Imported);
+    EXPECT_EQ(CamperImportOutcome(), lineByLine);
 }
 
 TEST_F(PeopleImportTest, ABadCamperLineIsToldWithItsNumberAndNothingIsWritten)
