@@ -46,9 +46,13 @@ int main(int argc, char** argv)
     Data::AdminPriv = true;
     Data::DayBegin = Data::DayEnd = 0;
 
-    // Every camper gets an outside ID; every fourth loses the barcode.
+    // Every camper gets an outside ID; every fourth of those in the file loses the barcode.
+    const qint64 lastInFile = BenchSupport::FirstValue(
+        QStringLiteral("SELECT StaffID FROM staff WHERE StaffType>=10 ORDER BY StaffID LIMIT 1 OFFSET 299"));
     Data::SQLExecute(QStringLiteral("UPDATE staff SET ExternalID=500000+StaffID, "
-                                    "Barcode=IF(MOD(StaffID,4)=0, 0, Barcode), Seq=Seq+1 WHERE StaffType>=10"));
+                                    "Barcode=IF(MOD(StaffID,4)=0 AND StaffID<=?, 0, Barcode), Seq=Seq+1 "
+                                    "WHERE StaffType>=10"),
+                     {Data::Id(lastInFile)});
     const QStringList bunks = BenchBunkNames();
     const QStringList existing = BenchSupport::Ids(
         QStringLiteral("SELECT ExternalID FROM staff WHERE StaffType>=10 ORDER BY StaffID LIMIT 300"));
@@ -76,6 +80,8 @@ int main(int argc, char** argv)
         QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffType>=10 AND Active<>0 AND Barcode=0"));
     const qint64 shared = BenchSupport::FirstValue(QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT Barcode FROM staff WHERE Barcode<>0 GROUP BY Barcode HAVING COUNT(*)>1) AS s"));
+    out << "People added: " << after - before << ", campers without a barcode: " << missing
+        << ", barcodes shared: " << shared << Qt::endl;
     bool ok = result.End == Integration::PeopleImportEnd::Imported && result.Added == lines - existing.size() &&
               after - before == result.Added && missing == 0 && shared == 0 && first.Ms() <= 3000 &&
               first.Trips() <= 30;
