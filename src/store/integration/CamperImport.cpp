@@ -30,6 +30,7 @@ struct CamperBunk {
     qint64 BunkID = 0;
     qint64 UnitID = 0;
     qint64 Trainee = 0;
+    bool operator==(const CamperBunk&) const = default;
 };
 
 // The bunks of the sessions overlapping the active day range, by external
@@ -231,7 +232,16 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
     PeopleImportPlan plan;
     std::map<qint64, qint64> used;
     ImportWriter writer;
+    // The bunks the lines were checked against are read again inside the
+    // transaction: a change made meanwhile ends the import unwritten.
+    bool changed = false;
     writer.Prepare = [&](const std::vector<ImportLine>& lines) {
+        CamperBunks now;
+        if (!ReadCamperBunks(now)) return false;
+        if (now.ByName != bunks.ByName || !now.Duplicates.isEmpty()) {
+            changed = true;
+            return false;
+        }
         return plan.ReadPeople(lines, kCamperID) && ReadCamperImportBarcodes(used);
     };
     writer.Write = [&](const ImportLine& line, ImportChanges&) {
@@ -260,7 +270,7 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
     case ImportOutcome::BadLines: result.End = PeopleImportEnd::BadLines; break;
     case ImportOutcome::Cancelled: result.End = PeopleImportEnd::Cancelled; break;
     case ImportOutcome::Unreadable: result.End = PeopleImportEnd::NotStarted; break;
-    case ImportOutcome::Failed: result.End = PeopleImportEnd::Failed; break;
+    case ImportOutcome::Failed: result.End = changed ? PeopleImportEnd::Changed : PeopleImportEnd::Failed; break;
     }
     TellPeopleImportEnd(result, QStringLiteral("campers"));
     return result;

@@ -43,6 +43,12 @@ void TellPeopleImportEnd(const PeopleImportResult& result, const QString& people
                                   "import again."),
                    BadLinesText(result.Bad), QString(), QString(), QString(), 1);
         break;
+    case PeopleImportEnd::Changed:
+        MessageBox(kIconStop,
+                   QStringLiteral("Another user changed the camp's data while the file was checked, so nothing was "
+                                  "imported. Import the file again."),
+                   QString(), QString(), QString(), QString(), 1);
+        break;
     case PeopleImportEnd::Cancelled:
         MessageBox(kIconNote, QStringLiteral("The import was cancelled; nothing was imported."), QString(), QString(),
                    QString(), QString(), 1);

@@ -12,6 +12,7 @@ enum class PeopleImportEnd {
     BadLines,    // the file has lines that cannot be imported (listed); nothing written
     Aborted,     // the user chose "Abort Import"; nothing written
     Cancelled,   // stopped from the progress; nothing written
+    Changed,     // the names the file was checked against changed before the writing (told); nothing written
     Failed,      // a statement failed (reported); nothing written
 };
 

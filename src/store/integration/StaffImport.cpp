@@ -32,6 +32,7 @@ struct StaffBunk {
     qint64 BunkID = 0;
     qint64 UnitID = 0;
     qint64 Gender = 0;
+    bool operator==(const StaffBunk&) const = default;
 };
 
 // The names the file's cells are matched with, read once each.
@@ -39,6 +40,10 @@ struct StaffLookups {
     QHash<QString, StaffBunk> Bunks;    // by ExternalName
     QHash<QString, qint64> Depts;       // DeptID by Name
     QHash<QString, qint64> Plans;       // TimeOffPlanID by Name
+    bool operator==(const StaffLookups& other) const
+    {
+        return Bunks == other.Bunks && Depts == other.Depts && Plans == other.Plans;
+    }
 };
 
 // One query; the lowest key of a name wins. False after a reported failure.
@@ -275,7 +280,19 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
 
     PeopleImportPlan plan;
     ImportWriter writer;
-    writer.Prepare = [&](const std::vector<ImportLine>& lines) { return plan.ReadPeople(lines, kStaffID); };
+    // The names the lines were checked against (and the user ignored) are
+    // read again inside the transaction: a change made meanwhile, while the
+    // question waited say, ends the import unwritten.
+    bool changed = false;
+    writer.Prepare = [&](const std::vector<ImportLine>& lines) {
+        StaffLookups now;
+        if (!ReadStaffLookups(now)) return false;
+        if (!(now == lookups)) {
+            changed = true;
+            return false;
+        }
+        return plan.ReadPeople(lines, kStaffID);
+    };
     writer.Write = [&](const ImportLine& line, ImportChanges&) {
         WriteStaffLine(line, lookups, plan);
         return true;
@@ -297,7 +314,7 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
         break;
     case ImportOutcome::Cancelled: result.End = PeopleImportEnd::Cancelled; break;
     case ImportOutcome::Unreadable: result.End = PeopleImportEnd::NotStarted; break;
-    case ImportOutcome::Failed: result.End = PeopleImportEnd::Failed; break;
+    case ImportOutcome::Failed: result.End = changed ? PeopleImportEnd::Changed : PeopleImportEnd::Failed; break;
     }
     TellPeopleImportEnd(result, QStringLiteral("staff"));
     return result;

@@ -415,6 +415,23 @@ TEST_F(PeopleImportTest, StaffValuesThatMatchNothingAreAskedOnceIgnoredOrAborted
     EXPECT_EQ(mismatched["StaffType"], QStringLiteral("6"));
 }
 
+TEST_F(PeopleImportTest, ANameChangedWhileTheStaffQuestionWaitsEndsTheImportUnwritten)
+{
+    const qint64 kitchen = TestDB::InsertRecord(ItemType::Dept, {{QStringLiteral("Name"), QStringLiteral("Kitchen")}});
+    const QByteArray file = "heading\n" +
+                            StaffLine({{1, "300"}, {2, "Smith"}, {3, "Ann"}, {10, "Kitchen"}, {11, "40"}, {16, "Boss"}}) +
+                            "\n";
+    const QStringList before = ImportStaffTable();
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Some values of the file match nothing"), 1, kIconCaution)
+        .WhileShown([&](const MessageRequest&) {
+            TestDB::SetColumns(ItemType::Dept, kitchen, {{QStringLiteral("Name"), QStringLiteral("Galley")}});
+        });
+    prompter->ExpectPrefix(QStringLiteral("Another user changed the camp's data"), 1, kIconStop);
+    EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Changed);
+    EXPECT_EQ(ImportStaffTable(), before);
+}
+
 TEST_F(PeopleImportTest, ABadStaffLineIsToldAndNothingIsWrittenNorAsked)
 {
     const QStringList before = ImportStaffTable();
