@@ -1,6 +1,7 @@
 // The people of an import file, decided in memory and written together.
 
 #include "integration/PeopleImportPlan.h"
+#include "integration/ImportRowUpdates.h"
 #include "integration/PeopleImports.h"
 
 #include "data/Batch.h"
@@ -14,16 +15,8 @@
 
 #include <QSet>
 
-#include <algorithm>
 
 namespace Integration {
-
-namespace {
-
-// People per update statement: each column binds two values per person.
-constexpr size_t kPeoplePerUpdate = 250;
-
-}  // namespace
 
 QString PeopleImportedText(qint64 added, qint64 updated, const QString& people)
 {
@@ -132,7 +125,7 @@ bool PeopleImportPlan::ReadPeople(const std::vector<ImportLine>& lines, int idCo
     }
     // Each ID falls in one piece, so the first row of an ID is its lowest key.
     return Data::SQLSelectInChunks(
-        QStringLiteral("SELECT StaffID, ExternalID, Barcode FROM staff WHERE ExternalID IN (%IN%) "
+        QStringLiteral("SELECT StaffID, ExternalID, Barcode, Seq FROM staff WHERE ExternalID IN (%IN%) "
                        "ORDER BY StaffID FOR UPDATE"),
         ids, [this](Data::RowSet& rows) {
             for (; !rows.AfterLastRow(); rows.MoveNext()) {
@@ -142,6 +135,7 @@ bool PeopleImportPlan::ReadPeople(const std::vector<ImportLine>& lines, int idCo
                 person.StaffID = rows.Column(QStringLiteral("StaffID")).IntegerValue();
                 person.ExternalID = externalId;
                 person.Barcode = rows.Column(QStringLiteral("Barcode")).IntegerValue();
+                person.Seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
                 byExternalId_[externalId] = people_.size();
                 people_.push_back(std::move(person));
             }
@@ -190,41 +184,17 @@ bool PeopleImportPlan::Write(ImportChanges& changes)
         for (size_t i = 0; i < fresh.size(); ++i) people_[fresh[i]].StaffID = keys.at(qsizetype(i));
     }
 
-    // Then every person's columns: one CASE per column and piece of people.
-    const QString now = Data::SQLNow();
-    for (size_t from = 0; from < people_.size(); from += kPeoplePerUpdate) {
-        const size_t to = std::min(people_.size(), from + kPeoplePerUpdate);
-        std::vector<QString> columns;
-        for (size_t i = from; i < to; ++i)
-            for (const auto& [column, value] : people_[i].Values)
-                if (std::find(columns.begin(), columns.end(), column) == columns.end()) columns.push_back(column);
-        QStringList sets;
-        QVariantList params;
-        for (const QString& column : columns) {
-            QString cases;
-            for (size_t i = from; i < to; ++i) {
-                for (const auto& [name, value] : people_[i].Values) {
-                    if (name != column) continue;
-                    cases += QStringLiteral(" WHEN ? THEN ?");
-                    params << Data::Id(people_[i].StaffID) << value;
-                }
-            }
-            const QString quoted = Data::BackQuoted(column);
-            sets << quoted + QStringLiteral("=CASE StaffID") + cases + QStringLiteral(" ELSE ") + quoted +
-                        QStringLiteral(" END");
-        }
-        sets << QStringLiteral("Seq=Seq+1") << QStringLiteral("UpdateBy=?") << QStringLiteral("UpdateDate=?");
-        params << Data::Id(Data::CurrentUserID) << now;
-        QList<qint64> ids;
-        for (size_t i = from; i < to; ++i) ids << people_[i].StaffID;
-        params << Batch::IdParams(ids);
-        if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET ") + sets.join(QLatin1Char(',')) +
-                                  QStringLiteral(" WHERE StaffID IN (") + Batch::Marks(ids.size()) +
-                                  QLatin1Char(')'),
-                              params))
-            return false;
-        for (qint64 id : ids) changes.Add(ItemType::Staff, id);
+    // Then every person's columns, Seq moved on from the row as it was read
+    // (locked since) or inserted.
+    std::vector<RowUpdate> updates;
+    updates.reserve(people_.size());
+    for (const ImportedPerson& person : people_) {
+        RowUpdate update{person.StaffID, person.Values};
+        update.Values.emplace_back(QStringLiteral("Seq"), Data::Id(person.Seq + 1));
+        updates.push_back(std::move(update));
     }
+    if (!UpdateRows(QStringLiteral("staff"), QStringLiteral("StaffID"), updates)) return false;
+    for (const ImportedPerson& person : people_) changes.Add(ItemType::Staff, person.StaffID);
     return true;
 }
 

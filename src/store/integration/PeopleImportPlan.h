@@ -6,7 +6,7 @@
 // so the rows end exactly as if every line had been saved on its own; only the
 // number of statements differs: one read for all the file's people, one
 // insert statement for the new ones and one update statement per few hundred
-// people.
+// people (UpdateRows).
 //
 // The bunk, department and plan lists of the imports, read once, are looked
 // up here too, by name as the database compares names (letter case and
@@ -49,6 +49,7 @@ struct ImportedPerson {
     qint64 StaffID = 0;  // 0 while new: inserted when the plan is written
     qint64 ExternalID = 0;
     qint64 Barcode = 0;  // as stored, or as given by the import
+    qint64 Seq = 0;      // as read (0 for a new person)
     bool New = false;
     QString Firstname, Lastname;  // a new person's names
     // The columns the lines set, in the order first set; a later line's value

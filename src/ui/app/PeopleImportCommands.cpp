@@ -1,4 +1,4 @@
-#include "integration/PeopleImportCommands.h"
+#include "app/PeopleImportCommands.h"
 
 #include "app/Windows.h"
 #include "integration/CamperImport.h"
