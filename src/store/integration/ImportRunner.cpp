@@ -151,6 +151,7 @@ std::vector<ImportLine> ReadImportLines(const QByteArray& contents, const Import
             continue;
         }
         ImportLine line{number, SplitDelimited(text, format.Delimiter)};
+        if (format.ExtraColumnsAllowed && line.Cells.size() > columns) line.Cells.resize(columns);
         if (line.Cells.size() != columns) {
             bad.push_back({number, QStringLiteral("%1 columns found, %2 expected").arg(line.Cells.size()).arg(columns)});
             continue;
@@ -181,7 +182,8 @@ ImportResult RunImportOn(const QByteArray& contents, const ImportFormat& format,
 {
     ImportResult result;
     const std::vector<ImportLine> lines = ReadImportLines(contents, format, result.Bad);
-    if (!result.Bad.empty() && !(format.GoOnWithoutBadLines && format.GoOnWithoutBadLines(result.Bad))) {
+    const bool ask = !result.Bad.empty() || (format.AskEvenWithoutBadLines && format.GoOnWithoutBadLines);
+    if (ask && !(format.GoOnWithoutBadLines && format.GoOnWithoutBadLines(result.Bad))) {
         result.Outcome = ImportOutcome::BadLines;
         return result;
     }

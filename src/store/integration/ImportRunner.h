@@ -73,12 +73,18 @@ struct ImportFormat {
     bool QuotedLineBreaks = false;
     // Every data line has exactly these columns.
     std::vector<ImportColumn> Columns;
+    // A line may hold more cells than Columns; the ones after them are dropped.
+    bool ExtraColumnsAllowed = false;
     // The import's own check of a line; may be empty.
     LineCheck Check;
     // Asked after the check pass found bad lines, before any write: true to
     // write the good lines alone ("Ignore"), false to write nothing ("Abort").
     // Without it, bad lines end the import.
     std::function<bool(const std::vector<BadLine>& bad)> GoOnWithoutBadLines;
+    // GoOnWithoutBadLines is asked after every check pass, with an empty list
+    // when no line was bad (for an import whose own check has kept remarks to
+    // put to the user before writing); false then writes nothing (BadLines).
+    bool AskEvenWithoutBadLines = false;
 };
 
 struct ImportWriter {

@@ -7,6 +7,7 @@
 #include "app/ExportCommands.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"
+#include "app/PeopleImportCommands.h"
 #include "app/Pictures.h"
 #include "app/SkillMedicationImportCommands.h"
 #include "app/Windows.h"
@@ -245,6 +246,7 @@ void SetUpApplication()
     frmMealPrep::RegisterOpener();
     MedicationLabelFiles::RegisterOpener();
     SkillMedicationImportCommands::RegisterOpeners();
+    PeopleImportCommands::RegisterOpeners();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
     frmReports::RegisterOpener();

@@ -212,6 +212,30 @@ TEST_F(ImportRunnerTest, CancelAFailedWriteOrAKilledConnectionMidwayLeavesNothin
     EXPECT_TRUE(RunnerTestStaff().isEmpty());
 }
 
+TEST_F(ImportRunnerTest, ExtraCellsWhenAllowedAndAQuestionEvenWithoutBadLines)
+{
+    Integration::ImportFormat format = RunnerTestFormat();
+    format.ExtraColumnsAllowed = true;
+    std::vector<std::vector<BadLine>> asked;
+    bool goOn = false;
+    format.AskEvenWithoutBadLines = true;
+    format.GoOnWithoutBadLines = [&](const std::vector<BadLine>& bad) {
+        asked.push_back(bad);
+        return goOn;
+    };
+    const QByteArray contents = "ID,First,Born,More\n1,Ann,,x,y\n2,Bo\n";
+
+    auto result = Integration::RunImportOn(contents, format, RunnerTestWriter(), QStringLiteral("Import"));
+    EXPECT_EQ(result.Outcome, ImportOutcome::BadLines);
+    EXPECT_TRUE(RunnerTestStaff().isEmpty());
+
+    goOn = true;
+    result = Integration::RunImportOn("ID,First,Born\n1,Ann,,x,y\n", format, RunnerTestWriter(), QStringLiteral("Import"));
+    EXPECT_EQ(result.Outcome, ImportOutcome::Written);
+    EXPECT_EQ(asked, (std::vector<std::vector<BadLine>>{{{3, QStringLiteral("2 columns found, 3 expected")}}, {}}));
+    EXPECT_EQ(RunnerTestStaff(), QStringList{QStringLiteral("1:Ann")});
+}
+
 TEST_F(ImportRunnerTest, AMissingFileIsUnreadable)
 {
     const auto result = Integration::RunImport(QStringLiteral("/nonexistent/import.csv"), RunnerTestFormat(),

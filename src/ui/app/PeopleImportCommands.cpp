@@ -1,0 +1,21 @@
+#include "app/PeopleImportCommands.h"
+
+#include "app/Windows.h"
+#include "integration/CamperImport.h"
+#include "integration/StaffImport.h"
+
+namespace PeopleImportCommands {
+
+void RegisterOpeners()
+{
+    Windows::SetOpener(WindowId::ImportCamperNames, [](QWidget*, qint64) {
+        Integration::ImportCamperNames();
+        return true;
+    });
+    Windows::SetOpener(WindowId::ImportStaffNames, [](QWidget*, qint64) {
+        Integration::ImportStaffNames();
+        return true;
+    });
+}
+
+}  // namespace PeopleImportCommands
