@@ -224,3 +224,9 @@ bool QueueBunkMessages(const QList<BunkMessage>& messages)
 }
 
 }  // namespace Slack
+
+namespace Slack {
+
+bool QueueComposedMessage(const QList<Recipient>&, const QString&) { return false; }
+
+}  // namespace Slack

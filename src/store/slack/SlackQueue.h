@@ -46,4 +46,18 @@ bool QueueBunkMessage(qint64 bunkId, const QString& text);
 bool QueueStaffMessages(const QList<StaffMessage>& messages);
 bool QueueBunkMessages(const QList<BunkMessage>& messages);
 
+// One recipient of a composed message: the person and the Slack member ID the
+// message goes to.
+struct Recipient {
+    qint64 StaffID = 0;
+    QString SlackID;
+};
+// The Slack messages window's Send: refuses with a stop message, in this
+// order, no recipients ("No recipients"), an empty text ("No message"; blanks
+// are a text) and a text over kMaxMessageLength characters ("Message is too
+// long"; nothing is cut), and no logged-in user. Otherwise one waiting row per
+// recipient, in the given order, all with one SentDate, written in one
+// transaction. True when the rows were written.
+bool QueueComposedMessage(const QList<Recipient>& recipients, const QString& text);
+
 }  // namespace Slack

@@ -1,0 +1,160 @@
+#pragma once
+// The client of the Slack Web API. Each request is one form-encoded POST to
+// "<address>/api/<method>" with the workspace token (Data::SlackAuthToken,
+// read afresh for every request) in the body and nowhere else, the values
+// percent-encoded; the reply becomes one of the signals below, raised on the
+// thread of the connector. Every request that a method starts ends in exactly
+// one signal, raised later from the event loop (never from inside the call).
+//
+// What ends a request in APIError (the text is never the reply body, which
+// may echo the token):
+//   - status other than 200:            code = the status, text = Slack's error code when the body names one, else "HTTP <status>"
+//   - "ok": false:                      kSlackError, text = Slack's error code
+//   - a reply that is not the JSON the method answers with: kBadReply
+//   - no connection (refused, unknown host, failed TLS handshake): kNotConnected
+//   - no answer within the time-out:    kTimedOut
+//   - other transport failures:         kTransportFailed
+//   - still rate limited after kRateLimitRetries resends: kRateLimited, "Rate limited, try later"
+//   - no token:                         kNotSetUp, "Slack is not set up" (nothing is sent)
+// A rate-limit refusal (status 429, or status 200 with the error "ratelimited"
+// or "rate_limited") is sent again after Retry-After seconds (the connector's
+// default when the header is absent). A rejected token (IsTokenRejected) on any
+// method raises AuthResponse with the reply, as auth.test's own refusal does.
+// auth.test's other refusals raise AuthResponse too; users.lookupByEmail's
+// "users_not_found" raises MatchByEmail with an empty ID.
+//
+// Nothing of a request is traced; Qt's own network logging is switched off
+// when the first connector is made.
+
+#include "slack/SlackRecords.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QPair>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace Slack {
+
+// ---- settings -------------------------------------------------------------------------
+
+// The Web API's address, without "/api/" ("https://slack.com").
+extern QString ApiAddress;
+// Seconds a request may go without an answer.
+extern int TimeoutSeconds;
+// Seconds to wait before resending a rate-limited request whose reply names no Retry-After.
+extern int RateLimitDefaultSeconds;
+// Puts the three settings back to their defaults.
+void ResetSettings();
+
+// How many times a rate-limited request is sent again before it fails.
+constexpr int kRateLimitRetries = 3;
+
+// APIError codes other than an HTTP status.
+constexpr qint64 kSlackError = -1;       // "ok": false; the text is Slack's error code
+constexpr qint64 kNotConnected = -2;     // the request never reached Slack
+constexpr qint64 kTimedOut = -3;         // no answer in time: Slack may have acted on it
+constexpr qint64 kTransportFailed = -4;  // the connection broke: Slack may have acted on it
+constexpr qint64 kBadReply = -5;         // an answer that is not what the method replies
+constexpr qint64 kRateLimited = -6;      // still rate limited after the resends
+constexpr qint64 kNotSetUp = -7;         // no token: nothing was sent
+
+// The texts of kRateLimited and kNotSetUp.
+QString RateLimitedText();
+QString NotSetUpText();
+
+// Slack's error codes that mean the token was refused (invalid_auth,
+// not_authed, account_inactive, token_revoked), compared without case.
+bool IsTokenRejected(const QString& errorCode);
+
+// Fills Data::SlackAuthToken from the database parameter SlackAuthToken when
+// it is empty (a missing parameter leaves it empty). True when a token is set;
+// otherwise the stop message "Slack is not set up" has been shown.
+bool LoadAuthToken();
+
+// A request's number, as the request methods return it: never 0.
+using RequestId = quint64;
+
+class Connector : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Connector(QObject* parent = nullptr);
+    // Requests still open are dropped without a signal.
+    ~Connector() override;
+
+    // The address and time-out this connector uses: ApiAddress, TimeoutSeconds
+    // and RateLimitDefaultSeconds when it was made, unless set here (tests
+    // point it at a local server).
+    void SetBaseAddress(const QString& address);
+    QString BaseAddress() const;
+    void SetTimeoutSeconds(int seconds);
+    int TimeoutSecondsUsed() const;
+    void SetRateLimitDefaultSeconds(int seconds);
+
+    // The requests. Each returns at once with the request's number; its signal
+    // follows from the event loop.
+    RequestId AuthTest();
+    RequestId ChannelsList();  // its answer raises nothing but a failure's APIError
+    RequestId PostMessage(const QString& channel, const QString& text, bool asUser);
+    RequestId TeamInfo();      // its answer raises nothing but a failure's APIError
+    // Every member of the workspace: the pages (200 members each) are followed
+    // to the last and raise one UsersListResponse; a failed page fails the
+    // whole list.
+    RequestId UsersList();
+    RequestId GetReactions(const QString& channel, const QString& timestamp);
+    RequestId UsersLookupByEmail(const QString& email);
+
+    // While a signal is being raised: the number of the request it answers
+    // (0 otherwise). Callers with several requests open pair replies by it.
+    RequestId Replying() const { return replying_; }
+    // How many requests have not yet raised their signal.
+    int OpenRequests() const;
+
+    // The request body for a method's fields, token first, values
+    // percent-encoded; "token=" + Data::SlackAuthToken + "&name=value"...
+    static QByteArray FormBody(const QList<QPair<QString, QString>>& fields);
+    // The method named by a request address ("…/api/users.list?x" gives "users.list").
+    static QString APIMethod(const QString& url);
+
+signals:
+    void APIError(qint64 code, const QString& text);
+    // auth.test's reply, succeeded or refused, and a rejected token on any method.
+    void AuthResponse(const QJsonObject& reply);
+    void PostMessageResponse(const Slack::MessageResponse& response);
+    void UsersListResponse(const QList<Slack::User>& users);
+    void ReactionsResponse(const QStringList& names);
+    // The member ID found for an address; empty for users_not_found.
+    void MatchByEmail(const QString& slackId);
+
+private:
+    struct Pending;
+
+    RequestId Start(const QString& method, const QList<QPair<QString, QString>>& fields);
+    void Send(RequestId id);
+    void Finished(QNetworkReply* reply);
+    void Conclude(RequestId id, const std::function<void()>& raise);
+    void Fail(RequestId id, qint64 code, const QString& text);
+
+    QNetworkAccessManager* network_ = nullptr;
+    QString baseAddress_;
+    int timeoutSeconds_ = 0;
+    int rateLimitDefaultSeconds_ = 0;
+    RequestId lastId_ = 0;
+    RequestId replying_ = 0;
+    std::unordered_map<RequestId, std::unique_ptr<Pending>> pending_;
+    QHash<QNetworkReply*, RequestId> replies_;
+};
+
+}  // namespace Slack

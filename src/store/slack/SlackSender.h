@@ -1,0 +1,104 @@
+#pragma once
+// Posting the queued messages of the logged-in user, one at a time and oldest
+// first, through a Slack messages window's connector. Widget-free: the window
+// keeps its one outstanding request (a post or a reactions read) and calls
+// Step when nothing is outstanding; the sender writes the row's state and
+// tells the window how the post ended.
+//
+// The row's MsgStatus:
+//   0 -> 1  claimed by Step with UPDATE ... WHERE MessageID=? AND MsgStatus=0,
+//           so two connections never post one row: the post goes out only
+//           when this connection changed the row.
+//   1 -> 2  Slack confirmed the post (channel and time stamp stored).
+//   1 -> 0  Slack surely did not post it: still rate limited, a rejected
+//           token, no connection, Slack not set up. It waits for the next step.
+//   stays 1 after a time-out, a broken connection, a status other than 200, a
+//           refusal such as channel_not_found or is_archived, or a reply that
+//           could not be read: Slack may have posted it, so it is never
+//           posted again by the program.
+// Every change moves Seq on and stamps UpdateBy and UpdateDate.
+
+#include "slack/SlackConnector.h"
+#include "slack/SlackRecords.h"
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+namespace Slack {
+
+// The codes of slackmsg.MsgStatus.
+namespace MsgStatus {
+constexpr int Waiting = 0;
+constexpr int Sending = 1;
+constexpr int Posted = 2;
+constexpr int ReactionsQueued = 12;
+constexpr int ReactionsRequested = 13;
+}  // namespace MsgStatus
+
+// A waiting row taken for posting.
+struct ClaimedMessage {
+    qint64 MessageID = 0;
+    QString SlackID;
+    QString Message;
+};
+
+enum class ClaimResult {
+    Claimed,      // the row is now at 1 and this connection changed it
+    NoneWaiting,  // the user has no row at 0
+    Failed,       // a query failed (reported)
+};
+
+// Claims the oldest waiting row queued by the user (of any day): moves it from
+// 0 to 1 only while it is still at 0, and takes the next one when another
+// connection claimed it first.
+ClaimResult ClaimNextMessage(qint64 userId, ClaimedMessage& claimed);
+// The confirmation: a row at 1 goes to 2 with Slack's channel and time stamp.
+// True when written, also when the row is gone or no longer at 1 (nothing to do).
+bool ConfirmPosted(qint64 messageId, const MessageResponse& reply);
+// A row at 1 back to 0, for a post Slack surely did not take.
+bool ReleaseUnposted(qint64 messageId);
+// Whether an APIError code and text mean that Slack surely did not post.
+bool SurelyNotPosted(qint64 code, const QString& text);
+
+class Sender : public QObject {
+    Q_OBJECT
+
+public:
+    // Posts through the connector, which the caller owns and which outlives
+    // the sender. The sender listens only to the answers of its own posts.
+    explicit Sender(Connector& connector, QObject* parent = nullptr);
+
+    enum class Step {
+        Posting,      // a row was claimed and its post sent: Posting() holds its key
+        NoneWaiting,  // nothing left to send
+        Busy,         // a post of this sender still awaits its answer
+        NotLoggedIn,  // nobody is logged in: nothing is sent
+        Failed,       // a query failed (reported); the next step tries again
+    };
+    // The sending step: claims the oldest waiting row of Data::CurrentUserID
+    // and posts it to the row's Slack ID as the user.
+    Step SendNext();
+
+    // The key of the row whose post awaits its answer, 0 when none.
+    qint64 Posting() const { return postingId_; }
+
+signals:
+    // Slack confirmed the post; the row is at 2.
+    void Posted(qint64 messageId, const Slack::MessageResponse& reply);
+    // The post failed; the row is back at 0 when rowFreed, else it stays at 1.
+    // The text is the connector's (Slack's error code or a short reason).
+    void PostFailed(qint64 messageId, qint64 code, const QString& text, bool rowFreed);
+    // Slack refused the token while posting; the row is back at 0. The window
+    // stops sending, as for a refused token at opening.
+    void TokenRejected(qint64 messageId);
+
+private:
+    void Answered();
+
+    Connector& connector_;
+    qint64 postingId_ = 0;
+    RequestId request_ = 0;
+};
+
+}  // namespace Slack

@@ -1,0 +1,153 @@
+#pragma once
+// A stand-in for the Slack Web API on 127.0.0.1 for tests: records every
+// request it gets and answers each from a script kept per API method, in
+// order; a method without a scripted answer left gets the fallback (a plain
+// {"ok":true}, unless a handler is set). An answer can also be withheld, for
+// time-outs. Point a connector at Address().
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+#include <functional>
+
+class SlackStub {
+public:
+    struct Reply {
+        int Status = 200;
+        QByteArray Body;
+        QList<QPair<QByteArray, QByteArray>> Headers;
+        bool Silent = false;  // never answered
+    };
+    struct Request {
+        QString Method;  // the API method named by the path ("chat.postMessage")
+        QByteArray Path;
+        QByteArray Body;
+        QHash<QByteArray, QByteArray> Headers;  // names in lower case
+        QByteArray Raw;                         // the request as received, headers and body
+
+        // A form field, percent-decoded.
+        QString Field(const QString& name) const
+        {
+            const QUrlQuery form(QString::fromLatin1(Body));
+            return form.queryItemValue(name, QUrl::FullyDecoded);
+        }
+    };
+
+    // Answers.
+    static Reply Json(const QJsonObject& object, int status = 200)
+    {
+        return {status, QJsonDocument(object).toJson(QJsonDocument::Compact), {}, false};
+    }
+    static Reply Ok(QJsonObject object = {})
+    {
+        object.insert(QStringLiteral("ok"), true);
+        return Json(object);
+    }
+    static Reply Error(const QString& code, int status = 200)
+    {
+        return Json({{QStringLiteral("ok"), false}, {QStringLiteral("error"), code}}, status);
+    }
+    static Reply Status(int status, const QByteArray& body = {}) { return {status, body, {}, false}; }
+    static Reply Raw(const QByteArray& body) { return {200, body, {}, false}; }
+    static Reply Silent() { return {200, {}, {}, true}; }
+    // Status 429, with a Retry-After header when seconds is not negative.
+    static Reply TooManyRequests(int seconds)
+    {
+        Reply reply = Error(QStringLiteral("ratelimited"), 429);
+        if (seconds >= 0) reply.Headers.append({"Retry-After", QByteArray::number(seconds)});
+        return reply;
+    }
+    // The answer to chat.postMessage for a message posted to a channel.
+    static Reply Posted(const QString& channel, const QString& ts, const QString& text)
+    {
+        return Ok({{QStringLiteral("channel"), channel},
+                   {QStringLiteral("ts"), ts},
+                   {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), text}}}});
+    }
+
+    SlackStub()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                socket->setParent(&server_);
+                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { Serve(socket); });
+            }
+        });
+    }
+    SlackStub(const SlackStub&) = delete;
+    SlackStub& operator=(const SlackStub&) = delete;
+
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    // Adds an answer to the method's script.
+    void Script(const QString& method, const Reply& reply) { scripts_[method].append(reply); }
+    // Answers every request whose script is used up (instead of {"ok":true}).
+    std::function<Reply(const Request&)> Fallback;
+
+    const QList<Request>& Requests() const { return requests_; }
+    QList<Request> RequestsFor(const QString& method) const
+    {
+        QList<Request> found;
+        for (const Request& request : requests_)
+            if (request.Method == method) found.append(request);
+        return found;
+    }
+    void Clear() { requests_.clear(); }
+
+private:
+    void Serve(QTcpSocket* socket)
+    {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        for (;;) {
+            const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+            if (headerEnd < 0) return;
+            Request request;
+            const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.Path = first.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.Headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            const qsizetype length = request.Headers.value("content-length", "0").toLongLong();
+            if (buffer.size() < headerEnd + 4 + length) return;
+            request.Body = buffer.mid(headerEnd + 4, length);
+            request.Raw = buffer.left(headerEnd + 4 + length);
+            buffer.remove(0, headerEnd + 4 + length);
+            QByteArray path = request.Path;
+            if (const qsizetype query = path.indexOf('?'); query >= 0) path.truncate(query);
+            const qsizetype api = path.indexOf("/api/");
+            request.Method = QString::fromLatin1(api >= 0 ? path.mid(api + 5) : path);
+            requests_.append(request);
+
+            Reply reply;
+            QList<Reply>& script = scripts_[request.Method];
+            if (!script.isEmpty()) reply = script.takeFirst();
+            else if (Fallback) reply = Fallback(request);
+            else reply = Ok();
+            if (reply.Silent) continue;
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Reply\r\n" +
+                              "Content-Type: application/json; charset=utf-8\r\n" +
+                              "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+            for (const auto& header : reply.Headers) head += header.first + ": " + header.second + "\r\n";
+            socket->write(head + "\r\n" + reply.Body);
+        }
+    }
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QHash<QString, QList<Reply>> scripts_;
+    QList<Request> requests_;
+};
