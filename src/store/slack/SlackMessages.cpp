@@ -1,12 +1,11 @@
 // The Slack messages window's reads and writes apart from sending: today's
-// list, recipients, the reactions moves and the token.
+// list, recipients and the reactions moves.
 
 #include "slack/SlackMessages.h"
 
 #include "data/Batch.h"
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
-#include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -30,8 +29,6 @@ constexpr qint64 kSlackListFirstCamperType = 10;
 constexpr qint64 kSlackBunkCounselorType = 1;
 // The width of slackmsg.Reactions in characters.
 constexpr qsizetype kSlackReactionsWidth = 255;
-// What the not-found reading of a parameter gives: never a token.
-const QString kSlackMissingParamText = QStringLiteral("ERROR: Database parameter '");
 // The sort key of a message not posted yet.
 const QString kSlackUnpostedSortKey = QStringLiteral("2000-01-01 00:00:00");
 
@@ -68,7 +65,7 @@ QVariantList SlackWrittenBy()
 
 // The recipients of a query of kSlackPersonColumns, each person once and
 // only with a Slack member ID.
-void TakeSlackRecipients(Data::RowSet& rows, std::vector<Recipient>& recipients, QSet<qint64>& seen)
+void TakeSlackRecipients(Data::RowSet& rows, std::vector<MessageRecipient>& recipients, QSet<qint64>& seen)
 {
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const qint64 id = rows.Column(QStringLiteral("PersonID")).IntegerValue();
@@ -94,18 +91,6 @@ bool SlackIsPosted(qint64 status)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- the token
-
-QString MessagesAuthToken()
-{
-    if (Data::SlackAuthToken.startsWith(kSlackMissingParamText)) Data::SlackAuthToken.clear();
-    if (!Data::SlackAuthToken.trimmed().isEmpty()) return Data::SlackAuthToken;
-    Data::SlackAuthToken.clear();
-    const std::optional<QString> stored = Data::FindDBParam(QStringLiteral("SlackAuthToken"));
-    if (stored && !stored->trimmed().isEmpty()) Data::SlackAuthToken = *stored;
-    return Data::SlackAuthToken;
-}
 
 // ---------------------------------------------------------------- today's messages
 
@@ -151,21 +136,21 @@ QString SentSortKey(const ListedMessage& message)
 
 // ---------------------------------------------------------------- recipients
 
-bool StaffRecipients(const QList<qint64>& staffIds, std::vector<Recipient>& recipients)
+bool StaffRecipients(const QList<qint64>& staffIds, std::vector<MessageRecipient>& recipients)
 {
     recipients.clear();
-    std::vector<Recipient> found;
+    std::vector<MessageRecipient> found;
     QSet<qint64> seen;
     if (!Data::SQLSelectInChunks(QStringLiteral("SELECT ") + kSlackPersonColumns +
                                      QStringLiteral(" FROM staff s LEFT JOIN bunk b ON b.BunkID=s.BunkID "
                                                     "WHERE s.StaffID IN (%IN%)"),
                                  staffIds, [&](Data::RowSet& rows) { TakeSlackRecipients(rows, found, seen); }))
         return false;
-    QHash<qint64, const Recipient*> byId;
-    for (const Recipient& recipient : found) byId.insert(recipient.StaffID, &recipient);
+    QHash<qint64, const MessageRecipient*> byId;
+    for (const MessageRecipient& recipient : found) byId.insert(recipient.StaffID, &recipient);
     QSet<qint64> added;
     for (qint64 id : staffIds) {
-        const Recipient* recipient = byId.value(id);
+        const MessageRecipient* recipient = byId.value(id);
         if (!recipient || added.contains(id)) continue;
         added.insert(id);
         recipients.push_back(*recipient);
@@ -173,29 +158,45 @@ bool StaffRecipients(const QList<qint64>& staffIds, std::vector<Recipient>& reci
     return true;
 }
 
-bool CamperRecipients(qint64 camperId, std::vector<Recipient>& recipients)
+bool CampersRecipients(const QList<qint64>& camperIds, QHash<qint64, std::vector<MessageRecipient>>& recipients)
 {
     recipients.clear();
     // Counselors first, then the leader, then the assistant leader; a camper
     // without a bunk or a unit (0) brings nobody for it.
-    Data::RowSet rows;
-    if (!Data::SQLSelect(
-            rows,
-            QStringLiteral("SELECT 0 AS Part, ") + kSlackPersonColumns +
-                QStringLiteral(" FROM staff c JOIN staff s ON s.BunkID=c.BunkID AND s.StaffType=? "
-                               "LEFT JOIN bunk b ON b.BunkID=s.BunkID "
-                               "WHERE c.StaffID=? AND c.BunkID<>0 AND s.SlackID<>'' "
-                               "UNION ALL SELECT CASE WHEN s.StaffID=u.LeaderStaffID THEN 1 ELSE 2 END AS Part, ") +
-                kSlackPersonColumns +
-                QStringLiteral(" FROM staff c JOIN unit u ON u.UnitID=c.UnitID "
-                               "JOIN staff s ON s.StaffID IN (u.LeaderStaffID, u.AsstLeaderStaffID) "
-                               "LEFT JOIN bunk b ON b.BunkID=s.BunkID "
-                               "WHERE c.StaffID=? AND c.UnitID<>0 AND s.SlackID<>'' "
-                               "ORDER BY Part, PersonID"),
-            {Id(kSlackBunkCounselorType), Id(camperId), Id(camperId)}))
-        return false;
-    QSet<qint64> seen;
-    TakeSlackRecipients(rows, recipients, seen);
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(camperIds))) {
+        const QString marks = Batch::Marks(chunk.size());
+        QVariantList params{Id(kSlackBunkCounselorType)};
+        params += Batch::IdParams(chunk);
+        params += Batch::IdParams(chunk);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT c.StaffID AS CamperID, 0 AS Part, ") + kSlackPersonColumns +
+                    QStringLiteral(" FROM staff c JOIN staff s ON s.BunkID=c.BunkID AND s.StaffType=? "
+                                   "LEFT JOIN bunk b ON b.BunkID=s.BunkID WHERE c.StaffID IN (") +
+                    marks +
+                    QStringLiteral(") AND c.BunkID<>0 AND s.SlackID<>'' "
+                                   "UNION ALL SELECT c.StaffID AS CamperID, "
+                                   "CASE WHEN s.StaffID=u.LeaderStaffID THEN 1 ELSE 2 END AS Part, ") +
+                    kSlackPersonColumns +
+                    QStringLiteral(" FROM staff c JOIN unit u ON u.UnitID=c.UnitID "
+                                   "JOIN staff s ON s.StaffID IN (u.LeaderStaffID, u.AsstLeaderStaffID) "
+                                   "LEFT JOIN bunk b ON b.BunkID=s.BunkID WHERE c.StaffID IN (") +
+                    marks +
+                    QStringLiteral(") AND c.UnitID<>0 AND s.SlackID<>'' ORDER BY CamperID, Part, PersonID"),
+                params))
+            return false;
+        QHash<qint64, QSet<qint64>> seen;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 camper = rows.Column(QStringLiteral("CamperID")).IntegerValue();
+            const qint64 id = rows.Column(QStringLiteral("PersonID")).IntegerValue();
+            const QString slackId = rows.Column(QStringLiteral("SlackID")).StringValue();
+            QSet<qint64>& ids = seen[camper];
+            if (id <= 0 || slackId.isEmpty() || ids.contains(id)) continue;
+            ids.insert(id);
+            recipients[camper].push_back({id, SlackPersonText(rows), slackId});
+        }
+    }
     return true;
 }
 
@@ -254,10 +255,10 @@ bool MarkReactionsWanted(const QList<qint64>& messageIds, int* marked)
     return true;
 }
 
-ClaimResult ClaimReactionsRequest(ReactionsRequest& request)
+ReactionsClaim ClaimReactionsRequest(ReactionsRequest& request)
 {
     request = {};
-    if (!SlackMayWrite(QStringLiteral("ClaimReactionsRequest"))) return ClaimResult::Failed;
+    if (!SlackMayWrite(QStringLiteral("ClaimReactionsRequest"))) return ReactionsClaim::Failed;
     // Another window of the user may take the oldest first: then the next one.
     for (;;) {
         Data::RowSet rows;
@@ -265,8 +266,8 @@ ClaimResult ClaimReactionsRequest(ReactionsRequest& request)
                              QStringLiteral("SELECT MessageID, SlackChannel, SlackTimestamp FROM slackmsg "
                                             "WHERE MsgStatus=? AND SentByUserID=? ORDER BY MessageID LIMIT 1"),
                              {Id(MsgStatus::ReactionsQueued), Id(Data::CurrentUserID)}))
-            return ClaimResult::Failed;
-        if (rows.AfterLastRow()) return ClaimResult::NoneLeft;
+            return ReactionsClaim::Failed;
+        if (rows.AfterLastRow()) return ReactionsClaim::NoneLeft;
         const qint64 key = rows.Column(QStringLiteral("MessageID")).IntegerValue();
         QVariantList params{Id(MsgStatus::ReactionsRequested)};
         params += SlackWrittenBy();
@@ -274,7 +275,7 @@ ClaimResult ClaimReactionsRequest(ReactionsRequest& request)
         if (!Data::SQLExecute(QStringLiteral("UPDATE slackmsg SET MsgStatus=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
                                              "WHERE MessageID=? AND MsgStatus=?"),
                               params))
-            return ClaimResult::Failed;
+            return ReactionsClaim::Failed;
         if (Data::DB->AffectedRows() != 1) continue;
         request.MessageID = key;
         request.Channel = rows.Column(QStringLiteral("SlackChannel")).StringValue();
@@ -282,7 +283,7 @@ ClaimResult ClaimReactionsRequest(ReactionsRequest& request)
         if (Data::DebugInfo)
             Debug::Print(QStringLiteral("Requesting Slack Reactions for MessageID ") + QString::number(key));
         Data::RecordsChanged(ItemType::SlackMsg, {key});
-        return ClaimResult::Claimed;
+        return ReactionsClaim::Claimed;
     }
 }
 

@@ -2,14 +2,17 @@
 // What the Slack messages window reads and writes besides sending: the list
 // of the messages its user queued today, the recipients a message goes to
 // (staff picked by hand, or the counselors and unit leaders of campers), the
-// reactions read back from Slack, and the workspace token it sends with.
+// reactions read back from Slack.
 //
 // No widgets, no questions: a failed query has been reported by the SQL
 // routines and the routine gives false. Writes move Seq and name the user
 // (no change-journal rows, as for every write of the queue); they need a
 // login and change nothing without one.
 
+#include "slack/SlackSender.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,23 +21,6 @@
 #include <vector>
 
 namespace Slack {
-
-// The codes of slackmsg.MsgStatus.
-namespace MsgStatus {
-constexpr qint64 Waiting = 0;
-constexpr qint64 Sending = 1;
-constexpr qint64 Posted = 2;
-constexpr qint64 ReactionsQueued = 12;
-constexpr qint64 ReactionsRequested = 13;
-}  // namespace MsgStatus
-
-// ---- The workspace token ---------------------------------------------------------
-
-// The token held for this run (Data::SlackAuthToken), read from the database
-// parameter SlackAuthToken when none is held yet. Empty when Slack is not set
-// up (no parameter, an empty one, or a failed read): nothing is then held, so
-// the next call reads the database again.
-QString MessagesAuthToken();
 
 // ---- Today's messages ------------------------------------------------------------
 
@@ -60,7 +46,7 @@ QString SentSortKey(const ListedMessage& message);
 
 // ---- Recipients --------------------------------------------------------------------
 
-struct Recipient {
+struct MessageRecipient {
     qint64 StaffID = 0;
     QString Name;      // the person's display text
     QString SlackID;   // never empty
@@ -68,12 +54,13 @@ struct Recipient {
 
 // The people among staffIds who have a Slack member ID, in the order given,
 // each once; the others are left out.
-bool StaffRecipients(const QList<qint64>& staffIds, std::vector<Recipient>& recipients);
-// The people a message about a camper goes to: the bunk counselors of the
-// camper's bunk and the leader and assistant leader of the camper's unit who
-// have a Slack member ID, each once. A camper without a bunk brings no
-// counselors and one without a unit no leaders (never those of "bunk 0").
-bool CamperRecipients(qint64 camperId, std::vector<Recipient>& recipients);
+bool StaffRecipients(const QList<qint64>& staffIds, std::vector<MessageRecipient>& recipients);
+// The people a message about each camper goes to: the bunk counselors of the
+// camper's bunk, then the leader and assistant leader of the camper's unit,
+// who have a Slack member ID, each once. A camper without a bunk brings no
+// counselors and one without a unit no leaders (never those of "bunk 0"); a
+// camper who brings nobody has no entry.
+bool CampersRecipients(const QList<qint64>& camperIds, QHash<qint64, std::vector<MessageRecipient>>& recipients);
 
 // The recipients header of a message: "[To: " + the names joined by ", " + "]".
 QString RecipientsHeader(const QStringList& names);
@@ -96,11 +83,11 @@ struct ReactionsRequest {
     QString Channel;
     QString TimeStamp;
 };
-enum class ClaimResult { Claimed, NoneLeft, Failed };
+enum class ReactionsClaim { Claimed, NoneLeft, Failed };
 // Takes the user's oldest message marked 12 (of any day) for a reactions read:
 // it moves to 13 only when it is still at 12, so two windows never read one
 // message at once.
-ClaimResult ClaimReactionsRequest(ReactionsRequest& request);
+ReactionsClaim ClaimReactionsRequest(ReactionsRequest& request);
 // The reactions read for a message: the names stored one per line, as many
 // whole names as the column holds, and the message back at 2. A message gone
 // meanwhile is passed over.

@@ -1,8 +1,7 @@
 // The Slack messages window's store: today's list with its names, who a
-// message goes to, the recipients header, the reactions moves and the token.
+// message goes to, the recipients header and the reactions moves.
 
 #include "data/Connection.h"
-#include "data/DBParams.h"
 #include "data/DateTexts.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -78,10 +77,10 @@ protected:
         return statuses;
     }
 
-    static std::vector<qint64> Ids(const std::vector<Recipient>& recipients)
+    static std::vector<qint64> Ids(const std::vector<MessageRecipient>& recipients)
     {
         std::vector<qint64> ids;
-        for (const Recipient& recipient : recipients) ids.push_back(recipient.StaffID);
+        for (const MessageRecipient& recipient : recipients) ids.push_back(recipient.StaffID);
         return ids;
     }
 
@@ -131,7 +130,7 @@ TEST_F(SlackMessagesStore, StaffRecipientsKeepTheOrderGivenEachOnceAndOnlyWithAS
     const qint64 ann = Person("Ann", "UA");
     const qint64 ben = Person("Ben", "UB");
     const qint64 none = Person("Nia", "");
-    std::vector<Recipient> to;
+    std::vector<MessageRecipient> to;
     ASSERT_TRUE(StaffRecipients({ben, none, ann, ben, 999999}, to));
     EXPECT_EQ(Ids(to), (std::vector<qint64>{ben, ann}));
     EXPECT_EQ(to[0].Name, "Ben Doe");
@@ -169,12 +168,15 @@ TEST_F(SlackMessagesStore, ACamperBringsTheBunksCounselorsAndTheUnitsLeadersButN
         {"neither", 0, 0, {}},
         {"leader also counselor", bunk, both, {counselor, resting}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const qint64 camper = Person("Cam", "", 14, c.Bunk, c.Unit);
-        std::vector<Recipient> to;
-        ASSERT_TRUE(CamperRecipients(camper, to));
-        EXPECT_EQ(Ids(to), c.Expected);
+    // All the campers in one call, as the picker hands them over.
+    QList<qint64> campers;
+    for (const Case& c : cases) campers << Person("Cam", "", 14, c.Bunk, c.Unit);
+    QHash<qint64, std::vector<MessageRecipient>> to;
+    ASSERT_TRUE(CampersRecipients(campers, to));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        EXPECT_EQ(Ids(to.value(campers[i])), cases[i].Expected);
+        EXPECT_EQ(to.contains(campers[i]), !cases[i].Expected.empty());
     }
 }
 
@@ -225,7 +227,7 @@ TEST_F(SlackMessagesStore, ReactionsMovePostedMessagesTwelveThirteenAndBackToTwo
     // The user's marked messages by key, of any day.
     std::vector<qint64> order;
     ReactionsRequest request;
-    while (ClaimReactionsRequest(request) == ClaimResult::Claimed) {
+    while (ClaimReactionsRequest(request) == ReactionsClaim::Claimed) {
         EXPECT_EQ(Stored(request.MessageID).Status, MsgStatus::ReactionsRequested);
         EXPECT_EQ(request.Channel, "D1");
         order.push_back(request.MessageID);
@@ -252,9 +254,9 @@ TEST_F(SlackMessagesStore, AFailedReadPutsItsMessageBackToTwoWithItsReactionsAnd
     const qint64 id = Message(MsgStatus::Posted, ann, Today(0, 3), kUser, "A", "old\n");
     ASSERT_TRUE(MarkReactionsWanted({id}));
     ReactionsRequest request;
-    ASSERT_EQ(ClaimReactionsRequest(request), ClaimResult::Claimed);
+    ASSERT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Claimed);
     ReactionsRequest again;
-    EXPECT_EQ(ClaimReactionsRequest(again), ClaimResult::NoneLeft);
+    EXPECT_EQ(ClaimReactionsRequest(again), ReactionsClaim::NoneLeft);
 
     ASSERT_TRUE(ReactionsReadFailed(request.MessageID));
     EXPECT_EQ(Stored(id).Status, MsgStatus::Posted);
@@ -271,7 +273,7 @@ TEST_F(SlackMessagesStore, WithoutALoginNothingMoves)
     Data::CurrentUserID = 0;
     EXPECT_FALSE(MarkReactionsWanted({id}));
     ReactionsRequest request;
-    EXPECT_EQ(ClaimReactionsRequest(request), ClaimResult::Failed);
+    EXPECT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Failed);
     EXPECT_FALSE(StoreReactions(id, {"x"}));
     EXPECT_EQ(Stored(id).Status, MsgStatus::Posted);
     EXPECT_EQ(Stored(id).Reactions, "");
@@ -285,35 +287,6 @@ TEST_F(SlackMessagesStore, ReactionsTextHoldsOnlyWholeNamesThatFit)
     EXPECT_LE(text.size(), 255);
     EXPECT_TRUE(text.endsWith("thumbsup" + n));
     EXPECT_EQ(text.size() % (8 + n.size()), 0);
-}
-
-TEST_F(SlackMessagesStore, TheTokenIsReadUntilOneIsSetAndNeverTheMissingText)
-{
-    struct Case {
-        const char* Name;
-        const char* Held;
-        bool Row;
-        const char* Stored;
-        QString Expected;
-    };
-    const Case cases[] = {
-        {"no row", "", false, "", ""},
-        {"empty row", "", true, "", ""},
-        {"blank row", "", true, "   ", ""},
-        {"a token", "", true, "xoxb-1", "xoxb-1"},
-        {"held, not read", "xoxb-held", true, "xoxb-1", "xoxb-held"},
-        {"held missing text, read", "ERROR: Database parameter 'SlackAuthToken' not found", true, "xoxb-2", "xoxb-2"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TestDB::AdminExecute(QStringLiteral("DELETE FROM db WHERE ParamName='SlackAuthToken'"));
-        if (c.Row) {
-            ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), c.Stored));
-        }
-        Data::SlackAuthToken = c.Held;
-        EXPECT_EQ(MessagesAuthToken(), c.Expected);
-        EXPECT_EQ(Data::SlackAuthToken, c.Expected);
-    }
 }
 
 }  // namespace
