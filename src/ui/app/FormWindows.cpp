@@ -51,6 +51,7 @@
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "setup/frmUsers.h"
+#include "slack/frmSlackMessages.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmBunk.h"
@@ -134,6 +135,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmMealPrep"), [] { return static_cast<QWidget*>(frmMealPrep::Instance()); }},
         {QStringLiteral("frmTimeOffPlan"), [] { return static_cast<QWidget*>(frmTimeOffPlan::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
+        {QStringLiteral("frmSlackMessages"), [] { return static_cast<QWidget*>(frmSlackMessages::Instance()); }},
     };
     return windows;
 }

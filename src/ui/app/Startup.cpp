@@ -60,6 +60,7 @@
 #include "setup/frmOptions.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
+#include "slack/frmSlackMessages.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "supportdata/frmTimeOffPlan.h"
@@ -222,6 +223,7 @@ void SetUpApplication()
     frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
+    frmSlackMessages::RegisterOpener();
     frmDB::RegisterOpener();
     frmOptions::RegisterOpener();
     frmLog::RegisterOpener();
