@@ -9,6 +9,7 @@
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "reports/analysis/RuleRunner.h"
+#include "slack/SlackConnector.h"
 
 void ResetModuleState()
 {
@@ -21,4 +22,5 @@ void ResetModuleState()
     Data::ResetChangeFeed();
     Data::ForgetColumnDefinitions();
     Reports::ResetRuleRunner();
+    Slack::ResetSettings();
 }

@@ -1,52 +1,442 @@
-// The Slack Web API client: one POST per request, the reply turned into one signal.
+// The Slack Web API client: one POST per request, the reply turned into one
+// signal. Requests are paired with their replies by the QNetworkReply; a
+// request lives on through its rate-limit resends and its users.list pages.
 
 #include "slack/SlackConnector.h"
 
+#include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstring>
 
 namespace Slack {
 
-QString ApiAddress = QStringLiteral("https://slack.com");
-int TimeoutSeconds = 60;
-int RateLimitDefaultSeconds = 30;
+namespace {
+
+const char* const kSlackDefaultAddress = "https://slack.com";
+constexpr int kSlackDefaultTimeout = 60;
+constexpr int kSlackDefaultRateLimitWait = 30;
+// The longest wait a Retry-After header is taken at.
+constexpr int kSlackLongestRateLimitWait = 600;
+// Members asked for per page of users.list.
+const char* const kSlackUsersPerPage = "200";
+// What an unset token parameter reads as where a default was not given.
+const char* const kSlackMissingParamText = "ERROR: Database parameter";
+
+// Qt's network categories stay silent, so that no request (whose body holds
+// the token) can reach a log; every other category keeps its filter.
+QLoggingCategory::CategoryFilter slackPreviousLogFilter = nullptr;
+
+void SlackQuietNetworkLog(QLoggingCategory* category)
+{
+    if (slackPreviousLogFilter) slackPreviousLogFilter(category);
+    if (std::strncmp(category->categoryName(), "qt.network", 10) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+        category->setEnabled(QtWarningMsg, false);
+    }
+}
+
+void SlackSilenceNetworkLogging()
+{
+    static const bool installed = [] {
+        slackPreviousLogFilter = QLoggingCategory::installFilter(&SlackQuietNetworkLog);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+bool SlackTokenMissing(const QString& token)
+{
+    return token.isEmpty() || token.startsWith(QLatin1String(kSlackMissingParamText));
+}
+
+bool SlackIsRateLimit(const QString& error)
+{
+    return error.compare(QLatin1String("ratelimited"), Qt::CaseInsensitive) == 0 ||
+           error.compare(QLatin1String("rate_limited"), Qt::CaseInsensitive) == 0;
+}
+
+bool SlackSameMethod(const QString& method, const char* name)
+{
+    return method.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Slack's error code in a reply body, empty when it names none.
+QString SlackErrorCodeIn(const QByteArray& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject()) return {};
+    const QJsonValue error = document.object().value(QLatin1String("error"));
+    return error.isString() ? error.toString() : QString();
+}
+
+}  // namespace
+
+QString ApiAddress = QString::fromLatin1(kSlackDefaultAddress);
+int TimeoutSeconds = kSlackDefaultTimeout;
+int RateLimitDefaultSeconds = kSlackDefaultRateLimitWait;
 
 void ResetSettings()
 {
-    ApiAddress = QStringLiteral("https://slack.com");
-    TimeoutSeconds = 60;
-    RateLimitDefaultSeconds = 30;
+    ApiAddress = QString::fromLatin1(kSlackDefaultAddress);
+    TimeoutSeconds = kSlackDefaultTimeout;
+    RateLimitDefaultSeconds = kSlackDefaultRateLimitWait;
 }
 
 QString RateLimitedText() { return QStringLiteral("Rate limited, try later"); }
 QString NotSetUpText() { return QStringLiteral("Slack is not set up"); }
 
-bool IsTokenRejected(const QString&) { return false; }
-bool LoadAuthToken() { return false; }
+bool IsTokenRejected(const QString& errorCode)
+{
+    for (const char* code : {"invalid_auth", "not_authed", "account_inactive", "token_revoked"})
+        if (errorCode.compare(QLatin1String(code), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
-struct Connector::Pending {};
+bool LoadAuthToken()
+{
+    if (SlackTokenMissing(Data::SlackAuthToken)) {
+        bool failed = false;
+        const std::optional<QString> stored = Data::FindDBParam(QStringLiteral("SlackAuthToken"), &failed);
+        if (failed) return false;
+        const QString token = stored.value_or(QString()).trimmed();
+        Data::SlackAuthToken = SlackTokenMissing(token) ? QString() : token;
+    }
+    if (!Data::SlackAuthToken.isEmpty()) return true;
+    MessageBox(kIconStop, NotSetUpText(), QString(), QString(), QString(), QString(), 1);
+    return false;
+}
 
-Connector::Connector(QObject* parent) : QObject(parent) {}
-Connector::~Connector() = default;
+// One request from its start to its signal.
+struct Connector::Pending {
+    QString Method;
+    QList<QPair<QString, QString>> Fields;
+    int RateLimitResends = 0;
+    QString Cursor;     // users.list: the page asked for next
+    QList<User> Users;  // users.list: the members of the pages so far
+};
 
-void Connector::SetBaseAddress(const QString& address) { baseAddress_ = address; }
+Connector::Connector(QObject* parent)
+    : QObject(parent),
+      network_(new QNetworkAccessManager(this)),
+      timeoutSeconds_(TimeoutSeconds),
+      rateLimitDefaultSeconds_(RateLimitDefaultSeconds)
+{
+    SlackSilenceNetworkLogging();
+    SetBaseAddress(ApiAddress);
+}
+
+Connector::~Connector()
+{
+    const QList<QNetworkReply*> open = replies_.keys();
+    replies_.clear();
+    for (QNetworkReply* reply : open) {
+        QObject::disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        delete reply;
+    }
+    pending_.clear();
+}
+
+void Connector::SetBaseAddress(const QString& address)
+{
+    baseAddress_ = address;
+    while (baseAddress_.endsWith(QLatin1Char('/'))) baseAddress_.chop(1);
+    // A server on this computer (the tests' stand-in) is reached directly.
+    const QString host = QUrl(baseAddress_).host();
+    const bool local = host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
+    network_->setProxy(local ? QNetworkProxy(QNetworkProxy::NoProxy) : QNetworkProxy(QNetworkProxy::DefaultProxy));
+}
+
 QString Connector::BaseAddress() const { return baseAddress_; }
 void Connector::SetTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds; }
 int Connector::TimeoutSecondsUsed() const { return timeoutSeconds_; }
 void Connector::SetRateLimitDefaultSeconds(int seconds) { rateLimitDefaultSeconds_ = seconds; }
 
-RequestId Connector::AuthTest() { return 0; }
-RequestId Connector::ChannelsList() { return 0; }
-RequestId Connector::PostMessage(const QString&, const QString&, bool) { return 0; }
-RequestId Connector::TeamInfo() { return 0; }
-RequestId Connector::UsersList() { return 0; }
-RequestId Connector::GetReactions(const QString&, const QString&) { return 0; }
-RequestId Connector::UsersLookupByEmail(const QString&) { return 0; }
-int Connector::OpenRequests() const { return 0; }
-QByteArray Connector::FormBody(const QList<QPair<QString, QString>>&) { return {}; }
-QString Connector::APIMethod(const QString&) { return {}; }
+RequestId Connector::AuthTest() { return Start(QStringLiteral("auth.test"), {}); }
+RequestId Connector::ChannelsList() { return Start(QStringLiteral("channels.list"), {}); }
+RequestId Connector::TeamInfo() { return Start(QStringLiteral("team.info"), {}); }
+
+RequestId Connector::PostMessage(const QString& channel, const QString& text, bool asUser)
+{
+    return Start(QStringLiteral("chat.postMessage"), {{QStringLiteral("channel"), channel},
+                                                      {QStringLiteral("text"), text},
+                                                      {QStringLiteral("as_user"), asUser ? QStringLiteral("True")
+                                                                                         : QStringLiteral("False")}});
+}
+
+RequestId Connector::UsersList()
+{
+    return Start(QStringLiteral("users.list"), {{QStringLiteral("limit"), QString::fromLatin1(kSlackUsersPerPage)}});
+}
+
+RequestId Connector::GetReactions(const QString& channel, const QString& timestamp)
+{
+    return Start(QStringLiteral("reactions.get"),
+                 {{QStringLiteral("channel"), channel}, {QStringLiteral("timestamp"), timestamp}});
+}
+
+RequestId Connector::UsersLookupByEmail(const QString& email)
+{
+    return Start(QStringLiteral("users.lookupByEmail"), {{QStringLiteral("email"), email}});
+}
+
+int Connector::OpenRequests() const { return int(pending_.size()); }
+
+QByteArray Connector::FormBody(const QList<QPair<QString, QString>>& fields)
+{
+    QByteArray body = "token=" + QUrl::toPercentEncoding(Data::SlackAuthToken);
+    for (const auto& field : fields)
+        body += '&' + QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
+    return body;
+}
+
+QString Connector::APIMethod(const QString& url)
+{
+    QString path = url;
+    if (const qsizetype query = path.indexOf(QLatin1Char('?')); query >= 0) path.truncate(query);
+    const qsizetype api = path.indexOf(QLatin1String("/api/"), 0, Qt::CaseInsensitive);
+    return api < 0 ? QString() : path.mid(api + 5);
+}
+
+RequestId Connector::Start(const QString& method, const QList<QPair<QString, QString>>& fields)
+{
+    const RequestId id = ++lastId_;
+    auto pending = std::make_unique<Pending>();
+    pending->Method = method;
+    pending->Fields = fields;
+    pending_.emplace(id, std::move(pending));
+    if (SlackTokenMissing(Data::SlackAuthToken)) {
+        // Nothing goes out; the refusal still comes as the request's signal.
+        QTimer::singleShot(0, this, [this, id] { Fail(id, kNotSetUp, NotSetUpText()); });
+        return id;
+    }
+    Send(id);
+    return id;
+}
+
+void Connector::Send(RequestId id)
+{
+    const auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    Pending& pending = *found->second;
+    if (SlackTokenMissing(Data::SlackAuthToken)) {
+        Fail(id, kNotSetUp, NotSetUpText());
+        return;
+    }
+    QList<QPair<QString, QString>> fields = pending.Fields;
+    if (!pending.Cursor.isEmpty()) fields.append({QStringLiteral("cursor"), pending.Cursor});
+
+    QNetworkRequest request(QUrl(baseAddress_ + QStringLiteral("/api/") + pending.Method));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(timeoutSeconds_ * 1000);
+    // The certificate is checked as Qt does by default: nothing here relaxes it.
+    QNetworkReply* reply = network_->post(request, FormBody(fields));
+    replies_.insert(reply, id);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
+}
+
+void Connector::Finished(QNetworkReply* reply)
+{
+    const auto paired = replies_.constFind(reply);
+    if (paired == replies_.constEnd()) return;
+    const RequestId id = *paired;
+    replies_.erase(paired);
+    reply->deleteLater();
+    const auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    Pending& pending = *found->second;
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid()) {
+        switch (reply->error()) {
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            Fail(id, kTimedOut, QStringLiteral("Slack did not answer in time"));
+            return;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::SslHandshakeFailedError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+            Fail(id, kNotConnected, QStringLiteral("No connection to Slack"));
+            return;
+        default:
+            Fail(id, kTransportFailed, QStringLiteral("The connection to Slack failed"));
+            return;
+        }
+    }
+
+    const int status = statusAttribute.toInt();
+    const QByteArray body = reply->readAll();
+    const auto resendLater = [&] {
+        if (pending.RateLimitResends >= kRateLimitRetries) {
+            Fail(id, kRateLimited, RateLimitedText());
+            return;
+        }
+        ++pending.RateLimitResends;
+        int seconds = rateLimitDefaultSeconds_;
+        if (reply->hasRawHeader("Retry-After")) {
+            bool number = false;
+            const int given = reply->rawHeader("Retry-After").trimmed().toInt(&number);
+            if (number && given >= 0) seconds = given;
+        }
+        seconds = qBound(0, seconds, kSlackLongestRateLimitWait);
+        QTimer::singleShot(seconds * 1000, this, [this, id] { Send(id); });
+    };
+    if (status == 429) {
+        resendLater();
+        return;
+    }
+    if (status != 200) {
+        const QString code = SlackErrorCodeIn(body);
+        Fail(id, status, code.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : code);
+        return;
+    }
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QString unexpected = QStringLiteral("Unexpected reply from Slack");
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        Fail(id, kBadReply, unexpected);
+        return;
+    }
+    const QJsonObject answer = document.object();
+    const QJsonValue ok = answer.value(QLatin1String("ok"));
+    if (!ok.isBool()) {
+        Fail(id, kBadReply, unexpected);
+        return;
+    }
+    const QString method = pending.Method;
+
+    if (!ok.toBool()) {
+        const QJsonValue errorValue = answer.value(QLatin1String("error"));
+        if (!errorValue.isString() || errorValue.toString().isEmpty()) {
+            Fail(id, kBadReply, unexpected);
+            return;
+        }
+        const QString error = errorValue.toString();
+        if (SlackIsRateLimit(error)) {
+            resendLater();
+        } else if (IsTokenRejected(error) || SlackSameMethod(method, "auth.test")) {
+            Conclude(id, [this, answer] { emit AuthResponse(answer); });
+        } else if (SlackSameMethod(method, "users.lookupByEmail") &&
+                   error.compare(QLatin1String("users_not_found"), Qt::CaseInsensitive) == 0) {
+            Conclude(id, [this] { emit MatchByEmail(QString()); });
+        } else {
+            Fail(id, kSlackError, error);
+        }
+        return;
+    }
+
+    if (SlackSameMethod(method, "auth.test")) {
+        Conclude(id, [this, answer] { emit AuthResponse(answer); });
+    } else if (SlackSameMethod(method, "chat.postMessage")) {
+        const QJsonValue channel = answer.value(QLatin1String("channel"));
+        const QJsonValue ts = answer.value(QLatin1String("ts"));
+        const QJsonValue message = answer.value(QLatin1String("message"));
+        if (!channel.isString() || !ts.isString() || !message.isObject()) {
+            Fail(id, kBadReply, unexpected);
+            return;
+        }
+        MessageResponse response;
+        response.Channel = channel.toString();
+        response.TimeStamp = ts.toString();
+        response.Message = message.toObject().value(QLatin1String("text")).toString();
+        Conclude(id, [this, response] { emit PostMessageResponse(response); });
+    } else if (SlackSameMethod(method, "users.list")) {
+        const QJsonValue members = answer.value(QLatin1String("members"));
+        if (!members.isArray()) {
+            Fail(id, kBadReply, unexpected);
+            return;
+        }
+        for (const QJsonValue& memberValue : members.toArray()) {
+            const QJsonObject member = memberValue.toObject();
+            const QJsonValue profile = member.value(QLatin1String("profile"));
+            if (!memberValue.isObject() || !member.value(QLatin1String("id")).isString() ||
+                !(profile.isObject() || profile.isUndefined())) {
+                Fail(id, kBadReply, unexpected);
+                return;
+            }
+            User user;
+            user.ID = member.value(QLatin1String("id")).toString();
+            user.Name = member.value(QLatin1String("name")).toString();
+            user.Deleted = member.value(QLatin1String("deleted")).toBool();
+            if (profile.isObject()) user.Profile = profile.toObject();
+            pending.Users.append(user);
+        }
+        const QString next = answer.value(QLatin1String("response_metadata"))
+                                 .toObject()
+                                 .value(QLatin1String("next_cursor"))
+                                 .toString();
+        if (!next.isEmpty()) {
+            pending.Cursor = next;
+            pending.RateLimitResends = 0;
+            Send(id);
+            return;
+        }
+        const QList<User> users = pending.Users;
+        Conclude(id, [this, users] { emit UsersListResponse(users); });
+    } else if (SlackSameMethod(method, "users.lookupByEmail")) {
+        const QJsonValue user = answer.value(QLatin1String("user"));
+        if (!user.isObject() || !user.toObject().value(QLatin1String("id")).isString()) {
+            Fail(id, kBadReply, unexpected);
+            return;
+        }
+        const QString slackId = user.toObject().value(QLatin1String("id")).toString();
+        Conclude(id, [this, slackId] { emit MatchByEmail(slackId); });
+    } else if (SlackSameMethod(method, "reactions.get")) {
+        const QJsonValue message = answer.value(QLatin1String("message"));
+        const QJsonValue reactions = message.toObject().value(QLatin1String("reactions"));
+        if (!message.isObject() || !(reactions.isArray() || reactions.isUndefined())) {
+            Fail(id, kBadReply, unexpected);
+            return;
+        }
+        QStringList names;
+        for (const QJsonValue& reaction : reactions.toArray()) {
+            if (!reaction.toObject().value(QLatin1String("name")).isString()) {
+                Fail(id, kBadReply, unexpected);
+                return;
+            }
+            names.append(reaction.toObject().value(QLatin1String("name")).toString());
+        }
+        Conclude(id, [this, names] { emit ReactionsResponse(names); });
+    } else {
+        // channels.list and team.info: nothing of theirs is read.
+        Conclude(id, [] {});
+    }
+}
+
+void Connector::Conclude(RequestId id, const std::function<void()>& raise)
+{
+    pending_.erase(id);
+    QPointer<Connector> alive(this);
+    const RequestId outer = replying_;
+    replying_ = id;
+    raise();
+    if (alive) replying_ = outer;
+}
+
+void Connector::Fail(RequestId id, qint64 code, const QString& text)
+{
+    if (pending_.find(id) == pending_.end()) return;
+    Conclude(id, [this, code, text] { emit APIError(code, text); });
+}
 
 }  // namespace Slack

@@ -61,6 +61,14 @@ QString Shortened(const QString& text)
     return text;
 }
 
+// Rows are queued by a logged-in user only: a row of nobody is never sent.
+bool QueueLoggedIn()
+{
+    if (Data::CurrentUserID != 0) return true;
+    MessageBox(kIconStop, QStringLiteral("Nobody is logged in"), QString(), QString(), QString(), QString(), 1);
+    return false;
+}
+
 void TellRefusedPerson(qint64 staffId)
 {
     MessageBox(kIconCaution,
@@ -202,31 +210,48 @@ bool PlanBunkMessages(const QList<BunkMessage>& messages, Plan& plan)
 bool QueueStaffMessage(qint64 staffId, const QString& text)
 {
     Plan plan;
-    return PlanStaffMessages({{staffId, text}}, plan) && plan.Refused == 0 && WriteRows(plan.Rows);
+    return QueueLoggedIn() && PlanStaffMessages({{staffId, text}}, plan) && plan.Refused == 0 && WriteRows(plan.Rows);
 }
 
 bool QueueBunkMessage(qint64 bunkId, const QString& text)
 {
     Plan plan;
-    return PlanBunkMessages({{bunkId, text}}, plan) && plan.Refused == 0 && WriteRows(plan.Rows);
+    return QueueLoggedIn() && PlanBunkMessages({{bunkId, text}}, plan) && plan.Refused == 0 && WriteRows(plan.Rows);
 }
 
 bool QueueStaffMessages(const QList<StaffMessage>& messages)
 {
     Plan plan;
-    return PlanStaffMessages(messages, plan) && WriteRows(plan.Rows);
+    return QueueLoggedIn() && PlanStaffMessages(messages, plan) && WriteRows(plan.Rows);
 }
 
 bool QueueBunkMessages(const QList<BunkMessage>& messages)
 {
     Plan plan;
-    return PlanBunkMessages(messages, plan) && WriteRows(plan.Rows);
+    return QueueLoggedIn() && PlanBunkMessages(messages, plan) && WriteRows(plan.Rows);
 }
 
-}  // namespace Slack
-
-namespace Slack {
-
-bool QueueComposedMessage(const QList<Recipient>&, const QString&) { return false; }
+bool QueueComposedMessage(const QList<Recipient>& recipients, const QString& text)
+{
+    const auto refuse = [](const QString& message) {
+        MessageBox(kIconStop, message, QString(), QString(), QString(), QString(), 1);
+        return false;
+    };
+    if (recipients.isEmpty()) return refuse(QStringLiteral("No recipients"));
+    if (text.isEmpty()) return refuse(QStringLiteral("No message"));
+    if (text.toUcs4().size() > kMaxMessageLength) return refuse(QStringLiteral("Message is too long"));
+    if (!QueueLoggedIn()) return false;
+    for (const Recipient& recipient : recipients)
+        if (recipient.StaffID <= 0 || recipient.SlackID.isEmpty()) {
+            TellRefusedPerson(recipient.StaffID);
+            return false;
+        }
+    const Data::FitResult fit = TextFits(text);
+    if (fit != Data::FitResult::Fits) return false;
+    std::vector<QueuedRow> rows;
+    rows.reserve(recipients.size());
+    for (const Recipient& recipient : recipients) rows.push_back({recipient.StaffID, recipient.SlackID, text});
+    return WriteRows(rows);
+}
 
 }  // namespace Slack

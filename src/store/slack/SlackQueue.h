@@ -8,7 +8,9 @@
 // then every row of the call is written in one transaction, so a call leaves
 // all its rows or none. A text the message column cannot hold (a character
 // outside its character set) is refused like a person, with the stop box that
-// names the field. Call them outside a transaction.
+// names the field. Nothing is queued while nobody is logged in (a stop
+// message says so): only the user who queued a row sends it. Call them
+// outside a transaction.
 
 #include <QList>
 #include <QString>

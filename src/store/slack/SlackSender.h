@@ -25,6 +25,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace Slack {
 
 // The codes of slackmsg.MsgStatus.
@@ -53,6 +55,10 @@ enum class ClaimResult {
 // 0 to 1 only while it is still at 0, and takes the next one when another
 // connection claimed it first.
 ClaimResult ClaimNextMessage(qint64 userId, ClaimedMessage& claimed);
+// Test seam: called in a claim between finding the oldest waiting row and
+// claiming it, with its key, so that a test can let another connection claim
+// it first. An empty function removes it.
+void SetBeforeClaimHook(std::function<void(qint64 messageId)> hook);
 // The confirmation: a row at 1 goes to 2 with Slack's channel and time stamp.
 // True when written, also when the row is gone or no longer at 1 (nothing to do).
 bool ConfirmPosted(qint64 messageId, const MessageResponse& reply);
@@ -94,7 +100,10 @@ signals:
     void TokenRejected(qint64 messageId);
 
 private:
-    void Answered();
+    // Whether the signal being raised answers this sender's post.
+    bool Mine() const;
+    // Forgets the post; its row's key.
+    qint64 Release();
 
     Connector& connector_;
     qint64 postingId_ = 0;

@@ -1,0 +1,98 @@
+#pragma once
+// Records what a Slack connector raises, in order, and waits for it.
+
+#include "slack/SlackConnector.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTimer>
+
+struct SlackEvent {
+    QString Kind;  // the signal's name
+    Slack::RequestId Request = 0;
+    qint64 Code = 0;
+    QString Text;  // APIError's text, MatchByEmail's ID
+    QJsonObject Reply;
+    Slack::MessageResponse Post;
+    QList<Slack::User> Users;
+    QStringList Names;
+};
+
+class SlackEvents {
+public:
+    explicit SlackEvents(Slack::Connector& connector) : connector_(connector)
+    {
+        QObject::connect(&connector, &Slack::Connector::APIError, [this](qint64 code, const QString& text) {
+            SlackEvent event = Next(QStringLiteral("APIError"));
+            event.Code = code;
+            event.Text = text;
+            Add(event);
+        });
+        QObject::connect(&connector, &Slack::Connector::AuthResponse, [this](const QJsonObject& reply) {
+            SlackEvent event = Next(QStringLiteral("AuthResponse"));
+            event.Reply = reply;
+            Add(event);
+        });
+        QObject::connect(&connector, &Slack::Connector::PostMessageResponse,
+                         [this](const Slack::MessageResponse& post) {
+                             SlackEvent event = Next(QStringLiteral("PostMessageResponse"));
+                             event.Post = post;
+                             Add(event);
+                         });
+        QObject::connect(&connector, &Slack::Connector::UsersListResponse, [this](const QList<Slack::User>& users) {
+            SlackEvent event = Next(QStringLiteral("UsersListResponse"));
+            event.Users = users;
+            Add(event);
+        });
+        QObject::connect(&connector, &Slack::Connector::ReactionsResponse, [this](const QStringList& names) {
+            SlackEvent event = Next(QStringLiteral("ReactionsResponse"));
+            event.Names = names;
+            Add(event);
+        });
+        QObject::connect(&connector, &Slack::Connector::MatchByEmail, [this](const QString& slackId) {
+            SlackEvent event = Next(QStringLiteral("MatchByEmail"));
+            event.Text = slackId;
+            Add(event);
+        });
+    }
+
+    // Runs the event loop until count events have come or the seconds are up.
+    bool WaitFor(qsizetype count, int seconds = 10)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (List.size() < count && clock.elapsed() < seconds * 1000) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return List.size() >= count;
+    }
+    // Runs the event loop a while longer (to see that nothing more comes).
+    static void Settle(int milliseconds = 300)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    QList<SlackEvent> List;
+
+private:
+    SlackEvent Next(const QString& kind) const
+    {
+        SlackEvent event;
+        event.Kind = kind;
+        event.Request = connector_.Replying();
+        return event;
+    }
+    void Add(const SlackEvent& event) { List.append(event); }
+
+    Slack::Connector& connector_;
+};
