@@ -167,6 +167,9 @@ protected:
                     return reply;
                 }
             }
+            // A message without reactions.
+            if (request.Method == QStringLiteral("reactions.get"))
+                return SlackStub::Ok({{QStringLiteral("message"), QJsonObject{}}});
             return SlackStub::Ok();
         };
     }
