@@ -36,8 +36,6 @@ namespace {
 constexpr int kSlackMessagesColumnShares[] = {15, 20, 65};
 // The Message cell of a message that drew reactions.
 const QColor kSlackReactionsColour(0xCC, 0xFF, 0x22);
-// How much of a message a trace line shows.
-constexpr qsizetype kSlackMessagesTraceLength = 50;
 
 int& SlackMessagesTimerPeriod()
 {
@@ -221,8 +219,8 @@ void frmSlackMessages::Event_Opening()
     lblAdd->setText(QStringLiteral("Selecting campers will add their counselor(s) and ") + Data::UnitWord +
                     QStringLiteral(" Leader. You cannot send directly to a camper."));
     // Without a token nothing is sent (the user has been told); the next
-    // opening looks for one again.
-    if (Slack::LoadAuthToken()) {
+    // opening looks for one again. Without a database there is none to read.
+    if (Data::DBConnected && Slack::LoadAuthToken()) {
         authRequest_ = SlackConnector->AuthTest();
     } else {
         AuthOK = false;
@@ -304,12 +302,8 @@ void frmSlackMessages::MessageSender()
         return;
     }
     switch (sender_->SendNext()) {
-    case Slack::Sender::Step::Posting:
-        MessageID = sender_->Posting();
-        SlackMessagesTrace(QStringLiteral("Sending Slack MessageID ") + QString::number(MessageID));
-        return;
+    case Slack::Sender::Step::Posting: MessageID = sender_->Posting(); return;
     case Slack::Sender::Step::NoneWaiting:
-        SlackMessagesTrace(QStringLiteral("No more Slack messages to send"));
         EndOfSend();
         // A reactions update pressed while a post was out goes on now.
         if (reactionsRunning_) RequestReactions();
@@ -334,10 +328,9 @@ void frmSlackMessages::EndOfSend()
     UpdateMessageList();
 }
 
-void frmSlackMessages::Sender_Posted(qint64 messageId, const Slack::MessageResponse& reply)
+void frmSlackMessages::Sender_Posted(qint64 messageId, const Slack::MessageResponse&)
 {
-    SlackMessagesTrace(QStringLiteral("Confirming Slack MessageID ") + QString::number(messageId) +
-                       QStringLiteral(": ") + reply.Message.left(kSlackMessagesTraceLength));
+    // The sender has stored the reply and traced it.
     if (messageId != MessageID) return;
     MessageID = 0;
     MessageSender();
@@ -345,7 +338,6 @@ void frmSlackMessages::Sender_Posted(qint64 messageId, const Slack::MessageRespo
 
 void frmSlackMessages::Sender_PostFailed(qint64 messageId, qint64 code, const QString& text, bool rowFreed)
 {
-    SlackMessagesTrace(QStringLiteral("Slack API Error: ") + text);
     if (messageId != MessageID) return;
     // Told while the request is still held, so that no tick posts meanwhile.
     // A row that waits again and fails the same way is not told again.
