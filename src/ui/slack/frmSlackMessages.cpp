@@ -296,7 +296,8 @@ void frmSlackMessages::cmdSend_Pressed()
 
 void frmSlackMessages::MessageSender()
 {
-    if (!AuthOK) return;
+    // A closed window sends nothing more, whatever answer still arrives.
+    if (!AuthOK || closed_) return;
     if (MessageID != 0) {
         SlackMessagesTrace(QStringLiteral("MessageSender called with MessageID ") + QString::number(MessageID));
         return;
@@ -318,13 +319,17 @@ void frmSlackMessages::EndOfSend()
 {
     // Only the end of this window's own Send empties the message: a tick, or
     // the end of rows queued elsewhere, leaves a message being written alone.
+    if (AuthOK) cmdSend->setEnabled(true);
     if (sendRunning_) {
         sendRunning_ = false;
         lstTo->clear();
         txtNewMessage->clear();
-        tabMessages->setCurrentIndex(0);
+        // Choosing the first panel refills the list.
+        if (tabMessages->currentIndex() != 0) {
+            tabMessages->setCurrentIndex(0);
+            return;
+        }
     }
-    if (AuthOK) cmdSend->setEnabled(true);
     UpdateMessageList();
 }
 
@@ -425,6 +430,7 @@ void frmSlackMessages::RequestReactions()
         SlackMessagesTrace(QStringLiteral("RequestReactions called with MessageID ") + QString::number(MessageID));
         return;
     }
+    if (closed_) return;
     if (!AuthOK) {
         EndOfReactions();
         return;
