@@ -235,6 +235,36 @@ TEST_F(SlackMessagesWindow, AFailedPostIsShownAndFreesTheRequestForTheNext)
     EXPECT_EQ(PostedChannels().size(), 3);
 }
 
+TEST_F(SlackMessagesWindow, APostThatNeverReachedSlackWaitsForTheNextTickAndIsToldOnce)
+{
+    const qint64 a = Person("Ann", "UA");
+    frmSlackMessages* w = Open();
+    w->SlackConnector->SetBaseAddress(QStringLiteral("http://127.0.0.1:1"));
+    Compose(w, {a}, QStringLiteral("Hello"));
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Slack message not sent"), 1, kIconCaution);
+    w->cmdSend->click();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->MessageID == 0; }));
+    EXPECT_TRUE(prompter->Seen().at(0).Explanation.endsWith(QStringLiteral("It will be sent again later.")));
+    EXPECT_EQ(Statuses(), (std::vector<qint64>{Waiting}));
+    // The message stays composed and Send held until it has gone.
+    EXPECT_FALSE(w->cmdSend->isEnabled());
+    EXPECT_EQ(w->lstTo->count(), 1);
+
+    // The same failure at the next tick is not told again.
+    w->timSlack_Action();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->MessageID == 0; }));
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+
+    w->SlackConnector->SetBaseAddress(stub.Address());
+    AnswerPostsInTurn({SlackStub::Posted("DA", "6.1", "x")});
+    w->timSlack_Action();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->cmdSend->isEnabled(); }));
+    EXPECT_EQ(Statuses(), (std::vector<qint64>{Posted}));
+    EXPECT_EQ(w->lstTo->count(), 0);
+    EXPECT_TRUE(w->txtNewMessage->toPlainText().isEmpty());
+}
+
 TEST_F(SlackMessagesWindow, ARefusedTokenOnAPostStopsTheWindowAndLeavesTheRowWaiting)
 {
     const qint64 a = Person("Ann", "UA");
