@@ -26,10 +26,12 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -441,6 +443,37 @@ TEST_F(SlackMessagesWindow, TheCounterCountsCharactersAgainstTheLimit)
         w->txtNewMessage->setPlainText(c.Text);
         EXPECT_EQ(w->lblMsgLength->text(), c.Shown);
     }
+}
+
+TEST_F(SlackMessagesWindow, TheTextMenusOfferTheirEntriesAndActOnTheSelectionOnly)
+{
+    frmSlackMessages* w = Open();
+    auto entries = [](const std::function<void(QMenu&)>& build) {
+        QMenu menu;
+        build(menu);
+        QStringList texts;
+        for (const QAction* action : menu.actions()) texts << (action->isSeparator() ? "-" : action->text());
+        return texts;
+    };
+    EXPECT_EQ(entries([&](QMenu& m) { w->txtNewMessage_ConstructContextualMenu(m); }),
+              (QStringList{"Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
+    EXPECT_EQ(entries([&](QMenu& m) { w->txtViewMessage_ConstructContextualMenu(m); }),
+              (QStringList{"Copy", "-", "Select All"}));
+
+    w->txtNewMessage->setPlainText(QStringLiteral("Bring hats"));
+    for (const char* item : {"Cut", "Delete"}) {
+        w->txtNewMessage_ContextualMenuItemSelected(QString::fromLatin1(item));
+        EXPECT_EQ(w->txtNewMessage->toPlainText(), QStringLiteral("Bring hats")) << item << " with nothing selected";
+    }
+    QTextCursor cursor = w->txtNewMessage->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    w->txtNewMessage->setTextCursor(cursor);
+    w->txtNewMessage_ContextualMenuItemSelected(QStringLiteral("Delete"));
+    EXPECT_EQ(w->txtNewMessage->toPlainText(), QStringLiteral("Bring"));
+    EXPECT_EQ(w->lblMsgLength->text(), QStringLiteral("5 / 255 Characters"));
+    w->txtNewMessage_ContextualMenuItemSelected(QStringLiteral("Select All"));
+    EXPECT_EQ(w->txtNewMessage->textCursor().selectedText(), QStringLiteral("Bring"));
 }
 
 TEST_F(SlackMessagesWindow, SentSortsWaitingFirstAndReactionsColourTheMessageCell)
