@@ -339,6 +339,23 @@ TEST_F(SlackMessagesWindow, OpeningTwiceKeepsOneWindowAndOneTokenCheck)
     frmSlackMessages* w = Open();
     EXPECT_EQ(Open(), w);
     EXPECT_EQ(stub.RequestsFor(QStringLiteral("auth.test")).size(), 1);
+    EXPECT_EQ(stub.RequestsFor(QStringLiteral("auth.test"))[0].Field(QStringLiteral("token")), "xoxb-test");
+}
+
+TEST_F(SlackMessagesWindow, ATokenRefusedAtOpeningStopsSendingButKeepsTheList)
+{
+    Row(Waiting, Person("Ann", "UA"));
+    stub.Script(QStringLiteral("auth.test"), SlackStub::Error(QStringLiteral("invalid_auth")));
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Invalid Slack Auth Token"), 1, kIconCaution);
+    frmSlackMessages* w = Open();
+    EXPECT_FALSE(w->AuthOK);
+    EXPECT_FALSE(w->cmdSend->isEnabled());
+    EXPECT_EQ(w->lstMessages->topLevelItemCount(), 1);
+    w->timSlack_Action();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stub.RequestsFor(QStringLiteral("chat.postMessage")).isEmpty());
+    EXPECT_EQ(Statuses(), (std::vector<qint64>{Waiting}));
 }
 
 TEST_F(SlackMessagesWindow, ReactionsAreReadBackAndAFailedReadPutsItsMessageBack)
