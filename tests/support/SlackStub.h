@@ -1,13 +1,18 @@
 #pragma once
 // A stand-in for the Slack Web API on 127.0.0.1 for tests: records every
 // request it gets and answers each from a script kept per API method, in
-// order; a method without a scripted answer left gets the fallback (a plain
-// {"ok":true}, unless a handler is set). An answer can also be withheld, for
-// time-outs. Point a connector at Address().
+// order; a method without a scripted answer left gets the Fallback when one
+// is set, else the usual answer of a workspace that has nobody in it but
+// takes every post: chat.postMessage posted to the channel asked for with a
+// new time stamp ("1000.000001", "1000.000002" ...) and the text sent,
+// reactions.get no reactions, users.list no members, users.lookupByEmail
+// users_not_found, anything else {"ok":true}. An answer can also be withheld,
+// for time-outs. Point a connector at Address().
 
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -105,6 +110,20 @@ public:
     void Clear() { requests_.clear(); }
 
 private:
+    Reply Usual(const Request& request)
+    {
+        if (request.Method == QLatin1String("chat.postMessage"))
+            return Posted(request.Field(QStringLiteral("channel")),
+                          QStringLiteral("1000.%1").arg(++posts_, 6, 10, QLatin1Char('0')),
+                          request.Field(QStringLiteral("text")));
+        if (request.Method == QLatin1String("reactions.get"))
+            return Ok({{QStringLiteral("message"), QJsonObject{{QStringLiteral("type"), QStringLiteral("message")}}}});
+        if (request.Method == QLatin1String("users.list"))
+            return Ok({{QStringLiteral("members"), QJsonArray{}}});
+        if (request.Method == QLatin1String("users.lookupByEmail")) return Error(QStringLiteral("users_not_found"));
+        return Ok();
+    }
+
     void Serve(QTcpSocket* socket)
     {
         QByteArray& buffer = buffers_[socket];
@@ -136,7 +155,7 @@ private:
             QList<Reply>& script = scripts_[request.Method];
             if (!script.isEmpty()) reply = script.takeFirst();
             else if (Fallback) reply = Fallback(request);
-            else reply = Ok();
+            else reply = Usual(request);
             if (reply.Silent) continue;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Reply\r\n" +
                               "Content-Type: application/json; charset=utf-8\r\n" +
@@ -150,4 +169,5 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     QHash<QString, QList<Reply>> scripts_;
     QList<Request> requests_;
+    int posts_ = 0;
 };

@@ -95,8 +95,10 @@ signals:
     // The post failed; the row is back at 0 when rowFreed, else it stays at 1.
     // The text is the connector's (Slack's error code or a short reason).
     void PostFailed(qint64 messageId, qint64 code, const QString& text, bool rowFreed);
-    // Slack refused the token while posting; the row is back at 0. The window
-    // stops sending, as for a refused token at opening.
+    // Slack refused the token while posting; the row is back at 0. The
+    // connector raises its AuthResponse for the same answer (with "ok"
+    // false), so a window that stops on a refused AuthResponse stops here
+    // too; this signal only ends the post.
     void TokenRejected(qint64 messageId);
 
 private:
