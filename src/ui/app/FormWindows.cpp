@@ -46,13 +46,14 @@
 #include "setup/frmDB.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmDBNew.h"
-#include "setup/frmOptions.h"
 #include "setup/frmLog.h"
+#include "setup/frmOptions.h"
 #include "setup/frmSelect.h"
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "setup/frmUsers.h"
 #include "slack/frmSlackID.h"
+#include "slack/frmSlackMessages.h"
 #include "supportdata/frmActivity.h"
 #include "supportdata/frmArea.h"
 #include "supportdata/frmBunk.h"
@@ -138,6 +139,7 @@ const std::vector<FormWindow>& FormWindows()
         {QStringLiteral("frmTimeOffPlan"), [] { return static_cast<QWidget*>(frmTimeOffPlan::Instance()); }},
         {QStringLiteral("frmSlackID"), [] { return static_cast<QWidget*>(frmSlackID::Instance()); }},
         {QStringLiteral("frmDebug"), [] { return static_cast<QWidget*>(frmDebug::Instance()); }},
+        {QStringLiteral("frmSlackMessages"), [] { return static_cast<QWidget*>(frmSlackMessages::Instance()); }},
     };
     return windows;
 }

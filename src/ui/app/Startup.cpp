@@ -66,6 +66,7 @@
 #include "setup/frmSetDays.h"
 #include "setup/frmSetQuick.h"
 #include "slack/frmSlackID.h"
+#include "slack/frmSlackMessages.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/SupportDataOpeners.h"
 #include "supportdata/frmTimeOffPlan.h"
@@ -228,6 +229,7 @@ void SetUpApplication()
     frmTimeOffPlan::RegisterOpener();
     frmSetDays::RegisterOpener();
     frmSetQuick::RegisterOpener();
+    frmSlackMessages::RegisterOpener();
     frmDB::RegisterOpener();
     frmOptions::RegisterOpener();
     frmLog::RegisterOpener();
