@@ -3,7 +3,6 @@
 #include "integration/CamperImport.h"
 
 #include "data/Data.h"
-#include "data/FileChooser.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -13,9 +12,7 @@
 #include "session/Debug.h"
 #include "session/Globals.h"
 
-#include <QFile>
 #include <QHash>
-#include <QStandardPaths>
 
 #include <map>
 
@@ -290,19 +287,8 @@ PeopleImportResult ImportCamperNames()
         return result;
     }
     result.End = PeopleImportEnd::NotStarted;
-    if (MessageBox(kIconQuestion,
-                   QStringLiteral("Ready to import? Your CSV file needs a heading row that will be ignored, and the "
-                                  "following columns:"),
-                   CamperImportColumns(), QStringLiteral("Next"), QStringLiteral("Cancel"), QString(), 1) != 1)
-        return result;
-    const QString path = ChooseFile({false, QStringLiteral("Select the import file"),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QString(),
-                                     QString()});
-    if (path.isEmpty()) return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return result;
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) return result;
+    QByteArray contents;
+    if (!AskForPeopleFile(CamperImportColumns(), contents)) return result;
     return ImportCampers(contents);
 }
 

@@ -9,11 +9,14 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/FileChooser.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 
+#include <QFile>
 #include <QSet>
+#include <QStandardPaths>
 
 
 namespace Integration {
@@ -48,6 +51,29 @@ void TellPeopleImportEnd(const PeopleImportResult& result, const QString& people
         break;
     default: break;
     }
+}
+
+bool AskForPeopleFile(const QString& columns, QByteArray& contents)
+{
+    contents.clear();
+    if (MessageBox(kIconQuestion,
+                   QStringLiteral("Ready to import? Your CSV file needs a heading row that will be ignored, and the "
+                                  "following columns:"),
+                   columns, QStringLiteral("Next"), QStringLiteral("Cancel"), QString(), 1) != 1)
+        return false;
+    const QString path = ChooseFile({false, QStringLiteral("Select the import file"),
+                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QString(),
+                                     QString()});
+    if (path.isEmpty()) return false;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        contents = file.readAll();
+        if (file.error() == QFileDevice::NoError) return true;
+    }
+    contents.clear();
+    MessageBox(kIconStop, QStringLiteral("The import file cannot be read."), file.errorString(), QString(), QString(),
+               QString(), 1);
+    return false;
 }
 
 CellCheck ExternalIDCell()

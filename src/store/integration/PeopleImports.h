@@ -29,4 +29,9 @@ QString PeopleImportedText(qint64 added, qint64 updated, const QString& people);
 // imported) or the cancel; nothing for the other ends (told already).
 void TellPeopleImportEnd(const PeopleImportResult& result, const QString& people);
 
+// The start both commands share: the question that lists the file's columns
+// ("Next" or "Cancel"), then the file, chosen and read whole. False when the
+// user stopped or the file could not be read (told); contents is then empty.
+bool AskForPeopleFile(const QString& columns, QByteArray& contents);
+
 }  // namespace Integration

@@ -518,6 +518,11 @@ TEST_F(PeopleImportTest, TheCommandsCheckTheRightsThenAskThenTakeTheChosenFile)
             ASSERT_EQ(chooser->Seen().size(), 1u);
             EXPECT_EQ(chooser->Seen()[0].Title, QStringLiteral("Select the import file"));
             EXPECT_FALSE(chooser->Seen()[0].Saving);
+            // A file that cannot be read is told, and nothing is written.
+            prompter->Expect(ready, 1, kIconQuestion);
+            prompter->Expect(QStringLiteral("The import file cannot be read."), 1, kIconStop);
+            chooser->Answer(c.path + QStringLiteral(".missing"));
+            EXPECT_EQ(c.command().End, PeopleImportEnd::NotStarted);
         }
         EXPECT_EQ(ImportStaffTable(), before);
         ScopedPrompter prompter;
