@@ -14,7 +14,7 @@
 #include "camplife/frmMissingPersons.h"
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
-#include "maintenance/frmSpecial.h"
+#include "maintenance/SeasonMaintenanceWindow.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"

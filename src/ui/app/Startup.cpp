@@ -31,7 +31,7 @@
 #include "events/frmEvent.h"
 #include "events/frmEventBatch.h"
 #include "maintenance/DatabaseCheck.h"
-#include "maintenance/frmSpecial.h"
+#include "maintenance/SeasonMaintenanceWindow.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"

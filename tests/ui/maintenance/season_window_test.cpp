@@ -2,7 +2,7 @@
 // each button runs its operation, the progress bar, the people chooser, the
 // unused lists, and its closing at log-out.
 
-#include "maintenance/frmSpecial.h"
+#include "maintenance/SeasonMaintenanceWindow.h"
 
 #include "app/Windows.h"
 #include "controls/FaceButton.h"

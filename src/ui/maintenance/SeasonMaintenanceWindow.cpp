@@ -1,4 +1,4 @@
-#include "maintenance/frmSpecial.h"
+#include "maintenance/SeasonMaintenanceWindow.h"
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
