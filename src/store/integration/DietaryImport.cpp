@@ -5,6 +5,7 @@
 #include "integration/DietaryImport.h"
 
 #include "data/Batch.h"
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
@@ -77,6 +78,20 @@ QString DietaryLineProblem(const ImportLine& line, const DietaryPeople& people)
     return {};
 }
 
+// A diet staff.Diet holds: a character outside the column's set is a bad
+// line here, not a write the server refuses inside the transaction.
+QString DietaryDietFits(const QString& cell)
+{
+    Data::Misfit misfit;
+    switch (Data::CheckValueFits(QStringLiteral("staff"),
+                                 {QStringLiteral("Diet"), cell, QStringLiteral("Dietary Information")}, misfit)) {
+    case Data::FitResult::Fits: return {};
+    case Data::FitResult::Refused: return misfit.Message;
+    case Data::FitResult::Failed: break;
+    }
+    return QStringLiteral("the column definitions could not be read");
+}
+
 bool DietaryRightsHeld() { return Data::UpdatePriv && Data::MealPrepPriv; }
 
 // Writes the diets of the people (StaffID to text), Seq moved on and stamped,
@@ -113,7 +128,7 @@ ImportFormat DietaryImportFormat()
                       {QStringLiteral("First Name"), 0, {}},
                       {QStringLiteral("Date of Birth"), 0, {}},
                       {Data::BunkWord, 0, {}},
-                      {QStringLiteral("Dietary Information"), kDietaryDietWidth, {}}};
+                      {QStringLiteral("Dietary Information"), kDietaryDietWidth, DietaryDietFits}};
     return format;
 }
 

@@ -195,6 +195,9 @@ TEST_F(DietaryExchangeTest, EachBadLineIsToldWithItsNumberAndNothingIsWritten)
         {"a diet removed", "11,Zed,Ann,,,", QStringLiteral("You cannot remove existing dietary information (Nuts)")},
         {"a diet too long", "11,A,B,,," + QByteArray(256, 'x'),
          QStringLiteral("Dietary Information is longer than 255 characters")},
+        {"a diet the column cannot hold", "11,A,B,,,Fish \xc5\x81\xc3\xb3" "d\xc5\xba",
+         QStringLiteral("Dietary Information: The field Dietary Information holds a character the database cannot "
+                        "store.")},
         {"five columns", "11,A,B,,Fish", QStringLiteral("5 columns found, 6 expected")},
         {"unclosed quote", "11,A,B,,,\"Fish\r\n12,C,D,,,Eggs\r\n", QStringLiteral("a quote is not closed")},
         {"not UTF-8", "11,A,B,,,Cr\xe8me", QStringLiteral("the line is not UTF-8 text")},
