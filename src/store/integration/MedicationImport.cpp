@@ -16,6 +16,7 @@
 #include "data/SQL.h"
 #include "integration/ImportRowUpdates.h"
 #include "integration/ImportRunner.h"
+#include "integration/PeopleImportPlan.h"
 #include "model/People.h"
 
 #include <QDateTime>
@@ -136,6 +137,9 @@ MedDecisions DecideMedLines(const std::vector<Integration::ImportLine>& lines, c
     MedDecisions decisions;
     QHash<qint64, qint64> ownerInFile;  // a medication new to the database: the person of its first line
     const Integration::CellCheck idCheck = Integration::IDCell();
+    // The medication's number is written to ExternalMedID (unsigned 32 bits):
+    // a wider one is a bad line here, not a refused write later.
+    const Integration::CellCheck medIdCheck = Integration::ExternalIDCell();
     for (const Integration::ImportLine& line : lines) {
         const QStringList& cells = line.Cells;
         const QString name = cells[kMedFirstName] + QLatin1Char(' ') + cells[kMedLastName];
@@ -152,7 +156,7 @@ MedDecisions DecideMedLines(const std::vector<Integration::ImportLine>& lines, c
                 }
             if (staffId == 0) reasons << name + QStringLiteral(" (Last name doesn't match ID, or invalid ID)");
         }
-        const QString medWhy = idCheck(cells[kMedID]);
+        const QString medWhy = medIdCheck(cells[kMedID]);
         if (!medWhy.isEmpty()) reasons << QStringLiteral("Medication ID: ") + medWhy;
         if (!cells[kMedStart].trimmed().isEmpty() && !ParseDate(cells[kMedStart].trimmed()))
             reasons << name + QStringLiteral(" (Invalid Start Date ") + cells[kMedStart];

@@ -169,6 +169,8 @@ TEST_F(MedicationImportTest, BadLinesAreToldWithTheirNumbersAndNothingIsWritten)
         {"person not active", "503,Old,Cy,961,A,1,Lunch,,,", "Cy Old (Last name doesn't match ID, or invalid ID)"},
         {"person ID 0", "0,Lee,Ann,961,A,1,Lunch,,,", "External Person ID: the ID 0 is not above 0"},
         {"medication ID empty", "501,Lee,Ann,,A,1,Lunch,,,", "Medication ID: the ID is empty"},
+        {"medication ID wider than its column", "501,Lee,Ann,4294967296,A,1,Lunch,,,",
+         "Medication ID: the ID 4294967296 is above 4294967295"},
         {"bad dates and time", "501,Lee,Ann,961,A,1,Breakfest,31/31/2026,x,",
          "Ann Lee (Invalid Start Date 31/31/2026; Ann Lee (Invalid End Date x; "
          "Ann Lee (Invalid delivery time: Breakfest)"},
