@@ -538,6 +538,17 @@ bool SkillNotesThatDoNotFit(const std::vector<Integration::ImportLine>& lines, c
                         .arg(width);
                 break;
             }
+            // A character outside the column's set would fail the write
+            // inside the transaction (a database error): a bad line here instead.
+            Data::Misfit misfit;
+            const Data::FitResult fit = Data::CheckValueFits(
+                QStringLiteral("staff"), {QStringLiteral("Notes"), record.Note, QStringLiteral("Notes")}, misfit);
+            if (fit == Data::FitResult::Failed) return false;
+            if (fit == Data::FitResult::Refused) {
+                reasons[line.Number] =
+                    QStringLiteral("the notes of person %1: ").arg(line.Cells[0].trimmed()) + misfit.Message;
+                break;
+            }
             notes[staffId] = grown;
         }
     }

@@ -188,6 +188,8 @@ TEST_F(SkillImportTest, BadLinesAreToldWithTheirNumbersAndNothingIsWritten)
         {"unclosed quote", "101,Lee,\"Ann,3,x", QStringLiteral("a quote is not closed")},
         {"notes outgrow their column", "101,Lee,Ann,3," + QByteArray(240, 'n'),
          QStringLiteral("the notes of person 101 would be longer than 255 characters")},
+        {"a note the column cannot hold", "101,Lee,Ann,3,Dr \xc5\x81" "ukasz",
+         QStringLiteral("the notes of person 101: The field Notes holds a character the database cannot store.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
