@@ -265,6 +265,17 @@ TEST_F(DatabaseCheckTest, RepairMendsEveryFindingInOneGoAndASecondCheckFindsNoth
                   .toStdString());
 }
 
+// The events a repair deletes as by hand (missing period, missing activity)
+// leave no meal-preparation mark behind; an event that stays keeps its mark.
+TEST_F(DatabaseCheckTest, RepairLeavesNoMealPreparationOfTheEventsItDeletes)
+{
+    for (const qint64 event : {noPeriod, lakeEvent, dead, proper})
+        Make(ItemType::MealPrep, {{QStringLiteral("EventID"), event}});
+    EXPECT_TRUE(Check(true).endsWith(QStringLiteral("Database repair complete, repaired 28 records")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mealprep WHERE EventID NOT IN (SELECT EventID FROM event)")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mealprep WHERE EventID=?"), {proper}), 1);
+}
+
 // A repair that cannot finish keeps nothing it did: a statement that fails
 // late in the run (the move of a location into an area) or a Cancel.
 TEST_F(DatabaseCheckTest, RepairThatStopsKeepsNothing)
