@@ -101,6 +101,12 @@ bool DeleteEvents(CheckRun& run, const QList<qint64>& events)
 {
     for (const qint64 event : events)
         if (!CountOutcome(run, Events::DeleteEvent(event))) return false;
+    // Deleting by hand leaves the meal-preparation marks; none may name an
+    // event this repair deleted.
+    if (!ExecuteForIds(QStringLiteral("DELETE FROM mealprep WHERE EventID IN (%IN%) AND EventID NOT IN (SELECT EventID "
+                                      "FROM event)"),
+                       events, nullptr))
+        return run.Fail();
     return true;
 }
 

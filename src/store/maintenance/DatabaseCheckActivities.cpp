@@ -17,6 +17,8 @@ namespace Maintenance::CheckParts {
 
 namespace {
 
+// The statement's condition is the finding's again: a row another user has
+// mended since the run read it stays.
 bool DeleteListed(CheckRun& run, qint64 itemType, const QString& sql, const QList<qint64>& keys)
 {
     if (!run.Repair()) return true;
@@ -41,7 +43,9 @@ bool CheckActivityLocations(CheckRun& run)
         actLocs << rows.Column(QStringLiteral("ActLocID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run, ItemType::ActLoc, QStringLiteral("DELETE FROM actloc WHERE ActLocID IN (%IN%)"), actLocs);
+    return DeleteListed(run, ItemType::ActLoc,
+                        QStringLiteral("DELETE FROM actloc WHERE ActLocID IN (%IN%) AND ActID NOT IN (SELECT ActID FROM act)"),
+                        actLocs);
 }
 
 // Skills whose activity is missing.
@@ -61,7 +65,9 @@ bool CheckSkills(CheckRun& run)
         skills << rows.Column(QStringLiteral("SkillID")).IntegerValue();
     }
     rows.Close();
-    return DeleteListed(run, ItemType::Skill, QStringLiteral("DELETE FROM skill WHERE SkillID IN (%IN%)"), skills);
+    return DeleteListed(run, ItemType::Skill,
+                        QStringLiteral("DELETE FROM skill WHERE SkillID IN (%IN%) AND ActID NOT IN (SELECT ActID FROM act)"),
+                        skills);
 }
 
 // Ordinary events whose activity is missing: an event whose activity-location

@@ -93,8 +93,11 @@ bool CheckTimeOffEntries(CheckRun& run)
     }
     rows.Close();
     if (!run.Repair()) return true;
+    // An entry given a period meanwhile stays.
     qint64 deleted = 0;
-    if (!ExecuteForIds(QStringLiteral("DELETE FROM timeoffentry WHERE TimeOffEntryID IN (%IN%)"), entries, &deleted))
+    if (!ExecuteForIds(QStringLiteral("DELETE FROM timeoffentry WHERE TimeOffEntryID IN (%IN%) AND PeriodID NOT IN "
+                                      "(SELECT PeriodID FROM period)"),
+                       entries, &deleted))
         return run.Fail();
     run.Repaired(deleted);
     run.Changed(ItemType::TimeOffEntry, entries);
@@ -197,11 +200,13 @@ bool CheckAreas(CheckRun& run)
         rows.Close();
         if (anyArea) {
             qint64 moved = 0;
+            // A location given an area meanwhile keeps it.
             for (const QList<qint64>& chunk : Batch::Chunks(locations)) {
                 QVariantList params{Data::Id(area)};
                 params << Batch::IdParams(chunk);
                 if (!Data::SQLExecute(QStringLiteral("UPDATE loc SET AreaID=?, Seq=Seq+1 WHERE LocID IN (") +
-                                          Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                                          Batch::Marks(chunk.size()) +
+                                          QStringLiteral(") AND AreaID NOT IN (SELECT AreaID FROM area)"),
                                       params))
                     return run.Fail();
                 moved += Data::DB->AffectedRows();

@@ -112,7 +112,8 @@ bool TicketsOutsideSessions(std::vector<TicketOutsideSessions>& tickets);
 // refusal or a record gone already is none; a failure stops the run (false).
 bool CountOutcome(CheckRun& run, Events::Outcome outcome);
 // Deletes the events as by hand (Events::DeleteEvent: with everything that
-// hangs on them, journalled); adds those deleted. False after a failure.
+// hangs on them, journalled), and their meal-preparation marks, which that
+// leaves; adds those deleted. False after a failure.
 bool DeleteEvents(CheckRun& run, const QList<qint64>& events);
 
 // The pieces of a travel rule's list, split at every comma as they stand (an

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@
 namespace DatabaseCheckFixture {
 
 // Records each report's point and status; a report at the point CancelAt (0:
-// never) answers "stop".
+// never) answers "stop". OnReport, when set, runs at every report first (a
+// second user's change while the run waits at a point).
 struct RecordedProgress {
     struct Entry {
         qint64 Done = 0;
@@ -26,12 +28,14 @@ struct RecordedProgress {
     };
     std::vector<Entry> Reports;
     qint64 CancelAt = 0;
+    std::function<void(qint64 done)> OnReport;
 
     struct Run : ProgressRun {
         explicit Run(RecordedProgress* owner) : owner_(owner) {}
         bool Report(qint64 done, qint64 total) override { return Report(done, total, QString()); }
         bool Report(qint64 done, qint64, const QString& status) override
         {
+            if (owner_->OnReport) owner_->OnReport(done);
             owner_->Reports.push_back({done, status});
             return owner_->CancelAt == 0 || done != owner_->CancelAt;
         }

@@ -265,6 +265,48 @@ TEST_F(DatabaseCheckTest, RepairMendsEveryFindingInOneGoAndASecondCheckFindsNoth
                   .toStdString());
 }
 
+// The events a repair deletes as by hand (missing period, missing activity)
+// leave no meal-preparation mark behind; an event that stays keeps its mark.
+TEST_F(DatabaseCheckTest, RepairLeavesNoMealPreparationOfTheEventsItDeletes)
+{
+    for (const qint64 event : {noPeriod, lakeEvent, dead, proper})
+        Make(ItemType::MealPrep, {{QStringLiteral("EventID"), event}});
+    EXPECT_TRUE(Check(true).endsWith(QStringLiteral("Database repair complete, repaired 28 records")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mealprep WHERE EventID NOT IN (SELECT EventID FROM event)")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mealprep WHERE EventID=?"), {proper}), 1);
+}
+
+// Rows another user mends while a repair runs (after its first read, before
+// its group reads them) are not deleted or moved on the strength of the
+// earlier read.
+TEST_F(DatabaseCheckTest, RepairLeavesRowsMendedMeanwhile)
+{
+    const qint64 south = Count(QStringLiteral("SELECT AreaID FROM area WHERE `Name`='South'"));
+    const auto other = TestDB::OpenSecondConnection();
+    ScopedRecordedProgress progress;
+    bool areaGiven = false;
+    progress->OnReport = [&](qint64 done) {
+        if (done == 5)
+            other->Execute(QStringLiteral("UPDATE timeoffentry SET PeriodID=?, Seq=Seq+1 WHERE PeriodID=999"),
+                           {Data::Id(camp.Periods[0])});
+        if (done == 8) {
+            other->Execute(QStringLiteral("UPDATE actloc SET ActID=?, Seq=Seq+1 WHERE ActLocID=?"),
+                           {Data::Id(camp.Act), Data::Id(lake)});
+            other->Execute(QStringLiteral("UPDATE skill SET ActID=?, Seq=Seq+1 WHERE ActID=993"), {Data::Id(camp.Act)});
+        }
+        if (done == 19 && !areaGiven) {  // the group reports its point twice
+            areaGiven = true;
+            other->Execute(QStringLiteral("UPDATE loc SET AreaID=?, Seq=Seq+1 WHERE LocID=?"),
+                           {Data::Id(south), Data::Id(field)});
+        }
+    };
+    EXPECT_TRUE(Check(true).contains(QStringLiteral("Database repair complete")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM timeoffentry")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {lake}), camp.Act);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM skill")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT AreaID FROM loc WHERE LocID=?"), {field}), south);
+}
+
 // A repair that cannot finish keeps nothing it did: a statement that fails
 // late in the run (the move of a location into an area) or a Cancel.
 TEST_F(DatabaseCheckTest, RepairThatStopsKeepsNothing)
