@@ -203,24 +203,16 @@ bool RegroupAllEvents()
                                   "working on this schedule."),
                    QStringLiteral("Re-group All"), QStringLiteral("Cancel"), QString(), 1) != 1)
         return false;
-    // A run elsewhere is told before the transaction opens; the regrouping
-    // takes the lock again for itself.
-    {
-        const Data::JobLock probe(Events::kAutoGroupJob);
-        if (!probe.Held()) {
-            TellSeasonRefusal(probe.Refusal());
-            return false;
-        }
-    }
+    // The regrouping takes its job lock and tells a run elsewhere before its
+    // transaction opens; the journal line is written inside that transaction,
+    // so a cancel or failure takes it along.
     {
         Globals::WaitCursor wait;
-        Data::Transaction transaction;
-        if (transaction.Failed()) return false;
-        WriteSeasonJournal(QStringLiteral("Auto-Group all Events"));
-        // Joins this transaction: its cancel or failure takes the journal line along.
-        if (!Events::AutoGroupAll()) return false;
-        if (!AnnounceChanged(ItemType::Event, QStringLiteral("SELECT EventID AS ID FROM event"), {})) return false;
-        if (!transaction.Commit()) return false;
+        const bool done = Events::AutoGroupAll([] {
+            WriteSeasonJournal(QStringLiteral("Auto-Group all Events"));
+            return AnnounceChanged(ItemType::Event, QStringLiteral("SELECT EventID AS ID FROM event"), {});
+        });
+        if (!done) return false;
     }
     TellSeasonDone(QStringLiteral("Complete: Auto-Group all Events"));
     return true;

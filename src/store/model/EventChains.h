@@ -97,8 +97,10 @@ Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
 // cancel or a failure leaves every group as it was. The run holds the job lock
 // "Auto Group" (Data::JobLock): while another run holds it, here or on another
 // workstation, nothing is done and the refusal is told. True when it ran to
-// the end; false when refused, cancelled or failed.
+// the end; false when refused, cancelled or failed. alsoWrite, when given,
+// runs inside the run's transaction after the grouping (a caller's journal
+// line); its false rolls the whole run back.
 inline const QString kAutoGroupJob = QStringLiteral("Auto Group");
-bool AutoGroupAll();
+bool AutoGroupAll(const std::function<bool()>& alsoWrite = {});
 
 }  // namespace Events

@@ -250,7 +250,7 @@ Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
     return outcome;
 }
 
-bool AutoGroupAll()
+bool AutoGroupAll(const std::function<bool()>& alsoWrite)
 {
     if (!MayWrite("AutoGroupAll", 0)) return false;
     // One run at a time, here and on every workstation; a refusal is told
@@ -376,6 +376,7 @@ bool AutoGroupAll()
         if (static_cast<qsizetype>(placed.size()) >= kEventsPerStatement && !writeGroups()) return false;
     }
     if (!writeGroups()) return false;
+    if (alsoWrite && !alsoWrite()) return false;
     if (!transaction.Commit()) return false;
     Data::AutoGroupProgress = -1;
     return true;

@@ -5,6 +5,8 @@
 #include "maintenance/SeasonMaintenance.h"
 
 #include "data/ChangeFeed.h"
+#include "data/JobLock.h"
+#include "model/EventChains.h"
 #include "maintenance/season_fixture.h"
 
 namespace {
@@ -220,6 +222,22 @@ TEST_F(SeasonOperationsTest, RegroupingAllEventsJournalsInItsTransaction)
         EXPECT_TRUE(Maintenance::RegroupAllEvents());
     }
     EXPECT_EQ(BulkLines(), QStringList{QStringLiteral("Auto-Group all Events")});
+
+    // A run on another workstation is told before any transaction opens (the
+    // prompter fails a message shown inside one), and nothing is journaled.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM log")));
+    {
+        auto other = TestDB::OpenSecondConnection();
+        ASSERT_EQ(other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(Events::kAutoGroupJob)})
+                      .Column(0)
+                      .IntegerValue(),
+                  1);
+        ScopedPrompter prompter;
+        prompter->Expect(question, 1, kIconQuestion);
+        prompter->Expect(Events::kAutoGroupJob + QStringLiteral(" is being run by another user."), 1, kIconStop);
+        EXPECT_FALSE(Maintenance::RegroupAllEvents());
+    }
+    EXPECT_TRUE(BulkLines().isEmpty());
 
     // A Cancel of the regrouping's progress takes the journal line back too.
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM log")));
