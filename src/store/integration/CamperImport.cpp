@@ -258,18 +258,7 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
         Globals::SetPointerCursor();
     }
     result.Bad = run.Bad;
-    switch (run.Outcome) {
-    case ImportOutcome::Written:
-        result.End = PeopleImportEnd::Imported;
-        result.Added = plan.Added();
-        result.Updated = plan.Updated();
-        break;
-    case ImportOutcome::BadLines: result.End = PeopleImportEnd::BadLines; break;
-    case ImportOutcome::Cancelled: result.End = PeopleImportEnd::Cancelled; break;
-    case ImportOutcome::Unreadable: result.End = PeopleImportEnd::NotStarted; break;
-    case ImportOutcome::Failed: result.End = changed ? PeopleImportEnd::Changed : PeopleImportEnd::Failed; break;
-    }
-    TellPeopleImportEnd(result, QStringLiteral("campers"));
+    EndPeopleImport(run, plan, changed, false, QStringLiteral("campers"), result);
     return result;
 }
 

@@ -53,6 +53,23 @@ void TellPeopleImportEnd(const PeopleImportResult& result, const QString& people
     }
 }
 
+void EndPeopleImport(const ImportResult& run, const PeopleImportPlan& plan, bool changed, bool aborted,
+                     const QString& people, PeopleImportResult& result)
+{
+    switch (run.Outcome) {
+    case ImportOutcome::Written:
+        result.End = PeopleImportEnd::Imported;
+        result.Added = plan.Added();
+        result.Updated = plan.Updated();
+        break;
+    case ImportOutcome::BadLines: result.End = aborted ? PeopleImportEnd::Aborted : PeopleImportEnd::BadLines; break;
+    case ImportOutcome::Cancelled: result.End = PeopleImportEnd::Cancelled; break;
+    case ImportOutcome::Unreadable: result.End = PeopleImportEnd::NotStarted; break;
+    case ImportOutcome::Failed: result.End = changed ? PeopleImportEnd::Changed : PeopleImportEnd::Failed; break;
+    }
+    TellPeopleImportEnd(result, people);
+}
+
 bool AskForPeopleFile(const QString& columns, QByteArray& contents)
 {
     contents.clear();

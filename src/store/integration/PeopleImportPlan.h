@@ -82,4 +82,13 @@ private:
     qint64 updated_ = 0;
 };
 
+struct PeopleImportResult;
+
+// How a run ended, for the command's result, then told: the counts of the
+// plan when written; changed: the names the file was checked against changed
+// meanwhile; aborted: the user chose "Abort Import". people names them in the
+// closing text ("campers").
+void EndPeopleImport(const ImportResult& run, const PeopleImportPlan& plan, bool changed, bool aborted,
+                     const QString& people, PeopleImportResult& result);
+
 }  // namespace Integration

@@ -300,20 +300,7 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
     const ImportResult run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
     Globals::SetPointerCursor();
     result.Bad = run.Bad.empty() ? remarks : run.Bad;
-    switch (run.Outcome) {
-    case ImportOutcome::Written:
-        result.End = PeopleImportEnd::Imported;
-        result.Added = plan.Added();
-        result.Updated = plan.Updated();
-        break;
-    case ImportOutcome::BadLines:
-        result.End = aborted ? PeopleImportEnd::Aborted : PeopleImportEnd::BadLines;
-        break;
-    case ImportOutcome::Cancelled: result.End = PeopleImportEnd::Cancelled; break;
-    case ImportOutcome::Unreadable: result.End = PeopleImportEnd::NotStarted; break;
-    case ImportOutcome::Failed: result.End = changed ? PeopleImportEnd::Changed : PeopleImportEnd::Failed; break;
-    }
-    TellPeopleImportEnd(result, QStringLiteral("staff"));
+    EndPeopleImport(run, plan, changed, aborted, QStringLiteral("staff"), result);
     return result;
 }
 
