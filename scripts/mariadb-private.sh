@@ -16,6 +16,10 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 sock="$dir/mysqld.sock"
 pidfile="$dir/mysqld.pid"
+# Temporary files stay beside data/, never in the system's /tmp: a MariaDB
+# server that starts deletes every #sql file it finds in its temporary folder,
+# so a shared one loses the running servers' temporary tables.
+tmpdir="$dir/tmp"
 
 find_bin() {
   for b in "$@"; do
@@ -44,12 +48,13 @@ start)
     (umask 077 && head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' >"$dir/password")
   fi
   echo "$port" >"$dir/port"
+  mkdir -p "$tmpdir"
   if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
     echo "MariaDB already running for $dir" >&2
     exit 0
   fi
   "$server" --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
-    --port="$port" --bind-address=127.0.0.1 --user="$(id -un)" \
+    --port="$port" --tmpdir="$tmpdir" --bind-address=127.0.0.1 --user="$(id -un)" \
     --log-error="$dir/error.log" --skip-name-resolve \
     --innodb-buffer-pool-size=128M --innodb-log-file-size=48M \
     --innodb-flush-log-at-trx-commit=2 --max-connections=200 \

@@ -30,6 +30,13 @@ set -a
 # shellcheck disable=SC1090
 source <(bash scripts/mariadb-private.sh env "$dbdir")
 set +a
+# The server's temporary files are its own: another server starting meanwhile
+# would delete those in a shared folder.
+server_tmp=$(mariadb --no-defaults --socket="$dbdir/mysqld.sock" -uroot -N -e 'SELECT @@tmpdir')
+if [ "${server_tmp%/}" != "$dbdir/tmp" ]; then
+  echo "test.sh: the test server keeps its temporary files in $server_tmp, not $dbdir/tmp" >&2
+  exit 1
+fi
 
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600
