@@ -12,7 +12,7 @@ bash scripts/check-layers.sh
 bash scripts/check-main-window.sh
 
 build=${BRELLWICK_BUILD_DIR:-$root/build}
-jobs=$(nproc)
+jobs=${BRELLWICK_JOBS:-$(nproc)}
 # Warnings in the program's own code fail the build.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELLWICK_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
