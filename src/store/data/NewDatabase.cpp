@@ -22,7 +22,7 @@ constexpr int kErrDatabaseExists = 1007;
 
 // Whether database `name` exists, and how many tables, views and stored
 // routines it holds.
-std::pair<bool, qint64> Held(Connection& connection, const QString& name)
+std::pair<bool, qint64> NewDatabaseHolding(Connection& connection, const QString& name)
 {
     const RowSet held = connection.Select(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?) AS Present, "
@@ -45,7 +45,7 @@ NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name)
     try {
         connection.Settings.DatabaseName.clear();
         connection.Connect();
-        auto [present, objects] = Held(connection, name);
+        auto [present, objects] = NewDatabaseHolding(connection, name);
         if (!present) {
             // Without IF NOT EXISTS: only a database made by this statement
             // counts as made here. The name passed the check above: letters,
@@ -57,7 +57,7 @@ NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name)
                 outcome.MadeDatabase = true;
             } catch (const DatabaseError& error) {
                 if (error.ErrorNumber() != kErrDatabaseExists) throw;
-                objects = Held(connection, name).second;  // made meanwhile by someone else
+                objects = NewDatabaseHolding(connection, name).second;  // made meanwhile by someone else
             }
         }
         outcome.Objects = objects;

@@ -50,7 +50,7 @@ CreationStepHook gCreationStepHook;
 
 // Whether the connection the database is made on has lost its session. It is
 // never opened again by itself: its next session could be on another database.
-bool SessionLost() { return Data::DB && Data::DB->Lost(); }
+bool CreationSessionLost() { return Data::DB && Data::DB->Lost(); }
 
 // Runs the statements of the new database and remembers whether any failed.
 // A failure has been shown to the user by the SQL routines; creation goes on,
@@ -59,14 +59,14 @@ class Steps {
 public:
     void Execute(const QString& sql, const QVariantList& params = {})
     {
-        if (SessionLost() || !Data::SQLExecute(sql, params)) ok_ = false;
+        if (CreationSessionLost() || !Data::SQLExecute(sql, params)) ok_ = false;
     }
     void Script(const QString& sql)
     {
-        if (SessionLost() || !Data::SQLExecuteScript(sql)) ok_ = false;
+        if (CreationSessionLost() || !Data::SQLExecuteScript(sql)) ok_ = false;
     }
     void Fail() { ok_ = false; }
-    bool Ok() const { return ok_ && !SessionLost(); }
+    bool Ok() const { return ok_ && !CreationSessionLost(); }
 
 private:
     bool ok_ = true;
@@ -74,20 +74,20 @@ private:
 
 // The connection is kept from reconnecting while the database is made, and
 // gets back what it had afterwards.
-class NoReconnect {
+class CreationWithoutReconnect {
 public:
-    NoReconnect() : connection_(Data::DB.get())
+    CreationWithoutReconnect() : connection_(Data::DB.get())
     {
         if (!connection_) return;
         was_ = connection_->ReconnectWhenLost();
         connection_->SetReconnectWhenLost(false);
     }
-    ~NoReconnect()
+    ~CreationWithoutReconnect()
     {
         if (connection_ && Data::DB.get() == connection_) connection_->SetReconnectWhenLost(was_);
     }
-    NoReconnect(const NoReconnect&) = delete;
-    NoReconnect& operator=(const NoReconnect&) = delete;
+    CreationWithoutReconnect(const CreationWithoutReconnect&) = delete;
+    CreationWithoutReconnect& operator=(const CreationWithoutReconnect&) = delete;
 
 private:
     Data::Connection* connection_;
@@ -96,10 +96,10 @@ private:
 
 // Tells the hook, if any, that a step begins; false when the session is gone
 // (before the step or after the hook), so the creation stops at once.
-bool Begin(CreationStep step)
+bool BeginCreationStep(CreationStep step)
 {
     if (gCreationStepHook) gCreationStepHook(step);
-    return !SessionLost();
+    return !CreationSessionLost();
 }
 
 // A CREATE TABLE text of the tables that are not record tables: head, one line
@@ -371,9 +371,9 @@ bool CreateDatabase(const QString& adminPassword)
     // A lost session is never opened again here: the connection's next
     // session could be on another database, whose tables the statements
     // below would drop. The statement that meets the loss fails the creation.
-    const NoReconnect noReconnect;
+    const CreationWithoutReconnect noReconnect;
     Steps steps;
-    if (!Begin(CreationStep::Tables)) return false;
+    if (!BeginCreationStep(CreationStep::Tables)) return false;
     CreateLiteralTables(steps);
     for (const qint64 itemType : kCreationOrder) {
         steps.Script(CreateTableSQL(itemType, false));
@@ -384,14 +384,14 @@ bool CreateDatabase(const QString& adminPassword)
 
     // The parameters go in before the stored functions are made, which take the
     // terminology words of the database.
-    if (!Begin(CreationStep::StartingRows)) return false;
+    if (!BeginCreationStep(CreationStep::StartingRows)) return false;
     WriteStartingParameters(steps, today);
     CreateAdministrator(steps, adminPassword);
 
     // A view or a routine that could not be made fails the creation.
-    if (!Begin(CreationStep::Views)) return false;
+    if (!BeginCreationStep(CreationStep::Views)) return false;
     if (!CreateViews(true)) steps.Fail();
-    if (!Begin(CreationStep::Routines)) return false;
+    if (!BeginCreationStep(CreationStep::Routines)) return false;
     if (!CreateFunctions(true)) steps.Fail();
     return steps.Ok();
 }

@@ -136,7 +136,6 @@ public:
         settings_.DatabaseName.clear();
     }
     void Add(Removal removal) { removals_.push_back(std::move(removal)); }
-    bool Empty() const { return removals_.empty(); }
 
     // True when everything made is gone again.
     bool RemoveAll() const
