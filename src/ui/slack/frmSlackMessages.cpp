@@ -364,7 +364,7 @@ void frmSlackMessages::Sender_PostFailed(qint64 messageId, qint64 code, const QS
 {
     if (messageId != MessageID) return;
     // A row Slack may hold is the user's to send again or drop.
-    if (!rowFreed) unanswered_.insert(messageId);
+    if (!rowFreed) unanswered_.insert(messageId, -1);
     // Told while the request is still held, so that no tick posts meanwhile.
     // The same failure again (the row that waits again, the next row of an
     // outage) is not told again.
@@ -546,10 +546,16 @@ void frmSlackMessages::UpdateMessageList()
         if (Data::DBConnected) Slack::TodaysMessages(Data::CurrentUserID, QDate::currentDate(), messages);
         for (Slack::ListedMessage& message : messages) {
             // What this window saw end without a known outcome is not known
-            // at once; the post it awaits is being sent.
-            if (message.Status == Slack::MsgStatus::Sending)
-                message.Unanswered =
-                    message.MessageID != MessageID && (message.Unanswered || unanswered_.contains(message.MessageID));
+            // at once, while nobody has changed it since; the post it awaits
+            // is being sent.
+            if (const auto seen = unanswered_.find(message.MessageID); seen != unanswered_.end()) {
+                if (*seen < 0) *seen = message.Seq;
+                if (message.Status != Slack::MsgStatus::Sending || *seen != message.Seq)
+                    unanswered_.erase(seen);
+                else
+                    message.Unanswered = true;
+            }
+            if (message.MessageID == MessageID) message.Unanswered = false;
             auto* item = new SlackMessageItem(QStringList{Slack::SentText(message), message.To, message.Message});
             item->setData(0, kRowKeyRole, message.MessageID);
             item->setData(0, kSeqRole, message.Seq);

@@ -14,7 +14,7 @@
 #include "controls/Form.h"
 #include "slack/SlackConnector.h"
 
-#include <QSet>
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -155,8 +155,9 @@ private:
     bool reactionsRunning_ = false;
     QString reactionsFailure_;
     QString lastPostFailure_;
-    // The posts of this window that ended without a known outcome.
-    QSet<qint64> unanswered_;
+    // The posts of this window that ended without a known outcome, with the
+    // row's Seq as first listed after it (-1 until then).
+    QHash<qint64, qint64> unanswered_;
     qint64 reactionsSeq_ = 0;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
