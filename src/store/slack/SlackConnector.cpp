@@ -112,6 +112,11 @@ void ResetSettings()
     RateLimitDefaultSeconds = kSlackDefaultRateLimitWait;
 }
 
+int LongestAnswerSeconds()
+{
+    return TimeoutSeconds * (kRateLimitRetries + 1) + kSlackLongestRateLimitWait * kRateLimitRetries;
+}
+
 QString RateLimitedText() { return QStringLiteral("Rate limited, try later"); }
 QString EndlessListText() { return QStringLiteral("Slack's list did not end; it was not read"); }
 

@@ -82,6 +82,11 @@ constexpr qint64 kRateLimited = -6;      // still rate limited after the resends
 constexpr qint64 kNotSetUp = -7;         // no token: nothing was sent
 constexpr qint64 kEndlessList = -8;      // a paged list did not end: nothing of it is raised
 
+// The longest a request made with the settings can go without its signal:
+// its time-out on every send, and the longest rate-limit wait before each
+// resend.
+int LongestAnswerSeconds();
+
 // The texts of kRateLimited, kNotSetUp and kEndlessList.
 QString RateLimitedText();
 QString NotSetUpText();

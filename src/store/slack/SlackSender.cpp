@@ -99,10 +99,7 @@ bool SurelyNotPosted(qint64 code, const QString& text)
 
 bool Unanswered(qint64 code) { return code == kTimedOut || code == kTransportFailed; }
 
-int UnansweredAfterSeconds()
-{
-    return TimeoutSeconds * (kRateLimitRetries + 1) + RateLimitDefaultSeconds * kRateLimitRetries;
-}
+int UnansweredAfterSeconds() { return LongestAnswerSeconds(); }
 
 namespace {
 

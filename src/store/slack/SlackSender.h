@@ -78,9 +78,10 @@ bool SurelyNotPosted(qint64 code, const QString& text);
 // (time-out, connection closed or reset before the answer).
 bool Unanswered(qint64 code);
 
-// How long a row may stay at 1 while its post can still be answered: the
-// time-out of each send and of the rate-limit resends, and their waits. A row
-// at 1 for longer is not known whether sent.
+// How long a row may stay at 1 while its post can still be answered on some
+// computer (LongestAnswerSeconds). A row at 1 for longer is not known whether
+// sent; the window that saw its post end without an answer shows it so at
+// once.
 int UnansweredAfterSeconds();
 
 enum class DecisionResult {

@@ -126,6 +126,34 @@ TEST_F(SlackMessagesStore, TodaysListHoldsTheUsersMessagesSinceMidnightWithNames
     EXPECT_EQ(list[0].Reactions, "thumbsup\n");
 }
 
+TEST_F(SlackMessagesStore, ARowLeftSendingLongerThanAnyAnswerTakesIsListedAsNotKnownWhateverItsDay)
+{
+    const qint64 ann = Person("Ann", "UA");
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto sendingSince = [&](const QDateTime& sent, qint64 secondsAgo) {
+        const qint64 id = Message(MsgStatus::Sending, ann, sent);
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::SlackMsg, id,
+                                       {{"UpdateDate", Data::SQLDateTimeText(now.addSecs(-secondsAgo))}}));
+        return id;
+    };
+    const qint64 lastWeek = sendingSince(Today(0, 1).addDays(-7), 7 * 86400);
+    const qint64 stale = sendingSince(Today(0, 2), LongestAnswerSeconds() + 5);
+    const qint64 recent = sendingSince(Today(0, 3), 2);
+    Message(MsgStatus::Posted, ann, Today(0, 1).addDays(-7));  // posted last week: not listed
+
+    std::vector<ListedMessage> list;
+    ASSERT_TRUE(TodaysMessages(kUser, QDate::currentDate(), list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].MessageID, lastWeek);
+    EXPECT_EQ(list[1].MessageID, stale);
+    EXPECT_EQ(list[2].MessageID, recent);
+    EXPECT_EQ(SentText(list[0]), "Not known whether sent");
+    EXPECT_EQ(SentText(list[1]), "Not known whether sent");
+    EXPECT_EQ(SentText(list[2]), "Sending");
+    EXPECT_EQ(list[1].Seq, Stored(stale).Seq);
+    EXPECT_EQ(SentSortKey(list[0]), "2000-01-01 00:00:00");
+}
+
 TEST_F(SlackMessagesStore, StaffRecipientsKeepTheOrderGivenEachOnceAndOnlyWithASlackID)
 {
     const qint64 ann = Person("Ann", "UA");
