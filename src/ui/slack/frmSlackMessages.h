@@ -8,8 +8,12 @@
 // request of its chain, and a press or a tick that finds it taken is carried
 // out once it is free. A tick with nothing to send only refreshes the list
 // and enables Send; only the end of the window's own Send empties the
-// message. Reads and writes go through the store (slack/SlackMessages.h, the
-// queue and the sender); Slack through the window's own connector.
+// message. A post that got no answer at all stops the sending (told once)
+// until Slack answers again; its row is listed as "Not known whether sent",
+// and the user sends it again or drops it (Send Again, Drop), each only
+// while the row is still as listed. Reads and writes go through the store
+// (slack/SlackMessages.h, the queue and the sender); Slack through the
+// window's own connector.
 
 #include "controls/Form.h"
 #include "slack/SlackConnector.h"
