@@ -36,6 +36,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> Headers;
         bool Silent = false;  // never answered
         enum class Drop { None, Close, Reset } Dropped = Drop::None;  // the connection dropped unanswered
+        // How the body's end is told: its length, its chunks, or the close.
+        enum class Framing { Length, Chunked, Close } Framed = Framing::Length;
     };
     struct Request {
         QString Method;  // the API method named by the path ("chat.postMessage")
@@ -178,10 +180,23 @@ private:
                 return;
             }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Reply\r\n" +
-                              "Content-Type: application/json; charset=utf-8\r\n" +
-                              "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+                              "Content-Type: application/json; charset=utf-8\r\n";
+            QByteArray body = reply.Body;
+            if (reply.Framed == Reply::Framing::Length) {
+                head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            } else if (reply.Framed == Reply::Framing::Chunked) {
+                head += "Transfer-Encoding: chunked\r\n";
+                QByteArray chunks;
+                for (qsizetype at = 0; at < body.size(); at += 7)
+                    chunks += QByteArray::number(qMin<qsizetype>(7, body.size() - at), 16) + "\r\n" + body.mid(at, 7) + "\r\n";
+                body = chunks + "0\r\n\r\n";
+            }
             for (const auto& header : reply.Headers) head += header.first + ": " + header.second + "\r\n";
-            socket->write(head + "\r\n" + reply.Body);
+            socket->write(head + "\r\n" + body);
+            if (reply.Framed == Reply::Framing::Close) {
+                socket->disconnectFromHost();
+                return;
+            }
         }
     }
 

@@ -393,6 +393,23 @@ TEST_F(SlackConnectorTest, APostWhoseConnectionDropsAfterSlackReadItIsNeverSentA
     }
 }
 
+TEST_F(SlackConnectorTest, AnAnswerIsReadByItsLengthItsChunksOrUpToTheClose)
+{
+    using Framing = SlackStub::Reply::Framing;
+    for (const Framing framing : {Framing::Length, Framing::Chunked, Framing::Close}) {
+        SCOPED_TRACE(int(framing));
+        events.List.clear();
+        SlackStub::Reply reply = SlackStub::Posted("D01", "4.2", QStringLiteral("a text long enough for chunks"));
+        reply.Framed = framing;
+        stub.Script("chat.postMessage", reply);
+        connector.PostMessage("D01", "hello", true);
+        ASSERT_TRUE(events.WaitFor(1));
+        EXPECT_EQ(events.List.first().Kind, "PostMessageResponse");
+        EXPECT_EQ(events.List.first().Post.TimeStamp, "4.2");
+        EXPECT_EQ(events.List.first().Post.Message, "a text long enough for chunks");
+    }
+}
+
 TEST_F(SlackConnectorTest, APagedListThatNeverEndsFailsClearlyWithinThePageLimit)
 {
     const auto page = [](const QString& next) {
