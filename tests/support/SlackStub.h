@@ -7,7 +7,9 @@
 // new time stamp ("1000.000001", "1000.000002" ...) and the text sent,
 // reactions.get no reactions, users.list no members, users.lookupByEmail
 // users_not_found, anything else {"ok":true}. An answer can also be withheld,
-// for time-outs. Point a connector at Address().
+// for time-outs, or the connection dropped after the whole request was read,
+// closed (FIN) or reset (RST), before any byte of an answer. Point a
+// connector at Address().
 
 #include <QByteArray>
 #include <QHash>
@@ -22,6 +24,8 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
+#include <sys/socket.h>
+
 #include <functional>
 
 class SlackStub {
@@ -31,6 +35,9 @@ public:
         QByteArray Body;
         QList<QPair<QByteArray, QByteArray>> Headers;
         bool Silent = false;  // never answered
+        enum class Drop { None, Close, Reset } Dropped = Drop::None;  // the connection dropped unanswered
+        // How the body's end is told: its length, its chunks, or the close.
+        enum class Framing { Length, Chunked, Close } Framed = Framing::Length;
     };
     struct Request {
         QString Method;  // the API method named by the path ("chat.postMessage")
@@ -64,6 +71,10 @@ public:
     static Reply Status(int status, const QByteArray& body = {}) { return {status, body, {}, false}; }
     static Reply Raw(const QByteArray& body) { return {200, body, {}, false}; }
     static Reply Silent() { return {200, {}, {}, true}; }
+    // The request read whole, then the connection closed (FIN) or reset (RST)
+    // before any byte of an answer.
+    static Reply DropByClose() { return {200, {}, {}, false, Reply::Drop::Close}; }
+    static Reply DropByReset() { return {200, {}, {}, false, Reply::Drop::Reset}; }
     // Status 429, with a Retry-After header when seconds is not negative.
     static Reply TooManyRequests(int seconds)
     {
@@ -157,11 +168,35 @@ private:
             else if (Fallback) reply = Fallback(request);
             else reply = Usual(request);
             if (reply.Silent) continue;
+            if (reply.Dropped == Reply::Drop::Close) {
+                socket->disconnectFromHost();
+                return;
+            }
+            if (reply.Dropped == Reply::Drop::Reset) {
+                // No lingering: the close sends a reset, not a FIN.
+                const linger now{1, 0};
+                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                socket->abort();
+                return;
+            }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Reply\r\n" +
-                              "Content-Type: application/json; charset=utf-8\r\n" +
-                              "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+                              "Content-Type: application/json; charset=utf-8\r\n";
+            QByteArray body = reply.Body;
+            if (reply.Framed == Reply::Framing::Length) {
+                head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            } else if (reply.Framed == Reply::Framing::Chunked) {
+                head += "Transfer-Encoding: chunked\r\n";
+                QByteArray chunks;
+                for (qsizetype at = 0; at < body.size(); at += 7)
+                    chunks += QByteArray::number(qMin<qsizetype>(7, body.size() - at), 16) + "\r\n" + body.mid(at, 7) + "\r\n";
+                body = chunks + "0\r\n\r\n";
+            }
             for (const auto& header : reply.Headers) head += header.first + ": " + header.second + "\r\n";
-            socket->write(head + "\r\n" + reply.Body);
+            socket->write(head + "\r\n" + body);
+            if (reply.Framed == Reply::Framing::Close) {
+                socket->disconnectFromHost();
+                return;
+            }
         }
     }
 

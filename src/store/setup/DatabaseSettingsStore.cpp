@@ -97,15 +97,21 @@ struct SettingsWrite {
     QString Value;
 };
 
+// The settings window's right, for reading the settings (they hold the Slack
+// token) as for writing them; a refusal is told.
+bool SettingsRightHeld()
+{
+    if (Data::AdminPriv) return true;
+    MessageBox(kIconStop, QStringLiteral("You are not authorized to customize the database"), QString(), QString(),
+               QString(), QString(), 1);
+    return false;
+}
+
 // The checks before anything is written; each refusal has been told. The
 // dates of edited are put into their stored form.
 bool CheckSettings(const S& loaded, S& edited)
 {
-    if (!Data::AdminPriv) {
-        MessageBox(kIconStop, QStringLiteral("You are not authorized to customize the database"), QString(), QString(),
-                   QString(), QString(), 1);
-        return false;
-    }
+    if (!SettingsRightHeld()) return false;
     for (const SettingsDateField& field : SettingsDateFields()) {
         QString& value = edited.*field.Member;
         // A date left as loaded is not written (a missing row's is today's).
@@ -255,6 +261,7 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
 
 std::optional<DatabaseSettings> DatabaseSettingsStore::Load(const QDate& today)
 {
+    if (!SettingsRightHeld()) return std::nullopt;
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT `ParamName`, `ParamValue` FROM db ORDER BY `ID`")))
         return std::nullopt;

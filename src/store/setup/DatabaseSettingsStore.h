@@ -19,8 +19,10 @@ public:
     // case), a missing one as its default (SignupShowInfo "0", the dates
     // today, the weight list and the Slack messages their standard texts) or
     // else the reader's missing-parameter text. dbColor and OpenDate are the
-    // connection's (Data::DBColor, Data::OpenDate). Nothing when the query
-    // failed (reported).
+    // connection's (Data::DBColor, Data::OpenDate). Nothing when the user
+    // lacks the settings window's right, the administrator's (the settings
+    // hold the Slack token; told, nothing read), or the query failed
+    // (reported).
     static std::optional<DatabaseSettings> Load(const QDate& today = QDate::currentDate());
 
     // Stores what the user changed: a parameter is written when edited differs

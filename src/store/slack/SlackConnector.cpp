@@ -1,5 +1,5 @@
 // The Slack Web API client: one POST per request, the reply turned into one
-// signal. Requests are paired with their replies by the QNetworkReply; a
+// signal. Requests are paired with their replies by their exchange; a
 // request lives on through its rate-limit resends and its users.list pages.
 
 #include "slack/SlackConnector.h"
@@ -8,15 +8,15 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 
+#include "slack/SlackHttp.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,6 +33,11 @@ constexpr int kSlackDefaultRateLimitWait = 30;
 constexpr int kSlackLongestRateLimitWait = 600;
 // Members asked for per page of users.list.
 const char* const kSlackUsersPerPage = "200";
+// The shortest piece of the token that an error text is masked for.
+constexpr qsizetype kSlackShortestTokenPiece = 6;
+// The longest error text passed on.
+constexpr qsizetype kSlackLongestErrorText = 300;
+const char* const kSlackMask = "*****";
 // What an unset token parameter reads as where a default was not given.
 const char* const kSlackMissingParamText = "ERROR: Database parameter";
 
@@ -84,6 +89,16 @@ QString SlackErrorCodeIn(const QByteArray& body)
     return error.isString() ? error.toString() : QString();
 }
 
+// The longest piece of token that text holds at position at, 0 for none
+// that is long enough to mask.
+qsizetype SlackTokenPieceAt(const QString& text, qsizetype at, const QString& token)
+{
+    const qsizetype shortest = qMin(kSlackShortestTokenPiece, token.size());
+    for (qsizetype length = qMin(token.size(), text.size() - at); length >= shortest; --length)
+        if (token.contains(QStringView(text).mid(at, length))) return length;
+    return 0;
+}
+
 }  // namespace
 
 QString ApiAddress = QString::fromLatin1(kSlackDefaultAddress);
@@ -97,7 +112,43 @@ void ResetSettings()
     RateLimitDefaultSeconds = kSlackDefaultRateLimitWait;
 }
 
+int LongestAnswerSeconds()
+{
+    return TimeoutSeconds * (kRateLimitRetries + 1) + kSlackLongestRateLimitWait * kRateLimitRetries;
+}
+
 QString RateLimitedText() { return QStringLiteral("Rate limited, try later"); }
+QString EndlessListText() { return QStringLiteral("Slack's list did not end; it was not read"); }
+
+QString MaskToken(const QString& text)
+{
+    static const QRegularExpression tokenLike(QStringLiteral("xox[a-zA-Z]-[A-Za-z0-9-]+"));
+    static const QRegularExpression tokenField(QStringLiteral("token=[^&\\s\"']*"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bearer(QStringLiteral("(bearer|basic)\\s+[^\\s\"']+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString masked = text.left(kSlackLongestErrorText * 4);
+    masked.replace(tokenLike, QLatin1String(kSlackMask));
+    masked.replace(tokenField, QStringLiteral("token=") + QLatin1String(kSlackMask));
+    masked.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kSlackMask));
+    const QString token = Data::SlackAuthToken;
+    if (!token.isEmpty()) {
+        // The token as sent (percent-encoded) and as written, whole or in pieces.
+        for (const QString& form : {QString::fromLatin1(QUrl::toPercentEncoding(token)), token}) {
+            for (qsizetype at = 0; at < masked.size();) {
+                const qsizetype piece = SlackTokenPieceAt(masked, at, form);
+                if (piece == 0) {
+                    ++at;
+                    continue;
+                }
+                masked.replace(at, piece, QLatin1String(kSlackMask));
+                at += qsizetype(std::strlen(kSlackMask));
+            }
+        }
+    }
+    if (masked.size() > kSlackLongestErrorText) masked = masked.left(kSlackLongestErrorText) + QStringLiteral("...");
+    return masked;
+}
 QString NotSetUpText() { return QStringLiteral("Slack is not set up"); }
 
 bool IsTokenRejected(const QString& errorCode)
@@ -127,12 +178,13 @@ struct Connector::Pending {
     QList<QPair<QString, QString>> Fields;
     int RateLimitResends = 0;
     QString Cursor;     // users.list: the page asked for next
+    QSet<QString> Cursors;  // users.list: every page asked for so far
+    int Pages = 0;          // users.list: pages read so far
     QList<User> Users;  // users.list: the members of the pages so far
 };
 
 Connector::Connector(QObject* parent)
     : QObject(parent),
-      network_(new QNetworkAccessManager(this)),
       timeoutSeconds_(TimeoutSeconds),
       rateLimitDefaultSeconds_(RateLimitDefaultSeconds)
 {
@@ -142,12 +194,12 @@ Connector::Connector(QObject* parent)
 
 Connector::~Connector()
 {
-    const QList<QNetworkReply*> open = replies_.keys();
-    replies_.clear();
-    for (QNetworkReply* reply : open) {
-        QObject::disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        delete reply;
+    const QList<HttpPost*> open = posts_.keys();
+    posts_.clear();
+    for (HttpPost* post : open) {
+        QObject::disconnect(post, nullptr, this, nullptr);
+        post->Abort();
+        delete post;
     }
     pending_.clear();
 }
@@ -156,16 +208,21 @@ void Connector::SetBaseAddress(const QString& address)
 {
     baseAddress_ = address;
     while (baseAddress_.endsWith(QLatin1Char('/'))) baseAddress_.chop(1);
-    // A server on this computer (the tests' stand-in) is reached directly.
-    const QString host = QUrl(baseAddress_).host();
-    const bool local = host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
-    network_->setProxy(local ? QNetworkProxy(QNetworkProxy::NoProxy) : QNetworkProxy(QNetworkProxy::DefaultProxy));
 }
 
 QString Connector::BaseAddress() const { return baseAddress_; }
 void Connector::SetTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds; }
 int Connector::TimeoutSecondsUsed() const { return timeoutSeconds_; }
 void Connector::SetRateLimitDefaultSeconds(int seconds) { rateLimitDefaultSeconds_ = seconds; }
+void Connector::SetPageLimit(int pages) { pageLimit_ = pages > 0 ? pages : kDefaultPageLimit; }
+
+QString Connector::ReplaceToken(const QString& text)
+{
+    QString replaced = text;
+    const qsizetype at = replaced.indexOf(QLatin1String("%token%"));
+    if (at >= 0) replaced.replace(at, 7, Data::SlackAuthToken);
+    return replaced;
+}
 
 RequestId Connector::AuthTest() { return Start(QStringLiteral("auth.test"), {}); }
 RequestId Connector::ChannelsList() { return Start(QStringLiteral("channels.list"), {}); }
@@ -241,50 +298,39 @@ void Connector::Send(RequestId id)
     QList<QPair<QString, QString>> fields = pending.Fields;
     if (!pending.Cursor.isEmpty()) fields.append({QStringLiteral("cursor"), pending.Cursor});
 
-    QNetworkRequest request(QUrl(baseAddress_ + QStringLiteral("/api/") + pending.Method));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(timeoutSeconds_ * 1000);
-    // The certificate is checked as Qt does by default: nothing here relaxes it.
-    QNetworkReply* reply = network_->post(request, FormBody(fields));
-    replies_.insert(reply, id);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
+    // Each request goes on a connection of its own and is written once: a
+    // post whose connection breaks is never sent again from below.
+    auto* post = new HttpPost(QUrl(baseAddress_ + QStringLiteral("/api/") + pending.Method),
+                              QByteArrayLiteral("application/x-www-form-urlencoded"), FormBody(fields),
+                              timeoutSeconds_ * 1000, this);
+    posts_.insert(post, id);
+    connect(post, &HttpPost::Finished, this, [this, post] { Finished(post); });
+    post->Start();
 }
 
-void Connector::Finished(QNetworkReply* reply)
+void Connector::Finished(HttpPost* reply)
 {
-    const auto paired = replies_.constFind(reply);
-    if (paired == replies_.constEnd()) return;
+    const auto paired = posts_.constFind(reply);
+    if (paired == posts_.constEnd()) return;
     const RequestId id = *paired;
-    replies_.erase(paired);
+    posts_.erase(paired);
     reply->deleteLater();
     const auto found = pending_.find(id);
     if (found == pending_.end()) return;
     Pending& pending = *found->second;
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        switch (reply->error()) {
-        case QNetworkReply::TimeoutError:
-        case QNetworkReply::OperationCanceledError:
-            Fail(id, kTimedOut, QStringLiteral("Slack did not answer in time"));
-            return;
-        case QNetworkReply::ConnectionRefusedError:
-        case QNetworkReply::HostNotFoundError:
-        case QNetworkReply::SslHandshakeFailedError:
-        case QNetworkReply::NetworkSessionFailedError:
-        case QNetworkReply::ProxyConnectionRefusedError:
-        case QNetworkReply::ProxyNotFoundError:
-        case QNetworkReply::ProxyAuthenticationRequiredError:
-            Fail(id, kNotConnected, QStringLiteral("No connection to Slack"));
-            return;
-        default:
-            Fail(id, kTransportFailed, QStringLiteral("The connection to Slack failed"));
-            return;
-        }
+    switch (reply->Result()) {
+    case HttpPost::Failure::None: break;
+    case HttpPost::Failure::TimedOut: Fail(id, kTimedOut, QStringLiteral("Slack did not answer in time")); return;
+    case HttpPost::Failure::NotConnected: Fail(id, kNotConnected, QStringLiteral("No connection to Slack")); return;
+    case HttpPost::Failure::Broken:
+        Fail(id, kTransportFailed, QStringLiteral("The connection to Slack broke before its answer"));
+        return;
+    case HttpPost::Failure::BadAnswer: Fail(id, kBadReply, QStringLiteral("Unexpected reply from Slack")); return;
     }
 
-    const int status = statusAttribute.toInt();
-    const QByteArray body = reply->readAll();
+    const int status = reply->Status();
+    const QByteArray body = reply->Body();
     const auto resendLater = [&] {
         if (pending.RateLimitResends >= kRateLimitRetries) {
             Fail(id, kRateLimited, RateLimitedText());
@@ -292,9 +338,9 @@ void Connector::Finished(QNetworkReply* reply)
         }
         ++pending.RateLimitResends;
         int seconds = rateLimitDefaultSeconds_;
-        if (reply->hasRawHeader("Retry-After")) {
+        if (reply->HasHeader("Retry-After")) {
             bool number = false;
-            const int given = reply->rawHeader("Retry-After").trimmed().toInt(&number);
+            const int given = reply->Header("Retry-After").trimmed().toInt(&number);
             if (number && given >= 0) seconds = given;
         }
         seconds = qBound(0, seconds, kSlackLongestRateLimitWait);
@@ -385,7 +431,15 @@ void Connector::Finished(QNetworkReply* reply)
                                  .toObject()
                                  .value(QLatin1String("next_cursor"))
                                  .toString();
+        ++pending.Pages;
         if (!next.isEmpty()) {
+            // A page asked for before, or more pages than any workspace has:
+            // the list would never end.
+            if (pending.Cursors.contains(next) || pending.Pages >= pageLimit_) {
+                Fail(id, kEndlessList, EndlessListText());
+                return;
+            }
+            pending.Cursors.insert(next);
             pending.Cursor = next;
             pending.RateLimitResends = 0;
             Send(id);
@@ -436,7 +490,9 @@ void Connector::Conclude(RequestId id, const std::function<void()>& raise)
 void Connector::Fail(RequestId id, qint64 code, const QString& text)
 {
     if (pending_.find(id) == pending_.end()) return;
-    Conclude(id, [this, code, text] { emit APIError(code, text); });
+    // Slack's texts may echo what was sent: the token never goes further.
+    const QString masked = MaskToken(text);
+    Conclude(id, [this, code, masked] { emit APIError(code, masked); });
 }
 
 }  // namespace Slack

@@ -15,6 +15,8 @@
 //   - no answer within the time-out:    kTimedOut
 //   - other transport failures:         kTransportFailed
 //   - still rate limited after kRateLimitRetries resends: kRateLimited, "Rate limited, try later"
+//   - a paged list that does not end (a page asked for again, or more pages
+//     than the page limit):             kEndlessList, EndlessListText()
 //   - no token:                         kNotSetUp, "Slack is not set up" (nothing is sent)
 // A rate-limit refusal (status 429, or status 200 with the error "ratelimited"
 // or "rate_limited") is sent again after Retry-After seconds (the connector's
@@ -22,6 +24,12 @@
 // method raises AuthResponse with the reply, as auth.test's own refusal does.
 // auth.test's other refusals raise AuthResponse too; users.lookupByEmail's
 // "users_not_found" raises MatchByEmail with an empty ID.
+//
+// Each request is one HTTP exchange on a connection of its own, written once:
+// no layer below resends a post whose connection broke after it went out
+// (kTransportFailed, kTimedOut: Slack may have acted on it). Every APIError
+// text passes through MaskToken first, so that no text Slack echoes can carry
+// the token to a trace, a log, a message or a row.
 //
 // Nothing of a request is traced; Qt's own network logging is switched off
 // when the first connector is made.
@@ -41,11 +49,11 @@
 #include <memory>
 #include <unordered_map>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 namespace Slack {
+
+class HttpPost;
 
 // ---- settings -------------------------------------------------------------------------
 
@@ -60,6 +68,9 @@ void ResetSettings();
 
 // How many times a rate-limited request is sent again before it fails.
 constexpr int kRateLimitRetries = 3;
+// The most pages a paged call follows: 2,000 pages of 200 members is far
+// beyond any workspace.
+constexpr int kDefaultPageLimit = 2000;
 
 // APIError codes other than an HTTP status.
 constexpr qint64 kSlackError = -1;       // "ok": false; the text is Slack's error code
@@ -69,10 +80,23 @@ constexpr qint64 kTransportFailed = -4;  // the connection broke: Slack may have
 constexpr qint64 kBadReply = -5;         // an answer that is not what the method replies
 constexpr qint64 kRateLimited = -6;      // still rate limited after the resends
 constexpr qint64 kNotSetUp = -7;         // no token: nothing was sent
+constexpr qint64 kEndlessList = -8;      // a paged list did not end: nothing of it is raised
 
-// The texts of kRateLimited and kNotSetUp.
+// The longest a request made with the settings can go without its signal:
+// its time-out on every send, and the longest rate-limit wait before each
+// resend.
+int LongestAnswerSeconds();
+
+// The texts of kRateLimited, kNotSetUp and kEndlessList.
 QString RateLimitedText();
 QString NotSetUpText();
+QString EndlessListText();
+
+// The text with the token (Data::SlackAuthToken) masked wherever it shows,
+// whole, percent-encoded or any piece of six characters or more, and with
+// anything that looks like a Slack token or an authorization ("token=...",
+// "Bearer ...") masked too; cut to a few hundred characters.
+QString MaskToken(const QString& text);
 
 // Slack's error codes that mean the token was refused (invalid_auth,
 // not_authed, account_inactive, token_revoked), compared without case.
@@ -102,6 +126,12 @@ public:
     void SetTimeoutSeconds(int seconds);
     int TimeoutSecondsUsed() const;
     void SetRateLimitDefaultSeconds(int seconds);
+    // The most pages a paged call follows before it fails with kEndlessList
+    // (0: the default, far above any workspace).
+    void SetPageLimit(int pages);
+
+    // The text with its first "%token%" replaced by Data::SlackAuthToken.
+    static QString ReplaceToken(const QString& text);
 
     // The requests. Each returns at once with the request's number; its signal
     // follows from the event loop.
@@ -143,18 +173,18 @@ private:
 
     RequestId Start(const QString& method, const QList<QPair<QString, QString>>& fields);
     void Send(RequestId id);
-    void Finished(QNetworkReply* reply);
+    void Finished(HttpPost* reply);
     void Conclude(RequestId id, const std::function<void()>& raise);
     void Fail(RequestId id, qint64 code, const QString& text);
 
-    QNetworkAccessManager* network_ = nullptr;
     QString baseAddress_;
     int timeoutSeconds_ = 0;
     int rateLimitDefaultSeconds_ = 0;
+    int pageLimit_ = kDefaultPageLimit;
     RequestId lastId_ = 0;
     RequestId replying_ = 0;
     std::unordered_map<RequestId, std::unique_ptr<Pending>> pending_;
-    QHash<QNetworkReply*, RequestId> replies_;
+    QHash<HttpPost*, RequestId> posts_;
 };
 
 }  // namespace Slack

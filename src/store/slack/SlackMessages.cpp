@@ -5,6 +5,7 @@
 
 #include "data/Batch.h"
 #include "data/ChangeFeed.h"
+#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -99,20 +100,29 @@ bool TodaysMessages(qint64 userId, const QDate& day, std::vector<ListedMessage>&
     messages.clear();
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT m.MessageID, m.MsgStatus, m.SentDate, m.Message, m.Reactions, ") +
+                         QStringLiteral("SELECT m.MessageID, m.Seq, m.MsgStatus, m.SentDate, m.Message, m.Reactions, "
+                                        "(m.MsgStatus=? AND m.UpdateDate<?) AS Unanswered, ") +
                              kSlackPersonColumns +
                              QStringLiteral(" FROM slackmsg m LEFT JOIN staff s ON s.StaffID=m.SentToStaffID "
                                             "LEFT JOIN bunk b ON b.BunkID=s.BunkID "
-                                            "WHERE m.SentByUserID=? AND m.SentDate>=? "
+                                            "WHERE m.SentByUserID=? AND (m.SentDate>=? OR m.MsgStatus=?) "
                                             "ORDER BY m.SentDate, m.MessageID"),
-                         {Id(userId), day.toString(QStringLiteral("yyyy-MM-dd"))}))
+                         {Id(MsgStatus::Sending),
+                          Data::SQLDateTimeText(QDateTime::currentDateTime().addSecs(-UnansweredAfterSeconds())),
+                          Id(userId), day.toString(QStringLiteral("yyyy-MM-dd")), Id(MsgStatus::Sending)}))
         return false;
-    for (; !rows.AfterLastRow(); rows.MoveNext())
-        messages.push_back({rows.Column(QStringLiteral("MessageID")).IntegerValue(),
-                            rows.Column(QStringLiteral("MsgStatus")).IntegerValue(),
-                            rows.Column(QStringLiteral("SentDate")).DateTimeValue(), SlackPersonText(rows),
-                            rows.Column(QStringLiteral("Message")).StringValue(),
-                            rows.Column(QStringLiteral("Reactions")).StringValue()});
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        ListedMessage message;
+        message.MessageID = rows.Column(QStringLiteral("MessageID")).IntegerValue();
+        message.Seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
+        message.Status = rows.Column(QStringLiteral("MsgStatus")).IntegerValue();
+        message.Unanswered = rows.Column(QStringLiteral("Unanswered")).IntegerValue() != 0;
+        message.SentDate = rows.Column(QStringLiteral("SentDate")).DateTimeValue();
+        message.To = SlackPersonText(rows);
+        message.Message = rows.Column(QStringLiteral("Message")).StringValue();
+        message.Reactions = rows.Column(QStringLiteral("Reactions")).StringValue();
+        messages.push_back(message);
+    }
     return true;
 }
 
@@ -120,13 +130,15 @@ QString SentText(const ListedMessage& message)
 {
     switch (message.Status) {
     case MsgStatus::Waiting: return QStringLiteral("Waiting");
-    case MsgStatus::Sending: return QStringLiteral("Sending");
+    case MsgStatus::Sending: return message.Unanswered ? NotKnownText() : QStringLiteral("Sending");
     default: break;
     }
     // A code the program never writes shows as a number.
     if (!SlackIsPosted(message.Status)) return QString::number(message.Status);
     return TimeText(message.SentDate);
 }
+
+QString NotKnownText() { return QStringLiteral("Not known whether sent"); }
 
 QString SentSortKey(const ListedMessage& message)
 {
@@ -263,21 +275,23 @@ ReactionsClaim ClaimReactionsRequest(ReactionsRequest& request)
     for (;;) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT MessageID, SlackChannel, SlackTimestamp FROM slackmsg "
+                             QStringLiteral("SELECT MessageID, Seq, SlackChannel, SlackTimestamp FROM slackmsg "
                                             "WHERE MsgStatus=? AND SentByUserID=? ORDER BY MessageID LIMIT 1"),
                              {Id(MsgStatus::ReactionsQueued), Id(Data::CurrentUserID)}))
             return ReactionsClaim::Failed;
         if (rows.AfterLastRow()) return ReactionsClaim::NoneLeft;
         const qint64 key = rows.Column(QStringLiteral("MessageID")).IntegerValue();
+        const qint64 seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
         QVariantList params{Id(MsgStatus::ReactionsRequested)};
         params += SlackWrittenBy();
-        params += QVariantList{Id(key), Id(MsgStatus::ReactionsQueued)};
+        params += QVariantList{Id(key), Id(MsgStatus::ReactionsQueued), Id(seq)};
         if (!Data::SQLExecute(QStringLiteral("UPDATE slackmsg SET MsgStatus=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
-                                             "WHERE MessageID=? AND MsgStatus=?"),
+                                             "WHERE MessageID=? AND MsgStatus=? AND Seq=?"),
                               params))
             return ReactionsClaim::Failed;
         if (Data::DB->AffectedRows() != 1) continue;
         request.MessageID = key;
+        request.Seq = seq + 1;
         request.Channel = rows.Column(QStringLiteral("SlackChannel")).StringValue();
         request.TimeStamp = rows.Column(QStringLiteral("SlackTimestamp")).StringValue();
         if (Data::DebugInfo)
@@ -298,30 +312,48 @@ QString ReactionsText(const QStringList& names)
     return text;
 }
 
-bool StoreReactions(qint64 messageId, const QStringList& names)
+ReactionsStored StoreReactions(qint64 messageId, qint64 seq, const QStringList& names, QString* refusal)
 {
-    if (!SlackMayWrite(QStringLiteral("StoreReactions"))) return false;
+    if (refusal) refusal->clear();
+    if (!SlackMayWrite(QStringLiteral("StoreReactions"))) return ReactionsStored::Failed;
+    const QString text = ReactionsText(names);
+    // A name of characters the column cannot hold is told, not written.
+    Data::Misfit misfit;
+    switch (Data::CheckValueFits(QStringLiteral("slackmsg"), {QStringLiteral("Reactions"), text,
+                                                             QStringLiteral("Reactions")},
+                                 misfit)) {
+    case Data::FitResult::Fits: break;
+    case Data::FitResult::Failed: return ReactionsStored::Failed;
+    case Data::FitResult::Refused:
+        if (refusal) *refusal = misfit.Message;
+        if (Data::DebugInfo)
+            Debug::Print(QStringLiteral("Slack Reactions for MessageID ") + QString::number(messageId) +
+                         QStringLiteral(" not stored: ") + misfit.Message);
+        if (!ReactionsReadFailed(messageId, seq)) return ReactionsStored::Failed;
+        return ReactionsStored::Refused;
+    }
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Confirming Slack Reactions for MessageID ") + QString::number(messageId));
-    QVariantList params{Id(MsgStatus::Posted), ReactionsText(names)};
+    QVariantList params{Id(MsgStatus::Posted), text};
     params += SlackWrittenBy();
-    params << Id(messageId);
+    params << Id(messageId) << Id(MsgStatus::ReactionsRequested) << Id(seq);
     if (!Data::SQLExecute(QStringLiteral("UPDATE slackmsg SET MsgStatus=?, Reactions=?, UpdateBy=?, UpdateDate=?, "
-                                         "Seq=Seq+1 WHERE MessageID=?"),
+                                         "Seq=Seq+1 WHERE MessageID=? AND MsgStatus=? AND Seq=?"),
                           params))
-        return false;
-    if (Data::DB->AffectedRows() > 0) Data::RecordsChanged(ItemType::SlackMsg, {messageId});
-    return true;
+        return ReactionsStored::Failed;
+    if (Data::DB->AffectedRows() != 1) return ReactionsStored::Changed;
+    Data::RecordsChanged(ItemType::SlackMsg, {messageId});
+    return ReactionsStored::Stored;
 }
 
-bool ReactionsReadFailed(qint64 messageId)
+bool ReactionsReadFailed(qint64 messageId, qint64 seq)
 {
     if (!SlackMayWrite(QStringLiteral("ReactionsReadFailed"))) return false;
     QVariantList params{Id(MsgStatus::Posted)};
     params += SlackWrittenBy();
-    params << Id(messageId) << Id(MsgStatus::ReactionsRequested);
+    params << Id(messageId) << Id(MsgStatus::ReactionsRequested) << Id(seq);
     if (!Data::SQLExecute(QStringLiteral("UPDATE slackmsg SET MsgStatus=?, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
-                                         "WHERE MessageID=? AND MsgStatus=?"),
+                                         "WHERE MessageID=? AND MsgStatus=? AND Seq=?"),
                           params))
         return false;
     if (Data::DB->AffectedRows() > 0) Data::RecordsChanged(ItemType::SlackMsg, {messageId});

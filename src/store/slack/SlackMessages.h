@@ -26,19 +26,24 @@ namespace Slack {
 
 struct ListedMessage {
     qint64 MessageID = 0;
+    qint64 Seq = 0;
     qint64 Status = MsgStatus::Waiting;
+    // At 1 for longer than a post can await its answer: not known whether sent.
+    bool Unanswered = false;
     QDateTime SentDate;
     QString To;          // the recipient's display text (empty when the person is gone)
     QString Message;
     QString Reactions;   // one reaction name per line, each line ended
 };
 
-// The messages the user queued since the day's midnight, oldest first, with
-// the recipients' names read in the same query.
+// The messages the user queued since the day's midnight, and those of earlier
+// days still at 1 (so that no message not known whether sent is out of
+// sight), oldest first, with the recipients' names read in the same query.
 bool TodaysMessages(qint64 userId, const QDate& day, std::vector<ListedMessage>& messages);
-// What the list shows for a message: "Waiting", "Sending", or the time it was
-// queued once it is posted.
+// What the list shows for a message: "Waiting", "Sending", "Not known whether
+// sent" (Unanswered), or the time it was queued once it is posted.
 QString SentText(const ListedMessage& message);
+QString NotKnownText();
 // The list's sort key of a message (SQL date-time text): the time it was
 // queued once posted; 2000-01-01 00:00:00 before that, so that messages not
 // yet posted sort before every posted one.
@@ -80,20 +85,29 @@ bool MarkReactionsWanted(const QList<qint64>& messageIds, int* marked = nullptr)
 
 struct ReactionsRequest {
     qint64 MessageID = 0;
+    qint64 Seq = 0;  // the message's Seq once claimed: the reply is stored only over it
     QString Channel;
     QString TimeStamp;
 };
 enum class ReactionsClaim { Claimed, NoneLeft, Failed };
 // Takes the user's oldest message marked 12 (of any day) for a reactions read:
-// it moves to 13 only when it is still at 12, so two windows never read one
-// message at once.
+// it moves to 13 only when it is still at 12 with the Seq read, so two
+// windows never read one message at once.
 ReactionsClaim ClaimReactionsRequest(ReactionsRequest& request);
-// The reactions read for a message: the names stored one per line, as many
-// whole names as the column holds, and the message back at 2. A message gone
-// meanwhile is passed over.
-bool StoreReactions(qint64 messageId, const QStringList& names);
-// The read failed: the message goes back to 2 with its reactions as they were.
-bool ReactionsReadFailed(qint64 messageId);
+enum class ReactionsStored {
+    Stored,   // the names stored, the message back at 2
+    Changed,  // the message is gone or no longer as claimed (status or Seq): nothing written
+    Refused,  // a name the column cannot hold: the message back at 2 with its reactions as they were
+    Failed,   // a query failed (reported), or nobody is logged in
+};
+// The reactions read for a claimed message (still at 13 with the claim's
+// Seq): the names stored one per line, as many whole names as the column
+// holds, and the message back at 2. Refused sets refusal to the text that
+// tells the user which field could not hold it.
+ReactionsStored StoreReactions(qint64 messageId, qint64 seq, const QStringList& names, QString* refusal = nullptr);
+// The read failed: the message (still at 13 with the claim's Seq) goes back
+// to 2 with its reactions as they were.
+bool ReactionsReadFailed(qint64 messageId, qint64 seq);
 // The reactions text for the names, one per line, each line ended.
 QString ReactionsText(const QStringList& names);
 

@@ -97,6 +97,42 @@ bool SurelyNotPosted(qint64 code, const QString& text)
     return code == kSlackError && IsTokenRejected(text);
 }
 
+bool Unanswered(qint64 code) { return code == kTimedOut || code == kTransportFailed; }
+
+int UnansweredAfterSeconds() { return LongestAnswerSeconds(); }
+
+namespace {
+
+// Changes or removes a row of the user that is still at 1 with the Seq listed.
+DecisionResult SenderDecide(const QString& sql, QVariantList params, qint64 messageId, qint64 seq)
+{
+    if (Data::CurrentUserID == 0) return DecisionResult::Failed;
+    params << Id(messageId) << Id(MsgStatus::Sending) << Id(seq) << Id(Data::CurrentUserID);
+    if (!Data::SQLExecute(sql + QStringLiteral(" WHERE MessageID=? AND MsgStatus=? AND Seq=? AND SentByUserID=?"),
+                          params))
+        return DecisionResult::Failed;
+    if (Data::DB->AffectedRows() != 1) return DecisionResult::Changed;
+    Data::RecordChanged(ItemType::SlackMsg, messageId);
+    return DecisionResult::Done;
+}
+
+}  // namespace
+
+DecisionResult SendAgain(qint64 messageId, qint64 seq)
+{
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Sending Slack MessageID again: ") + QString::number(messageId));
+    return SenderDecide(QStringLiteral("UPDATE slackmsg SET MsgStatus=?, Seq=Seq+1, UpdateBy=?, UpdateDate=?"),
+                        {Id(MsgStatus::Waiting), Id(Data::CurrentUserID),
+                         Data::SQLDateTimeText(QDateTime::currentDateTime())},
+                        messageId, seq);
+}
+
+DecisionResult DropUnknown(qint64 messageId, qint64 seq)
+{
+    if (Data::DebugInfo) Debug::Print(QStringLiteral("Dropping Slack MessageID ") + QString::number(messageId));
+    return SenderDecide(QStringLiteral("DELETE FROM slackmsg"), {}, messageId, seq);
+}
+
 Sender::Sender(Connector& connector, QObject* parent) : QObject(parent), connector_(connector)
 {
     connect(&connector_, &Connector::PostMessageResponse, this, [this](const MessageResponse& reply) {
@@ -113,9 +149,25 @@ Sender::Sender(Connector& connector, QObject* parent) : QObject(parent), connect
         const qint64 messageId = Release();
         if (Data::DebugInfo) Debug::Print(QStringLiteral("Slack API Error: ") + text);
         const bool freed = SurelyNotPosted(code, text) && ReleaseUnposted(messageId);
+        // No answer at all: Slack may be out of reach; nothing more is
+        // posted until it answers again.
+        if (Unanswered(code)) stopped_ = true;
         emit PostFailed(messageId, code, text, freed);
     });
-    connect(&connector_, &Connector::AuthResponse, this, [this](const QJsonObject&) {
+    // The answers to the auth.test of a stopped sender.
+    connect(&connector_, &Connector::APIError, this, [this](qint64, const QString&) {
+        if (probe_ != 0 && connector_.Replying() == probe_) probe_ = 0;
+    });
+    connect(&connector_, &Connector::AuthResponse, this, [this](const QJsonObject& reply) {
+        if (probe_ != 0 && connector_.Replying() == probe_) {
+            probe_ = 0;
+            // A refused token is the window's to stop on; the sender stays stopped.
+            if (!reply.value(QLatin1String("ok")).toBool()) return;
+            stopped_ = false;
+            if (Data::DebugInfo) Debug::Print(QStringLiteral("Slack answers again"));
+            emit Resumed();
+            return;
+        }
         // Only a refused token answers a post with this.
         if (!Mine()) return;
         const qint64 messageId = Release();
@@ -131,7 +183,14 @@ Sender::Step Sender::SendNext()
             Debug::Print(QStringLiteral("MessageSender called with MessageID ") + QString::number(postingId_));
         return Step::Busy;
     }
+    if (probe_ != 0) return Step::Busy;
     if (Data::CurrentUserID == 0) return Step::NotLoggedIn;
+    if (stopped_) {
+        // Whether Slack answers again, asked with a request that posts nothing.
+        if (Data::DebugInfo) Debug::Print(QStringLiteral("Slack did not answer: asking whether it answers again"));
+        probe_ = connector_.AuthTest();
+        return Step::Probing;
+    }
     ClaimedMessage claimed;
     switch (ClaimNextMessage(Data::CurrentUserID, claimed)) {
     case ClaimResult::Failed:

@@ -15,8 +15,16 @@
 //   stays 1 after a time-out, a broken connection, a status other than 200, a
 //           refusal such as channel_not_found or is_archived, or a reply that
 //           could not be read: Slack may have posted it, so it is never
-//           posted again by the program.
+//           posted again by the program. The user sees it as "not known
+//           whether sent" and decides:
+//   1 -> 0  SendAgain, guarded by the row's status and Seq;
+//   1 -> gone  DropUnknown, guarded the same way.
 // Every change moves Seq on and stamps UpdateBy and UpdateDate.
+//
+// An outage: a post that got no answer at all (a time-out, a dropped
+// connection) stops the sender. Its later steps post nothing; each sends
+// auth.test instead, and only when that is answered does the sender go on
+// (Resumed), so an outage leaves one row not known, never one per row.
 
 #include "slack/SlackConnector.h"
 #include "slack/SlackRecords.h"
@@ -66,6 +74,26 @@ bool ConfirmPosted(qint64 messageId, const MessageResponse& reply);
 bool ReleaseUnposted(qint64 messageId);
 // Whether an APIError code and text mean that Slack surely did not post.
 bool SurelyNotPosted(qint64 code, const QString& text);
+// Whether an APIError code means that the request got no answer at all
+// (time-out, connection closed or reset before the answer).
+bool Unanswered(qint64 code);
+
+// How long a row may stay at 1 while its post can still be answered on some
+// computer (LongestAnswerSeconds). A row at 1 for longer is not known whether
+// sent; the window that saw its post end without an answer shows it so at
+// once.
+int UnansweredAfterSeconds();
+
+enum class DecisionResult {
+    Done,     // the row was changed as asked
+    Changed,  // the row is no longer as listed (another computer decided, or the answer came): nothing written
+    Failed,   // a query failed (reported), or nobody is logged in
+};
+// A row not known whether sent, of the user, still at 1 with the Seq listed:
+// back to 0, to be posted again by the next step.
+DecisionResult SendAgain(qint64 messageId, qint64 seq);
+// The same row removed from the queue: it is not posted again.
+DecisionResult DropUnknown(qint64 messageId, qint64 seq);
 
 class Sender : public QObject {
     Q_OBJECT
@@ -81,6 +109,7 @@ public:
         Busy,         // a post of this sender still awaits its answer
         NotLoggedIn,  // nobody is logged in: nothing is sent
         Failed,       // a query failed (reported); the next step tries again
+        Probing,      // stopped by an unanswered post: auth.test went out instead of a post
     };
     // The sending step: claims the oldest waiting row of Data::CurrentUserID
     // and posts it to the row's Slack ID as the user.
@@ -88,6 +117,10 @@ public:
 
     // The key of the row whose post awaits its answer, 0 when none.
     qint64 Posting() const { return postingId_; }
+    // Whether an unanswered post stopped the sending (until Slack answers
+    // again), and whether its auth.test is out.
+    bool Stopped() const { return stopped_; }
+    bool Probing() const { return probe_ != 0; }
 
 signals:
     // Slack confirmed the post; the row is at 2.
@@ -100,6 +133,8 @@ signals:
     // false), so a window that stops on a refused AuthResponse stops here
     // too; this signal only ends the post.
     void TokenRejected(qint64 messageId);
+    // Slack answered again after an unanswered post: the sending goes on.
+    void Resumed();
 
 private:
     // Whether the signal being raised answers this sender's post.
@@ -110,6 +145,8 @@ private:
     Connector& connector_;
     qint64 postingId_ = 0;
     RequestId request_ = 0;
+    bool stopped_ = false;
+    RequestId probe_ = 0;
 };
 
 }  // namespace Slack

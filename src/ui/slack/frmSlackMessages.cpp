@@ -91,8 +91,10 @@ const FormDesign& frmSlackMessages::DesignTable()
             {today, K::Page, {}, 0, text("Today's Messages"), tabs},
             {compose, K::Page, {}, 0, text("New Message"), tabs},
             {text("lstMessages"), K::Tree, QRect(22, 46, 556, 190), AnchorAll, {}, today, 0},
-            {text("cmdReaction"), K::Button, QRect(438, 244, 140, 22), RB, text("Update Reactions"), today, 1},
-            {text("txtViewMessage"), K::PlainTextEdit, QRect(22, 274, 556, 72), LRB, {}, today, 2},
+            {text("cmdSendAgain"), K::Button, QRect(22, 244, 100, 22), LB, text("Send Again"), today, 1},
+            {text("cmdDrop"), K::Button, QRect(130, 244, 80, 22), LB, text("Drop"), today, 2},
+            {text("cmdReaction"), K::Button, QRect(438, 244, 140, 22), RB, text("Update Reactions"), today, 3},
+            {text("txtViewMessage"), K::PlainTextEdit, QRect(22, 274, 556, 72), LRB, {}, today, 4},
             {text("Label1"), K::Label, QRect(22, 46, 100, 20), LT, text("Send To:"), compose},
             {text("cmdToStaff"), K::Button, QRect(22, 70, 100, 22), LT, text("Staff..."), compose, 0},
             {text("cmdToCamper"), K::Button, QRect(22, 98, 100, 22), LT, text("Campers..."), compose, 1},
@@ -140,6 +142,10 @@ frmSlackMessages::frmSlackMessages(QWidget* parent) : QWidget(parent, Qt::Window
     lblMsgLength = Control<QLabel>(QStringLiteral("lblMsgLength"));
     txtViewMessage = Control<QPlainTextEdit>(QStringLiteral("txtViewMessage"));
     cmdReaction = Control<QPushButton>(QStringLiteral("cmdReaction"));
+    cmdSendAgain = Control<QPushButton>(QStringLiteral("cmdSendAgain"));
+    cmdDrop = Control<QPushButton>(QStringLiteral("cmdDrop"));
+    cmdSendAgain->setEnabled(false);
+    cmdDrop->setEnabled(false);
 
     lstMessages->setColumnCount(3);
     lstMessages->setHeaderLabels({QStringLiteral("Sent"), QStringLiteral("To"), QStringLiteral("Message")});
@@ -179,6 +185,9 @@ frmSlackMessages::frmSlackMessages(QWidget* parent) : QWidget(parent, Qt::Window
     connect(sender_, &Slack::Sender::Posted, this, &frmSlackMessages::Sender_Posted);
     connect(sender_, &Slack::Sender::PostFailed, this, &frmSlackMessages::Sender_PostFailed);
     connect(sender_, &Slack::Sender::TokenRejected, this, &frmSlackMessages::Sender_TokenRejected);
+    connect(sender_, &Slack::Sender::Resumed, this, &frmSlackMessages::Sender_Resumed);
+    connect(cmdSendAgain, &QPushButton::clicked, this, &frmSlackMessages::cmdSendAgain_Pressed);
+    connect(cmdDrop, &QPushButton::clicked, this, &frmSlackMessages::cmdDrop_Pressed);
     connect(tabMessages, &QTabWidget::currentChanged, this, &frmSlackMessages::tabMessages_PanelChanged);
     connect(lstMessages, &QTreeWidget::itemSelectionChanged, this, &frmSlackMessages::lstMessages_SelectionChanged);
     connect(lstMessages->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -310,6 +319,7 @@ void frmSlackMessages::MessageSender()
         if (reactionsRunning_) RequestReactions();
         return;
     case Slack::Sender::Step::Busy:
+    case Slack::Sender::Step::Probing:
     case Slack::Sender::Step::NotLoggedIn:
     case Slack::Sender::Step::Failed: return;
     }
@@ -338,16 +348,27 @@ void frmSlackMessages::Sender_Posted(qint64 messageId, const Slack::MessageRespo
     // The sender has stored the reply and traced it.
     if (messageId != MessageID) return;
     MessageID = 0;
+    // A later failure is told again.
+    lastPostFailure_.clear();
+    MessageSender();
+}
+
+void frmSlackMessages::Sender_Resumed()
+{
+    // Slack answers again after an outage: what waits goes out now.
+    lastPostFailure_.clear();
     MessageSender();
 }
 
 void frmSlackMessages::Sender_PostFailed(qint64 messageId, qint64 code, const QString& text, bool rowFreed)
 {
     if (messageId != MessageID) return;
+    // A row Slack may hold is the user's to send again or drop.
+    if (!rowFreed) unanswered_.insert(messageId, -1);
     // Told while the request is still held, so that no tick posts meanwhile.
-    // A row that waits again and fails the same way is not told again.
-    const QString failure = QString::number(messageId) + QLatin1Char(' ') + QString::number(code) +
-                            QLatin1Char(' ') + text;
+    // The same failure again (the row that waits again, the next row of an
+    // outage) is not told again.
+    const QString failure = QString::number(code) + QLatin1Char(' ') + text;
     if (failure != lastPostFailure_) {
         lastPostFailure_ = failure;
         MessageBox(kIconCaution, QStringLiteral("Slack message not sent"),
@@ -356,9 +377,11 @@ void frmSlackMessages::Sender_PostFailed(qint64 messageId, qint64 code, const QS
                    QString(), QString(), QString(), 1);
     }
     MessageID = 0;
-    // A row that waits again goes at the next tick; after any other failure
-    // the next row goes at once.
-    if (!rowFreed) MessageSender();
+    UpdateMessageList();
+    // A row that waits again goes at the next tick; a post with no answer
+    // at all stops the sender until Slack answers again (asked at the next
+    // tick); after a refusal the next row goes at once.
+    if (!rowFreed && !Slack::Unanswered(code)) MessageSender();
 }
 
 void frmSlackMessages::Sender_TokenRejected(qint64 messageId)
@@ -371,7 +394,7 @@ void frmSlackMessages::SlackConnector_AuthResponse(const QJsonObject& reply)
 {
     if (reply.value(QStringLiteral("ok")).toBool()) return;
     if (AnswersReactions()) {
-        Slack::ReactionsReadFailed(MessageID);
+        Slack::ReactionsReadFailed(MessageID, reactionsSeq_);
         reactionsRequest_ = 0;
         MessageID = 0;
         reactionsRunning_ = false;
@@ -395,7 +418,7 @@ void frmSlackMessages::SlackConnector_APIError(qint64, const QString& text)
     // The sender hears the errors of its posts; here only reactions reads.
     SlackMessagesTrace(QStringLiteral("Slack API Error: ") + text);
     if (!AnswersReactions()) return;
-    Slack::ReactionsReadFailed(MessageID);
+    Slack::ReactionsReadFailed(MessageID, reactionsSeq_);
     reactionsFailure_ = text;
     reactionsRequest_ = 0;
     MessageID = 0;
@@ -435,10 +458,14 @@ void frmSlackMessages::RequestReactions()
         EndOfReactions();
         return;
     }
+    // The sender's question whether Slack answers again is out: the read
+    // waits for its answer.
+    if (sender_->Probing()) return;
     Slack::ReactionsRequest request;
     switch (Slack::ClaimReactionsRequest(request)) {
     case Slack::ReactionsClaim::Claimed:
         MessageID = request.MessageID;
+        reactionsSeq_ = request.Seq;
         reactionsRequest_ = SlackConnector->GetReactions(request.Channel, request.TimeStamp);
         return;
     case Slack::ReactionsClaim::NoneLeft:
@@ -457,7 +484,9 @@ void frmSlackMessages::SlackConnector_ReactionsResponse(const QStringList& names
         SlackMessagesTrace(QStringLiteral("ReactionsResponse called with MessageID 0"));
         return;
     }
-    Slack::StoreReactions(MessageID, names);
+    QString refusal;
+    if (Slack::StoreReactions(MessageID, reactionsSeq_, names, &refusal) == Slack::ReactionsStored::Refused)
+        reactionsFailure_ = refusal;
     reactionsRequest_ = 0;
     MessageID = 0;
     RequestReactions();
@@ -472,6 +501,30 @@ void frmSlackMessages::EndOfReactions()
     const QString failure = std::exchange(reactionsFailure_, QString());
     MessageBox(kIconCaution, QStringLiteral("Some reactions could not be read"), failure, QString(), QString(),
                QString(), 1);
+}
+
+// ---------------------------------------------------------------- not known whether sent
+
+void frmSlackMessages::cmdSendAgain_Pressed() { DecideNotKnown(true); }
+
+void frmSlackMessages::cmdDrop_Pressed() { DecideNotKnown(false); }
+
+void frmSlackMessages::DecideNotKnown(bool sendAgain)
+{
+    const QList<QTreeWidgetItem*> chosen = lstMessages->selectedItems();
+    if (chosen.isEmpty() || !chosen.front()->data(0, kNotKnownRole).toBool()) return;
+    const qint64 messageId = chosen.front()->data(0, kRowKeyRole).toLongLong();
+    const qint64 seq = chosen.front()->data(0, kSeqRole).toLongLong();
+    const Slack::DecisionResult result =
+        sendAgain ? Slack::SendAgain(messageId, seq) : Slack::DropUnknown(messageId, seq);
+    if (result == Slack::DecisionResult::Done) unanswered_.remove(messageId);
+    UpdateMessageList();
+    if (result == Slack::DecisionResult::Changed)
+        MessageBox(kIconCaution, QStringLiteral("The message has changed meanwhile"),
+                   QStringLiteral("It was sent again or dropped on another computer, or Slack's answer came. "
+                                  "The list shows it as it is now."),
+                   QString(), QString(), QString(), 1);
+    if (result == Slack::DecisionResult::Done && sendAgain) MessageSender();
 }
 
 // ---------------------------------------------------------------- the list
@@ -491,9 +544,22 @@ void frmSlackMessages::UpdateMessageList()
         const Data::ScopedFlag filling(filling_);
         lstMessages->clear();
         if (Data::DBConnected) Slack::TodaysMessages(Data::CurrentUserID, QDate::currentDate(), messages);
-        for (const Slack::ListedMessage& message : messages) {
+        for (Slack::ListedMessage& message : messages) {
+            // What this window saw end without a known outcome is not known
+            // at once, while nobody has changed it since; the post it awaits
+            // is being sent.
+            if (const auto seen = unanswered_.find(message.MessageID); seen != unanswered_.end()) {
+                if (*seen < 0) *seen = message.Seq;
+                if (message.Status != Slack::MsgStatus::Sending || *seen != message.Seq)
+                    unanswered_.erase(seen);
+                else
+                    message.Unanswered = true;
+            }
+            if (message.MessageID == MessageID) message.Unanswered = false;
             auto* item = new SlackMessageItem(QStringList{Slack::SentText(message), message.To, message.Message});
             item->setData(0, kRowKeyRole, message.MessageID);
+            item->setData(0, kSeqRole, message.Seq);
+            item->setData(0, kNotKnownRole, message.Status == Slack::MsgStatus::Sending && message.Unanswered);
             item->setData(0, kCellTagRole, Slack::SentSortKey(message));
             item->setData(2, kCellTagRole, message.Reactions);
             if (!message.Reactions.isEmpty()) item->setBackground(2, kSlackReactionsColour);
@@ -513,6 +579,9 @@ void frmSlackMessages::lstMessages_SelectionChanged()
 {
     if (filling_) return;
     const QList<QTreeWidgetItem*> chosen = lstMessages->selectedItems();
+    const bool notKnown = !chosen.isEmpty() && chosen.front()->data(0, kNotKnownRole).toBool();
+    cmdSendAgain->setEnabled(notKnown);
+    cmdDrop->setEnabled(notKnown);
     if (chosen.isEmpty()) {
         txtViewMessage->clear();
         return;

@@ -8,12 +8,17 @@
 // request of its chain, and a press or a tick that finds it taken is carried
 // out once it is free. A tick with nothing to send only refreshes the list
 // and enables Send; only the end of the window's own Send empties the
-// message. Reads and writes go through the store (slack/SlackMessages.h, the
-// queue and the sender); Slack through the window's own connector.
+// message. A post that got no answer at all stops the sending (told once)
+// until Slack answers again; its row is listed as "Not known whether sent",
+// and the user sends it again or drops it (Send Again, Drop), each only
+// while the row is still as listed. Reads and writes go through the store
+// (slack/SlackMessages.h, the queue and the sender); Slack through the
+// window's own connector.
 
 #include "controls/Form.h"
 #include "slack/SlackConnector.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -53,6 +58,10 @@ public:
     static constexpr int kCellTagRole = Qt::UserRole + 1;
     static constexpr int kStaffIdRole = Qt::UserRole;
     static constexpr int kSlackIdRole = Qt::UserRole + 1;
+    // On column 0 of a row: its Seq as listed, and whether it is not known
+    // whether sent (a row left at 1 without an answer).
+    static constexpr int kSeqRole = Qt::UserRole + 2;
+    static constexpr int kNotKnownRole = Qt::UserRole + 3;
 
     QPushButton* cmdClose = nullptr;
     Slack::Connector* SlackConnector = nullptr;
@@ -69,6 +78,8 @@ public:
     QLabel* lblMsgLength = nullptr;
     QPlainTextEdit* txtViewMessage = nullptr;
     QPushButton* cmdReaction = nullptr;
+    QPushButton* cmdSendAgain = nullptr;
+    QPushButton* cmdDrop = nullptr;
     QTimer* timSlack = nullptr;
 
     // False once Slack refused the token or Slack is not set up: the window
@@ -84,6 +95,11 @@ public:
     void Sender_Posted(qint64 messageId, const Slack::MessageResponse& reply);
     void Sender_PostFailed(qint64 messageId, qint64 code, const QString& text, bool rowFreed);
     void Sender_TokenRejected(qint64 messageId);
+    void Sender_Resumed();
+    // The chosen message, not known whether sent, goes into the queue again
+    // or is dropped; either only while it is as listed (status and Seq).
+    void cmdSendAgain_Pressed();
+    void cmdDrop_Pressed();
     void tabMessages_PanelChanged(int index);
     void lstMessages_SelectionChanged();
     void cmdToStaff_Pressed();
@@ -130,6 +146,7 @@ private:
     void EndOfSend();
     void EndOfReactions();
     void StopForRejectedToken();
+    void DecideNotKnown(bool sendAgain);
     // The reactions request in flight is answered (or failed): its row is
     // settled by the caller and the slot freed.
     bool AnswersReactions() const;
@@ -142,6 +159,10 @@ private:
     bool reactionsRunning_ = false;
     QString reactionsFailure_;
     QString lastPostFailure_;
+    // The posts of this window that ended without a known outcome, with the
+    // row's Seq as first listed after it (-1 until then).
+    QHash<qint64, qint64> unanswered_;
+    qint64 reactionsSeq_ = 0;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool opened_ = false;

@@ -65,6 +65,21 @@ protected:
 
 // ---------------------------------------------------------------- loading
 
+TEST_F(DatabaseSettingsStoreTest, WithoutTheSettingsRightNothingIsLoadedNotEvenTheToken)
+{
+    Put(QStringLiteral("SlackAuthToken"), QStringLiteral("xoxb-settings-secret"));
+    Data::AdminPriv = false;
+    const quint64 before = RoundTrips();
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("You are not authorized to customize the database"), 1, kIconStop);
+        EXPECT_FALSE(DatabaseSettingsStore::Load().has_value());
+    }
+    EXPECT_EQ(RoundTrips(), before);
+    Data::AdminPriv = true;
+    EXPECT_EQ(Loaded().SlackAuthToken, QStringLiteral("xoxb-settings-secret"));
+}
+
 TEST_F(DatabaseSettingsStoreTest, LoadsEveryParameterWithOneQueryAndMissingRowsAsTheirDefaults)
 {
     Data::BunkWord = QStringLiteral("Cabin");

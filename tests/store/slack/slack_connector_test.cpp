@@ -369,4 +369,119 @@ TEST_F(SlackConnectorTest, TheTokenReachesNoLogOrErrorText)
     EXPECT_EQ(events.List[0].Text, "bad");
 }
 
+TEST_F(SlackConnectorTest, APostWhoseConnectionDropsAfterSlackReadItIsNeverSentAgain)
+{
+    const struct {
+        const char* Name;
+        SlackStub::Reply Drop;
+    } cases[] = {{"closed (FIN)", SlackStub::DropByClose()}, {"reset (RST)", SlackStub::DropByReset()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        stub.Clear();
+        events.List.clear();
+        // A second post of the same message would be answered as posted.
+        stub.Script("chat.postMessage", c.Drop);
+        const Slack::RequestId id = connector.PostMessage("D01", "hello", true);
+        ASSERT_TRUE(events.WaitFor(1));
+        SlackEvents::Settle(500);
+        ASSERT_EQ(events.List.size(), 1);
+        EXPECT_EQ(events.List.first().Request, id);
+        EXPECT_EQ(events.List.first().Kind, "APIError");
+        EXPECT_EQ(events.List.first().Code, Slack::kTransportFailed);
+        EXPECT_EQ(stub.RequestsFor("chat.postMessage").size(), 1);
+        EXPECT_EQ(connector.OpenRequests(), 0);
+    }
+}
+
+TEST_F(SlackConnectorTest, AnAnswerIsReadByItsLengthItsChunksOrUpToTheClose)
+{
+    using Framing = SlackStub::Reply::Framing;
+    for (const Framing framing : {Framing::Length, Framing::Chunked, Framing::Close}) {
+        SCOPED_TRACE(int(framing));
+        events.List.clear();
+        SlackStub::Reply reply = SlackStub::Posted("D01", "4.2", QStringLiteral("a text long enough for chunks"));
+        reply.Framed = framing;
+        stub.Script("chat.postMessage", reply);
+        connector.PostMessage("D01", "hello", true);
+        ASSERT_TRUE(events.WaitFor(1));
+        EXPECT_EQ(events.List.first().Kind, "PostMessageResponse");
+        EXPECT_EQ(events.List.first().Post.TimeStamp, "4.2");
+        EXPECT_EQ(events.List.first().Post.Message, "a text long enough for chunks");
+    }
+}
+
+TEST_F(SlackConnectorTest, APagedListThatNeverEndsFailsClearlyWithinThePageLimit)
+{
+    const auto page = [](const QString& next) {
+        return SlackStub::Ok({{"members", QJsonArray{QJsonObject{{"id", "U1"}, {"name", "u1"}}}},
+                              {"response_metadata", QJsonObject{{"next_cursor", next}}}});
+    };
+    // A cursor that never changes.
+    stub.Fallback = [&](const SlackStub::Request&) { return page(QStringLiteral("dXNlcjpVMDYx")); };
+    QElapsedTimer clock;
+    clock.start();
+    connector.UsersList();
+    ASSERT_TRUE(events.WaitFor(1));
+    SlackEvents::Settle(200);
+    ASSERT_EQ(events.List.size(), 1);
+    EXPECT_EQ(events.List.first().Kind, "APIError");
+    EXPECT_EQ(events.List.first().Code, Slack::kEndlessList);
+    EXPECT_EQ(events.List.first().Text, Slack::EndlessListText());
+    EXPECT_EQ(stub.RequestsFor("users.list").size(), 2);
+
+    // A cursor new on every page ends at the page limit.
+    stub.Clear();
+    events.List.clear();
+    int pages = 0;
+    stub.Fallback = [&](const SlackStub::Request&) { return page(QStringLiteral("c%1").arg(++pages)); };
+    connector.SetPageLimit(5);
+    connector.UsersList();
+    ASSERT_TRUE(events.WaitFor(1));
+    SlackEvents::Settle(200);
+    ASSERT_EQ(events.List.size(), 1);
+    EXPECT_EQ(events.List.first().Code, Slack::kEndlessList);
+    EXPECT_EQ(stub.RequestsFor("users.list").size(), 5);
+    EXPECT_GE(Slack::kDefaultPageLimit, 1000);
+}
+
+TEST_F(SlackConnectorTest, AnErrorTextEchoingTheTokenIsMaskedBeforeItIsRaised)
+{
+    const QByteArray token = kSlackTestToken.toUtf8();
+    const struct {
+        const char* Name;
+        SlackStub::Reply Reply;
+    } cases[] = {
+        {"error code with the token", SlackStub::Error("invalid_arguments: token " + kSlackTestToken)},
+        {"error status naming the token", SlackStub::Error("bad token=" + QString::fromLatin1(QUrl::toPercentEncoding(kSlackTestToken)), 400)},
+        {"a piece of the token", SlackStub::Error("no such key SECRET-tok")},
+        {"an authorization header echoed", SlackStub::Error("Authorization: Bearer xoxp-999-other", 401)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        events.List.clear();
+        stub.Script("chat.postMessage", c.Reply);
+        connector.PostMessage("D01", "hello", true);
+        ASSERT_TRUE(events.WaitFor(1));
+        const QString text = events.List.first().Text;
+        EXPECT_EQ(events.List.first().Kind, "APIError");
+        EXPECT_FALSE(text.contains(kSlackTestToken)) << text.toStdString();
+        EXPECT_FALSE(text.contains("SECRET")) << text.toStdString();
+        EXPECT_FALSE(text.contains("xoxp-999")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromLatin1(QUrl::toPercentEncoding(kSlackTestToken))));
+        EXPECT_TRUE(text.contains("*****")) << text.toStdString();
+    }
+    // Texts without the token pass unchanged.
+    EXPECT_EQ(Slack::MaskToken(QStringLiteral("channel_not_found")), "channel_not_found");
+    EXPECT_EQ(Slack::MaskToken(QStringLiteral("HTTP 500")), "HTTP 500");
+    EXPECT_LE(Slack::MaskToken(QString(5000, QLatin1Char('a'))).size(), 400);
+}
+
+TEST_F(SlackConnectorTest, ReplaceTokenPutsTheTokenForItsFirstMark)
+{
+    EXPECT_EQ(Slack::Connector::ReplaceToken("a=%token%&b=%token%"), "a=" + kSlackTestToken + "&b=%token%");
+    EXPECT_EQ(Slack::Connector::ReplaceToken("no mark"), "no mark");
+    Data::SlackAuthToken.clear();
+    EXPECT_EQ(Slack::Connector::ReplaceToken("%token%!"), "!");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/EventTexts.h"
 #include "slack/SlackMessages.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,34 @@ TEST_F(SlackMessagesStore, TodaysListHoldsTheUsersMessagesSinceMidnightWithNames
     EXPECT_EQ(list[0].Reactions, "thumbsup\n");
 }
 
+TEST_F(SlackMessagesStore, ARowLeftSendingLongerThanAnyAnswerTakesIsListedAsNotKnownWhateverItsDay)
+{
+    const qint64 ann = Person("Ann", "UA");
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto sendingSince = [&](const QDateTime& sent, qint64 secondsAgo) {
+        const qint64 id = Message(MsgStatus::Sending, ann, sent);
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::SlackMsg, id,
+                                       {{"UpdateDate", Data::SQLDateTimeText(now.addSecs(-secondsAgo))}}));
+        return id;
+    };
+    const qint64 lastWeek = sendingSince(Today(0, 1).addDays(-7), 7 * 86400);
+    const qint64 stale = sendingSince(Today(0, 2), LongestAnswerSeconds() + 5);
+    const qint64 recent = sendingSince(Today(0, 3), 2);
+    Message(MsgStatus::Posted, ann, Today(0, 1).addDays(-7));  // posted last week: not listed
+
+    std::vector<ListedMessage> list;
+    ASSERT_TRUE(TodaysMessages(kUser, QDate::currentDate(), list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].MessageID, lastWeek);
+    EXPECT_EQ(list[1].MessageID, stale);
+    EXPECT_EQ(list[2].MessageID, recent);
+    EXPECT_EQ(SentText(list[0]), "Not known whether sent");
+    EXPECT_EQ(SentText(list[1]), "Not known whether sent");
+    EXPECT_EQ(SentText(list[2]), "Sending");
+    EXPECT_EQ(list[1].Seq, Stored(stale).Seq);
+    EXPECT_EQ(SentSortKey(list[0]), "2000-01-01 00:00:00");
+}
+
 TEST_F(SlackMessagesStore, StaffRecipientsKeepTheOrderGivenEachOnceAndOnlyWithASlackID)
 {
     const qint64 ann = Person("Ann", "UA");
@@ -231,7 +260,7 @@ TEST_F(SlackMessagesStore, ReactionsMovePostedMessagesTwelveThirteenAndBackToTwo
         EXPECT_EQ(Stored(request.MessageID).Status, MsgStatus::ReactionsRequested);
         EXPECT_EQ(request.Channel, "D1");
         order.push_back(request.MessageID);
-        ASSERT_TRUE(StoreReactions(request.MessageID, {"tada", "eyes"}));
+        ASSERT_EQ(StoreReactions(request.MessageID, request.Seq, {"tada", "eyes"}), ReactionsStored::Stored);
     }
     EXPECT_EQ(order, (std::vector<qint64>{first, stopped, earlier}));
     const QString n = Events::PlatformLineEnd();
@@ -243,9 +272,42 @@ TEST_F(SlackMessagesStore, ReactionsMovePostedMessagesTwelveThirteenAndBackToTwo
     EXPECT_EQ(Stored(first).UpdateBy, kUser);
 
     // No reactions clear the text; a message gone meanwhile is passed over.
-    ASSERT_TRUE(StoreReactions(first, {}));
+    ASSERT_TRUE(MarkReactionsWanted({first}));
+    ASSERT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Claimed);
+    ASSERT_EQ(StoreReactions(first, request.Seq, {}), ReactionsStored::Stored);
     EXPECT_EQ(Stored(first).Reactions, "");
-    EXPECT_TRUE(StoreReactions(999999, {"x"}));
+    EXPECT_EQ(StoreReactions(999999, 1, {"x"}), ReactionsStored::Changed);
+}
+
+TEST_F(SlackMessagesStore, StoringReactionsIsGuardedByStatusAndSeqAndAnUnfitNameIsTold)
+{
+    const qint64 ann = Person("Ann", "UA");
+    const qint64 id = Message(MsgStatus::Posted, ann, Today(0, 3), kUser, "A", "old\n");
+    ASSERT_TRUE(MarkReactionsWanted({id}));
+    ReactionsRequest request;
+    ASSERT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Claimed);
+    EXPECT_EQ(request.Seq, Stored(id).Seq);
+
+    // Another computer changed the message after the claim: its reply is not stored.
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::SlackMsg, id, {{"Message", "A!"}}));
+    const StoredMessage before = Stored(id);
+    EXPECT_EQ(StoreReactions(id, request.Seq, {"tada"}), ReactionsStored::Changed);
+    ASSERT_TRUE(ReactionsReadFailed(id, request.Seq));
+    EXPECT_EQ(Stored(id).Status, MsgStatus::ReactionsRequested);
+    EXPECT_EQ(Stored(id).Seq, before.Seq);
+    EXPECT_EQ(Stored(id).Reactions, "old\n");
+
+    // A name of a 4-byte character: told, and the message back at 2 as it was.
+    TestDB::AdminExecute(QStringLiteral("UPDATE slackmsg SET MsgStatus=2, Seq=Seq+1 WHERE MessageID=%1").arg(id));
+    ASSERT_TRUE(MarkReactionsWanted({id}));
+    ASSERT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Claimed);
+    QString refusal;
+    ScopedPrompter prompter;  // nothing is shown from here: the window tells it
+    EXPECT_EQ(StoreReactions(id, request.Seq, {"tada", QString::fromUtf8("\xF0\x9F\x98\x80")}, &refusal),
+              ReactionsStored::Refused);
+    EXPECT_TRUE(refusal.contains("Reactions")) << refusal.toStdString();
+    EXPECT_EQ(Stored(id).Status, MsgStatus::Posted);
+    EXPECT_EQ(Stored(id).Reactions, "old\n");
 }
 
 TEST_F(SlackMessagesStore, AFailedReadPutsItsMessageBackToTwoWithItsReactionsAndATakenOneIsNotTakenTwice)
@@ -258,12 +320,12 @@ TEST_F(SlackMessagesStore, AFailedReadPutsItsMessageBackToTwoWithItsReactionsAnd
     ReactionsRequest again;
     EXPECT_EQ(ClaimReactionsRequest(again), ReactionsClaim::NoneLeft);
 
-    ASSERT_TRUE(ReactionsReadFailed(request.MessageID));
+    ASSERT_TRUE(ReactionsReadFailed(request.MessageID, request.Seq));
     EXPECT_EQ(Stored(id).Status, MsgStatus::Posted);
     EXPECT_EQ(Stored(id).Reactions, "old\n");
     // Only a message whose read was outstanding goes back.
     ASSERT_TRUE(MarkReactionsWanted({id}));
-    ASSERT_TRUE(ReactionsReadFailed(id));
+    ASSERT_TRUE(ReactionsReadFailed(id, Stored(id).Seq));
     EXPECT_EQ(Stored(id).Status, MsgStatus::ReactionsQueued);
 }
 
@@ -274,7 +336,7 @@ TEST_F(SlackMessagesStore, WithoutALoginNothingMoves)
     EXPECT_FALSE(MarkReactionsWanted({id}));
     ReactionsRequest request;
     EXPECT_EQ(ClaimReactionsRequest(request), ReactionsClaim::Failed);
-    EXPECT_FALSE(StoreReactions(id, {"x"}));
+    EXPECT_EQ(StoreReactions(id, 1, {"x"}), ReactionsStored::Failed);
     EXPECT_EQ(Stored(id).Status, MsgStatus::Posted);
     EXPECT_EQ(Stored(id).Reactions, "");
 }

@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 const QString kSenderTestToken = QStringLiteral("xoxb-777-SENDER-secret");
@@ -195,6 +198,18 @@ TEST_F(SlackSending, AFailedPostFreesItsRowOnlyWhenSlackSurelyDidNotPostIt)
         EXPECT_EQ(sender.Posting(), 0);
         EXPECT_EQ(Row(id).Status, c.status);
         EXPECT_EQ(Row(id).Seq, c.status == 0 ? 3 : 2);
+        // No answer at all stops the sender: its next step only asks Slack
+        // whether it answers again, and goes on once it does.
+        EXPECT_EQ(sender.Stopped(), QString(c.name) == "no answer");
+        if (sender.Stopped()) {
+            EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Probing);
+            EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Busy);
+            QElapsedTimer wait;
+            wait.start();
+            while (sender.Stopped() && wait.elapsed() < 5000) SlackEvents::Settle(20);
+            EXPECT_FALSE(sender.Stopped());
+            EXPECT_EQ(stub.RequestsFor("auth.test").size(), 1);
+        }
     }
 }
 
@@ -267,6 +282,101 @@ TEST_F(SlackSending, OneStepAtATimeAndOnlyForALoggedInUser)
 
     Data::CurrentUserID = 0;
     EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::NotLoggedIn);
+    EXPECT_EQ(stub.RequestsFor("chat.postMessage").size(), 1);
+}
+
+TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndStopsTheSender)
+{
+    chain = false;
+    const struct {
+        const char* Name;
+        SlackStub::Reply Drop;
+    } cases[] = {{"closed (FIN)", SlackStub::DropByClose()}, {"reset (RST)", SlackStub::DropByReset()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestDB::AdminExecute("DELETE FROM slackmsg");
+        rows.clear();
+        outcomes.clear();
+        stub.Clear();
+        const qint64 id = Waiting("U0A", "hello");
+        Waiting("U0B", "next");
+        stub.Script("chat.postMessage", c.Drop);
+        ASSERT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
+        QElapsedTimer clock;
+        clock.start();
+        while (outcomes.isEmpty() && clock.elapsed() < 5000) SlackEvents::Settle(20);
+        SlackEvents::Settle(300);
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed %1 ").arg(Slack::kTransportFailed)))
+            << outcomes.first().toStdString();
+        // Slack got it once; the row is not known whether sent, never posted again.
+        EXPECT_EQ(stub.RequestsFor("chat.postMessage").size(), 1);
+        EXPECT_EQ(Row(id).Status, Slack::MsgStatus::Sending);
+        EXPECT_EQ(Row(rows[1]).Status, Slack::MsgStatus::Waiting);
+        EXPECT_TRUE(sender.Stopped());
+        // Slack answers again: the next row goes, the dropped one stays.
+        EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Probing);
+        clock.restart();
+        while (sender.Stopped() && clock.elapsed() < 5000) SlackEvents::Settle(20);
+        chain = true;
+        SendAll();
+        chain = false;
+        EXPECT_EQ(Row(id).Status, Slack::MsgStatus::Sending);
+        EXPECT_EQ(Row(rows[1]).Status, Slack::MsgStatus::Posted);
+        QStringList channels;
+        for (const SlackStub::Request& request : stub.RequestsFor("chat.postMessage")) channels << request.Field("channel");
+        EXPECT_EQ(channels, QStringList({"U0A", "U0B"}));
+    }
+}
+
+TEST_F(SlackSending, ANotKnownRowIsSentAgainOrDroppedOnceAlsoFromTwoConnectionsAtOnce)
+{
+    const auto notKnown = [&](const char* slackId) {
+        const qint64 id = TestDB::InsertRecord(ItemType::SlackMsg, {{"MsgStatus", 1},
+                                                                    {"SentByUserID", 7},
+                                                                    {"SlackID", slackId},
+                                                                    {"Message", "maybe sent"},
+                                                                    {"Seq", 2},
+                                                                    {"UpdateDate", "2001-01-01 00:00:00"}});
+        rows << id;
+        return id;
+    };
+    std::unique_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+    // The other workstation decides first, with the Seq both listed.
+    const auto onOther = [&](const std::function<Slack::DecisionResult()>& decide) {
+        std::swap(Data::DB, other);
+        const Slack::DecisionResult result = decide();
+        std::swap(Data::DB, other);
+        return result;
+    };
+
+    const qint64 again = notKnown("U0A");
+    const qint64 seq = Row(again).Seq;
+    EXPECT_EQ(onOther([&] { return Slack::SendAgain(again, seq); }), Slack::DecisionResult::Done);
+    EXPECT_EQ(Slack::SendAgain(again, seq), Slack::DecisionResult::Changed);
+    EXPECT_EQ(Slack::DropUnknown(again, seq), Slack::DecisionResult::Changed);
+    EXPECT_EQ(Row(again).Status, Slack::MsgStatus::Waiting);
+    EXPECT_EQ(Row(again).Seq, seq + 1);
+    SendAll();
+    EXPECT_EQ(stub.RequestsFor("chat.postMessage").size(), 1);
+    EXPECT_EQ(Row(again).Status, Slack::MsgStatus::Posted);
+    // Posted now: nothing to decide about.
+    EXPECT_EQ(Slack::SendAgain(again, Row(again).Seq), Slack::DecisionResult::Changed);
+
+    const qint64 drop = notKnown("U0B");
+    const qint64 dropSeq = Row(drop).Seq;
+    EXPECT_EQ(onOther([&] { return Slack::DropUnknown(drop, dropSeq); }), Slack::DecisionResult::Done);
+    EXPECT_EQ(Slack::DropUnknown(drop, dropSeq), Slack::DecisionResult::Changed);
+    EXPECT_EQ(Slack::SendAgain(drop, dropSeq), Slack::DecisionResult::Changed);
+    EXPECT_EQ(Row(drop).Status, -1);  // gone
+
+    // Another user's row, or a stale Seq, is not touched.
+    const qint64 theirs = TestDB::InsertRecord(ItemType::SlackMsg, {{"MsgStatus", 1}, {"SentByUserID", 8}, {"Seq", 2}});
+    EXPECT_EQ(Slack::SendAgain(theirs, 2), Slack::DecisionResult::Changed);
+    const qint64 stale = notKnown("U0C");
+    EXPECT_EQ(Slack::DropUnknown(stale, Row(stale).Seq - 1), Slack::DecisionResult::Changed);
+    EXPECT_EQ(Row(theirs).Status, 1);
+    EXPECT_EQ(Row(stale).Status, 1);
     EXPECT_EQ(stub.RequestsFor("chat.postMessage").size(), 1);
 }
 

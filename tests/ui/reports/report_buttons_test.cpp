@@ -405,4 +405,25 @@ TEST_F(ReportButtons, NoticesTurnTheirSwitchOffAndShowTheSlackMessages)
     }
 }
 
+TEST_F(ReportButtons, NoticesThatCouldNotBeQueuedAreToldAndKeepTheirSwitchOn)
+{
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_button_slackmsg BEFORE INSERT ON slackmsg FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='queue refused'"));
+    for (SwitchButton* notify : {w->swNotifyBunk, w->swNotifyBunk1, w->swNotifyStaff}) {
+        notify->SetValue(true);
+    }
+    for (const char* button : {"cmdBunkSchedules", "cmdCamperBunkSchedule", "cmdStaffSchedules"}) {
+        SCOPED_TRACE(button);
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+        prompter->Expect(QStringLiteral("The Slack notices could not be queued"), 1, kIconCaution);
+        Press(QString::fromLatin1(button));
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_button_slackmsg"));
+    EXPECT_TRUE(w->swNotifyBunk->Value());
+    EXPECT_TRUE(w->swNotifyBunk1->Value());
+    EXPECT_TRUE(w->swNotifyStaff->Value());
+    EXPECT_EQ(slackShown, 0);
+}
+
 }  // namespace

@@ -19,6 +19,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SlackStub.h"
+#include "support/TraceCapture.h"
+#include "session/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,12 +33,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -182,6 +186,23 @@ protected:
         for (const SlackStub::Request& request : stub.RequestsFor(QStringLiteral("chat.postMessage")))
             channels << request.Field(QStringLiteral("channel"));
         return channels;
+    }
+
+    // The list's row of a message, nullptr when it is not listed.
+    static QTreeWidgetItem* Listed(frmSlackMessages* w, qint64 messageId)
+    {
+        for (int row = 0; row < w->lstMessages->topLevelItemCount(); ++row)
+            if (w->lstMessages->topLevelItem(row)->data(0, frmSlackMessages::kRowKeyRole).toLongLong() == messageId)
+                return w->lstMessages->topLevelItem(row);
+        return nullptr;
+    }
+    static std::vector<qint64> Keys()
+    {
+        Data::RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT MessageID FROM slackmsg ORDER BY MessageID")));
+        std::vector<qint64> keys;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) keys.push_back(rows.Column("MessageID").IntegerValue());
+        return keys;
     }
 
     SlackStub stub;
@@ -524,6 +545,199 @@ TEST_F(SlackMessagesWindow, SentSortsWaitingFirstAndReactionsColourTheMessageCel
     EXPECT_EQ(list->topLevelItem(1)->background(2).style(), Qt::NoBrush);
     list->setCurrentItem(withReactions);
     EXPECT_EQ(w->txtViewMessage->toPlainText(), QStringLiteral("Ann Doe\nPosted\ntada\n"));
+}
+
+TEST_F(SlackMessagesWindow, APostDroppedAfterSlackReadItIsNotKnownAndIsSentAgainOrDroppedOnce)
+{
+    const qint64 a = Person("Ann", "UA"), b = Person("Ben", "UB");
+    const struct {
+        const char* Name;
+        SlackStub::Reply Drop;
+        bool SendAgain;   // else drop
+        bool OtherFirst;  // another computer decides first, with the Seq the window listed
+    } cases[] = {
+        {"FIN, sent again", SlackStub::DropByClose(), true, false},
+        {"RST, dropped", SlackStub::DropByReset(), false, false},
+        {"FIN, sent again elsewhere first", SlackStub::DropByClose(), true, true},
+        {"RST, dropped elsewhere first", SlackStub::DropByReset(), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM slackmsg"));
+        stub.Clear();
+        frmSlackMessages* w = Open();
+        stub.Script(QStringLiteral("chat.postMessage"), c.Drop);
+        Compose(w, {a, b}, QStringLiteral("Hello"));
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Slack message not sent"), 1, kIconCaution);
+        w->cmdSend->click();
+        ASSERT_TRUE(SlackWindowWait([&] { return w->MessageID == 0 && w->SlackConnector->OpenRequests() == 0; }));
+        SlackWindowWait([] { return false; }, 300);
+        // Slack read it once; nothing sent it again, and the next row waits.
+        EXPECT_EQ(PostedChannels(), QStringList{QStringLiteral("U%1").arg(a)});
+        EXPECT_EQ(Statuses(), (std::vector<qint64>{Sending, Waiting}));
+        const qint64 first = Keys().at(0);
+        QTreeWidgetItem* item = Listed(w, first);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), QStringLiteral("Not known whether sent"));
+        EXPECT_FALSE(w->cmdSendAgain->isEnabled());
+        w->lstMessages->setCurrentItem(item);
+        EXPECT_TRUE(w->cmdSendAgain->isEnabled());
+        EXPECT_TRUE(w->cmdDrop->isEnabled());
+        const qint64 listedSeq = item->data(0, frmSlackMessages::kSeqRole).toLongLong();
+
+        std::unique_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+        const auto onOther = [&] {
+            std::swap(Data::DB, other);
+            const Slack::DecisionResult result =
+                c.SendAgain ? Slack::SendAgain(first, listedSeq) : Slack::DropUnknown(first, listedSeq);
+            std::swap(Data::DB, other);
+            return result;
+        };
+        if (c.OtherFirst) {
+            EXPECT_EQ(onOther(), Slack::DecisionResult::Done);
+            prompter->Expect(QStringLiteral("The message has changed meanwhile"), 1, kIconCaution);
+        }
+        (c.SendAgain ? w->cmdSendAgain : w->cmdDrop)->click();
+        if (!c.OtherFirst) {
+            EXPECT_EQ(onOther(), Slack::DecisionResult::Changed);
+        }
+        EXPECT_FALSE(w->cmdSendAgain->isEnabled());
+
+        if (c.SendAgain) {
+            // Slack is asked whether it answers, then both rows go, each once more at most.
+            if (c.OtherFirst) w->timSlack_Action();
+            ASSERT_TRUE(SlackWindowWait([&] { return Statuses() == std::vector<qint64>{Posted, Posted}; }));
+            EXPECT_EQ(PostedChannels(), (QStringList{QStringLiteral("U%1").arg(a), QStringLiteral("U%1").arg(a),
+                                                     QStringLiteral("U%1").arg(b)}));
+        } else {
+            EXPECT_EQ(Keys().size(), 1u);
+            EXPECT_EQ(Listed(w, first), nullptr);
+            w->timSlack_Action();
+            ASSERT_TRUE(SlackWindowWait([&] { return Statuses() == std::vector<qint64>{Posted}; }));
+            EXPECT_EQ(PostedChannels(), (QStringList{QStringLiteral("U%1").arg(a), QStringLiteral("U%1").arg(b)}));
+        }
+        ASSERT_TRUE(SlackWindowWait([&] { return w->MessageID == 0 && w->SlackConnector->OpenRequests() == 0; }));
+        w->close();
+        delete w;
+    }
+}
+
+TEST_F(SlackMessagesWindow, AnOutageOfTimeOutsLeavesOneRowNotKnownTellsOnceAndSendsTheRestOnceWhenSlackIsBack)
+{
+    Slack::TimeoutSeconds = 1;
+    const qint64 a = Person("Ann", "UA");
+    for (int i = 1; i <= 20; ++i) Row(Waiting, a, QStringLiteral("m%1").arg(i).toUtf8().constData());
+    frmSlackMessages* w = Open();
+    auto outage = std::make_shared<bool>(true);
+    int stamp = 0;
+    stub.Fallback = [outage, &stamp](const SlackStub::Request& request) {
+        if (*outage) return SlackStub::Silent();
+        if (request.Method == QStringLiteral("chat.postMessage"))
+            return SlackStub::Posted(QStringLiteral("DA"), QStringLiteral("7.%1").arg(++stamp),
+                                     request.Field(QStringLiteral("text")));
+        return SlackStub::Ok();
+    };
+    const auto idle = [&] { return w->MessageID == 0 && w->SlackConnector->OpenRequests() == 0; };
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Slack message not sent"), 1, kIconCaution);
+    for (int tick = 0; tick < 3; ++tick) {
+        w->timSlack_Action();
+        ASSERT_TRUE(SlackWindowWait(idle));
+    }
+    std::vector<qint64> expected(20, Waiting);
+    expected[0] = Sending;
+    EXPECT_EQ(Statuses(), expected);
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_EQ(PostedChannels().size(), 1);
+    EXPECT_EQ(stub.RequestsFor(QStringLiteral("auth.test")).size(), 3);  // the opening's, then one a tick
+    EXPECT_EQ(Listed(w, Keys().at(0))->text(0), QStringLiteral("Not known whether sent"));
+
+    *outage = false;
+    w->timSlack_Action();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->cmdSend->isEnabled() && idle(); }));
+    expected.assign(20, Posted);
+    expected[0] = Sending;
+    EXPECT_EQ(Statuses(), expected);
+    QStringList texts;
+    for (const SlackStub::Request& request : stub.RequestsFor(QStringLiteral("chat.postMessage")))
+        texts << request.Field(QStringLiteral("text"));
+    QStringList once;
+    for (int i = 1; i <= 20; ++i) once << QStringLiteral("m%1").arg(i);
+    EXPECT_EQ(texts, once);
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+}
+
+TEST_F(SlackMessagesWindow, AnErrorTextCarryingTheTokenReachesNoTraceLogMessageOrRow)
+{
+    const QString token = QStringLiteral("xoxb-4242-WINDOW-secret");
+    Data::SlackAuthToken = token;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString logPath = folder.filePath(QStringLiteral("debug.log"));
+    ASSERT_TRUE(Globals::OpenDebugLog(logPath));
+    Data::DebugInfo = true;
+    Data::DebugLog = true;
+    TraceCapture traces;
+    const qint64 a = Person("Ann", "UA"), b = Person("Ben", "UB");
+    Row(Posted, a, "Earlier", "8.1");
+    frmSlackMessages* w = Open();
+    AnswerPostsInTurn({SlackStub::Error(QStringLiteral("invalid_channel for token ") + token, 400),
+                       SlackStub::Error(QStringLiteral("not_allowed:") + token)});
+    stub.Script(QStringLiteral("reactions.get"), SlackStub::Error(QStringLiteral("denied ") + token));
+    Compose(w, {a, b}, QStringLiteral("Hello"));
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Slack message not sent"), 1, kIconCaution);
+    prompter->Expect(QStringLiteral("Slack message not sent"), 1, kIconCaution);
+    prompter->Expect(QStringLiteral("Some reactions could not be read"), 1, kIconCaution);
+    w->cmdSend->click();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->cmdSend->isEnabled(); }));
+    w->cmdReaction->click();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->cmdReaction->isEnabled(); }));
+    Globals::CloseDebugLog();
+    Data::DebugInfo = false;
+
+    ASSERT_EQ(prompter->Seen().size(), 3u);
+    for (const MessageRequest& seen : prompter->Seen()) {
+        EXPECT_FALSE((seen.Message + seen.Explanation).contains(QStringLiteral("WINDOW-secret")))
+            << seen.Explanation.toStdString();
+        EXPECT_FALSE(seen.Explanation.contains(QStringLiteral("xoxb")));
+    }
+    EXPECT_TRUE(traces.Text().contains(QStringLiteral("Slack API Error")));
+    EXPECT_FALSE(traces.Text().contains(QStringLiteral("WINDOW-secret")));
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray written = log.readAll();
+    EXPECT_TRUE(written.contains("Slack API Error"));
+    EXPECT_FALSE(written.contains("WINDOW-secret"));
+    Data::RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT * FROM slackmsg")));
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        for (const char* column : {"Message", "Reactions", "SlackChannel", "SlackTimestamp", "SlackID"})
+            EXPECT_FALSE(rows.Column(column).StringValue().contains(QStringLiteral("WINDOW-secret")));
+}
+
+TEST_F(SlackMessagesWindow, AReactionNameItsColumnCannotHoldIsToldAndTheMessageStaysPosted)
+{
+    const qint64 a = Person("Ann", "UA");
+    const qint64 id = Row(Posted, a, "One", "3.1");
+    TestDB::SetColumns(ItemType::SlackMsg, id, {{"Reactions", "old\n"}});
+    stub.Script(QStringLiteral("reactions.get"),
+                SlackStub::Ok({{QStringLiteral("message"),
+                                QJsonObject{{QStringLiteral("reactions"),
+                                             QJsonArray{QJsonObject{{QStringLiteral("name"),
+                                                                     QString::fromUtf8("\xF0\x9F\x98\x80")}}}}}}}));
+    frmSlackMessages* w = Open();
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Some reactions could not be read"), 1, kIconCaution);
+    w->cmdReaction->click();
+    ASSERT_TRUE(SlackWindowWait([&] { return w->cmdReaction->isEnabled(); }));
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_TRUE(prompter->Seen().at(0).Explanation.contains(QStringLiteral("Reactions")))
+        << prompter->Seen().at(0).Explanation.toStdString();
+    EXPECT_EQ(Statuses(), (std::vector<qint64>{Posted}));
+    EXPECT_EQ(Rows().at(0).Reactions, "old\n");
+    EXPECT_EQ(w->MessageID, 0);
 }
 
 }  // namespace

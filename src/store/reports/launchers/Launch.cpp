@@ -628,8 +628,19 @@ void TellNotAvailable(const QString& title)
                QString(), 1);
 }
 
-// The Slack notices after schedules. False when none could be queued (the
-// bunks could not be read; the user was told) and the switch stays on.
+// Told when the notices of a report could not be written: the notify switch
+// stays on, so that the next run can queue them.
+bool TellNoticesNotQueued()
+{
+    MessageBox(kIconCaution, QStringLiteral("The Slack notices could not be queued"),
+               QStringLiteral("Nothing was queued; Notify via Slack stays on for the next run."), QString(), QString(),
+               QString(), 1);
+    return false;
+}
+
+// The Slack notices after schedules. False when they could not be written
+// (the bunks could not be read or the queue refused the rows; the user was
+// told) and the switch stays on.
 bool QueueNotices(Notify notice, const QList<qint64>& chosen)
 {
     const QString today = DateText(QDateTime::currentDateTime());
@@ -637,8 +648,7 @@ bool QueueNotices(Notify notice, const QList<qint64>& chosen)
         QList<Slack::StaffMessage> messages;
         for (qint64 staffId : chosen)
             messages.push_back({staffId, QStringLiteral("You have a new schedule dated ") + today});
-        Slack::QueueStaffMessages(messages);
-        return true;
+        return Slack::QueueStaffMessages(messages) || TellNoticesNotQueued();
     }
     QStringList marks;
     QVariantList values;
@@ -650,7 +660,7 @@ bool QueueNotices(Notify notice, const QList<qint64>& chosen)
     if (!Data::SQLSelect(rows,
                          QStringLiteral("SELECT BunkID, `Name` FROM bunk WHERE BunkID IN (%1)").arg(marks.join(',')),
                          values))
-        return false;
+        return TellNoticesNotQueued();
     QHash<qint64, QString> names;
     for (; !rows.AfterLastRow(); rows.MoveNext())
         names.insert(rows.Column(QStringLiteral("BunkID")).IntegerValue(), rows.Column(QStringLiteral("Name")).StringValue());
@@ -662,8 +672,7 @@ bool QueueNotices(Notify notice, const QList<qint64>& chosen)
     for (qint64 bunkId : chosen)
         if (names.contains(bunkId))
             messages.push_back({bunkId, word + QLatin1Char(' ') + names.value(bunkId) + news + today});
-    Slack::QueueBunkMessages(messages);
-    return true;
+    return Slack::QueueBunkMessages(messages) || TellNoticesNotQueued();
 }
 
 }  // namespace

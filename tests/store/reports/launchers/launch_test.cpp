@@ -347,10 +347,35 @@ TEST_F(ReportLaunch, AFailedBunkReadQueuesNothingAndLeavesTheSwitchOn)
                                  return true;
                              });
     (*prompter).ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+    (*prompter).Expect(QStringLiteral("The Slack notices could not be queued"), 1, kIconCaution);
     const Reports::LaunchResult result = Reports::Launch(QStringLiteral("cmdBunkSchedules"), options);
     TestDB::AdminExecute(QStringLiteral("RENAME TABLE bunk_away TO bunk"));
     EXPECT_EQ(result.Outcome, LaunchOutcome::Ran);
     EXPECT_FALSE(result.NoticesQueued);
+    EXPECT_EQ(SlackRows(), 0);
+}
+
+TEST_F(ReportLaunch, NoticesTheQueueCannotWriteAreToldAndLeaveTheSwitchOn)
+{
+    const qint64 cora = Staff(QStringLiteral("Cora"), QStringLiteral("Counselor"),
+                              {{QStringLiteral("BunkID"), camp.Bunks[0]}, {QStringLiteral("SlackID"), QStringLiteral("U1")}});
+    Data::StaffPriv = true;
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_notice_slackmsg BEFORE INSERT ON slackmsg FOR EACH ROW "
+                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='queue refused'"));
+    Reports::LaunchOptions options;
+    options.NotifyBunk = options.NotifyBunk1 = options.NotifyStaff = true;
+    for (const char* button : {"cmdBunkSchedules", "cmdCamperBunkSchedule", "cmdStaffSchedules"}) {
+        SCOPED_TRACE(button);
+        chosen = QString::fromLatin1(button) == QLatin1String("cmdStaffSchedules") ? QList<qint64>{cora}
+                                                                                  : QList<qint64>{camp.Bunks[0]};
+        (*prompter).ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+        (*prompter).Expect(QStringLiteral("The Slack notices could not be queued"), 1, kIconCaution);
+        const Reports::LaunchResult result = Reports::Launch(QString::fromLatin1(button), options);
+        EXPECT_EQ(result.Outcome, LaunchOutcome::Ran);
+        EXPECT_FALSE(result.NoticesQueued);
+        EXPECT_TRUE((*prompter).Pending().empty());
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_notice_slackmsg"));
     EXPECT_EQ(SlackRows(), 0);
 }
 
