@@ -11,6 +11,10 @@
 // same journal rows and cache clears as the ticket routines of the event
 // operations write for one ticket at a time: a camper ticket alone, without the
 // events that continue its event.
+//
+// Many people are deleted together with one statement per table for all of
+// them, their journal rows written person after person as the deletion of
+// each in turn would write them.
 
 #include "model/People.h"
 
