@@ -100,12 +100,15 @@ QString EventInfoText(const QList<qint64>& eventIds)
     if (ids.isEmpty()) return QString();
     const QList<qint64> distinct = Batch::Distinct(ids);
     const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(distinct, false, false);
-    const QHash<qint64, qint64> staff = Reports::StaffTicketCounts(distinct).value_or(QHash<qint64, qint64>());
-    const QHash<qint64, qint64> campers = Events::CamperCounts(distinct).value_or(QHash<qint64, qint64>());
+    // A count that could not be read is not shown as a count of none.
+    const std::optional<QHash<qint64, qint64>> staff = Reports::StaffTicketCounts(distinct);
+    if (!staff) return QString();
+    const std::optional<QHash<qint64, qint64>> campers = Events::CamperCounts(distinct);
+    if (!campers) return QString();
     QString text;
     for (const qint64 id : ids) {
-        const qint64 camperCount = campers.value(id);
-        text += descriptions.value(id) + QLatin1Char('\n') + QString::number(staff.value(id)) +
+        const qint64 camperCount = campers->value(id);
+        text += descriptions.value(id) + QLatin1Char('\n') + QString::number(staff->value(id)) +
                 QStringLiteral(" Staff\n") + QString::number(camperCount) + QLatin1Char(' ') +
                 Plural(QStringLiteral("Camper"), camperCount) + QStringLiteral("\n\n");
     }

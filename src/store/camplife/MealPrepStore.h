@@ -49,7 +49,8 @@ bool LoadMealEvents(qint64 day, qint64 periodId, bool allEvents, std::vector<Mea
 // The info box of the chosen events, in the order given: for each event its
 // level-2 description (no date, no chain arrows), "<n> Staff", "<n> Camper(s)"
 // and an empty line. Ids of 0 (placeholder rows) are left out. Counts and
-// descriptions are read for all events at once.
+// descriptions are read for all events at once. After a failed count
+// (reported) the text is empty: no count is shown that was not read.
 QString EventInfoText(const QList<qint64>& eventIds);
 
 // Marks the meals of each event as planned by the current user (its whole

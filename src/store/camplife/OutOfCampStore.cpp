@@ -1,5 +1,6 @@
 #include "camplife/OutOfCampStore.h"
 
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/GuardedSave.h"
@@ -76,6 +77,12 @@ SaveResult Save(const OutEdit& edit)
         refusal.Set(QStringLiteral("You must be logged in to save this record."));
         refusal.Show();
         return SaveResult::Refused;
+    }
+    // Told before the transaction, naming the field, not the column.
+    switch (Data::CheckValuesFit(kOutOfCampTable, {{QStringLiteral("Notes"), edit.Notes, QStringLiteral("Notes")}})) {
+    case Data::FitResult::Fits: break;
+    case Data::FitResult::Refused: return SaveResult::Unfit;
+    case Data::FitResult::Failed: return SaveResult::Failed;
     }
     // Read before the transaction: the person's name for the journal text.
     const QString personName = People::PersonName(edit.StaffId, false, false);

@@ -69,6 +69,7 @@ QString ChangeText(const QString& personName, bool storedInCamp, const QString& 
 enum class SaveResult {
     Saved,    // committed; the record's Seq is edit.Seq + 1
     Refused,  // told why (no user logged in, changed or removed meanwhile, checked in already); nothing written
+    Unfit,    // the notes are more than their column holds (told, naming the field); nothing written
     Failed,   // a database failure (reported); nothing written
 };
 

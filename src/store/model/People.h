@@ -132,7 +132,10 @@ bool CheckDeleteRight(qint64 staffId);
 // order; then the others are deleted in one transaction, with the journal rows
 // DeletePerson writes, reporting progress (title, caption) through the
 // progress seam. A person refused inside the transaction (changed meanwhile)
-// is skipped and traced; one already gone is skipped. Cancel or a failure
+// is skipped and traced; one already gone is skipped. The deletion runs one
+// set-based statement per table for all of them (the journal rows go in
+// thousands to a statement), and leaves the rows and journal rows that
+// DeletePerson for each of them in turn would leave, in that order. Cancel or a failure
 // rolls the whole transaction back. The number of people deleted; -1 after
 // a cancel or a failure (reported), when nothing was deleted.
 qsizetype DeletePeople(const QList<qint64>& staffIds, const QString& title, const QString& caption);

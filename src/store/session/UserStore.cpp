@@ -70,16 +70,18 @@ bool ExistsRow(const QString& sql, const QVariantList& params, bool& found)
     return true;
 }
 
-// Whether an enabled administrator other than `except` (0: any) stands in the table.
-bool AnotherAdminRemains(qint64 except, bool& remains)
+// Whether an enabled account other than `except` (0: any) holds both the
+// administrator and the update right: the rights that every account write
+// needs, so that the accounts can always be changed again.
+bool AnotherKeeperRemains(qint64 except, bool& remains)
 {
-    return ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM user WHERE AdminPriv<>0 AND Enabled<>0 "
-                                    "AND UserID<>?) AS found"),
+    return ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM user WHERE AdminPriv<>0 AND UpdatePriv<>0 "
+                                    "AND Enabled<>0 AND UserID<>?) AS found"),
                      {Data::Id(except)}, remains);
 }
 
-const QString kLastAdmin =
-    QStringLiteral("At least one active account must keep the Data Administrator privilege.");
+const QString kLastKeeper =
+    QStringLiteral("At least one active account must keep both the Data Administrator and the Update privilege.");
 
 // The form's checks before the save's transaction: the medical start
 // screen, the typed password pair (exactly), then a new user name for an
@@ -100,11 +102,13 @@ bool CheckAccountForm(const RecordEditor::EditorState& state, const RecordEditor
     }
     if (!typed.isEmpty() || FormKey(form, QStringLiteral("Enabled")) == 0) return true;
     Data::RowSet stored;
-    if (!Data::SQLSelect(stored, QStringLiteral("SELECT Seq, (Username=?) AS SameName FROM user WHERE UserID=?"),
-                         {FormText(form, QStringLiteral("Username")), Data::Id(state.Key)}))
+    if (!Data::SQLSelect(stored, QStringLiteral("SELECT Seq, Username FROM user WHERE UserID=?"),
+                         {Data::Id(state.Key)}))
         return false;
     if (stored.AfterLastRow() || stored.Column(QStringLiteral("Seq")).IntegerValue() != state.Seq) return true;
-    if (stored.Column(QStringLiteral("SameName")).IntegerValue() == 0) {
+    // The exact stored name: the server's comparison ignores letter case and
+    // trailing blanks, and any other name needs a digest of its own.
+    if (stored.Column(QStringLiteral("Username")).StringValue() != FormText(form, QStringLiteral("Username"))) {
         TellUserStop(QStringLiteral("The password must be reset when changing the username"));
         return false;
     }
@@ -112,7 +116,7 @@ bool CheckAccountForm(const RecordEditor::EditorState& state, const RecordEditor
 }
 
 // In the save's transaction, after the row is written: no other account has
-// the user name, and an enabled administrator remains.
+// the user name, and an enabled account with both rights remains.
 bool CheckAccountRules(RecordEditor::SaveContext& context)
 {
     const QString name = FormText(context.Form, QStringLiteral("Username"));
@@ -126,9 +130,9 @@ bool CheckAccountRules(RecordEditor::SaveContext& context)
         return false;
     }
     bool remains = false;
-    if (!AnotherAdminRemains(0, remains)) return false;
+    if (!AnotherKeeperRemains(0, remains)) return false;
     if (!remains) {
-        context.Refusal.Set(kLastAdmin);
+        context.Refusal.Set(kLastKeeper);
         return false;
     }
     return true;
@@ -142,7 +146,9 @@ RecordEditor::RecordTable MakeAccountTable()
     table.KeyColumn = kUserKey;
     table.NameColumn = QStringLiteral("Fullname");
     table.ListSql = QStringLiteral("SELECT UserID, Fullname FROM user ORDER BY Fullname");
-    Field username{QStringLiteral("Username"), Label(QStringLiteral("Username: ")), Compare::Text};
+    // Compared exactly: a new letter case is a new name as well.
+    Field username{QStringLiteral("Username"), Label(QStringLiteral("Username: ")), Compare::Custom};
+    username.Differs = [](const QVariant& stored, const FieldValue& form) { return stored.toString() != form.Text; };
     username.Caption = QStringLiteral("Username");
     Field fullname{QStringLiteral("Fullname"), Label(QStringLiteral("Full name: ")), Compare::Text, Write::Always,
                    true};
@@ -264,8 +270,11 @@ const RecordEditor::RecordTable& AccountTable()
 RecordEditor::Values AccountValues(const AccountForm& form)
 {
     using RecordEditor::FieldValue;
+    // User names are kept without leading or trailing blanks, as the login
+    // looks them up; the digest is salted with the name as it is stored.
+    const QString username = form.Username.trimmed();
     RecordEditor::Values values = {
-        {QStringLiteral("Username"), FieldValue::OfText(form.Username)},
+        {QStringLiteral("Username"), FieldValue::OfText(username)},
         {QStringLiteral("Fullname"), FieldValue::OfText(form.Fullname)},
         {kFormNewPassword, FieldValue::OfText(form.NewPassword)},
         {kFormVerifyPassword, FieldValue::OfText(form.VerifyPassword)},
@@ -285,8 +294,7 @@ RecordEditor::Values AccountValues(const AccountForm& form)
     };
     if (!form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword) {
         values.push_back({QStringLiteral("Pwd"),
-                          FieldValue{Data::PasswordDigest(Data::kCurrentPasswordMethod, form.NewPassword,
-                                                          form.Username),
+                          FieldValue{Data::PasswordDigest(Data::kCurrentPasswordMethod, form.NewPassword, username),
                                      QString(), true}});
         values.push_back({QStringLiteral("PwdMethod"),
                           FieldValue::OfKey(Data::kCurrentPasswordMethod,
@@ -360,8 +368,8 @@ bool DeleteRefusal(qint64 key, const QString& fullname, RecordEditor::Refusal& r
         return true;
     }
     bool remains = false;
-    if (!AnotherAdminRemains(key, remains)) return false;
-    if (!remains) refusal = {kLastAdmin, QString()};
+    if (!AnotherKeeperRemains(key, remains)) return false;
+    if (!remains) refusal = {kLastKeeper, QString()};
     return true;
 }
 

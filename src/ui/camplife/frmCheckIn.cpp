@@ -322,7 +322,8 @@ bool frmCheckIn::SaveRecord(bool checkIn)
     case OutOfCampStore::SaveResult::Saved: UpdateForm(); return true;
     // The form shows the record as it is stored now.
     case OutOfCampStore::SaveResult::Refused: UpdateForm(); return false;
-    // A failure keeps the edits, so that they can be saved again.
+    // A failure or notes too long keep the edits, so that they can be saved again.
+    case OutOfCampStore::SaveResult::Unfit:
     case OutOfCampStore::SaveResult::Failed: break;
     }
     return false;

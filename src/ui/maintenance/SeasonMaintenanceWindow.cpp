@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "controls/Anchors.h"
+#include "controls/BackgroundTask.h"
 #include "controls/FaceButton.h"
 #include "data/Progress.h"
 #include "people/SelectPeople.h"
@@ -233,6 +234,9 @@ frmSpecial::frmSpecial() : QWidget(nullptr, Qt::Window), Form(this, DesignTable(
     connect(cmdDeleteStaff, &QPushButton::clicked, this, &frmSpecial::cmdDeleteStaff_Action);
     connect(cmdDeleteCampers, &QPushButton::clicked, this, &frmSpecial::cmdDeleteCampers_Action);
     connect(cmdClose, &QPushButton::clicked, this, &frmSpecial::cmdClose_Action);
+    bgAutoGroup = new BackgroundTask(this);
+    bgAutoGroup->setObjectName(QStringLiteral("bgAutoGroup"));
+    connect(bgAutoGroup, &BackgroundTask::Run, this, &frmSpecial::bgAutoGroup_Run, Qt::DirectConnection);
 
     Event_Open();
 }
@@ -291,6 +295,10 @@ void frmSpecial::cmdClearLiveCheck_Action() { Run(SeasonOperation::ClearLiveChec
 void frmSpecial::cmdClearMealPrep_Action() { Run(SeasonOperation::ClearMealPrep); }
 void frmSpecial::cmdDelTempEvents_Action() { WithProgressBar([] { Maintenance::DeleteTemporaryEvents(); }); }
 void frmSpecial::cmdAutoGroup_Action() { WithProgressBar([] { Maintenance::RegroupAllEvents(); }); }
+void frmSpecial::bgAutoGroup_Run()
+{
+    QMetaObject::invokeMethod(this, &frmSpecial::cmdAutoGroup_Action, Qt::QueuedConnection);
+}
 void frmSpecial::cmdResetMinMax_Action() { Run(SeasonOperation::ResetMinMax); }
 void frmSpecial::cmdUnscheduleStaff_Action() { Run(SeasonOperation::UnscheduleStaff); }
 void frmSpecial::cmdPromoteStaff_Action() { WithProgressBar([] { Maintenance::PromoteStaff(); }); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class BackgroundTask;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,9 @@ public:
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdDeleteStaff = nullptr;
     QPushButton* cmdDeleteCampers = nullptr;
+    // The window's thread for regrouping all events: made and released with
+    // the window, never started (the regrouping runs on this thread).
+    BackgroundTask* bgAutoGroup = nullptr;
 
     // The report button of that name.
     ReportButton* Button(const QString& name) const;
@@ -80,6 +84,9 @@ public:
     void cmdClearMedPrep_Action();
     void cmdDeleteAllMeds_Action();
     void cmdClose_Action();
+    // The thread's run: hands the regrouping to the window's own thread,
+    // which owns the database connection.
+    void bgAutoGroup_Run();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

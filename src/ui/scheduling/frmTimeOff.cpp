@@ -4,6 +4,7 @@
 #include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "model/People.h"
 
@@ -100,20 +101,42 @@ void frmTimeOff::EnableForm(bool enabled)
         button->setEnabled(enabled);
 }
 
+namespace {
+
+const QString kNotComplete = QStringLiteral("Not complete");
+
+// The rebuild writes tickets: without the update right the user is told,
+// before anyone is picked, that nothing will be rebuilt.
+bool MayRebuild()
+{
+    if (People::MayChangePeople()) return true;
+    MessageBox(kIconStop, QStringLiteral("Time off cannot be rebuilt because you are not authorized to make changes."),
+               QString(), QString(), QString(), QString(), 1);
+    return false;
+}
+
+}  // namespace
+
 void frmTimeOff::SetTimeOff(qint64 firstDay, qint64 lastDay)
 {
     if (running_) return;
+    if (!MayRebuild()) {
+        lblStatus->setText(kNotComplete);
+        return;
+    }
     running_ = true;
     EnableForm(false);
+    bool done = false;
     {
         // The rebuild reports each person it works on; the status line names them.
         const ProgressStatusFollower naming([this](const QString& name) {
             lblStatus->setText(name);
             lblStatus->repaint();
         });
-        if (!StaffIDs.isEmpty()) People::UpdateTimeOff(StaffIDs, firstDay, lastDay);
+        // A refusal or a failure has been told; a cancel needs no message.
+        done = StaffIDs.isEmpty() || People::UpdateTimeOff(StaffIDs, firstDay, lastDay);
     }
-    lblStatus->setText(QStringLiteral("Complete"));
+    lblStatus->setText(done ? QStringLiteral("Complete") : kNotComplete);
     lblStatus->repaint();
     EnableForm(true);
     running_ = false;
@@ -122,6 +145,10 @@ void frmTimeOff::SetTimeOff(qint64 firstDay, qint64 lastDay)
 void frmTimeOff::RebuildPicked(qint64 firstDay, qint64 lastDay)
 {
     if (running_) return;
+    if (!MayRebuild()) {
+        lblStatus->setText(kNotComplete);
+        return;
+    }
     const std::optional<People::PeoplePick> pick = PickStaff();
     if (!pick) return;
     StaffIDs = pick->StaffIDs;

@@ -133,6 +133,18 @@ TEST_F(MealPrepStoreTest, InfoTextOfTheChosenEvents)
                         Events::EventDescription(one, 2, false, false) + QStringLiteral("\n2 Staff\n1 Camper\n\n"))
         << "the placeholder (0) left out";
     EXPECT_EQ(MealPrepStore::EventInfoText({0}), QString());
+
+    // A count that fails shows no count at all.
+    for (const char* table : {"stkt", "ctkt"}) {
+        SCOPED_TRACE(table);
+        TestDB::AdminExecute(QStringLiteral("RENAME TABLE `%1` TO `%1_away`").arg(QLatin1String(table)));
+        {
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(QStringLiteral("Database error"), 1, kIconStop);
+            EXPECT_EQ(MealPrepStore::EventInfoText({none, one}), QString());
+        }
+        TestDB::AdminExecute(QStringLiteral("RENAME TABLE `%1_away` TO `%1`").arg(QLatin1String(table)));
+    }
 }
 
 TEST_F(MealPrepStoreTest, MarksCoverTheWholeChainAndSkipPlaceholders)

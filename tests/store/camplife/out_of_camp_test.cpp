@@ -4,6 +4,7 @@
 
 #include "camplife/OutOfCampStore.h"
 
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
@@ -195,6 +196,36 @@ TEST_F(OutOfCampTest, ACheckInKeepsTheRecordAndASecondCheckInIsRefused)
 // Refusals write nothing and journal nothing: another user's save in between
 // (before the read, or from a second connection between the read and the
 // write), a record removed, no user logged in.
+// Notes longer than their column are refused before the save, naming the
+// field (the server would name its column).
+TEST_F(OutOfCampTest, NotesLongerThanTheirColumnAreRefusedByTheirFieldName)
+{
+    Data::CurrentUserID = ann_;
+    const int width = Data::ColumnWidth(QStringLiteral("outofcamp"), QStringLiteral("Notes"));
+    ASSERT_GT(width, 0);
+    for (const bool checkIn : {false, true}) {
+        SCOPED_TRACE(checkIn ? "check in" : "update");
+        OutOfCampStore::OutEdit edit = Edit(out_, checkIn);
+        edit.Notes = QString(width + 1, u'n');
+        const Data::RowSet before =
+            SelectRows(QStringLiteral("SELECT Notes, Seq, InByUserID FROM outofcamp WHERE ID=?"), {Data::Id(out_)});
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QStringLiteral("The field Notes holds at most %1 characters.").arg(width), 1, kIconStop);
+            EXPECT_EQ(OutOfCampStore::Save(edit), OutOfCampStore::SaveResult::Unfit);
+        }
+        const Data::RowSet after =
+            SelectRows(QStringLiteral("SELECT Notes, Seq, InByUserID FROM outofcamp WHERE ID=?"), {Data::Id(out_)});
+        for (const char* column : {"Notes", "Seq", "InByUserID"})
+            EXPECT_EQ(after.Column(QLatin1String(column)).StringValue(), before.Column(QLatin1String(column)).StringValue());
+        EXPECT_TRUE(OutOfCampJournal().empty());
+    }
+    // A note of the column's width is saved.
+    OutOfCampStore::OutEdit edit = Edit(out_, false);
+    edit.Notes = QString(width, u'n');
+    EXPECT_EQ(OutOfCampStore::Save(edit), OutOfCampStore::SaveResult::Saved);
+}
+
 TEST_F(OutOfCampTest, RefusedSavesWriteNothing)
 {
     struct Case {

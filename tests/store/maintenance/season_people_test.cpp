@@ -6,7 +6,9 @@
 #include "data/JobLock.h"
 #include "data/TextHelpers.h"
 #include "maintenance/season_fixture.h"
+#include "model/People.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <functional>
@@ -274,6 +276,125 @@ TEST_F(SeasonPeopleTest, ChosenPeopleAreRefusedFirstThenDeletedTogether)
         ScopedPrompter prompter;
         EXPECT_EQ(Maintenance::DeleteChosenPeople({camper}, false), 1);
     }
+}
+
+// The cached ratings of every event; the cache is no transactional table, so
+// a rolled-back run needs them again.
+void SeedRatings()
+{
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM %1.evq").arg(TestDB::DatabaseName()));
+    TestDB::AdminExecute(QStringLiteral("INSERT INTO %1.evq (EventID, EvQuality, Info) SELECT EventID, 1, 'x' FROM "
+                                        "%1.event")
+                             .arg(TestDB::DatabaseName()));
+}
+
+// The chosen people of a camp where they share rows: go-withs on each other's
+// requests, one department headed by one and assisted by another, a unit
+// that names two of them. Their order is not the order of their keys.
+QList<qint64> SeedSharedRows()
+{
+    const qint64 act = Make(ItemType::Act, {{"Name", "Canoe"}});
+    const qint64 ev1 = Make(ItemType::Event, {{"ActID", act}});
+    const qint64 ev2 = Make(ItemType::Event, {{"ActID", act}});
+    const qint64 ev3 = Make(ItemType::Event);
+    auto person = [](qint64 type, const char* first, const char* pname) {
+        return Make(ItemType::Staff, {{"StaffType", type}, {"Firstname", first}, {"Lastname", "Ode"}, {"Pname", pname}});
+    };
+    const qint64 a = person(14, "Ann", "Ann O."), b = person(14, "Ben", "Ben O."), c = person(1, "Cy", "Cy O."),
+                 kept = person(1, "Dee", "Dee O.");
+    Make(ItemType::Ctkt, {{"EventID", ev1}, {"CamperStaffID", a}});
+    Make(ItemType::Ctkt, {{"EventID", ev1}, {"CamperStaffID", b}});
+    Make(ItemType::Ctkt, {{"EventID", ev2}, {"CamperStaffID", b}});
+    Make(ItemType::Stkt, {{"EventID", ev1}, {"StaffID", c}});
+    Make(ItemType::Stkt, {{"EventID", ev3}, {"StaffID", kept}});
+    SeedRatings();
+    const qint64 ra = Make(ItemType::Request, {{"EventID", ev1}, {"CamperStaffID", a}});
+    const qint64 rb = Make(ItemType::Request, {{"EventID", ev2}, {"CamperStaffID", b}});
+    for (const auto& [request, partner] : {std::pair{ra, b}, {ra, a}, {ra, kept}, {rb, a}, {rb, c}})
+        Make(ItemType::GoWith, {{"RequestID", request}, {"EventID", request == ra ? ev1 : ev2},
+                                {"CamperStaffID", partner}});
+    Make(ItemType::Skill, {{"StaffID", a}, {"ActID", act}, {"Level", 2}});
+    Make(ItemType::Skill, {{"StaffID", b}, {"ActID", act}, {"Permission", 1}});
+    Make(ItemType::Skill, {{"StaffID", kept}, {"ActID", act}, {"Level", 1}});
+    Make(ItemType::Medication, {{"StaffID", b}});
+    Make(ItemType::MissingPerson, {{"StaffID", a}, {"EventID", ev1}});
+    Make(ItemType::OutOfCamp, {{"StaffID", c}});
+    Make(ItemType::SlackMsg, {{"SentToStaffID", a}});
+    Make(ItemType::Dept, {{"Name", "Lake"}, {"HeadStaffID", a}, {"AsstHeadStaffID", b}});
+    Make(ItemType::Dept, {{"Name", "Arts"}, {"HeadStaffID", c}, {"AsstHeadStaffID", c}});
+    Make(ItemType::Unit, {{"Name", "Pines"}, {"LeaderStaffID", b}, {"DefaultStaffID", kept}});
+    Make(ItemType::Unit, {{"Name", "Oaks"}, {"AsstLeaderStaffID", c}, {"DefaultStaffID", a}, {"LeaderStaffID", a}});
+    const qint64 gone = kept + 1000;
+    return {b, a, gone, c};
+}
+
+// A checksum of each table the deletion of people touches, over what a
+// second run can reproduce: the journal without its keys and times, the
+// stamps of the rows the deletion writes without their time.
+QMap<QString, QString> TableChecksums(QMap<QString, QStringList>& texts)
+{
+    QMap<QString, QString> sums;
+    const QRegularExpression updateDate(QStringLiteral("\"UpdateDate\":\"[^\"]*\""));
+    for (const char* table : {"staff", "medication", "missingperson", "outofcamp", "gowith", "request", "slackmsg",
+                              "ctkt", "stkt", "skill", "dept", "unit", "evq", "log"}) {
+        const QString name = QLatin1String(table);
+        QString sql = QStringLiteral("SELECT * FROM `%1` ORDER BY 1").arg(name);
+        if (name == QLatin1String("log"))
+            sql = QStringLiteral("SELECT FN, ItemType, RecordID, AllowUndo, UserID, LogInfo, JournalBI FROM log ORDER BY LogID");
+        else if (name == QLatin1String("dept") || name == QLatin1String("unit"))
+            sql = QStringLiteral("SELECT * FROM `%1` ORDER BY 1").arg(name);
+        Data::RowSet rows;
+        EXPECT_TRUE(Data::SQLSelect(rows, sql));
+        QStringList lines;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < static_cast<int>(rows.Columns().size()); ++i) {
+                const QString column = rows.Columns()[size_t(i)].Name;
+                if (column == QLatin1String("UpdateDate") && name != QLatin1String("staff")) continue;
+                cells << rows.Column(i).StringValue().replace(updateDate, QString());
+            }
+            lines << cells.join(QLatin1Char('|'));
+        }
+        texts[name] = lines;
+        sums[name] = QString::fromLatin1(
+            QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5).toHex());
+    }
+    return sums;
+}
+
+TEST_F(SeasonPeopleTest, ChosenPeopleLeaveTheRowsOfDeletingThemOneByOne)
+{
+    const QList<qint64> chosen = SeedSharedRows();
+    QMap<QString, QStringList> before, oneByOne, together;
+    const QMap<QString, QString> start = TableChecksums(before);
+
+    // The reference: each person deleted in turn, then rolled back.
+    QMap<QString, QString> reference;
+    {
+        Data::Transaction outer;
+        ASSERT_FALSE(outer.Failed());
+        ScopedPrompter prompter;
+        for (const qint64 staffId : chosen) EXPECT_EQ(People::DeletePerson(staffId), staffId != chosen[2]);
+        reference = TableChecksums(oneByOne);
+    }
+    SeedRatings();
+    QMap<QString, QStringList> restored;
+    ASSERT_EQ(TableChecksums(restored), start);
+
+    {
+        ScopedPrompter prompter;
+        EXPECT_EQ(Maintenance::DeleteChosenPeople(chosen, false), 3);
+    }
+    const QMap<QString, QString> result = TableChecksums(together);
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
+        EXPECT_EQ(result.value(it.key()), it.value())
+            << it.key().toStdString() << "\none by one:\n"
+            << oneByOne.value(it.key()).join('\n').toStdString() << "\ntogether:\n"
+            << together.value(it.key()).join('\n').toStdString();
+    // Something happened at all: the journal holds a row for every row removed or changed.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staff")), 1);
+    EXPECT_GT(together.value(QStringLiteral("log")).size(), 20);
+    EXPECT_NE(result.value(QStringLiteral("dept")), start.value(QStringLiteral("dept")));
 }
 
 }  // namespace

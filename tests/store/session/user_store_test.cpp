@@ -8,6 +8,7 @@
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
+#include "session/Globals.h"
 #include "session/Journal.h"
 #include "session/UserStore.h"
 #include "session/login_fixture.h"
@@ -29,6 +30,9 @@ using UserStore::PasswordOutcome;
 const QString kNotAllowed = QStringLiteral("You are not allowed to change user accounts.");
 const QString kChangedBy = QStringLiteral("Cannot save this record because it has been changed by ");
 const QString kMismatch = QStringLiteral("Passwords do not match, please re-enter the new password and verification");
+const QString kLastKeeper =
+    QStringLiteral("At least one active account must keep both the Data Administrator and the Update privilege.");
+const QString kRename = QStringLiteral("The password must be reset when changing the username");
 
 qint64 Count(const QString& sql, const QVariantList& params = {})
 {
@@ -310,7 +314,7 @@ TEST_F(UserStoreTest, SaveChecksComeInTheirOrderAndRefusalsWriteNothing)
          false, "Another account already has the user name BOSS."},
         {"the last enabled administrator",
          [](AccountForm& f) { f.AdminPriv = false; }, false,
-         "At least one active account must keep the Data Administrator privilege."},
+         kLastKeeper},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,7 +441,7 @@ TEST_F(UserStoreTest, DeleteRefusals)
              TestDB::SetColumns(ItemType::User, boss_, {{QStringLiteral("AdminPriv"), 0}});
              return Loaded(admin);
          },
-         {}, "At least one active account must keep the Data Administrator privilege."},
+         {}, kLastKeeper},
         {"changed meanwhile", [&] { return Loaded(admin); },
          [&] { TestDB::SetColumns(ItemType::User, admin, {{QStringLiteral("StaffPriv"), 1}}); },
          kChangedBy + "The Boss"},
@@ -465,6 +469,164 @@ TEST_F(UserStoreTest, DeleteRefusals)
         const bool gone = c.message.endsWith(QStringLiteral("no longer exists"));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM user")), gone ? users - 1 : users);
         EXPECT_EQ(LogRows(), 0);
+    }
+}
+
+// The rights every account write needs stay with at least one enabled account.
+TEST_F(UserStoreTest, TheLastAccountWithBothRightsKeepsThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AccountForm&)> edit;   // none: the account is deleted
+    };
+    const std::vector<Case> cases = {
+        {"untick Update", [](AccountForm& f) { f.UpdatePriv = false; }},
+        {"untick Administrator", [](AccountForm& f) { f.AdminPriv = false; }},
+        {"disable", [](AccountForm& f) { f.Enabled = false; }},
+        {"delete", {}},
+    };
+    for (const bool last : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (last ? " on the last such account" : " on one of two"));
+            const qint64 kim = AddUser({.Username = "kim", .Password = "kim pw", .Fullname = "Kim Jones"});
+            TestDB::SetColumns(ItemType::User, kim, {{QStringLiteral("AdminPriv"), 1}, {QStringLiteral("UpdatePriv"), 1}});
+            // The Boss is still logged in with both rights; the table may say otherwise.
+            TestDB::SetColumns(ItemType::User, boss_, {{QStringLiteral("UpdatePriv"), last ? 0 : 1}});
+            RecordEditor::EditorState state = Loaded(kim);
+            const QString before = UserColumn(kim, QStringLiteral("Seq")) + UserColumn(kim, QStringLiteral("Enabled")) +
+                                   UserColumn(kim, QStringLiteral("AdminPriv")) +
+                                   UserColumn(kim, QStringLiteral("UpdatePriv"));
+            Outcome outcome = Outcome::Failed;
+            {
+                ScopedPrompter prompter;
+                // A deletion that would leave none is refused before its question.
+                if (!c.edit && !last) prompter->Expect(QStringLiteral("Really delete Kim Jones?"), 1, kIconQuestion);
+                if (last) prompter->Expect(kLastKeeper, 1, kIconStop);
+                if (c.edit) {
+                    AccountForm form = FormOf(kim);
+                    c.edit(form);
+                    outcome = UserStore::SaveAccount(state, form).Result;
+                } else {
+                    outcome = UserStore::DeleteAccount(state, QStringLiteral("Kim Jones"));
+                }
+            }
+            if (last) {
+                EXPECT_EQ(outcome, Outcome::Refused);
+                EXPECT_EQ(LogRows(), 0);
+                EXPECT_EQ(UserColumn(kim, QStringLiteral("Seq")) + UserColumn(kim, QStringLiteral("Enabled")) +
+                              UserColumn(kim, QStringLiteral("AdminPriv")) +
+                              UserColumn(kim, QStringLiteral("UpdatePriv")),
+                          before);
+            } else {
+                EXPECT_EQ(outcome, Outcome::Done);
+                EXPECT_EQ(LogRows(), 1);
+            }
+            TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() +
+                                 QStringLiteral(".user WHERE UserID=") + QString::number(kim));
+            TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() + QStringLiteral(".log"));
+        }
+    }
+}
+
+// What another user does while "Really delete ...?" waits is checked again
+// inside the deletion's transaction.
+TEST_F(UserStoreTest, ADeletionIsCheckedAgainInsideItsTransaction)
+{
+    const qint64 vic = AddUser({.Username = "vic", .Password = "v", .Fullname = "Vic Tim"});
+    TestDB::SetColumns(ItemType::User, vic, {{QStringLiteral("AdminPriv"), 1}, {QStringLiteral("UpdatePriv"), 1}});
+    struct Case {
+        const char* what;
+        std::function<void()> whileAsked;
+        QString message, explanation;
+    };
+    const std::vector<Case> cases = {
+        {"a record saved as the account",
+         [&] { TestDB::InsertRecord(ItemType::Area, {{QStringLiteral("UpdateBy"), vic}}); },
+         "Vic Tim cannot be deleted", "There are records tagged by this user."},
+        {"the other administrator loses the right",
+         [&] { TestDB::SetColumns(ItemType::User, boss_, {{QStringLiteral("AdminPriv"), 0}}); }, kLastKeeper, {}},
+        {"the other administrator loses the update right",
+         [&] { TestDB::SetColumns(ItemType::User, boss_, {{QStringLiteral("UpdatePriv"), 0}}); }, kLastKeeper, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDB::SetColumns(ItemType::User, boss_, {{QStringLiteral("AdminPriv"), 1}, {QStringLiteral("UpdatePriv"), 1}});
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() + QStringLiteral(".area"));
+        RecordEditor::EditorState state = Loaded(vic);
+        const QString seq = UserColumn(vic, QStringLiteral("Seq"));
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QStringLiteral("Really delete Vic Tim?"), 1, kIconQuestion);
+            prompter->WhileShown([&](const MessageRequest& request) {
+                if (request.Icon == kIconQuestion) c.whileAsked();
+            });
+            prompter->Expect(c.message, 1, kIconStop);
+            EXPECT_EQ(UserStore::DeleteAccount(state, QStringLiteral("Vic Tim")), Outcome::Refused);
+            ASSERT_EQ(prompter->Seen().size(), 2u);
+            EXPECT_EQ(prompter->Seen()[1].Explanation, c.explanation);
+        }
+        EXPECT_EQ(UserColumn(vic, QStringLiteral("Seq")), seq);
+        EXPECT_EQ(LogRows(), 0);
+    }
+}
+
+// A save that changes the user name in any way takes the rename path, so the
+// digest salted with the stored name always fits: each rename is refused or
+// followed by a login with the new name and the old password.
+TEST_F(UserStoreTest, RenamesKeepTheLoginWorking)
+{
+    struct Case {
+        QString name;
+        bool refused;
+        QString stored;   // after the save
+    };
+    const std::vector<Case> cases = {
+        {"kim ", false, "kim"},
+        {" kim", false, "kim"},
+        {"Kim", true, "kim"},
+        {"kimberly", true, "kim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("\"" + c.name + "\"").toStdString());
+        LogInAs(boss_, true, true);
+        const qint64 kim = AddUser({.Username = "kim", .Password = "kim pw", .Fullname = "Kim Jones"});
+        RecordEditor::EditorState state = Loaded(kim);
+        AccountForm form = FormOf(kim);
+        form.Username = c.name;
+        {
+            ScopedPrompter prompter;
+            if (c.refused) prompter->Expect(kRename, 1, kIconStop);
+            EXPECT_EQ(UserStore::SaveAccount(state, form).Result, c.refused ? Outcome::Refused : Outcome::Done);
+        }
+        EXPECT_EQ(UserColumn(kim, QStringLiteral("Username")), c.stored);
+        {
+            ScopedPrompter prompter;
+            EXPECT_EQ(Globals::Login(Globals::kLoginTyped, c.refused ? QStringLiteral("kim") : c.name, "kim pw"),
+                      Globals::kLoginDone);
+            EXPECT_EQ(Data::CurrentUserID, kim);
+        }
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() +
+                             QStringLiteral(".user WHERE UserID=") + QString::number(kim));
+    }
+    // With a new password the rename is saved, and the new name logs in.
+    LogInAs(boss_, true, true);
+    const qint64 kim = AddUser({.Username = "kim", .Password = "kim pw", .Fullname = "Kim Jones"});
+    for (const QString& name : {QStringLiteral("Kim"), QStringLiteral(" kimberly ")}) {
+        SCOPED_TRACE(name.toStdString());
+        LogInAs(boss_, true, true);
+        RecordEditor::EditorState state = Loaded(kim);
+        AccountForm form = FormOf(kim);
+        form.Username = name;
+        form.NewPassword = form.VerifyPassword = "new pw";
+        {
+            ScopedPrompter prompter;
+            EXPECT_EQ(UserStore::SaveAccount(state, form).Result, Outcome::Done);
+        }
+        EXPECT_EQ(UserColumn(kim, QStringLiteral("Username")), name.trimmed());
+        EXPECT_EQ(LastLogText(), "Updated Kim Jones; Username: " + name.trimmed() + "; Password Changed");
+        ScopedPrompter prompter;
+        EXPECT_EQ(Globals::Login(Globals::kLoginTyped, name, "new pw"), Globals::kLoginDone);
+        EXPECT_EQ(Data::CurrentUserID, kim);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
+#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -216,6 +217,28 @@ TEST_F(CheckInWindowTest, CloseWithEditsAsksAndAFailedSaveKeepsTheWindowOpen)
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_FALSE(Data::CheckInOpen);
+    EXPECT_EQ(StoredNotes(out), QStringLiteral("Back by lunch"));
+}
+
+// Notes longer than their column are told by their field, and stay in the
+// form to be shortened.
+TEST_F(CheckInWindowTest, NotesTooLongAreToldByTheirFieldAndKept)
+{
+    const qint64 out = Out(Person(QStringLiteral("Zoe"), QStringLiteral("Adams")), QDateTime(QDate(2026, 7, 3), QTime(9, 30)),
+                           QStringLiteral("Back by lunch"));
+    frmCheckIn* window = Open();
+    Select(window, QStringLiteral("Adams, Zoe"));
+    const int width = Data::ColumnWidth(QStringLiteral("outofcamp"), QStringLiteral("Notes"));
+    const QString tooLong(width + 1, u'n');
+    window->txtNotes->setPlainText(tooLong);
+    for (QPushButton* button : {window->cmdUpdate, window->cmdCheckIn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("The field Notes holds at most %1 characters.").arg(width), 1, kIconStop);
+        button->click();
+        EXPECT_EQ(window->txtNotes->toPlainText(), tooLong);
+        EXPECT_TRUE(window->Modified);
+    }
     EXPECT_EQ(StoredNotes(out), QStringLiteral("Back by lunch"));
 }
 

@@ -5,6 +5,7 @@
 #include "maintenance/SeasonMaintenanceWindow.h"
 
 #include "app/Windows.h"
+#include "controls/BackgroundTask.h"
 #include "controls/FaceButton.h"
 #include "people/SelectPeople.h"
 #include "data/Data.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -195,6 +197,31 @@ TEST_F(SpecialWindowTest, TheUnusedListsOpenIssueLists)
         if (top->objectName() == QStringLiteral("frmErrors")) titles << top->windowTitle();
     ASSERT_EQ(titles.size(), 1);
     EXPECT_TRUE(titles[0].contains(QStringLiteral("Unused Activities"))) << titles[0].toStdString();
+}
+
+// The window holds one regrouping thread from its opening to its closing,
+// and never starts it: the regrouping runs on the window's own thread.
+TEST_F(SpecialWindowTest, TheRegroupingThreadIsMadeAndReleasedWithTheWindowUnstarted)
+{
+    frmSpecial* window = Open();
+    ASSERT_NE(window, nullptr);
+    const QList<BackgroundTask*> threads = window->findChildren<BackgroundTask*>();
+    ASSERT_EQ(threads.size(), 1);
+    EXPECT_EQ(threads[0], window->bgAutoGroup);
+    EXPECT_EQ(threads[0]->objectName(), QStringLiteral("bgAutoGroup"));
+    const QPointer<BackgroundTask> thread = window->bgAutoGroup;
+    {
+        // A regrouping run from the window does not start it either.
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really Auto-Group all Events? This can take a very long time to run."), 2);
+        emit window->Button(QStringLiteral("cmdAutoGroup"))->Action();
+    }
+    EXPECT_FALSE(thread->isRunning());
+    EXPECT_FALSE(thread->isFinished());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSpecial::OpenInstance(), nullptr);
+    EXPECT_TRUE(thread.isNull());
 }
 
 TEST_F(SpecialWindowTest, ItClosesWhenItsUserLogsOut)

@@ -6,6 +6,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/People.h"
@@ -277,6 +278,38 @@ TEST_F(TimeOffWindow, AQuestionInTheMiddleOfARunFindsTheWindowHeld)
     EXPECT_EQ(window_->lblStatus->text(), QStringLiteral("Complete"));
     EXPECT_TRUE(TicketDays(dee, 3).isEmpty());  // Skip: no day off before she comes
     EXPECT_EQ(TicketDays(dee, 4), QList<qint64>{11});
+}
+
+// "Complete" only after a rebuild that ran: a user without the update right
+// is told before anyone is picked, a rebuild run elsewhere is told as well.
+TEST_F(TimeOffWindow, ARebuildThatDidNotRunIsNotComplete)
+{
+    StaleTicket(ann_, 8);
+    Pick(QList<qint64>{ann_});
+    {
+        Data::UpdatePriv = false;
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Time off cannot be rebuilt because you are not authorized to make changes."),
+                         1, kIconStop);
+        window_->cmdUpdateOffEventsCurrent->click();
+        Data::UpdatePriv = true;
+    }
+    EXPECT_EQ(picks_, 0);
+    EXPECT_EQ(window_->lblStatus->text(), QStringLiteral("Not complete"));
+    EXPECT_EQ(TicketDays(ann_, 2), QList<qint64>{8});
+    EXPECT_TRUE(Moment(window_).AllButtonsOn);
+
+    auto other = TestDB::OpenSecondConnection();
+    ASSERT_EQ(other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(People::kTimeOffJob)}).Column(0).IntegerValue(),
+              1);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(People::kTimeOffJob + " is being run by another user.", 1, kIconStop);
+        window_->cmdUpdateOffEventsCurrent->click();
+    }
+    EXPECT_EQ(window_->lblStatus->text(), QStringLiteral("Not complete"));
+    EXPECT_EQ(TicketDays(ann_, 2), QList<qint64>{8});
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(People::kTimeOffJob)});
 }
 
 TEST_F(TimeOffWindow, TheMenuCommandOpensOneWindow)
