@@ -9,6 +9,7 @@
 #include "data/NewDatabase.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "reports/analysis/RuleAccount.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
 #include "setup/ConnectionSlots.h"
@@ -227,8 +228,10 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
 
     StandIn standIn(std::move(fresh));
     const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
+    if (created) Reports::CreateRuleAccount(*Data::DB, entry.DBName);
     if (!created) {
         // The database was empty: whatever is in it now was made here.
+        Reports::DropRuleAccount(*Data::DB, entry.DBName);
         const bool cleared = DropCreatedObjects(*Data::DB);
         outcome.Result = Ending::Failed;
         TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
