@@ -85,6 +85,10 @@ protected:
     static void ExpectNothingHeld()
     {
         auto other = TestDB::OpenSecondConnection();
+        EXPECT_EQ(other->Select(QStringLiteral("SELECT IS_FREE_LOCK(?) AS Free"), {kRuleLockName})
+                      .Column(QStringLiteral("Free"))
+                      .IntegerValue(),
+                  1);
         Data::RowSet got = other->Select(QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {kRuleLockName});
         EXPECT_EQ(got.Column(QStringLiteral("Got")).IntegerValue(), 1);
         other->Execute(QStringLiteral("DO RELEASE_LOCK(?)"), {kRuleLockName});
@@ -104,15 +108,16 @@ protected:
     std::vector<qint64> staff;
 };
 
-// A function that writes, which only the server can tell from its call.
+// A function that writes with its caller's rights, which only the server can
+// tell from its call. (The schema's own routines run as their definer.)
 class WritingFunction {
 public:
     WritingFunction()
     {
         TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_rule_test_writer"));
         TestDB::AdminExecute(QStringLiteral(
-            "CREATE FUNCTION bw_rule_test_writer() RETURNS INT MODIFIES SQL DATA "
-            "BEGIN INSERT INTO rule (`Name`) VALUES ('written'); RETURN 1; END"));
+            "CREATE FUNCTION bw_rule_test_writer() RETURNS INT MODIFIES SQL DATA SQL SECURITY INVOKER "
+            "BEGIN INSERT INTO rule (`Name`,`RuleRecordType`) VALUES ('written',0); RETURN 1; END"));
     }
     ~WritingFunction() { TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_rule_test_writer")); }
 };
@@ -165,31 +170,156 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
     EXPECT_EQ(Checksums(), before);
 }
 
-// Beneath the text check the server itself refuses what would write or lock
-// rows, and the session's end takes a named lock a statement took with it.
-TEST_F(CustomRulesTest, TheRunnersLowerLayerLeavesItToTheReadOnlySession)
+// The server's accounts and databases, read on a session of the test's own.
+QStringList ServerAccountsAndDatabases()
+{
+    auto admin = TestDB::OpenSecondConnection();
+    QStringList items;
+    for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT CONCAT(User, '@', Host) FROM mysql.user ORDER BY 1"), {});
+         !rows.AfterLastRow(); rows.MoveNext())
+        items << rows.Column(0).StringValue();
+    for (Data::RowSet rows = admin->Select(QStringLiteral("SHOW DATABASES"), {}); !rows.AfterLastRow(); rows.MoveNext())
+        items << rows.Column(0).StringValue();
+    return items;
+}
+
+// A database beside the camp's, with a table a rule must not read.
+class OtherDatabase {
+public:
+    OtherDatabase() : name_(TestDB::DatabaseName() + QStringLiteral("_other"))
+    {
+        TestDB::AdminExecute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name_));
+        TestDB::AdminExecute(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.`secret` (`Word` varchar(20))").arg(name_));
+    }
+    ~OtherDatabase() { TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name_)); }
+    const QString& Name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// What a hostile rule is told on the whole path (the text check's refusal,
+// or a part of the server's) and through the runner's lower layer alone (a
+// part of the server's or the runner's refusal; empty: it runs, harmlessly).
+struct GuardedRule {
+    const char* Sql;
+    const char* Whole;
+    const char* Alone;
+};
+
+TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
 {
     const WritingFunction writer;
-    const struct {
-        const char* Sql;
-        const char* Refusal;  // part of the server's message; empty when the statement runs
-    } statements[] = {
-        {"SELECT 1 AS ID, 'x' AS Info; DROP TABLE bunk", "SQL syntax"},
-        {"SELECT bw_rule_test_writer() AS ID, 'x' AS Info", "READ ONLY"},
-        {"SELECT StaffID AS ID, Firstname AS Info FROM staff FOR UPDATE", "READ ONLY"},
-        {"SELECT GET_LOCK('brellwick-barcode-1', 0) AS ID, 'x' AS Info", ""},
+    const OtherDatabase other;
+    const QString single = Reports::RuleRefusalText();
+    const QString function = Reports::RuleFunctionRefusalText();
+    const QByteArray otherTable = (other.Name() + QStringLiteral(".secret")).toUtf8();
+    const QByteArray otherRule = QByteArrayLiteral("SELECT 1 AS ID, Word AS Info FROM ") + otherTable;
+    const GuardedRule rules[] = {
+        {"SELECT UserID AS ID, Pwd AS Info FROM user", "command denied", "command denied"},
+        {"SELECT 1 AS ID, User AS Info FROM mysql.user", "", "command denied"},
+        {"SELECT 1 AS ID, LOAD_FILE('/etc/hostname') AS Info", "", ""},
+        {otherRule.constData(), "", "command denied"},
+        {"SELECT `GET_LOCK`('brellwick-barcode-1',0) AS ID, 'x' AS Info", "", ""},
+        {"SELECT IS_USED_LOCK('brellwick-barcode-1') AS ID, 'x' AS Info", "", ""},
+        {"SELECT ParamValue AS ID, 'x' AS Info FROM db", "command denied", "command denied"},
+        {"DROP TABLE bunk", "", ""},
+        {"RENAME TABLE bunk TO bunk_gone", "", ""},
+        {"CREATE USER 'bw_rule_made'@'%'", "", ""},
+        {"GRANT ALL PRIVILEGES ON *.* TO 'bw_rule_made'@'%'", "", ""},
+        {"SET GLOBAL max_connections = 3", "", "Access denied"},
+        {"SELECT 1 AS ID, 'x' AS Info; DROP TABLE bunk", "", "SQL syntax"},
+        {"SELECT bw_rule_test_writer() AS ID, 'x' AS Info", "command denied", "command denied"},
+        {"SELECT StaffID AS ID, Firstname AS Info FROM staff FOR UPDATE", "", ""},
+    };
+    // Whole path: which refusal a rule without its own message gets.
+    const auto wholeRefusal = [&](const QString& sql) {
+        if (sql.contains(QStringLiteral("mysql.user"))) return Reports::RuleDatabaseRefusalText(QStringLiteral("mysql"));
+        if (sql.contains(other.Name())) return Reports::RuleDatabaseRefusalText(other.Name());
+        if (sql.contains(QStringLiteral("LOAD_FILE")) || sql.contains(QStringLiteral("LOCK"))) return function;
+        return single;
+    };
+    // Alone: which statements the runner refuses before they run.
+    const auto aloneRefused = [](const QString& sql) {
+        return !sql.startsWith(QStringLiteral("SELECT"));
     };
     const QMap<QString, qint64> before = Checksums();
-    for (const auto& statement : statements) {
-        SCOPED_TRACE(statement.Sql);
-        const Reports::RuleRun run = Reports::RunRuleStatement(QString::fromLatin1(statement.Sql));
-        const QString refusal = QString::fromLatin1(statement.Refusal);
-        EXPECT_EQ(run.Ran, refusal.isEmpty()) << run.Error.toStdString();
-        if (!refusal.isEmpty()) {
-            EXPECT_TRUE(run.Error.contains(refusal, Qt::CaseInsensitive)) << run.Error.toStdString();
+    const QStringList server = ServerAccountsAndDatabases();
+    for (const GuardedRule& rule : rules) {
+        const QString sql = QString::fromUtf8(rule.Sql);
+        SCOPED_TRACE(sql.toStdString());
+        const qint64 id = AddRule(QStringLiteral("Guarded"), sql);
+        const QMap<QString, qint64> withRule = Checksums();
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QStringLiteral("Error in Rule Guarded"), 1, kIconStop);
+            EXPECT_EQ(IssueRows(Params(id)), QStringList());
+            ASSERT_FALSE(prompter->Seen().empty());
+            const QString told = prompter->Seen().back().Explanation;
+            if (*rule.Whole)
+                EXPECT_TRUE(told.contains(QLatin1String(rule.Whole), Qt::CaseInsensitive)) << told.toStdString();
+            else
+                EXPECT_EQ(told.toStdString(), wholeRefusal(sql).toStdString());
         }
-        EXPECT_EQ(Checksums(), before);
+        const Reports::RuleRun alone = Reports::RunRuleStatement(sql);
+        if (*rule.Alone) {
+            EXPECT_FALSE(alone.Ran);
+            EXPECT_TRUE(alone.Error.contains(QLatin1String(rule.Alone), Qt::CaseInsensitive)) << alone.Error.toStdString();
+        } else if (aloneRefused(sql)) {
+            EXPECT_FALSE(alone.Ran);
+            EXPECT_EQ(alone.Error.toStdString(), single.toStdString());
+        } else {
+            // Runs, and gets nothing: no file, no lock beyond its session.
+            EXPECT_TRUE(alone.Ran) << alone.Error.toStdString();
+            if (sql.contains(QStringLiteral("LOAD_FILE"))) {
+                ASSERT_FALSE(alone.Rows.AfterLastRow());
+                EXPECT_TRUE(alone.Rows.Column(QStringLiteral("Info")).IsNull());
+            }
+        }
+        EXPECT_EQ(Checksums(), withRule);
+        EXPECT_EQ(ServerAccountsAndDatabases(), server);
         ExpectNothingHeld();
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM rule WHERE RuleID=?"), {Data::Id(id)}));
+    }
+    EXPECT_EQ(Checksums(), before);
+}
+
+TEST_F(CustomRulesTest, TheTextCheckRefusesFileLockAndOtherDatabaseNamesInAnySpelling)
+{
+    const QString camp = QStringLiteral("camp1");
+    const struct {
+        const char* Sql;
+        const char* Refusal;  // "single", "function", "database" or "" (it may run)
+    } texts[] = {
+        {"SELECT load_file('/etc/passwd') AS Info", "function"},
+        {"SELECT `Load_File` ('/etc/passwd') AS Info", "function"},
+        {"SELECT Release_All_Locks() AS ID", "single"},
+        {"SELECT `is_free_lock`('x') AS ID", "function"},
+        {"SELECT `GetEventQuality`(1) AS ID", "function"},
+        {"SELECT camp1.GetEventQuality(1) AS ID", "function"},
+        {"SELECT `camp1` . /* x */ `GetEventQuality` (1) AS ID", "function"},
+        {"SELECT x.y.z(1) AS ID", "function"},
+        {"SELECT u.User AS Info FROM MySQL.user u", "database"},
+        {"SELECT 1 AS ID FROM `information_schema`.`TABLES`", "database"},
+        {"SELECT 1 AS ID FROM elsewhere.staff", "database"},
+        {"SELECT 1 AS ID FROM `elsewhere`.staff", "database"},
+        {"SELECT other.staff.Firstname AS Info FROM staff", "database"},
+        {"SELECT camp1.staff.Firstname AS Info FROM camp1.staff", ""},
+        {"SELECT s.Firstname AS Info, 1.5 AS ID FROM staff s WHERE s.StaffID > .5", ""},
+        {"SELECT GetEventQuality(e.EventID) AS ID, 'GET_LOCK' AS Info FROM event e", ""},
+        {"SELECT `GET_LOCK` AS Info FROM `rule`", "function"},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.Sql);
+        const QString refusal = QLatin1String(text.Refusal);
+        const QString expected = refusal == QLatin1String("function") ? Reports::RuleFunctionRefusalText()
+                                 : refusal == QLatin1String("single") ? Reports::RuleRefusalText()
+                                                                      : QString();
+        const QString got = Reports::RuleTextRefusal(QString::fromLatin1(text.Sql), camp, {QStringLiteral("elsewhere")});
+        if (refusal == QLatin1String("database"))
+            EXPECT_TRUE(got.startsWith(QStringLiteral("A rule may read only the camp's own database"))) << got.toStdString();
+        else
+            EXPECT_EQ(got.toStdString(), expected.toStdString());
     }
 }
 
