@@ -6,15 +6,23 @@
 
 #include "reports/reports_fixture.h"
 
+#include "support/LimitedAccount.h"
 #include "support/ScriptedPrompter.h"
 
+#include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "data/Progress.h"
 #include "reports/analysis/CustomRules.h"
+#include "reports/analysis/RuleAccount.h"
 #include "reports/analysis/RuleRunner.h"
 #include "reports/analysis/RuleText.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QThread>
+
+#include <chrono>
 
 namespace {
 
@@ -413,6 +421,224 @@ TEST_F(CustomRulesTest, TwoRulesPrintedAsText)
         << text.toStdString();
     EXPECT_TRUE(lines[10].startsWith(QStringLiteral("Printed "))) << text.toStdString();
     EXPECT_EQ(lines.mid(11).join(QString()), QString()) << text.toStdString();
+}
+
+// A display that asks to stop once the status naming `stopAt` has been shown
+// for a while, and keeps every status it was shown.
+class StoppingRuleDisplay : public ProgressDisplay {
+public:
+    StoppingRuleDisplay(QString stopAt, std::chrono::milliseconds after) : stopAt_(std::move(stopAt)), after_(after) {}
+    std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+    {
+        class Run : public ProgressRun {
+        public:
+            explicit Run(StoppingRuleDisplay& display) : display_(display) {}
+            bool Report(qint64, qint64) override { return true; }
+            bool Report(qint64, qint64, const QString& status) override
+            {
+                if (display_.Statuses.isEmpty() || display_.Statuses.back() != status) display_.Statuses << status;
+                if (!status.contains(display_.stopAt_)) return true;
+                if (!display_.shown_.isValid()) display_.shown_.start();
+                return display_.shown_.elapsed() < display_.after_.count();
+            }
+
+        private:
+            StoppingRuleDisplay& display_;
+        };
+        return std::make_unique<Run>(*this);
+    }
+    QStringList Statuses;
+
+private:
+    QString stopAt_;
+    std::chrono::milliseconds after_;
+    QElapsedTimer shown_;
+};
+
+TEST_F(CustomRulesTest, ARuleOverTheEventRatingGivesItsRowsWithTheCacheEmptiedOrFilled)
+{
+    const qint64 events[] = {EventsFixture::Event(camp.ActLoc, camp.EType, 7, camp.Periods[0]),
+                             EventsFixture::Event(camp.ActLoc, camp.EType, 8, camp.Periods[1])};
+    const qint64 id = AddRule(QStringLiteral("Rating"),
+                              QStringLiteral("SELECT EventID AS ID, CONCAT(GetEventQuality(EventID), ':', "
+                                             "IFNULL(GetEventQualityInfo(EventID), '')) AS Info FROM event "
+                                             "ORDER BY EventID"),
+                              true, ItemType::Event);
+    QStringList expected;
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        for (const qint64 event : events) {
+            const Data::RowSet row = admin->Select(
+                QStringLiteral("SELECT CONCAT(GetEventQuality(?), ':', IFNULL(GetEventQualityInfo(?), '')) AS Info"),
+                {event, event});
+            expected << QStringLiteral("10006/%1: %2").arg(event).arg(row.Column(0).StringValue());
+        }
+        admin->Execute(QStringLiteral("DELETE FROM evq"), {});
+    }
+    EXPECT_EQ(IssueRows(Params(id)), expected);
+    EXPECT_EQ(TestDB::OpenSecondConnection()->Select(QStringLiteral("SELECT COUNT(*) FROM evq"), {}).Column(0).IntegerValue(),
+              2);
+    EXPECT_EQ(IssueRows(Params(id)), expected);
+}
+
+TEST_F(CustomRulesTest, ACancelStopsTheRunningRuleOnTheServerAndKeepsTheRowsBefore)
+{
+    AddRule(QStringLiteral("Quick"), QStringLiteral("SELECT 1 AS ID, 'quick' AS Info"));
+    AddRule(QStringLiteral("Slow"), QStringLiteral("SELECT 2 AS ID, SLEEP(30) AS Info"));
+    AddRule(QStringLiteral("After"), QStringLiteral("SELECT 3 AS ID, 'after' AS Info"));
+    const auto display = std::make_shared<StoppingRuleDisplay>(QStringLiteral("Slow"), std::chrono::seconds(1));
+    const auto previous = InstallProgressDisplay(display);
+    QElapsedTimer took;
+    took.start();
+    const QStringList rows = IssueRows(Params());
+    const qint64 tookMs = took.elapsed();
+    InstallProgressDisplay(previous);
+
+    EXPECT_EQ(rows, QStringList{QStringLiteral("10002/1: quick")});
+    EXPECT_EQ(display->Statuses, (QStringList{QStringLiteral("Rule 1 of 3: Quick"), QStringLiteral("Rule 2 of 3: Slow")}));
+    EXPECT_LT(tookMs, 20000) << "the rule ran to its end";
+    // Nothing of the rule account runs on the server any more.
+    auto admin = TestDB::OpenSecondConnection();
+    qint64 running = -1;
+    for (int attempt = 0; attempt < 50 && running != 0; ++attempt) {
+        if (attempt > 0) QThread::msleep(100);
+        running = admin->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER=?"),
+                                {Reports::RuleAccountName(TestDB::DatabaseName())})
+                      .Column(0)
+                      .IntegerValue();
+    }
+    EXPECT_EQ(running, 0);
+}
+
+// Takes the database's rule account away for a test (as on a database made
+// before the program had one) and gives it back afterwards as it was.
+class WithoutRuleAccount {
+public:
+    WithoutRuleAccount()
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT ParamName, ParamValue FROM db WHERE ParamName IN (?,?)"),
+                                               {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+             !rows.AfterLastRow(); rows.MoveNext())
+            kept_.insert(rows.Column(0).StringValue(), rows.Column(1).StringValue());
+        Reports::DropRuleAccount(*admin, TestDB::DatabaseName());
+        admin->Execute(QStringLiteral("DELETE FROM db WHERE ParamName IN (?,?)"),
+                       {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+    }
+    ~WithoutRuleAccount()
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        admin->Execute(QStringLiteral("DELETE FROM db WHERE ParamName IN (?,?)"),
+                       {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+        for (auto row = kept_.constBegin(); row != kept_.constEnd(); ++row)
+            admin->Execute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES (?,?)"), {row.key(), row.value()});
+        const auto made = Reports::CreateRuleAccount(*admin, TestDB::DatabaseName());
+        EXPECT_EQ(made.Status, Reports::RuleAccountStatus::Ready) << made.Error.toStdString();
+    }
+    WithoutRuleAccount(const WithoutRuleAccount&) = delete;
+    WithoutRuleAccount& operator=(const WithoutRuleAccount&) = delete;
+
+private:
+    QMap<QString, QString> kept_;
+};
+
+bool RuleAccountExists()
+{
+    return TestDB::OpenSecondConnection()
+               ->Select(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User=?"),
+                        {Reports::RuleAccountName(TestDB::DatabaseName())})
+               .Column(0)
+               .IntegerValue() > 0;
+}
+
+QString StoredRuleAccountPassword()
+{
+    const Data::RowSet row = TestDB::OpenSecondConnection()->Select(
+        QStringLiteral("SELECT ParamValue FROM db WHERE ParamName=?"), {Reports::kRuleAccountPasswordParam});
+    return row.AfterLastRow() ? QString() : row.Column(0).StringValue();
+}
+
+TEST_F(CustomRulesTest, ADatabaseWithoutTheRuleAccountGetsItAtAnAdministratorsFirstRun)
+{
+    const WithoutRuleAccount without;
+    const QStringList staffRows{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])};
+    const qint64 id = AddRule(QStringLiteral("Staff"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff ORDER BY StaffID"));
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Custom Rules cannot run on this database"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(id)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_EQ(prompter->Seen()[0].Explanation, Reports::RuleAccountMissingText());
+    }
+    EXPECT_FALSE(RuleAccountExists());
+
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    EXPECT_TRUE(RuleAccountExists());
+    const QString password = StoredRuleAccountPassword();
+    EXPECT_GE(password.size(), 20);
+
+    // The parameters as a rule reads them: none of the secrets, the rest there.
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), QStringLiteral("xoxb-secret-token")));
+    Reports::RuleRun params = Reports::RunRuleStatement(QStringLiteral("SELECT ParamName AS ID, ParamValue AS Info FROM dbpublic"));
+    ASSERT_TRUE(params.Ran) << params.Error.toStdString();
+    QStringList names, values;
+    for (; !params.Rows.AfterLastRow(); params.Rows.MoveNext()) {
+        names << params.Rows.Column(0).StringValue();
+        values << params.Rows.Column(1).StringValue();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("BunkWord")));
+    EXPECT_FALSE(names.contains(QStringLiteral("SlackAuthToken")));
+    EXPECT_FALSE(names.contains(Reports::kRuleAccountPasswordParam));
+    EXPECT_FALSE(values.contains(password));
+
+    // A table an upgrade adds is granted at an administrator's next run.
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE login TO login_kept"));
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE login_kept TO login"));
+    TestDB::AdminExecute(QStringLiteral("INSERT INTO login (UserID, Login, IP, ComputerName) VALUES (5, NOW(), '', 'Office')"));
+    const qint64 logins = AddRule(QStringLiteral("Logins"), QStringLiteral("SELECT UserID AS ID, ComputerName AS Info FROM login"));
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Error in Rule Logins"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(logins)), QStringList());
+    }
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(logins)), QStringList{QStringLiteral("10002/5: Office")});
+}
+
+TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhatTheServersAdministratorMustRun)
+{
+    const WithoutRuleAccount without;
+    const qint64 id = AddRule(QStringLiteral("Staff"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff ORDER BY StaffID"));
+    Data::AdminPriv = true;
+    QString told;
+    {
+        const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Custom Rules cannot run on this database"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(id)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        told = prompter->Seen()[0].Explanation;
+    }
+    EXPECT_FALSE(RuleAccountExists());
+    const QString password = StoredRuleAccountPassword();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_FALSE(told.contains(password));
+    EXPECT_TRUE(told.contains(Reports::RuleAccountName(TestDB::DatabaseName()))) << told.toStdString();
+    const qsizetype from = told.indexOf(QStringLiteral("\n\n"));
+    ASSERT_GT(from, 0) << told.toStdString();
+    QStringList statements = told.mid(from + 2).split(QStringLiteral(";\n"));
+    if (!statements.isEmpty() && statements.back().endsWith(QLatin1Char(';'))) statements.back().chop(1);
+    EXPECT_TRUE(statements.filter(QStringLiteral("CREATE USER IF NOT EXISTS")).size() == 1) << told.toStdString();
+
+    // The server's administrator runs them; then the rule runs as the account.
+    for (const QString& statement : statements) TestDB::AdminExecute(statement);
+    const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
+    EXPECT_EQ(IssueRows(Params(id)),
+              (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
 }
 
 }  // namespace
