@@ -34,8 +34,8 @@ public:
     {
         if (!gCreated) return;
         try {
-            AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `") + DatabaseName() + QStringLiteral("`"));
             AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(DatabaseName())));
+            AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `") + DatabaseName() + QStringLiteral("`"));
         } catch (const std::exception&) {
         }
         if (Data::DB) Data::DB->Close();
