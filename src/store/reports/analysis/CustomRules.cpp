@@ -21,7 +21,8 @@ QString MissingRuleColumnText(const QString& column)
     return QStringLiteral("The rule's result has no column named %1.").arg(column);
 }
 
-// The rule account is there for the run, or the user has been told why not.
+}  // namespace
+
 bool RuleAccountReady()
 {
     const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
@@ -49,6 +50,8 @@ bool RuleAccountReady()
     MessageBox(kIconStop, title, account.Error, QString(), QString(), QString(), 1);
     return false;
 }
+
+namespace {
 
 }  // namespace
 
