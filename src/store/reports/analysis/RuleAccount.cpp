@@ -267,8 +267,12 @@ RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QStrin
                        QStringLiteral("The database name may hold only letters, digits and underscores."));
     try {
         const bool hasPassword = ReadParam(connection, database, kRuleAccountPasswordParam).has_value();
-        if (hasPassword && ReadParam(connection, database, kRuleAccountGrantsParam) ==
-                               std::optional<QString>(PlanGrants(connection, database).Digest))
+        // An administrator's run also finds an account dropped, or a password
+        // row that came back from elsewhere (a restore), and makes it again.
+        if (hasPassword &&
+            ReadParam(connection, database, kRuleAccountGrantsParam) ==
+                std::optional<QString>(PlanGrants(connection, database).Digest) &&
+            (!administrator || RuleAccountOpens(connection, database)))
             return Outcome(RuleAccountStatus::Ready);
         if (!administrator) return Outcome(hasPassword ? RuleAccountStatus::Ready : RuleAccountStatus::Missing);
         RuleAccountOutcome made = CreateRuleAccount(connection, database);

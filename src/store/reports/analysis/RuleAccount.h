@@ -63,9 +63,11 @@ RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString
 void DropRuleAccount(Data::Connection& connection, const QString& database);
 
 // Before rules run: Ready when the account's grants fit the database as it
-// is; otherwise an administrator makes or updates the account
-// (CreateRuleAccount), anyone else gets Missing when the account was never
-// made, and Ready (with the grants it has) when it was.
+// is (and, for an administrator, a session of it opens); otherwise an
+// administrator makes or updates the account (CreateRuleAccount), anyone
+// else gets Missing when the account was never made, and Ready (with the
+// grants it has) when it was. Where an administrator's connection may not
+// make it but a server administrator has made it since, Ready.
 RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QString& database, bool administrator);
 
 // The settings a rule session opens with: the connection's server, TLS and

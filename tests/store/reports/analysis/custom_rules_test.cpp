@@ -607,6 +607,11 @@ TEST_F(CustomRulesTest, ADatabaseWithoutTheRuleAccountGetsItAtAnAdministratorsFi
     }
     Data::AdminPriv = true;
     EXPECT_EQ(IssueRows(Params(logins)), QStringList{QStringLiteral("10002/5: Office")});
+
+    // An account dropped behind the program's back is made again at the next run.
+    Reports::DropRuleAccount(*TestDB::OpenSecondConnection(), TestDB::DatabaseName());
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    EXPECT_EQ(StoredRuleAccountPassword(), password);
 }
 
 TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhatTheServersAdministratorMustRun)
