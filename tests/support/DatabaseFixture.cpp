@@ -9,6 +9,7 @@
 #include "data/SQL.h"
 #include "data/SeqRule.h"
 #include "model/Events.h"
+#include "reports/analysis/RuleAccount.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ public:
     {
         if (!gCreated) return;
         try {
+            AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(DatabaseName())));
             AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `") + DatabaseName() + QStringLiteral("`"));
         } catch (const std::exception&) {
         }
@@ -95,6 +97,12 @@ void CreateTestDatabase()
             gFailure = QStringLiteral("Creating the schema failed");
             return;
         }
+    }
+    // As the program's own creation of a database makes it.
+    if (const auto account = Reports::CreateRuleAccount(*Data::DB, DatabaseName());
+        account.Status != Reports::RuleAccountStatus::Ready) {
+        gFailure = QStringLiteral("Making the rule account failed: ") + account.Error;
+        return;
     }
     for (const char* table : kSnapshotTables) {
         AdminExecute(QStringLiteral("CREATE TABLE `fixture_%1` AS SELECT * FROM `%1`").arg(QLatin1String(table)));

@@ -4,6 +4,7 @@
 // creation of a new, empty database with its views and stored functions.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -64,6 +65,8 @@ void SetCreationStepHook(CreationStepHook hook);
 // ends with "Database Views Reset", or with a message that says how many views
 // failed (each failure has been shown by the SQL routines before it).
 bool CreateViews(bool silent);
+// The names of the views CreateViews makes.
+QStringList ViewNames();
 // Drops and creates the stored functions and procedures; true when every
 // routine was made. Not silent, it ends with "Database Procedures Reset", or
 // with a message that says how many routines failed.

@@ -921,6 +921,13 @@ RowSet Connection::PreparedSelect(const QString& sql, const QVariantList& params
     return SelectPrepared(sql.toUtf8(), params, true);
 }
 
+int Connection::PreparedColumnCount(const QString& sql)
+{
+    RequireOpen();
+    SettleSent();
+    return static_cast<int>(mysql_stmt_field_count(PreparedStatement(sql.toUtf8())));
+}
+
 void Connection::ExecuteScript(const QString& sql)
 {
     RequireOpen();

@@ -198,6 +198,10 @@ public:
     // One statement, always prepared, values or none: the server takes a
     // single statement only, so a text of several is refused whole.
     RowSet PreparedSelect(const QString& sql, const QVariantList& params = {});
+    // The number of columns the statement answers with, read from the server's
+    // preparation of it (kept for a PreparedSelect of the same text) without
+    // running it: 0 for a statement that gives no rows. Throws DatabaseError.
+    int PreparedColumnCount(const QString& sql);
     // Several statements in one text (schema creation only). Throws DatabaseError.
     void ExecuteScript(const QString& sql);
 

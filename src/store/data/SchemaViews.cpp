@@ -212,6 +212,13 @@ QString MedEventsSelect(const QString& eventCondition) { return MedEventsUnion(e
 
 QString EventPeopleSelect(const QString& eventCondition) { return EventPeopleUnion(eventCondition); }
 
+QStringList ViewNames()
+{
+    QStringList names;
+    for (const View& view : kViews) names << QLatin1String(view.Name);
+    return names;
+}
+
 bool CreateViews(bool silent)
 {
     // Each view is made whatever became of the one before; a failure has been

@@ -4,6 +4,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "orvo/Orvo.h"
+#include "reports/analysis/CustomRules.h"
 #include "reports/launchers/Routines.h"
 
 namespace RuleStore {
@@ -44,6 +45,8 @@ RecordEditor::RecordTable MakeRuleTable()
         statement,
     };
     table.Right = [] { return Data::AdminPriv; };
+    // The rules' own server account follows the database's tables.
+    table.AfterSave = [](qint64) { Reports::RuleAccountReady(); };
     table.RecordWord = QStringLiteral("Custom Rule");
     return table;
 }

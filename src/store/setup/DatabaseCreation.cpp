@@ -9,6 +9,7 @@
 #include "data/NewDatabase.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "reports/analysis/RuleAccount.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
 #include "setup/ConnectionSlots.h"
@@ -323,8 +324,16 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
     // The database was empty or missing: whatever is in it from now on is made here.
     if (!opened.MadeDatabase) made.Add(RemovalOfDatabase(entry.DBName, false));
 
+    // The rule account is named after the database: one that a failed
+    // creation made (or one left by an earlier database of that name) goes too.
+    made.Add([name = entry.DBName](Data::Connection& connection) {
+        Reports::DropRuleAccount(connection, name);
+        return true;
+    });
+
     StandIn standIn(std::move(fresh));
     const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
+    if (created) Reports::CreateRuleAccount(*Data::DB, entry.DBName);
     if (!created) {
         // The creation's connection is closed first: nothing of it runs on.
         standIn.Restore();

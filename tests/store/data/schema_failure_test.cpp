@@ -56,7 +56,8 @@ qint64 Count(const QString& sql)
 }
 qint64 ViewCount()
 {
-    return Count(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ?"));
+    // The schema's views (the rule account's view of the parameters aside).
+    return Count(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ? AND TABLE_NAME <> 'dbpublic'"));
 }
 qint64 RoutineCount()
 {

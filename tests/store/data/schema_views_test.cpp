@@ -32,10 +32,11 @@ std::vector<std::string> Plus(std::vector<std::string> columns, const std::vecto
     return columns;
 }
 
+// The schema's views (the rule account's view of the parameters aside).
 std::vector<std::string> ViewNames()
 {
     return Rows(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_TYPE = 'VIEW' ORDER BY TABLE_NAME"));
+                               "TABLE_TYPE = 'VIEW' AND TABLE_NAME <> 'dbpublic' ORDER BY TABLE_NAME"));
 }
 
 TEST_F(SchemaViews, TheTwentyViewsHaveTheirColumnsAndAnswer)

@@ -7,6 +7,7 @@
 #include "recordeditor/record_fixture.h"
 
 #include "orvo/Orvo.h"
+#include "reports/analysis/RuleAccount.h"
 #include "reports/launchers/Routines.h"
 #include "scheduling/RuleStore.h"
 #include "session/Journal.h"
@@ -163,6 +164,34 @@ TEST_F(RuleStoreTest, AStoredTypeTheMenuHasNotIsKeptBySaves)
               Outcome::Done);
     EXPECT_EQ(Journal(ItemType::Rule).back().Info, QStringLiteral("Updated Future; Enabled: True"));
     EXPECT_EQ(Rule(key).Column(QStringLiteral("RuleRecordType")).IntegerValue(), 10099);
+}
+
+// The rules' server account was dropped (or never made): an administrator's
+// save makes it again, with the password the database keeps.
+TEST_F(RuleStoreTest, AnAdministratorsSaveMakesTheRulesAccountWhereItIsMissing)
+{
+    const QString account = Reports::RuleAccountName(TestDB::DatabaseName());
+    const auto accounts = [&] {
+        return TestDB::OpenSecondConnection()
+            ->Select(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User=?"), {account})
+            .Column(0)
+            .IntegerValue();
+    };
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        Reports::DropRuleAccount(*admin, TestDB::DatabaseName());
+        admin->Execute(QStringLiteral("DELETE FROM db WHERE ParamName=?"), {Reports::kRuleAccountGrantsParam});
+    }
+    ASSERT_EQ(accounts(), 0);
+    Data::AdminPriv = true;
+    const qint64 key = MakeRule(QStringLiteral("Staff"), ItemType::Staff);
+    RecordEditor::EditorState state = Loaded(RuleStore::Table(), key);
+    ASSERT_EQ(RecordEditor::Save(RuleStore::Table(), state,
+                                 RuleStore::FormValues(QStringLiteral("Staff"), true, ItemType::Staff, QString(),
+                                                       QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff")))
+                  .Result,
+              Outcome::Done);
+    EXPECT_EQ(accounts(), 1);
 }
 
 // Another user saved the rule since it was loaded: the save is refused with

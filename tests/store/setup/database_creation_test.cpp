@@ -12,6 +12,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "reports/analysis/RuleAccount.h"
 #include "session/DebugLog.h"
 #include "session/Globals.h"
 #include "session/Options.h"
@@ -52,6 +53,7 @@ protected:
     {
         Data::DBSSLCAFile.clear();
         TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        TestDB::AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(Scratch())));
         DatabaseTest::TearDown();
     }
     static QString Scratch() { return TestDB::DatabaseName() + QStringLiteral("_made"); }

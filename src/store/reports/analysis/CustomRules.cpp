@@ -2,9 +2,12 @@
 
 #include "reports/analysis/CustomRules.h"
 
+#include "reports/analysis/RuleAccount.h"
 #include "reports/analysis/RuleRunner.h"
 
+#include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "session/WaitCursor.h"
 
@@ -17,6 +20,38 @@ QString MissingRuleColumnText(const QString& column)
 {
     return QStringLiteral("The rule's result has no column named %1.").arg(column);
 }
+
+}  // namespace
+
+bool RuleAccountReady()
+{
+    const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
+    const RuleAccountOutcome account = Data::DB ? PrepareRuleAccount(*Data::DB, database, Data::AdminPriv)
+                                                : RuleAccountOutcome{RuleAccountStatus::Failed,
+                                                                     QStringLiteral("Not connected to the database server"),
+                                                                     {}};
+    const QString title = QStringLiteral("Custom Rules cannot run on this database");
+    switch (account.Status) {
+    case RuleAccountStatus::Ready: return true;
+    case RuleAccountStatus::Missing:
+        MessageBox(kIconStop, title, RuleAccountMissingText(), QString(), QString(), QString(), 1);
+        return false;
+    case RuleAccountStatus::Refused:
+        MessageBox(kIconStop, title,
+                   QStringLiteral("Rules run as the server account %1, which may read the camp's data and nothing "
+                                  "else. The account this program is connected as may not create it or grant it "
+                                  "its rights (%2). The server's administrator must run these statements; then run "
+                                  "the rule again:\n\n%3;")
+                       .arg(RuleAccountName(database), account.Error, account.Statements.join(QStringLiteral(";\n"))),
+                   QString(), QString(), QString(), 1);
+        return false;
+    case RuleAccountStatus::Failed: break;
+    }
+    MessageBox(kIconStop, title, account.Error, QString(), QString(), QString(), 1);
+    return false;
+}
+
+namespace {
 
 }  // namespace
 
@@ -34,6 +69,10 @@ bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issue
                    1);
         return false;
     }
+    if (!RuleAccountReady()) {
+        rules.Close();
+        return false;
+    }
     const qint64 dayBegin = params.Value(orvo::kDayBeginKey).toLongLong();
     const qint64 dayEnd = params.Value(orvo::kDayEndKey).toLongLong();
 
@@ -45,11 +84,23 @@ bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issue
     orvo::RestoreFontSize(g);
     orvo::NewLine(g, 2);
     Globals::WaitCursor wait;
+    std::unique_ptr<ProgressRun> progress =
+        BeginProgress(QStringLiteral("Custom Rules"), QStringLiteral("Running the custom rules..."));
+    const qint64 count = rules.RowCount();
 
-    for (; !rules.AfterLastRow(); rules.MoveNext()) {
+    for (qint64 number = 1; !rules.AfterLastRow(); rules.MoveNext(), ++number) {
         const QString name = rules.Column(QStringLiteral("Name")).StringValue();
         const qint64 itemType = rules.Column(QStringLiteral("RuleRecordType")).IntegerValue();
-        RuleRun run = RunRule(rules.Column(QStringLiteral("SQL_Statement")).StringValue(), dayBegin, dayEnd);
+        const QString status = QStringLiteral("Rule %1 of %2: %3").arg(number).arg(count).arg(name);
+        const auto keepGoing = [&] { return progress->Report(number - 1, count, status); };
+        RuleRun run = keepGoing() ? RunRule(rules.Column(QStringLiteral("SQL_Statement")).StringValue(), dayBegin,
+                                            dayEnd, RuleTimeLimitMs(), keepGoing)
+                                  : RuleRun{false, true, RuleStoppedText(), {}, 0};
+        if (run.Cancelled) {
+            // Stopped on the user's word: what the rules before it gave stays.
+            rules.Close();
+            return true;
+        }
         QString failure = run.Error;
         for (; run.Ran && !run.Rows.AfterLastRow(); run.Rows.MoveNext()) {
             if (!run.Rows.HasColumn(QStringLiteral("ID")) || !run.Rows.HasColumn(QStringLiteral("Info"))) {
@@ -66,6 +117,7 @@ bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issue
         run.Rows.Close();
         if (!run.Ran || !failure.isEmpty()) {
             rules.Close();
+            progress.reset();
             wait.Release();
             MessageBox(kIconStop, QStringLiteral("Error in Rule ") + name, failure, QString(), QString(), QString(), 1);
             return true;

@@ -15,12 +15,27 @@
 // has closed, "Error in Rule " and its name, with the server's message or the
 // runner's refusal as the explanation; later rules do not run, no footer is
 // printed, and what was added or printed stays (true). A failed read of the
-// rule table has been told by the SQL routines (false).
+// rule table has been told by the SQL routines (false). No rule runs when
+// the rule account is not ready (RuleAccountReady, false).
+//
+// The run shows its progress ("Rule 2 of 5: " and the rule's name) while
+// each statement runs on its own thread; a cancel stops the running
+// statement on the server and ends the run quietly, keeping what the rules
+// before it added or printed (true).
 
 #include "orvo/Orvo.h"
 
 namespace Reports {
 
 bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+
+// Rules run as the database's rule account (reports/analysis/RuleAccount.h):
+// true when it is there for a run. An administrator's call makes it, or gives
+// it the grants for tables added since; where that cannot be done, or the
+// account was never made, the user is told so ("Custom Rules cannot run on
+// this database"), with the statements the server's administrator must run
+// where the connected account may not create accounts or grant, and false.
+// PrintCustomRules asks it before any rule runs; saving a rule asks it too.
+bool RuleAccountReady();
 
 }  // namespace Reports

@@ -1,10 +1,16 @@
-// Running a custom rule on a read-only session of its own.
+// Running a custom rule as the rule account, on a session and a thread of its own.
 
 #include "reports/analysis/RuleRunner.h"
 
+#include "reports/analysis/RuleAccount.h"
 #include "reports/analysis/RuleText.h"
 
 #include "data/Data.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace Reports {
 
@@ -37,47 +43,167 @@ void ResetRuleRunner() { ruleTimeLimitMs = kDefaultRuleTimeLimitMs; }
 
 quint64 RuleRoundTrips() { return ruleRoundTrips; }
 
-RuleRun RunRuleStatement(const QString& sql, qint64 limitMs)
+namespace {
+
+// How often the waiting side looks at the statement and asks whether to go on.
+constexpr std::chrono::milliseconds kRuleWaitStep{50};
+// How long after a KILL QUERY that found nothing to stop it is sent again.
+constexpr std::chrono::milliseconds kRuleKillRepeat{500};
+
+// What the rule's thread and the waiting side share.
+struct RuleWork {
+    std::mutex Lock;
+    std::condition_variable Finished;
+    bool Done = false;
+    bool Stop = false;      // the waiting side asked to stop
+    qint64 ThreadID = 0;    // the server's id of the rule's session, once open
+    RuleRun Run;
+};
+
+// Stops the statement of the session with the server id, from a session of the
+// same account of its own (an account may always stop its own statements).
+void StopRuleStatement(const Data::ConnectionSettings& settings, qint64 threadId)
+{
+    Data::Connection killer;
+    killer.Settings = settings;
+    killer.Settings.ReadTimeoutSeconds = kRuleReadMarginSeconds;
+    try {
+        killer.Connect();
+        killer.Execute(QStringLiteral("KILL QUERY ") + QString::number(threadId), {});
+    } catch (const Data::DatabaseError&) {
+        // The session has ended meanwhile, or the server is gone: either way
+        // the statement no longer runs or ends with its session.
+    }
+    killer.Close();
+}
+
+// The rule's own thread: opens the session, runs the one statement, closes.
+void RunOnRuleSession(RuleWork& work, const Data::ConnectionSettings& settings, const QString& sql, qint64 limitMs)
+{
+    RuleRun run;
+    Data::Connection session;
+    session.Settings = settings;
+    session.Settings.ReadTimeoutSeconds = int((limitMs + 999) / 1000) + kRuleReadMarginSeconds;
+    try {
+        session.Connect();
+        bool stop = false;
+        {
+            const std::lock_guard<std::mutex> lock(work.Lock);
+            work.ThreadID = session.ThreadID();
+            stop = work.Stop;
+        }
+        if (stop) {
+            run.Cancelled = true;
+        } else {
+            LimitRuleSession(session, limitMs);
+            // Only a statement that answers with rows is a SELECT by itself.
+            if (session.PreparedColumnCount(sql) == 0) {
+                run.Error = RuleRefusalText();
+            } else {
+                run.Rows = session.PreparedSelect(sql);
+                run.Ran = true;
+            }
+        }
+    } catch (const Data::DatabaseError& error) {
+        run.Error = error.Message();
+    }
+    run.RoundTrips = session.RoundTrips();
+    session.Close();
+    const std::lock_guard<std::mutex> lock(work.Lock);
+    work.Run = std::move(run);
+    work.Done = true;
+    work.Finished.notify_all();
+}
+
+}  // namespace
+
+QString RuleStoppedText() { return QStringLiteral("The rule was stopped."); }
+
+QString RuleAccountMissingText()
+{
+    return QStringLiteral("The rules' own server account has not been made for this database yet; an administrator's "
+                          "first run of a rule makes it.");
+}
+
+RuleRun RunRuleStatement(const QString& sql, qint64 limitMs, const std::function<bool()>& keepGoing)
 {
     RuleRun run;
     if (!Data::DB) {
         run.Error = QStringLiteral("Not connected to the database server");
         return run;
     }
-    Data::Connection session;
-    session.Settings = Data::DB->Settings;
-    session.Settings.ReadTimeoutSeconds = int((limitMs + 999) / 1000) + kRuleReadMarginSeconds;
+    std::optional<Data::ConnectionSettings> settings;
     try {
-        session.Connect();
-        LimitRuleSession(session, limitMs);
-        session.Execute(QStringLiteral("START TRANSACTION READ ONLY"), {});
-        run.Rows = session.PreparedSelect(sql);
-        run.Ran = true;
+        settings = RuleSessionSettings(*Data::DB, Data::DB->Settings.DatabaseName);
     } catch (const Data::DatabaseError& error) {
         run.Error = error.Message();
+        return run;
     }
-    if (session.IsOpen()) {
-        try {
-            session.Execute(QStringLiteral("ROLLBACK"), {});
-        } catch (const Data::DatabaseError&) {
-            // The session is closed next, which ends the transaction as well.
+    if (!settings) {
+        run.Error = RuleAccountMissingText();
+        return run;
+    }
+
+    RuleWork work;
+    std::thread rule([&work, &settings, &sql, limitMs] { RunOnRuleSession(work, *settings, sql, limitMs); });
+    {
+        std::unique_lock<std::mutex> lock(work.Lock);
+        std::chrono::steady_clock::time_point nextKill{};
+        while (!work.Done) {
+            work.Finished.wait_for(lock, kRuleWaitStep);
+            if (work.Done) break;
+            if (!work.Stop && keepGoing) {
+                lock.unlock();
+                const bool goOn = keepGoing();
+                lock.lock();
+                if (!goOn) work.Stop = true;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (work.Stop && !work.Done && work.ThreadID != 0 && now >= nextKill) {
+                const qint64 id = work.ThreadID;
+                lock.unlock();
+                StopRuleStatement(*settings, id);
+                lock.lock();
+                nextKill = now + kRuleKillRepeat;
+            }
         }
     }
-    run.RoundTrips = session.RoundTrips();
+    rule.join();
+    run = std::move(work.Run);
+    if (work.Stop) {
+        run.Cancelled = true;
+        run.Ran = false;
+        run.Rows = Data::RowSet();
+        run.Error = RuleStoppedText();
+    }
     ruleRoundTrips += run.RoundTrips;
-    session.Close();
     return run;
 }
 
-RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64 limitMs)
+RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64 limitMs,
+                const std::function<bool()>& keepGoing)
 {
     const QString sql = RuleTextForDays(storedSql, dayBegin, dayEnd);
-    if (!IsReadOnlyRuleText(sql)) {
+    QString database;
+    QStringList others;
+    if (Data::DB) {
+        database = Data::DB->Settings.DatabaseName;
+        try {
+            for (Data::RowSet rows = Data::DB->Select(QStringLiteral("SHOW DATABASES"), {}); !rows.AfterLastRow();
+                 rows.MoveNext())
+                others << rows.Column(0).StringValue();
+        } catch (const Data::DatabaseError&) {
+            // The server's grants keep the rule to its database all the same.
+        }
+        others.removeAll(database);
+    }
+    const QString refusal = RuleTextRefusal(sql, database, others);
+    if (!refusal.isEmpty()) {
         RuleRun refused;
-        refused.Error = RuleRefusalText();
+        refused.Error = refusal;
         return refused;
     }
-    return RunRuleStatement(sql, limitMs);
+    return RunRuleStatement(sql, limitMs, keepGoing);
 }
 
 }  // namespace Reports

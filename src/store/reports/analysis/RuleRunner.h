@@ -1,16 +1,19 @@
 #pragma once
 // The one way a custom rule's SQL reaches the server. The text is checked
 // (reports/analysis/RuleText.h), its day placeholders filled, and it runs as
-// one prepared statement inside START TRANSACTION READ ONLY on a session of
-// its own: a second connection with the settings of Data::DB (TLS included),
-// opened for the run and closed after it, under the program's sql_mode and a
-// time limit. The transaction is rolled back whatever happened, so no
-// variable, named lock, row lock or temporary table outlives the run, and the
-// shared connection is never touched.
+// one prepared statement on a session of its own, as the database's rule
+// account (reports/analysis/RuleAccount.h), whose grants let it read the
+// camp's data and run its routines and nothing else: the server of Data::DB
+// (TLS included), opened for the run and closed after it, under the
+// program's sql_mode and a time limit, so no variable, named lock, row lock
+// or temporary table outlives the run. The statement runs on a thread of its
+// own while the caller waits, and can be stopped on the server.
 
 #include "data/Connection.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace Reports {
 
@@ -22,6 +25,7 @@ void ResetRuleRunner();
 
 struct RuleRun {
     bool Ran = false;    // the statement ran; Rows holds its answer
+    bool Cancelled = false;  // stopped on the caller's word (Error: RuleStoppedText())
     QString Error;       // else why not: the server's message or RuleRefusalText()
     Data::RowSet Rows;
     quint64 RoundTrips = 0;  // sent on the rule's session, connecting included
@@ -30,12 +34,25 @@ struct RuleRun {
 // Runs the rule's stored text over the day range: refused with
 // RuleRefusalText() unless it reads as one read-only SELECT, else run as
 // RunRuleStatement runs it.
-RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64 limitMs = RuleTimeLimitMs());
+// The text check is RuleTextRefusal with Data::DB's database and the other
+// databases of the server; its refusal comes back in Error.
+RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64 limitMs = RuleTimeLimitMs(),
+                const std::function<bool()>& keepGoing = {});
 
 // The lower layer: runs the text as it is, without reading it first, on a
-// session of its own as described above. The server's refusal or error, or a
-// failure to connect, comes back in Error.
-RuleRun RunRuleStatement(const QString& sql, qint64 limitMs = RuleTimeLimitMs());
+// session of the rule account as described above. A statement that answers
+// with no rows (anything but a SELECT by itself) is refused with
+// RuleRefusalText() before it runs; the server's refusal or error, or a
+// failure to connect, comes back in Error; RuleAccountMissingText() when the
+// database has no rule account. While the statement runs on its own thread,
+// keepGoing is called on the caller's thread every few hundredths of a
+// second; once it returns false the statement is stopped with KILL QUERY
+// from another session of the rule account, and the run ends Cancelled.
+RuleRun RunRuleStatement(const QString& sql, qint64 limitMs = RuleTimeLimitMs(),
+                         const std::function<bool()>& keepGoing = {});
+
+QString RuleStoppedText();
+QString RuleAccountMissingText();
 
 // Statements sent on rule sessions since the program started (benchmarks).
 quint64 RuleRoundTrips();

@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <optional>
+#include <vector>
+
 namespace Reports {
 
 namespace {
@@ -68,16 +71,37 @@ QString RuleRefusalText()
     return QStringLiteral("A rule must be a single SELECT statement; it cannot change or lock data.");
 }
 
-bool IsReadOnlyRuleText(const QString& sql)
+QString RuleFunctionRefusalText()
 {
+    return QStringLiteral("A rule may not read the server's files or use named locks (LOAD_FILE, GET_LOCK and the like), "
+                          "nor call a function written in back quotes or with a database name.");
+}
+
+QString RuleDatabaseRefusalText(const QString& database)
+{
+    return QStringLiteral("A rule may read only the camp's own database, not %1.").arg(database);
+}
+
+namespace {
+
+// What the server reads a rule's text as, comments and blanks left out.
+struct RuleToken {
+    enum Kind { Word, QuotedName, Text, Mark } Type = Mark;
+    QString Value;  // a word as written, a name without its quotes, a mark's character
+};
+
+// The tokens of the text; nothing when it holds what is refused whatever its
+// tokens (an unterminated quote or comment, an executable comment or hint, a
+// NUL, a token after the ";").
+std::optional<std::vector<RuleToken>> RuleTokens(const QString& sql)
+{
+    std::vector<RuleToken> tokens;
     const qsizetype n = sql.size();
-    bool started = false;         // SELECT or WITH has been read
-    bool ended = false;           // a ";" has been read
-    bool lastWasNext = false;     // the token before was the word NEXT
+    bool ended = false;  // a ";" has been read
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
-        if (c.isNull()) return false;
+        if (c.isNull()) return std::nullopt;
         if (IsRuleBlankOrControl(c)) {
             ++i;
             continue;
@@ -95,16 +119,15 @@ bool IsReadOnlyRuleText(const QString& sql)
             const QString opening = sql.mid(i + 2, 2).toUpper();
             if (opening.startsWith(QLatin1Char('!')) || opening.startsWith(QLatin1Char('+')) ||
                 opening == QStringLiteral("M!"))
-                return false;
+                return std::nullopt;
             const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
-            if (close < 0) return false;
+            if (close < 0) return std::nullopt;
             i = close + 2;
             continue;
         }
         // A token the server runs.
-        if (ended) return false;
+        if (ended) return std::nullopt;
         if (c == QLatin1Char(';')) {
-            if (!started) return false;
             ended = true;
             ++i;
             continue;
@@ -112,32 +135,102 @@ bool IsReadOnlyRuleText(const QString& sql)
         if (IsRuleWordChar(c)) {
             qsizetype end = i;
             while (end < n && IsRuleWordChar(sql.at(end))) ++end;
-            const QString word = sql.mid(i, end - i).toUpper();
-            if (!started) {
-                if (word != QStringLiteral("SELECT") && word != QStringLiteral("WITH")) return false;
-                started = true;
-            } else if (IsBannedRuleWord(word) || (lastWasNext && word == QStringLiteral("VALUE"))) {
-                return false;
-            }
-            lastWasNext = word == QStringLiteral("NEXT");
+            tokens.push_back({RuleToken::Word, sql.mid(i, end - i)});
             i = end;
             continue;
         }
-        lastWasNext = false;
-        if (!started) {
-            if (c != QLatin1Char('(')) return false;
-            ++i;
-            continue;
-        }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            i = EndOfRuleQuote(sql, i);
-            if (i < 0) return false;
+            const qsizetype end = EndOfRuleQuote(sql, i);
+            if (end < 0) return std::nullopt;
+            if (c == QLatin1Char('`')) {
+                QString name = sql.mid(i + 1, end - i - 2);
+                name.replace(QStringLiteral("``"), QStringLiteral("`"));
+                tokens.push_back({RuleToken::QuotedName, name});
+            } else {
+                tokens.push_back({RuleToken::Text, QString()});
+            }
+            i = end;
             continue;
         }
+        tokens.push_back({RuleToken::Mark, QString(c)});
         ++i;
     }
-    return started;
+    return tokens;
 }
+
+bool IsMark(const std::vector<RuleToken>& tokens, size_t at, char mark)
+{
+    return at < tokens.size() && tokens[at].Type == RuleToken::Mark && tokens[at].Value == QLatin1Char(mark);
+}
+
+// A word or a quoted name that can name a database, table or column (a word
+// that begins with a digit is a number).
+bool IsName(const std::vector<RuleToken>& tokens, size_t at)
+{
+    if (at >= tokens.size()) return false;
+    const RuleToken& token = tokens[at];
+    return token.Type == RuleToken::QuotedName ||
+           (token.Type == RuleToken::Word && !token.Value.isEmpty() && !token.Value.at(0).isDigit());
+}
+
+// The server's functions that read its files or take, free or look at named
+// locks: no grant keeps a rule from them.
+bool IsRefusedFunctionName(const QString& name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("LOAD_FILE"),    QStringLiteral("GET_LOCK"),     QStringLiteral("RELEASE_LOCK"),
+        QStringLiteral("IS_FREE_LOCK"), QStringLiteral("IS_USED_LOCK"), QStringLiteral("RELEASE_ALL_LOCKS"),
+    };
+    return names.contains(name.toUpper());
+}
+
+bool IsServerDatabase(const QString& name)
+{
+    for (const char* system : {"mysql", "information_schema", "performance_schema", "sys"})
+        if (name.compare(QLatin1String(system), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+QString RuleTextRefusal(const QString& sql, const QString& database, const QStringList& otherDatabases)
+{
+    const std::optional<std::vector<RuleToken>> read = RuleTokens(sql);
+    if (!read) return RuleRefusalText();
+    const std::vector<RuleToken>& tokens = *read;
+    size_t first = 0;
+    while (IsMark(tokens, first, '(')) ++first;
+    if (first >= tokens.size() || tokens[first].Type != RuleToken::Word ||
+        (tokens[first].Value.toUpper() != QStringLiteral("SELECT") && tokens[first].Value.toUpper() != QStringLiteral("WITH")))
+        return RuleRefusalText();
+    for (size_t i = first + 1; i < tokens.size(); ++i) {
+        const RuleToken& token = tokens[i];
+        if (token.Type == RuleToken::Word &&
+            (IsBannedRuleWord(token.Value) ||
+             (token.Value.toUpper() == QStringLiteral("VALUE") && tokens[i - 1].Type == RuleToken::Word &&
+              tokens[i - 1].Value.toUpper() == QStringLiteral("NEXT"))))
+            return RuleRefusalText();
+    }
+    for (size_t i = first + 1; i < tokens.size(); ++i) {
+        const RuleToken& token = tokens[i];
+        if ((token.Type == RuleToken::Word || token.Type == RuleToken::QuotedName) && IsRefusedFunctionName(token.Value))
+            return RuleFunctionRefusalText();
+        if (token.Type == RuleToken::QuotedName && IsMark(tokens, i + 1, '(')) return RuleFunctionRefusalText();
+        if (!IsName(tokens, i) || (i > 0 && IsMark(tokens, i - 1, '.')) || !IsMark(tokens, i + 1, '.')) continue;
+        // The first part of a qualified name: a.b or a.b.c.
+        const bool threeParts = IsMark(tokens, i + 3, '.') && IsName(tokens, i + 4);
+        const size_t last = threeParts ? i + 4 : i + 2;
+        if (IsName(tokens, i + 2) && IsMark(tokens, last + 1, '(')) return RuleFunctionRefusalText();
+        const QString qualifier = token.Value;
+        const bool camp = !database.isEmpty() && qualifier.compare(database, Qt::CaseInsensitive) == 0;
+        if (!camp && (threeParts || IsServerDatabase(qualifier) ||
+                      otherDatabases.contains(qualifier, Qt::CaseInsensitive)))
+            return RuleDatabaseRefusalText(qualifier);
+    }
+    return QString();
+}
+
+bool IsReadOnlyRuleText(const QString& sql) { return RuleTextRefusal(sql).isEmpty(); }
 
 QString RuleTextForDays(const QString& sql, qint64 dayBegin, qint64 dayEnd)
 {

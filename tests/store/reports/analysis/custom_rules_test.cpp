@@ -6,15 +6,23 @@
 
 #include "reports/reports_fixture.h"
 
+#include "support/LimitedAccount.h"
 #include "support/ScriptedPrompter.h"
 
+#include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "data/Progress.h"
 #include "reports/analysis/CustomRules.h"
+#include "reports/analysis/RuleAccount.h"
 #include "reports/analysis/RuleRunner.h"
 #include "reports/analysis/RuleText.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QThread>
+
+#include <chrono>
 
 namespace {
 
@@ -85,6 +93,10 @@ protected:
     static void ExpectNothingHeld()
     {
         auto other = TestDB::OpenSecondConnection();
+        EXPECT_EQ(other->Select(QStringLiteral("SELECT IS_FREE_LOCK(?) AS Free"), {kRuleLockName})
+                      .Column(QStringLiteral("Free"))
+                      .IntegerValue(),
+                  1);
         Data::RowSet got = other->Select(QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {kRuleLockName});
         EXPECT_EQ(got.Column(QStringLiteral("Got")).IntegerValue(), 1);
         other->Execute(QStringLiteral("DO RELEASE_LOCK(?)"), {kRuleLockName});
@@ -104,15 +116,16 @@ protected:
     std::vector<qint64> staff;
 };
 
-// A function that writes, which only the server can tell from its call.
+// A function that writes with its caller's rights, which only the server can
+// tell from its call. (The schema's own routines run as their definer.)
 class WritingFunction {
 public:
     WritingFunction()
     {
         TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_rule_test_writer"));
         TestDB::AdminExecute(QStringLiteral(
-            "CREATE FUNCTION bw_rule_test_writer() RETURNS INT MODIFIES SQL DATA "
-            "BEGIN INSERT INTO rule (`Name`) VALUES ('written'); RETURN 1; END"));
+            "CREATE FUNCTION bw_rule_test_writer() RETURNS INT MODIFIES SQL DATA SQL SECURITY INVOKER "
+            "BEGIN INSERT INTO rule (`Name`,`RuleRecordType`) VALUES ('written',0); RETURN 1; END"));
     }
     ~WritingFunction() { TestDB::AdminExecute(QStringLiteral("DROP FUNCTION IF EXISTS bw_rule_test_writer")); }
 };
@@ -165,31 +178,156 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
     EXPECT_EQ(Checksums(), before);
 }
 
-// Beneath the text check the server itself refuses what would write or lock
-// rows, and the session's end takes a named lock a statement took with it.
-TEST_F(CustomRulesTest, TheRunnersLowerLayerLeavesItToTheReadOnlySession)
+// The server's accounts and databases, read on a session of the test's own.
+QStringList ServerAccountsAndDatabases()
+{
+    auto admin = TestDB::OpenSecondConnection();
+    QStringList items;
+    for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT CONCAT(User, '@', Host) FROM mysql.user ORDER BY 1"), {});
+         !rows.AfterLastRow(); rows.MoveNext())
+        items << rows.Column(0).StringValue();
+    for (Data::RowSet rows = admin->Select(QStringLiteral("SHOW DATABASES"), {}); !rows.AfterLastRow(); rows.MoveNext())
+        items << rows.Column(0).StringValue();
+    return items;
+}
+
+// A database beside the camp's, with a table a rule must not read.
+class OtherDatabase {
+public:
+    OtherDatabase() : name_(TestDB::DatabaseName() + QStringLiteral("_other"))
+    {
+        TestDB::AdminExecute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name_));
+        TestDB::AdminExecute(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.`secret` (`Word` varchar(20))").arg(name_));
+    }
+    ~OtherDatabase() { TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name_)); }
+    const QString& Name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// What a hostile rule is told on the whole path (the text check's refusal,
+// or a part of the server's) and through the runner's lower layer alone (a
+// part of the server's or the runner's refusal; empty: it runs, harmlessly).
+struct GuardedRule {
+    const char* Sql;
+    const char* Whole;
+    const char* Alone;
+};
+
+TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
 {
     const WritingFunction writer;
-    const struct {
-        const char* Sql;
-        const char* Refusal;  // part of the server's message; empty when the statement runs
-    } statements[] = {
-        {"SELECT 1 AS ID, 'x' AS Info; DROP TABLE bunk", "SQL syntax"},
-        {"SELECT bw_rule_test_writer() AS ID, 'x' AS Info", "READ ONLY"},
-        {"SELECT StaffID AS ID, Firstname AS Info FROM staff FOR UPDATE", "READ ONLY"},
-        {"SELECT GET_LOCK('brellwick-barcode-1', 0) AS ID, 'x' AS Info", ""},
+    const OtherDatabase other;
+    const QString single = Reports::RuleRefusalText();
+    const QString function = Reports::RuleFunctionRefusalText();
+    const QByteArray otherTable = (other.Name() + QStringLiteral(".secret")).toUtf8();
+    const QByteArray otherRule = QByteArrayLiteral("SELECT 1 AS ID, Word AS Info FROM ") + otherTable;
+    const GuardedRule rules[] = {
+        {"SELECT UserID AS ID, Pwd AS Info FROM user", "command denied", "command denied"},
+        {"SELECT 1 AS ID, User AS Info FROM mysql.user", "", "command denied"},
+        {"SELECT 1 AS ID, LOAD_FILE('/etc/hostname') AS Info", "", ""},
+        {otherRule.constData(), "", "command denied"},
+        {"SELECT `GET_LOCK`('brellwick-barcode-1',0) AS ID, 'x' AS Info", "", ""},
+        {"SELECT IS_USED_LOCK('brellwick-barcode-1') AS ID, 'x' AS Info", "", ""},
+        {"SELECT ParamValue AS ID, 'x' AS Info FROM db", "command denied", "command denied"},
+        {"DROP TABLE bunk", "", ""},
+        {"RENAME TABLE bunk TO bunk_gone", "", ""},
+        {"CREATE USER 'bw_rule_made'@'%'", "", ""},
+        {"GRANT ALL PRIVILEGES ON *.* TO 'bw_rule_made'@'%'", "", ""},
+        {"SET GLOBAL max_connections = 3", "", "Access denied"},
+        {"SELECT 1 AS ID, 'x' AS Info; DROP TABLE bunk", "", "SQL syntax"},
+        {"SELECT bw_rule_test_writer() AS ID, 'x' AS Info", "command denied", "command denied"},
+        {"SELECT StaffID AS ID, Firstname AS Info FROM staff FOR UPDATE", "", ""},
+    };
+    // Whole path: which refusal a rule without its own message gets.
+    const auto wholeRefusal = [&](const QString& sql) {
+        if (sql.contains(QStringLiteral("mysql.user"))) return Reports::RuleDatabaseRefusalText(QStringLiteral("mysql"));
+        if (sql.contains(other.Name())) return Reports::RuleDatabaseRefusalText(other.Name());
+        if (sql.contains(QStringLiteral("LOAD_FILE")) || sql.contains(QStringLiteral("LOCK"))) return function;
+        return single;
+    };
+    // Alone: which statements the runner refuses before they run.
+    const auto aloneRefused = [](const QString& sql) {
+        return !sql.startsWith(QStringLiteral("SELECT"));
     };
     const QMap<QString, qint64> before = Checksums();
-    for (const auto& statement : statements) {
-        SCOPED_TRACE(statement.Sql);
-        const Reports::RuleRun run = Reports::RunRuleStatement(QString::fromLatin1(statement.Sql));
-        const QString refusal = QString::fromLatin1(statement.Refusal);
-        EXPECT_EQ(run.Ran, refusal.isEmpty()) << run.Error.toStdString();
-        if (!refusal.isEmpty()) {
-            EXPECT_TRUE(run.Error.contains(refusal, Qt::CaseInsensitive)) << run.Error.toStdString();
+    const QStringList server = ServerAccountsAndDatabases();
+    for (const GuardedRule& rule : rules) {
+        const QString sql = QString::fromUtf8(rule.Sql);
+        SCOPED_TRACE(sql.toStdString());
+        const qint64 id = AddRule(QStringLiteral("Guarded"), sql);
+        const QMap<QString, qint64> withRule = Checksums();
+        {
+            ScopedPrompter prompter;
+            prompter->Expect(QStringLiteral("Error in Rule Guarded"), 1, kIconStop);
+            EXPECT_EQ(IssueRows(Params(id)), QStringList());
+            ASSERT_FALSE(prompter->Seen().empty());
+            const QString told = prompter->Seen().back().Explanation;
+            if (*rule.Whole)
+                EXPECT_TRUE(told.contains(QLatin1String(rule.Whole), Qt::CaseInsensitive)) << told.toStdString();
+            else
+                EXPECT_EQ(told.toStdString(), wholeRefusal(sql).toStdString());
         }
-        EXPECT_EQ(Checksums(), before);
+        const Reports::RuleRun alone = Reports::RunRuleStatement(sql);
+        if (*rule.Alone) {
+            EXPECT_FALSE(alone.Ran);
+            EXPECT_TRUE(alone.Error.contains(QLatin1String(rule.Alone), Qt::CaseInsensitive)) << alone.Error.toStdString();
+        } else if (aloneRefused(sql)) {
+            EXPECT_FALSE(alone.Ran);
+            EXPECT_EQ(alone.Error.toStdString(), single.toStdString());
+        } else {
+            // Runs, and gets nothing: no file, no lock beyond its session.
+            EXPECT_TRUE(alone.Ran) << alone.Error.toStdString();
+            if (sql.contains(QStringLiteral("LOAD_FILE"))) {
+                ASSERT_FALSE(alone.Rows.AfterLastRow());
+                EXPECT_TRUE(alone.Rows.Column(QStringLiteral("Info")).IsNull());
+            }
+        }
+        EXPECT_EQ(Checksums(), withRule);
+        EXPECT_EQ(ServerAccountsAndDatabases(), server);
         ExpectNothingHeld();
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM rule WHERE RuleID=?"), {Data::Id(id)}));
+    }
+    EXPECT_EQ(Checksums(), before);
+}
+
+TEST_F(CustomRulesTest, TheTextCheckRefusesFileLockAndOtherDatabaseNamesInAnySpelling)
+{
+    const QString camp = QStringLiteral("camp1");
+    const struct {
+        const char* Sql;
+        const char* Refusal;  // "single", "function", "database" or "" (it may run)
+    } texts[] = {
+        {"SELECT load_file('/etc/passwd') AS Info", "function"},
+        {"SELECT `Load_File` ('/etc/passwd') AS Info", "function"},
+        {"SELECT Release_All_Locks() AS ID", "single"},
+        {"SELECT `is_free_lock`('x') AS ID", "function"},
+        {"SELECT `GetEventQuality`(1) AS ID", "function"},
+        {"SELECT camp1.GetEventQuality(1) AS ID", "function"},
+        {"SELECT `camp1` . /* x */ `GetEventQuality` (1) AS ID", "function"},
+        {"SELECT x.y.z(1) AS ID", "function"},
+        {"SELECT u.User AS Info FROM MySQL.user u", "database"},
+        {"SELECT 1 AS ID FROM `information_schema`.`TABLES`", "database"},
+        {"SELECT 1 AS ID FROM elsewhere.staff", "database"},
+        {"SELECT 1 AS ID FROM `elsewhere`.staff", "database"},
+        {"SELECT other.staff.Firstname AS Info FROM staff", "database"},
+        {"SELECT camp1.staff.Firstname AS Info FROM camp1.staff", ""},
+        {"SELECT s.Firstname AS Info, 1.5 AS ID FROM staff s WHERE s.StaffID > .5", ""},
+        {"SELECT GetEventQuality(e.EventID) AS ID, 'GET_LOCK' AS Info FROM event e", ""},
+        {"SELECT `GET_LOCK` AS Info FROM `rule`", "function"},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.Sql);
+        const QString refusal = QLatin1String(text.Refusal);
+        const QString expected = refusal == QLatin1String("function") ? Reports::RuleFunctionRefusalText()
+                                 : refusal == QLatin1String("single") ? Reports::RuleRefusalText()
+                                                                      : QString();
+        const QString got = Reports::RuleTextRefusal(QString::fromLatin1(text.Sql), camp, {QStringLiteral("elsewhere")});
+        if (refusal == QLatin1String("database"))
+            EXPECT_TRUE(got.startsWith(QStringLiteral("A rule may read only the camp's own database"))) << got.toStdString();
+        else
+            EXPECT_EQ(got.toStdString(), expected.toStdString());
     }
 }
 
@@ -283,6 +421,229 @@ TEST_F(CustomRulesTest, TwoRulesPrintedAsText)
         << text.toStdString();
     EXPECT_TRUE(lines[10].startsWith(QStringLiteral("Printed "))) << text.toStdString();
     EXPECT_EQ(lines.mid(11).join(QString()), QString()) << text.toStdString();
+}
+
+// A display that asks to stop once the status naming `stopAt` has been shown
+// for a while, and keeps every status it was shown.
+class StoppingRuleDisplay : public ProgressDisplay {
+public:
+    StoppingRuleDisplay(QString stopAt, std::chrono::milliseconds after) : stopAt_(std::move(stopAt)), after_(after) {}
+    std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+    {
+        class Run : public ProgressRun {
+        public:
+            explicit Run(StoppingRuleDisplay& display) : display_(display) {}
+            bool Report(qint64, qint64) override { return true; }
+            bool Report(qint64, qint64, const QString& status) override
+            {
+                if (display_.Statuses.isEmpty() || display_.Statuses.back() != status) display_.Statuses << status;
+                if (!status.contains(display_.stopAt_)) return true;
+                if (!display_.shown_.isValid()) display_.shown_.start();
+                return display_.shown_.elapsed() < display_.after_.count();
+            }
+
+        private:
+            StoppingRuleDisplay& display_;
+        };
+        return std::make_unique<Run>(*this);
+    }
+    QStringList Statuses;
+
+private:
+    QString stopAt_;
+    std::chrono::milliseconds after_;
+    QElapsedTimer shown_;
+};
+
+TEST_F(CustomRulesTest, ARuleOverTheEventRatingGivesItsRowsWithTheCacheEmptiedOrFilled)
+{
+    const qint64 events[] = {EventsFixture::Event(camp.ActLoc, camp.EType, 7, camp.Periods[0]),
+                             EventsFixture::Event(camp.ActLoc, camp.EType, 8, camp.Periods[1])};
+    const qint64 id = AddRule(QStringLiteral("Rating"),
+                              QStringLiteral("SELECT EventID AS ID, CONCAT(GetEventQuality(EventID), ':', "
+                                             "IFNULL(GetEventQualityInfo(EventID), '')) AS Info FROM event "
+                                             "ORDER BY EventID"),
+                              true, ItemType::Event);
+    QStringList expected;
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        for (const qint64 event : events) {
+            const Data::RowSet row = admin->Select(
+                QStringLiteral("SELECT CONCAT(GetEventQuality(?), ':', IFNULL(GetEventQualityInfo(?), '')) AS Info"),
+                {event, event});
+            expected << QStringLiteral("10006/%1: %2").arg(event).arg(row.Column(0).StringValue());
+        }
+        admin->Execute(QStringLiteral("DELETE FROM evq"), {});
+    }
+    EXPECT_EQ(IssueRows(Params(id)), expected);
+    EXPECT_EQ(TestDB::OpenSecondConnection()->Select(QStringLiteral("SELECT COUNT(*) FROM evq"), {}).Column(0).IntegerValue(),
+              2);
+    EXPECT_EQ(IssueRows(Params(id)), expected);
+}
+
+TEST_F(CustomRulesTest, ACancelStopsTheRunningRuleOnTheServerAndKeepsTheRowsBefore)
+{
+    AddRule(QStringLiteral("Quick"), QStringLiteral("SELECT 1 AS ID, 'quick' AS Info"));
+    AddRule(QStringLiteral("Slow"), QStringLiteral("SELECT 2 AS ID, SLEEP(30) AS Info"));
+    AddRule(QStringLiteral("After"), QStringLiteral("SELECT 3 AS ID, 'after' AS Info"));
+    const auto display = std::make_shared<StoppingRuleDisplay>(QStringLiteral("Slow"), std::chrono::seconds(1));
+    const auto previous = InstallProgressDisplay(display);
+    QElapsedTimer took;
+    took.start();
+    const QStringList rows = IssueRows(Params());
+    const qint64 tookMs = took.elapsed();
+    InstallProgressDisplay(previous);
+
+    EXPECT_EQ(rows, QStringList{QStringLiteral("10002/1: quick")});
+    EXPECT_EQ(display->Statuses, (QStringList{QStringLiteral("Rule 1 of 3: Quick"), QStringLiteral("Rule 2 of 3: Slow")}));
+    EXPECT_LT(tookMs, 20000) << "the rule ran to its end";
+    // Nothing of the rule account runs on the server any more.
+    auto admin = TestDB::OpenSecondConnection();
+    qint64 running = -1;
+    for (int attempt = 0; attempt < 50 && running != 0; ++attempt) {
+        if (attempt > 0) QThread::msleep(100);
+        running = admin->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER=?"),
+                                {Reports::RuleAccountName(TestDB::DatabaseName())})
+                      .Column(0)
+                      .IntegerValue();
+    }
+    EXPECT_EQ(running, 0);
+}
+
+// Takes the database's rule account away for a test (as on a database made
+// before the program had one) and gives it back afterwards as it was.
+class WithoutRuleAccount {
+public:
+    WithoutRuleAccount()
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT ParamName, ParamValue FROM db WHERE ParamName IN (?,?)"),
+                                               {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+             !rows.AfterLastRow(); rows.MoveNext())
+            kept_.insert(rows.Column(0).StringValue(), rows.Column(1).StringValue());
+        Reports::DropRuleAccount(*admin, TestDB::DatabaseName());
+        admin->Execute(QStringLiteral("DELETE FROM db WHERE ParamName IN (?,?)"),
+                       {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+    }
+    ~WithoutRuleAccount()
+    {
+        auto admin = TestDB::OpenSecondConnection();
+        admin->Execute(QStringLiteral("DELETE FROM db WHERE ParamName IN (?,?)"),
+                       {Reports::kRuleAccountPasswordParam, Reports::kRuleAccountGrantsParam});
+        for (auto row = kept_.constBegin(); row != kept_.constEnd(); ++row)
+            admin->Execute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES (?,?)"), {row.key(), row.value()});
+        const auto made = Reports::CreateRuleAccount(*admin, TestDB::DatabaseName());
+        EXPECT_EQ(made.Status, Reports::RuleAccountStatus::Ready) << made.Error.toStdString();
+    }
+    WithoutRuleAccount(const WithoutRuleAccount&) = delete;
+    WithoutRuleAccount& operator=(const WithoutRuleAccount&) = delete;
+
+private:
+    QMap<QString, QString> kept_;
+};
+
+bool RuleAccountExists()
+{
+    return TestDB::OpenSecondConnection()
+               ->Select(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User=?"),
+                        {Reports::RuleAccountName(TestDB::DatabaseName())})
+               .Column(0)
+               .IntegerValue() > 0;
+}
+
+QString StoredRuleAccountPassword()
+{
+    const Data::RowSet row = TestDB::OpenSecondConnection()->Select(
+        QStringLiteral("SELECT ParamValue FROM db WHERE ParamName=?"), {Reports::kRuleAccountPasswordParam});
+    return row.AfterLastRow() ? QString() : row.Column(0).StringValue();
+}
+
+TEST_F(CustomRulesTest, ADatabaseWithoutTheRuleAccountGetsItAtAnAdministratorsFirstRun)
+{
+    const WithoutRuleAccount without;
+    const QStringList staffRows{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])};
+    const qint64 id = AddRule(QStringLiteral("Staff"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff ORDER BY StaffID"));
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Custom Rules cannot run on this database"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(id)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_EQ(prompter->Seen()[0].Explanation, Reports::RuleAccountMissingText());
+    }
+    EXPECT_FALSE(RuleAccountExists());
+
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    EXPECT_TRUE(RuleAccountExists());
+    const QString password = StoredRuleAccountPassword();
+    EXPECT_GE(password.size(), 20);
+
+    // The parameters as a rule reads them: none of the secrets, the rest there.
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), QStringLiteral("xoxb-secret-token")));
+    Reports::RuleRun params = Reports::RunRuleStatement(QStringLiteral("SELECT ParamName AS ID, ParamValue AS Info FROM dbpublic"));
+    ASSERT_TRUE(params.Ran) << params.Error.toStdString();
+    QStringList names, values;
+    for (; !params.Rows.AfterLastRow(); params.Rows.MoveNext()) {
+        names << params.Rows.Column(0).StringValue();
+        values << params.Rows.Column(1).StringValue();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("BunkWord")));
+    EXPECT_FALSE(names.contains(QStringLiteral("SlackAuthToken")));
+    EXPECT_FALSE(names.contains(Reports::kRuleAccountPasswordParam));
+    EXPECT_FALSE(values.contains(password));
+
+    // A table an upgrade adds is granted at an administrator's next run.
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE login TO login_kept"));
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    TestDB::AdminExecute(QStringLiteral("RENAME TABLE login_kept TO login"));
+    TestDB::AdminExecute(QStringLiteral("INSERT INTO login (UserID, Login, IP, ComputerName) VALUES (5, NOW(), '', 'Office')"));
+    const qint64 logins = AddRule(QStringLiteral("Logins"), QStringLiteral("SELECT UserID AS ID, ComputerName AS Info FROM login"));
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Error in Rule Logins"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(logins)), QStringList());
+    }
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(logins)), QStringList{QStringLiteral("10002/5: Office")});
+
+    // An account dropped behind the program's back is made again at the next run.
+    Reports::DropRuleAccount(*TestDB::OpenSecondConnection(), TestDB::DatabaseName());
+    EXPECT_EQ(IssueRows(Params(id)), staffRows);
+    EXPECT_EQ(StoredRuleAccountPassword(), password);
+}
+
+TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhatTheServersAdministratorMustRun)
+{
+    const WithoutRuleAccount without;
+    const qint64 id = AddRule(QStringLiteral("Staff"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff ORDER BY StaffID"));
+    Data::AdminPriv = true;
+    QString told;
+    {
+        const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Custom Rules cannot run on this database"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(id)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        told = prompter->Seen()[0].Explanation;
+    }
+    EXPECT_FALSE(RuleAccountExists());
+    const QString password = StoredRuleAccountPassword();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_FALSE(told.contains(password));
+    EXPECT_TRUE(told.contains(Reports::RuleAccountName(TestDB::DatabaseName()))) << told.toStdString();
+    const qsizetype from = told.indexOf(QStringLiteral("\n\n"));
+    ASSERT_GT(from, 0) << told.toStdString();
+    QStringList statements = told.mid(from + 2).split(QStringLiteral(";\n"));
+    if (!statements.isEmpty() && statements.back().endsWith(QLatin1Char(';'))) statements.back().chop(1);
+    EXPECT_TRUE(statements.filter(QStringLiteral("CREATE USER IF NOT EXISTS")).size() == 1) << told.toStdString();
+
+    // The server's administrator runs them; then the rule runs as the account.
+    for (const QString& statement : statements) TestDB::AdminExecute(statement);
+    const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
+    EXPECT_EQ(IssueRows(Params(id)),
+              (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
 }
 
 }  // namespace

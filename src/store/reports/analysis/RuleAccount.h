@@ -1,0 +1,78 @@
+#pragma once
+// The server account custom rules run as, one per camp database. It may
+// SELECT the camp's own tables and views, the user table without its password
+// digest (column grants) and the parameters only through the view
+// kRuleParamView, which leaves out every row whose name speaks of a key,
+// token, password or secret; and EXECUTE the database's routines, which run
+// as their definer (so GetEventQuality fills its cache). Nothing else: no
+// other database, no FILE, no DDL, no account statements, no SET GLOBAL.
+//
+// Its password is made at random when the account is made and kept in the
+// camp's parameter table db under kRuleAccountPasswordParam, a row the view
+// leaves out, so the rule account itself can never read it. The program's
+// statements give the server only the password's digest (IDENTIFIED BY
+// PASSWORD), so neither they, the statements shown to a server administrator,
+// nor any trace or log hold the password. It is read only to open a rule's
+// session.
+
+#include "data/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Reports {
+
+inline const QString kRuleAccountPasswordParam = QStringLiteral("RuleAccountPassword");
+// A digest of what the grants were made for (the tables, views and user
+// columns then present): a database whose digest differs needs new grants.
+inline const QString kRuleAccountGrantsParam = QStringLiteral("RuleAccountGrants");
+// The parameters without their secret rows.
+inline const QString kRuleParamView = QStringLiteral("dbpublic");
+
+// The account's user name for the database: "bwrule_" and the database's
+// name, shortened with a digest of it where that would be longer than 32
+// characters (MySQL's limit). The host part is "%".
+QString RuleAccountName(const QString& database);
+
+enum class RuleAccountStatus {
+    Ready,    // the account exists with grants for the database as it is
+    Missing,  // it has not been made (or lacks its grants) and this caller may not make it
+    Refused,  // the connected server account may not create accounts or grant: Statements says what to run
+    Failed,   // the server failed otherwise: Error
+};
+
+struct RuleAccountOutcome {
+    RuleAccountStatus Status = RuleAccountStatus::Failed;
+    QString Error;
+    // What the server's administrator must run (Refused): the account, its
+    // password digest and its grants, one statement a line.
+    QStringList Statements;
+};
+
+// Makes the account, or brings it up to date, for the database (named
+// explicitly in every statement) through the connection: its password (kept
+// in db when new), its grants made afresh, the parameter view made. A
+// connection that may not create accounts or grant gives Refused with the
+// statements; nothing half made is left by a failure of the account itself.
+RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString& database);
+
+// Drops the database's rule account, if there is one (the view and the
+// parameter rows stay with the database). Errors are ignored.
+void DropRuleAccount(Data::Connection& connection, const QString& database);
+
+// Before rules run: Ready when the account's grants fit the database as it
+// is (and, for an administrator, a session of it opens); otherwise an
+// administrator makes or updates the account (CreateRuleAccount), anyone
+// else gets Missing when the account was never made, and Ready (with the
+// grants it has) when it was. Where an administrator's connection may not
+// make it but a server administrator has made it since, Ready.
+RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QString& database, bool administrator);
+
+// The settings a rule session opens with: the connection's server, TLS and
+// time-outs, as the database's rule account, on the database. Nothing when
+// the account was never made. Throws DatabaseError.
+std::optional<Data::ConnectionSettings> RuleSessionSettings(Data::Connection& connection, const QString& database);
+
+}  // namespace Reports
