@@ -133,6 +133,20 @@ public:
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
 
+    // Runs `step` with the connection that was open as Data::DB again (the
+    // windows that leave it save into it), then the new one stands in again.
+    bool WithOldDatabase(const std::function<bool()>& step)
+    {
+        std::swap(Data::DB, kept_);
+        const bool standingIn = std::exchange(Data::DBConnected, wasConnected_);
+        Data::ForgetColumnDefinitions();
+        const bool result = step();
+        std::swap(Data::DB, kept_);
+        Data::DBConnected = standingIn;
+        Data::ForgetColumnDefinitions();
+        return result;
+    }
+
     // The new connection stays Data::DB; the one that was open is closed.
     void Keep()
     {
@@ -253,7 +267,10 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         outcome.Result = Ending::NotOpened;
         return outcome;
     }
-    if (steps.LeavingOldDatabase) steps.LeavingOldDatabase();
+    if (steps.LeavingOldDatabase && !standIn.WithOldDatabase(steps.LeavingOldDatabase)) {
+        outcome.Result = Ending::NotOpened;
+        return outcome;
+    }
     standIn.Keep();
     Globals::Login(Globals::kLogOut, QString(), QString());
     outcome.Result = Ending::NotOpened;

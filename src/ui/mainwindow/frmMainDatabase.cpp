@@ -79,10 +79,9 @@ void FreezeReportWindows()
 void frmMain::OpenDatabase()
 {
     QPointer<frmMain> self(this);
-    MainWindows::LeaveDatabase();
-    SelectSchedule::ConnectAndLogIn();
+    // The windows leave the old session (the tabs close) and follow the new one.
+    if (!SelectSchedule::ConnectAndLogIn(this)) return;
     // The login may have quit the program or closed windows.
-    MainWindows::FollowDatabase();
     if (self && Data::AdminPriv) CheckPublishedDates();
 }
 

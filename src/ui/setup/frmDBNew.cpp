@@ -124,7 +124,12 @@ void frmDBNew::cmdOK_Action()
                                       txtUsername->text(), txtPassword->text(), txtDBName->text()};
     DatabaseCreation::Steps steps;
     steps.AskAdminPassword = [this] { return NewPasswordDialog::Ask(QStringLiteral("Admin"), this); };
-    steps.LeavingOldDatabase = [] { MainWindows::LeaveDatabase(); };
+    // The same steps as Select Schedule: the windows leave (Cancel keeps the
+    // open database), the old user is logged out, then the new database's
+    // Admin logs in and the windows follow.
+    steps.LeavingOldDatabase = [] {
+        return Windows::AskToLeave({Data::SessionEnd::LoggedOut, Data::SessionEnd::OtherDatabase});
+    };
 
     QPointer<frmDBNew> self(this);
     const DatabaseCreation::Outcome outcome = DatabaseCreation::CreateNew(entry, steps);
