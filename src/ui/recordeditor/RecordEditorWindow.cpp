@@ -341,7 +341,7 @@ bool RecordEditorWindow::SaveRecord()
 {
     if (!State.Modified && !State.ChildrenModified) return true;
     // A window of a session that ended writes nothing (its keys are the old camp's).
-    if (RecordEditor::SessionEnded(session_)) return false;
+    if (SessionOver()) return false;
     const RecordEditor::SaveResult result = WriteRecord();
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
@@ -364,7 +364,7 @@ void RecordEditorWindow::cmdAdd_Action()
 {
     // Edits go into their own record first (or are dropped), never into the new one.
     OfferSave();
-    if (RecordEditor::SessionEnded(session_)) return;
+    if (SessionOver()) return;
     const qint64 key = AddRecord();
     if (key <= 0) return;
     UpdateList();
@@ -374,7 +374,7 @@ void RecordEditorWindow::cmdAdd_Action()
 
 void RecordEditorWindow::cmdDelete_Action()
 {
-    if (RecordEditor::SessionEnded(session_) || DeleteRecord() != RecordEditor::Outcome::Done) return;
+    if (SessionOver() || DeleteRecord() != RecordEditor::Outcome::Done) return;
     EnableForm(false);
     UpdateList();
     AfterDelete();

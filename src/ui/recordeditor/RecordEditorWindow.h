@@ -166,6 +166,9 @@ protected:
     virtual void OfferSave();
 
     const RecordEditor::RecordTable& Table() const { return table_; }
+    // True, after telling the user, when the session the window was made in
+    // has ended: a command that writes then does nothing.
+    bool SessionOver() const { return RecordEditor::SessionEnded(session_); }
     bool Filling() const { return filling_; }
 
     void showEvent(QShowEvent* event) override;
