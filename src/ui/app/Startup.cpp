@@ -270,8 +270,9 @@ void RegisterWindows()
 
 void RegisterSessionEnds()
 {
+    MainWindows::RegisterSessionEnds();
     // Windows that hold nothing of the session stay as they are.
-    for (const char* name : {"frmLogin", "frmDebug", "frmDBConnect", "frmDBNew", "frmOptions"})
+    for (const char* name : {"frmLogin", "frmDebug", "frmDBConnect"})
         Windows::SetSessionEnds(QLatin1String(name), Windows::SessionEnds::Kept());
     // The start windows stay open and forget what the old session showed;
     // after the next login they show what it allows (the main window's own
@@ -316,6 +317,7 @@ void InstallWindowSeams()
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
     Globals::SetLoginWindows(std::move(windows));
     // Every open window follows the ends of its session by its registration.
+    RegisterSessionEnds();
     Windows::FollowSessionEnds();
 }
 

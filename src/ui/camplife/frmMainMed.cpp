@@ -233,9 +233,8 @@ void frmMainMed::FollowLogin()
         window->CloseWithoutRight();
         return;
     }
-    // The trips of the session that logged in.
+    // Who is logged in now; the trips follow at the next refresh.
     window->ShowUserInfo();
-    window->UpdateTripList();
 }
 
 // ---------------------------------------------------------------- construction

@@ -1,7 +1,6 @@
 #include "mainwindow/MainWindows.h"
 
 #include "app/Windows.h"
-#include "data/Data.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 
@@ -16,21 +15,11 @@ namespace MainWindows {
 
 void RegisterOpener()
 {
-    // A main window stays open when its session ends; its tabs name records
-    // of that session and close.
-    Windows::SetOpener(
-        WindowId::Main,
-        [](QWidget* parent, qint64) {
-            Windows::ShowInFront(frmMain::Instance(), parent);
-            return true;
-        },
-        Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
-            auto* main = qobject_cast<frmMain*>(window);
-            if (!main) return;
-            main->ClearAllGrids();
-            Data::SavedTabs.clear();
-            main->Event_EnableMenuItems();
-        }));
+    Windows::SetOpener(WindowId::Main, [](QWidget* parent, qint64) {
+        Windows::ShowInFront(frmMain::Instance(), parent);
+        return true;
+    });
+    RegisterSessionEnds();
 }
 
 void SetDatabaseCheck(orvo::ReportCallback check) { frmMain::SetDatabaseCheck(std::move(check)); }

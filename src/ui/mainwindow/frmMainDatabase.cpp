@@ -5,6 +5,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/MainWindows.h"
+#include "app/Windows.h"
 
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
@@ -86,6 +87,24 @@ void frmMain::OpenDatabase()
 }
 
 namespace MainWindows {
+
+void RegisterSessionEnds()
+{
+    // A main window stays open; its tabs name records of the session that
+    // ended and close.
+    Windows::SetSessionEnds(QStringLiteral("frmMain"),
+                            Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
+                                auto* main = qobject_cast<frmMain*>(window);
+                                if (!main) return;
+                                main->ClearAllGrids();
+                                Data::SavedTabs.clear();
+                                main->Event_EnableMenuItems();
+                            }));
+    Windows::SetSessionEnds(QStringLiteral("frmViewer"), Windows::SessionEnds::Reloads([](QWidget* window,
+                                                                                          Data::SessionEnd) {
+                                Freeze(window, true);
+                            }));
+}
 
 void LeaveDatabase()
 {

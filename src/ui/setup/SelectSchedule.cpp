@@ -1,12 +1,14 @@
 #include "setup/SelectSchedule.h"
 
 #include "app/Windows.h"
+#include "data/ChangeFeed.h"
 #include "data/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
 #include "session/Globals.h"
+#include "session/Session.h"
 #include "setup/frmDBConnect.h"
 
 namespace SelectSchedule {
@@ -44,6 +46,10 @@ bool ConnectAndLogIn(QWidget*)
     // Nobody of the old camp stays logged in while the other one opens.
     Globals::Login(Globals::kLogOut, QString(), QString());
 
+    bool databaseEnded = false;
+    const Data::ChangeSubscription ends([&databaseEnded](const Data::RecordChange& change) {
+        if (change.End == Data::SessionEnd::OtherDatabase) databaseEnded = true;
+    });
     ChooseConnection();
     if (!Data::ConnectDatabase()) {
         ChooseConnection();
@@ -53,6 +59,13 @@ bool ConnectAndLogIn(QWidget*)
                                       "File then Restore to restore from a backup."),
                        QString(), QString(), QString(), 1);
         }
+    }
+
+    // The same database chosen again is opened anew all the same: the windows
+    // follow as for another one, and nothing of the old session lasts.
+    if (!databaseEnded) {
+        Data::ReplaceSession(Data::CurrentSession().WithoutUser());
+        Data::TellSessionEnd(Data::SessionEnd::OtherDatabase);
     }
 
     if (Data::DBConnected && !Data::AutoLoginUsername.isEmpty())

@@ -309,9 +309,13 @@ void frmDBConnect::cmdOK_Action()
     // Fields that belong to no entry go into a free slot, never over another entry.
     if (dbIndex < ConnectionSlots::kFirstSlot) Modified = true;
     if (!StorePending()) return;
-    // The chosen entry; whoever showed the window connects to it, after the
-    // steps that end the session (setup/SelectSchedule.h).
     App().DatabaseConnectionIndex = dbIndex;
+    // With a database open the chosen one opens now; another database than
+    // the session's ends the session first (Data::ConnectDatabase).
+    if (Data::DBConnected) {
+        if (Data::DB) Data::DB->Close();
+        Data::ConnectDatabase();
+    }
     done(QDialog::Accepted);
 }
 

@@ -20,10 +20,14 @@ frmDBNew* frmDBNew::OpenInstance() { return SingleWindow<frmDBNew>::OpenInstance
 
 void frmDBNew::RegisterOpener()
 {
-    Windows::SetOpener(WindowId::DBNew, [](QWidget* parent, qint64) {
-        Windows::ShowInFront(Instance(), parent);
-        return true;
-    });
+    // The window starts the switch to the new database and stays open at its ends.
+    Windows::SetOpener(
+        WindowId::DBNew,
+        [](QWidget* parent, qint64) {
+            Windows::ShowInFront(Instance(), parent);
+            return true;
+        },
+        Windows::SessionEnds::Kept());
 }
 
 const FormDesign& frmDBNew::DesignTable()

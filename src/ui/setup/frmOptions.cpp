@@ -62,13 +62,18 @@ frmOptions* frmOptions::OpenInstance() { return SingleWindow<frmOptions>::OpenIn
 
 void frmOptions::RegisterOpener()
 {
-    Windows::SetOpener(WindowId::Options, [](QWidget* parent, qint64) {
-        frmOptions* w = Instance();
-        Windows::ShowInFront(w, parent);
-        // The opening's last step, once the window is on the screen.
-        w->ShowFirstTimeNote();
-        return true;
-    });
+    // The options are the computer's, not the session's: the window stays
+    // open at both ends (Database Connections starts a switch from it).
+    Windows::SetOpener(
+        WindowId::Options,
+        [](QWidget* parent, qint64) {
+            frmOptions* w = Instance();
+            Windows::ShowInFront(w, parent);
+            // The opening's last step, once the window is on the screen.
+            w->ShowFirstTimeNote();
+            return true;
+        },
+        Windows::SessionEnds::Kept());
 }
 
 void frmOptions::SetFolderOpener(FolderOpener opener) { InstalledFolderOpener() = std::move(opener); }
