@@ -403,7 +403,8 @@ TEST_F(SessionEndsTest, AWindowOfAnEndedSessionWritesNothingIntoTheOtherCamp)
     std::vector<Kept> kept;
     for (const QPointer<QWidget>& window : VisibleWindows()) {
         auto* editor = qobject_cast<RecordEditorWindow*>(window.data());
-        if (!editor && window->objectName() != QLatin1String("frmDB")) continue;
+        // The windows that stay at the end by their registration are the others' concern.
+        if (Windows::SessionEndsOf(window->objectName()).AtOtherDatabase != Windows::AtSessionEnd::Close) continue;
         if (editor) editor->State.Modified = editor->State.Loaded;  // unsaved edits of camp A's record
         Windows::SetSessionEnds(window->objectName(), Windows::SessionEnds::Kept());
         kept.push_back({window, window->objectName()});
@@ -417,6 +418,12 @@ TEST_F(SessionEndsTest, AWindowOfAnEndedSessionWritesNothingIntoTheOtherCamp)
     ASSERT_EQ(Data::DBID, kCampBID);
     SettleEvents();
     answers->Seen.clear();
+    // A command that opens a modal window (a picker, a question of its own) has it closed at once.
+    QTimer modalCloser;
+    QObject::connect(&modalCloser, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    modalCloser.start(0);
     for (const Kept& k : kept) {
         if (!k.Window) continue;
         SCOPED_TRACE(k.Name.toStdString());
