@@ -298,6 +298,9 @@ RecordEditor::SaveResult Save(RecordEditor::EditorState& state, const RecordEdit
     RecordEditor::SaveResult result;
     if (!state.Modified || !state.Loaded) return result;
     result.Result = RecordEditor::Outcome::Refused;
+    // A record of a session that ended is the old camp's; its key names
+    // another person's record now.
+    if (RecordEditor::SessionEnded(state.Session)) return result;
     if (!MayUseMedications(QStringLiteral("change"))) return result;
 
     // The row as stored now: its person gives the key, its texts tell which
@@ -335,6 +338,7 @@ qint64 Add(qint64 staffId)
 
 RecordEditor::Outcome Delete(RecordEditor::EditorState& state, const QString& shown)
 {
+    if (RecordEditor::SessionEnded(state.Session)) return RecordEditor::Outcome::Refused;
     if (!state.Loaded || state.Key <= 0) {
         MessageBox(kIconStop, QStringLiteral("Select a medication"), QString(), QString(), QString(), QString(), 1);
         return RecordEditor::Outcome::Refused;

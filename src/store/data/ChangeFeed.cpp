@@ -86,6 +86,16 @@ void RecordsChanged(qint64 itemType, const QList<qint64>& ids, qint64 part)
 
 void RecordChanged(qint64 itemType, qint64 id, qint64 part) { RecordsChanged(itemType, {id}, part); }
 
+void TellSessionEnd(SessionEnd end)
+{
+    if (end == SessionEnd::None) return;
+    // What waited for a commit belongs to the session that ended.
+    Feed().Waiting.clear();
+    RecordChange change;
+    change.End = end;
+    Deliver(change);
+}
+
 // ---------------------------------------------------------------- subscriptions
 
 ChangeSubscription::ChangeSubscription(ChangeListener listener)

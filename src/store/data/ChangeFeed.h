@@ -21,6 +21,13 @@
 
 namespace Data {
 
+// The two ends of a session every open window follows (session/Session.h).
+enum class SessionEnd {
+    None = 0,       // a change of records
+    LoggedOut,      // the user logged out (before another login, or for good)
+    OtherDatabase,  // another database was opened (or the open one was lost)
+};
+
 struct RecordChange {
     qint64 ItemType = 0;
     // The records, each once, in the order they were reported.
@@ -30,6 +37,8 @@ struct RecordChange {
     qint64 Part = 0;
     // The ChangeSource the change was made under; nullptr for none.
     const void* Source = nullptr;
+    // Set for the end of a session: no records then (ItemType 0, no IDs).
+    SessionEnd End = SessionEnd::None;
 
     bool Contains(qint64 id) const { return IDs.contains(id); }
 };
@@ -38,6 +47,10 @@ struct RecordChange {
 // Keys that are not above 0 are left out; a report with none left is dropped.
 void RecordChanged(qint64 itemType, qint64 id, qint64 part = 0);
 void RecordsChanged(qint64 itemType, const QList<qint64>& ids, qint64 part = 0);
+
+// Tells every listener that the session ended: a RecordChange with End set.
+// Told at once, in or out of a transaction.
+void TellSessionEnd(SessionEnd end);
 
 using ChangeListener = std::function<void(const RecordChange&)>;
 

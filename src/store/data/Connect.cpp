@@ -4,6 +4,7 @@
 #include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/CampWords.h"
+#include "data/ChangeFeed.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
@@ -15,6 +16,8 @@
 #include "data/Upgrade.h"
 #include "data/Version.h"
 #include "session/Debug.h"
+#include "session/Globals.h"
+#include "session/Session.h"
 #include "orvo/Orvo.h"
 
 #include <QProcessEnvironment>
@@ -100,7 +103,37 @@ QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yy
 
 }  // namespace
 
+namespace {
+
+bool OpenChosenDatabase(bool& another);
+
+}  // namespace
+
 bool ConnectDatabase()
+{
+    // Opening another database than the session's ends the session whole: the
+    // user is logged out first (connecting never keeps the old user's id or
+    // rights), and the database part is replaced afterwards, whatever the
+    // outcome. Opening the session's own database again (a reconnect) keeps it.
+    const Session before = CurrentSession();
+    bool another = false;
+    const bool opened = OpenChosenDatabase(another);
+    if (!another) return opened;
+    Session next;
+    if (opened) {
+        next.Connected = true;
+        next.Server = DB->Settings.Host + QLatin1Char(':') + QString::number(DB->Settings.Port);
+        next.Database = DB->Settings.DatabaseName;
+        next.DBID = DBID;
+    }
+    ReplaceSession(std::move(next));
+    if (opened || before.Connected) TellSessionEnd(SessionEnd::OtherDatabase);
+    return opened;
+}
+
+namespace {
+
+bool OpenChosenDatabase(bool& another)
 {
     DBConnected = false;
     ForgetColumnDefinitions();  // read again from the database connected now
@@ -116,8 +149,13 @@ bool ConnectDatabase()
         return false;
     }
 
-    if (!DB) DB = std::make_unique<Connection>();
     const qint64 port = LeadingInteger(entry.Port);
+    const Session& session = CurrentSession();
+    another = session.Server != entry.Host + QLatin1Char(':') + QString::number(port) ||
+              session.Database != entry.DBName || session.Server.isEmpty();
+    if (another && session.LoggedIn()) Globals::Login(Globals::kLogOut, QString(), QString());
+
+    if (!DB) DB = std::make_unique<Connection>();
     DB->Settings.Host = entry.Host;
     DB->Settings.Port = port;
     DB->Settings.User = entry.User;
@@ -196,6 +234,8 @@ bool ConnectDatabase()
     DeriveCampDays();
     return true;
 }
+
+}  // namespace
 
 void DeriveCampDays()
 {

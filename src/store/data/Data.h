@@ -4,6 +4,7 @@
 // Every value starts at its initial value; ResetGlobals() sets them all again.
 
 #include "session/ScreenGeometry.h"
+#include "session/Session.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,8 +19,9 @@ class Connection;
 
 // Database and camp
 extern std::unique_ptr<Connection> DB;
-extern bool DBConnected;
-extern QString DBID;
+// The open database: names of the session's fields (session/Session.h).
+extern bool& DBConnected;
+extern QString& DBID;
 extern quint32 DBColor;
 extern QDateTime OpenDate;
 extern QDateTime CloseDate;
@@ -36,11 +38,12 @@ extern QString MealPrepWarning, MedPrepWarning;
 // Certificate authority file for verifying the server's TLS certificate; empty for none.
 extern QString DBSSLCAFile;
 
-// User and rights
-extern qint64 CurrentUserID;
-extern qint64 UserDeptID;
-extern bool AdminPriv, UpdatePriv, PrintPriv, StaffPriv, ActivityPriv, PermissionPriv, BankerPriv,
-    MedicalPriv, SetWeeksPriv, MealPrepPriv;
+// User and rights: names of the session's fields (session/Session.h), which
+// login, log-out and connecting replace whole.
+extern qint64& CurrentUserID;
+extern qint64& UserDeptID;
+extern bool &AdminPriv, &UpdatePriv, &PrintPriv, &StaffPriv, &ActivityPriv, &PermissionPriv, &BankerPriv,
+    &MedicalPriv, &SetWeeksPriv, &MealPrepPriv;
 extern QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
 
 // Day ranges

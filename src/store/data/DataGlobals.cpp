@@ -5,8 +5,8 @@
 namespace Data {
 
 std::unique_ptr<Connection> DB;
-bool DBConnected;
-QString DBID;
+bool& DBConnected = SessionStorage.Connected;
+QString& DBID = SessionStorage.DBID;
 quint32 DBColor;
 QDateTime OpenDate;
 QDateTime CloseDate;
@@ -22,10 +22,18 @@ QString SlackAuthToken;
 QString MealPrepWarning, MedPrepWarning;
 QString DBSSLCAFile;
 
-qint64 CurrentUserID;
-qint64 UserDeptID;
-bool AdminPriv, UpdatePriv, PrintPriv, StaffPriv, ActivityPriv, PermissionPriv, BankerPriv, MedicalPriv,
-    SetWeeksPriv, MealPrepPriv;
+qint64& CurrentUserID = SessionStorage.UserID;
+qint64& UserDeptID = SessionStorage.DeptID;
+bool& AdminPriv = SessionStorage.AdminPriv;
+bool& UpdatePriv = SessionStorage.UpdatePriv;
+bool& PrintPriv = SessionStorage.PrintPriv;
+bool& StaffPriv = SessionStorage.StaffPriv;
+bool& ActivityPriv = SessionStorage.ActivityPriv;
+bool& PermissionPriv = SessionStorage.PermissionPriv;
+bool& BankerPriv = SessionStorage.BankerPriv;
+bool& MedicalPriv = SessionStorage.MedicalPriv;
+bool& SetWeeksPriv = SessionStorage.SetWeeksPriv;
+bool& MealPrepPriv = SessionStorage.MealPrepPriv;
 QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
 
 qint64 DayBegin, DayEnd;
@@ -86,8 +94,7 @@ qint64 GridRowHeight;
 
 void ResetGlobals()
 {
-    DBConnected = false;
-    DBID.clear();
+    ResetSession();  // no database, nobody logged in
     DBColor = 0xFFFFFF;
     OpenDate = QDateTime();
     CloseDate = QDateTime();
@@ -103,12 +110,6 @@ void ResetGlobals()
     }
     DBSSLCAFile.clear();
 
-    CurrentUserID = 0;
-    UserDeptID = 0;
-    for (bool* right : {&AdminPriv, &UpdatePriv, &PrintPriv, &StaffPriv, &ActivityPriv, &PermissionPriv,
-                        &BankerPriv, &MedicalPriv, &SetWeeksPriv, &MealPrepPriv}) {
-        *right = false;
-    }
     WeekBegin = WeekEnd = 0;
     PrevDayBegin = PrevDayEnd = -1;
     ReportDayBegin = ReportDayEnd = -1;

@@ -249,10 +249,22 @@ Outcome CheckFits(const RecordTable& table, const Values& form)
     return Outcome::Failed;
 }
 
+bool SessionEnded(quint64 session)
+{
+    if (session == 0 || Data::SessionLasts(session)) return false;
+    TellRefusal({QStringLiteral("This window belongs to a session that has ended; nothing was saved."),
+                 QStringLiteral("Close the window and open it again.")});
+    return true;
+}
+
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form)
 {
     SaveResult result;
     if ((!state.Modified && !state.ChildrenModified) || !state.Loaded) return result;
+    if (SessionEnded(state.Session)) {
+        result.Result = Outcome::Refused;
+        return result;
+    }
     if (!MayChange(table, state.Key)) {
         TellRefusal({table.RightRefusal, QString()});
         result.Result = Outcome::Refused;
@@ -341,6 +353,7 @@ qint64 Add(const RecordTable& table)
 
 Outcome Delete(const RecordTable& table, EditorState& state, const QString& name)
 {
+    if (SessionEnded(state.Session)) return Outcome::Refused;
     if (!state.Loaded || state.Key <= 0) {
         TellRefusal({table.SelectFirst ? table.SelectFirst() : QStringLiteral("Select a record to delete first."),
                      QString()});

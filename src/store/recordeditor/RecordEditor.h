@@ -128,6 +128,10 @@ struct EditorState {
     // not saved yet. A save of child edits alone writes no row unless the
     // fields were edited too (Modified).
     bool ChildrenModified = false;
+    // The session the record was loaded in (Data::SessionSerial); 0 for a
+    // state not tied to one. Saves and deletions of a record whose session
+    // has ended are refused.
+    quint64 Session = 0;
 
     // An edit of the form: counts only while a record is loaded.
     void MarkModified() { Modified = Loaded; }
@@ -284,6 +288,10 @@ Outcome CheckFits(const RecordTable& table, const Values& form);
 // state.Seq one higher (when the row was written) and clears Modified and
 // ChildrenModified; a refused or failed one keeps them and writes nothing. Refusals are shown here, after the transaction.
 SaveResult Save(const RecordTable& table, EditorState& state, const Values& form);
+// True (after telling the user that nothing was written) when the session
+// `session` was loaded in has ended: a log-out or another database since.
+// A session of 0 is not tied to one and never ends.
+bool SessionEnded(quint64 session);
 
 // Inserts a new record with the table's defaults, and the table's Added
 // columns, in one transaction; its key, 0 after a failure (nothing left) or a

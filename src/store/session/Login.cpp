@@ -3,12 +3,14 @@
 #include "session/Globals.h"
 
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "session/Journal.h"
+#include "session/Session.h"
 
 #include <QByteArray>
 
@@ -33,30 +35,34 @@ QString FromBase64(const QString& text) { return QString::fromUtf8(QByteArray::f
 
 void EndSession()
 {
-    const bool wasLoggedIn = Data::CurrentUserID != 0;
-    Data::CurrentUserID = 0;
-    for (bool* right : {&Data::AdminPriv, &Data::PrintPriv, &Data::UpdatePriv, &Data::StaffPriv, &Data::ActivityPriv,
-                        &Data::PermissionPriv, &Data::BankerPriv, &Data::MedicalPriv, &Data::SetWeeksPriv,
-                        &Data::MealPrepPriv})
-        *right = false;
-    if (wasLoggedIn && Windows().LoggedOut) Windows().LoggedOut();
+    const bool wasLoggedIn = Data::CurrentSession().LoggedIn();
+    // The user's part of the session ends whole, rights and all.
+    Data::ReplaceSession(Data::CurrentSession().WithoutUser());
+    if (wasLoggedIn) {
+        if (Windows().LoggedOut) Windows().LoggedOut();
+        Data::TellSessionEnd(Data::SessionEnd::LoggedOut);
+    }
 }
 
 void OpenSession(const Data::RowSet& user)
 {
     auto right = [&](const char* column) { return user.Column(QLatin1String(column)).BooleanValue(); };
-    Data::CurrentUserID = user.Column(QStringLiteral("UserID")).IntegerValue();
-    Data::AdminPriv = right("AdminPriv");
-    Data::PrintPriv = right("PrintPriv");
-    Data::UpdatePriv = right("UpdatePriv");
-    Data::StaffPriv = right("StaffPriv");
-    Data::ActivityPriv = right("ActivityPriv");
-    Data::PermissionPriv = right("PermissionPriv");
-    Data::BankerPriv = right("BankerPriv");
-    Data::MedicalPriv = right("MedicalPriv");
-    Data::SetWeeksPriv = right("SetWeeksPriv");
-    Data::MealPrepPriv = right("MealPrepPriv");
-    Data::UserDeptID = user.Column(QStringLiteral("DeptID")).IntegerValue();
+    Data::Session next = Data::CurrentSession().WithoutUser();
+    next.UserID = user.Column(QStringLiteral("UserID")).IntegerValue();
+    next.UserName = user.Column(QStringLiteral("Username")).StringValue();
+    next.FullName = user.Column(QStringLiteral("Fullname")).StringValue();
+    next.DeptID = user.Column(QStringLiteral("DeptID")).IntegerValue();
+    next.AdminPriv = right("AdminPriv");
+    next.PrintPriv = right("PrintPriv");
+    next.UpdatePriv = right("UpdatePriv");
+    next.StaffPriv = right("StaffPriv");
+    next.ActivityPriv = right("ActivityPriv");
+    next.PermissionPriv = right("PermissionPriv");
+    next.BankerPriv = right("BankerPriv");
+    next.MedicalPriv = right("MedicalPriv");
+    next.SetWeeksPriv = right("SetWeeksPriv");
+    next.MealPrepPriv = right("MealPrepPriv");
+    Data::ReplaceSession(std::move(next));
 }
 
 void ApplyRights()

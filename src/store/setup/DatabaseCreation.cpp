@@ -225,6 +225,19 @@ public:
         Data::DBConnected = wasConnected_;
         Data::ForgetColumnDefinitions();
     }
+    // Runs `step` with the connection that was open as Data::DB again (the
+    // windows that leave it save into it), then the new one stands in again.
+    bool WithOldDatabase(const std::function<bool()>& step)
+    {
+        std::swap(Data::DB, kept_);
+        const bool standingIn = std::exchange(Data::DBConnected, wasConnected_);
+        Data::ForgetColumnDefinitions();
+        const bool result = step();
+        std::swap(Data::DB, kept_);
+        Data::DBConnected = standingIn;
+        Data::ForgetColumnDefinitions();
+        return result;
+    }
 
 private:
     std::unique_ptr<Data::Connection> kept_;
@@ -358,7 +371,10 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         outcome.Result = Ending::NotOpened;
         return outcome;
     }
-    if (steps.LeavingOldDatabase) steps.LeavingOldDatabase();
+    if (steps.LeavingOldDatabase && !standIn.WithOldDatabase(steps.LeavingOldDatabase)) {
+        outcome.Result = Ending::NotOpened;
+        return outcome;
+    }
     standIn.Keep();
     Globals::Login(Globals::kLogOut, QString(), QString());
     outcome.Result = Ending::NotOpened;

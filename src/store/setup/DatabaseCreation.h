@@ -47,8 +47,9 @@ struct Steps {
     // Asks for the new administrator's password (typed twice); nullopt cancels.
     std::function<std::optional<QString>()> AskAdminPassword;
     // Runs when the new database is made and about to replace the open one:
-    // windows showing records of the old database let go of them.
-    std::function<void()> LeavingOldDatabase;
+    // the open windows leave the old session. False keeps the open one (the
+    // new database stays made and listed, not opened).
+    std::function<bool()> LeavingOldDatabase;
     // The schema creation; BackupRestore::CreateDatabase when empty (tests
     // put a failing one in its place).
     std::function<bool(const QString& adminPassword)> Create;

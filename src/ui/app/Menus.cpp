@@ -11,6 +11,7 @@
 #include "mainwindow/frmLogin.h"
 #include "session/Debug.h"
 #include "session/Globals.h"
+#include "setup/SelectSchedule.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -242,7 +243,8 @@ QHash<QString, ProgramCommand> DefaultProgramHandlers()
                                        [edit](QWidget* window) { return CanEdit(window, edit); }});
     }
     add("FileLogin", [](QWidget* window) {
-        Globals::Login(Globals::kLogOut, QString(), QString());
+        // Every window leaves the session first; Cancel keeps it.
+        if (!SelectSchedule::LogOut()) return true;
         if (QObject* status = window ? window->findChild<QObject*>(QStringLiteral("lblStatus")) : nullptr)
             status->setProperty("text", QString());
         frmLogin::Instance()->show();

@@ -217,6 +217,11 @@ void SetUpApplication()
     InstallWindowSeams();
     Pictures::Install();
     Menus::SetProgramHandler(QStringLiteral("HelpAbout"), [](QWidget*) { return ShowAboutWindow(); });
+    RegisterWindows();
+}
+
+void RegisterWindows()
+{
     frmEvent::RegisterEditorOpener();
     SupportData::RegisterOpeners();
     AccountWindows::RegisterOpeners();
@@ -254,6 +259,26 @@ void SetUpApplication()
     frmDBNew::RegisterOpener();
     ExportCommands::RegisterOpeners();
     frmSlackID::RegisterOpener();
+    RegisterSessionEnds();
+}
+
+void RegisterSessionEnds()
+{
+    MainWindows::RegisterSessionEnds();
+    // Windows that hold nothing of the session stay as they are.
+    for (const char* name : {"frmLogin", "frmDebug", "frmDBConnect"})
+        Windows::SetSessionEnds(QLatin1String(name), Windows::SessionEnds::Kept());
+    // The start windows stay open and forget what the old session showed;
+    // after the next login they show what it allows (the main window's own
+    // registration says so for it).
+    Windows::SetSessionEnds(QStringLiteral("frmMainMed"),
+                            Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
+                                if (auto* med = qobject_cast<frmMainMed*>(window)) med->ForgetSession();
+                            }));
+    Windows::SetSessionEnds(QStringLiteral("frmCheckIn"),
+                            Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
+                                if (auto* checkIn = qobject_cast<frmCheckIn*>(window)) checkIn->UpdateList();
+                            }));
 }
 
 void InstallWindowSeams()
@@ -284,11 +309,10 @@ void InstallWindowSeams()
             MainWindows::ShowAsStartWindow();
     };
     windows.OutputHeldToScreen = [] { MainWindows::HoldOutputToScreen(); };
-    windows.LoggedOut = [] {
-        AccountWindows::CloseAtLogOut();
-        frmSpecial::CloseAtLogOut();
-    };
     Globals::SetLoginWindows(std::move(windows));
+    // Every open window follows the ends of its session by its registration.
+    RegisterSessionEnds();
+    Windows::FollowSessionEnds();
 }
 
 int RunWindowed(BrellwickApplication& app)

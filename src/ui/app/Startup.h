@@ -28,6 +28,10 @@ void InitializeProject();
 // program's faces and application font (app/AppFonts.h), the pictures, and the program's handlers that do not
 // belong to one window (Help > About).
 void SetUpApplication();
+// The windows' openers, and what every window does when its session ends
+// (app/Windows.h); part of SetUpApplication.
+void RegisterWindows();
+void RegisterSessionEnds();
 // Connects the store's seams to the windows: the trace window, the scanner's
 // beep, the type-ahead's beep, the progress dialog, and what a login shows.
 // The message prompter is installed apart (tests keep their scripted one).

@@ -5,6 +5,8 @@
 #include "widgets/WindowGeometry.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <map>
@@ -19,17 +21,105 @@ std::map<WindowId, Opener>& Openers()
     return openers;
 }
 
+std::map<QString, SessionEnds>& EndsByName()
+{
+    static std::map<QString, SessionEnds> ends;
+    return ends;
+}
+
+// The windows on screen now, each once, as guarded pointers: closing one may
+// close or delete others.
+QList<QPointer<QWidget>> OpenWindows()
+{
+    QList<QPointer<QWidget>> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !widget->objectName().isEmpty()) open << QPointer<QWidget>(widget);
+    return open;
+}
+
 }  // namespace
 
-void SetOpener(WindowId window, Opener opener)
+void SetOpener(WindowId window, Opener opener, std::optional<SessionEnds> ends)
 {
-    if (opener)
+    if (opener) {
         Openers()[window] = std::move(opener);
-    else
+        if (ends) EndsByName()[WindowName(window)] = std::move(*ends);
+    } else {
         Openers().erase(window);
+    }
 }
 
 void ClearOpeners() { Openers().clear(); }
+
+void SetSessionEnds(const QString& windowName, SessionEnds ends) { EndsByName()[windowName] = std::move(ends); }
+
+SessionEnds SessionEndsOf(const QString& windowName)
+{
+    const auto it = EndsByName().find(windowName);
+    return it == EndsByName().end() ? SessionEnds() : it->second;
+}
+
+std::vector<WindowId> RegisteredWindows()
+{
+    std::vector<WindowId> windows;
+    for (const auto& [window, opener] : Openers()) windows.push_back(window);
+    return windows;
+}
+
+bool AskToLeave(std::initializer_list<Data::SessionEnd> ends)
+{
+    for (const QPointer<QWidget>& window : OpenWindows()) {
+        if (!window || !window->isVisible()) continue;
+        const SessionEnds registered = SessionEndsOf(window->objectName());
+        bool closes = false;
+        bool reloads = false;
+        for (const Data::SessionEnd end : ends) {
+            closes = closes || registered.At(end) == AtSessionEnd::Close;
+            reloads = reloads || registered.At(end) == AtSessionEnd::Reload;
+        }
+        if (closes) {
+            window->close();
+            if (window && window->isVisible()) {
+                Controls::Trace(QStringLiteral("Windows: ") + window->objectName() + QStringLiteral(" stays open"));
+                return false;
+            }
+        } else if (reloads && registered.Leave && !registered.Leave(window)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FollowSessionEnd(Data::SessionEnd end)
+{
+    for (const QPointer<QWidget>& window : OpenWindows()) {
+        if (!window || !window->isVisible()) continue;
+        const SessionEnds registered = SessionEndsOf(window->objectName());
+        switch (registered.At(end)) {
+        case AtSessionEnd::Keep: break;
+        case AtSessionEnd::Reload:
+            if (registered.Follow) registered.Follow(window, end);
+            break;
+        case AtSessionEnd::Close:
+            window->close();
+            // Its session is gone: it may not stay, whatever it answered.
+            if (window && window->isVisible()) {
+                window->hide();
+                if (window->testAttribute(Qt::WA_DeleteOnClose)) window->deleteLater();
+            }
+            break;
+        }
+    }
+}
+
+void FollowSessionEnds()
+{
+    // Lives as long as the program (the feed outlives no static of its own).
+    static const auto* const subscription = new Data::ChangeSubscription([](const Data::RecordChange& change) {
+        if (change.End != Data::SessionEnd::None) FollowSessionEnd(change.End);
+    });
+    Q_UNUSED(subscription);
+}
 
 bool Open(WindowId window, qint64 id, QWidget* parent)
 {

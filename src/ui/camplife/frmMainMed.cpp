@@ -228,7 +228,13 @@ void frmMainMed::ShowAsStartWindow()
 void frmMainMed::FollowLogin()
 {
     frmMainMed* window = OpenInstance();
-    if (window && Data::CurrentUserID != 0 && !Data::MedicalPriv) window->CloseWithoutRight();
+    if (!window || Data::CurrentUserID == 0) return;
+    if (!Data::MedicalPriv) {
+        window->CloseWithoutRight();
+        return;
+    }
+    // Who is logged in now; the trips follow at the next refresh.
+    window->ShowUserInfo();
 }
 
 // ---------------------------------------------------------------- construction
@@ -487,6 +493,12 @@ void frmMainMed::ShowUserInfo() { lblStatus->setText(Globals::UserLine()); }
 
 void frmMainMed::ClearForm() { lstTrips->clear(); }
 
+void frmMainMed::ForgetSession()
+{
+    ClearForm();
+    ShowUserInfo();
+}
+
 void frmMainMed::UpdateTripList()
 {
     if (Freeze) return;
@@ -675,7 +687,8 @@ void frmMainMed::cmdTestLabel_Action() { MedTrips::PrintTestLabel(); }
 
 bool frmMainMed::FileLogin_Action()
 {
-    Globals::Login(Globals::kLogOut, QString(), QString());
+    // Every open window leaves the session first; Cancel keeps it.
+    if (!SelectSchedule::LogOut()) return true;
     lblStatus->clear();
     frmLogin::Instance()->show();
     return true;
@@ -695,14 +708,9 @@ bool frmMainMed::FilePrintReports_Action()
 
 bool frmMainMed::DatabaseSelectConnect_Action()
 {
-    QPointer<frmMainMed> self(this);
-    ClearForm();
-    SelectSchedule::ConnectAndLogIn();
-    // A login without the medical right has closed this window.
-    if (!self || closed_) return true;
-    ShowUserInfo();
-    // Without a connection there is nothing to look up (the failure was told).
-    if (Data::DBConnected) People::ShowMissingPersons(false);
+    // The same steps as the main window's Select Schedule; this window
+    // follows the session's ends by its registration.
+    SelectSchedule::ConnectAndLogIn(this);
     return true;
 }
 

@@ -118,6 +118,9 @@ public:
     void ShowUserInfo();
     // Empties the trip list.
     void ClearForm();
+    // The session ended: no trip (event id) of it stays listed, and the user
+    // line names nobody until the next login.
+    void ForgetSession();
     // Rebuilds the trip list for the active days and the switch's mode; no
     // row is selected afterwards. Does nothing while a rebuild runs.
     void UpdateTripList();

@@ -376,6 +376,7 @@ qint64 frmMedication::AddRecord() { return MedicationStore::Add(PID); }
 void frmMedication::cmdAdd_Action()
 {
     OfferSaveBeforeLeaving();
+    if (SessionOver()) return;
     const qint64 key = AddRecord();
     if (key <= 0) return;
     UpdateList();

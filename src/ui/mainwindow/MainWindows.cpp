@@ -19,6 +19,7 @@ void RegisterOpener()
         Windows::ShowInFront(frmMain::Instance(), parent);
         return true;
     });
+    RegisterSessionEnds();
 }
 
 void SetDatabaseCheck(orvo::ReportCallback check) { frmMain::SetDatabaseCheck(std::move(check)); }

@@ -15,6 +15,10 @@ namespace MainWindows {
 
 // Registers WindowId::Main.
 void RegisterOpener();
+// What the main windows and the report previews do when their session ends
+// (app/Windows.h): a main window stays and closes its tabs, a preview stays
+// with its pages but can no longer run again, refresh, print or take other days.
+void RegisterSessionEnds();
 // The report routine of Tools > Validate Database and Repair Database
 // (frmMain::SetDatabaseCheck).
 void SetDatabaseCheck(orvo::ReportCallback check);

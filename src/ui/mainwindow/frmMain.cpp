@@ -32,6 +32,7 @@
 #include "session/Debug.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
+#include "setup/SelectSchedule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -665,8 +666,9 @@ bool frmMain::FileOpenDatabase_Action()
 bool frmMain::FileLogin_Action()
 {
     if (!Permitted("FileLogin")) return false;
-    // A log-out ends the rights as well as the user.
-    Globals::Login(Globals::kLogOut, QString(), QString());
+    // A log-out ends the rights as well as the user, and every window leaves
+    // the session first (Cancel keeps it).
+    if (!SelectSchedule::LogOut()) return true;
     lblStatus->clear();
     Event_EnableMenuItems();
     frmLogin::Instance()->ShowModal();

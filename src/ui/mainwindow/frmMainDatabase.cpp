@@ -5,6 +5,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/MainWindows.h"
+#include "app/Windows.h"
 
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
@@ -79,14 +80,31 @@ void FreezeReportWindows()
 void frmMain::OpenDatabase()
 {
     QPointer<frmMain> self(this);
-    MainWindows::LeaveDatabase();
-    SelectSchedule::ConnectAndLogIn();
+    // The windows leave the old session (the tabs close) and follow the new one.
+    if (!SelectSchedule::ConnectAndLogIn(this)) return;
     // The login may have quit the program or closed windows.
-    MainWindows::FollowDatabase();
     if (self && Data::AdminPriv) CheckPublishedDates();
 }
 
 namespace MainWindows {
+
+void RegisterSessionEnds()
+{
+    // A main window stays open; its tabs name records of the session that
+    // ended and close.
+    Windows::SetSessionEnds(QStringLiteral("frmMain"),
+                            Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
+                                auto* main = qobject_cast<frmMain*>(window);
+                                if (!main) return;
+                                main->ClearAllGrids();
+                                Data::SavedTabs.clear();
+                                main->Event_EnableMenuItems();
+                            }));
+    Windows::SetSessionEnds(QStringLiteral("frmViewer"), Windows::SessionEnds::Reloads([](QWidget* window,
+                                                                                          Data::SessionEnd) {
+                                Freeze(window, true);
+                            }));
+}
 
 void LeaveDatabase()
 {

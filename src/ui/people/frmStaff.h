@@ -10,6 +10,7 @@
 
 #include "controls/Form.h"
 #include "people/PersonEditorModel.h"
+#include "session/Session.h"
 
 #include <QWidget>
 
@@ -238,4 +239,7 @@ private:
     bool filling_ = false;
     bool checking_ = false;
     bool closed_ = false;
+    // The session the window was opened in: once it has ended, the window's
+    // saves, additions and deletions write nothing.
+    quint64 session_ = Data::SessionSerial();
 };

@@ -8,6 +8,7 @@
 #include "controls/UpDownArrows.h"
 #include "data/Data.h"
 #include "people/SelectPeople.h"
+#include "recordeditor/RecordEditor.h"
 #include "session/Globals.h"
 #include "session/WaitCursor.h"
 
@@ -157,6 +158,7 @@ void frmStaff::UpdateForm()
 
 bool frmStaff::SaveRecord()
 {
+    if (RecordEditor::SessionEnded(session_)) return false;
     if (!filling_) readFields();
     const bool saved = Model.Save();
     ShowModel();
@@ -174,6 +176,7 @@ void frmStaff::cmdCancel_Action() { close(); }
 
 void frmStaff::cmdAdd_Action()
 {
+    if (RecordEditor::SessionEnded(session_)) return;
     readFields();
     const qint64 key = Model.Add();
     ShowModel();
@@ -184,6 +187,7 @@ void frmStaff::cmdAdd_Action()
 
 void frmStaff::cmdDelete_Action()
 {
+    if (RecordEditor::SessionEnded(session_)) return;
     readFields();
     Model.Delete();
     ShowModel();

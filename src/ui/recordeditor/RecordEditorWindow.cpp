@@ -256,6 +256,7 @@ bool RecordEditorWindow::LoadRecord(qint64 key)
     }
     State.Key = record.Key;
     State.Seq = record.Seq;
+    State.Session = session_;
     State.Loaded = true;
     State.Modified = false;
     State.ChildrenModified = false;
@@ -339,6 +340,8 @@ void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 bool RecordEditorWindow::SaveRecord()
 {
     if (!State.Modified && !State.ChildrenModified) return true;
+    // A window of a session that ended writes nothing (its keys are the old camp's).
+    if (SessionOver()) return false;
     const RecordEditor::SaveResult result = WriteRecord();
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
@@ -361,6 +364,7 @@ void RecordEditorWindow::cmdAdd_Action()
 {
     // Edits go into their own record first (or are dropped), never into the new one.
     OfferSave();
+    if (SessionOver()) return;
     const qint64 key = AddRecord();
     if (key <= 0) return;
     UpdateList();
@@ -370,7 +374,7 @@ void RecordEditorWindow::cmdAdd_Action()
 
 void RecordEditorWindow::cmdDelete_Action()
 {
-    if (DeleteRecord() != RecordEditor::Outcome::Done) return;
+    if (SessionOver() || DeleteRecord() != RecordEditor::Outcome::Done) return;
     EnableForm(false);
     UpdateList();
     AfterDelete();

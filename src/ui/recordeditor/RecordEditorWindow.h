@@ -41,11 +41,14 @@
 // - a refill keeps the shown record selected; the loaded key changes only
 //   after a successful read;
 // - Cancel and the close box close without a question; Enter presses OK,
-//   Escape Cancel.
+//   Escape Cancel;
+// - a window belongs to the session it was made in: once that session has
+//   ended (a log-out, another database) its Save, Add and Delete write nothing.
 
 #include "controls/Form.h"
 #include "recordeditor/FieldBinding.h"
 #include "recordeditor/RecordEditor.h"
+#include "session/Session.h"
 
 #include <QWidget>
 
@@ -163,6 +166,9 @@ protected:
     virtual void OfferSave();
 
     const RecordEditor::RecordTable& Table() const { return table_; }
+    // True, after telling the user, when the session the window was made in
+    // has ended: a command that writes then does nothing.
+    bool SessionOver() const { return RecordEditor::SessionEnded(session_); }
     bool Filling() const { return filling_; }
 
     void showEvent(QShowEvent* event) override;
@@ -182,6 +188,8 @@ private:
     bool opened_ = false;
     bool closed_ = false;
     bool filling_ = false;
+    // The session the window was made in: its list and keys are that session's.
+    quint64 session_ = Data::SessionSerial();
     std::unique_ptr<RecordBinding::Bindings> bindings_;
     std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> leaveChecks_;
 };

@@ -13,6 +13,8 @@
 #include "setup/DatabaseSettingsStore.h"
 #include "setup/DatePicker.h"
 #include "widgets/ListControls.h"
+#include "recordeditor/RecordEditor.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -248,6 +250,7 @@ void frmDB::Fill(const DatabaseSettings& s)
 {
     filling_ = true;
     filled_ = s;
+    filledIn_ = Data::SessionSerial();
     const QDate today = QDate::currentDate();
     fillOpenDate_ = DbSettings::ShownDate(s.OpenDate, today);
 
@@ -393,6 +396,8 @@ DatabaseSettings frmDB::Read() const
 
 bool frmDB::SaveInfo()
 {
+    // The values filled in belong to the session they were read in.
+    if (RecordEditor::SessionEnded(filledIn_)) return false;
     const DatabaseSettings shown = Read();
     if (!DbSettings::DatabaseSettingsStore::SaveInfo(filled_, shown)) return false;
     filled_ = shown;

@@ -301,6 +301,7 @@ private:
     void ran() { ++handlerRuns_; }
 
     DbSettings::DatabaseSettings filled_;  // what Fill was given
+    quint64 filledIn_ = 0;                 // the session it was read in
     QDate fillOpenDate_;
     int handlerRuns_ = 0;
     bool filling_ = false;

@@ -310,6 +310,8 @@ void frmDBConnect::cmdOK_Action()
     if (dbIndex < ConnectionSlots::kFirstSlot) Modified = true;
     if (!StorePending()) return;
     App().DatabaseConnectionIndex = dbIndex;
+    // With a database open the chosen one opens now; another database than
+    // the session's ends the session first (Data::ConnectDatabase).
     if (Data::DBConnected) {
         if (Data::DB) Data::DB->Close();
         Data::ConnectDatabase();

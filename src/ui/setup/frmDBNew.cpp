@@ -20,10 +20,14 @@ frmDBNew* frmDBNew::OpenInstance() { return SingleWindow<frmDBNew>::OpenInstance
 
 void frmDBNew::RegisterOpener()
 {
-    Windows::SetOpener(WindowId::DBNew, [](QWidget* parent, qint64) {
-        Windows::ShowInFront(Instance(), parent);
-        return true;
-    });
+    // The window starts the switch to the new database and stays open at its ends.
+    Windows::SetOpener(
+        WindowId::DBNew,
+        [](QWidget* parent, qint64) {
+            Windows::ShowInFront(Instance(), parent);
+            return true;
+        },
+        Windows::SessionEnds::Kept());
 }
 
 const FormDesign& frmDBNew::DesignTable()
@@ -124,7 +128,12 @@ void frmDBNew::cmdOK_Action()
                                       txtUsername->text(), txtPassword->text(), txtDBName->text()};
     DatabaseCreation::Steps steps;
     steps.AskAdminPassword = [this] { return NewPasswordDialog::Ask(QStringLiteral("Admin"), this); };
-    steps.LeavingOldDatabase = [] { MainWindows::LeaveDatabase(); };
+    // The same steps as Select Schedule: the windows leave (Cancel keeps the
+    // open database), the old user is logged out, then the new database's
+    // Admin logs in and the windows follow.
+    steps.LeavingOldDatabase = [] {
+        return Windows::AskToLeave({Data::SessionEnd::LoggedOut, Data::SessionEnd::OtherDatabase});
+    };
 
     QPointer<frmDBNew> self(this);
     const DatabaseCreation::Outcome outcome = DatabaseCreation::CreateNew(entry, steps);

@@ -15,6 +15,7 @@
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
+#include "setup/SelectSchedule.h"
 #include "setup/frmDBConnect.h"
 #include "widgets/ColourChooser.h"
 #include "widgets/frmDebug.h"
@@ -61,13 +62,18 @@ frmOptions* frmOptions::OpenInstance() { return SingleWindow<frmOptions>::OpenIn
 
 void frmOptions::RegisterOpener()
 {
-    Windows::SetOpener(WindowId::Options, [](QWidget* parent, qint64) {
-        frmOptions* w = Instance();
-        Windows::ShowInFront(w, parent);
-        // The opening's last step, once the window is on the screen.
-        w->ShowFirstTimeNote();
-        return true;
-    });
+    // The options are the computer's, not the session's: the window stays
+    // open at both ends (Database Connections starts a switch from it).
+    Windows::SetOpener(
+        WindowId::Options,
+        [](QWidget* parent, qint64) {
+            frmOptions* w = Instance();
+            Windows::ShowInFront(w, parent);
+            // The opening's last step, once the window is on the screen.
+            w->ShowFirstTimeNote();
+            return true;
+        },
+        Windows::SessionEnds::Kept());
 }
 
 void frmOptions::SetFolderOpener(FolderOpener opener) { InstalledFolderOpener() = std::move(opener); }
@@ -545,23 +551,25 @@ void frmOptions::chDarkModeSystem_Action()
 
 void frmOptions::cmdDatabase_Action()
 {
-    if (Data::CurrentUserID == 0) {
-        frmDBConnect::Instance()->ShowModal();
-        frmLogin::Instance()->ShowModal();
-        if (Data::CurrentUserID == 0) Startup::RequestQuit();
-    } else {
-        Windows::ShowInFront(frmDBConnect::Instance(), this);
+    if (Data::CurrentUserID != 0) {
+        // The switch of Select Schedule: the windows leave, the user is logged
+        // out first, and the login of the camp connected is asked.
+        SelectSchedule::ConnectAndLogIn(this);
+        return;
     }
-    if (Data::ConnectDatabase()) return;
+    // Nobody logged in: the connection window, the connection, then the login.
     frmDBConnect::Instance()->ShowModal();
-    if (!Data::ConnectDatabase())
-        MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
-                   QStringLiteral("Click Database, then Select/Connect to connect an existing database.  Or click "
-                                  "File then Restore to restore from a backup.  Or click File then New to create a "
-                                  "new database."),
-                   {}, {}, {}, 1);
-    // Nobody is logged in afterwards: the session ends whole, rights and all.
-    Globals::Login(Globals::kLogOut, QString(), QString());
+    if (!Data::ConnectDatabase()) {
+        frmDBConnect::Instance()->ShowModal();
+        if (!Data::ConnectDatabase())
+            MessageBox(kIconCaution, QStringLiteral("Database is not connected."),
+                       QStringLiteral("Click Database, then Select/Connect to connect an existing database.  Or click "
+                                      "File then Restore to restore from a backup.  Or click File then New to create "
+                                      "a new database."),
+                       {}, {}, {}, 1);
+    }
+    frmLogin::Instance()->ShowModal();
+    if (Data::CurrentUserID == 0) Startup::RequestQuit();
 }
 
 void frmOptions::cmdResetGeometry_Action()

@@ -163,7 +163,7 @@ TEST_F(Login, SuccessOpensTheSessionWithTheRowsRightsAndJournalsIt)
     EXPECT_EQ(entry.Column("LogInfo").StringValue(), "Brellwick Version " + VersionText() + " Login Pat O'Neil");
     EXPECT_TRUE(entry.Column("JournalBI").IsNull());
 
-    // A failed login ends that session; the department restriction outlives it.
+    // A failed login ends that session whole, the department with it.
     {
         ScopedPrompter prompter;
         prompter->Expect("Incorrect password");
@@ -171,7 +171,7 @@ TEST_F(Login, SuccessOpensTheSessionWithTheRowsRightsAndJournalsIt)
     }
     EXPECT_EQ(Data::CurrentUserID, 0);
     EXPECT_FALSE(Data::AdminPriv || Data::PrintPriv || Data::StaffPriv || Data::BankerPriv || Data::MealPrepPriv);
-    EXPECT_EQ(Data::UserDeptID, 4);
+    EXPECT_EQ(Data::UserDeptID, 0);
 
     // Log-out: clears the session, asks nothing and tells nothing.
     ASSERT_EQ(Globals::Login(1, "Pat", "pw"), 0);

@@ -70,7 +70,10 @@ protected:
     {
         DatabaseCreation::Steps steps;
         steps.AskAdminPassword = [] { return std::optional<QString>(kTypedAdminPassword); };
-        steps.LeavingOldDatabase = [this] { ++leavings_; };
+        steps.LeavingOldDatabase = [this] {
+            ++leavings_;
+            return true;
+        };
         return steps;
     }
 

@@ -187,7 +187,7 @@ TEST_F(LoginTest, QuitEndsTheProgramEvenWithAMainWindowOpen)
 
 // ---------------------------------------------------------------- opening another database
 
-TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows)
+TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowFreezesPreviewsAndClosesTheOtherWindows)
 {
     auto camp = EventsFixture::MakeCamp();
     frmMain* first = MainWithTabs(frmMain::Instance(), {camp.Bunks[0], camp.Bunks[1]});
@@ -197,8 +197,8 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     Data::SavedTabs = QStringList{QStringLiteral("10005|1|0|False|False|False|False|False")};
     QWidget* preview1 = ReportWindow("frmViewer");
     QWidget* preview2 = ReportWindow("frmViewer");
-    QWidget* issues = ReportWindow("frmErrors");
-    QWidget* editor = ReportWindow("frmEvent");
+    QPointer<QWidget> issues = ReportWindow("frmErrors");
+    QPointer<QWidget> editor = ReportWindow("frmEvent");
     auto* preview = new frmViewer;
     preview->show();
     Data::AutoRefresh = true;
@@ -211,7 +211,7 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     listParams.Insert(orvo::kDayBeginKey, 1);
     listParams.Insert(orvo::kDayEndKey, 2);
     ASSERT_TRUE(orvo::RunIssueReport(QStringLiteral("Checks"), listParams, true));
-    frmErrors* list = nullptr;
+    QPointer<frmErrors> list;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<frmErrors*>(widget)) list = found;
     ASSERT_NE(list, nullptr);
@@ -243,7 +243,7 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
     }
     EXPECT_TRUE(Data::SavedTabs.isEmpty());
 
-    for (QWidget* window : {preview1, preview2, issues}) {
+    for (QWidget* window : {preview1, preview2}) {
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblAutoRefresh"))->text().isEmpty());
         auto* sw = window->findChild<SwitchButton*>(QStringLiteral("swAutoRefresh"));
@@ -255,7 +255,6 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
         EXPECT_TRUE(window->isVisible());
     }
     EXPECT_FALSE(Enabled(preview1, "cmdPrint"));
-    EXPECT_TRUE(Enabled(issues, "cmdPrint"));
     // A preview window of the program's own: frozen alike, and the option is off.
     EXPECT_FALSE(preview->swAutoRefresh->Value());
     EXPECT_FALSE(Data::AutoRefresh);
@@ -263,22 +262,10 @@ TEST_F(LoginTest, SwitchingClosesTheTabsOfEveryMainWindowAndFreezesReportWindows
                              static_cast<QWidget*>(preview->cmdPrint), static_cast<QWidget*>(preview->cmdDays)})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(preview->lblAutoRefresh->text().isEmpty());
-    // The issue list alike; coming back to it runs nothing any more.
-    EXPECT_TRUE(list->lblAutoRefresh->text().isEmpty());
-    EXPECT_FALSE(list->swAutoRefresh->Value());
-    for (QWidget* control : {static_cast<QWidget*>(list->swAutoRefresh), static_cast<QWidget*>(list->cmdRefresh),
-                             static_cast<QWidget*>(list->cmdDays)})
-        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-    const int runsFrozen = listRuns;
-    preview->activateWindow();
-    QApplication::processEvents();
-    list->activateWindow();
-    QApplication::processEvents();
-    EXPECT_EQ(listRuns, runsFrozen);
-    // An ordinary window is left alone.
-    EXPECT_TRUE(editor->findChild<SwitchButton*>(QStringLiteral("swAutoRefresh"))->Value());
-    for (const char* control : {"swAutoRefresh", "cmdRefresh", "cmdPrint", "cmdDays"})
-        EXPECT_TRUE(Enabled(editor, control)) << control;
+    // The issue lists and every other window close: their keys are the old
+    // camp's (an issue list would open records by them).
+    for (QWidget* window : {issues.data(), static_cast<QWidget*>(list.data()), editor.data()})
+        EXPECT_TRUE(!window || !window->isVisible()) << window->objectName().toStdString();
 }
 
 TEST_F(LoginTest, AFailedConnectionIsTriedOnceMoreThenTheLoginDialogFollows)

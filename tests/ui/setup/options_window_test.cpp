@@ -524,19 +524,33 @@ TEST_F(OptionsWindowOverMain, OkSetsTheOpenSchedulingWindowsHoverDelay)
     EXPECT_EQ(frmMain::OpenInstance(), main);
 }
 
-TEST_F(OptionsWindowOverMain, DatabaseConnectionsKeepsTheUserWhenTheConnectionWorks)
+TEST_F(OptionsWindowOverMain, DatabaseConnectionsLogsTheUserOutBeforeTheConnectionAndAsksTheLogin)
 {
     const auto connections = App().DatabaseConnection;
     const qint64 index = App().DatabaseConnectionIndex;
     App().DatabaseConnection[1] = TestDB::Entry().Encode();
     App().DatabaseConnectionIndex = 1;
     Data::CurrentUserID = 7;
+    Data::AdminPriv = true;
     ASSERT_TRUE(Windows::Open(WindowId::Options));
-    frmOptions::OpenInstance()->cmdDatabase()->click();
-    EXPECT_EQ(Data::CurrentUserID, 7);
-    ASSERT_NE(frmDBConnect::OpenInstance(), nullptr);  // left open beside the options
-    EXPECT_TRUE(frmDBConnect::OpenInstance()->isVisible());
-    frmDBConnect::OpenInstance()->cmdCancel_Action();
+    {
+        // Logged in: the switch of Select Schedule. The user is logged out
+        // before the connection window, and the login is asked afterwards.
+        QStringList shown;
+        frmDBConnect::SetModalScript([&shown](frmDBConnect& c) {
+            shown << QStringLiteral("connect as %1").arg(Data::CurrentUserID);
+            c.cmdCancel_Action();
+        });
+        frmLogin::SetModalScript([&shown](frmLogin&) { shown << QStringLiteral("login"); });
+        frmOptions::OpenInstance()->cmdDatabase()->click();
+        frmDBConnect::SetModalScript({});
+        frmLogin::SetModalScript({});
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("connect as 0"), QStringLiteral("login")}));
+        EXPECT_EQ(Data::CurrentUserID, 0);
+        EXPECT_FALSE(Data::AdminPriv);
+        EXPECT_FALSE(Startup::QuitRequested());
+        ASSERT_NE(frmOptions::OpenInstance(), nullptr);  // the options stay open through the switch
+    }
 
     // Nobody logged in: the connection window, then the login; nobody logging in asks to quit.
     Data::CurrentUserID = 0;
