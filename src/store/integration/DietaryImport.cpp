@@ -9,6 +9,8 @@
 #include "data/Data.h"
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
+#include "data/Progress.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -189,7 +191,19 @@ DietaryImportResult ImportDietaryInformation(const QByteArray& contents)
         return Batch::WriteLogEntries(entries) && DietaryWriteDiets(changed, diets);
     };
 
-    const ImportResult run = RunImportOn(contents, format, writer, QStringLiteral("Dietary Information"));
+    // One dietary import at a time, across workstations: a second one is
+    // refused plainly rather than meeting the first one's row locks.
+    ImportResult run;
+    {
+        Data::JobLock lock(QStringLiteral("Dietary Information Import"));
+        if (!lock.Held()) {
+            const QString refusal = lock.Refusal();
+            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            result.Result = DietaryImportOutcome::Refused;
+            return result;
+        }
+        run = RunImportOn(contents, format, writer, QStringLiteral("Dietary Information"));
+    }
     result.Bad = run.Bad;
     switch (run.Outcome) {
     case ImportOutcome::Written: result.Result = DietaryImportOutcome::Written; break;

@@ -3,6 +3,8 @@
 #include "integration/StaffImport.h"
 
 #include "data/Data.h"
+#include "data/JobLock.h"
+#include "data/Progress.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
@@ -296,9 +298,21 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
     };
     writer.Finish = [&](ImportChanges& changes) { return plan.Write(changes); };
 
-    Globals::SetWaitCursor();
-    const ImportResult run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
-    Globals::SetPointerCursor();
+    // One staff import at a time, across workstations: a second one is
+    // refused plainly rather than meeting the first one's row locks.
+    ImportResult run;
+    {
+        Data::JobLock lock(QStringLiteral("Staff Import"));
+        if (!lock.Held()) {
+            const QString refusal = lock.Refusal();
+            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            result.End = PeopleImportEnd::Refused;
+            return result;
+        }
+        Globals::SetWaitCursor();
+        run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
+        Globals::SetPointerCursor();
+    }
     result.Bad = run.Bad.empty() ? remarks : run.Bad;
     EndPeopleImport(run, plan, changed, aborted, QStringLiteral("staff"), result);
     return result;
