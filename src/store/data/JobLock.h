@@ -65,6 +65,10 @@ private:
 // workstation is never kept waiting on a message left open here.
 void ReleaseJobLocksForMessage();
 
+// The camper import's job. Deleting all campers takes it as well, so that
+// the two never meet in each other's row locks: the second is told plainly.
+inline const QString kCamperImportJob = QStringLiteral("Camper Import");
+
 // The named server lock's name for a job on the current database (at most 64
 // characters, as the server allows).
 QString JobLockName(const QString& job);

@@ -5,6 +5,7 @@
 #include "data/Data.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
@@ -235,6 +236,13 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
 
     ImportResult run;
     {
+        Data::JobLock job(Data::kCamperImportJob);
+        if (!job.Held()) {
+            const QString refusal = job.Refusal();
+            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            result.End = PeopleImportEnd::Refused;
+            return result;
+        }
         // Numbers drawn are committed before the lock is given back.
         CamperImportBarcodeLock lock;
         if (!lock.Held()) return result;
