@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "session/Debug.h"
 
@@ -79,6 +81,12 @@ void JobLock::ReleaseServerLock()
         DB->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {serverName_});
     } catch (const DatabaseError&) {
     }
+}
+
+void TellJobRefusal(const JobLock& lock)
+{
+    const QString refusal = lock.Refusal();
+    TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
 }
 
 QList<WaitedLock*>& HeldWaitedLocks()

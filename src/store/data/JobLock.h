@@ -36,6 +36,9 @@ private:
     QString refusal_;
 };
 
+// Tells the user why the job did not start (its Refusal()), once no work runs.
+void TellJobRefusal(const JobLock& lock);
+
 // A named server lock that work waits for (up to waitSeconds), such as the
 // barcode lock: held for the object's life and, like a job's server lock,
 // given back before any message or question waits, so that another

@@ -5,7 +5,6 @@
 #include "data/Data.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
-#include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
@@ -238,8 +237,7 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
     {
         Data::JobLock job(Data::kCamperImportJob);
         if (!job.Held()) {
-            const QString refusal = job.Refusal();
-            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            Data::TellJobRefusal(job);
             result.End = PeopleImportEnd::Refused;
             return result;
         }

@@ -10,7 +10,6 @@
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
-#include "data/Progress.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -197,8 +196,7 @@ DietaryImportResult ImportDietaryInformation(const QByteArray& contents)
     {
         Data::JobLock lock(QStringLiteral("Dietary Information Import"));
         if (!lock.Held()) {
-            const QString refusal = lock.Refusal();
-            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            Data::TellJobRefusal(lock);
             result.Result = DietaryImportOutcome::Refused;
             return result;
         }

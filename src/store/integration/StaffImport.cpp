@@ -4,7 +4,6 @@
 
 #include "data/Data.h"
 #include "data/JobLock.h"
-#include "data/Progress.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
@@ -304,8 +303,7 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
     {
         Data::JobLock lock(QStringLiteral("Staff Import"));
         if (!lock.Held()) {
-            const QString refusal = lock.Refusal();
-            TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+            Data::TellJobRefusal(lock);
             result.End = PeopleImportEnd::Refused;
             return result;
         }

@@ -6,7 +6,6 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
-#include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
@@ -142,31 +141,7 @@ UndoResult UndoEntries(const std::vector<qint64>& logIds)
     for (int attempt = 0; attempt < 3 && !written; ++attempt) {
         notes.clear();
         bool cancelled = false;
-        const Undo::Decide decide = [&](const Undo::Check& check) {
-            if (cancelled) return false;
-            switch (check.Is) {
-            case Undo::Finding::Clear:
-                return true;
-            case Undo::Finding::Gone:
-                notes << Undo::GoneNote(check);
-                return false;
-            case Undo::Finding::ChangedSince:
-                switch (MessageBox(kIconQuestion, Undo::ChangedSinceQuestion(check), {}, QStringLiteral("Overwrite"),
-                                   QStringLiteral("Skip"), QStringLiteral("Cancel"), 2)) {
-                case 1:
-                    return true;
-                case 2:
-                    notes << Undo::SkippedNote(check);
-                    return false;
-                default:
-                    cancelled = true;
-                    return false;
-                }
-            case Undo::Finding::NothingToDo:
-                break;
-            }
-            return false;
-        };
+        const Undo::Decide decide = Undo::AskOverLaterChanges(true, true, notes, cancelled);
         std::vector<Undo::Check> checks;
         try {
             if (!Undo::CheckEntries(ids, decide, checks)) return {UndoOutcome::Failed, {}};

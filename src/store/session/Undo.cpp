@@ -622,6 +622,39 @@ WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress
     return WriteResult::Written;
 }
 
+Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancelled)
+{
+    return [ask, skip, &notes, &cancelled](const Check& check) {
+        if (cancelled) return false;
+        switch (check.Is) {
+        case Finding::Clear:
+            return true;
+        case Finding::Gone:
+            notes << GoneNote(check);
+            return false;
+        case Finding::ChangedSince:
+            if (!ask) {
+                notes << SkippedNote(check);
+                return false;
+            }
+            switch (MessageBox(kIconQuestion, ChangedSinceQuestion(check), {}, QStringLiteral("Overwrite"),
+                               skip ? QStringLiteral("Skip") : QString(), QStringLiteral("Cancel"), skip ? 2 : 3)) {
+            case 1:
+                return true;
+            case 2:
+                notes << SkippedNote(check);
+                return false;
+            default:
+                cancelled = true;
+                return false;
+            }
+        case Finding::NothingToDo:
+            break;
+        }
+        return false;
+    };
+}
+
 QString ChangedSinceQuestion(const Check& check)
 {
     return check.Record + QStringLiteral(" was changed by ") + check.ChangedBy + QStringLiteral(" after \"") +
@@ -650,25 +683,7 @@ bool UndoLogEntry(qint64 logId)
     for (int attempt = 0; attempt < 3; ++attempt) {
         QStringList notes;
         bool stopped = false;
-        const Undo::Decide decide = [&](const Undo::Check& check) {
-            switch (check.Is) {
-            case Undo::Finding::Clear:
-                return true;
-            case Undo::Finding::Gone:
-                notes << Undo::GoneNote(check);
-                return false;
-            case Undo::Finding::ChangedSince:
-                if (mayAsk && MessageBox(kIconQuestion, Undo::ChangedSinceQuestion(check), {}, QStringLiteral("Overwrite"),
-                                         {}, QStringLiteral("Cancel"), 3) == 1)
-                    return true;
-                if (!mayAsk) notes << Undo::SkippedNote(check);
-                stopped = true;
-                return false;
-            case Undo::Finding::NothingToDo:
-                break;
-            }
-            return false;
-        };
+        const Undo::Decide decide = Undo::AskOverLaterChanges(mayAsk, false, notes, stopped);
         std::vector<Undo::Check> checks;
         if (!Undo::CheckEntries({logId}, decide, checks)) return false;
         const auto tell = [&notes] {

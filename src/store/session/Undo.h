@@ -12,6 +12,7 @@
 // columns stays.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -63,6 +64,12 @@ enum class WriteResult {
 // the question showed. progress (may be null) hears of each step.
 // Throws UndoError and Data::DatabaseError (the server refused a restore).
 WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress);
+
+// The usual decision: a Clear entry goes ahead; a Gone one is noted; over a
+// later change the user is asked (Overwrite, with skip also Skip, and
+// Cancel) when ask is set, else it is noted. notes gets one line for each
+// entry left not undone; a Cancel sets cancelled and leaves every later entry.
+Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancelled);
 
 // The question over a later change, and the notes of entries left not undone.
 QString ChangedSinceQuestion(const Check& check);
