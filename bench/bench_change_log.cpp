@@ -2,16 +2,20 @@
 // --entries rows (100,000 unless told) spread over the season, listed for
 // "All" and "Everyone" as the window lists them, then sorted by Description.
 // Prints the time and SQL round trips of the store's read and of the window's
-// whole list (read, model, view), against the server named by BRELLWICK_DB_*.
+// whole list (read, model, view), and of undoing --undo journalled skill
+// changes (3,000 unless told) chosen at once, against the server named by
+// BRELLWICK_DB_*.
 //
-//   bench_change_log [--entries=100000] [--scale=0.25] [--seed=1] [--weeks=8] [--keep]
+//   bench_change_log [--entries=100000] [--undo=3000] [--scale=0.25] [--seed=1] [--weeks=8] [--keep]
 
 #include "BenchSupport.h"
 
 #include "app/Windows.h"
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "session/Journal.h"
 #include "session/LogStore.h"
 #include "setup/frmLog.h"
 
@@ -45,6 +49,54 @@ bool FillChangeLog(qint64 count)
         }
         if (!Data::SQLExecute(sql, values)) return false;
     }
+    return true;
+}
+
+// count skill rows, each journalled and then changed as an editor would;
+// their journal entries' LogIDs.
+bool ChangeSkills(qint64 count, std::vector<qint64>& logIds)
+{
+    Data::RowSet people, acts;
+    if (!Data::SQLSelect(people, QStringLiteral("SELECT StaffID FROM staff ORDER BY StaffID"), {}) ||
+        !Data::SQLSelect(acts, QStringLiteral("SELECT ActID FROM act ORDER BY ActID"), {}) || people.RowCount() == 0 ||
+        acts.RowCount() == 0)
+        return false;
+    std::vector<QVariantList> rows;
+    for (qint64 i = 0; i < count; ++i) {
+        people.MoveTo(i % people.RowCount());
+        acts.MoveTo((i / people.RowCount()) % acts.RowCount());
+        rows.push_back({people.Column(0).Value(), acts.Column(0).Value(), 0});
+    }
+    QList<qint64> keys;
+    {
+        Data::Transaction transaction;
+        if (!Batch::InsertRowsWithKeys(ItemType::Skill, {QStringLiteral("StaffID"), QStringLiteral("ActID"),
+                                                          QStringLiteral("Permission")},
+                                       rows, keys) ||
+            !transaction.Commit())
+            return false;
+    }
+    std::vector<Batch::LogEntry> entries;
+    if (!Data::SQLSelectInChunks(QStringLiteral("SELECT * FROM skill WHERE SkillID IN (%IN%)"), keys,
+                                 [&](Data::RowSet& found) {
+                                     entries.push_back({kLogUpdate, ItemType::Skill,
+                                                        found.Column(QStringLiteral("SkillID")).IntegerValue(),
+                                                        QStringLiteral("Updated Skill"), JournalRecord(found)});
+                                 }))
+        return false;
+    Data::RowSet last;
+    if (!Data::SQLSelect(last, QStringLiteral("SELECT COALESCE(MAX(LogID), 0) AS Last FROM log"), {})) return false;
+    const qint64 after = last.Column(0).IntegerValue();
+    if (!Batch::WriteLogEntries(entries)) return false;
+    for (const QList<qint64>& chunk : Batch::Chunks(keys))
+        if (!Data::SQLExecute(QStringLiteral("UPDATE skill SET Permission=1, Seq=Seq+1 WHERE SkillID IN (") +
+                                  Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                              Batch::IdParams(chunk)))
+            return false;
+    Data::RowSet ids;
+    if (!Data::SQLSelect(ids, QStringLiteral("SELECT LogID FROM log WHERE LogID>? ORDER BY LogID"), {after}))
+        return false;
+    for (; !ids.AfterLastRow(); ids.MoveNext()) logIds.push_back(ids.Column(0).IntegerValue());
     return true;
 }
 
@@ -104,7 +156,20 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     }
 
-    const bool met = storeMs <= 2000 && windowMs <= 2000 && listed == entries;
+    bool undone = false;
+    {
+        const qint64 count = BenchSupport::Option(args, QStringLiteral("undo"), QStringLiteral("3000")).toLongLong();
+        std::vector<qint64> logIds;
+        Data::UpdatePriv = true;
+        if (!ChangeSkills(count, logIds)) return 1;
+        BenchSupport::Measure m;
+        const LogStore::UndoResult result = LogStore::UndoEntries(logIds);
+        undone = result.Outcome == LogStore::UndoOutcome::Undone;
+        out << "Undo of " << logIds.size() << " chosen skill entries (" << (undone ? "undone" : "NOT undone")
+            << "):    " << m.Text() << Qt::endl;
+    }
+
+    const bool met = storeMs <= 2000 && windowMs <= 2000 && listed == entries && undone;
     out << "Goal (\"All\" over " << entries << " entries listed within 2 s): " << (met ? "met" : "NOT met") << Qt::endl;
     BenchSupport::DropUnlessKept(out, database, args);
     return met ? 0 : 1;

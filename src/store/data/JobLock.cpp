@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "session/Debug.h"
 
@@ -81,9 +83,47 @@ void JobLock::ReleaseServerLock()
     }
 }
 
+void TellJobRefusal(const JobLock& lock)
+{
+    const QString refusal = lock.Refusal();
+    TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
+}
+
+QList<WaitedLock*>& HeldWaitedLocks()
+{
+    static QList<WaitedLock*> held;
+    return held;
+}
+
+WaitedLock::WaitedLock(const QString& nameSql, int waitSeconds) : nameSql_(nameSql)
+{
+    RowSet rows;
+    if (!SQLSelect(rows, QStringLiteral("SELECT GET_LOCK(") + nameSql_ + QStringLiteral(", ?) AS Got"),
+                   {QVariant::fromValue<qlonglong>(waitSeconds)}))
+        return;
+    held_ = !rows.AfterLastRow() && rows.Column(QStringLiteral("Got")).IntegerValue() == 1;
+    busy_ = !held_;
+    if (held_) HeldWaitedLocks().append(this);
+}
+
+WaitedLock::~WaitedLock() { Release(); }
+
+void WaitedLock::Release()
+{
+    if (!std::exchange(held_, false)) return;
+    HeldWaitedLocks().removeOne(this);
+    if (!DB || !DB->IsOpen()) return;
+    try {
+        DB->Select(QStringLiteral("SELECT RELEASE_LOCK(") + nameSql_ + QStringLiteral(")"), {});
+    } catch (const DatabaseError&) {
+    }
+}
+
 void ReleaseJobLocksForMessage()
 {
     for (JobLock* lock : HeldLocks()) lock->ReleaseServerLock();
+    const QList<WaitedLock*> waited = HeldWaitedLocks();
+    for (WaitedLock* lock : waited) lock->Release();
 }
 
 void SetBeforeDecidedWriteHook(DecidedWriteHook hook) { Hook() = std::move(hook); }

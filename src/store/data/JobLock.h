@@ -36,10 +36,41 @@ private:
     QString refusal_;
 };
 
+// Tells the user why the job did not start (its Refusal()), once no work runs.
+void TellJobRefusal(const JobLock& lock);
+
+// A named server lock that work waits for (up to waitSeconds), such as the
+// barcode lock: held for the object's life and, like a job's server lock,
+// given back before any message or question waits, so that another
+// workstation never waits on a message left open here. Work that tells
+// something while holding it is ending (a failure, a refusal). nameSql is a
+// fixed SQL expression of the program that gives the lock's name.
+class WaitedLock {
+public:
+    WaitedLock(const QString& nameSql, int waitSeconds);
+    ~WaitedLock();
+    WaitedLock(const WaitedLock&) = delete;
+    WaitedLock& operator=(const WaitedLock&) = delete;
+
+    bool Held() const { return held_; }
+    // Not had in time: another holder kept it (false also after a failed query).
+    bool Busy() const { return busy_; }
+    void Release();
+
+private:
+    QString nameSql_;
+    bool held_ = false;
+    bool busy_ = false;
+};
+
 // Gives up the named server locks of the jobs running now before a message
 // or question waits (the jobs stay refused within this program): another
 // workstation is never kept waiting on a message left open here.
 void ReleaseJobLocksForMessage();
+
+// The camper import's job. Deleting all campers takes it as well, so that
+// the two never meet in each other's row locks: the second is told plainly.
+inline const QString kCamperImportJob = QStringLiteral("Camper Import");
 
 // The named server lock's name for a job on the current database (at most 64
 // characters, as the server allows).

@@ -3,6 +3,7 @@
 #include "integration/CamperImport.h"
 
 #include "data/Data.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -88,36 +89,21 @@ bool CamperBunkNamesUnique(const CamperBunks& bunks)
 }
 
 // Holds the database's barcode lock (the one People::DrawBarcode takes) for
-// its life; Held() false when it could not be had in time (told) or the query
-// failed (reported).
+// its life, giving it back before any message; Held() false when it could not
+// be had in time (told) or the query failed (reported).
 class CamperImportBarcodeLock {
 public:
-    CamperImportBarcodeLock()
+    CamperImportBarcodeLock() : lock_(People::BarcodeLockName(), 30)
     {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT GET_LOCK(") + People::BarcodeLockName() +
-                                       QStringLiteral(", 30) AS Got")))
-            return;
-        held_ = !rows.AfterLastRow() && rows.Column(QStringLiteral("Got")).IntegerValue() == 1;
-        if (!held_)
+        if (lock_.Busy())
             MessageBox(kIconStop, QStringLiteral("Another user is giving out barcodes; please try again."), QString(),
                        QString(), QString(), QString(), 1);
     }
-    ~CamperImportBarcodeLock() { Release(); }
-    CamperImportBarcodeLock(const CamperImportBarcodeLock&) = delete;
-    CamperImportBarcodeLock& operator=(const CamperImportBarcodeLock&) = delete;
-    bool Held() const { return held_; }
-    void Release()
-    {
-        if (!held_) return;
-        held_ = false;
-        Data::RowSet rows;
-        Data::SQLSelect(rows, QStringLiteral("SELECT RELEASE_LOCK(") + People::BarcodeLockName() +
-                                  QStringLiteral(") AS Released"));
-    }
+    bool Held() const { return lock_.Held(); }
+    void Release() { lock_.Release(); }
 
 private:
-    bool held_ = false;
+    Data::WaitedLock lock_;
 };
 
 // Every barcode in use with its number of holders (0 among them); one query.
@@ -249,6 +235,12 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
 
     ImportResult run;
     {
+        Data::JobLock job(Data::kCamperImportJob);
+        if (!job.Held()) {
+            Data::TellJobRefusal(job);
+            result.End = PeopleImportEnd::Refused;
+            return result;
+        }
         // Numbers drawn are committed before the lock is given back.
         CamperImportBarcodeLock lock;
         if (!lock.Held()) return result;

@@ -9,6 +9,7 @@
 #include "data/Data.h"
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -189,7 +190,18 @@ DietaryImportResult ImportDietaryInformation(const QByteArray& contents)
         return Batch::WriteLogEntries(entries) && DietaryWriteDiets(changed, diets);
     };
 
-    const ImportResult run = RunImportOn(contents, format, writer, QStringLiteral("Dietary Information"));
+    // One dietary import at a time, across workstations: a second one is
+    // refused plainly rather than meeting the first one's row locks.
+    ImportResult run;
+    {
+        Data::JobLock lock(QStringLiteral("Dietary Information Import"));
+        if (!lock.Held()) {
+            Data::TellJobRefusal(lock);
+            result.Result = DietaryImportOutcome::Refused;
+            return result;
+        }
+        run = RunImportOn(contents, format, writer, QStringLiteral("Dietary Information"));
+    }
     result.Bad = run.Bad;
     switch (run.Outcome) {
     case ImportOutcome::Written: result.Result = DietaryImportOutcome::Written; break;

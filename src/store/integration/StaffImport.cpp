@@ -3,6 +3,7 @@
 #include "integration/StaffImport.h"
 
 #include "data/Data.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
@@ -296,9 +297,20 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
     };
     writer.Finish = [&](ImportChanges& changes) { return plan.Write(changes); };
 
-    Globals::SetWaitCursor();
-    const ImportResult run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
-    Globals::SetPointerCursor();
+    // One staff import at a time, across workstations: a second one is
+    // refused plainly rather than meeting the first one's row locks.
+    ImportResult run;
+    {
+        Data::JobLock lock(QStringLiteral("Staff Import"));
+        if (!lock.Held()) {
+            Data::TellJobRefusal(lock);
+            result.End = PeopleImportEnd::Refused;
+            return result;
+        }
+        Globals::SetWaitCursor();
+        run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
+        Globals::SetPointerCursor();
+    }
     result.Bad = run.Bad.empty() ? remarks : run.Bad;
     EndPeopleImport(run, plan, changed, aborted, QStringLiteral("staff"), result);
     return result;

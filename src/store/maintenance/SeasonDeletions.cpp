@@ -124,6 +124,9 @@ bool DeleteAllCampers()
     if (!Confirm(QStringLiteral("Really delete all Campers?"))) return false;
     std::unique_ptr<Data::JobLock> lock;
     if (!TakeSeasonJobLock(QStringLiteral("Delete all Campers"), lock)) return false;
+    // Not while campers are being imported (here or elsewhere).
+    std::unique_ptr<Data::JobLock> import;
+    if (!TakeSeasonJobLock(Data::kCamperImportJob, import)) return false;
     {
         Globals::WaitCursor wait;
         const std::unique_ptr<ProgressRun> progress =

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/People.h"
@@ -21,35 +22,20 @@ void TellBarcodeRefusal(const QString& message)
     MessageBox(kIconStop, message, QString(), QString(), QString(), QString(), 1);
 }
 
-// Holds the database's barcode lock for its life; Held() is false when the
-// lock could not be had in time or the query failed (reported).
+// Holds the database's barcode lock for its life, giving it back before any
+// message; Held() is false when the lock could not be had in time (told) or
+// the query failed (reported).
 class CamperBarcodeLock {
 public:
-    CamperBarcodeLock()
+    CamperBarcodeLock() : lock_(People::BarcodeLockName(), 30)
     {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows, QStringLiteral("SELECT GET_LOCK(") + People::BarcodeLockName() +
-                                       QStringLiteral(", 30) AS Got")))
-            return;
-        held_ = !rows.AfterLastRow() && rows.Column(QStringLiteral("Got")).IntegerValue() == 1;
-        if (!held_) TellBarcodeRefusal(QStringLiteral("Another user is giving out barcodes; please try again."));
-        failed_ = !held_;
+        if (lock_.Busy()) TellBarcodeRefusal(QStringLiteral("Another user is giving out barcodes; please try again."));
     }
-    ~CamperBarcodeLock()
-    {
-        if (!held_) return;
-        Data::RowSet rows;
-        Data::SQLSelect(rows, QStringLiteral("SELECT RELEASE_LOCK(") + People::BarcodeLockName() +
-                                  QStringLiteral(") AS Released"));
-    }
-    CamperBarcodeLock(const CamperBarcodeLock&) = delete;
-    CamperBarcodeLock& operator=(const CamperBarcodeLock&) = delete;
-    bool Held() const { return held_; }
-    bool Busy() const { return failed_; }
+    bool Held() const { return lock_.Held(); }
+    bool Busy() const { return lock_.Busy(); }
 
 private:
-    bool held_ = false;
-    bool failed_ = false;
+    Data::WaitedLock lock_;
 };
 
 // One row to renumber, with what its journal row needs.

@@ -2,6 +2,8 @@
 
 #include "people/CamperGridCache.h"
 
+#include "data/Connection.h"
+#include "data/SQL.h"
 #include "orvo/Orvo.h"
 #include "orvo/ReportParams.h"
 #include "reports/Reports.h"
@@ -28,13 +30,44 @@ void CamperGridCache::SetFont(const QFont& font)
 QImage CamperGridCache::Grid(qint64 staffId, qint64 dayBegin, qint64 dayEnd, const QSize& size, qreal pixelRatio)
 {
     const Key key{staffId, dayBegin, dayEnd, size, pixelRatio};
+    const QString stamp = Stamp(staffId);
     const auto found = std::find_if(grids_.begin(), grids_.end(), [&](const Entry& e) { return e.Of == key; });
-    if (found != grids_.end()) return found->Image;
+    if (found != grids_.end()) {
+        if (!stamp.isEmpty() && found->Stamp == stamp) return found->Image;
+        grids_.erase(found);
+    }
     QImage image;
-    if (!Draw(key, image)) return image;
-    grids_.push_back({key, image});
+    if (!Draw(key, image) || stamp.isEmpty()) return image;
+    grids_.push_back({key, stamp, image});
     while (grids_.size() > static_cast<size_t>(kMaxGrids)) grids_.pop_front();
     return image;
+}
+
+QString CamperGridCache::Stamp(qint64 staffId)
+{
+    // Rows added or removed change a count or a sum of keys; a changed row
+    // moves its Seq on.
+    static const QString sql = QStringLiteral(
+        "SELECT CONCAT_WS('|', "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(c.CtktID), 0), ':', COALESCE(SUM(c.Seq), 0), ':', "
+        "COALESCE(SUM(e.EventID), 0), ':', COALESCE(SUM(e.Seq), 0)) FROM ctkt c LEFT JOIN event e ON "
+        "e.EventID=c.EventID WHERE c.CamperStaffID=?), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(b.BtktID), 0), ':', COALESCE(SUM(b.Seq), 0), ':', "
+        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID LEFT JOIN event e ON "
+        "e.EventID=b.EventID WHERE s.StaffID=?), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.Seq), 0), ':', "
+        "COALESCE(SUM(e.Seq), 0)) FROM staff s LEFT JOIN bunk bk ON bk.BunkID=s.BunkID INNER JOIN unit u ON "
+        "u.UnitID=bk.UnitID OR u.UnitID=s.UnitID INNER JOIN stkt k ON k.StaffID=u.DefaultStaffID LEFT JOIN event e "
+        "ON e.EventID=k.EventID WHERE s.StaffID=?), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM staff WHERE StaffID=?), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM period), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM act), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM actloc), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM etype)) AS Stamp");
+    const QVariant id = QVariant::fromValue<qlonglong>(staffId);
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, {id, id, id, id}) || rows.AfterLastRow()) return {};
+    return rows.Column(QStringLiteral("Stamp")).StringValue();
 }
 
 bool CamperGridCache::Draw(const Key& key, QImage& image)

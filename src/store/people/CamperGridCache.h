@@ -4,11 +4,15 @@
 // (it never touches Data::PrintTo); each is kept by camper, day range, size
 // and pixel ratio, so repainting a window that did not change copies an image
 // instead of running the report's queries again. Any change reported on the
-// change feed empties the cache: the next paint draws afresh.
+// change feed empties the cache; and before a kept image is used, one cheap
+// query stamps what the camper's grid is drawn from (tickets, events, the
+// camper's row, the lists of periods, activities, locations and event
+// types), so that another workstation's change shows at the next look.
 
 #include "data/ChangeFeed.h"
 
 #include <QFont>
+#include <QString>
 #include <QImage>
 #include <QSize>
 #include <QtGlobal>
@@ -23,7 +27,8 @@ public:
 
     // The camper's grid over the day range on a white canvas of that size
     // (in device-independent pixels), drawn in `font`; from the cache when
-    // drawn before. A drawing whose report failed is not kept.
+    // drawn before from the same database state (see Stamp). A drawing whose
+    // report failed is not kept.
     QImage Grid(qint64 staffId, qint64 dayBegin, qint64 dayEnd, const QSize& size, qreal pixelRatio = 1.0);
 
     void SetFont(const QFont& font);
@@ -48,8 +53,13 @@ private:
     };
     struct Entry {
         Key Of;
+        QString Stamp;
         QImage Image;
     };
+
+    // One query over what the camper's grid shows; empty after a failure
+    // (then nothing kept is used).
+    static QString Stamp(qint64 staffId);
 
     bool Draw(const Key& key, QImage& image);
 

@@ -146,11 +146,11 @@ QualificationSave SaveQualifiedCampers(qint64 actId, const std::vector<Qualified
         }
     for (qint64 skillId : Batch::Distinct(kept)) {
         if (touched.contains(skillId)) continue;
+        // A row removed or moved to another camper meanwhile stays so: that
+        // was another user's later decision, not one made in this list.
         if (stillListed(skillId)) {
             updates << skillId;
             touched.insert(skillId);
-        } else {
-            added << camperOfRow.value(skillId);
         }
     }
 

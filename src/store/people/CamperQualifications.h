@@ -51,8 +51,10 @@ enum class QualificationSave {
 // - a marked row added in the list writes nothing;
 // - an unmarked loaded row writes its skill row again with Permission 1, the
 //   current user and now (journalled "U", Seq moved on);
-// - an unmarked added row, or a loaded one whose row is gone or no longer the
-//   camper's for the activity, takes the camper's existing skill row of the
+// - an unmarked loaded row whose row another user deleted, or made another
+//   camper's or another activity's, meanwhile writes nothing: the camper is
+//   not qualified again;
+// - an unmarked added row takes the camper's existing skill row of the
 //   activity (a qualifying one first, else the one without permission) and sets
 //   it to Permission 1 as above; without one it inserts a qualifying row
 //   (journalled "U" with its new content).

@@ -6,13 +6,16 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "session/Journal.h"
+#include "session/Undo.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace LogStore {
 
@@ -20,37 +23,27 @@ namespace {
 
 bool LogStoreMaySeeEveryone() { return Data::AdminPriv; }
 
-QString LogStorePlaceholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
-// Checks the chosen entries against the user's rights, inside the undo's
-// transaction (the rows are locked until it ends). Empty: all may be undone.
+// Checks the chosen entries against the user's rights (inside the undo's
+// transaction the rows stay locked until it ends). Empty: all may be undone.
 QString LogStoreRefusal(const std::vector<qint64>& ids, bool& failed)
 {
-    failed = false;
-    QVariantList params;
-    for (qint64 id : ids) params << QVariant::fromValue<qlonglong>(id);
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT LogID, UserID, ItemType, AllowUndo FROM log WHERE LogID IN (") +
-                             LogStorePlaceholders(ids.size()) + QStringLiteral(") FOR UPDATE"),
-                         params)) {
-        failed = true;
-        return {};
-    }
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        if (!Data::AdminPriv && rows.Column(QStringLiteral("UserID")).IntegerValue() != Data::CurrentUserID)
-            return QStringLiteral("You can only undo your own changes.");
-        if (!Data::AdminPriv && rows.Column(QStringLiteral("AllowUndo")).BooleanValue() &&
-            rows.Column(QStringLiteral("ItemType")).IntegerValue() == ItemType::User)
-            return QStringLiteral("Only a data administrator can undo changes of user accounts.");
-    }
-    return {};
+    QString refusal;
+    const QList<qint64> chosen(ids.begin(), ids.end());
+    failed = !Data::SQLSelectInChunks(
+        QStringLiteral("SELECT LogID, UserID, ItemType, AllowUndo FROM log WHERE LogID IN (%IN%) FOR UPDATE"), chosen,
+        [&refusal](Data::RowSet& rows) {
+            if (!refusal.isEmpty() || Data::AdminPriv) return;
+            if (rows.Column(QStringLiteral("UserID")).IntegerValue() != Data::CurrentUserID)
+                refusal = QStringLiteral("You can only undo your own changes.");
+            else if (rows.Column(QStringLiteral("AllowUndo")).BooleanValue() &&
+                     rows.Column(QStringLiteral("ItemType")).IntegerValue() == ItemType::User)
+                refusal = QStringLiteral("Only a data administrator can undo changes of user accounts.");
+        });
+    return failed ? QString() : refusal;
 }
+
+// Above this many entries the undo shows its progress, with Cancel.
+constexpr size_t kUndoProgressFrom = 200;
 
 }  // namespace
 
@@ -135,27 +128,55 @@ UndoResult UndoEntries(const std::vector<qint64>& logIds)
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     if (ids.empty()) return {};
 
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) return {UndoOutcome::Failed, {}};
-        bool failed = false;
-        const QString refusal = LogStoreRefusal(ids, failed);
-        if (failed) return {UndoOutcome::Failed, {}};
-        if (!refusal.isEmpty()) return {UndoOutcome::Refused, refusal};
+    bool failed = false;
+    const QString refusal = LogStoreRefusal(ids, failed);
+    if (failed) return {UndoOutcome::Failed, {}};
+    if (!refusal.isEmpty()) return {UndoOutcome::Refused, refusal};
+
+    // Ask over later changes first, then write inside one transaction that
+    // checks every row again; a row that changed between the two is checked
+    // and asked about anew.
+    QStringList notes;
+    bool written = false;
+    for (int attempt = 0; attempt < 3 && !written; ++attempt) {
+        notes.clear();
+        bool cancelled = false;
+        const Undo::Decide decide = Undo::AskOverLaterChanges(true, true, notes, cancelled);
+        std::vector<Undo::Check> checks;
         try {
-            // Newest first, so that several changes of one record are taken
-            // back to the state before the oldest of them.
-            for (qint64 id : ids)
-                if (!UndoLogEntry(id)) return {UndoOutcome::Failed, {}};
+            if (!Undo::CheckEntries(ids, decide, checks)) return {UndoOutcome::Failed, {}};
+            if (cancelled) return {UndoOutcome::Cancelled, {}};
+            std::unique_ptr<ProgressRun> progress;
+            if (ids.size() >= kUndoProgressFrom)
+                progress = BeginProgress(QStringLiteral("Undo"), QStringLiteral("Undoing changes..."));
+            Data::Transaction transaction;
+            if (transaction.Failed()) return {UndoOutcome::Failed, {}};
+            const QString lateRefusal = LogStoreRefusal(ids, failed);
+            if (failed) return {UndoOutcome::Failed, {}};
+            if (!lateRefusal.isEmpty()) return {UndoOutcome::Refused, lateRefusal};
+            switch (Undo::WriteEntries(checks, progress.get())) {
+            case Undo::WriteResult::Written:
+                if (!transaction.Commit()) return {UndoOutcome::Failed, {}};
+                written = true;
+                break;
+            case Undo::WriteResult::Differs:
+                break;  // the scope rolls back; check again
+            case Undo::WriteResult::Failed:
+                return {UndoOutcome::Failed, {}};
+            case Undo::WriteResult::Cancelled:
+                return {UndoOutcome::Cancelled, {}};
+            }
         } catch (const UndoError& error) {
             return {UndoOutcome::Failed, QStringLiteral("Nothing was undone: ") + error.Message()};
         } catch (const Data::DatabaseError& error) {
             return {UndoOutcome::Failed, QStringLiteral("Nothing was undone: ") + error.Message()};
         }
-        if (!transaction.Commit()) return {UndoOutcome::Failed, {}};
     }
+    if (!written)
+        return {UndoOutcome::Failed,
+                QStringLiteral("Nothing was undone: the records kept changing while they were undone. Try again.")};
     Events::ClearEventQuality(ItemType::Event, 0);
-    return {};
+    return {UndoOutcome::Undone, notes.join(QLatin1Char('\n'))};
 }
 
 }  // namespace LogStore

@@ -55,11 +55,12 @@ enum class UndoOutcome {
     Undone,     // every chosen entry is undone (or had nothing to undo); committed
     Refused,    // a right is missing; message says which; nothing changed
     Failed,     // an entry could not be undone; message says why (empty: reported already); nothing changed
+    Cancelled,  // the user stopped it (a question's Cancel, the progress's Cancel); nothing changed
 };
 
 struct UndoResult {
     UndoOutcome Outcome = UndoOutcome::Undone;
-    QString Message;
+    QString Message;  // Undone: the entries left not undone, one line each (empty: none)
 };
 
 // Undoes the entries, newest LogID first whatever order they come in, all in
@@ -67,7 +68,12 @@ struct UndoResult {
 // right; a user who is no data administrator may undo only their own entries,
 // and never an entry of a user account (it could give back revoked rights).
 // A refused image, a statement the server refuses or any other failure undoes
-// none of them. Call it outside any transaction; tell the result afterwards.
+// none of them. Before the transaction it asks, for each entry whose row a
+// later change wrote other values into, whether to overwrite that change
+// (Overwrite, Skip, or Cancel for the whole undo); an entry whose row is gone
+// and a skipped one stay not undone and are named in the result. Any number
+// of entries; from a few hundred on it shows progress, whose Cancel undoes
+// nothing. Call it outside any transaction; tell the result afterwards.
 UndoResult UndoEntries(const std::vector<qint64>& logIds);
 
 }  // namespace LogStore

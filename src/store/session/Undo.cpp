@@ -1,11 +1,18 @@
 // Undo of journal entries. The record image comes from the shared log table, so
 // it is checked before any of it reaches SQL: only columns that the item type's
-// table has are accepted, names are back-quoted, every value is bound.
+// table has are accepted, names are back-quoted, every value is bound. An
+// entry writes back only where its row still holds what it wrote (Undo.h).
+
+#include "session/Undo.h"
 
 #include "session/Journal.h"
 
 #include "app/App.h"
+#include "data/Batch.h"
 #include "data/Data.h"
+#include "data/Lookups.h"
+#include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
@@ -16,11 +23,18 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <optional>
 
 namespace {
 
 using Data::SQLNow;
+using Undo::Check;
+using Undo::Decide;
+using Undo::Finding;
 
 struct TableColumn {
     QString Name;       // as the column definitions spell it
@@ -85,122 +99,616 @@ qint64 KeyOfImage(const QJsonValue& value)
     return 0;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// The plan of an undo run: the entries as read, the rows as they are, and
+// what the run writes.
 
-bool UndoLogEntry(qint64 logId)
+// One journal entry as read.
+struct LoggedEntry {
+    qint64 LogID = 0;
+    qint64 ItemType = 0;
+    qint64 RecordID = 0;
+    qint64 Kind = 0;
+    qint64 UserID = 0;
+    bool AllowUndo = false;
+    QString Info;
+    QString Image;
+};
+
+// A later entry of a record: who changed it, and the row as that change found it.
+struct LaterEntry {
+    qint64 LogID = 0;
+    qint64 UserID = 0;
+    QJsonObject Image;
+};
+
+// The item type's table, key and the columns an undo may write.
+struct TableOf {
+    QString Table;
+    QString Key;
+    QHash<QString, TableColumn> Writable;
+};
+
+// One row's write: a re-insert with every column, or an update of some.
+struct RowWrite {
+    qint64 ItemType = 0;
+    qint64 RecordID = 0;
+    bool Insert = false;
+    QStringList Names;
+    QVariantList Values;
+
+    void Set(const QString& name, const QVariant& value)
+    {
+        const qsizetype at = Names.indexOf(name);
+        if (at >= 0) {
+            Values[at] = value;
+            return;
+        }
+        Names << name;
+        Values << value;
+    }
+};
+
+using RecordKey = QPair<qint64, qint64>;  // item type, record id
+
+struct Plan {
+    std::vector<Check> Checks;
+    QList<qint64> Undone;            // the entries the run marks undone
+    std::vector<RowWrite> Writes;    // in the order first planned
+    QHash<RecordKey, qsizetype> WriteOf;
+};
+
+bool IsBookkeeping(const QString& lowerName)
 {
-    // The entry stays locked until its restore and its marking are committed
-    // together, so two users undoing it at once cannot restore it twice.
-    Data::Transaction transaction;
-    if (transaction.Failed()) return false;
+    return lowerName == QLatin1String("seq") || lowerName == QLatin1String("updateby") ||
+           lowerName == QLatin1String("updatedate");
+}
 
-    Data::RowSet entry;
-    if (!Data::SQLSelect(entry, QStringLiteral("SELECT * FROM log WHERE LogID=? FOR UPDATE"),
-                         {QVariant::fromValue<qlonglong>(logId)}))
+const TableOf& TableFor(QHash<qint64, TableOf>& tables, qint64 itemType, qint64 logId)
+{
+    auto found = tables.find(itemType);
+    if (found != tables.end()) return *found;
+    TableOf table;
+    table.Writable = WritableColumns(itemType);
+    table.Table = Data::GetTableName(itemType);
+    if (!table.Writable.isEmpty()) table.Key = Data::GetKeyField(itemType);
+    if (table.Writable.isEmpty() || table.Table.startsWith(QLatin1String("<<")) ||
+        table.Key.startsWith(QLatin1String("<<")))
+        throw UndoError(
+            QStringLiteral("Journal entry %1 names item type %2, which has no table").arg(logId).arg(itemType));
+    return *tables.insert(itemType, table);
+}
+
+// The image of an entry, checked member by member against its table.
+QJsonObject CheckedImage(const LoggedEntry& entry, const TableOf& table)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(entry.Image.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        throw UndoError(QStringLiteral("Journal entry %1 holds no readable record").arg(entry.LogID));
+    const QJsonObject record = document.object();
+    for (auto member = record.begin(); member != record.end(); ++member) {
+        const QString name = member.key();
+        if (name.compare(table.Key, Qt::CaseInsensitive) == 0) {
+            if (KeyOfImage(member.value()) != entry.RecordID)
+                throw UndoError(QStringLiteral("Journal entry %1 holds the record of another key").arg(entry.LogID));
+            continue;
+        }
+        if (NeverRestored(table.Table, name)) continue;
+        if (!table.Writable.contains(name.toLower()))
+            throw UndoError(QStringLiteral("Journal entry %1 names the column \"%2\", which table %3 does not have")
+                                .arg(entry.LogID)
+                                .arg(name, table.Table));
+        BoundValue(member.value(), entry.LogID, name);
+    }
+    return record;
+}
+
+QJsonObject ParsedObject(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// Runs sql once per chunk of ids, "%IN%" standing for the chunk's marks, the
+// leading values bound before them.
+bool SelectChunks(const QString& sql, const QVariantList& leading, const QList<qint64>& ids,
+                  const std::function<void(Data::RowSet&)>& take)
+{
+    for (const QList<qint64>& chunk : Batch::Chunks(ids, 1000)) {
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), Batch::Marks(chunk.size()));
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, text, leading + Batch::IdParams(chunk))) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
+    }
+    return true;
+}
+
+QString FirstItem(const QString& info)
+{
+    return info.section(QStringLiteral("; "), 0, 0).trimmed();
+}
+
+// Who wrote a later change into one of the columns: the newest later entry
+// whose change touched one of them, else the row's UpdateBy.
+qint64 LaterChanger(const std::vector<LaterEntry>& later, const std::optional<QJsonObject>& present,
+                    const QStringList& columns, const QJsonObject& state)
+{
+    for (auto it = later.rbegin(); it != later.rend(); ++it) {
+        const QJsonObject* next = nullptr;
+        if (it != later.rbegin()) next = &std::prev(it)->Image;
+        else if (present) next = &*present;
+        if (!next) continue;
+        for (const QString& column : columns)
+            if (it->Image.value(column) != next->value(column)) return it->UserID;
+    }
+    return qint64(state.value(QStringLiteral("UpdateBy")).toDouble());
+}
+
+// Reads the entries (newest first), their rows and the later entries of those
+// rows, and decides entry by entry. lock: inside the write's transaction.
+bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide, Plan& plan, ProgressRun* progress,
+              bool& cancelled)
+{
+    cancelled = false;
+    std::vector<qint64> ids = logIds;
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
+    const qint64 total = qint64(ids.size()) * 2;
+
+    QHash<qint64, LoggedEntry> entries;
+    const QList<qint64> idList(ids.begin(), ids.end());
+    if (!SelectChunks(QStringLiteral("SELECT LogID, ItemType, RecordID, FN, UserID, AllowUndo, LogInfo, JournalBI "
+                                     "FROM log WHERE LogID IN (%IN%)") +
+                          forUpdate,
+                      {}, idList, [&](Data::RowSet& rows) {
+                          LoggedEntry entry;
+                          entry.LogID = rows.Column(QStringLiteral("LogID")).IntegerValue();
+                          entry.ItemType = rows.Column(QStringLiteral("ItemType")).IntegerValue();
+                          entry.RecordID = rows.Column(QStringLiteral("RecordID")).IntegerValue();
+                          entry.Kind = rows.Column(QStringLiteral("FN")).IntegerValue();
+                          entry.UserID = rows.Column(QStringLiteral("UserID")).IntegerValue();
+                          entry.AllowUndo = rows.Column(QStringLiteral("AllowUndo")).BooleanValue();
+                          entry.Info = rows.Column(QStringLiteral("LogInfo")).StringValue();
+                          entry.Image = rows.Column(QStringLiteral("JournalBI")).StringValue();
+                          entries.insert(entry.LogID, entry);
+                      }))
         return false;
-    // Gone (the journal was emptied since it was listed), a login or bulk entry,
-    // or undone already: nothing to do.
-    // The scope ends without dooming an outer transaction it may have joined.
-    if (entry.AfterLastRow() || !entry.Column(QStringLiteral("AllowUndo")).BooleanValue()) {
-        transaction.NothingToDo();
+
+    // Every undoable entry is checked before any row is read, so that a
+    // refused image stops the run before it asks anything.
+    QHash<qint64, TableOf> tables;
+    QHash<qint64, QJsonObject> images;
+    QHash<qint64, QList<qint64>> recordsOf;  // item type -> record ids
+    QSet<RecordKey> seen;
+    QHash<qint64, qint64> oldestOf;          // item type -> its oldest chosen LogID
+    for (qint64 id : ids) {
+        const auto found = entries.constFind(id);
+        if (found == entries.constEnd() || !found->AllowUndo) continue;
+        if (found->Kind != kLogUpdate && found->Kind != kLogDelete)
+            throw UndoError(QStringLiteral("Journal entry %1 is of kind %2, which cannot be undone")
+                                .arg(id)
+                                .arg(found->Kind));
+        const TableOf& table = TableFor(tables, found->ItemType, id);
+        images.insert(id, CheckedImage(*found, table));
+        if (!seen.contains({found->ItemType, found->RecordID})) {
+            seen.insert({found->ItemType, found->RecordID});
+            recordsOf[found->ItemType] << found->RecordID;
+        }
+        oldestOf[found->ItemType] = id;  // ids run newest first
+    }
+    if (progress && !progress->Report(qint64(ids.size()) / 2, total)) {
+        cancelled = true;
         return true;
     }
 
-    const qint64 itemType = entry.Column(QStringLiteral("ItemType")).IntegerValue();
-    const qint64 recordId = entry.Column(QStringLiteral("RecordID")).IntegerValue();
-    const qint64 kind = entry.Column(QStringLiteral("FN")).IntegerValue();
-    const QString image = entry.Column(QStringLiteral("JournalBI")).StringValue();
-    entry.Close();
-
-    if (kind != kLogUpdate && kind != kLogDelete)
-        throw UndoError(QStringLiteral("Journal entry %1 is of kind %2, which cannot be undone").arg(logId).arg(kind));
-
-    const QHash<QString, TableColumn> writable = WritableColumns(itemType);
-    const QString table = Data::GetTableName(itemType);
-    QString key;
-    if (!writable.isEmpty()) key = Data::GetKeyField(itemType);
-    if (writable.isEmpty() || table.startsWith(QLatin1String("<<")) || key.startsWith(QLatin1String("<<")))
-        throw UndoError(QStringLiteral("Journal entry %1 names item type %2, which has no table").arg(logId).arg(itemType));
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(image.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        throw UndoError(QStringLiteral("Journal entry %1 holds no readable record").arg(logId));
-    const QJsonObject record = document.object();
-
-    QStringList names;
-    QVariantList values;
-    QSet<QString> present;
-    qint64 imageSeq = 0;
-    for (auto member = record.begin(); member != record.end(); ++member) {
-        const QString name = member.key();
-        if (name.compare(key, Qt::CaseInsensitive) == 0) {
-            if (KeyOfImage(member.value()) != recordId)
-                throw UndoError(QStringLiteral("Journal entry %1 holds the record of another key").arg(logId));
-            continue;
+    // The rows as they are, and the later entries of each record.
+    QHash<RecordKey, QJsonObject> present;
+    QHash<RecordKey, std::vector<LaterEntry>> laterOf;
+    for (auto type = recordsOf.constBegin(); type != recordsOf.constEnd(); ++type) {
+        const TableOf& table = tables[type.key()];
+        const qint64 itemType = type.key();
+        if (!SelectChunks(QStringLiteral("SELECT * FROM ") + Data::BackQuoted(table.Table) + QStringLiteral(" WHERE ") +
+                              Data::BackQuoted(table.Key) + QStringLiteral(" IN (%IN%)") + forUpdate,
+                          {}, type.value(), [&](Data::RowSet& rows) {
+                              const qint64 key = rows.Column(table.Key).IntegerValue();
+                              present.insert({itemType, key}, ParsedObject(JournalRecord(rows)));
+                          }))
+            return false;
+        // One pass over the journal after the oldest chosen entry (its key
+        // range), the records picked out here: the journal has no index by record.
+        const QSet<qint64> wanted(type.value().begin(), type.value().end());
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT LogID, UserID, RecordID, JournalBI FROM log WHERE LogID>? AND "
+                                            "ItemType=? AND FN IN (105,106) ORDER BY LogID") +
+                                 forUpdate,
+                             {QVariant::fromValue<qlonglong>(oldestOf.value(itemType)),
+                              QVariant::fromValue<qlonglong>(itemType)}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 recordId = rows.Column(QStringLiteral("RecordID")).IntegerValue();
+            if (!wanted.contains(recordId)) continue;
+            LaterEntry later;
+            later.LogID = rows.Column(QStringLiteral("LogID")).IntegerValue();
+            later.UserID = rows.Column(QStringLiteral("UserID")).IntegerValue();
+            later.Image = ParsedObject(rows.Column(QStringLiteral("JournalBI")).StringValue());
+            laterOf[{itemType, recordId}].push_back(std::move(later));
         }
-        if (NeverRestored(table, name)) continue;
-        const auto column = writable.constFind(name.toLower());
-        if (column == writable.constEnd())
-            throw UndoError(QStringLiteral("Journal entry %1 names the column \"%2\", which table %3 does not have")
-                                .arg(logId)
-                                .arg(name, table));
-        const QVariant value = BoundValue(member.value(), logId, name);
-        // Seq is never put back: an editor that read the row before the undo
-        // must find it changed (see below).
-        if (column.key() == QLatin1String("seq")) {
-            imageSeq = value.toLongLong();
-            continue;
-        }
-        names << column->Name;
-        values << value;
-        present.insert(column->Name.toLower());
+    }
+    if (progress && !progress->Report(qint64(ids.size()), total)) {
+        cancelled = true;
+        return true;
     }
 
-    // The row comes back as it was, but its Seq moves on past every value it
-    // has had: a re-inserted row takes the Seq of its image plus one, an
-    // updated row its present Seq plus one. So a save from an editor that read
-    // the row before the undo (or before the change it undoes) is refused as a
-    // save over another user's change, rather than writing over the restored row.
-    QString sql;
-    if (kind == kLogDelete) {
-        names << QStringLiteral("Seq");
-        values << QVariant::fromValue<qlonglong>(imageSeq + 1);
-        present.insert(QStringLiteral("seq"));
-        // Back under its old key; columns the image lacks (the password pair, a
-        // column added since) get their defaults, as a new row would.
-        for (auto column = writable.constBegin(); column != writable.constEnd(); ++column) {
-            if (present.contains(column.key()) || column->Name.compare(key, Qt::CaseInsensitive) == 0) continue;
-            names << column->Name;
-            values << column->Default;
+    // Newest first, each agreed undo changing the rows the older ones meet.
+    QHash<RecordKey, std::optional<QJsonObject>> state;
+    QHash<qint64, QString> names;
+    for (qint64 id : ids) {
+        Check check;
+        check.LogID = id;
+        const auto found = entries.constFind(id);
+        if (found == entries.constEnd() || !found->AllowUndo) {
+            plan.Checks.push_back(check);
+            continue;
         }
-        QStringList quoted{Data::BackQuoted(key)};
-        QStringList marks{QStringLiteral("?")};
-        for (const QString& name : names) {
-            quoted << Data::BackQuoted(name);
-            marks << QStringLiteral("?");
+        const LoggedEntry& entry = *found;
+        const TableOf& table = tables[entry.ItemType];
+        const QJsonObject& image = images[id];
+        const RecordKey record{entry.ItemType, entry.RecordID};
+        if (!state.contains(record)) {
+            const auto row = present.constFind(record);
+            state.insert(record, row == present.constEnd() ? std::nullopt : std::optional<QJsonObject>(*row));
         }
-        values.prepend(QVariant::fromValue<qlonglong>(recordId));
-        sql = QStringLiteral("INSERT INTO ") + Data::BackQuoted(table) + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
-              QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-    } else if (!names.isEmpty()) {
-        QStringList assignments;
-        for (const QString& name : names) assignments << Data::BackQuoted(name) + QStringLiteral("=?");
-        assignments << QStringLiteral("`Seq`=`Seq`+1");
-        values << QVariant::fromValue<qlonglong>(recordId);
-        sql = QStringLiteral("UPDATE ") + Data::BackQuoted(table) + QStringLiteral(" SET ") +
-              assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + Data::BackQuoted(key) + QStringLiteral("=?");
+        std::optional<QJsonObject>& row = state[record];
+        check.Record = Data::GetRecordName(entry.ItemType) + QLatin1Char(' ') + QString::number(entry.RecordID);
+        check.Change = FirstItem(entry.Info);
+
+        std::vector<LaterEntry> later;
+        for (const LaterEntry& candidate : laterOf.value(record))
+            if (candidate.LogID > id) later.push_back(candidate);
+
+        RowWrite write;
+        write.ItemType = entry.ItemType;
+        write.RecordID = entry.RecordID;
+        QJsonObject restored;
+        if (entry.Kind == kLogDelete) {
+            check.Is = Finding::Clear;
+            write.Insert = true;
+            QSet<QString> given;
+            qint64 imageSeq = 0;
+            for (auto member = image.begin(); member != image.end(); ++member) {
+                const QString lower = member.key().toLower();
+                if (member.key().compare(table.Key, Qt::CaseInsensitive) == 0 || NeverRestored(table.Table, member.key()))
+                    continue;
+                const TableColumn& column = table.Writable[lower];
+                const QVariant value = BoundValue(member.value(), id, member.key());
+                if (lower == QLatin1String("seq")) {
+                    imageSeq = value.toLongLong();
+                    continue;
+                }
+                write.Set(column.Name, value);
+                given.insert(lower);
+            }
+            write.Set(QStringLiteral("Seq"), QVariant::fromValue<qlonglong>(imageSeq + 1));
+            given.insert(QStringLiteral("seq"));
+            // Columns the image lacks (the password pair, a column added
+            // since) get their defaults, as a new row would.
+            for (auto column = table.Writable.constBegin(); column != table.Writable.constEnd(); ++column) {
+                if (given.contains(column.key()) || column->Name.compare(table.Key, Qt::CaseInsensitive) == 0) continue;
+                write.Set(column->Name, column->Default);
+            }
+            restored = image;
+        } else if (!row) {
+            check.Is = Finding::Gone;
+        } else {
+            const QJsonObject& after = later.empty() ? *row : later.front().Image;
+            QStringList changed;
+            QStringList conflicting;
+            for (auto member = image.begin(); member != image.end(); ++member) {
+                const QString& name = member.key();
+                if (name.compare(table.Key, Qt::CaseInsensitive) == 0 || NeverRestored(table.Table, name) ||
+                    IsBookkeeping(name.toLower()))
+                    continue;
+                if (member.value() == after.value(name)) continue;
+                changed << name;
+                if (row->value(name) != after.value(name)) conflicting << name;
+            }
+            if (conflicting.isEmpty()) {
+                check.Is = Finding::Clear;
+            } else {
+                check.Is = Finding::ChangedSince;
+                QJsonObject shown;
+                for (const QString& name : conflicting) shown.insert(name, row->value(name));
+                check.Present = QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
+                const qint64 changer = LaterChanger(later, present.value(record).isEmpty()
+                                                               ? std::nullopt
+                                                               : std::optional<QJsonObject>(present.value(record)),
+                                                    conflicting, *row);
+                if (!names.contains(changer)) names.insert(changer, UserFullName(changer));
+                check.ChangedBy = names.value(changer);
+            }
+            for (const QString& name : changed) {
+                write.Set(table.Writable[name.toLower()].Name, BoundValue(image.value(name), id, name));
+                restored.insert(name, image.value(name));
+            }
+            for (const QString& bookkeeping : {QStringLiteral("UpdateBy"), QStringLiteral("UpdateDate")}) {
+                for (auto member = image.begin(); member != image.end(); ++member) {
+                    if (member.key().compare(bookkeeping, Qt::CaseInsensitive) != 0) continue;
+                    write.Set(bookkeeping, BoundValue(member.value(), id, member.key()));
+                    restored.insert(member.key(), member.value());
+                }
+            }
+        }
+
+        check.Agreed = decide(check);
+        plan.Checks.push_back(check);
+        if (!check.Agreed || check.Is == Finding::Gone) continue;
+
+        // The agreed undo: its row as the older entries will meet it, and its write.
+        if (write.Insert) row = restored;
+        else
+            for (auto member = restored.begin(); member != restored.end(); ++member) row->insert(member.key(), *member);
+        plan.Undone << id;
+        const auto planned = plan.WriteOf.constFind(record);
+        if (planned == plan.WriteOf.constEnd()) {
+            plan.WriteOf.insert(record, qsizetype(plan.Writes.size()));
+            plan.Writes.push_back(std::move(write));
+        } else {
+            RowWrite& earlier = plan.Writes[size_t(*planned)];
+            for (qsizetype i = 0; i < write.Names.size(); ++i) earlier.Set(write.Names[i], write.Values[i]);
+        }
+    }
+    return true;
+}
+
+// Rows of one UPDATE: the server walks a CASE per column for each row, so
+// its cost grows with the square of this.
+constexpr size_t kRowsPerUpdate = 500;
+
+// Writes the planned rows in statements of many rows each: re-inserts by
+// table and column list, updates by table with one CASE per column.
+bool WritePlan(const Plan& plan, QHash<qint64, TableOf>& tables, ProgressRun* progress, qint64 done, qint64 total)
+{
+    QHash<QString, std::vector<const RowWrite*>> inserts;  // table + columns -> rows
+    QHash<qint64, std::vector<const RowWrite*>> updates;   // item type -> rows
+    QList<QString> insertOrder;
+    QList<qint64> updateOrder;
+    for (const RowWrite& write : plan.Writes) {
+        if (write.Insert) {
+            const QString group = QString::number(write.ItemType) + QLatin1Char(':') + write.Names.join(QLatin1Char(','));
+            if (!inserts.contains(group)) insertOrder << group;
+            inserts[group].push_back(&write);
+        } else {
+            if (!updates.contains(write.ItemType)) updateOrder << write.ItemType;
+            updates[write.ItemType].push_back(&write);
+        }
+    }
+    const auto report = [&](qsizetype rows) {
+        done += rows;
+        return !progress || progress->Report(done, total);
+    };
+
+    for (const QString& group : insertOrder) {
+        const std::vector<const RowWrite*>& rows = inserts[group];
+        const TableOf& table = TableFor(tables, rows.front()->ItemType, 0);
+        QStringList quoted{Data::BackQuoted(table.Key)};
+        for (const QString& name : rows.front()->Names) quoted << Data::BackQuoted(name);
+        const qsizetype perRow = quoted.size();
+        const qsizetype perStatement = std::max<qsizetype>(1, Batch::kMaxBoundValues / perRow);
+        const QString tuple = QLatin1Char('(') + Batch::Marks(perRow) + QLatin1Char(')');
+        for (size_t from = 0; from < rows.size(); from += size_t(perStatement)) {
+            const size_t to = std::min(rows.size(), from + size_t(perStatement));
+            QStringList tuples;
+            QVariantList values;
+            for (size_t i = from; i < to; ++i) {
+                tuples << tuple;
+                values << QVariant::fromValue<qlonglong>(rows[i]->RecordID);
+                values << rows[i]->Values;
+            }
+            Data::DB->Execute(QStringLiteral("INSERT INTO ") + Data::BackQuoted(table.Table) + QStringLiteral(" (") +
+                                  quoted.join(QLatin1Char(',')) + QStringLiteral(") VALUES ") +
+                                  tuples.join(QLatin1Char(',')),
+                              values);
+            if (!report(qsizetype(to - from))) return false;
+        }
     }
 
-    // Straight to the connection: a refusal is the caller's to report, and the
-    // transaction's scope rolls everything back on the way out.
-    if (!sql.isEmpty()) Data::DB->Execute(sql, values);
+    for (qint64 itemType : updateOrder) {
+        const std::vector<const RowWrite*>& rows = updates[itemType];
+        const TableOf& table = TableFor(tables, itemType, 0);
+        const QString key = Data::BackQuoted(table.Key);
+        size_t from = 0;
+        while (from < rows.size()) {
+            // As many rows as the bound values allow: two for each column of a
+            // row, one for its key in the IN list.
+            size_t to = from;
+            qsizetype bound = 0;
+            while (to < rows.size() && to - from < kRowsPerUpdate &&
+                   (to == from || bound + rows[to]->Names.size() * 2 + 1 <= Batch::kMaxBoundValues)) {
+                bound += rows[to]->Names.size() * 2 + 1;
+                ++to;
+            }
+            QStringList columns;
+            for (size_t i = from; i < to; ++i)
+                for (const QString& name : rows[i]->Names)
+                    if (!columns.contains(name)) columns << name;
+            QStringList assignments;
+            QVariantList values;
+            for (const QString& name : columns) {
+                QString cases = Data::BackQuoted(name) + QStringLiteral("=CASE ") + key;
+                for (size_t i = from; i < to; ++i) {
+                    const qsizetype at = rows[i]->Names.indexOf(name);
+                    if (at < 0) continue;
+                    cases += QStringLiteral(" WHEN ? THEN ?");
+                    values << QVariant::fromValue<qlonglong>(rows[i]->RecordID) << rows[i]->Values[at];
+                }
+                assignments << cases + QStringLiteral(" ELSE ") + Data::BackQuoted(name) + QStringLiteral(" END");
+            }
+            assignments << QStringLiteral("`Seq`=`Seq`+1");
+            QList<qint64> keys;
+            for (size_t i = from; i < to; ++i) keys << rows[i]->RecordID;
+            values << Batch::IdParams(keys);
+            Data::DB->Execute(QStringLiteral("UPDATE ") + Data::BackQuoted(table.Table) + QStringLiteral(" SET ") +
+                                  assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + key +
+                                  QStringLiteral(" IN (") + Batch::Marks(keys.size()) + QLatin1Char(')'),
+                              values);
+            if (!report(qsizetype(to - from))) return false;
+            from = to;
+        }
+    }
+    return true;
+}
 
-    // An update whose row was deleted in the meantime restores nothing and is
-    // still marked: there is nothing left to put back.
-    if (!Data::SQLExecute(QStringLiteral("UPDATE log SET AllowUndo=0, UndoUserID=?, UndoDate=? WHERE LogID=?"),
-                          {QVariant::fromValue<qlonglong>(Data::CurrentUserID), SQLNow(),
-                           QVariant::fromValue<qlonglong>(logId)}))
+}  // namespace
+
+namespace Undo {
+
+bool CheckEntries(const std::vector<qint64>& logIds, const Decide& decide, std::vector<Check>& checks)
+{
+    checks.clear();
+    Plan plan;
+    bool cancelled = false;
+    const Decide ask = [&](const Check& check) { return check.Is == Finding::NothingToDo ? false : decide(check); };
+    if (!MakePlan(logIds, false, ask, plan, nullptr, cancelled)) return false;
+    checks = std::move(plan.Checks);
+    return true;
+}
+
+WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress)
+{
+    QHash<qint64, const Check*> agreed;
+    std::vector<qint64> ids;
+    for (const Check& check : checks)
+        if (check.Agreed && check.Is != Finding::NothingToDo) {
+            agreed.insert(check.LogID, &check);
+            ids.push_back(check.LogID);
+        }
+    if (ids.empty()) return WriteResult::Written;
+
+    // The same decision again, now over locked rows: an entry goes ahead only
+    // as the check found it (clear, or changed since as the question showed).
+    bool differs = false;
+    const Decide verify = [&](const Check& now) {
+        if (now.Is == Finding::NothingToDo) return false;  // undone meanwhile by someone else
+        const Check* then = agreed.value(now.LogID);
+        const bool same = now.Is == Finding::Clear ||
+                          (now.Is == Finding::ChangedSince && then->Is == Finding::ChangedSince &&
+                           now.Present == then->Present);
+        if (!same) differs = true;
+        return same;
+    };
+    Plan plan;
+    bool cancelled = false;
+    if (!MakePlan(ids, true, verify, plan, progress, cancelled)) return WriteResult::Failed;
+    if (cancelled) return WriteResult::Cancelled;
+    if (differs) return WriteResult::Differs;
+
+    QHash<qint64, TableOf> tables;
+    for (const RowWrite& write : plan.Writes) TableFor(tables, write.ItemType, 0);
+    const qint64 total = qint64(ids.size()) * 2;
+    if (!WritePlan(plan, tables, progress, qint64(ids.size()), total)) return WriteResult::Cancelled;
+
+    for (const QList<qint64>& chunk : Batch::Chunks(plan.Undone, 1000)) {
+        QVariantList values{QVariant::fromValue<qlonglong>(Data::CurrentUserID), SQLNow()};
+        values << Batch::IdParams(chunk);
+        if (!Data::SQLExecute(QStringLiteral("UPDATE log SET AllowUndo=0, UndoUserID=?, UndoDate=? WHERE LogID IN (") +
+                                  Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                              values))
+            return WriteResult::Failed;
+    }
+    if (progress && !progress->Report(total, total)) return WriteResult::Cancelled;
+    return WriteResult::Written;
+}
+
+Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancelled)
+{
+    return [ask, skip, &notes, &cancelled](const Check& check) {
+        if (cancelled) return false;
+        switch (check.Is) {
+        case Finding::Clear:
+            return true;
+        case Finding::Gone:
+            notes << GoneNote(check);
+            return false;
+        case Finding::ChangedSince:
+            if (!ask) {
+                notes << SkippedNote(check);
+                return false;
+            }
+            switch (MessageBox(kIconQuestion, ChangedSinceQuestion(check), {}, QStringLiteral("Overwrite"),
+                               skip ? QStringLiteral("Skip") : QString(), QStringLiteral("Cancel"), skip ? 2 : 3)) {
+            case 1:
+                return true;
+            case 2:
+                notes << SkippedNote(check);
+                return false;
+            default:
+                cancelled = true;
+                return false;
+            }
+        case Finding::NothingToDo:
+            break;
+        }
         return false;
-    return transaction.Commit();
+    };
+}
+
+QString ChangedSinceQuestion(const Check& check)
+{
+    return check.Record + QStringLiteral(" was changed by ") + check.ChangedBy + QStringLiteral(" after \"") +
+           check.Change + QStringLiteral("\". Undo it anyway and overwrite that later change?");
+}
+
+QString GoneNote(const Check& check)
+{
+    return QStringLiteral("\"") + check.Change + QStringLiteral("\" was not undone: ") + check.Record +
+           QStringLiteral(" no longer exists.");
+}
+
+QString SkippedNote(const Check& check)
+{
+    return QStringLiteral("\"") + check.Change + QStringLiteral("\" was not undone: ") + check.Record +
+           QStringLiteral(" was changed by ") + check.ChangedBy + QStringLiteral(" since.");
+}
+
+}  // namespace Undo
+
+bool UndoLogEntry(qint64 logId)
+{
+    // Asked only outside a transaction: inside the caller's, a later change
+    // leaves the entry not undone and is told once the work has ended.
+    const bool mayAsk = Data::DB->TransactionDepth() == 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QStringList notes;
+        bool stopped = false;
+        const Undo::Decide decide = Undo::AskOverLaterChanges(mayAsk, false, notes, stopped);
+        std::vector<Undo::Check> checks;
+        if (!Undo::CheckEntries({logId}, decide, checks)) return false;
+        const auto tell = [&notes] {
+            for (const QString& note : notes) TellWhenWorkEnds([note] { MessageBox(kIconCaution, note, {}, {}, {}, {}, 1); });
+        };
+        if (!notes.isEmpty() || stopped) {
+            tell();
+            return false;
+        }
+        const bool anything = std::any_of(checks.begin(), checks.end(), [](const Undo::Check& c) { return c.Agreed; });
+        if (!anything) return true;  // gone, a login or bulk entry, undone already
+
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        const Undo::WriteResult result = Undo::WriteEntries(checks, nullptr);
+        if (result == Undo::WriteResult::Differs) {
+            transaction.NothingToDo();
+            continue;
+        }
+        if (result != Undo::WriteResult::Written) return false;
+        return transaction.Commit();
+    }
+    TellWhenWorkEnds([] {
+        MessageBox(kIconCaution, QStringLiteral("The record kept changing while it was undone; nothing was undone."), {},
+                   {}, {}, {}, 1);
+    });
+    return false;
 }

@@ -318,6 +318,15 @@ void frmMedication::FillForm(const RecordEditor::LoadedRecord& record)
     txtEndDate->setText(MedicationDateOf(record, QStringLiteral("EndDate")));
 }
 
+void frmMedication::SelectionCleared()
+{
+    // No row selected: no row in the fields (MedID 0), after the save question.
+    OfferSave();
+    if (SelectedKey() != 0) return;  // the save's refresh selected the saved row
+    State = RecordEditor::EditorState{};
+    EnableForm(false);
+}
+
 RecordEditor::Values frmMedication::ReadForm() const
 {
     return {{QStringLiteral("StartDate"), RecordEditor::FieldValue::OfText(txtStartDate->text())},

@@ -77,6 +77,7 @@ protected:
     QString ShownName() const override;
     void ReleaseInstance() override;
     void FillForm(const RecordEditor::LoadedRecord& record) override;
+    void SelectionCleared() override;
     RecordEditor::Values ReadForm() const override;
     void AfterOpen() override;
     void AfterSave() override;

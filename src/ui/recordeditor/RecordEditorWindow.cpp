@@ -211,7 +211,10 @@ void RecordEditorWindow::List_Change()
 {
     if (Freeze) return;
     const qint64 key = SelectedKey();
-    if (key == 0) return;  // a cleared selection leaves the form as it is
+    if (key == 0) {
+        SelectionCleared();  // most editors leave the form as it is
+        return;
+    }
     if (State.Loaded && key == State.Key && !State.Modified) return;
     OfferSave();
     if (!LoadRecord(key)) SelectKey(State.Loaded ? State.Key : 0);
@@ -356,7 +359,11 @@ void RecordEditorWindow::cmdOK_Action()
     if (SaveRecord()) close();
 }
 
-void RecordEditorWindow::cmdApply_Action() { SaveRecord(); }
+void RecordEditorWindow::cmdApply_Action()
+{
+    SaveRecord();
+    if (ApplyReloads) UpdateForm();
+}
 
 void RecordEditorWindow::cmdCancel_Action() { close(); }
 

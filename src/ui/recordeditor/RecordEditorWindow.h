@@ -123,6 +123,11 @@ protected:
     RecordEditorWindow(const FormDesign& design, const RecordEditor::RecordTable& table, const QString& listName,
                        const Commands& commands, QWidget* parent = nullptr);
 
+    // Apply shows the stored record again after its save, saved or refused
+    // (a refusal over another user's change then leaves the fresh Seq to save
+    // on). Off: Apply only saves, as most editors' Apply does.
+    bool ApplyReloads = false;
+
     // The store calls of the list, the form and the commands.
     virtual bool ReadList(std::vector<RecordEditor::ListRow>& rows);
     virtual bool ReadRecord(qint64 key, RecordEditor::LoadedRecord& record);
@@ -137,6 +142,9 @@ protected:
     // (or beside) them.
     RecordEditor::Values FormValues() const;
 
+    // The list's selection was cleared (not while Freeze): the form stays as
+    // it is unless the editor says otherwise.
+    virtual void SelectionCleared() {}
     virtual void FillForm(const RecordEditor::LoadedRecord&) {}
     virtual RecordEditor::Values ReadForm() const { return {}; }
     virtual void EnableForm(bool enabled) = 0;

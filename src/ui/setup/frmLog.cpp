@@ -257,7 +257,7 @@ void frmLog::cmdUndo_Pressed()
         return;
     }
     cmdCancel->setText(QStringLiteral("Close"));
-    MessageBox(kIconNote, QStringLiteral("Undo complete."), {}, {}, {}, {}, 1);
+    MessageBox(kIconNote, QStringLiteral("Undo complete."), result.Message, {}, {}, {}, 1);
 }
 
 void frmLog::cmdCancel_Pressed() { close(); }

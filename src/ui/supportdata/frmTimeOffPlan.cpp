@@ -128,6 +128,7 @@ frmTimeOffPlan::frmTimeOffPlan(std::unique_ptr<TimeOffPlanStore::PlanEditor> edi
     cmdRestoreEntry = button("cmdRestoreEntry");
     cmdDeleteEntry = button("cmdDeleteEntry");
     cmdOK = button("cmdOK");
+    ApplyReloads = true;  // Apply: save, then load the plan again whatever the result
     cmdApply = button("cmdApply");
     cmdAdd = button("cmdAdd");
     cmdDelete = button("cmdDelete");

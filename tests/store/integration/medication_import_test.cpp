@@ -190,20 +190,37 @@ TEST_F(MedicationImportTest, BadLinesAreToldWithTheirNumbersAndNothingIsWritten)
     }
 }
 
+// Between the check and the write another user gives a medication of the
+// file to Bo, or edits it where it stays Ann's (its Seq moves on): either
+// way the import writes nothing.
 TEST_F(MedicationImportTest, AChangeByAnotherUserAfterTheCheckWritesNothing)
 {
-    // Between the check and the write another user gives the medication to Bo.
-    const qint64 med = TestDB::InsertRecord(ItemType::Medication, {{"StaffID", ann_}, {"ExternalMedID", 970}});
-    Data::SetBeforeDecidedWriteHook([&](const QString&) {
-        TestDB::AdminExecute(QStringLiteral("UPDATE medication SET StaffID=%1, Seq=Seq+1 WHERE MedID=%2").arg(bo_).arg(med));
-    });
-    Run(kMedHeading + "501,Lee,Ann,971,A,1,Lunch,,,\n501,Lee,Ann,970,B,1,Dinner,,,\n",
-        QStringLiteral("Another user changed the people or medications of the file while it was imported; nothing "
-                       "was imported. Please try again."),
-        kIconStop);
-    Data::SetBeforeDecidedWriteHook({});
-    EXPECT_EQ(MedCount(), 1);
-    EXPECT_EQ(Med(970).Times, QString());
+    struct Case {
+        const char* what;
+        QString change;
+    };
+    const Case cases[] = {
+        {"given to another person", QStringLiteral("StaffID=%1").arg(bo_)},
+        {"edited, its owner kept", QStringLiteral("Lunch=1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM medication"));
+        const qint64 med = TestDB::InsertRecord(ItemType::Medication, {{"StaffID", ann_}, {"ExternalMedID", 970}});
+        Data::SetBeforeDecidedWriteHook([&](const QString&) {
+            TestDB::AdminExecute(
+                QStringLiteral("UPDATE medication SET %1, Seq=Seq+1 WHERE MedID=%2").arg(c.change).arg(med));
+        });
+        const qint64 seq = Med(970).Seq;
+        Run(kMedHeading + "501,Lee,Ann,971,A,1,Lunch,,,\n501,Lee,Ann,970,B,1,Dinner,,,\n",
+            QStringLiteral("Another user changed the people or medications of the file while it was imported; "
+                           "nothing was imported. Please try again."),
+            kIconStop);
+        Data::SetBeforeDecidedWriteHook({});
+        EXPECT_EQ(MedCount(), 1);
+        EXPECT_EQ(Med(970).Seq, seq + 1) << "only the other user's change";
+        EXPECT_NE(Med(970).Times, QStringLiteral("D"));
+    }
 }
 
 TEST_F(MedicationImportTest, TheRightsAreCheckedByTheImport)

@@ -12,6 +12,7 @@
 #include "integration/PeopleImportPlan.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/People.h"
@@ -430,6 +431,26 @@ TEST_F(PeopleImportTest, ANameChangedWhileTheStaffQuestionWaitsEndsTheImportUnwr
     prompter->ExpectPrefix(QStringLiteral("Another user changed the camp's data"), 1, kIconStop);
     EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Changed);
     EXPECT_EQ(ImportStaffTable(), before);
+}
+
+// Two users importing staff at once: the second is refused with the job
+// lock's message and writes nothing.
+TEST_F(PeopleImportTest, ASecondStaffImportWhileOneRunsIsRefusedPlainly)
+{
+    const QByteArray file = "heading\n" + StaffLine({{1, "301"}, {2, "Lee"}, {3, "Cy"}, {4, "M"}, {16, "Other"}}) + "\n";
+    auto other = TestDB::OpenSecondConnection();
+    other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {Data::JobLockName(QStringLiteral("Staff Import"))});
+    const QStringList before = ImportStaffTable();
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Staff Import is being run by another user."), 1, kIconStop);
+        EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Refused);
+    }
+    EXPECT_EQ(ImportStaffTable(), before);
+    other.reset();  // the other user's import ends
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Imported 1 new staff"));
+    EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Imported);
 }
 
 TEST_F(PeopleImportTest, ABadStaffLineIsToldAndNothingIsWrittenNorAsked)

@@ -232,6 +232,24 @@ TEST_F(SeasonPeopleTest, AFailureWhileDeletingAllCampersChangesNothing)
     EXPECT_TRUE(BulkLines().isEmpty());
 }
 
+// Another user's camper import holds its job: deleting all campers is
+// refused plainly, not with the server's deadlock text, and deletes nothing.
+TEST_F(SeasonPeopleTest, DeletingAllCampersWhileAnImportRunsIsRefusedPlainly)
+{
+    SeedCamp();
+    const QStringList before = TableText(QStringLiteral("staff"));
+    auto other = TestDB::OpenSecondConnection();
+    other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {Data::JobLockName(Data::kCamperImportJob)});
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really delete all Campers?"), 1);
+        prompter->Expect(QStringLiteral("Camper Import is being run by another user."));
+        EXPECT_FALSE(Maintenance::DeleteAllCampers());
+    }
+    EXPECT_EQ(TableText(QStringLiteral("staff")), before);
+    EXPECT_TRUE(BulkLines().isEmpty());
+}
+
 TEST_F(SeasonPeopleTest, ChosenPeopleAreRefusedFirstThenDeletedTogether)
 {
     const qint64 first = Make(ItemType::Staff, {{"StaffType", 1}, {"Firstname", "Ann"}, {"Lastname", "Able"}});

@@ -242,4 +242,30 @@ TEST_F(CamperBarcodesTest, RefusedWithoutTheUpdateRight)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
 }
 
+// A failed renumbering tells its failure with the barcode lock given back,
+// so that another workstation's draw never waits on the message.
+TEST_F(CamperBarcodesTest, TheBarcodeLockIsFreeWhileAFailureIsShown)
+{
+    Add({0}), Add({4}), Add({4});
+    const auto before = Rows();
+    TestDB::AdminExecute("CREATE TRIGGER refuse_barcode BEFORE UPDATE ON staff FOR EACH ROW "
+                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'");
+    std::vector<bool> freeAtMessage;
+    const auto lockIsFree = [&freeAtMessage](const MessageRequest&) {
+        const Data::RowSet rows = TestDB::OpenSecondConnection()->Select(
+            QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('brellwick-barcode-', DATABASE())) AS Free"), {});
+        freeAtMessage.push_back(rows.Column(QStringLiteral("Free")).IntegerValue() == 1);
+    };
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error")).WhileShown(lockIsFree);
+        prompter->ExpectPrefix(QStringLiteral("Database error")).WhileShown(lockIsFree);
+        EXPECT_EQ(CamperBarcodes::AssignMissing().Outcome, CamperBarcodes::BarcodeOutcome::Failed);
+        EXPECT_EQ(CamperBarcodes::FixDuplicates().Outcome, CamperBarcodes::BarcodeOutcome::Failed);
+    }
+    TestDB::AdminExecute("DROP TRIGGER refuse_barcode");
+    EXPECT_EQ(freeAtMessage, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Rows(), before);
+}
+
 }  // namespace

@@ -208,17 +208,37 @@ TEST_F(CamperQualifications, NothingToWriteSucceedsAndWritesNothing)
 TEST_F(CamperQualifications, RowsChangedMeanwhileAreResolvedInsideTheSave)
 {
     // A listed row moved to another camper, and a camper qualified by another
-    // user since it was added here: no row is doubled, none taken from its owner.
+    // user since it was added here: no row is doubled, none taken from its
+    // owner, and the camper whose row moved is not qualified again.
     const qint64 ann = Person("Ann", "A"), ben = Person("Ben", "B"), cal = Person("Cal", "C");
     const qint64 annSkill = Skill(ann, 1);
     TestDB::SetColumns(ItemType::Skill, annSkill, {{"StaffID", Data::Id(ben)}});
     const qint64 calSkill = Skill(cal, 1);
 
     ASSERT_EQ(People::SaveQualifiedCampers(act_, {Row(ann, annSkill), Row(cal, 0)}), QualificationSave::Saved);
-    EXPECT_EQ(SkillRows(ann), 1);
+    EXPECT_EQ(SkillRows(ann), 0);
     EXPECT_EQ(Count("SELECT StaffID FROM skill WHERE SkillID=?", {Data::Id(annSkill)}), ben);
     EXPECT_EQ(SkillRows(cal), 1);
     EXPECT_EQ(Count("SELECT Seq FROM skill WHERE SkillID=?", {Data::Id(calSkill)}), 1);
+}
+
+TEST_F(CamperQualifications, ARowAnotherUserRemovedMeanwhileStaysRemoved)
+{
+    const qint64 dee = Person("Dee", "D"), eli = Person("Eli", "E"), fay = Person("Fay", "F");
+    Skill(dee, 1);
+    Skill(eli, 1);
+    const auto listed = People::LoadQualifiedCampers(act_);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 2u);
+    // B removes Eli's qualification; A adds Fay to the list and saves.
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM skill WHERE StaffID=%1").arg(eli));
+    std::vector<QualifiedCamper> edited = *listed;
+    edited.push_back(Row(fay, 0));
+
+    ASSERT_EQ(People::SaveQualifiedCampers(act_, edited), QualificationSave::Saved);
+    EXPECT_EQ(SkillRows(eli), 0) << "the removed camper is not qualified again";
+    EXPECT_EQ(SkillRows(dee), 1);
+    EXPECT_EQ(SkillRows(fay), 1);
 }
 
 TEST_F(CamperQualifications, RefusedWithoutEitherRightWritesNothing)

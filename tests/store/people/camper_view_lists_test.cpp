@@ -115,4 +115,23 @@ TEST_F(CamperViewListsTest, GridsAreDrawnOnceAndKeptPerCamperRangeAndSize)
     EXPECT_EQ(grids.Count(), People::CamperGridCache::kMaxGrids);
 }
 
+// Another workstation's change reaches this one by no change feed: the kept
+// image is checked against the database before it is used again.
+TEST_F(CamperViewListsTest, AnotherWorkstationsChangeShowsAtTheNextLook)
+{
+    const qint64 kid = Camper(QStringLiteral("Ann"), QStringLiteral("Kid"), camp.Bunks[0]);
+    const qint64 ticket = CamperTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]), kid);
+    People::CamperGridCache grids;
+    const QImage before = grids.Grid(kid, 0, 6, QSize(500, 300));
+    ASSERT_EQ(grids.Drawings(), 1);
+    EXPECT_EQ(grids.Grid(kid, 0, 6, QSize(500, 300)), before);
+    EXPECT_EQ(grids.Drawings(), 1);
+
+    TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM ctkt WHERE CtktID=?"), {ticket});
+    const QImage after = grids.Grid(kid, 0, 6, QSize(500, 300));
+    EXPECT_EQ(grids.Drawings(), 2) << "drawn afresh";
+    EXPECT_NE(after, before) << "the deleted ticket is gone from the grid";
+    EXPECT_EQ(grids.Count(), 1);
+}
+
 }  // namespace

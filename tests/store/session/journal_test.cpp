@@ -315,16 +315,59 @@ TEST_F(Journal, AfterAnUndoASaveWithAnEarlierSeqIsRefused)
     }
 }
 
-TEST_F(Journal, UndoOfAnUpdateWhoseRowWasDeletedRestoresNothingAndMarksTheEntry)
+// The row another user deleted is told of; the entry stays open to undo (its
+// deletion's own entry brings the row back).
+TEST_F(Journal, UndoOfAnUpdateWhoseRowWasDeletedIsToldAndLeavesTheEntryNotUndone)
 {
     const qint64 area = AddArea("Lake");
     EditArea(area, "Pond");
     const qint64 entry = LastLogID();
-    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM area WHERE AreaID=?"), {area}));
+    TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM area WHERE AreaID=?"), {area});
 
-    EXPECT_TRUE(UndoLogEntry(entry));
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("\"Updated Pond\" was not undone: Area %1 no longer exists.").arg(area), 1,
+                     kIconCaution);
+    EXPECT_FALSE(UndoLogEntry(entry));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM area")), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry}), 1);
+}
+
+// Another user's later change of a column the entry changed: asked first,
+// and left as it is unless overwritten; a later change of nothing the entry
+// changed is kept by the undo.
+TEST_F(Journal, UndoOverALaterChangeAsksAndKeepsItUnlessOverwritten)
+{
+    const qint64 area = AddArea("Lake");
+    EditArea(area, "Pond");
+    const qint64 entry = LastLogID();
+    Data::CurrentUserID = 43;
+    EditArea(area, "Sea");
+    Data::CurrentUserID = 42;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Area %1 was changed by").arg(area), 3, kIconQuestion);
+        EXPECT_FALSE(UndoLogEntry(entry));
+        EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(), "Sea");
+        EXPECT_EQ(Count(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry}), 1);
+    }
+    // Inside a caller's transaction nobody is asked: the entry is left and told afterwards.
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("\"Updated Pond\" was not undone: Area %1 was changed by").arg(area));
+        {
+            Data::Transaction outer;
+            EXPECT_FALSE(UndoLogEntry(entry));
+            EXPECT_TRUE(outer.Commit());
+        }
+        EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(), "Sea");
+    }
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Area %1 was changed by").arg(area), 1);
+        EXPECT_TRUE(UndoLogEntry(entry));
+        EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}).Column(0).StringValue(), "Lake");
+        EXPECT_EQ(Count(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry}), 0);
+    }
 }
 
 TEST_F(Journal, EntriesWithNothingToUndoAreLeftAlone)

@@ -6,7 +6,9 @@
 #include "data/SQL.h"
 #include "session/Journal.h"
 #include "session/LogStore.h"
+#include "data/Progress.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -249,6 +251,147 @@ TEST_F(LogStoreTest, UndoRefusesWithoutTheRightsItNeeds)
     EXPECT_EQ(LogStore::UndoEntries({othersEntry, ownUserEntry}).Outcome, LogStore::UndoOutcome::Undone);
     EXPECT_EQ(AreaName(area), "Original");
     EXPECT_EQ(Undoable(), 0);
+}
+
+// Another user (B) on a connection of their own: journals the change as an
+// editor does, then writes it.
+void OtherUserSetsAreaName(qint64 area, const QString& name)
+{
+    const QString image = JournalRecord(ItemType::Area, area);
+    auto other = TestDB::OpenSecondConnection();
+    other->Execute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, "
+                                  "JournalBI) VALUES (105, ?, ?, 1, 43, NOW(), ?, ?)"),
+                   {ItemType::Area, area, QStringLiteral("Updated ") + name + QStringLiteral("; "), image});
+    other->Execute(QStringLiteral("UPDATE area SET Name=?, UpdateBy=43, UpdateDate=NOW(), Seq=Seq+1 WHERE AreaID=?"),
+                   {name, area});
+}
+
+TEST_F(LogStoreTest, AnUndoOverAnotherUsersLaterChangeNamesThemAndKeepsItUnlessOverwritten)
+{
+    AddUser(43, "Bea Other");
+    const qint64 area = AddArea("Original");
+    const qint64 mine = EditArea(area, "Mine");
+    OtherUserSetsAreaName(area, "Hers");
+    const QString question = QStringLiteral("Area %1 was changed by Bea Other after \"Updated Mine\".").arg(area);
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(question, 2, kIconQuestion);  // Skip
+        const LogStore::UndoResult result = LogStore::UndoEntries({mine});
+        EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
+        EXPECT_EQ(result.Message, QStringLiteral("\"Updated Mine\" was not undone: Area %1 was changed by Bea Other since.")
+                                      .arg(area));
+        EXPECT_EQ(AreaName(area), "Hers");
+        EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {mine}), 1);
+    }
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(question, 3);  // Cancel
+        EXPECT_EQ(LogStore::UndoEntries({mine}).Outcome, LogStore::UndoOutcome::Cancelled);
+        EXPECT_EQ(AreaName(area), "Hers");
+    }
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(question, 1);  // Overwrite
+        EXPECT_EQ(LogStore::UndoEntries({mine}).Outcome, LogStore::UndoOutcome::Undone);
+        EXPECT_EQ(AreaName(area), "Original");
+        EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {mine}), 0);
+    }
+}
+
+// The question is asked before the transaction; inside it the row is locked
+// and compared again, so a change made while the question was shown is not
+// overwritten on the strength of an answer about other values.
+TEST_F(LogStoreTest, AChangeWhileTheQuestionIsShownIsAskedAboutAgain)
+{
+    AddUser(43, "Bea Other");
+    const qint64 area = AddArea("Original");
+    const qint64 mine = EditArea(area, "Mine");
+    OtherUserSetsAreaName(area, "Hers");
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Area %1 was changed by Bea Other").arg(area), 1)
+        .WhileShown([area](const MessageRequest&) { OtherUserSetsAreaName(area, "Hers again"); });
+    prompter->ExpectPrefix(QStringLiteral("Area %1 was changed by Bea Other").arg(area), 2);
+    const LogStore::UndoResult result = LogStore::UndoEntries({mine});
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
+    EXPECT_EQ(AreaName(area), "Hers again");
+    EXPECT_EQ(Undoable(), 3);
+}
+
+TEST_F(LogStoreTest, AnUndoOfARowAnotherUserDeletedIsToldAndStaysNotUndone)
+{
+    const qint64 area = AddArea("Original");
+    const qint64 kept = AddArea("Kept");
+    const qint64 gone = EditArea(area, "Mine");
+    const qint64 other = EditArea(kept, "Kept too");
+    TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM area WHERE AreaID=?"), {area});
+
+    const LogStore::UndoResult result = LogStore::UndoEntries({gone, other});
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
+    EXPECT_EQ(result.Message, QStringLiteral("\"Updated Mine\" was not undone: Area %1 no longer exists.").arg(area));
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {gone}), 1);
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM area WHERE AreaID=?"), {area}), 0);
+    EXPECT_EQ(AreaName(kept), "Kept");
+}
+
+// Many entries at once: one journalled rename of each of count areas,
+// written in a few statements.
+std::vector<qint64> RenamedAreas(qint64 count)
+{
+    const QString numbers = QStringLiteral(
+        "WITH d(x) AS (SELECT 0 UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION "
+        "ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9), "
+        "n(i) AS (SELECT 1+a.x+10*b.x+100*c.x+1000*e.x+10000*f.x FROM d a, d b, d c, d e, d f) ");
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO area (AreaID, Name, UpdateBy, UpdateDate, Seq) ") + numbers +
+                                     QStringLiteral("SELECT i, CONCAT('New ', i), 42, NOW(), 1 FROM n WHERE i<=?"),
+                                 {count}));
+    EXPECT_TRUE(Data::SQLExecute(
+        QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) "
+                       "SELECT 105, ?, AreaID, 1, 42, NOW(), CONCAT('Updated New ', AreaID, '; '), "
+                       "JSON_OBJECT('AreaID', AreaID, 'Name', CONCAT('Old ', AreaID), 'UpdateBy', 3, "
+                       "'UpdateDate', '2025-06-01 10:00:00', 'Seq', 0) FROM area ORDER BY AreaID"),
+        {ItemType::Area}));
+    std::vector<qint64> ids;
+    RowSet rows;
+    EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT LogID FROM log ORDER BY LogID"), {}));
+    for (; !rows.AfterLastRow(); rows.MoveNext()) ids.push_back(rows.Column(0).IntegerValue());
+    return ids;
+}
+
+TEST_F(LogStoreTest, SixtySixThousandChosenEntriesUndoWithoutAPlaceholderLimit)
+{
+    const std::vector<qint64> ids = RenamedAreas(66000);
+    ASSERT_EQ(ids.size(), 66000u);
+    const LogStore::UndoResult result = LogStore::UndoEntries(ids);
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone) << result.Message.toStdString();
+    EXPECT_EQ(Undoable(), 0);
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM area WHERE Name=CONCAT('Old ', AreaID) AND "
+                                           "UpdateBy=3 AND Seq=2")),
+              66000);
+}
+
+TEST_F(LogStoreTest, ACancelDuringALargeUndoLeavesEveryRowAsItWas)
+{
+    const std::vector<qint64> ids = RenamedAreas(3000);
+    // Cancel at the first report after some rows were written.
+    class CancelAfterWrites : public ProgressDisplay {
+    public:
+        std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+        {
+            class Run : public ProgressRun {
+            public:
+                bool Report(qint64 done, qint64 total) override { return done < total * 3 / 4; }
+            };
+            return std::make_unique<Run>();
+        }
+    };
+    const auto previous = InstallProgressDisplay(std::make_shared<CancelAfterWrites>());
+    const LogStore::UndoResult result = LogStore::UndoEntries(ids);
+    InstallProgressDisplay(previous);
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Cancelled);
+    EXPECT_EQ(Data::DB->TransactionDepth(), 0);
+    EXPECT_EQ(Undoable(), 3000);
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM area WHERE Name=CONCAT('New ', AreaID) AND Seq=1")),
+              3000);
 }
 
 }  // namespace

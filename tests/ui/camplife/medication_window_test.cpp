@@ -224,4 +224,24 @@ TEST_F(MedicationWindowTest, PickingAnotherRowAsksAboutTheEditsAndDeletingAsksWi
     EXPECT_TRUE(window->txtMedication->text().isEmpty());
 }
 
+// A cleared selection leaves no row in the fields: they are empty and
+// disabled and the window shows no MedID.
+TEST_F(MedicationWindowTest, ClearingTheListSelectionEmptiesTheForm)
+{
+    frmMedication* window = Open();
+    ASSERT_NE(window, nullptr);
+    Choose(window, person_);
+    window->lstMedications->setCurrentItem(window->lstMedications->topLevelItem(0));
+    ASSERT_EQ(window->txtMedication->text(), QStringLiteral("Zyrtec"));
+    ASSERT_EQ(window->State.Key, medId_);
+
+    window->lstMedications->clearSelection();
+    EXPECT_EQ(window->State.Key, 0);
+    EXPECT_FALSE(window->State.Loaded);
+    EXPECT_EQ(window->txtMedication->text(), QString());
+    EXPECT_FALSE(window->txtMedication->isEnabled());
+    EXPECT_FALSE(window->cmdSave->isEnabled());
+    EXPECT_FALSE(window->State.Modified);
+}
+
 }  // namespace

@@ -192,4 +192,25 @@ TEST_F(TimeOffPlanWindowTest, EntryCommandsMarkTheListAndOKSavesThemOnce)
     EXPECT_EQ(Stored(QStringLiteral("SELECT Seq FROM timeoffplan WHERE TimeOffPlanID=?"), plan_), QStringLiteral("1"));
 }
 
+// A save refused because another user changed the plan meanwhile: Apply
+// loads the stored plan again, so the next Apply saves.
+TEST_F(TimeOffPlanWindowTest, ApplyAfterARefusedSaveReloadsSoTheNextApplySaves)
+{
+    frmTimeOffPlan* window = ShowPlan();
+    TestDB::OpenSecondConnection()->Execute(
+        QStringLiteral("UPDATE timeoffplan SET Name='Week X', Seq=Seq+1 WHERE TimeOffPlanID=?"), {plan_});
+    window->txtName->setText(QStringLiteral("Week B"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QString());  // the refusal over the other user's change
+        window->cmdApply->click();
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name FROM timeoffplan WHERE TimeOffPlanID=?"), plan_), QStringLiteral("Week X"));
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Week X")) << "the stored plan is shown again";
+
+    window->txtName->setText(QStringLiteral("Week C"));
+    window->cmdApply->click();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name FROM timeoffplan WHERE TimeOffPlanID=?"), plan_), QStringLiteral("Week C"));
+}
+
 }  // namespace

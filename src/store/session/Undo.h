@@ -1,0 +1,79 @@
+#pragma once
+// The undo of chosen journal entries in two steps, so that no later change is
+// lost without a question: a check outside any transaction finds, entry by
+// entry, whether the row still holds what the entry wrote (the caller asks
+// over a later change), and the write inside the caller's transaction locks
+// the entries and their rows, checks again and puts the old values back.
+//
+// What an entry wrote is what the next journal entry of the same record found
+// (its image), or the row as it is when no later entry exists. Only the
+// columns the entry changed are compared, and only those are written back
+// (with the image's UpdateBy and UpdateDate), so a later change of other
+// columns stays.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class ProgressRun;
+
+namespace Undo {
+
+enum class Finding {
+    Clear,         // the row holds what the entry wrote, or the entry is a deletion
+    ChangedSince,  // a later change wrote other values into a column the entry changed
+    Gone,          // the entry is an update and its row no longer exists
+    NothingToDo,   // no such entry, a login or bulk entry, or undone already
+};
+
+struct Check {
+    qint64 LogID = 0;
+    Finding Is = Finding::NothingToDo;
+    QString Record;     // the record as the user knows it ("Area 5")
+    QString Change;     // the entry's first item ("Updated Lake")
+    QString ChangedBy;  // ChangedSince: the full name of who changed it later
+    QString Present;    // ChangedSince: the compared columns as the row holds them
+    bool Agreed = false;  // the undo of this entry goes ahead
+};
+
+// Asked once for each entry that has something to undo, newest first; true
+// lets its undo go ahead. Never called while a transaction of the undo is open.
+using Decide = std::function<bool(const Check&)>;
+
+// Checks the entries newest LogID first (repeats dropped); an older entry is
+// checked against the rows as the undos agreed before it leave them. Fills
+// checks in that order, Agreed from decide (never asked for NothingToDo).
+// False after a failed query (reported). Throws UndoError for an entry it
+// cannot undo as it stands (its image, kind or item type).
+bool CheckEntries(const std::vector<qint64>& logIds, const Decide& decide, std::vector<Check>& checks);
+
+enum class WriteResult {
+    Written,    // the agreed entries are undone and marked (or had nothing left to do)
+    Differs,    // a row no longer holds what the check found: nothing written, check anew
+    Failed,     // a query failed (reported); the caller rolls back
+    Cancelled,  // the user stopped it at a progress report; the caller rolls back
+};
+
+// Inside the caller's transaction: locks the agreed entries and their rows,
+// checks them again and writes their old values back and marks them undone,
+// in statements whose count does not grow with each entry. An entry agreed
+// over a later change goes ahead only while the row still holds the values
+// the question showed. progress (may be null) hears of each step.
+// Throws UndoError and Data::DatabaseError (the server refused a restore).
+WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress);
+
+// The usual decision: a Clear entry goes ahead; a Gone one is noted; over a
+// later change the user is asked (Overwrite, with skip also Skip, and
+// Cancel) when ask is set, else it is noted. notes gets one line for each
+// entry left not undone; a Cancel sets cancelled and leaves every later entry.
+Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancelled);
+
+// The question over a later change, and the notes of entries left not undone.
+QString ChangedSinceQuestion(const Check& check);
+QString GoneNote(const Check& check);
+QString SkippedNote(const Check& check);
+
+}  // namespace Undo
