@@ -74,13 +74,20 @@ int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder
         const bool slow = run.Ms > p.GoalMs;
         flagged += int(slow);
         out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << PdfPages(run.Written) << " pages"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
             << Qt::endl;
+        CheckGoal(out, !slow, p.Label + QStringLiteral(" took ") + Seconds(run.Ms) + QStringLiteral(" (goal: under ") +
+                                  Seconds(p.GoalMs) + QLatin1Char(')'));
     }
     out << (flagged == 0 ? QStringLiteral("All built ") + what + QStringLiteral(" meet the goal.")
                          : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
         << Qt::endl;
     return flagged;
+}
+
+bool CheckGoal(QTextStream& out, bool met, const QString& text)
+{
+    if (!met) out << "over goal: " << text << Qt::endl;
+    return met;
 }
 
 int PdfPages(const QByteArray& pdf)
