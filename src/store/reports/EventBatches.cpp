@@ -24,7 +24,8 @@ using PieceValues = std::function<QVariantList(const QList<qint64>& piece)>;
 // none is given). False after a failure.
 bool EachPiece(const QString& sql, const QList<qint64>& ids, const PieceValues& values, const RowTaker& take)
 {
-    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids))) {
+    // A statement here binds its piece at most four times.
+    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids), ::Batch::kMaxBoundValues / 4 - 4)) {
         QString text = sql;
         text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
         Data::RowSet rows;
