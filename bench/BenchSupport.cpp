@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace BenchSupport {
 
@@ -88,6 +89,17 @@ bool CheckGoal(QTextStream& out, bool met, const QString& text)
 {
     if (!met) out << "over goal: " << text << Qt::endl;
     return met;
+}
+
+bool GoalNotes::Check(bool met, const QString& text)
+{
+    if (!met) notes_ << text;
+    return met;
+}
+
+void GoalNotes::Print(QTextStream& out)
+{
+    for (const QString& note : std::exchange(notes_, {})) CheckGoal(out, false, note);
 }
 
 int PdfPages(const QByteArray& pdf)
