@@ -232,27 +232,27 @@ bool PrintRosterRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids
     }
     eventIds = ::Batch::Distinct(eventIds);
     std::sort(eventIds.begin(), eventIds.end());
-    QHash<qint64, std::pair<QString, qint64>> listed;  // an event's bunk list and camper count
+    const std::optional<QHash<qint64, QString>> bunkLists = Batch::BunkListTexts(eventIds);
+    if (!bunkLists) return false;
+    // The visible camper tickets of each event, as GetCtktCount counts them.
+    QHash<qint64, qint64> campers;
     for (const QList<qint64>& piece : ::Batch::Chunks(eventIds, kRosterRunPiece)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT EventID, GetBunkList(EventID) AS BunkList, GetCtktCount(EventID) AS "
-                                            "CamperCount FROM event WHERE EventID IN (") +
-                                 ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                             QStringLiteral("SELECT EventID, COUNT(CtktID) AS CamperCount FROM ctkt WHERE Hidden=0 AND "
+                                            "EventID IN (") +
+                                 ::Batch::Marks(piece.size()) + QStringLiteral(") GROUP BY EventID"),
                              ::Batch::IdParams(piece)))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext())
-            listed.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                          {rows.Column(QStringLiteral("BunkList")).StringValue(),
-                           rows.Column(QStringLiteral("CamperCount")).IntegerValue()});
+            campers.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                           rows.Column(QStringLiteral("CamperCount")).IntegerValue());
         rows.Close();
     }
     for (RosterRows& rows : byKey)
         for (RosterRow& row : rows) {
-            const auto found = listed.constFind(row.EventID);
-            if (found == listed.constEnd()) continue;
-            row.BunkList = found->first;
-            row.CamperCount = found->second;
+            row.BunkList = bunkLists->value(row.EventID);
+            row.CamperCount = campers.value(row.EventID);
         }
     QHash<qint64, QString> staff;
     if (showStaff) {

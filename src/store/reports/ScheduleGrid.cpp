@@ -592,18 +592,10 @@ bool PrintGridRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, 
     staffNames = ::Batch::Distinct(staffNames);
     std::sort(bunkNames.begin(), bunkNames.end());
     std::sort(staffNames.begin(), staffNames.end());
-    for (const QList<qint64>& piece : ::Batch::Chunks(bunkNames, kGridRunPiece)) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT EventID, GetBunkList(EventID) AS BunkList FROM event WHERE EventID "
-                                            "IN (") +
-                                 ::Batch::Marks(piece.size()) + QLatin1Char(')'),
-                             ::Batch::IdParams(piece)))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            data.BunkLists.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                                  rows.Column(QStringLiteral("BunkList")).StringValue());
-        rows.Close();
+    {
+        const std::optional<QHash<qint64, QString>> lists = Batch::BunkListTexts(bunkNames);
+        if (!lists) return false;
+        data.BunkLists = *lists;
     }
     const std::optional<QHash<qint64, QString>> staff = Batch::StaffListTexts(staffNames, Events::PlatformLineEnd());
     if (!staff) return false;
