@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace BenchSupport {
 
@@ -74,13 +75,31 @@ int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder
         const bool slow = run.Ms > p.GoalMs;
         flagged += int(slow);
         out << Seconds(run.Ms) << ", " << run.Trips << " round trips, " << PdfPages(run.Written) << " pages"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + Seconds(p.GoalMs) + QLatin1Char(')') : QString())
             << Qt::endl;
+        CheckGoal(out, !slow, p.Label + QStringLiteral(" took ") + Seconds(run.Ms) + QStringLiteral(" (goal: under ") +
+                                  Seconds(p.GoalMs) + QLatin1Char(')'));
     }
     out << (flagged == 0 ? QStringLiteral("All built ") + what + QStringLiteral(" meet the goal.")
                          : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
         << Qt::endl;
     return flagged;
+}
+
+bool CheckGoal(QTextStream& out, bool met, const QString& text)
+{
+    if (!met) out << "over goal: " << text << Qt::endl;
+    return met;
+}
+
+bool GoalNotes::Check(bool met, const QString& text)
+{
+    if (!met) notes_ << text;
+    return met;
+}
+
+void GoalNotes::Print(QTextStream& out)
+{
+    for (const QString& note : std::exchange(notes_, {})) CheckGoal(out, false, note);
 }
 
 int PdfPages(const QByteArray& pdf)

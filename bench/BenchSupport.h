@@ -67,6 +67,22 @@ struct PdfPrintout {
 // skipped. Ends with a line on `what` meeting the goals. The count off goal.
 int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder,
                      const std::vector<PdfPrintout>& printouts, const QString& what);
+// A figure against its goal: when it is over, prints "over goal: " and the
+// text on a line of its own (scripts/bench.sh gathers those lines into its
+// summary). Goals never end a benchmark with an error. Returns met.
+bool CheckGoal(QTextStream& out, bool met, const QString& text);
+// Figures over their goals noted while a line is being printed, printed as
+// CheckGoal prints them once the line has ended.
+class GoalNotes {
+public:
+    // Notes the text when the figure is over its goal; returns met.
+    bool Check(bool met, const QString& text);
+    // Prints the notes (and forgets them).
+    void Print(QTextStream& out);
+
+private:
+    QStringList notes_;
+};
 // The pages of a PDF file's bytes.
 int PdfPages(const QByteArray& pdf);
 // Milliseconds as seconds with three decimals and " s".

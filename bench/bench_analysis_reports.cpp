@@ -139,6 +139,7 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
         << " active staff, days 0-" << lastDay << Qt::endl;
     int flagged = 0;
+    BenchSupport::GoalNotes notes;
     const QDir files(dir.path());
     const QString only = BenchSupport::Option(args, QStringLiteral("only"), QString());
     for (const Report& report : reports) {
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
         }
         const bool slow = run.Ms > report.GoalMs;
         flagged += int(slow);
+        notes.Check(!slow, report.Label + QStringLiteral(" took ") + BenchSupport::Seconds(run.Ms) +
+                               QStringLiteral(" (goal: under ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')'));
         out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines"
             << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')')
                      : QString());
@@ -170,6 +173,7 @@ int main(int argc, char** argv)
                 << (steady ? (report.Batched ? "  (texts by 500 events)" : "") : "  (ROUND TRIPS GROW WITH THE FINDINGS)");
         }
         out << Qt::endl;
+        notes.Print(out);
     }
     out << (flagged == 0 ? QStringLiteral("All built analysis reports meet the goal.")
                          : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))

@@ -59,9 +59,10 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt")) << " staff tickets, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets" << Qt::endl;
     bool ok = true;
+    BenchSupport::GoalNotes notes;
     auto goal = [&](qint64 ms, qint64 limit) {
         const bool met = ms <= limit;
-        ok = ok && met;
+        notes.Check(met, QStringLiteral("a batch step took %1 ms (goal: at most %2 ms)").arg(ms).arg(limit));
         return met ? QStringLiteral("within") : QStringLiteral("OVER");
     };
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         const qint64 ms = m.Ms();
         out << "  List \"Has Staff\", query and fill: " << window->lstEvents->topLevelItemCount() << " events, "
             << m.Text() << " (" << goal(ms, 1000) << " 1 s)" << Qt::endl;
+        notes.Print(out);
         window->close();
         delete window;
     }
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
         out << "  " << step.title << ": " << step.ids.size() << " events, " << m.Text() << " ("
             << goal(ms, step.limit) << " " << step.limit / 1000 << " s)" << (done ? "" : ", DID NOT FINISH")
             << Qt::endl;
+        notes.Print(out);
     }
 
     BenchSupport::DropUnlessKept(out, database, args);

@@ -114,7 +114,12 @@ int main(int argc, char** argv)
     out << "Counselor Follow for " << counselors.size() << " counselors: " << all.Text() << ", " << inserted
         << " tickets" << Qt::endl
         << "  most round trips for one person: " << mostTrips << " (with " << mostTripsEvents << " tickets)" << Qt::endl;
-    bool ok = seconds <= 5.0 && mostTrips <= 10 && inserted > 0;
+    BenchSupport::CheckGoal(out, seconds <= 5.0,
+                            QStringLiteral("Counselor Follow took %1 s (goal: at most 5 s)").arg(seconds, 0, 'f', 3));
+    BenchSupport::CheckGoal(out, mostTrips <= 10,
+                            QStringLiteral("Counselor Follow took %1 round trips for one person (goal: at most 10)")
+                                .arg(mostTrips));
+    bool ok = inserted > 0;
 
     const qint64 busiest = BenchSupport::FirstValue(
         QStringLiteral("SELECT BunkID FROM btkt GROUP BY BunkID ORDER BY COUNT(*) DESC LIMIT 1"));
@@ -130,13 +135,27 @@ int main(int argc, char** argv)
         out << "Copy and delete a bunk with " << result.Tickets << " tickets: copy " << result.CopyTrips
             << " round trips, delete " << result.DeleteTrips << " round trips" << (result.Ok ? "" : " FAILED")
             << Qt::endl;
-    ok = ok && few.Ok && many.Ok && many.CopyTrips <= few.CopyTrips + 1 && many.DeleteTrips <= few.DeleteTrips + 2;
+    ok = ok && few.Ok && many.Ok;
+    BenchSupport::CheckGoal(out, many.CopyTrips <= few.CopyTrips + 1,
+                            QStringLiteral("copying a bunk took %1 round trips with %2 tickets, %3 with %4 (goal: at "
+                                           "most one more)")
+                                .arg(many.CopyTrips)
+                                .arg(many.Tickets)
+                                .arg(few.CopyTrips)
+                                .arg(few.Tickets));
+    BenchSupport::CheckGoal(out, many.DeleteTrips <= few.DeleteTrips + 2,
+                            QStringLiteral("deleting a bunk took %1 round trips with %2 tickets, %3 with %4 (goal: at "
+                                           "most two more)")
+                                .arg(many.DeleteTrips)
+                                .arg(many.Tickets)
+                                .arg(few.DeleteTrips)
+                                .arg(few.Tickets));
 
     if (keep) {
         out << "Kept database " << database << Qt::endl;
     } else {
         BenchSupport::DropDatabase(database);
     }
-    out << (ok ? "OK" : "OVER BUDGET OR FAILED") << Qt::endl;
+    out << (ok ? "OK" : "FAILED") << Qt::endl;
     return ok ? 0 : 1;
 }

@@ -83,6 +83,7 @@ int main(int argc, char** argv)
         << " prepared marks" << Qt::endl;
 
     int flagged = 0;
+    BenchSupport::GoalNotes notes;
     std::vector<MedTrips::TripRow> allRows;
     for (const bool allTrips : {false, true}) {
         const TripListRun run = MeasureTripList(allTrips);
@@ -94,8 +95,11 @@ int main(int argc, char** argv)
         }
         const bool slow = run.Ms > 1000;
         flagged += int(slow);
+        notes.Check(!slow, label + QStringLiteral(" took ") + BenchSupport::Seconds(qint64(run.Ms)) +
+                               QStringLiteral(" (goal: under 1.000 s)"));
         out << label << ": " << run.Rows << " trips, " << BenchSupport::Seconds(qint64(run.Ms)) << ", " << run.Trips
             << " round trips" << (slow ? QStringLiteral("  SLOW (goal: under 1.000 s)") : QString()) << Qt::endl;
+        notes.Print(out);
         if (allTrips) allRows = run.Last;
     }
 

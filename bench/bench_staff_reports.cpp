@@ -202,6 +202,7 @@ int main(int argc, char** argv)
     std::vector<std::array<Trips, 2>> trips(reports.size());
     std::vector<bool> built(reports.size());
     int flagged = 0;
+    BenchSupport::GoalNotes notes;
 
     out << "Staff reports on " << units.size() << " units, " << depts.size() << " departments, " << acts.size()
         << " activities with skills, " << people.size() << " of "
@@ -228,9 +229,14 @@ int main(int argc, char** argv)
             const bool slow = run.Ms > kGoalMs;
             const bool many = run.Trips > kGoalTrips;
             flagged += int(slow) + int(many);
+            notes.Check(!slow, report.Name + QStringLiteral(" took ") + BenchSupport::Seconds(run.Ms) +
+                                   QStringLiteral(" (goal: under 1 s)"));
+            notes.Check(!many,
+                        report.Name + QStringLiteral(" took %1 round trips (goal: at most %2)").arg(run.Trips).arg(kGoalTrips));
             out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Detail
                 << (slow ? "  SLOW (goal: under 1 s)" : "")
                 << (many ? "  TOO MANY ROUND TRIPS (goal: at most 8)" : "") << Qt::endl;
+            notes.Print(out);
             if (report.HalfOptions.isEmpty()) continue;
             const Run halfRun = Measured(*output, QDir(dir.path()), report.Name, report.HalfOptions, kinds[k].Code);
             if (halfRun.Error.isEmpty()) trips[r][k].Half = halfRun.Trips;

@@ -131,15 +131,25 @@ bool PrintCamperActivities(orvo::Graphics& g, orvo::ReportParams& params, orvo::
         const QString stay = QStringLiteral(" AND event.HiddenEvent=0 AND event.DayOfCamp BETWEEN "
                                             "DATEDIFF(staff.StartDate,?) AND DATEDIFF(staff.EndDate,?)");
         const QString campers = QStringLiteral("staff.StaffID IN (") + ParentsMarks(camperValues.size()) + QLatin1Char(')');
+        // A bunk's activities are read once for each stay its departing
+        // campers have (most share one), not once a camper: the join of every
+        // camper with every ticket of the bunk was what made this slow.
         QVariantList activityValues{Data::BunkWord};
-        activityValues << camperValues << open << open << QStringLiteral("Camper") << camperValues << open << open;
+        activityValues << camperValues << open << open << camperValues << QStringLiteral("Camper") << camperValues
+                       << open << open;
         if (!Data::SQLSelect(
                 rows,
-                QStringLiteral("SELECT DISTINCT staff.StaffID, act.Description AS Activity, ? AS Info, 1 AS DisplayOrder "
-                               "FROM staff INNER JOIN btkt ON btkt.BunkID=staff.BunkID "
-                               "INNER JOIN event ON btkt.EventID=event.EventID INNER JOIN act ON event.ActID=act.ActID "
-                               "WHERE ") +
-                    campers + stay +
+                QStringLiteral("SELECT DISTINCT staff.StaffID, stays.Activity, ? AS Info, 1 AS DisplayOrder FROM staff "
+                               "INNER JOIN (SELECT DISTINCT stay.BunkID, stay.StartDate, stay.EndDate, act.Description "
+                               "AS Activity FROM (SELECT DISTINCT staff.BunkID, staff.StartDate, staff.EndDate FROM "
+                               "staff WHERE ") +
+                    campers +
+                    QStringLiteral(") AS stay INNER JOIN btkt ON btkt.BunkID=stay.BunkID INNER JOIN event ON "
+                                   "btkt.EventID=event.EventID INNER JOIN act ON event.ActID=act.ActID WHERE "
+                                   "event.HiddenEvent=0 AND event.DayOfCamp BETWEEN DATEDIFF(stay.StartDate,?) AND "
+                                   "DATEDIFF(stay.EndDate,?)) AS stays ON stays.BunkID=staff.BunkID AND "
+                                   "stays.StartDate=staff.StartDate AND stays.EndDate=staff.EndDate WHERE ") +
+                    campers +
                     QStringLiteral(" UNION ALL SELECT DISTINCT staff.StaffID, act.Description AS Activity, ? AS Info, "
                                    "2 AS DisplayOrder FROM staff INNER JOIN ctkt ON ctkt.CamperStaffID=staff.StaffID "
                                    "AND ctkt.Hidden=0 INNER JOIN event ON ctkt.EventID=event.EventID "

@@ -10,6 +10,7 @@
 #include "session/Debug.h"
 #include "session/Globals.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <optional>
@@ -28,7 +29,22 @@ RecreateFunctionsHook gRecreateFunctions = &RecreateFunctions;
 // out, exceptions included: a statement run while a resize holds the grid back
 // leaves it held.
 struct BusyScope : ScopedFlag {
-    BusyScope() : ScopedFlag(Busy) {}
+    BusyScope() : ScopedFlag(Busy)
+    {
+        if (depth_++ == 0) timer_.start();
+    }
+    ~BusyScope()
+    {
+        if (--depth_ == 0) gWaitNanoseconds += quint64(timer_.nsecsElapsed());
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+    static inline quint64 gWaitNanoseconds = 0;
+
+private:
+    static inline int depth_ = 0;
+    QElapsedTimer timer_;
 };
 
 void TraceStatement(const QString& sql)
@@ -180,6 +196,8 @@ bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, co
 }
 
 }  // namespace
+
+quint64 SQLWaitNanoseconds() { return BusyScope::gWaitNanoseconds; }
 
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
 {

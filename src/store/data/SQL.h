@@ -19,6 +19,11 @@ namespace Data {
 // A key or number as a bound SQL value.
 inline QVariant Id(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
 
+// The time spent inside the SQL helpers since the program started (statements
+// sent, answers read, failures shown), in nanoseconds: what a benchmark
+// subtracts from a run to see the time of the work around the statements.
+quint64 SQLWaitNanoseconds();
+
 // Runs a query. True when a row set was produced (it may hold no row).
 // False after a failure that has been shown to the user; rows is then untouched.
 // Inside a transaction a failure rolls the transaction back before the user is

@@ -191,12 +191,20 @@ bool CheckBunkEventsInSessions(CheckRun& run)
     QList<qint64> events;
     for (const TicketOutsideSessions& ticket : tickets) events << ticket.EventID;
     const QHash<qint64, QString> texts = Events::EventDescriptions(events, true);
+    QList<qint64> outside;
     for (const TicketOutsideSessions& ticket : tickets) {
         run.Finding(Data::BunkWord + QLatin1Char(' ') + ticket.BunkName + QLatin1Char(' ') + ticket.BunkDescription +
                     QStringLiteral(" scheduled outside its sessions: ") + texts.value(ticket.EventID));
-        // Taken off as by hand: journalled, its event's cached quality forgotten.
-        if (run.Repair() && !CountOutcome(run, Events::RemoveBunkTicket(ticket.BtktID))) return false;
+        outside << ticket.BtktID;
     }
+    if (!run.Repair() || outside.isEmpty()) return true;
+    // Taken off as by hand, all at once: journalled, their events' cached
+    // qualities forgotten.
+    qint64 removed = 0;
+    const Events::Outcome outcome = Events::RemoveBunkTickets(outside, &removed);
+    if (outcome != Events::Outcome::Done) return CountOutcome(run, outcome);
+    run.Repaired(removed);
+    run.QualityChanged = true;
     return true;
 }
 

@@ -344,6 +344,83 @@ Outcome RemoveBunkTicket(qint64 btktId)
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
+Outcome RemoveBunkTickets(const QList<qint64>& btktIds, qint64* removed)
+{
+    if (removed) *removed = 0;
+    const QList<qint64> ids = Batch::Distinct(btktIds);
+    if (ids.isEmpty()) return Outcome::NothingToDo;
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    if (!MayWrite(QStringLiteral("RemoveBunkTickets(%1 tickets)").arg(ids.size()))) return Outcome::Refused;
+
+    // Each ticket's record image (as the journal takes it), event and bunk name.
+    struct Ticket {
+        qint64 EventID = 0;
+        QString BunkName, Image;
+    };
+    QHash<qint64, Ticket> tickets;
+    for (const QList<qint64>& piece : Batch::Chunks(ids, Batch::kMaxBoundValues)) {
+        const QString in = Batch::Marks(piece.size());
+        const QVariantList values = Batch::IdParams(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM btkt WHERE `BtktID` IN (") + in + QLatin1Char(')'), values))
+            return Outcome::Failed;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            Ticket& ticket = tickets[rows.Column(QStringLiteral("BtktID")).IntegerValue()];
+            ticket.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            ticket.Image = JournalRecord(rows);
+        }
+        rows.Close();
+        // A ticket whose bunk has gone is removed all the same, with an empty name.
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT btkt.BtktID, bunk.Name FROM btkt LEFT JOIN bunk ON btkt.BunkID = "
+                                            "bunk.BunkID WHERE btkt.BtktID IN (") +
+                                 in + QLatin1Char(')'),
+                             values))
+            return Outcome::Failed;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            tickets[rows.Column(QStringLiteral("BtktID")).IntegerValue()].BunkName =
+                rows.Column(QStringLiteral("Name")).StringValue();
+        rows.Close();
+    }
+    QList<qint64> present, events;
+    for (const qint64 id : ids)
+        if (tickets.contains(id)) {
+            present << id;
+            events << tickets.value(id).EventID;
+        }
+    if (present.isEmpty()) {
+        transaction.NothingToDo();  // gone already: nothing to journal or delete
+        return Outcome::NothingToDo;
+    }
+    const QHash<qint64, QString> descriptions = EventDescriptions(events, false);
+    std::vector<Batch::LogEntry> entries;
+    entries.reserve(size_t(present.size()));
+    for (const qint64 id : present) {
+        const Ticket& ticket = tickets[id];
+        entries.push_back({kLogDelete, ItemType::Btkt, id,
+                           QStringLiteral("Removed ") + Data::BunkWord + QLatin1Char(' ') + ticket.BunkName +
+                               QStringLiteral(" from Event ") + descriptions.value(ticket.EventID),
+                           ticket.Image});
+    }
+    for (const QList<qint64>& piece : Batch::Chunks(present, Batch::kMaxBoundValues)) {
+        const QString in = Batch::Marks(piece.size());
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE BtktID IN (") +
+                                  in + QStringLiteral("))"),
+                              Batch::IdParams(piece)))
+            return Outcome::Failed;
+    }
+    if (!Batch::WriteLogEntries(entries)) return Outcome::Failed;
+    for (const QList<qint64>& piece : Batch::Chunks(present, Batch::kMaxBoundValues))
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM btkt WHERE `BtktID` IN (") + Batch::Marks(piece.size()) +
+                                  QLatin1Char(')'),
+                              Batch::IdParams(piece)))
+            return Outcome::Failed;
+    if (!transaction.Commit()) return Outcome::Failed;
+    if (removed) *removed = present.size();
+    return Outcome::Done;
+}
+
 // ---------------------------------------------------------------- staff tickets
 
 StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet)

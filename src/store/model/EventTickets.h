@@ -36,6 +36,13 @@ Outcome AddBunkTicket(qint64 eventId, qint64 bunkId);
 // Takes the bunk ticket away, journalled first. A ticket that does not exist is
 // left alone without a journal row (NothingToDo).
 Outcome RemoveBunkTicket(qint64 btktId);
+// Takes the bunk tickets away as RemoveBunkTicket takes each, in one
+// transaction with the same journal rows (in the list's order) and the same
+// cached qualities forgotten, in a few statements whatever their number.
+// Tickets that do not exist are left out; removed (when given) counts those
+// taken away. Done when one was, NothingToDo when none existed, else Refused
+// or Failed (nothing written then).
+Outcome RemoveBunkTickets(const QList<qint64>& btktIds, qint64* removed = nullptr);
 
 // ---- Staff tickets ---------------------------------------------------------------
 

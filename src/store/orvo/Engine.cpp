@@ -12,10 +12,10 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace orvo {
 
@@ -111,13 +111,30 @@ QFont MakeFont(const QString& family, qreal size)
     return font;
 }
 
-LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense)
+namespace {
+
+// The paragraphs of a text, split at "\r\n", "\r" and "\n".
+QStringList Paragraphs(const QString& text)
 {
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
+    QStringList paragraphs;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        paragraphs << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    paragraphs << text.mid(start);
+    return paragraphs;
+}
+
+LaidText LayOutAnew(const QFont& font, const QString& text, qreal width, bool condense)
+{
     const QFontMetricsF metrics(font);
     LaidText laid;
     laid.Step = metrics.lineSpacing();
-    const QStringList paragraphs = text.split(lineEnds);
+    const QStringList paragraphs = Paragraphs(text);
     for (const QString& paragraph : paragraphs) {
         const qreal whole = metrics.horizontalAdvance(paragraph);
         laid.Width = std::max(laid.Width, whole);
@@ -143,6 +160,47 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
             layout.endLayout();
         }
     }
+    return laid;
+}
+
+}  // namespace
+
+namespace {
+
+// Reports measure and then draw the same texts, and print the same cell
+// texts page after page: a layout is kept by font, text, width and
+// condensing (it depends on nothing else), up to a bound, for one run.
+struct LayoutKey {
+    QString Font, Text;
+    qreal Width;
+    bool Condense;
+    bool operator==(const LayoutKey&) const = default;
+};
+struct LayoutKeyHash {
+    size_t operator()(const LayoutKey& k) const noexcept
+    {
+        return size_t(qHashMulti(0, k.Font, k.Text, k.Width, k.Condense));
+    }
+};
+std::unordered_map<LayoutKey, LaidText, LayoutKeyHash>& KeptLayouts()
+{
+    thread_local std::unordered_map<LayoutKey, LaidText, LayoutKeyHash> kept;
+    return kept;
+}
+
+}  // namespace
+
+void ForgetLayouts() { KeptLayouts().clear(); }
+
+LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense)
+{
+    constexpr size_t kKept = 20000;
+    auto& kept = KeptLayouts();
+    LayoutKey key{font.key(), text, width, condense};
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    LaidText laid = LayOutAnew(font, text, width, condense);
+    if (kept.size() >= kKept) kept.clear();
+    kept.emplace(std::move(key), laid);
     return laid;
 }
 

@@ -285,6 +285,7 @@ bool OpenOnViewer(Graphics*& g, Viewer& viewer)
 bool Run(qint64 kind, const std::function<bool(Graphics*&)>& open, ReportParams params, IssueSink* const& issues,
          bool keepPreviewOnFailure)
 {
+    ForgetLayouts();
     // Data::PrintTo as it was, on every way out; a redirect to the screen stays.
     struct KindGuard {
         qint64 Kept = Data::PrintTo;

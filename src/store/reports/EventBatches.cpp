@@ -10,9 +10,17 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace Reports::Batch {
 
 namespace {
+
+// The events of one statement that binds its piece once (a few further
+// values besides).
+constexpr qsizetype kEventBatchPiece = ::Batch::kMaxBoundValues - 8;
 
 using RowTaker = std::function<void(Data::RowSet&)>;
 
@@ -24,7 +32,8 @@ using PieceValues = std::function<QVariantList(const QList<qint64>& piece)>;
 // none is given). False after a failure.
 bool EachPiece(const QString& sql, const QList<qint64>& ids, const PieceValues& values, const RowTaker& take)
 {
-    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids))) {
+    const qsizetype binds = std::max<qsizetype>(1, sql.count(QStringLiteral("%IN%")));
+    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(ids), kEventBatchPiece / binds)) {
         QString text = sql;
         text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
         Data::RowSet rows;
@@ -197,5 +206,51 @@ bool ChainEnds(const QList<qint64>& eventIds, QHash<qint64, ChainEnd>& ends)
                              ends.insert(first, end);
                      });
 }
+
+// The stored function runs only for an event whose activity or department
+// shows recurring instances (it numbers each showing); the others' names are
+// joined here by commas in the bunks' display order, as the function joins them.
+std::optional<QHash<qint64, QString>> BunkListTexts(const QList<qint64>& eventIds)
+{
+    QHash<qint64, QString> lists;
+    for (const QList<qint64>& piece : ::Batch::Chunks(::Batch::Distinct(eventIds), kEventBatchPiece)) {
+        const QString in = ::Batch::Marks(piece.size());
+        const QVariantList values = ::Batch::IdParams(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT event.EventID, IF(IFNULL(act.ShowRecurring,0)<>0 OR "
+                                            "IFNULL(dept.ShowRecurring,0)<>0, GetBunkList(event.EventID), NULL) AS "
+                                            "RecurringList FROM (event LEFT JOIN act ON event.ActID=act.ActID) LEFT JOIN "
+                                            "dept ON dept.DeptID=act.DeptID WHERE event.EventID IN (") +
+                                 in + QLatin1Char(')'),
+                             values))
+            return std::nullopt;
+        QSet<qint64> recurring;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            if (rows.Column(QStringLiteral("RecurringList")).IsNull()) continue;
+            const qint64 event = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            recurring.insert(event);
+            lists.insert(event, rows.Column(QStringLiteral("RecurringList")).StringValue());
+        }
+        rows.Close();
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT btkt.EventID, bunk.`Name` FROM btkt INNER JOIN bunk ON "
+                                            "btkt.BunkID=bunk.BunkID WHERE btkt.EventID IN (") +
+                                 in + QStringLiteral(") ORDER BY btkt.EventID, bunk.DisplayOrder, bunk.BunkID"),
+                             values))
+            return std::nullopt;
+        QHash<qint64, QStringList> names;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const qint64 event = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            // GROUP_CONCAT leaves out a name that is NULL.
+            if (recurring.contains(event) || rows.Column(QStringLiteral("Name")).IsNull()) continue;
+            names[event] << rows.Column(QStringLiteral("Name")).StringValue();
+        }
+        rows.Close();
+        for (auto it = names.cbegin(); it != names.cend(); ++it) lists.insert(it.key(), it->join(QLatin1Char(',')));
+    }
+    return lists;
+}
+
 
 }  // namespace Reports::Batch

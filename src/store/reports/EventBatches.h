@@ -1,6 +1,6 @@
 #pragma once
 // Event texts of many events at once, for printouts that show them event by
-// event: one set-based query per kind of text (in pieces of 500 events),
+// event: one set-based query per kind of text (in pieces of some thousand events),
 // giving for each event exactly what the one-event routine of Events gives.
 // Events missing from the database get the one-event routine's text for a
 // missing event. Each gives nothing (std::nullopt) when one of its queries
@@ -24,6 +24,9 @@ std::optional<QHash<qint64, QString>> CamperListTexts(const QList<qint64>& event
 // Events::StaffListWithTimeOff(id, withBunk, withUnit, false) of each event.
 std::optional<QHash<qint64, QStringList>> StaffListsWithBunkAndUnit(const QList<qint64>& eventIds, bool withBunk,
                                                                     bool withUnit);
+// GetBunkList of each event (events without bunks: empty or missing), in
+// pieces of kMaxBoundValues / 4 events.
+std::optional<QHash<qint64, QString>> BunkListTexts(const QList<qint64>& eventIds);
 // Events::PeriodHeaders of every period.
 std::optional<QHash<qint64, QString>> AllPeriodHeaders();
 

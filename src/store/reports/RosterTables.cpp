@@ -8,6 +8,7 @@
 #include "reports/DayTable.h"
 #include "reports/EventBatches.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -16,19 +17,27 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Reports {
 
 namespace {
 
-const QString kRosterSelect = QStringLiteral(
-    "SELECT event.*, period.Header1, period.Header2, period.Header3, period.Header4, period.Header5, act.`Name` AS "
-    "ActName, actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, etype.CamperSignup, GetBunkList(event.EventID) "
-    "AS BunkList, GetCtktCount(event.EventID) AS CamperCount FROM (((period INNER JOIN event ON "
-    "period.PeriodID=event.PeriodID) LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = "
-    "actloc.ActLocID) LEFT JOIN etype ON event.ETypeID = etype.ETypeID WHERE HiddenEvent=0 AND DayOfCamp>=? AND "
-    "DayOfCamp<=?");
+// The events of a run's subjects (the bunk lists and camper counts are read
+// once an event after them); key names the subject a row belongs to.
+QString RosterSelect(const QString& key)
+{
+    return QStringLiteral(
+               "SELECT event.EventID, event.PeriodID, event.DayOfCamp, period.Header1, period.Header2, period.Header3, "
+               "period.Header4, period.Header5, act.`Name` AS ActName, actloc.`Name` AS ActLocName, etype.`Name` AS "
+               "ETypeName, etype.CamperSignup, ") +
+           key +
+           QStringLiteral(" AS RosterKey FROM (((period INNER JOIN event ON period.PeriodID=event.PeriodID) LEFT JOIN "
+                          "act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) LEFT "
+                          "JOIN etype ON event.ETypeID = etype.ETypeID WHERE HiddenEvent=0 AND DayOfCamp>=? AND "
+                          "DayOfCamp<=?");
+}
 const QString kSignupSelect = QStringLiteral(
     "SELECT event.*, period.Header1, period.Header2, period.Header3, period.Header4, period.Header5, CONCAT('(', "
     "request.Choice, ') ', act.`Name`) AS ActName, actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, '' AS "
@@ -46,20 +55,6 @@ QString PeriodLabel(const Data::RowSet& rows)
         if (!header.trimmed().isEmpty() && header.at(0).unicode() != 0) label += Events::PlatformLineEnd() + header;
     }
     return label;
-}
-
-// The tables of the list's subjects; stops at the first table whose query failed.
-bool PrintRosterList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType,
-                     bool pageBreak)
-{
-    for (const qint64 id : ListIds(params, key)) {
-        if (pageBreak) orvo::NewPage(g);
-        const bool showStaff = itemType != kCamperSignups && params.Value(QStringLiteral("ShowStaff")).toBool();
-        if (!PrintRosterTable(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
-                              params.Value(orvo::kDayEndKey).toLongLong(), showStaff))
-            return false;
-    }
-    return true;
 }
 
 // A table of people (staff of a department, campers of a bunk or unit): a row
@@ -101,83 +96,219 @@ bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, co
 
 }  // namespace
 
-bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay, bool showStaff)
+namespace {
+
+// One event row of a roster table.
+struct RosterRow {
+    qint64 EventID = 0, PeriodID = 0, DayOfCamp = 0, CamperCount = 0;
+    QString Label, ActName, ETypeName, ActLocName, BunkList;
+    bool CamperSignup = false;
+};
+using RosterRows = std::vector<RosterRow>;
+
+RosterRow RosterRowOf(const Data::RowSet& rows)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
-    QString title, sql;
-    QVariantList values{Data::Id(firstDay), Data::Id(lastDay), Data::Id(id)};
-    if (itemType == ItemType::ActLoc) {
-        title = Events::GetActLocName(id, true) + QStringLiteral("    ") + range;
-        sql = kRosterSelect + QStringLiteral(" AND actloc.LocID=(SELECT LocID FROM actloc WHERE ActLocID=?) "
-                                             "ORDER BY period.DisplayOrder, event.DayOfCamp");
-    } else if (itemType == ItemType::Dept) {
-        title = Events::GetDeptDescription(id) + QStringLiteral("      ") + range;
-        sql = kRosterSelect + QStringLiteral(" AND act.DeptID=? ORDER BY period.DisplayOrder, event.DayOfCamp");
-    } else if (itemType == kCamperSignups) {
-        title = People::PersonName(id) + QStringLiteral("  Signups   ") + range;
-        sql = kSignupSelect;
-    } else {
-        return true;
-    }
+    RosterRow row;
+    row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
+    row.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
+    row.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+    row.Label = PeriodLabel(rows);
+    row.ActName = rows.Column(QStringLiteral("ActName")).StringValue();
+    row.ETypeName = rows.Column(QStringLiteral("ETypeName")).StringValue();
+    row.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
+    row.CamperSignup = rows.Column(QStringLiteral("CamperSignup")).BooleanValue();
+    return row;
+}
+
+// One subject's table from its rows (by period, then day): a row per period,
+// each day's cell the period's events of that day.
+void DrawRosterTable(orvo::Graphics& g, qint64 itemType, const QString& title, qint64 firstDay, qint64 lastDay,
+                     const RosterRows& rows, bool showStaff, const QHash<qint64, QString>& staff)
+{
     DayTable table(g, firstDay, lastDay, title);
     table.Heading(g);
-
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, values)) return false;
     const bool events = itemType != kCamperSignups;
-    QHash<qint64, QString> staff;
-    if (events && showStaff) {
-        QList<qint64> ids;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
-        rows.MoveFirst();
-        const std::optional<QHash<qint64, QString>> texts = Batch::StaffListTexts(ids, Events::PlatformLineEnd());
-        if (!texts) return false;
-        staff = *texts;
-    }
-
     const QString end = Events::PlatformLineEnd();
     std::vector<QString> cells = DayCells();
     QString label;
     qint64 pending = 0;
     bool started = false;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const qint64 periodId = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-        if (!started || periodId != pending) {
+    for (const RosterRow& row : rows) {
+        if (!started || row.PeriodID != pending) {
             if (started) table.Row(g, label, cells);
             started = true;
-            pending = periodId;
-            label = PeriodLabel(rows);
+            pending = row.PeriodID;
+            label = row.Label;
         }
-        const qint64 day = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
-        if (day < 0 || size_t(day) >= cells.size()) continue;
-        QString& cell = cells[size_t(day)];
+        if (row.DayOfCamp < 0 || size_t(row.DayOfCamp) >= cells.size()) continue;
+        QString& cell = cells[size_t(row.DayOfCamp)];
         if (!cell.isEmpty()) cell += end + QStringLiteral("-----") + end;
-        const QString act = rows.Column(QStringLiteral("ActName")).StringValue();
-        const QString type = rows.Column(QStringLiteral("ETypeName")).StringValue();
-        if (orvo::StringWidth(g, act + type) <= table.ColumnWidth())
-            cell += act + type;
+        if (orvo::StringWidth(g, row.ActName + row.ETypeName) <= table.ColumnWidth())
+            cell += row.ActName + row.ETypeName;
         else
-            cell += act + end + type.trimmed();
-        if (itemType == ItemType::Dept) {
-            const QString location = rows.Column(QStringLiteral("ActLocName")).StringValue();
-            if (!location.isEmpty()) cell += end + location;
-        }
+            cell += row.ActName + end + row.ETypeName.trimmed();
+        if (itemType == ItemType::Dept && !row.ActLocName.isEmpty()) cell += end + row.ActLocName;
         if (!events) continue;
-        const QString bunks = rows.Column(QStringLiteral("BunkList")).StringValue();
-        if (!bunks.isEmpty()) cell += end + WrapText(g, bunks, table.ColumnWidth());
+        if (!row.BunkList.isEmpty()) cell += end + WrapText(g, row.BunkList, table.ColumnWidth());
         if (showStaff) {
-            const QString names = staff.value(rows.Column(QStringLiteral("EventID")).IntegerValue());
+            const QString names = staff.value(row.EventID);
             if (!names.isEmpty()) cell += end + names;
         }
-        if (rows.Column(QStringLiteral("CamperSignup")).BooleanValue()) {
-            const qint64 count = rows.Column(QStringLiteral("CamperCount")).IntegerValue();
-            cell += end + (count == 1 ? QStringLiteral("1 Camper")
-                                      : rows.Column(QStringLiteral("CamperCount")).StringValue() + QStringLiteral(" Campers"));
-        }
+        if (row.CamperSignup)
+            cell += end + (row.CamperCount == 1 ? QStringLiteral("1 Camper")
+                                                : QString::number(row.CamperCount) + QStringLiteral(" Campers"));
     }
-    rows.Close();
     table.Row(g, label, cells);
     table.Footer(g);
+}
+
+// One statement may bind this many ids of a run (the day range besides).
+constexpr qsizetype kRosterRunPiece = ::Batch::kMaxBoundValues - 4;
+
+// The tables of activity-locations (ItemType::ActLoc) or departments
+// (ItemType::Dept) in the list's order, repeats printed again, a page break
+// before each when breaks. Everything is read first, in a few statements for
+// the whole run (bunk lists, camper counts and staff once an event); false
+// when one failed (reported), before anything is drawn.
+bool PrintRosterRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay,
+                    bool showStaff, bool breaks)
+{
+    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QList<qint64> distinct = ::Batch::Distinct(ids);
+    QHash<qint64, QString> titles;
+    QHash<qint64, qint64> keyOf;  // a subject's key among the rows: the location, or the department itself
+    if (itemType == ItemType::ActLoc) {
+        for (const QList<qint64>& piece : ::Batch::Chunks(distinct, kRosterRunPiece)) {
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows,
+                                 QStringLiteral("SELECT actloc.ActLocID, actloc.`Name`, actloc.LocID, act.`Name` AS "
+                                                "ActName FROM actloc LEFT JOIN act ON act.ActID=actloc.ActID WHERE "
+                                                "actloc.ActLocID IN (") +
+                                     ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                                 ::Batch::IdParams(piece)))
+                return false;
+            for (; !rows.AfterLastRow(); rows.MoveNext()) {
+                const qint64 id = rows.Column(QStringLiteral("ActLocID")).IntegerValue();
+                titles.insert(id, rows.Column(QStringLiteral("ActName")).StringValue() + QLatin1Char(' ') +
+                                      rows.Column(QStringLiteral("Name")).StringValue());
+                if (!rows.Column(QStringLiteral("LocID")).IsNull())
+                    keyOf.insert(id, rows.Column(QStringLiteral("LocID")).IntegerValue());
+            }
+            rows.Close();
+        }
+        for (qint64 id : distinct) titles[id] += QStringLiteral("    ") + range;
+    } else {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT DeptID, `Description` FROM dept"))) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            titles.insert(rows.Column(QStringLiteral("DeptID")).IntegerValue(),
+                          rows.Column(QStringLiteral("Description")).StringValue());
+        rows.Close();
+        for (qint64 id : distinct) {
+            titles[id] += QStringLiteral("      ") + range;
+            keyOf.insert(id, id);
+        }
+    }
+
+    // The events of every subject, by key.
+    QList<qint64> keys = ::Batch::Distinct(keyOf.values());
+    std::sort(keys.begin(), keys.end());
+    const QString keyColumn = itemType == ItemType::ActLoc ? QStringLiteral("actloc.LocID") : QStringLiteral("act.DeptID");
+    QHash<qint64, RosterRows> byKey;
+    QList<qint64> eventIds;
+    for (const QList<qint64>& piece : ::Batch::Chunks(keys, kRosterRunPiece)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             RosterSelect(keyColumn) + QStringLiteral(" AND ") + keyColumn + QStringLiteral(" IN (") +
+                                 ::Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY ") + keyColumn +
+                                 QStringLiteral(", period.DisplayOrder, event.DayOfCamp, event.EventID"),
+                             QVariantList{Data::Id(firstDay), Data::Id(lastDay)} + ::Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            byKey[rows.Column(QStringLiteral("RosterKey")).IntegerValue()].push_back(RosterRowOf(rows));
+            eventIds << rows.Column(QStringLiteral("EventID")).IntegerValue();
+        }
+        rows.Close();
+    }
+    eventIds = ::Batch::Distinct(eventIds);
+    std::sort(eventIds.begin(), eventIds.end());
+    const std::optional<QHash<qint64, QString>> bunkLists = Batch::BunkListTexts(eventIds);
+    if (!bunkLists) return false;
+    // The visible camper tickets of each event, as GetCtktCount counts them.
+    QHash<qint64, qint64> campers;
+    for (const QList<qint64>& piece : ::Batch::Chunks(eventIds, kRosterRunPiece)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT EventID, COUNT(CtktID) AS CamperCount FROM ctkt WHERE Hidden=0 AND "
+                                            "EventID IN (") +
+                                 ::Batch::Marks(piece.size()) + QStringLiteral(") GROUP BY EventID"),
+                             ::Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            campers.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                           rows.Column(QStringLiteral("CamperCount")).IntegerValue());
+        rows.Close();
+    }
+    for (RosterRows& rows : byKey)
+        for (RosterRow& row : rows) {
+            row.BunkList = bunkLists->value(row.EventID);
+            row.CamperCount = campers.value(row.EventID);
+        }
+    QHash<qint64, QString> staff;
+    if (showStaff) {
+        const std::optional<QHash<qint64, QString>> texts = Batch::StaffListTexts(eventIds, Events::PlatformLineEnd());
+        if (!texts) return false;
+        staff = *texts;
+    }
+
+    const RosterRows none;
+    for (const qint64 id : ids) {
+        if (breaks) orvo::NewPage(g);
+        const auto key = keyOf.constFind(id);
+        const auto rows = key == keyOf.constEnd() ? byKey.constEnd() : byKey.constFind(*key);
+        DrawRosterTable(g, itemType, titles.value(id), firstDay, lastDay, rows == byKey.constEnd() ? none : *rows,
+                        showStaff, staff);
+    }
+    return true;
+}
+
+// The sign-up table of one camper.
+bool PrintSignupTable(orvo::Graphics& g, qint64 camper, qint64 firstDay, qint64 lastDay)
+{
+    const QString title =
+        People::PersonName(camper) + QStringLiteral("  Signups   ") + Data::DayRangeText(firstDay, lastDay);
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, kSignupSelect, {Data::Id(firstDay), Data::Id(lastDay), Data::Id(camper)})) return false;
+    RosterRows list;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) list.push_back(RosterRowOf(rows));
+    rows.Close();
+    DrawRosterTable(g, kCamperSignups, title, firstDay, lastDay, list, false, {});
+    return true;
+}
+
+// The tables of the list's subjects; stops at the first table whose query failed.
+bool PrintRosterList(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType,
+                     bool pageBreak)
+{
+    const qint64 first = params.Value(orvo::kDayBeginKey).toLongLong();
+    const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
+    if (itemType != kCamperSignups)
+        return PrintRosterRun(g, itemType, ListIds(params, key), first, last,
+                              params.Value(QStringLiteral("ShowStaff")).toBool(), pageBreak);
+    for (const qint64 id : ListIds(params, key)) {
+        if (pageBreak) orvo::NewPage(g);
+        if (!PrintSignupTable(g, id, first, last)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay, bool showStaff)
+{
+    if (itemType == ItemType::ActLoc || itemType == ItemType::Dept)
+        return PrintRosterRun(g, itemType, {id}, firstDay, lastDay, showStaff, false);
+    if (itemType == kCamperSignups) return PrintSignupTable(g, id, firstDay, lastDay);
     return true;
 }
 

@@ -2,13 +2,15 @@
 // camp day as rows and the days as columns, filled from the item's own
 // events, a camper's bunk events and the events of the unit's and the camp's
 // default staff members, then drawn; and the reports that print grids one
-// after another.
+// after another. A run of grids reads its data for all its items at once (a
+// statement a layer, bunk lists and staff names once an event), then draws.
 
 #include "reports/Reports.h"
 
 #include "reports/DayTable.h"
 #include "reports/EventBatches.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -18,6 +20,9 @@
 #include "model/People.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <functional>
 
 #include <optional>
 
@@ -29,16 +34,18 @@ namespace {
 
 const QString kGridRangeCondition = QStringLiteral(" AND DayOfCamp>=? AND DayOfCamp<=?");
 
-// The columns every event layer reads, up to its own Include columns.
+// The columns every event layer reads, up to its own Include columns; key
+// names the item a row belongs to (GridItem). The bunk lists are read once
+// an event, after the cells are placed.
 QString LayerSelect(const QString& actName, const QString& includeBunks, const QString& includeStaff,
                     const QString& includeEType, const QString& eTypeName, const QString& extra,
-                    const QString& ticketJoin)
+                    const QString& ticketJoin, const QString& key)
 {
-    return QStringLiteral("SELECT event.*, act.`") + actName + QStringLiteral("` AS ActName, actloc.`Name` AS ActLocName, ") +
-           includeBunks + QStringLiteral(" AS IncludeBunkNames, ") + includeStaff + QStringLiteral(" AS IncludeStaffNames, ") +
-           includeEType + QStringLiteral(" AS IncludeEType, etype.`") + eTypeName +
-           QStringLiteral("` AS ETypeName, GetBunkList(event.EventID) AS BunkList, GetChainedCount(event.EventID) AS ChainCount") +
-           extra + QStringLiteral(" FROM (((event INNER JOIN ") + ticketJoin +
+    return QStringLiteral("SELECT event.EventID, event.DayOfCamp, event.PeriodID, event.Custom, act.`") + actName +
+           QStringLiteral("` AS ActName, actloc.`Name` AS ActLocName, ") + includeBunks +
+           QStringLiteral(" AS IncludeBunkNames, ") + includeStaff + QStringLiteral(" AS IncludeStaffNames, ") +
+           includeEType + QStringLiteral(" AS IncludeEType, etype.`") + eTypeName + QStringLiteral("` AS ETypeName, ") +
+           key + QStringLiteral(" AS GridItem") + extra + QStringLiteral(" FROM (((event INNER JOIN ") + ticketJoin +
            QStringLiteral(") LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) "
                           "LEFT JOIN etype ON event.ETypeID = etype.ETypeID WHERE HiddenEvent=0 ");
 }
@@ -46,33 +53,37 @@ QString LayerSelect(const QString& actName, const QString& includeBunks, const Q
 const QString kBunkTickets = QStringLiteral("btkt ON event.EventID = btkt.EventID");
 const QString kStaffTickets = QStringLiteral("stkt ON event.EventID = stkt.EventID");
 const QString kCamperTickets = QStringLiteral("ctkt ON event.EventID = ctkt.EventID");
+const QString kBunkKey = QStringLiteral("btkt.BunkID");
+const QString kStaffKey = QStringLiteral("stkt.StaffID");
+const QString kCamperKey = QStringLiteral("ctkt.CamperStaffID");
 
-// The item's own events, by the kind of grid.
+// The items' own events, by the kind of grid.
 const QString kOwnBunk = LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("act.BunkNameOnBunkSched"),
                                      QStringLiteral("act.StaffNameOnBunkSched"), QStringLiteral("act.ETypeNameOnBunkSched"),
                                      QStringLiteral("NameOnBunkSched"), QStringLiteral(", '' AS EventHeader, 0 AS Level"),
-                                     kBunkTickets);
+                                     kBunkTickets, kBunkKey);
 const QString kOwnStaff = LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("act.BunkNameOnStaffSched"),
                                       QStringLiteral("act.StaffNameOnStaffSched"), QStringLiteral("1"),
                                       QStringLiteral("Name"), QStringLiteral(", '' AS EventHeader, stkt.Level"),
-                                      kStaffTickets);
+                                      kStaffTickets, kStaffKey);
 const QString kOwnCamper = LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("0"), QStringLiteral("0"),
                                        QStringLiteral("act.ETypeNameOnBunkSched"), QStringLiteral("Name"),
-                                       QStringLiteral(", '' AS EventHeader, 0 AS Level"), kCamperTickets);
+                                       QStringLiteral(", '' AS EventHeader, 0 AS Level"), kCamperTickets, kCamperKey);
 const QString kOwnTrainee = LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("0"), QStringLiteral("0"),
                                         QStringLiteral("act.ETypeNameOnBunkSched"), QStringLiteral("Name"),
                                         QStringLiteral(", CONCAT(etype.Description, ': ') AS EventHeader, 0 AS Level"),
-                                        kCamperTickets);
+                                        kCamperTickets, kCamperKey);
 const QString kOwnTraineeStaff =
     QStringLiteral(" UNION ALL ") + LayerSelect(QStringLiteral("Name"), QStringLiteral("0"), QStringLiteral("0"),
                                                 QStringLiteral("act.ETypeNameOnBunkSched"), QStringLiteral("Name"),
-                                                QStringLiteral(", 'Staff: ' AS EventHeader, 0 AS Level"), kStaffTickets);
+                                                QStringLiteral(", 'Staff: ' AS EventHeader, 0 AS Level"), kStaffTickets,
+                                                kStaffKey);
 
-// The events of a camper's bunk.
+// The events of the campers' bunks.
 const QString kCamperBunk = QStringLiteral(
-    "SELECT event.*, act.`NameOnSchedules` AS ActName, actloc.`Name` AS ActLocName, act.ETypeNameOnBunkSched AS "
-    "IncludeEType, etype.`Name` AS ETypeName, etype.CamperSignup, staff.StaffID, staff.pname, "
-    "GetBunkList(event.EventID) AS BunkList, GetChainedCount(event.EventID) AS ChainCount FROM staff INNER JOIN "
+    "SELECT event.EventID, event.DayOfCamp, event.PeriodID, event.Custom, act.`NameOnSchedules` AS ActName, "
+    "actloc.`Name` AS ActLocName, act.ETypeNameOnBunkSched AS IncludeEType, etype.`Name` AS ETypeName, staff.StaffID "
+    "AS GridItem FROM staff INNER JOIN "
     "((((event LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) LEFT "
     "JOIN etype ON event.ETypeID = etype.ETypeID) INNER JOIN btkt ON event.EventID = btkt.EventID) ON staff.BunkID = "
     "btkt.BunkID  WHERE HiddenEvent=0 ");
@@ -81,139 +92,190 @@ const QString kCamperBunk = QStringLiteral(
 const QString kDefaultBunkSchedule =
     LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("act.BunkNameOnBunkSched"),
                 QStringLiteral("act.StaffNameOnBunkSched"), QStringLiteral("act.ETypeNameOnBunkSched"),
-                QStringLiteral("NameOnBunkSched"), QString(), kStaffTickets);
+                QStringLiteral("NameOnBunkSched"), QString(), kStaffTickets, kStaffKey);
 const QString kDefaultStaffSchedule =
     LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("act.BunkNameOnStaffSched"),
                 QStringLiteral("act.StaffNameOnStaffSched"), QStringLiteral("1"), QStringLiteral("Name"), QString(),
-                kStaffTickets);
+                kStaffTickets, kStaffKey);
 const QString kDefaultCamperSchedule =
     LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("0"), QStringLiteral("0"),
-                QStringLiteral("act.ETypeNameOnBunkSched"), QStringLiteral("Name"), QString(), kStaffTickets);
+                QStringLiteral("act.ETypeNameOnBunkSched"), QStringLiteral("Name"), QString(), kStaffTickets, kStaffKey);
 const QString kDefaultCampStaffSchedule =
     LayerSelect(QStringLiteral("NameOnSchedules"), QStringLiteral("act.BunkNameOnBunkSched"),
                 QStringLiteral("act.StaffNameOnBunkSched"), QStringLiteral("act.ETypeNameOnBunkSched"),
-                QStringLiteral("Name"), QString(), kStaffTickets);
+                QStringLiteral("Name"), QString(), kStaffTickets, kStaffKey);
 
-const QString kUnitDefaultOfBunk = QStringLiteral(
-    " And StaffID=(SELECT DefaultStaffID FROM unit INNER JOIN bunk ON unit.UnitID=bunk.UnitID WHERE BunkID=?)");
-const QString kUnitDefaultOfPerson = QStringLiteral(
-    " And StaffID=(SELECT DefaultStaffID FROM staff INNER JOIN unit ON staff.UnitID=unit.UnitID WHERE StaffID=?)");
 const QString kCampDefault = QStringLiteral(" And StaffID=(SELECT ParamValue From db WHERE ParamName='DefaultStaff')");
 
 const QString kFiveBlanks = QStringLiteral("     ");
 
+// One statement may bind this many ids of a run (the day range besides).
+constexpr qsizetype kGridRunPiece = ::Batch::kMaxBoundValues / 2 - 4;
+
 using WrappedLists = QHash<std::pair<qint64, QString>, QString>;
 
-// One grid: its geometry, the periods, and the cell model that the event
-// layers fill and the drawing reads.
-class ScheduleGrid {
-public:
-    // wrapped: bunk lists already wrapped in this run, by width and list
-    // (the output's font does not change within a run).
-    ScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay,
-                 WrappedLists& wrapped)
-        : g_(g), itemType_(itemType), itemId_(itemId), firstDay_(firstDay), lastDay_(lastDay), wrapped_(wrapped)
-    {
-    }
+// One event row of a layer, as a grid places it.
+struct LayerRow {
+    qint64 EventID = 0, DayOfCamp = 0, PeriodID = 0, Level = 0;
+    QString Custom, ActName, ETypeName, ActLocName, EventHeader;
+    bool IncludeEType = false, BunkNames = false, StaffNames = false;
+};
+using LayerRows = std::vector<LayerRow>;
 
-    // False when a query failed (reported); an item that is gone prints nothing.
-    bool Print(bool showBunkStaff);
-
-private:
-    struct Cell {
-        qint64 EventID = 0;  // 0 empty, above 0 the one event, -n n events
-        bool BunkNames = false;
-        bool StaffNames = false;
-        QString Header;
-    };
-    struct Period {
-        qint64 PeriodID = 0;
-        QString Label;
-    };
-    enum class Placing { Counted, FirstOnly };
-    enum class Heading { Read, Gone, Failed };
-
-    // The item's heading line(s).
-    Heading ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff);
-    bool ReadPeriods();
-    bool Layer(const QString& sql, const QVariantList& values, Placing placing, bool withLevel,
-               const QString* header);
-    // False when the staff names could not be read (nothing drawn then).
-    bool Draw();
-    QString CellText(qint64 day, qint64 period, const QHash<qint64, QString>& staffNames);
-    Cell* At(qint64 day, qint64 period)
-    {
-        if (day < firstDay_ || day > lastDay_ || period < 0 || period >= qint64(periods_.size())) return nullptr;
-        return &cells_[size_t((day - firstDay_) * qint64(periods_.size()) + period)];
-    }
-
-    orvo::Graphics& g_;
-    qint64 itemType_, itemId_, firstDay_, lastDay_;
-    WrappedLists& wrapped_;
-    qint64 staffType_ = 0;
-    qint64 labelWidth_ = 0, dayWidth_ = 0;
-    // The width a cell's text may take: the column less a margin of 2 on
-    // each side of its lines.
-    qint64 CellTextWidth() const { return std::max<qint64>(dayWidth_ - 4, 1); }
-    std::vector<Period> periods_;
-    QHash<qint64, qint64> periodIndex_;
-    std::vector<Cell> cells_;
-    QHash<qint64, QString> eventText_, eventLocation_, eventBunks_;
+struct Period {
+    qint64 PeriodID = 0;
+    QString Label;
 };
 
-ScheduleGrid::Heading ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff)
+// What one item of a run reads: its heading and its own layers.
+struct GridItemData {
+    QStringList Heading;
+    QString StaffLine;
+    qint64 StaffType = 0;
+    std::optional<qint64> UnitDefault;  // its unit's default staff member; none without a unit
+    LayerRows Own, Bunk;
+};
+
+// What a run of grids of one kind reads, all of it before the first grid is
+// drawn: a few statements for the whole run, whatever the number of items.
+struct GridRunData {
+    std::vector<Period> Periods;
+    QHash<qint64, qint64> PeriodIndex;
+    QHash<qint64, GridItemData> Items;         // the items that exist
+    QHash<qint64, LayerRows> UnitDefaults;  // by default staff member
+    LayerRows CampDefault;
+    QHash<qint64, QString> BunkLists;   // by event, for the cells that show them
+    QHash<qint64, QString> StaffNames;  // by event, for the cells that show them
+};
+
+// Reads the statement's rows over the ids in pieces: "%IN%" stands for a
+// piece's marks, values gives a piece's bound values (which bind it binds
+// times), and each row goes to the rows into gives for its GridItem (none:
+// dropped). An empty id list reads nothing.
+bool ReadGridLayer(const QString& sql, const QList<qint64>& ids, qsizetype binds,
+               const std::function<QVariantList(const QVariantList& piece)>& values,
+               const std::function<LayerRows*(qint64 item)>& into)
 {
-    const QString range = Data::DayRangeText(firstDay_, lastDay_);
-    Data::RowSet rows;
-    if (itemType_ == ItemType::Bunk) {
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT bunk.`Name` AS BunkName, unit.`Name` AS UnitName FROM bunk LEFT JOIN "
-                                            "unit ON bunk.UnitID = unit.UnitID WHERE bunk.BunkID=?"),
-                             {Data::Id(itemId_)}))
-            return Heading::Failed;
-        if (rows.AfterLastRow()) return Heading::Gone;
-        const QString unit = rows.Column(QStringLiteral("UnitName")).StringValue();
-        const QString bunk = Data::BunkWord + QLatin1Char(' ') + rows.Column(QStringLiteral("BunkName")).StringValue();
-        lines << (unit.isEmpty() ? bunk + kFiveBlanks + range
-                                 : Data::UnitWord + QLatin1Char(' ') + unit + kFiveBlanks + bunk + kFiveBlanks + range);
-        if (showBunkStaff) staffLine = People::BunkStaffNames(itemId_);
-        return Heading::Read;
+    for (const QList<qint64>& piece : ::Batch::Chunks(ids, kGridRunPiece / binds)) {
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, text, values(::Batch::IdParams(piece)))) return false;
+        const bool hasFlags = rows.HasColumn(QStringLiteral("IncludeBunkNames"));
+        const bool hasHeader = rows.HasColumn(QStringLiteral("EventHeader"));
+        const bool hasLevel = rows.HasColumn(QStringLiteral("Level"));
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            LayerRows* target = into(rows.Column(QStringLiteral("GridItem")).IntegerValue());
+            if (!target) continue;
+            LayerRow row;
+            row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
+            row.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
+            row.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
+            row.Custom = rows.Column(QStringLiteral("Custom")).StringValue();
+            row.ActName = rows.Column(QStringLiteral("ActName")).StringValue();
+            row.ETypeName = rows.Column(QStringLiteral("ETypeName")).StringValue();
+            row.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
+            row.IncludeEType = rows.Column(QStringLiteral("IncludeEType")).BooleanValue();
+            if (hasHeader) row.EventHeader = rows.Column(QStringLiteral("EventHeader")).StringValue();
+            if (hasLevel) row.Level = rows.Column(QStringLiteral("Level")).IntegerValue();
+            row.BunkNames = hasFlags && rows.Column(QStringLiteral("IncludeBunkNames")).BooleanValue();
+            row.StaffNames = hasFlags && rows.Column(QStringLiteral("IncludeStaffNames")).BooleanValue();
+            target->push_back(std::move(row));
+        }
+        rows.Close();
     }
-    const bool staff = itemType_ == ItemType::Staff;
-    if (!Data::SQLSelect(
-            rows,
-            QStringLiteral("SELECT staff.Firstname, staff.Lastname, staff.UseNickname, staff.Nickname, staff.StaffType, ") +
-                (staff ? QStringLiteral("staff.Dept1ID, staff.Dept2ID, staff.Dept3ID, staff.Dept1Target, "
-                                        "staff.Dept2Target, staff.Dept3Target, ")
-                       : QString()) +
-                QStringLiteral("unit.`Name` AS UnitName, bunk.`Name` AS BunkName FROM (staff LEFT JOIN unit ON "
-                               "staff.UnitID=unit.UnitID) LEFT JOIN bunk ON staff.BunkID=bunk.BunkID WHERE StaffID=?"),
-            {Data::Id(itemId_)}))
-        return Heading::Failed;
-    if (rows.AfterLastRow()) return Heading::Gone;
-    const auto text = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-    QString name = text("Firstname") + QLatin1Char(' ') + text("Lastname");
-    if (rows.Column(QStringLiteral("UseNickname")).BooleanValue()) name += QStringLiteral(" (") + text("Nickname") + QLatin1Char(')');
-    QString place;
-    if (!text("UnitName").isEmpty()) place += Data::UnitWord + QLatin1Char(' ') + text("UnitName") + kFiveBlanks;
-    if (!text("BunkName").isEmpty()) place += Data::BunkWord + QLatin1Char(' ') + text("BunkName") + kFiveBlanks;
-    staffType_ = rows.Column(QStringLiteral("StaffType")).IntegerValue();
-    if (staff) {
-        lines << name;
-        const qint64 dept1 = rows.Column(QStringLiteral("Dept1ID")).IntegerValue();
-        const qint64 dept2 = rows.Column(QStringLiteral("Dept2ID")).IntegerValue();
-        const qint64 dept3 = rows.Column(QStringLiteral("Dept3ID")).IntegerValue();
-        if (dept1 != 0) place += QStringLiteral("    ") + Events::GetDeptDescription(dept1);
-        if (dept2 != 0) place += QStringLiteral(" / ") + Events::GetDeptDescription(dept2);
-        if (dept3 != 0) place += QStringLiteral(" / ") + Events::GetDeptDescription(dept3);
-        lines << place + kFiveBlanks + range;
-    } else {
-        lines << place + name + kFiveBlanks + range;
-    }
-    return Heading::Read;
+    return true;
 }
 
-bool ScheduleGrid::ReadPeriods()
+// The items' headings; items that are gone stay out of data.Items.
+bool ReadGridHeadings(GridRunData& data, qint64 itemType, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay,
+                  bool showBunkStaff)
+{
+    const QString range = Data::DayRangeText(firstDay, lastDay);
+    if (itemType == ItemType::Bunk) {
+        for (const QList<qint64>& piece : ::Batch::Chunks(ids, kGridRunPiece)) {
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows,
+                                 QStringLiteral("SELECT bunk.BunkID, bunk.`Name` AS BunkName, unit.`Name` AS UnitName, "
+                                                "unit.DefaultStaffID FROM bunk LEFT JOIN unit ON bunk.UnitID = "
+                                                "unit.UnitID WHERE bunk.BunkID IN (") +
+                                     ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                                 ::Batch::IdParams(piece)))
+                return false;
+            for (; !rows.AfterLastRow(); rows.MoveNext()) {
+                GridItemData& item = data.Items[rows.Column(QStringLiteral("BunkID")).IntegerValue()];
+                const QString unit = rows.Column(QStringLiteral("UnitName")).StringValue();
+                const QString bunk =
+                    Data::BunkWord + QLatin1Char(' ') + rows.Column(QStringLiteral("BunkName")).StringValue();
+                item.Heading << (unit.isEmpty() ? bunk + kFiveBlanks + range
+                                                : Data::UnitWord + QLatin1Char(' ') + unit + kFiveBlanks + bunk +
+                                                      kFiveBlanks + range);
+                if (!rows.Column(QStringLiteral("DefaultStaffID")).IsNull())
+                    item.UnitDefault = rows.Column(QStringLiteral("DefaultStaffID")).IntegerValue();
+            }
+            rows.Close();
+        }
+        if (showBunkStaff) {
+            const QHash<qint64, QString> staff = People::BunkStaffNamesOf(data.Items.keys());
+            for (auto it = data.Items.begin(); it != data.Items.end(); ++it) it->StaffLine = staff.value(it.key());
+        }
+        return true;
+    }
+    const bool staff = itemType == ItemType::Staff;
+    // A staff member's departments by their descriptions, read once for the run.
+    QHash<qint64, QString> depts;
+    if (staff) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT DeptID, `Description` FROM dept"))) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            depts.insert(rows.Column(QStringLiteral("DeptID")).IntegerValue(),
+                         rows.Column(QStringLiteral("Description")).StringValue());
+        rows.Close();
+    }
+    for (const QList<qint64>& piece : ::Batch::Chunks(ids, kGridRunPiece)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral("SELECT staff.StaffID, staff.Firstname, staff.Lastname, staff.UseNickname, staff.Nickname, "
+                               "staff.StaffType, ") +
+                    (staff ? QStringLiteral("staff.Dept1ID, staff.Dept2ID, staff.Dept3ID, ") : QString()) +
+                    QStringLiteral("unit.`Name` AS UnitName, unit.DefaultStaffID, bunk.`Name` AS BunkName FROM (staff "
+                                   "LEFT JOIN unit ON staff.UnitID=unit.UnitID) LEFT JOIN bunk ON "
+                                   "staff.BunkID=bunk.BunkID WHERE StaffID IN (") +
+                    ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                ::Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            GridItemData& item = data.Items[rows.Column(QStringLiteral("StaffID")).IntegerValue()];
+            const auto text = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+            QString name = text("Firstname") + QLatin1Char(' ') + text("Lastname");
+            if (rows.Column(QStringLiteral("UseNickname")).BooleanValue())
+                name += QStringLiteral(" (") + text("Nickname") + QLatin1Char(')');
+            QString place;
+            if (!text("UnitName").isEmpty()) place += Data::UnitWord + QLatin1Char(' ') + text("UnitName") + kFiveBlanks;
+            if (!text("BunkName").isEmpty()) place += Data::BunkWord + QLatin1Char(' ') + text("BunkName") + kFiveBlanks;
+            item.StaffType = rows.Column(QStringLiteral("StaffType")).IntegerValue();
+            if (!rows.Column(QStringLiteral("DefaultStaffID")).IsNull())
+                item.UnitDefault = rows.Column(QStringLiteral("DefaultStaffID")).IntegerValue();
+            if (staff) {
+                item.Heading << name;
+                const qint64 dept1 = rows.Column(QStringLiteral("Dept1ID")).IntegerValue();
+                const qint64 dept2 = rows.Column(QStringLiteral("Dept2ID")).IntegerValue();
+                const qint64 dept3 = rows.Column(QStringLiteral("Dept3ID")).IntegerValue();
+                if (dept1 != 0) place += QStringLiteral("    ") + depts.value(dept1);
+                if (dept2 != 0) place += QStringLiteral(" / ") + depts.value(dept2);
+                if (dept3 != 0) place += QStringLiteral(" / ") + depts.value(dept3);
+                item.Heading << place + kFiveBlanks + range;
+            } else {
+                item.Heading << place + name + kFiveBlanks + range;
+            }
+        }
+        rows.Close();
+    }
+    return true;
+}
+
+bool ReadGridPeriods(GridRunData& data)
 {
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM period ORDER BY `DisplayOrder`"))) return false;
@@ -226,57 +288,178 @@ bool ScheduleGrid::ReadPeriods()
             if (!header.trimmed().isEmpty() && header.at(0).unicode() != 0)
                 period.Label += Events::PlatformLineEnd() + header;
         }
-        periodIndex_.insert(period.PeriodID, qint64(periods_.size()));
-        periods_.push_back(period);
+        data.PeriodIndex.insert(period.PeriodID, qint64(data.Periods.size()));
+        data.Periods.push_back(period);
     }
     rows.Close();
-    cells_.assign(size_t((lastDay_ - firstDay_ + 1) * qint64(periods_.size())), Cell());
     return true;
 }
 
-bool ScheduleGrid::Layer(const QString& sql, const QVariantList& values, Placing placing, bool withLevel,
-                         const QString* header)
+// The events of every layer for the run's items: their own tickets, a
+// camper's bunk, the units' default staff members and the camp's.
+bool ReadGridLayers(GridRunData& data, qint64 itemType, qint64 firstDay, qint64 lastDay)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, values)) return false;
-    const bool hasFlags = rows.HasColumn(QStringLiteral("IncludeBunkNames"));
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const auto period = periodIndex_.constFind(rows.Column(QStringLiteral("PeriodID")).IntegerValue());
-        Cell* cell = period == periodIndex_.constEnd()
-                         ? nullptr
-                         : At(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), *period);
+    const QVariantList range{Data::Id(firstDay), Data::Id(lastDay)};
+    QList<qint64> all, plain, trainees, unitDefaults;
+    for (auto it = data.Items.cbegin(); it != data.Items.cend(); ++it) {
+        all << it.key();
+        const bool trainee = itemType == ItemType::Camper && (it->StaffType == 12 || it->StaffType == 13);
+        (trainee ? trainees : plain) << it.key();
+        if (it->UnitDefault) unitDefaults << *it->UnitDefault;
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(plain.begin(), plain.end());
+    std::sort(trainees.begin(), trainees.end());
+    unitDefaults = ::Batch::Distinct(unitDefaults);
+    std::sort(unitDefaults.begin(), unitDefaults.end());
+    const auto once = [&range](const QVariantList& piece) { return range + piece; };
+    const auto own = [&data](qint64 item) -> LayerRows* {
+        const auto found = data.Items.find(item);
+        return found == data.Items.end() ? nullptr : &found->Own;
+    };
+    const QString in = QStringLiteral(" IN (%IN%)");
+    bool read = true;
+    if (itemType == ItemType::Bunk) {
+        read = ReadGridLayer(kOwnBunk + kGridRangeCondition + QStringLiteral(" AND btkt.BunkID") + in, plain, 1, once, own);
+    } else if (itemType == ItemType::Staff) {
+        read = ReadGridLayer(kOwnStaff + kGridRangeCondition + QStringLiteral(" AND stkt.StaffID") + in, plain, 1, once, own);
+    } else {
+        read = ReadGridLayer(kOwnCamper + kGridRangeCondition + QStringLiteral(" AND ctkt.Hidden=0 AND ctkt.CamperStaffID") +
+                             in,
+                         plain, 1, once, own) &&
+               ReadGridLayer(kOwnTrainee + kGridRangeCondition + QStringLiteral(" AND ctkt.Hidden=0 AND ctkt.CamperStaffID") +
+                             in + kOwnTraineeStaff + kGridRangeCondition + QStringLiteral(" AND stkt.StaffID") + in,
+                         trainees, 2, [&range](const QVariantList& piece) { return range + piece + range + piece; },
+                         own) &&
+               ReadGridLayer(kCamperBunk + kGridRangeCondition + QStringLiteral(" AND staff.StaffID") + in, all, 1, once,
+                         [&data](qint64 item) -> LayerRows* {
+                             const auto found = data.Items.find(item);
+                             return found == data.Items.end() ? nullptr : &found->Bunk;
+                         });
+    }
+    if (!read) return false;
+
+    const QString& unitLayer = itemType == ItemType::Bunk    ? kDefaultBunkSchedule
+                               : itemType == ItemType::Staff ? kDefaultStaffSchedule
+                                                             : kDefaultCamperSchedule;
+    const QString& campLayer = itemType == ItemType::Bunk    ? kDefaultBunkSchedule
+                               : itemType == ItemType::Staff ? kDefaultCampStaffSchedule
+                                                             : kDefaultCamperSchedule;
+    for (const qint64 staff : unitDefaults) data.UnitDefaults[staff];
+    if (!ReadGridLayer(unitLayer + kGridRangeCondition + QStringLiteral(" AND stkt.StaffID") + in, unitDefaults, 1, once,
+                   [&data](qint64 staff) -> LayerRows* {
+                       const auto found = data.UnitDefaults.find(staff);
+                       return found == data.UnitDefaults.end() ? nullptr : &*found;
+                   }))
+        return false;
+    // The camp's default staff member is the same for every item: one read.
+    return all.isEmpty() ||
+           ReadGridLayer(campLayer + kGridRangeCondition + kCampDefault, {0}, 1,
+                     [&range](const QVariantList&) { return range; },
+                     [&data](qint64) { return &data.CampDefault; });
+}
+
+// One grid: its geometry and the cell model that the layers fill and the
+// drawing reads.
+class ScheduleGrid {
+public:
+    // wrapped: bunk lists already wrapped in this run, by width and list
+    // (the output's font does not change within a run).
+    ScheduleGrid(orvo::Graphics& g, const GridRunData& data, qint64 itemType, qint64 firstDay, qint64 lastDay,
+                 WrappedLists& wrapped)
+        : g_(g), data_(data), itemType_(itemType), firstDay_(firstDay), lastDay_(lastDay), wrapped_(wrapped)
+    {
+        cells_.assign(size_t((lastDay_ - firstDay_ + 1) * qint64(data_.Periods.size())), Cell());
+    }
+
+    // The item's layers, each filling what the ones before left empty.
+    void Place(const GridItemData& item);
+    // The events whose cells show bunk names and staff names.
+    void EventsShowing(QList<qint64>& bunkNames, QList<qint64>& staffNames) const;
+    void Print(const GridItemData& item, bool showBunkStaff);
+
+private:
+    struct Cell {
+        qint64 EventID = 0;  // 0 empty, above 0 the one event, -n n events
+        bool BunkNames = false;
+        bool StaffNames = false;
+        QString Header;
+    };
+    enum class Placing { Counted, FirstOnly };
+
+    void Layer(const LayerRows& rows, Placing placing, bool withLevel, const QString* header);
+    void Draw();
+    QString CellText(qint64 day, qint64 period);
+    Cell* At(qint64 day, qint64 period)
+    {
+        if (day < firstDay_ || day > lastDay_ || period < 0 || period >= qint64(data_.Periods.size())) return nullptr;
+        return &cells_[size_t((day - firstDay_) * qint64(data_.Periods.size()) + period)];
+    }
+    const Cell* At(qint64 day, qint64 period) const { return const_cast<ScheduleGrid*>(this)->At(day, period); }
+
+    orvo::Graphics& g_;
+    const GridRunData& data_;
+    qint64 itemType_, firstDay_, lastDay_;
+    WrappedLists& wrapped_;
+    qint64 labelWidth_ = 0, dayWidth_ = 0;
+    // The width a cell's text may take: the column less a margin of 2 on
+    // each side of its lines.
+    qint64 CellTextWidth() const { return std::max<qint64>(dayWidth_ - 4, 1); }
+    std::vector<Cell> cells_;
+    QHash<qint64, QString> eventText_, eventLocation_;
+};
+
+void ScheduleGrid::Layer(const LayerRows& rows, Placing placing, bool withLevel, const QString* header)
+{
+    for (const LayerRow& row : rows) {
+        const auto period = data_.PeriodIndex.constFind(row.PeriodID);
+        Cell* cell = period == data_.PeriodIndex.constEnd() ? nullptr : At(row.DayOfCamp, *period);
         if (!cell) continue;
         if (cell->EventID != 0) {
             if (placing == Placing::Counted) cell->EventID = cell->EventID > 0 ? -2 : cell->EventID - 1;
             continue;
         }
-        const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
-        cell->EventID = eventId;
-        const QString custom = rows.Column(QStringLiteral("Custom")).StringValue();
-        if (custom.isEmpty()) {
-            QString text = rows.Column(QStringLiteral("ActName")).StringValue();
-            if (rows.Column(QStringLiteral("IncludeEType")).BooleanValue())
-                text += rows.Column(QStringLiteral("ETypeName")).StringValue();
-            if (withLevel) text += StktLevelIndicator(rows.Column(QStringLiteral("Level")).IntegerValue());
-            eventText_.insert(eventId, text);
-            eventLocation_.insert(eventId, rows.Column(QStringLiteral("ActLocName")).StringValue());
-            eventBunks_.insert(eventId, rows.Column(QStringLiteral("BunkList")).StringValue());
-            cell->BunkNames = hasFlags && rows.Column(QStringLiteral("IncludeBunkNames")).BooleanValue();
-            cell->StaffNames = hasFlags && rows.Column(QStringLiteral("IncludeStaffNames")).BooleanValue();
-            cell->Header = header ? *header : rows.Column(QStringLiteral("EventHeader")).StringValue();
+        cell->EventID = row.EventID;
+        if (row.Custom.isEmpty()) {
+            QString text = row.ActName;
+            if (row.IncludeEType) text += row.ETypeName;
+            if (withLevel) text += StktLevelIndicator(row.Level);
+            eventText_.insert(row.EventID, text);
+            eventLocation_.insert(row.EventID, row.ActLocName);
+            cell->BunkNames = row.BunkNames;
+            cell->StaffNames = row.StaffNames;
+            cell->Header = header ? *header : row.EventHeader;
         } else {
-            eventText_.insert(eventId, custom);
-            eventLocation_.insert(eventId, QString());
-            eventBunks_.insert(eventId, QString());
+            eventText_.insert(row.EventID, row.Custom);
+            eventLocation_.insert(row.EventID, QString());
             cell->BunkNames = cell->StaffNames = false;
             cell->Header = header ? *header : QString();
         }
     }
-    rows.Close();
-    return true;
 }
 
-QString ScheduleGrid::CellText(qint64 day, qint64 period, const QHash<qint64, QString>& staffNames)
+void ScheduleGrid::Place(const GridItemData& item)
+{
+    Layer(item.Own, Placing::Counted, true, nullptr);
+    const QString bunkHeader = Data::BunkWord + QStringLiteral(": ");
+    if (itemType_ == ItemType::Camper) Layer(item.Bunk, Placing::FirstOnly, false, &bunkHeader);
+    if (item.UnitDefault) {
+        const auto unit = data_.UnitDefaults.constFind(*item.UnitDefault);
+        if (unit != data_.UnitDefaults.constEnd()) Layer(*unit, Placing::FirstOnly, false, &bunkHeader);
+    }
+    Layer(data_.CampDefault, Placing::FirstOnly, false, &bunkHeader);
+}
+
+void ScheduleGrid::EventsShowing(QList<qint64>& bunkNames, QList<qint64>& staffNames) const
+{
+    for (const Cell& cell : cells_) {
+        if (cell.EventID <= 0) continue;
+        if (cell.BunkNames) bunkNames << cell.EventID;
+        if (cell.StaffNames) staffNames << cell.EventID;
+    }
+}
+
+QString ScheduleGrid::CellText(qint64 day, qint64 period)
 {
     const Cell* cell = At(day, period);
     if (!cell || cell->EventID == 0) return QString();
@@ -288,36 +471,28 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period, const QHash<qint64, QS
     text += eventText_.value(id);
     if (!eventLocation_.value(id).isEmpty()) text += end + eventLocation_.value(id);
     if (cell->BunkNames) {
-        const std::pair<qint64, QString> key{CellTextWidth(), eventBunks_.value(id)};
+        const std::pair<qint64, QString> key{CellTextWidth(), data_.BunkLists.value(id)};
         auto known = wrapped_.constFind(key);
         if (known == wrapped_.constEnd()) known = wrapped_.insert(key, WrapText(g_, key.second, key.first));
         text += end + *known;
     }
-    if (cell->StaffNames) text += end + staffNames.value(id);
+    if (cell->StaffNames) text += end + data_.StaffNames.value(id);
     return text;
 }
 
-bool ScheduleGrid::Draw()
+void ScheduleGrid::Draw()
 {
-    // The staff names of every cell that shows them, with one query.
-    QList<qint64> withStaff;
-    for (const Cell& cell : cells_)
-        if (cell.EventID > 0 && cell.StaffNames) withStaff.push_back(cell.EventID);
-    const std::optional<QHash<qint64, QString>> staffNames =
-        Batch::StaffListTexts(withStaff, Events::PlatformLineEnd());
-    if (!staffNames) return false;
-
     orvo::MoveTo(g_, 0, orvo::CursorY);
     qint64 y = orvo::CursorY;
     std::vector<QString> texts(size_t(lastDay_ - firstDay_ + 1));
     // An empty cell measures the same in every row; it is measured once.
     std::optional<qint64> emptyHeight;
-    for (qint64 p = 0; p < qint64(periods_.size()); ++p) {
-        const QString& label = periods_[size_t(p)].Label;
+    for (qint64 p = 0; p < qint64(data_.Periods.size()); ++p) {
+        const QString& label = data_.Periods[size_t(p)].Label;
         qint64 height = orvo::StringHeight(g_, label, 0);
         for (qint64 day = firstDay_; day <= lastDay_; ++day) {
             QString& text = texts[size_t(day - firstDay_)];
-            text = CellText(day, p, *staffNames);
+            text = CellText(day, p);
             if (text.isEmpty() && !emptyHeight) emptyHeight = orvo::StringHeight(g_, text, dayWidth_);
             height = std::max(height, text.isEmpty() ? *emptyHeight : orvo::StringHeight(g_, text, dayWidth_));
         }
@@ -344,16 +519,10 @@ bool ScheduleGrid::Draw()
     orvo::MoveTo(g_, 0, y);
     orvo::NewLine(g_, 0);
     orvo::Print(g_, orvo::ReportFooter, 0, false);
-    return true;
 }
 
-bool ScheduleGrid::Print(bool showBunkStaff)
+void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
 {
-    QStringList heading;
-    QString staffLine;
-    const Heading found = ReadHeading(heading, staffLine, showBunkStaff);
-    if (found != Heading::Read) return found == Heading::Gone;
-
     labelWidth_ = LabelColumnWidth(g_);
     dayWidth_ = DayColumnWidth(g_, firstDay_, lastDay_);
     const qint64 headingRow = orvo::StringHeight(g_, QStringLiteral("0"), 0) + 5;
@@ -362,17 +531,15 @@ bool ScheduleGrid::Print(bool showBunkStaff)
     orvo::Center(g_, orvo::ReportHeading, false);
     orvo::NewLine(g_, 1);
     orvo::RestoreFontSize(g_);
-    for (qsizetype i = 0; i < heading.size(); ++i) {
-        orvo::Center(g_, heading[i], false);
-        orvo::NewLine(g_, i + 1 < heading.size() ? 1 : 2);
+    for (qsizetype i = 0; i < item.Heading.size(); ++i) {
+        orvo::Center(g_, item.Heading[i], false);
+        orvo::NewLine(g_, i + 1 < item.Heading.size() ? 1 : 2);
     }
     if (itemType_ == ItemType::Bunk && showBunkStaff) {
-        orvo::Print(g_, staffLine, 0, false);
+        orvo::Print(g_, item.StaffLine, 0, false);
         orvo::NewLine(g_, 2);
     }
     orvo::RestoreFontSize(g_);
-
-    if (!ReadPeriods()) return false;
 
     const qint64 top = orvo::CursorY;
     for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
@@ -384,69 +551,69 @@ bool ScheduleGrid::Print(bool showBunkStaff)
         orvo::DrawLine(g_, left, top, left, top + headingRow);
     }
     orvo::MoveTo(g_, 0, top + headingRow);
-
-    // The layers, each filling what the ones before left empty.
-    const QVariantList range{Data::Id(firstDay_), Data::Id(lastDay_)};
-    const QVariant id = Data::Id(itemId_);
-    const bool trainee = staffType_ == 12 || staffType_ == 13;
-    bool read = true;
-    if (itemType_ == ItemType::Bunk)
-        read = Layer(kOwnBunk + kGridRangeCondition + QStringLiteral(" AND BunkID=?"), range + QVariantList{id},
-                     Placing::Counted, true, nullptr);
-    else if (itemType_ == ItemType::Staff)
-        read = Layer(kOwnStaff + kGridRangeCondition + QStringLiteral(" AND StaffID=?"), range + QVariantList{id},
-                     Placing::Counted, true, nullptr);
-    else if (!trainee)
-        read = Layer(kOwnCamper + kGridRangeCondition + QStringLiteral(" AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
-                     range + QVariantList{id}, Placing::Counted, true, nullptr);
-    else
-        read = Layer(kOwnTrainee + kGridRangeCondition + QStringLiteral(" AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?") +
-                         kOwnTraineeStaff + kGridRangeCondition + QStringLiteral(" AND stkt.StaffID=?"),
-                     range + QVariantList{id} + range + QVariantList{id}, Placing::Counted, true, nullptr);
-    if (!read) return false;
-
-    const QString bunkHeader = Data::BunkWord + QStringLiteral(": ");
-    if (itemType_ == ItemType::Camper &&
-        !Layer(kCamperBunk + kGridRangeCondition + QStringLiteral(" AND StaffID=?"), range + QVariantList{id},
-               Placing::FirstOnly, false, &bunkHeader))
-        return false;
-
-    const QString& unitLayer = itemType_ == ItemType::Bunk    ? kDefaultBunkSchedule
-                               : itemType_ == ItemType::Staff ? kDefaultStaffSchedule
-                                                              : kDefaultCamperSchedule;
-    const QString& campLayer = itemType_ == ItemType::Bunk    ? kDefaultBunkSchedule
-                               : itemType_ == ItemType::Staff ? kDefaultCampStaffSchedule
-                                                              : kDefaultCamperSchedule;
-    if (!Layer(unitLayer + kGridRangeCondition + (itemType_ == ItemType::Bunk ? kUnitDefaultOfBunk : kUnitDefaultOfPerson),
-               range + QVariantList{id}, Placing::FirstOnly, false, &bunkHeader))
-        return false;
-    if (!Layer(campLayer + kGridRangeCondition + kCampDefault, range, Placing::FirstOnly, false, &bunkHeader))
-        return false;
-
-    return Draw();
+    Draw();
 }
 
-// One item's grid (nothing for an empty day range); false when a query failed.
-bool PrintGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay, bool showBunkStaff,
-               WrappedLists& wrapped)
-{
-    if (lastDay < firstDay) return true;
-    ScheduleGrid grid(g, itemType, itemId, firstDay, lastDay, wrapped);
-    return grid.Print(showBunkStaff);
-}
+}  // namespace
 
-// The grids of the list's items, a page break before each; stops at the first
-// grid whose query failed.
-bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool showStaff)
+namespace {
+
+// The grids of the ids in their order (repeats print again), a page break
+// before each when breaks; an item that is gone prints nothing. Everything
+// is read first, in a few statements for the whole run; false when one
+// failed (reported), before anything is drawn.
+bool PrintGridRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay,
+              bool showBunkStaff, bool breaks)
 {
+    if (lastDay < firstDay || ids.isEmpty()) {
+        if (breaks)
+            for (qsizetype i = 0; i < ids.size(); ++i) orvo::NewPage(g);
+        return true;
+    }
+    GridRunData data;
+    QList<qint64> distinct = ::Batch::Distinct(ids);
+    std::sort(distinct.begin(), distinct.end());
+    if (!ReadGridHeadings(data, itemType, distinct, firstDay, lastDay, showBunkStaff)) return false;
+    if (!data.Items.isEmpty() && (!ReadGridPeriods(data) || !ReadGridLayers(data, itemType, firstDay, lastDay))) return false;
+
     WrappedLists wrapped;
-    for (const qint64 id : ListIds(params, key)) {
-        orvo::NewPage(g);
-        if (!PrintGrid(g, itemType, id, params.Value(orvo::kDayBeginKey).toLongLong(),
-                       params.Value(orvo::kDayEndKey).toLongLong(), showStaff, wrapped))
-            return false;
+    std::vector<ScheduleGrid> grids;
+    QHash<qint64, size_t> gridOf;
+    QList<qint64> bunkNames, staffNames;
+    for (const qint64 id : distinct) {
+        const auto item = data.Items.constFind(id);
+        if (item == data.Items.constEnd()) continue;
+        gridOf.insert(id, grids.size());
+        grids.emplace_back(g, data, itemType, firstDay, lastDay, wrapped);
+        grids.back().Place(*item);
+        grids.back().EventsShowing(bunkNames, staffNames);
+    }
+    bunkNames = ::Batch::Distinct(bunkNames);
+    staffNames = ::Batch::Distinct(staffNames);
+    std::sort(bunkNames.begin(), bunkNames.end());
+    std::sort(staffNames.begin(), staffNames.end());
+    {
+        const std::optional<QHash<qint64, QString>> lists = Batch::BunkListTexts(bunkNames);
+        if (!lists) return false;
+        data.BunkLists = *lists;
+    }
+    const std::optional<QHash<qint64, QString>> staff = Batch::StaffListTexts(staffNames, Events::PlatformLineEnd());
+    if (!staff) return false;
+    data.StaffNames = *staff;
+
+    for (const qint64 id : ids) {
+        if (breaks) orvo::NewPage(g);
+        const auto grid = gridOf.constFind(id);
+        if (grid != gridOf.constEnd()) grids[*grid].Print(data.Items[id], showBunkStaff);
     }
     return true;
+}
+
+// The grids of the list's items, a page break before each.
+bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& key, qint64 itemType, bool showStaff)
+{
+    return PrintGridRun(g, itemType, ListIds(params, key), params.Value(orvo::kDayBeginKey).toLongLong(),
+                    params.Value(orvo::kDayEndKey).toLongLong(), showStaff, true);
 }
 
 }  // namespace
@@ -454,8 +621,7 @@ bool PrintGrids(orvo::Graphics& g, orvo::ReportParams& params, const QString& ke
 bool PrintScheduleGrid(orvo::Graphics& g, qint64 itemType, qint64 itemId, qint64 firstDay, qint64 lastDay,
                        bool showBunkStaff)
 {
-    WrappedLists wrapped;
-    return PrintGrid(g, itemType, itemId, firstDay, lastDay, showBunkStaff, wrapped);
+    return PrintGridRun(g, itemType, {itemId}, firstDay, lastDay, showBunkStaff, false);
 }
 
 bool PrintBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
@@ -480,17 +646,11 @@ bool PrintCamperScheduleFromSQL(orvo::Graphics& g, orvo::ReportParams& params, o
     if (!Data::SQLSelect(rows, params.Value(orvo::kSQLKey).toString(),
                          params.Value(orvo::kSQLValuesKey, QVariantList()).toList()))
         return false;
-    const qint64 first = params.Value(orvo::kDayBeginKey).toLongLong();
-    const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
-    WrappedLists wrapped;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        orvo::NewPage(g);
-        if (!PrintGrid(g, ItemType::Camper, rows.Column(QStringLiteral("StaffID")).IntegerValue(), first, last, false,
-                       wrapped))
-            return false;
-    }
+    QList<qint64> campers;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) campers << rows.Column(QStringLiteral("StaffID")).IntegerValue();
     rows.Close();
-    return true;
+    return PrintGridRun(g, ItemType::Camper, campers, params.Value(orvo::kDayBeginKey).toLongLong(),
+                    params.Value(orvo::kDayEndKey).toLongLong(), false, true);
 }
 
 }  // namespace Reports

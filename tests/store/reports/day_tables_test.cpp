@@ -112,6 +112,46 @@ TEST_F(DayTablesTest, DepartmentRosterAndSignups)
     EXPECT_FALSE(signups.contains(QStringLiteral("Range")));
 }
 
+TEST_F(DayTablesTest, ARunOfTablesPrintsEachAsAloneInTheSameFewReads)
+{
+    // Two activity-locations of one location share its events; a third
+    // stands apart. Ties of period and day come in the order of the events.
+    const qint64 loc = Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Meadow")}});
+    const qint64 other = Make(ItemType::Loc, {{QStringLiteral("Name"), QStringLiteral("Lake")}});
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::ActLoc, camp.ActLoc, {{QStringLiteral("LocID"), loc}}));
+    const qint64 field = ActLoc(camp.Act, QStringLiteral("Field"), {{QStringLiteral("LocID"), loc}});
+    const qint64 lake = ActLoc(camp.Act, QStringLiteral("Lake"), {{QStringLiteral("LocID"), other}});
+    const qint64 first = Event(field, camp.EType, 1, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("x")}});
+    const qint64 second = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    BunkTicket(first, camp.Bunks[1]);
+    BunkTicket(second, camp.Bunks[0]);
+    StaffTicket(second, Staff(QStringLiteral("Dana"), QStringLiteral("Lee")));
+    Event(lake, camp.EType, 2, camp.Periods[1]);
+
+    const auto run = [&](const QList<qint64>& ids, quint64& trips) {
+        QStringList list;
+        for (qint64 id : ids) list << QString::number(id);
+        const QVariantMap options{{QStringLiteral("List"), list.join(QLatin1Char(','))}, {QStringLiteral("DayBegin"), 1},
+                                  {QStringLiteral("DayEnd"), 3}, {QStringLiteral("ShowStaff"), true}};
+        Text(Reports::PrintActivitySchedules, options);  // caches filled
+        const quint64 before = Data::DB->RoundTrips();
+        const QString text = Text(Reports::PrintActivitySchedules, options);
+        trips = Data::DB->RoundTrips() - before;
+        return text;
+    };
+    const auto body = [](const QString& text) { return text.mid(text.indexOf(QStringLiteral("Archery"))); };
+    quint64 few = 0, many = 0;
+    run({lake}, few);
+    const QString all = run({camp.ActLoc, lake, 999999, field}, many);
+    EXPECT_EQ(many, few);
+    for (const qint64 actLoc : {camp.ActLoc, lake, field}) {
+        const QString alone = Roster(ItemType::ActLoc, actLoc);
+        EXPECT_TRUE(all.contains(body(alone).left(body(alone).indexOf(QStringLiteral("Printed "))))) << all.toStdString();
+    }
+    EXPECT_LT(all.indexOf(QStringLiteral("Cabin 2")), all.indexOf(QStringLiteral("Cabin 1"))) << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("Cabin 2")), 2) << "both tables of the location show its events";
+}
+
 TEST_F(DayTablesTest, APeriodWithoutHeadersGetsARowOfItsOwn)
 {
     EXPECT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[0], {{QStringLiteral("Header1"), QString()}}));

@@ -12,6 +12,8 @@
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace EventsFixture;
@@ -290,6 +292,78 @@ TEST_F(GridTest, ALongBunkListStaysInsideItsCell)
     for (const PdfTools::Word& word : pages.Words)
         if (word.Text == QStringLiteral("Lodge")) ++lodges;
     EXPECT_EQ(lodges, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A report text's lines less the blank ones, the page rules and the time stamps.
+QString Lines(const QString& text)
+{
+    QStringList kept;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.count(QLatin1Char('-')) == trimmed.size() ||
+            trimmed.startsWith(QStringLiteral("Printed ")))
+            continue;
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+TEST_F(GridTest, ARunOfGridsPrintsEachAsAloneInTheSameFewReadsWhateverItsSize)
+{
+    // Ann: her own event, her bunk's and her unit's default staff member's;
+    // Tia: a trainee with camper and staff tickets; Bob: another bunk, no unit.
+    const qint64 tia = Person(QStringLiteral("Tia"), QStringLiteral("Tran"), 12, {});
+    const qint64 bob = Camper(QStringLiteral("Bob"), QStringLiteral("Brook"), camp.Bunks[1]);
+    const qint64 unitDefault = Staff(QStringLiteral("Unit"), QStringLiteral("Default"));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, unit, {{QStringLiteral("DefaultStaffID"), unitDefault}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("StaffNameOnBunkSched"), 1},
+                                                             {QStringLiteral("BunkNameOnBunkSched"), 1}}));
+    CamperTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), ann);
+    const qint64 both = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
+    BunkTicket(both, camp.Bunks[0]);
+    BunkTicket(both, camp.Bunks[1]);
+    StaffTicket(both, counselor);
+    StaffTicket(Event(camp.ActLoc, camp.EType, 3, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Assembly")}}),
+                unitDefault);
+    CamperTicket(Event(camp.ActLoc, camp.EType, 1, camp.Periods[1]), tia);
+    StaffTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]), tia);
+
+    const auto run = [&](orvo::ReportCallback routine, const QString& key, const QList<qint64>& ids, quint64& trips) {
+        QStringList list;
+        for (qint64 id : ids) list << QString::number(id);
+        Text(routine, {{key, list.join(QLatin1Char(','))}, {QStringLiteral("DayBegin"), 1},
+                       {QStringLiteral("DayEnd"), 3}, {QStringLiteral("ShowStaff"), true}});  // caches filled
+        const quint64 before = Data::DB->RoundTrips();
+        const QString text = Text(routine, {{key, list.join(QLatin1Char(','))}, {QStringLiteral("DayBegin"), 1},
+                                            {QStringLiteral("DayEnd"), 3}, {QStringLiteral("ShowStaff"), true}});
+        trips = Data::DB->RoundTrips() - before;
+        return Lines(text);
+    };
+    quint64 few = 0, many = 0;
+    run(Reports::PrintCamperSchedules, QStringLiteral("StaffList"), {ann, tia}, few);
+    const QString campers = run(Reports::PrintCamperSchedules, QStringLiteral("StaffList"), {bob, ann, 999999, tia, ann}, many);
+    EXPECT_EQ(many, few);
+    for (const qint64 person : {ann, tia, bob})
+        EXPECT_TRUE(campers.contains(Lines(Grid(ItemType::Camper, person)))) << person << campers.toStdString();
+    EXPECT_EQ(campers.count(QStringLiteral("Ann Avery")), 2);
+
+    const QString bunks =
+        run(Reports::PrintBunkSchedules, QStringLiteral("BunkList"), {camp.Bunks[1], camp.Bunks[0]}, many);
+    run(Reports::PrintBunkSchedules, QStringLiteral("BunkList"), {camp.Bunks[0]}, few);
+    EXPECT_EQ(many, few);
+    for (const qint64 bunk : {camp.Bunks[0], camp.Bunks[1]})
+        EXPECT_TRUE(bunks.contains(Lines(Grid(ItemType::Bunk, bunk, 1, 3, true)))) << bunks.toStdString();
+    EXPECT_LT(bunks.indexOf(QStringLiteral("Cabin 2")), bunks.indexOf(QStringLiteral("Cabin 1")));
+
+    const QString staff = run(Reports::PrintStaffSchedules, QStringLiteral("StaffList"), {unitDefault, counselor}, many);
+    run(Reports::PrintStaffSchedules, QStringLiteral("StaffList"), {counselor}, few);
+    EXPECT_EQ(many, few);
+    for (const qint64 person : {unitDefault, counselor})
+        EXPECT_TRUE(staff.contains(Lines(Grid(ItemType::Staff, person)))) << staff.toStdString();
 }
 
 }  // namespace

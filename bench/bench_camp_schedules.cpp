@@ -1,0 +1,234 @@
+// The schedules for the whole camp on a generated camp, against the server
+// named by BRELLWICK_DB_*: Camper Schedules of every camper for week 1, Bunk
+// Schedules of every bunk for the season, camper schedules by bunk for week
+// 1, Staff Schedules of every staff member for week 1 and the Activity
+// Schedules of every activity-location for week 1, each to a PDF file.
+// Prints each printout's time, round trips and pages, and the time the work
+// around its statements took (its drawing); goals: each under 1.5 s and never
+// more than twice its drawing, and the round trips the same on a camp twice
+// the size. Each printout's text output can be saved (--save-text=folder) and
+// compared with a saved one (--compare-text=folder), so that a change to how
+// the printouts read their data is shown to print the same pages.
+//
+//   bench_camp_schedules [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//                        [--save-text=folder] [--compare-text=folder] [--no-double]
+//                        [--only=campers|bunks|bybunk|staff|actlocs]
+
+#include "BenchSupport.h"
+#include "CampGenerator.h"
+
+#include "data/Data.h"
+#include "data/SQL.h"
+#include "orvo/Orvo.h"
+#include "reports/launchers/Routines.h"
+#include "reports/launchers/Statements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 kGoalMs = 1500;
+
+struct Printout {
+    QString Label, Name, File;
+    orvo::ReportParams Params;
+};
+
+QString IdText(const QString& sql) { return BenchSupport::Ids(sql).join(QLatin1Char(',')); }
+
+// The printouts of the table, on the camp now open.
+std::vector<Printout> CampPrintouts()
+{
+    const qint64 weekEnd = std::min<qint64>(6, Data::MaxDay);
+    const auto days = [](orvo::ReportParams& params, qint64 first, qint64 last) {
+        params.Insert(orvo::kDayBeginKey, first);
+        params.Insert(orvo::kDayEndKey, last);
+    };
+    std::vector<Printout> list;
+    {
+        Printout p{QStringLiteral("Camper Schedules, every camper, week 1"), QStringLiteral("PrintCamperSchedules"),
+                   QStringLiteral("campers"), {}};
+        p.Params.Insert(QStringLiteral("StaffList"),
+                        IdText(QStringLiteral("SELECT StaffID FROM staff WHERE StaffType>=10 AND Active<>0 ORDER BY "
+                                              "Lastname, Firstname, StaffID")));
+        days(p.Params, 0, weekEnd);
+        list.push_back(p);
+    }
+    {
+        Printout p{QStringLiteral("Bunk Schedules, every bunk, season"), QStringLiteral("PrintBunkSchedules"),
+                   QStringLiteral("bunks"), {}};
+        p.Params.Insert(QStringLiteral("BunkList"), IdText(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID")));
+        p.Params.Insert(QStringLiteral("ShowStaff"), true);
+        days(p.Params, 0, Data::MaxDay);
+        list.push_back(p);
+    }
+    {
+        Printout p{QStringLiteral("Camper schedules by bunk, every bunk, week 1"),
+                   QStringLiteral("PrintCamperScheduleFromSQL"), QStringLiteral("bybunk"), {}};
+        QList<qint64> bunks;
+        for (const QString& id : BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID")))
+            bunks << id.toLongLong();
+        // Two campers of one name in one bunk come in the order of their keys,
+        // so that two runs print the same pages.
+        Reports::BoundStatement statement = Reports::CamperSchedulesByBunk(bunks, 0, weekEnd);
+        statement.Sql += QStringLiteral(", staff.StaffID");
+        Reports::StoreStatement(p.Params, statement);
+        days(p.Params, 0, weekEnd);
+        list.push_back(p);
+    }
+    {
+        Printout p{QStringLiteral("Staff Schedules, every staff member, week 1"), QStringLiteral("PrintStaffSchedules"),
+                   QStringLiteral("staff"), {}};
+        p.Params.Insert(QStringLiteral("StaffList"),
+                        IdText(QStringLiteral("SELECT StaffID FROM staff WHERE StaffType<10 AND Active<>0 ORDER BY "
+                                              "Lastname, Firstname, StaffID")));
+        days(p.Params, 0, weekEnd);
+        list.push_back(p);
+    }
+    {
+        Printout p{QStringLiteral("Activity Schedules, every activity-location, week 1"),
+                   QStringLiteral("PrintActivitySchedules"), QStringLiteral("actlocs"), {}};
+        p.Params.Insert(QStringLiteral("List"), IdText(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID")));
+        p.Params.Insert(QStringLiteral("ShowStaff"), true);
+        days(p.Params, 0, weekEnd);
+        list.push_back(p);
+    }
+    return list;
+}
+
+// The text output without its time stamps ("Printed ..." lines).
+QByteArray WithoutTimes(QByteArray text)
+{
+    static const QRegularExpression printed(QStringLiteral("(^|\\n)Printed [^\\n]*"));
+    return QString::fromLatin1(text).replace(printed, QStringLiteral("\\1Printed")).toLatin1();
+}
+
+struct Figures {
+    BenchSupport::RoutineRun Pdf;
+    qint64 DrawMs = 0;  // the run less the time inside the SQL helpers
+    QByteArray Text;
+};
+
+Figures RunPrintout(BenchSupport::FileOutput& output, const QString& folder, const Printout& p)
+{
+    const QString pdf = QDir(folder).filePath(p.File + QStringLiteral(".pdf"));
+    BenchSupport::RunRoutine(output, pdf, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationLandscape);  // warm
+    Figures figures;
+    const quint64 waited = Data::SQLWaitNanoseconds();
+    figures.Pdf = BenchSupport::RunRoutine(output, pdf, p.Name, p.Params, orvo::kPDFFile, orvo::kOrientationLandscape);
+    figures.DrawMs = figures.Pdf.Ms - qint64((Data::SQLWaitNanoseconds() - waited) / 1000000);
+    const BenchSupport::RoutineRun text =
+        BenchSupport::RunRoutine(output, QDir(folder).filePath(p.File + QStringLiteral(".txt")), p.Name, p.Params,
+                                 orvo::kTextFile, orvo::kOrientationLandscape);
+    figures.Text = text.Error.isEmpty() ? WithoutTimes(text.Written) : QByteArray();
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    const QString database = QStringLiteral("bw_bench_camp_schedules");
+    bool keep = false;
+    if (const int failed = BenchSupport::StartOnGeneratedCamp(args, database, keep)) return failed;
+    CampGen::CampSpec spec;
+    BenchSupport::CampSpecFromArguments(args, spec);
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-text"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-text"), QString());
+
+    BenchSupport::UseReportOptions();
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+    bool failed = false;
+
+    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffType>=10"))
+        << " campers, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffType<10"))
+        << " staff, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
+        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events" << Qt::endl;
+    const QString only = BenchSupport::Option(args, QStringLiteral("only"), QString());
+    std::vector<Printout> printouts = CampPrintouts();
+    if (!only.isEmpty())
+        std::erase_if(printouts, [&only](const Printout& p) { return p.File != only; });
+    std::vector<quint64> trips;
+    for (const Printout& p : printouts) {
+        const Figures f = RunPrintout(*output, dir.path(), p);
+        out << p.Label << ": ";
+        if (!f.Pdf.Error.isEmpty()) {
+            failed = true;
+            out << "FAILED (" << f.Pdf.Error << ")" << Qt::endl;
+            trips.push_back(0);
+            continue;
+        }
+        trips.push_back(f.Pdf.Trips);
+        out << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips << " round trips, "
+            << BenchSupport::PdfPages(f.Pdf.Written) << " pages, drawing " << BenchSupport::Seconds(f.DrawMs)
+            << Qt::endl;
+        BenchSupport::CheckGoal(out, f.Pdf.Ms <= kGoalMs,
+                                p.Label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
+                                    QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) +
+                                    QLatin1Char(')'));
+        BenchSupport::CheckGoal(out, f.Pdf.Ms <= 2 * std::max<qint64>(f.DrawMs, 1),
+                                p.Label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
+                                    QStringLiteral(", its drawing ") + BenchSupport::Seconds(f.DrawMs) +
+                                    QStringLiteral(" (goal: at most twice its drawing)"));
+        if (!saveTo.isEmpty()) {
+            QDir().mkpath(saveTo);
+            QFile file(QDir(saveTo).filePath(p.File + QStringLiteral(".txt")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(f.Text) != f.Text.size()) {
+                out << "  could not save the text output to " << file.fileName() << Qt::endl;
+                failed = true;
+            }
+        }
+        if (!compareWith.isEmpty()) {
+            QFile file(QDir(compareWith).filePath(p.File + QStringLiteral(".txt")));
+            const bool read = file.open(QIODevice::ReadOnly);
+            const bool same = read && !f.Text.isEmpty() && WithoutTimes(file.readAll()) == f.Text;
+            out << "  text output " << (same ? "the same as" : "DIFFERS FROM") << " " << file.fileName() << " ("
+                << f.Text.size() << " bytes)" << Qt::endl;
+            failed = failed || !same;
+        }
+    }
+    orvo::InstallOutputDialogs(nullptr);
+    if (!keep) BenchSupport::DropDatabase(database);
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec twice = spec;
+        twice.Scale = spec.Scale * 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        BenchSupport::UseReportOptions();
+        orvo::InstallOutputDialogs(output);
+        out << "The camp twice the size: "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffType>=10")) << " campers, "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks" << Qt::endl;
+        std::vector<Printout> again = CampPrintouts();
+        if (!only.isEmpty())
+            std::erase_if(again, [&only](const Printout& p) { return p.File != only; });
+        for (size_t i = 0; i < again.size(); ++i) {
+            const Figures f = RunPrintout(*output, dir.path(), again[i]);
+            out << again[i].Label << ": " << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips
+                << " round trips (the camp: " << trips[i] << ")" << Qt::endl;
+            BenchSupport::CheckGoal(out, f.Pdf.Trips <= trips[i],
+                                    again[i].Label + QStringLiteral(": %1 round trips on the camp twice the size, %2 "
+                                                                    "on the camp (goal: no more)")
+                                                         .arg(f.Pdf.Trips)
+                                                         .arg(trips[i]));
+        }
+        orvo::InstallOutputDialogs(nullptr);
+        if (!keep) BenchSupport::DropDatabase(bigger);
+    }
+    return failed ? 1 : 0;
+}
