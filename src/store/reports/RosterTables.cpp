@@ -103,7 +103,7 @@ bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, co
 
 bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay, bool showStaff)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
     QString title, sql;
     QVariantList values{Data::Id(firstDay), Data::Id(lastDay), Data::Id(id)};
     if (itemType == ItemType::ActLoc) {
@@ -203,7 +203,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
     for (const qint64 dept : ListIds(params, QStringLiteral("DeptList"))) {
         orvo::NewPage(g);
         DayTable table(g, first, last,
-                       Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::DayRangeText(first, last));
+                       Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::CountedDaysText(first, last));
         const bool printed = PrintPeopleTable(
             g, table,
             QStringLiteral(
@@ -223,7 +223,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
 
 bool PrintCamperText(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
     QString title, filter;
     if (itemType == ItemType::Bunk) {
         title = Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(id) + QStringLiteral("      ") + range;

@@ -163,7 +163,7 @@ private:
 
 ScheduleGrid::Heading ScheduleGrid::ReadHeading(QStringList& lines, QString& staffLine, bool showBunkStaff)
 {
-    const QString range = Data::DayRangeText(firstDay_, lastDay_);
+    const QString range = Data::CountedDaysText(firstDay_, lastDay_);
     Data::RowSet rows;
     if (itemType_ == ItemType::Bunk) {
         if (!Data::SQLSelect(rows,
