@@ -9,6 +9,7 @@
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/EventChains.h"
 #include "model/People.h"
@@ -132,7 +133,14 @@ LabelRun WriteLabelFiles(qint64 eventId, const QString& folder, const Clock& clo
     const QDir dir(folder);
     QHash<qint64, QString> keys;
     qint64 counter = 0;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    const std::unique_ptr<ProgressRun> progress =
+        BeginProgress(QStringLiteral("Medication Labels"), QStringLiteral("Writing label files..."));
+    const qint64 total = rows.RowCount();
+    for (qint64 done = 0; !rows.AfterLastRow(); rows.MoveNext(), ++done) {
+        if (!progress->Report(done, total)) {
+            run.Outcome = LabelRun::Result::Cancelled;
+            return run;
+        }
         LabelDose dose;
         dose.Day = Data::DateOfDayOfCamp(0, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue());
         if (!LabelDoseDue(rows, dose.Day.date())) continue;
@@ -192,6 +200,10 @@ void WriteMedicationLabels(qint64 eventId, const MedLabels::Clock& clock)
                    QString(), QString(), QString(), 1);
         return;
     case Result::Written: MessageBox(kIconNote, queued, QString(), QString(), QString(), QString(), 1); return;
+    case Result::Cancelled:
+        MessageBox(kIconNote, QStringLiteral("The label files were cancelled; ") + queued + QLatin1Char('.'), QString(),
+                   QString(), QString(), QString(), 1);
+        return;
     case Result::WriteFailed:
         MessageBox(kIconStop, QStringLiteral("The label file ") + run.FailedFile + QStringLiteral(" could not be written."),
                    run.Error + QStringLiteral("\n") + queued + QLatin1Char('.'), QString(), QString(), QString(), 1);

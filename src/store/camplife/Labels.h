@@ -36,6 +36,7 @@ struct LabelRun {
         QueryFailed,  // reported by the SQL helpers: nothing written
         Written,      // every label written (possibly none)
         WriteFailed,  // a file could not be written: the run stopped there
+        Cancelled,    // stopped from the progress display: the files written stay queued
     };
     Result Outcome = Result::Refused;
     QStringList Files;   // the files written, in order (their count is what was queued)
@@ -51,6 +52,7 @@ struct LabelRun {
 // person; a person on an event by two kinds of ticket gets each dose once.
 // Each file is written whole under its final name and never over an existing
 // file: when the name is taken the counter moves on. Lines end in CR LF.
+// The run reports its progress (a step a dose) and stops when asked.
 LabelRun WriteLabelFiles(qint64 eventId, const QString& folder, const Clock& clock);
 
 // The lines of one label (16, or 17 with the nickname line), without line ends.

@@ -113,6 +113,7 @@ bool PrintCamperLabels(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
     Reports::LabelSheet sheet(NameLabelStock());
     for (bool first = true; !rows.AfterLastRow(); rows.MoveNext(), first = false) {
         if (!first) sheet.Step(g);
+        sheet.Place(g);
         PrintNameLabel(g, rows, sheet);
     }
     rows.Close();

@@ -73,7 +73,7 @@ bool PrintSociogramSheet(orvo::Graphics& g, qint64 bunkId, bool counselors, qint
             rows.Close();
             MessageBox(kIconStop,
                        QStringLiteral("Too many campers in ") + Data::BunkWord + QLatin1Char(' ') + bunkName +
-                           QLatin1Char(' ') + Data::DayRangeText(dayBegin, dayEnd) +
+                           QLatin1Char(' ') + Data::CountedDaysText(dayBegin, dayEnd) +
                            QStringLiteral(" to print Sociogram"),
                        QString(), QString(), QString(), QString(), 1);
             return true;

@@ -162,6 +162,11 @@ QString DayRangeText(qint64 firstDay, qint64 lastDay)
 {
     if (firstDay == 0) firstDay = DayBegin;
     if (lastDay == 0) lastDay = DayEnd;
+    return CountedDaysText(firstDay, lastDay);
+}
+
+QString CountedDaysText(qint64 firstDay, qint64 lastDay)
+{
     if (firstDay == lastDay) return DateText(DateOfDayOfCamp(0, firstDay));
     return MonthDayText(DateOfDayOfCamp(0, firstDay)) + QStringLiteral(" - ") +
            MonthDayText(DateOfDayOfCamp(0, lastDay));

@@ -48,6 +48,9 @@ namespace Data {
 QString WeeksText(qint64 firstWeek, qint64 lastWeek);
 // DateText of one day, or "7/1 - 7/7"; day 0 stands for DayBegin / DayEnd.
 QString DayRangeText(qint64 firstDay, qint64 lastDay);
+// The same texts for exactly the days first .. last, day 0 being the camp's
+// first day: the title of a range a report has counted.
+QString CountedDaysText(qint64 firstDay, qint64 lastDay);
 // "Thu 7/4" for a day of camp.
 QString DayLabel(qint64 dayOfCamp);
 // "Week 1 Thu 7/4 " followed by the period's name, or by text when periodId is 0.

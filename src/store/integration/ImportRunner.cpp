@@ -73,26 +73,37 @@ std::vector<std::pair<qint64, QByteArray>> ImportRawRecords(const QByteArray& co
     return records;
 }
 
-// True when a quote in the line is never closed, read as SplitDelimited reads
-// it (a quote anywhere opens a quoted stretch; SplitDelimited lets one that is
-// never closed take the rest of the line).
-bool ImportHasUnclosedQuote(const QString& text)
+// True when a quote in the line is never closed, read as ImportCells reads it
+// (every quote switches between inside and outside quotes).
+bool ImportHasUnclosedQuote(const QString& text) { return text.count(QLatin1Char('"')) % 2 != 0; }
+
+// The cells of one line: cut at the delimiter outside double quotes; a
+// double quote is dropped and switches between inside and outside, so the
+// text around a quoted stretch stays in its cell (Robert "Bob" is Robert Bob);
+// inside quotes two in a row are one quote of the cell.
+QStringList ImportCells(const QString& text, const QString& delimiter)
 {
+    QStringList cells;
+    const QChar separator = delimiter.isEmpty() ? QChar() : delimiter[0];
     const QChar quote = QLatin1Char('"');
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == quote) {
-            qsizetype q = text.indexOf(quote, i + 1);
-            while (q >= 0 && q + 1 < n && text[q + 1] == quote) q = text.indexOf(quote, q + 2);
-            if (q < 0) return true;
-            i = q + 1;
-        } else {
+        if (c == quote && quoted && i + 1 < text.size() && text[i + 1] == quote) {
+            cell += quote;
             ++i;
+        } else if (c == quote) {
+            quoted = !quoted;
+        } else if (!quoted && !delimiter.isEmpty() && c == separator) {
+            cells << cell;
+            cell.clear();
+        } else {
+            cell += c;
         }
     }
-    return false;
+    cells << cell;
+    return cells;
 }
 
 qsizetype ImportCharacterCount(const QString& text)
@@ -150,7 +161,7 @@ std::vector<ImportLine> ReadImportLines(const QByteArray& contents, const Import
             bad.push_back({number, QStringLiteral("a quote is not closed")});
             continue;
         }
-        ImportLine line{number, SplitDelimited(text, format.Delimiter)};
+        ImportLine line{number, ImportCells(text, format.Delimiter)};
         if (format.ExtraColumnsAllowed && line.Cells.size() > columns) line.Cells.resize(columns);
         if (line.Cells.size() != columns) {
             bad.push_back({number, QStringLiteral("%1 columns found, %2 expected").arg(line.Cells.size()).arg(columns)});

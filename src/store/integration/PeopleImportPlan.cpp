@@ -157,6 +157,7 @@ bool PeopleImportPlan::ReadPeople(const std::vector<ImportLine>& lines, int idCo
     people_.clear();
     byExternalId_.clear();
     added_ = updated_ = 0;
+    counted_.clear();
     QList<qint64> ids;
     QSet<qint64> seen;
     for (const ImportLine& line : lines) {
@@ -191,8 +192,13 @@ ImportedPerson& PeopleImportPlan::PersonFor(qint64 externalId, const QString& fi
     const auto found = byExternalId_.find(externalId);
     added = found == byExternalId_.end();
     if (!added) {
-        ++updated_;
-        return people_[found->second];
+        const size_t index = found->second;
+        if (counted_.size() <= index) counted_.resize(index + 1, false);
+        if (!people_[index].New && !counted_[index]) {
+            counted_[index] = true;
+            ++updated_;
+        }
+        return people_[index];
     }
     ++added_;
     ImportedPerson person;

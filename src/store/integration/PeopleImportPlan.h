@@ -72,6 +72,8 @@ public:
     // False after a reported failure.
     bool Write(ImportChanges& changes);
 
+    // The people the file adds, and the stored people it changes: each
+    // person once, however many lines name them.
     qint64 Added() const { return added_; }
     qint64 Updated() const { return updated_; }
 
@@ -80,6 +82,7 @@ private:
     std::unordered_map<qint64, size_t> byExternalId_;
     qint64 added_ = 0;
     qint64 updated_ = 0;
+    std::vector<bool> counted_;  // by person: stored and already counted as updated
 };
 
 struct PeopleImportResult;

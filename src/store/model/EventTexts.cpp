@@ -154,9 +154,10 @@ QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QSt
     return description + QLatin1Char(' ') + Data::DayPeriodText(dayOfCamp, 0, periodName);
 }
 
-QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate)
+QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate, bool* ok)
 {
     QHash<qint64, QString> texts;
+    if (ok) *ok = true;
     for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
@@ -167,8 +168,10 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
                                             "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
                                             "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
                                  Batch::Marks(chunk.size()) + QLatin1Char(')'),
-                             Batch::IdParams(chunk)))
+                             Batch::IdParams(chunk))) {
+            if (ok) *ok = false;
             return texts;
+        }
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
             QString text = LevelOneDescription(column("Custom"), column("ActName"), column("ETypeName"), column("ActLocName"));
@@ -181,9 +184,10 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
     return texts;
 }
 
-QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain)
+QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain, bool* ok)
 {
     QHash<qint64, QString> texts;
+    if (ok) *ok = true;
     for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
@@ -197,8 +201,10 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
                                             "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
                                             "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
                                  Batch::Marks(chunk.size()) + QLatin1Char(')'),
-                             Batch::IdParams(chunk)))
+                             Batch::IdParams(chunk))) {
+            if (ok) *ok = false;
             return texts;
+        }
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
             // Exactly one event of the period before continues into this one.

@@ -48,13 +48,16 @@ QString LevelOneDescription(const QString& custom, const QString& actName, const
 QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QString& periodName);
 // EventDescription(id, 1, withDate, ...) for many events, one query for each
 // 500 events; events without a row are missing. A failed query (reported)
-// ends the reading with the texts read so far.
-QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate);
+// ends the reading with the texts read so far, and sets *ok false when ok is
+// given.
+QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate, bool* ok = nullptr);
 // EventDescription(id, 2, withDate, withChain) for many events: the
 // descriptions with their bunks (and chain arrows when withChain), one query
 // for each 500 events; events without a row are missing. A failed query
-// (reported) ends the reading with the texts read so far.
-QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain = true);
+// (reported) ends the reading with the texts read so far, and sets *ok false
+// when ok is given.
+QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain = true,
+                                            bool* ok = nullptr);
 
 // ---- Event quality cache --------------------------------------------------------
 

@@ -67,17 +67,20 @@ QString PersonName(qint64 staffId, bool withBirthDate, bool withNotesMark)
     return text;
 }
 
-QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirthDate, bool withNotesMark)
+QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirthDate, bool withNotesMark, bool* ok)
 {
     QHash<qint64, QString> names;
+    if (ok) *ok = true;
     for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds))) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT staff.StaffID, ") + kPersonColumns +
                                  QStringLiteral(" WHERE staff.StaffID IN (") + Batch::Marks(chunk.size()) +
                                  QLatin1Char(')'),
-                             Batch::IdParams(chunk)))
+                             Batch::IdParams(chunk))) {
+            if (ok) *ok = false;
             return names;
+        }
         for (; !rows.AfterLastRow(); rows.MoveNext())
             names.insert(rows.Column(QStringLiteral("StaffID")).IntegerValue(),
                          PersonText(rows, withBirthDate, withNotesMark));

@@ -26,9 +26,10 @@ namespace People {
 // Empty for a key without a row.
 QString PersonName(qint64 staffId, bool withBirthDate = false, bool withNotesMark = false);
 // PersonName of many people with one query; keys without a row are missing from
-// the result (PersonName would give the empty text for them).
+// the result (PersonName would give the empty text for them). A failed query
+// (reported) ends the reading and sets *ok false when ok is given.
 QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirthDate = false,
-                                   bool withNotesMark = false);
+                                   bool withNotesMark = false, bool* ok = nullptr);
 // The name part of PersonName from a row's own columns, for lists that read
 // them already: "Nickname (Firstname Lastname)" or "Firstname Lastname".
 QString NameFromParts(const QString& firstname, const QString& lastname, const QString& nickname, bool useNickname);

@@ -48,7 +48,7 @@ void PrintPerEventType(const QList<qint64>& eTypeIds, qint64 dayBegin, qint64 da
         params.Insert(QStringLiteral("ETypeID"), eTypeId);
         const Reports::BoundStatement statement = statementOf(eTypeId, dayBegin, dayEnd);
         Reports::StoreStatement(params, statement);
-        params.Insert(QStringLiteral("DaysInfo"), Data::DayRangeText(dayBegin, dayEnd));
+        params.Insert(QStringLiteral("DaysInfo"), Data::CountedDaysText(dayBegin, dayEnd));
         const Probe probe = ProbeStatement(statement);
         if (probe == Probe::Failed) return;
         if (probe == Probe::Empty) {
@@ -96,6 +96,15 @@ QString LabelRefusal(const LabelChoice& choice)
 {
     const qint64 count = choice.LabelsPerCamper;
     if (count == 0) return QStringLiteral("Enter number of labels for each camper");
+    const QString typed = choice.LabelsPerCamperText.trimmed();
+    bool whole = true;
+    if (!typed.isEmpty()) {
+        const qint64 read = typed.toLongLong(&whole);
+        whole = whole && read == count && typed.at(0).isDigit();
+    }
+    if (!whole || count < 1 || count > kMaxLabelsPerCamper)
+        return QStringLiteral("The number of labels for each camper must be a whole number from 1 to ") +
+               QString::number(kMaxLabelsPerCamper);
     switch (choice.Identify) {
     case LabelIdentity::Number:
         if (count > 99) return QStringLiteral("You can print at most 99 labels per camper when identifying by number");

@@ -30,6 +30,7 @@ enum class LabelIdentity : qint64 { None = 0, Number = 1, Letter = 2, Custom = 3
 
 struct LabelChoice {
     qint64 LabelsPerCamper = 1;
+    QString LabelsPerCamperText;  // the count as typed, when typed: checked to be a whole number
     LabelIdentity Identify = LabelIdentity::None;
     QString CustomSequence;  // the custom marks as typed, joined by ","
     bool Advance = false;    // each bunk from a new sheet
@@ -40,7 +41,10 @@ struct LabelChoice {
 // count, more than 99 numbers or 26 letters, or a custom sequence that is
 // empty or does not hold one mark per label (its pieces are the texts
 // between commas, empty ones too).
+// A typed count that is not a whole number from 1 to kMaxLabelsPerCamper is
+// refused too, with the bound in the message.
 QString LabelRefusal(const LabelChoice& choice);
+constexpr qint64 kMaxLabelsPerCamper = 999;
 
 // The camper labels of the bunks ("Camper Labels", always portrait). The
 // caller has checked the barcodes and the choice.

@@ -173,7 +173,7 @@ constexpr qsizetype kRosterRunPiece = ::Batch::kMaxBoundValues - 4;
 bool PrintRosterRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay,
                     bool showStaff, bool breaks)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
     const QList<qint64> distinct = ::Batch::Distinct(ids);
     QHash<qint64, QString> titles;
     QHash<qint64, qint64> keyOf;  // a subject's key among the rows: the location, or the department itself
@@ -276,7 +276,7 @@ bool PrintRosterRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids
 bool PrintSignupTable(orvo::Graphics& g, qint64 camper, qint64 firstDay, qint64 lastDay)
 {
     const QString title =
-        People::PersonName(camper) + QStringLiteral("  Signups   ") + Data::DayRangeText(firstDay, lastDay);
+        People::PersonName(camper) + QStringLiteral("  Signups   ") + Data::CountedDaysText(firstDay, lastDay);
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, kSignupSelect, {Data::Id(firstDay), Data::Id(lastDay), Data::Id(camper)})) return false;
     RosterRows list;
@@ -334,7 +334,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
     for (const qint64 dept : ListIds(params, QStringLiteral("DeptList"))) {
         orvo::NewPage(g);
         DayTable table(g, first, last,
-                       Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::DayRangeText(first, last));
+                       Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::CountedDaysText(first, last));
         const bool printed = PrintPeopleTable(
             g, table,
             QStringLiteral(
@@ -354,7 +354,7 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
 
 bool PrintCamperText(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
     QString title, filter;
     if (itemType == ItemType::Bunk) {
         title = Data::BunkWord + QLatin1Char(' ') + Events::GetBunkName(id) + QStringLiteral("      ") + range;

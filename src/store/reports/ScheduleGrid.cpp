@@ -191,7 +191,7 @@ bool ReadGridLayer(const QString& sql, const QList<qint64>& ids, qsizetype binds
 bool ReadGridHeadings(GridRunData& data, qint64 itemType, const QList<qint64>& ids, qint64 firstDay, qint64 lastDay,
                   bool showBunkStaff)
 {
-    const QString range = Data::DayRangeText(firstDay, lastDay);
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
     if (itemType == ItemType::Bunk) {
         for (const QList<qint64>& piece : ::Batch::Chunks(ids, kGridRunPiece)) {
             Data::RowSet rows;

@@ -56,7 +56,7 @@ qint64 DelayMilliseconds(const QString& seconds)
     const double ms = OptionNumber(seconds) * 1000.0;
     const double whole = std::trunc(ms + (ms >= 0 ? 1e-7 : -1e-7));
     if (whole < static_cast<double>(kShortestDelay)) return kShortestDelay;
-    if (whole >= static_cast<double>(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
+    if (whole > static_cast<double>(kLongestDelay)) return kLongestDelay;
     return static_cast<qint64>(whole);
 }
 

@@ -20,9 +20,11 @@ namespace Globals {
 double OptionNumber(const QString& text);
 // An integer option: that number truncated toward zero (10.7 gives 10).
 qint64 OptionWhole(const QString& text);
-// A delay typed in seconds, in milliseconds: truncated, and never below 200.
+// A delay typed in seconds, in milliseconds: truncated, never below 200 and
+// never above a minute (a timer's interval holds no more than about 24 days).
 qint64 DelayMilliseconds(const QString& seconds);
 inline constexpr qint64 kShortestDelay = 200;
+inline constexpr qint64 kLongestDelay = 60000;
 // The shortest plain decimal text of a value (0.5, 0.75, 1).
 QString DecimalText(double value);
 // A delay in milliseconds shown in seconds (750 shows 0.75).

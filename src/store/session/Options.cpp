@@ -9,6 +9,7 @@
 #include "data/Numbers.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "session/OptionValues.h"
 #include "session/ProductFolder.h"
 #include "session/SafeFile.h"
 
@@ -102,9 +103,17 @@ OptionRow FlagRow(const char* section, const char* key, bool& variable, bool ini
 {
     return {section, key, &variable, initial, OptionForm::Flag};
 }
-OptionRow NumberRow(const char* section, const char* key, qint64& variable, qint64 initial)
+OptionRow NumberRow(const char* section, const char* key, qint64& variable, qint64 initial,
+                    void (*afterRead)() = nullptr)
 {
-    return {section, key, &variable, initial, OptionForm::Number};
+    return {section, key, &variable, initial, OptionForm::Number, afterRead};
+}
+// A delay read from the file keeps within the longest delay the options
+// window stores.
+void BoundDelays()
+{
+    Data::SearchTimerPeriod = std::min(Data::SearchTimerPeriod, kLongestDelay);
+    Data::GridHoverTimer = std::min(Data::GridHoverTimer, kLongestDelay);
 }
 OptionRow WholeRow(const char* section, const char* key, qint64& variable, qint64 initial,
                    void (*afterRead)() = nullptr)
@@ -140,14 +149,14 @@ const std::vector<OptionRow>& BuiltInOptionRows()
         {"First Time", "Run", &Data::FirstRun, true, OptionForm::Flag, nullptr, "False"},
         FlagRow("First Time", "Options Info", Data::OptionsInfo, false),
 
-        NumberRow("Options", "SearchTimerPeriod", Data::SearchTimerPeriod, 500),
+        NumberRow("Options", "SearchTimerPeriod", Data::SearchTimerPeriod, 500, BoundDelays),
         NumberRow("Options", "PrintTo", Data::PrintTo, 2),
         NumberRow("Options", "Orientation", orvo::Orientation, orvo::kOrientationAsReportAsks),
         NumberRow("Options", "MaxDisplays", ::MaxDisplays, 20),
         NumberRow("Options", "DisplayHoldTime", ::DisplayHoldTime, 900),
         NumberRow("Options", "GridMarginWidth", Data::GridMarginWidth, 35),
         NumberRow("Options", "GridColumnWidth", Data::GridColumnWidth, 95),
-        NumberRow("Options", "GridHoverTimer", Data::GridHoverTimer, 750),
+        NumberRow("Options", "GridHoverTimer", Data::GridHoverTimer, 750, BoundDelays),
         FlagRow("Options", "AutoRefresh", Data::AutoRefresh, false),
         FlagRow("Options", "ShowGroup", Data::ShowGroup, false),
         FlagRow("Options", "DarkMode", Data::DarkMode, false),

@@ -436,6 +436,8 @@ void frmMissingPersons::Timer2_Action()
 {
     if (Modified) SaveRecord();
     UpdateList(MPID);
+    // The refresh goes on, whether or not the edited report is still listed.
+    if (!closed_) Timer1->start();
 }
 
 void frmMissingPersons::cmdRefresh_Action() { UpdateList(MPID, Modified); }

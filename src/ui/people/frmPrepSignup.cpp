@@ -313,6 +313,7 @@ void frmPrepSignup::cmdLabels_Action()
     if (!BarcodesReady()) return;
     SignupPrep::LabelChoice choice;
     choice.LabelsPerCamper = Data::LeadingInteger(txtCount->text());
+    choice.LabelsPerCamperText = txtCount->text();
     // Typed text that names no row counts as no mark.
     const int chosen = cbxIdentify->findText(cbxIdentify->currentText());
     choice.Identify = SignupPrep::LabelIdentity(chosen < 0 ? 0 : cbxIdentify->itemData(chosen).toLongLong());

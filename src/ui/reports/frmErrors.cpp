@@ -128,7 +128,7 @@ void frmErrors::cmdDays_Action()
     if (orvo::ReportRunning() || rerunning_) return;
     // A cancelled choice changes nothing and runs nothing.
     if (!orvo::ChooseReportDays(Params, windowTitle())) return;
-    lblWeeks->setText(Data::DayRangeText(Data::ReportDayBegin, Data::ReportDayEnd));
+    lblWeeks->setText(Data::CountedDaysText(Data::ReportDayBegin, Data::ReportDayEnd));
     Rerun();
 }
 
@@ -140,17 +140,23 @@ void frmErrors::lstItems_Change()
     const qint64 itemType = RowItemType(row, *lstItems);
     const qint64 recordId = RowRecordID(row, *lstItems);
     const IssueRecords::Target target = IssueRecords::TargetOf(itemType);
+    // Without a main window (the medication or check-in start) there is no tab to show.
+    const auto showTabs = [&target](const QList<qint64>& ids) {
+        if (ids.isEmpty() || MainWindowSeam::ShowRecordTabs(target.TabType, ids)) return;
+        MessageBox(kIconCaution,
+                   QStringLiteral("This record opens as a schedule tab of the main window, which is not open."),
+                   QString(), QString(), QString(), QString(), 1);
+    };
     switch (target.What) {
     case IssueRecords::Opens::ActivityEditor:
         Windows::Open(WindowId::Activity, recordId, this);
         break;
     case IssueRecords::Opens::MainTab:
         // The list stays the active window.
-        MainWindowSeam::ShowRecordTabs(target.TabType, {recordId});
+        showTabs({recordId});
         break;
     case IssueRecords::Opens::LocationTabs:
-        if (const auto actLocs = IssueRecords::ActLocsAtLocation(recordId))
-            MainWindowSeam::ShowRecordTabs(target.TabType, *actLocs);
+        if (const auto actLocs = IssueRecords::ActLocsAtLocation(recordId)) showTabs(*actLocs);
         break;
     case IssueRecords::Opens::EventEditor:
         Events::EditEvent(recordId);

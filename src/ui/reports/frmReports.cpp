@@ -248,6 +248,7 @@ void frmReports::ApplyDefaults(const Reports::WindowDefaults& defaults)
     txtMedDate->setText(defaults.ReportDateText);
     txtEventDate->setText(defaults.EventDate);
     EventDayOfCamp = defaults.EventDayOfCamp;
+    eventDateRead_ = defaults.EventDate;
 
     const auto fill = [](QComboBox* popup, const Reports::PopupDefaults& rows) {
         popup->clear();
@@ -330,9 +331,17 @@ void frmReports::txtEventDate_LostFocus()
     if (checkingDate_) return;
     checkingDate_ = true;
     const QString text = txtEventDate->text();
+    eventDateRead_ = text;
     const bool valid = ValidateDateText(text, QStringLiteral("Event Date"), false);
     checkingDate_ = false;
     EventDayOfCamp = valid ? Data::DayOfCampFromWeekDay(0, 0, DateOrToday(text).startOfDay()) : -1;
+}
+
+bool frmReports::ReadEventDate()
+{
+    if (txtEventDate->text() == eventDateRead_) return true;
+    txtEventDate_LostFocus();
+    return EventDayOfCamp != -1;
 }
 
 void frmReports::txtActListDate_LostFocus() { txtActListDay->setText(ShowDay(txtActListDate->text())); }
@@ -341,8 +350,10 @@ void frmReports::txtMedDate_LostFocus() { txtMedDay->setText(ShowDay(txtMedDate-
 
 void frmReports::cmdGetEventDate_Action()
 {
-    if (const std::optional<QDate> picked = PickInto(txtEventDate))
+    if (const std::optional<QDate> picked = PickInto(txtEventDate)) {
         EventDayOfCamp = Data::DayOfCampFromWeekDay(0, 0, picked->startOfDay());
+        eventDateRead_ = txtEventDate->text();
+    }
 }
 
 void frmReports::cmdGetActListDate_Action()

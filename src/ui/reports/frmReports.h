@@ -328,6 +328,10 @@ private:
     // Runs a button's report; after Slack notices, turns notify off and shows
     // the Slack messages.
     void LaunchReport(const QString& button, SwitchButton* notify = nullptr);
+    // Checks a typed event date that no focus change has read yet (a report
+    // button pressed straight after typing); false when it is unreadable.
+    bool ReadEventDate();
 
     bool checkingDate_ = false;  // the event date's message is showing
+    QString eventDateRead_;      // the text EventDayOfCamp was taken from
 };

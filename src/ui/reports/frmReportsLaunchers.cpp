@@ -162,11 +162,20 @@ void frmReports::cmdRequestsScores_Action() { LaunchReport(QStringLiteral("cmdRe
 
 void frmReports::cmdNoBunkCounselor_Action() { LaunchReport(QStringLiteral("cmdNoBunkCounselor")); }
 
-void frmReports::cmdEventList_Action() { LaunchReport(QStringLiteral("cmdEventList")); }
+void frmReports::cmdEventList_Action()
+{
+    if (ReadEventDate()) LaunchReport(QStringLiteral("cmdEventList"));
+}
 
-void frmReports::cmdMissingPeople_Action() { LaunchReport(QStringLiteral("cmdMissingPeople")); }
+void frmReports::cmdMissingPeople_Action()
+{
+    if (ReadEventDate()) LaunchReport(QStringLiteral("cmdMissingPeople"));
+}
 
-void frmReports::cmdAvailableFacilities_Action() { LaunchReport(QStringLiteral("cmdAvailableFacilities")); }
+void frmReports::cmdAvailableFacilities_Action()
+{
+    if (ReadEventDate()) LaunchReport(QStringLiteral("cmdAvailableFacilities"));
+}
 
 void frmReports::cmdEventStaffIssues_Action() { LaunchReport(QStringLiteral("cmdEventStaffIssues")); }
 

@@ -153,8 +153,8 @@ void frmViewer::cmdDays_Pressed()
     if (!Params || orvo::ReportRunning() || Opening) return;
     orvo::ChooseReportDays(*Params, Title);
     if (Data::OpenDate.isValid())
-        lblWeeks->setText(Data::DayRangeText(Params->Value(orvo::kDayBeginKey, 0).toLongLong(),
-                                         Params->Value(orvo::kDayEndKey, 0).toLongLong()));
+        lblWeeks->setText(Data::CountedDaysText(Params->Value(orvo::kDayBeginKey, 0).toLongLong(),
+                                                Params->Value(orvo::kDayEndKey, 0).toLongLong()));
     Rerun(false);
 }
 

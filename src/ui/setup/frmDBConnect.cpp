@@ -204,7 +204,12 @@ void frmDBConnect::cbxDB_Change()
     const int row = cbxDB->currentIndex();
     if (row < 0) return;
     const qint64 chosen = cbxDB->itemData(row).toLongLong();
-    StorePending();
+    if (!StorePending()) {
+        // Typed fields with no free slot for them (told): they stay shown.
+        const QSignalBlocker quiet(cbxDB);
+        cbxDB->setCurrentIndex(cbxDB->findData(dbIndex));
+        return;
+    }
     dbIndex = chosen;
     App().DatabaseConnectionIndex = dbIndex;
     Data::ConnectionEntry entry;

@@ -12,6 +12,7 @@
 #include "data/MessageBox.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
+#include "support/StoppingProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,22 @@ TEST_F(MedicationLabelsTest, AWriteFailureStopsTheRunAndTellsWhatWasQueued)
         << prompter->Seen()[0].Explanation.toStdString();
     EXPECT_EQ(QDir(moved).entryList(QDir::Files), QStringList{Name(1)}) << "the label written before stays";
     EXPECT_EQ(asked, 2) << "no label after the failure";
+}
+
+// The run reports a step a dose; a Cancel stops it there, the files written
+// before stay queued and are told.
+TEST_F(MedicationLabelsTest, ACancelStopsTheRunAndTellsWhatWasQueued)
+{
+    Medication(ann_, QStringLiteral("Ibuprofen"), QStringLiteral("200 mg"), QString(), "Breakfast",
+               QStringLiteral("2024-06-30"), QStringLiteral("2024-08-01"));
+    Medication(bob_, QStringLiteral("Melatonin"), QStringLiteral("3 mg"), QString(), "BedTime",
+               QStringLiteral("2024-06-30"), QStringLiteral("2024-08-01"));
+    TestDB::StoppingProgress cancel(1);
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("The label files were cancelled; 1 Labels queued for printing."), 1, kIconNote);
+    WriteMedicationLabels(morning_, Fixed());
+    EXPECT_EQ(Files(), QStringList{Name(1)});
+    EXPECT_EQ(cancel.Reports(), (std::vector<qint64>{0, 1}));
 }
 
 TEST_F(MedicationLabelsTest, RefusalsAndTheMissingFolder)

@@ -191,9 +191,11 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
                             "101,Jones,Bo,m,5/1/2012,,,CIT Cabin,ignored,too\r\n"
                             "\r\n"
                             "200,\"Lee, Jr\",Cy,Boy,5/2/2013,,,CA\r\n"
-                            "200,Lee,Cy,F,,,,Oak \r\n";
+                            "200,Lee,Cy,F,,,,Oak \r\n"
+                            "300,Smith,Robert \"Bob\",M,,,,Oak\r\n";
+    // Each person counted once: 200 is new however many lines name it.
     ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("Imported 1 new campers, Updated 3 existing campers"), 1, kIconNote);
+    prompter->Expect(QStringLiteral("Imported 2 new campers, Updated 2 existing campers"), 1, kIconNote);
     const auto result = Integration::ImportCampers(file);
     EXPECT_EQ(result.End, PeopleImportEnd::Imported);
 
@@ -232,6 +234,9 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
     EXPECT_EQ(added["BirthDate"], QStringLiteral("2013-05-02"));
     EXPECT_EQ(added["Active"], QStringLiteral("1"));
 
+    // A quote inside a cell is dropped; the text around it stays.
+    EXPECT_EQ(ImportedPersonRow(300)["Firstname"], QStringLiteral("Robert Bob"));
+
     // The barcode lock was given back.
     const auto other = TestDB::OpenSecondConnection();
     const Data::RowSet lock = other->Select(
@@ -264,7 +269,7 @@ TEST_F(PeopleImportTest, CampersEndAsTheyWouldLineByLine)
     }
     ASSERT_EQ(ImportStaffTable().size(), 9);  // rolled back
     ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("Imported 9 new campers, Updated 31 existing campers"), 1, kIconNote);
+    prompter->Expect(QStringLiteral("Imported 9 new campers, Updated 6 existing campers"), 1, kIconNote);
     EXPECT_EQ(Integration::ImportCampers(file).End, PeopleImportEnd::Imported);
     EXPECT_EQ(CamperImportOutcome(), lineByLine);
 }

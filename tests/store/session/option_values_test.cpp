@@ -42,6 +42,8 @@ TEST_F(OptionValuesTest, FieldTextsConvertLenientlyAndDelaysKeepTheirFloor)
         {"", 0, 0, 200},           {"abc", 0, 0, 200},     {"-1", -1, -1, 200},
         {"12abc", 12, 12, 12000},  {"10.7", 10.7, 10, 10700}, {"-0.5", -0.5, 0, 200},
         {"0.29", 0.29, 0, 290},    {".75", 0.75, 0, 750},  {"0.2", 0.2, 0, 200},
+        // A minute at most: 3,000,000 s would overflow a timer's interval.
+        {"60", 60, 60, 60000},     {"60.5", 60.5, 60, 60000}, {"3000000", 3000000, 3000000, 60000},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "session/OptionValues.h"
 #include "session/Options.h"
 #include "session/ProductFolder.h"
 
@@ -433,6 +434,15 @@ TEST_F(OptionsFile, OlderLayoutsAndLooseLines)
     EXPECT_EQ(orvo::MarginBottom, 0.5) << "never named";
     EXPECT_EQ(orvo::FontSize, 12);
     EXPECT_EQ(Data::SavedTabs, (QStringList{"a", "b", "c"}));
+}
+
+// Delays read from the file keep within the longest delay the options window
+// stores: a timer is never given an interval that overflows.
+TEST_F(OptionsFile, DelaysReadFromTheFileKeepWithinAMinute)
+{
+    Globals::ReadOptionsText(QStringLiteral("[Options]\nSearchTimerPeriod\t3000000000\nGridHoverTimer\t59999\n"));
+    EXPECT_EQ(Data::SearchTimerPeriod, Globals::kLongestDelay);
+    EXPECT_EQ(Data::GridHoverTimer, 59999);
 }
 
 TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)

@@ -257,6 +257,29 @@ TEST_F(MissingPersonsWindowTest, ActivationAndRefreshKeepUnsavedEditsAndTheTimer
     EXPECT_EQ(window->txtNotes1->toPlainText(), QStringLiteral("Found at the boathouse"));
 }
 
+// The edited report leaves the list (resolved yesterday by another user)
+// before the automatic save: the refresh keeps running afterwards.
+TEST_F(MissingPersonsWindowTest, AnEditedReportLeavingTheListDoesNotStopTheRefresh)
+{
+    const qint64 zoe = Report(QStringLiteral("Zoe"), QStringLiteral("Adams"), 8);
+    frmMissingPersons* window = Open();
+    Select(window, zoe);
+    window->txtNotes1->setPlainText(QStringLiteral("Mine, unsaved"));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::MissingPerson, zoe,
+                                   {{QStringLiteral("Resolved"), 1},
+                                    {QStringLiteral("ResolvedDate"), QDateTime::currentDateTime().addDays(-1)},
+                                    {QStringLiteral("UpdateBy"), bob_}}));
+    window->Timer1_Action();
+    EXPECT_FALSE(window->Timer1->isActive());
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Cannot save this record"), 1, kIconStop);
+        window->Timer2_Action();
+    }
+    EXPECT_EQ(window->MPID, 0);
+    EXPECT_TRUE(window->Timer1->isActive());
+}
+
 TEST_F(MissingPersonsWindowTest, ResolvingStampsTheFormAndSavingSelectsTheReportAgain)
 {
     const qint64 zoe = Report(QStringLiteral("Zoe"), QStringLiteral("Adams"), 8);

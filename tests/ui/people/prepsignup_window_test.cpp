@@ -168,6 +168,7 @@ TEST_F(PrepSignupWindowTest, LabelChoicesAreCheckedBeforePrinting)
         QString Refusal;  // empty: printed
         qint64 Labels = 0;
     };
+    const QString bounds = QStringLiteral("The number of labels for each camper must be a whole number from 1 to 999");
     const Case cases[] = {
         {"0", 0, "", QStringLiteral("Enter number of labels for each camper")},
         {"many", 1, "", QStringLiteral("Enter number of labels for each camper")},
@@ -182,8 +183,12 @@ TEST_F(PrepSignupWindowTest, LabelChoicesAreCheckedBeforePrinting)
         {"2", 3, ",", {}, 2},
         {"1", 3, "", QStringLiteral("Enter your custom label identity sequence")},
         {"1", 3, " ", {}, 1},
-        {"-2", 1, "", {}, -2},
-        {"-2", 3, "A,B", QStringLiteral("You must print exactly 2 labels") + tooMany},
+        {"-2", 1, "", bounds},
+        {"-2", 3, "A,B", bounds},
+        {"1e9", 0, "", bounds},
+        {"1000", 0, "", bounds},
+        {"999", 0, "", {}, 999},
+        {"3.5", 0, "", bounds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.Count + QStringLiteral(" / %1 / ").arg(c.Identify) + c.Sequence).toStdString());

@@ -311,4 +311,24 @@ TEST_F(IssueListWindow, ChoosingARowOpensTheRecordBehindIt)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// With no main window open (the medication or check-in start), a row that
+// opens as a main window tab tells the user; an editor still opens.
+TEST_F(IssueListWindow, ARowForATabWithoutAMainWindowTellsTheUser)
+{
+    MainWindowSeam::Install({});
+    rows = {{ItemType::Act, 3}, {ItemType::Bunk, 5}};
+    frmErrors* list = Open();
+    ASSERT_NE(list, nullptr);
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(
+            QStringLiteral("This record opens as a schedule tab of the main window, which is not open."), 1,
+            kIconCaution);
+        Select(list, 1);
+    }
+    opened.clear();
+    Select(list, 0);
+    EXPECT_EQ(opened, QStringList{"activity 3"});
+}
+
 }  // namespace

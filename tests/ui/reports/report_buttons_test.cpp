@@ -7,6 +7,7 @@
 #include "controls/FaceButton.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
+#include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
@@ -38,6 +39,7 @@ struct Ran {
     QString Keys;  // "Key:type" sorted, joined by blanks
     qint64 Columns = 0;  // 80 portrait, 132 landscape
     bool Issues = false;
+    qint64 DayOfCamp = -1;  // the "DayOfCamp" option, -1 without one
 };
 
 // Each key with a letter for its type: i whole number, b yes/no, s text, d date, l list of values.
@@ -113,7 +115,8 @@ protected:
             if (!routine.isEmpty())
                 Reports::RegisterRoutine(routine, [this, routine](orvo::Graphics&, orvo::ReportParams& params,
                                                                   orvo::IssueSink* issues) {
-                    runs.push_back({routine, KeysOf(params), orvo::TextColumns, issues != nullptr});
+                    runs.push_back({routine, KeysOf(params), orvo::TextColumns, issues != nullptr,
+                                    params.Value(QStringLiteral("DayOfCamp"), -1).toLongLong()});
                     return true;
                 });
         // The selector chooses its first row and records the list; the
@@ -378,6 +381,43 @@ TEST_F(ReportButtons, AvailableFacilitiesIsOneOutputPerPeriodAndACancelEndsTheRe
     runs.clear();
     Press(QStringLiteral("cmdAvailableFacilities"));
     EXPECT_TRUE(runs.empty());
+}
+
+// A date typed and, with no focus change, a report button at once: the
+// report is for the typed day; an unreadable date is refused with its message
+// and starts nothing.
+TEST_F(ReportButtons, TheEventDateTypedJustBeforeAButtonIsTheDayReported)
+{
+    w->tabReports->setCurrentIndex(5);
+    w->cbxEventPeriod->setCurrentIndex(0);
+    const QString date = DateText(Data::DateOfDayOfCamp(0, 4));
+    for (const char* button : {"cmdMissingPeople", "cmdEventList"}) {
+        SCOPED_TRACE(button);
+        w->txtEventDate->setText(QStringLiteral("7/1/2024"));
+        w->txtEventDate->setText(date);
+        runs.clear();
+        output->Answers = {output->FilePath(QStringLiteral("events.txt"))};
+        {
+            ScopedPrompter quiet;
+            Press(QLatin1String(button));
+            EXPECT_TRUE(quiet->Seen().empty());
+        }
+        EXPECT_EQ(w->EventDayOfCamp, 4);
+        if (QLatin1String(button) == QLatin1String("cmdMissingPeople")) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].DayOfCamp, 4);
+        }
+
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Invalid date format for Event Date"), 1, kIconStop);
+        w->txtEventDate->setText(QStringLiteral("31/31/2024"));
+        runs.clear();
+        output->Answers = {output->FilePath(QStringLiteral("refused.txt"))};
+        Press(QLatin1String(button));
+        EXPECT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_TRUE(runs.empty());
+        EXPECT_EQ(w->EventDayOfCamp, -1);
+    }
 }
 
 TEST_F(ReportButtons, NoticesTurnTheirSwitchOffAndShowTheSlackMessages)

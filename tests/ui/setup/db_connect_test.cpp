@@ -230,6 +230,18 @@ TEST_F(DBConnectWindow, FieldsOfNoEntryWithAFullListAreRefused)
     for (int i = 1; i <= 25; ++i) all << QStringLiteral("E%1").arg(i);
     EXPECT_EQ(SlotNames(), all);
     EXPECT_EQ(App().DatabaseConnectionIndex, 0);
+
+    // Choosing an entry then is refused too, and the typed fields stay.
+    Open([&](frmDBConnect& window) {
+        Type(window, Named(QStringLiteral("Typed")));
+        prompter->Expect(QStringLiteral("Exceeded maximum of 25 connections"), 1, kIconStop);
+        window.cbxDB->setCurrentIndex(2);
+        EXPECT_EQ(window.txtName->text(), QStringLiteral("Typed"));
+        EXPECT_EQ(window.dbIndex, 0);
+        EXPECT_EQ(window.cbxDB->currentIndex(), -1);
+        window.cmdCancel->click();
+    });
+    EXPECT_EQ(SlotNames(), all);
 }
 
 TEST_F(DBConnectWindow, AddAndImportTakeTheLowestFreeSlot)

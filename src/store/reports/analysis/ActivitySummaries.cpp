@@ -294,7 +294,7 @@ bool PrintBunkActivitySummary(orvo::Graphics& g, orvo::ReportParams& params, orv
     SummaryTable table;
     table.TurnedHeads = true;
     if (actId == 0)
-        table.Title = Data::BunkWord + QStringLiteral(" Activity Summary ") + Data::DayRangeText(first, last);
+        table.Title = Data::BunkWord + QStringLiteral(" Activity Summary ") + Data::CountedDaysText(first, last);
     // Every bunk with a ticket in the range is a column, whatever the activity.
     if (!ReadSummaryColumns(QStringLiteral("SELECT bunk.BunkID AS ColumnKey, bunk.`Name`, bunk.UnitID FROM bunk "
                                            "WHERE bunk.BunkID IN (SELECT btkt.BunkID FROM btkt INNER JOIN event ON "
@@ -333,7 +333,7 @@ bool PrintUnitActivitySummary(orvo::Graphics& g, orvo::ReportParams& params, orv
     const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
 
     SummaryTable table;
-    table.Title = Data::UnitWord + QStringLiteral(" Activity Summary ") + Data::DayRangeText(first, last);
+    table.Title = Data::UnitWord + QStringLiteral(" Activity Summary ") + Data::CountedDaysText(first, last);
     if (!ReadSummaryColumns(
             QStringLiteral("SELECT UnitID AS ColumnKey, `Name` FROM unit ORDER BY DisplayOrder, UnitID"), {}, false,
             table.Columns))
@@ -361,7 +361,7 @@ bool PrintETypeActivitySummary(orvo::Graphics& g, orvo::ReportParams& params, or
 
     SummaryTable table;
     table.TurnedHeads = true;
-    table.Title = QStringLiteral("Signup Event Type Activity Summary ") + Data::DayRangeText(first, last);
+    table.Title = QStringLiteral("Signup Event Type Activity Summary ") + Data::CountedDaysText(first, last);
     // A sign-up type with only hidden events in the range still has its column.
     if (!ReadSummaryColumns(QStringLiteral("SELECT etype.ETypeID AS ColumnKey, etype.`Name` FROM etype WHERE "
                                            "etype.CamperSignup=1 AND etype.ETypeID IN (SELECT event.ETypeID FROM "

@@ -133,8 +133,9 @@ void Write(orvo::Graphics& g, orvo::IssueSink* issues, qint64 itemType, qint64 r
     orvo::NewLine(g, 1);
 }
 
-// Writes the findings of one section under its caption.
-void WriteSection(orvo::Graphics& g, orvo::IssueSink* issues, const SectionInfo& section,
+// Writes the findings of one section under its caption; false when the
+// names or descriptions could not be read (reported), before any line.
+bool WriteSection(orvo::Graphics& g, orvo::IssueSink* issues, const SectionInfo& section,
                   const std::vector<Finding>& findings)
 {
     QList<qint64> people, events;
@@ -142,11 +143,16 @@ void WriteSection(orvo::Graphics& g, orvo::IssueSink* issues, const SectionInfo&
         if (f.PersonID != 0) people << f.PersonID;
         if (f.EventID != 0) events << f.EventID;
     }
-    const QHash<qint64, QString> names = people.isEmpty() ? QHash<qint64, QString>() : People::PersonNames(people);
+    bool namesRead = true, descriptionsRead = true;
+    const QHash<qint64, QString> names =
+        people.isEmpty() ? QHash<qint64, QString>() : People::PersonNames(people, false, false, &namesRead);
+    if (!namesRead) return false;
     QHash<qint64, QString> descriptions;
     if (!events.isEmpty())
-        descriptions = section.Kind == Section::DifferentCampers ? Events::LevelTwoDescriptions(events, true, false)
-                                                                 : Events::EventDescriptions(events, true);
+        descriptions = section.Kind == Section::DifferentCampers
+                           ? Events::LevelTwoDescriptions(events, true, false, &descriptionsRead)
+                           : Events::EventDescriptions(events, true, &descriptionsRead);
+    if (!descriptionsRead) return false;
 
     orvo::Print(g, QLatin1String(section.Caption), 0, false);
     orvo::NewLine(g, 1);
@@ -191,6 +197,7 @@ void WriteSection(orvo::Graphics& g, orvo::IssueSink* issues, const SectionInfo&
         }
     }
     if (section.LinesAfter > 0) orvo::NewLine(g, section.LinesAfter);
+    return true;
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ bool PrintCamperScheduleIssues(orvo::Graphics& g, orvo::ReportParams& params, or
         if (!progress->Report(done, total)) return false;
         std::vector<Finding> findings;
         if (!ReadFindings(section, params, findings)) return false;
-        WriteSection(g, issues, section, findings);
+        if (!WriteSection(g, issues, section, findings)) return false;
         ++done;
     }
     if (!progress->Report(done, total)) return false;

@@ -66,7 +66,9 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     }
 
     const bool onList = Data::PrintTo == orvo::kIssueList;
-    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true, true, &read);
+    if (!read) return false;
     QHash<qint64, QString> staff;
     QHash<qint64, qint64> campers;
     if (!onList && !ids.isEmpty()) {
@@ -143,7 +145,9 @@ bool PrintOverloadedLocations(orvo::Graphics& g, orvo::ReportParams& params, orv
         rows.Close();
     }
 
-    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(ids, true, true, &read);
+    if (!read) return false;
     for (size_t i = 0; i < events.size(); ++i) {
         const Row& event = events[i];
         const QString text = descriptions.value(event.EventID);

@@ -130,7 +130,9 @@ bool ReadStaff(qint64, qint64, QList<Subject>& subjects)
     QList<qint64> ids;
     for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(QStringLiteral("StaffID")).IntegerValue();
     rows.Close();
-    const QHash<qint64, QString> names = People::PersonNames(ids);
+    bool read = true;
+    const QHash<qint64, QString> names = People::PersonNames(ids, false, false, &read);
+    if (!read) return false;
     for (const qint64 id : ids) subjects.push_back({id, names.value(id)});
     return true;
 }

@@ -45,7 +45,9 @@ bool PrintSpecialMeals(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
         rows.Close();
     }
     const QList<qint64> distinct = ::Batch::Distinct(ids);
-    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(distinct, true, false);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::LevelTwoDescriptions(distinct, true, false, &read);
+    if (!read) return false;
     const auto campers = Events::CamperCounts(distinct);
     const auto staff = StaffTicketCounts(distinct);
     const auto staffLists = Batch::StaffListsWithBunkAndUnit(distinct, true, false);

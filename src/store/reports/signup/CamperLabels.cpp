@@ -8,9 +8,12 @@
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 
 #include <QHash>
+
+#include <memory>
 
 #include <vector>
 
@@ -122,6 +125,7 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
                       const LabelCamper& camper, qint64 n, LabelSheet& sheet)
 {
     const CamperLabelLayout layout;
+    sheet.Place(g);
     const qint64 symbolTop = sheet.Down(layout.SymbolTop);
     orvo::MoveTo(g, sheet.Across(layout.SymbolLeft), symbolTop);
     Codes::DrawCode(g, Codes::CamperCode(camper.Barcode));
@@ -196,11 +200,17 @@ bool PrintBarcodeLabels(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
     LabelBunks bunks;
     if (!LoadLabelBunks(bunkIds, params, bunks)) return false;
     LabelSheet sheet;
+    // A step a bunk; a stop ends the run as unfinished (no output kept).
+    const std::unique_ptr<ProgressRun> progress =
+        BeginProgress(QStringLiteral("Camper Labels"), QStringLiteral("Printing camper labels..."));
+    const qint64 total = bunkIds.size();
+    qint64 done = 0;
     for (const qint64 bunkId : bunkIds) {
+        if (!progress->Report(done++, total)) return false;
         PrintLabelsOf(g, options, bunks.Names.value(bunkId), CampersOf(bunks, bunkId), sheet);
         if (advance) sheet.NewSheet(g);
     }
-    return true;
+    return progress->Report(total, total);
 }
 
 bool PrintBunkBarcodeLabels(orvo::Graphics& g, const orvo::ReportParams& params, qint64 bunkId, LabelSheet& sheet)

@@ -30,6 +30,12 @@ qint64 LabelSheet::Down(double inches) const
            orvo::TopMarginDots;
 }
 
+void LabelSheet::Place(orvo::Graphics& g)
+{
+    if (pagePending_ && LabelSurface(g)) orvo::NewPage(g);
+    pagePending_ = false;
+}
+
 void LabelSheet::Step(orvo::Graphics& g)
 {
     if (!LabelSurface(g)) orvo::NewLine(g, 1);
@@ -67,9 +73,11 @@ void LabelSheet::Wrap(orvo::Graphics& g)
     }
 }
 
-void LabelSheet::NewSheet(orvo::Graphics& g)
+void LabelSheet::NewSheet(orvo::Graphics&)
 {
-    if (LabelSurface(g)) orvo::NewPage(g);
+    // At the first label of a sheet nothing is on it yet.
+    if (Index() == 0) return;
+    pagePending_ = true;
     column_ = row_ = 0;
 }
 

@@ -44,20 +44,24 @@ public:
     qint64 Across(double inches) const;
     qint64 Down(double inches) const;
 
+    // Before a label is drawn: the new page of a sheet begun by Step, Skip or
+    // NewSheet, which start no page until a label needs it.
+    void Place(orvo::Graphics& g);
     // After a label: on an output without a drawing surface the label's
     // text line ends; then the next label, a new sheet after the last one.
     void Step(orvo::Graphics& g);
     // Leaves the next label empty, unless the current one begins a column
     // (a row when filling across): no gap at the top of a column.
     void Skip(orvo::Graphics& g);
-    // The rest of this sheet stays empty: a new page when this one holds
-    // something, and the first label again.
+    // The rest of this sheet stays empty: a new page (at the next label) when
+    // this one holds something, and the first label again.
     void NewSheet(orvo::Graphics& g);
 
 private:
     void Wrap(orvo::Graphics& g);
     LabelSheetShape shape_;
     int column_ = 0, row_ = 0;
+    bool pagePending_ = false;  // the next label begins a new page
 };
 
 }  // namespace Reports

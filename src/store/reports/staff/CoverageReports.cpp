@@ -73,7 +73,8 @@ bool PrintCounselorCoverage(orvo::Graphics& g, orvo::ReportParams& params, orvo:
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, kCoverageSelect, {Data::Id(first), Data::Id(last)})) return false;
 
-    RuledTable table(Data::BunkWord + QStringLiteral(" Counselor Coverage Summary ") + Data::DayRangeText(first, last),
+    RuledTable table(Data::BunkWord + QStringLiteral(" Counselor Coverage Summary ") +
+                         Data::CountedDaysText(first, last),
                      {{QString(), {}},
                       Centred(Data::StktLevel1Word, 56),
                       Centred(Data::StktLevel2Word, 74),
@@ -102,7 +103,7 @@ bool PrintStaffDeptMix(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, kDeptMixSelect, {Data::Id(first), Data::Id(last)})) return false;
 
-    RuledTable table(Data::BunkWord + QStringLiteral(" Counselor Department Mix ") + Data::DayRangeText(first, last),
+    RuledTable table(Data::BunkWord + QStringLiteral(" Counselor Department Mix ") + Data::CountedDaysText(first, last),
                      {{QString(), {}},
                       Centred(QStringLiteral("Score"), 30),
                       Centred(QStringLiteral("Department 1"), 52),

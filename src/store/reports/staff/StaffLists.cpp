@@ -216,7 +216,9 @@ bool PrintUnitRosters(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issue
     for (const RosterUnit& unit : units)
         for (const qint64 id : {unit.Leader, unit.Assistant})
             if (id > 0) leaderIds << id;
-    const QHash<qint64, QString> leaders = People::PersonNames(leaderIds);
+    bool read = true;
+    const QHash<qint64, QString> leaders = People::PersonNames(leaderIds, false, false, &read);
+    if (!read) return false;
 
     for (const qint64 id : unitIds)
         PrintUnitRoster(g, id, units.value(id), leaders, counselors.value(id), notes);

@@ -7,6 +7,7 @@
 #include "drawn_codes.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/StoppingProgress.h"
 #include "support/TraceCapture.h"
 
 #include "reports/DayTable.h"
@@ -268,6 +269,44 @@ TEST_F(CamperLabelsTest, EachNameStandsAboveItsOwnCodeInsideItsLabel)
         EXPECT_EQ(words.join(QLatin1Char(' ')).toStdString(), lines[qsizetype(i)].toStdString());
         EXPECT_NEAR(to - from, measured.horizontalAdvance(lines[qsizetype(i)]), 0.2);
     }
+}
+
+// A full sheet is the last page, and Advance after the last bunk adds none:
+// a sheet begins only when a label needs it.
+TEST_F(CamperLabelsTest, NoEmptySheetFollowsTheLastLabel)
+{
+    struct Case {
+        const char* name;
+        QVariantMap options;
+        size_t pages;
+    };
+    const Case cases[] = {
+        {"80 labels of Oak", Options(Bunks({camp.Bunks[0]}), 10), 1},
+        {"81 labels", Options(Bunks({camp.Bunks[0], single}), 10), 2},
+        {"Advance after each bunk", Options(Bunks({camp.Bunks[0], camp.Bunks[1]}), 3, 0, false, true), 2},
+        {"80 labels, then Advance", Options(Bunks({camp.Bunks[0]}), 10, 0, false, true), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList trace;
+        const QString pdf = LabelPdf(Reports::PrintBarcodeLabels, c.options, trace);
+        EXPECT_EQ(PdfTools::Read(pdf).Sizes.size(), c.pages);
+    }
+}
+
+// A step a bunk; a Cancel ends the run unfinished, with no output kept.
+TEST_F(CamperLabelsTest, ALabelRunShowsProgressAndACancelKeepsNothing)
+{
+    TestDB::StoppingProgress cancel(1);
+    orvo::ReportParams params;
+    params.SetCallback(Reports::PrintBarcodeLabels);
+    const QVariantMap options = Options(Bunks({camp.Bunks[0], camp.Bunks[1]}), 1);
+    for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
+    QFile::remove(output->FileName);
+    EXPECT_FALSE(orvo::RunReport(QStringLiteral("Camper Labels"), orvo::kOrientationPortrait, true, params, true,
+                                 orvo::kPDFFile));
+    EXPECT_FALSE(QFile::exists(output->FileName));
+    EXPECT_EQ(cancel.Reports(), (std::vector<qint64>{0, 1}));
 }
 
 TEST_F(CamperLabelsTest, ListsGiveEachBunkAPageWithEveryNameAndItsCodeBelowIt)
