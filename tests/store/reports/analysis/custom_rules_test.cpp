@@ -179,15 +179,21 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
 }
 
 // The server's accounts and databases, read on a session of the test's own.
+// The other test programs, which share the server and run at the same time,
+// make and drop databases and rule accounts of their own: those are left out.
 QStringList ServerAccountsAndDatabases()
 {
+    const auto othersOwn = [](const QString& name) {
+        return (name.startsWith(QLatin1String("bwtest_")) || name.startsWith(QLatin1String("bwrule_"))) &&
+               !name.contains(TestDB::DatabaseName());
+    };
     auto admin = TestDB::OpenSecondConnection();
     QStringList items;
     for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT CONCAT(User, '@', Host) FROM mysql.user ORDER BY 1"), {});
          !rows.AfterLastRow(); rows.MoveNext())
-        items << rows.Column(0).StringValue();
+        if (!othersOwn(rows.Column(0).StringValue())) items << rows.Column(0).StringValue();
     for (Data::RowSet rows = admin->Select(QStringLiteral("SHOW DATABASES"), {}); !rows.AfterLastRow(); rows.MoveNext())
-        items << rows.Column(0).StringValue();
+        if (!othersOwn(rows.Column(0).StringValue())) items << rows.Column(0).StringValue();
     return items;
 }
 
