@@ -191,7 +191,9 @@ bool ConnectDatabase()
         PublishDayBegin = PublishDayEnd = DayOfCampFromWeekDay(0, 0, now);
     }
 
-    DBID = GetDBParam(QStringLiteral("DBID"), QString());
+    // Empty where a damaged database lacks the row: the error text the settings
+    // window shows for it is no identity to save tabs under.
+    DBID = FindDBParam(QStringLiteral("DBID")).value_or(QString());
 
     DeriveCampDays();
     return true;

@@ -563,6 +563,20 @@ bool WriteOptions(bool sortConnections)
     return WriteFileWhole(QDir(folder).filePath(kOptionsFileName), OptionsText(sortConnections));
 }
 
+namespace {
+
+// A margin of 0 is none the printer can keep.
+void KeepPrintableMargins()
+{
+    ForEachOptionRow([](const OptionRow& row) {
+        if (row.Form != OptionForm::Margin) return;
+        double& margin = *std::get<double*>(row.Variable);
+        if (margin == 0) margin = 0.5;
+    });
+}
+
+}  // namespace
+
 void ReadOptionsText(const QString& text)
 {
     for (auto& row : Data::SetDaysRanges) row = {-1, -1};
@@ -582,16 +596,14 @@ void ReadOptionsText(const QString& text)
         ReadLine(section, line.split(QLatin1Char('\t')));
     }
 
-    // A margin of 0 is none the printer can keep.
-    ForEachOptionRow([](const OptionRow& row) {
-        if (row.Form != OptionForm::Margin) return;
-        double& margin = *std::get<double*>(row.Variable);
-        if (margin == 0) margin = 0.5;
-    });
+    KeepPrintableMargins();
 }
 
 void ReadOptions()
 {
+    // Also on the first run, with no options file yet: the defaults' margins of 0
+    // would print from the paper's very edge.
+    KeepPrintableMargins();
     const QString path = ProductFileForReading(kOptionsFileName);
     if (path.isEmpty()) return;
     QFile file(path);

@@ -340,6 +340,23 @@ void BuildDatabase(const QString& name, qint64 version)
 }
 
 // The schema of a database made new by this program, made once.
+// The names of a database's db rows.
+std::set<std::string> ParameterNames(const QString& database)
+{
+    std::set<std::string> names;
+    const QString all = QString::fromStdString(
+        Value(database, QStringLiteral("SELECT GROUP_CONCAT(DISTINCT ParamName SEPARATOR '\\n') FROM db")));
+    for (const QString& name : all.split(QLatin1Char('\n'))) names.insert(name.toStdString());
+    return names;
+}
+
+// Those of a new database, read by NewSchema.
+std::set<std::string>& NewParameterNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
 const Schema& NewSchema()
 {
     static std::optional<Schema> schema;
@@ -354,6 +371,7 @@ const Schema& NewSchema()
         }
         auto session = UpgradeFixture::Open(QString());
         schema = UpgradeFixture::DescribeSchema(*session, name);
+        NewParameterNames() = ParameterNames(name);
         UpgradeFixture::DropDatabase(name);
     }
     return *schema;
@@ -553,6 +571,12 @@ TEST_P(UpgradeFromOlderVersion, ReachesTheSchemaOfANewDatabaseAndKeepsItsRows)
         << "one DBID row holding the new identity, not " << identity;
 
     EXPECT_EQ(SchemaDifferences(), ExpectedDifferences(version));
+
+    // Every row the steps write, a new database holds as well.
+    std::vector<std::string> missingInNew;
+    for (const std::string& name : ParameterNames(db))
+        if (!NewParameterNames().count(name)) missingInNew.push_back(name);
+    EXPECT_EQ(missingInNew, std::vector<std::string>{});
 
     for (const RowCheck& check : kRowChecks) {
         SCOPED_TRACE(check.sql);

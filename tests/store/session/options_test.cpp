@@ -435,7 +435,7 @@ TEST_F(OptionsFile, OlderLayoutsAndLooseLines)
     EXPECT_EQ(Data::SavedTabs, (QStringList{"a", "b", "c"}));
 }
 
-TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)
+TEST_F(OptionsFile, AnEmptyOrMissingFileClearsTheDayRangesAndFixesTheMargins)
 {
     Data::SetDaysRanges[2] = {3, 4};
     WriteFile(FilePath(), QByteArray());
@@ -445,11 +445,12 @@ TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)
     EXPECT_TRUE(Data::FirstRun);
     EXPECT_EQ(Data::PrintTo, 2);
 
-    // Without any file nothing changes at all.
+    // Without any file (every first run) the margins are printable all the same.
     ResetAll();
     QFile::remove(FilePath());
     Globals::ReadOptions();
-    EXPECT_EQ(orvo::MarginRight, 0.0);
+    EXPECT_EQ(orvo::MarginRight, 0.5);
+    EXPECT_EQ(orvo::MarginTop, 0.5);
     EXPECT_EQ(Data::SetDaysRanges[2], (std::array<qint64, 2>{-1, -1})) << "empty from the start";
 }
 
