@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
+#include "app/AppFonts.h"
 #include "app/ModuleState.h"
 #include "data/BackupRestore.h"
 #include "data/Data.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows in the program's own faces, as the program shows them.
+    AppFonts::SetUp();
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
     if (!BenchSupport::StartCampBench(args, spec)) return 2;

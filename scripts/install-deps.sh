@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brellwick needs to build, test and run.
+# Installs the Debian packages Brellwick needs to build, test and run, and
+# any further packages named as arguments (the test command names the fonts
+# an ordinary desktop has besides the program's own).
 # Packages that are already installed are left alone; nothing is fetched when all are present.
 set -euo pipefail
 
@@ -8,8 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libmariadb-dev mariadb-server mariadb-client
   libgtest-dev googletest
-  fonts-liberation2
+  # The faces the program draws Arial, Arial Narrow and Consolas with:
+  # fonts-liberation holds Liberation Sans Narrow, which fonts-liberation2 lacks.
+  fonts-liberation fonts-liberation2
   zbar-tools poppler-utils
+  "$@"
 )
 
 missing=()

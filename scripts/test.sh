@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/install-deps.sh
+# With the faces an ordinary desktop has as well (the URW faces that printing
+# packages pull in, DejaVu), so that every run shows the program's own faces
+# hold beside them.
+bash scripts/install-deps.sh fonts-urw-base35 fonts-dejavu-core
 # The store never includes a widget or UI header.
 bash scripts/check-layers.sh
 # Outside the main window's folder only the listed files include its header.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -46,8 +47,18 @@ QString CreateTableSQL(qint64 itemType, bool execute);
 // makes the administrator account "Admin" (with the given password when one is
 // given, else with none) and then the views and stored functions.
 // True only when every statement succeeded, the views and stored functions
-// included; creation goes on after a failure.
+// included; creation goes on after a failure, but not after the connection's
+// session was lost: Data::DB is never reconnected while it runs (its next
+// session could be on another database), and the first statement that meets
+// the loss ends the creation as failed.
 bool CreateDatabase(const QString& adminPassword = QString());
+
+// The steps of CreateDatabase, in the order they run.
+enum class CreationStep { Tables, StartingRows, Views, Routines };
+// Called as each step of CreateDatabase begins (tests make a step fail there);
+// an empty hook, the initial one, does nothing.
+using CreationStepHook = std::function<void(CreationStep)>;
+void SetCreationStepHook(CreationStepHook hook);
 
 // Drops and creates the views; true when every view was made. Not silent, it
 // ends with "Database Views Reset", or with a message that says how many views

@@ -597,6 +597,8 @@ void Connection::ThrowError() const
 void Connection::Connect()
 {
     Close();
+    session_.reset();
+    lost_ = false;
     mysql_ = mysql_init(nullptr);
     if (!mysql_) throw DatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("Cannot create a database connection"));
 
@@ -645,6 +647,23 @@ void Connection::Connect()
         throw error;
     }
     open_ = true;
+    session_ = Settings;
+}
+
+void Connection::Reconnect()
+{
+    if (!session_) {
+        Close();
+        throw DatabaseError(kErrNotConnected, QStringLiteral("No connection to open again"));
+    }
+    const ConnectionSettings same = *session_;
+    Settings = same;
+    try {
+        Connect();
+    } catch (const DatabaseError&) {
+        session_ = same;  // the server may answer again later: the next try opens the same one
+        throw;
+    }
 }
 
 RowSet Connection::SelectText(const QByteArray& sql)

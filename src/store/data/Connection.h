@@ -166,10 +166,30 @@ public:
     // Opens a new session with Settings, closing any earlier one. The session
     // runs with autocommit on and a strict sql_mode of the program's own, so a
     // value a column cannot hold is refused, never cut or turned into "?".
+    // The settings it opened with are kept with the connection for Reconnect.
     // Throws DatabaseError.
     void Connect();
+    // Opens a session again with the settings the last session was opened
+    // with (Settings become those again, whatever they were changed to since):
+    // the same server, port, user and database; a Reconnect that fails keeps
+    // them for the next. Throws DatabaseError, with kErrNotConnected when no
+    // session has been opened since the last Connect that failed.
+    void Reconnect();
+    // Closes the session; a later Reconnect opens the same one again.
     void Close();
     bool IsOpen() const;
+
+    // Whether the SQL helpers may open this connection again by themselves
+    // when its session is lost (true unless set off). A connection that must
+    // not come back on its own (one that is creating a database) is set off:
+    // the statement that meets the loss fails, and so does every later one
+    // until the connection is connected again.
+    void SetReconnectWhenLost(bool reconnect) { reconnectWhenLost_ = reconnect; }
+    bool ReconnectWhenLost() const { return reconnectWhenLost_; }
+    // The session was lost for good and that has been told: the SQL helpers
+    // refuse further statements without another message. Cleared by Connect.
+    void MarkLost() { lost_ = true; }
+    bool Lost() const { return lost_; }
 
     // One statement each. With parameters it runs as a prepared statement with the
     // values bound to the ?s; without, as plain text. Throw DatabaseError.
@@ -254,6 +274,11 @@ private:
 
     st_mysql* mysql_ = nullptr;
     bool open_ = false;
+    // The settings the open (or last) session was opened with; none after a
+    // Connect that failed.
+    std::optional<ConnectionSettings> session_;
+    bool reconnectWhenLost_ = true;
+    bool lost_ = false;
     qint64 affectedRows_ = 0;
     qint64 lastInsertId_ = 0;
     int transactionDepth_ = 0;

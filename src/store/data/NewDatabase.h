@@ -24,13 +24,16 @@ struct NewDatabaseOutcome {
     NewDatabaseResult Result = NewDatabaseResult::Unreachable;
     qint64 Objects = 0;  // with Holds: how many tables, views and routines it holds
     QString Error;       // with Unreachable
+    // The database did not exist and was created here (so undoing the
+    // creation drops it whole); set as soon as it was, whatever follows.
+    bool MadeDatabase = false;
 };
 
 // Connects the connection (its settings name the server; the database name is
 // replaced) and counts what database `name` holds. A database that holds
-// anything is someone's data and is refused before anything changes. An empty
-// or missing one is created (character set latin1) if needed and the
-// connection reconnected to it.
+// anything is someone's data and is refused before anything changes. A
+// missing one is created (character set latin1), and the connection is
+// connected again, now to the empty database.
 NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name);
 
 }  // namespace Data

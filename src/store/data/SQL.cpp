@@ -2,7 +2,6 @@
 
 #include "data/BackupRestore.h"
 #include "data/ChangeFeed.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
@@ -13,6 +12,7 @@
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <utility>
 
 namespace Data {
@@ -96,18 +96,39 @@ void ReportLostTransaction(const DatabaseError& error, const QString& sql)
                QString(), QString(), QString(), 1);
 }
 
-void Reconnect()
+Connection& DBRef()
 {
-    // The connect sequence runs statements of its own; a connection lost again
-    // while it runs is not repaired from inside it, the retry then reports it.
-    static bool reconnecting = false;
-    if (reconnecting) return;
-    reconnecting = true;
-    struct Done {
-        ~Done() { reconnecting = false; }
-    } done;
+    if (!DB) DB = std::make_unique<Connection>();
+    return *DB;
+}
+
+// A lost session is opened again on the same server, port, user and database
+// (kept with the connection when it connected), never from the connection
+// entry chosen in the options: that entry may name another database by now,
+// and the connection may be one that no entry describes. The parameters read
+// when the database was connected still hold. What failed, if the session
+// could not be opened again.
+std::optional<DatabaseError> Reconnect()
+{
     if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
-    ConnectDatabase();
+    try {
+        DBRef().Reconnect();
+    } catch (const DatabaseError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// The session of a connection that must not come back by itself is gone:
+// the loss is told once (any open transaction failed first), and every later
+// statement on it is refused without another message.
+void ReportLostForGood(const DatabaseError& error, const QString& sql)
+{
+    if (InTransaction() && !DBRef().TransactionFailed()) FailTransaction();
+    if (DBRef().Lost()) return;
+    DBRef().MarkLost();
+    Globals::SetPointerCursor();
+    ShowDatabaseError(error, sql);
 }
 
 // A write (or a transaction) asked for while a progress report is being
@@ -126,25 +147,28 @@ bool RefusedDuringWork(const QString& sql)
     return true;
 }
 
-Connection& DBRef()
-{
-    if (!DB) DB = std::make_unique<Connection>();
-    return *DB;
-}
-
 // The statement's connection was lost. Outside a transaction the connection
 // is made again and the statement (run) tried once more; a second failure is
 // reported, rolled back first so that the message never waits with a lock
 // held. Inside a transaction nothing is retried: the transaction is reported
-// lost. What run gives, or false.
+// lost. A connection that may not reconnect fails the statement instead. What
+// run gives, or false.
 template <typename Run>
 bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, const Run& run)
 {
+    if (!DBRef().ReconnectWhenLost()) {
+        ReportLostForGood(error, sql);
+        return false;
+    }
     if (InTransaction()) {
         ReportLostTransaction(error, sql);
         return false;
     }
-    Reconnect();
+    if (const std::optional<DatabaseError> failed = Reconnect()) {
+        Globals::SetPointerCursor();
+        ShowDatabaseError(*failed, sql);
+        return false;
+    }
     try {
         return run();
     } catch (const DatabaseError& again) {
@@ -269,6 +293,10 @@ bool SQLExecuteScript(const QString& sql)
         DBRef().ExecuteScript(sql);
         return true;
     } catch (const DatabaseError& error) {
+        if (error.IsLostConnection() && !DBRef().ReconnectWhenLost()) {
+            ReportLostForGood(error, sql);
+            return false;
+        }
         Globals::SetPointerCursor();
         ShowDatabaseError(error, sql);
         return false;

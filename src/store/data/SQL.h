@@ -1,8 +1,9 @@
 #pragma once
 // Every SQL statement of the program runs through these routines on the one
 // shared connection Data::DB. They own the policy for database failures:
-// reconnect and one retry on a lost connection, recreating the stored
-// functions when one is missing, and telling the user.
+// reconnect (to the same server, user and database the lost session had) and
+// one retry on a lost connection, recreating the stored functions when one is
+// missing, and telling the user.
 
 #include "data/Connection.h"
 

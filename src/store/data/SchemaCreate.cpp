@@ -6,6 +6,7 @@
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/Connect.h"
+#include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
@@ -47,24 +48,61 @@ QString TypeText(const FieldInfo& field)
     }
 }
 
+CreationStepHook gCreationStepHook;
+
+// Whether the connection the database is made on has lost its session. It is
+// never opened again by itself: its next session could be on another database.
+bool CreationSessionLost() { return Data::DB && Data::DB->Lost(); }
+
 // Runs the statements of the new database and remembers whether any failed.
-// A failure has been shown to the user by the SQL routines; creation goes on.
+// A failure has been shown to the user by the SQL routines; creation goes on,
+// unless the session was lost: then nothing more is sent.
 class Steps {
 public:
     void Execute(const QString& sql, const QVariantList& params = {})
     {
-        if (!Data::SQLExecute(sql, params)) ok_ = false;
+        if (CreationSessionLost() || !Data::SQLExecute(sql, params)) ok_ = false;
     }
     void Script(const QString& sql)
     {
-        if (!Data::SQLExecuteScript(sql)) ok_ = false;
+        if (CreationSessionLost() || !Data::SQLExecuteScript(sql)) ok_ = false;
     }
     void Fail() { ok_ = false; }
-    bool Ok() const { return ok_; }
+    bool Ok() const { return ok_ && !CreationSessionLost(); }
 
 private:
     bool ok_ = true;
 };
+
+// The connection is kept from reconnecting while the database is made, and
+// gets back what it had afterwards.
+class CreationWithoutReconnect {
+public:
+    CreationWithoutReconnect() : connection_(Data::DB.get())
+    {
+        if (!connection_) return;
+        was_ = connection_->ReconnectWhenLost();
+        connection_->SetReconnectWhenLost(false);
+    }
+    ~CreationWithoutReconnect()
+    {
+        if (connection_ && Data::DB.get() == connection_) connection_->SetReconnectWhenLost(was_);
+    }
+    CreationWithoutReconnect(const CreationWithoutReconnect&) = delete;
+    CreationWithoutReconnect& operator=(const CreationWithoutReconnect&) = delete;
+
+private:
+    Data::Connection* connection_;
+    bool was_ = true;
+};
+
+// Tells the hook, if any, that a step begins; false when the session is gone
+// (before the step or after the hook), so the creation stops at once.
+bool BeginCreationStep(CreationStep step)
+{
+    if (gCreationStepHook) gCreationStepHook(step);
+    return !CreationSessionLost();
+}
 
 // A CREATE TABLE text of the tables that are not record tables: head, one line
 // per column, the key, and the tail, joined by line ends.
@@ -343,7 +381,12 @@ bool CreateDatabase(const QString& adminPassword)
     // Columns read before belong to the tables about to be replaced.
     Data::ForgetColumnDefinitions();
 
+    // A lost session is never opened again here: the connection's next
+    // session could be on another database, whose tables the statements
+    // below would drop. The statement that meets the loss fails the creation.
+    const CreationWithoutReconnect noReconnect;
     Steps steps;
+    if (!BeginCreationStep(CreationStep::Tables)) return false;
     CreateLiteralTables(steps);
     for (const qint64 itemType : kCreationOrder) {
         steps.Script(CreateTableSQL(itemType, false));
@@ -354,13 +397,18 @@ bool CreateDatabase(const QString& adminPassword)
 
     // The parameters go in before the stored functions are made, which take the
     // terminology words of the database.
+    if (!BeginCreationStep(CreationStep::StartingRows)) return false;
     WriteStartingParameters(steps, today);
     CreateAdministrator(steps, adminPassword);
 
     // A view or a routine that could not be made fails the creation.
+    if (!BeginCreationStep(CreationStep::Views)) return false;
     if (!CreateViews(true)) steps.Fail();
+    if (!BeginCreationStep(CreationStep::Routines)) return false;
     if (!CreateFunctions(true)) steps.Fail();
     return steps.Ok();
 }
+
+void SetCreationStepHook(CreationStepHook hook) { gCreationStepHook = std::move(hook); }
 
 }  // namespace BackupRestore

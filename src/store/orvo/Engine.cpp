@@ -1,6 +1,7 @@
 // The engine's state, its text layout and the module's start values.
 
 #include "orvo/Engine.h"
+#include "orvo/Faces.h"
 #include "orvo/Viewer.h"
 
 #include "data/Data.h"
@@ -78,13 +79,6 @@ void ResetGlobals()
     CurrentViewer = nullptr;
 }
 
-void MapWindowsFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
-}
-
 namespace engine {
 
 OpenState& Current()
@@ -112,7 +106,7 @@ const QString& LineEnd()
 
 QFont MakeFont(const QString& family, qreal size)
 {
-    QFont font(family);
+    QFont font(FaceFor(family));
     font.setPixelSize(std::max(1, static_cast<int>(size)));
     return font;
 }

@@ -168,7 +168,7 @@ void AddIssueLines(IssueSink* issues, qint64 itemType, qint64 recordId, const QS
 // The writing state back to its initial values (the options are reset with
 // the other options by Data::ResetGlobals).
 void ResetGlobals();
-// Reports name Windows fonts; the Liberation fonts have their metrics.
+// A font made by a Windows name finds the program's face for it (orvo/Faces.h).
 void MapWindowsFonts();
 
 }  // namespace orvo

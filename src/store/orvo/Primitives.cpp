@@ -2,6 +2,7 @@
 // of output.
 
 #include "orvo/Engine.h"
+#include "orvo/Faces.h"
 #include "orvo/Viewer.h"
 
 #include "data/Data.h"
@@ -368,7 +369,7 @@ void SetFontName(Graphics& g, const QString& family)
     const qint64 kind = KindFor(g);
     if (QPainter* painter = PainterOf(g, kind)) {
         QFont font = painter->font();
-        font.setFamily(family);
+        font.setFamily(FaceFor(family));
         painter->setFont(font);
         KeepLineHeight(*painter, kind);
     }
@@ -378,7 +379,7 @@ void SetFontName(Graphics& g, const QString& family)
 QString CurrentFontName(const Graphics& g)
 {
     const QPainter* painter = PainterOf(g, KindFor(g));
-    return painter ? painter->font().family() : QString();
+    return painter ? NamedFor(painter->font().family()) : QString();
 }
 
 qint64 CurrentFontSize(const Graphics& g)

@@ -15,8 +15,10 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace DatabaseCreation {
 
@@ -64,51 +66,126 @@ QString HeldObjectsText(Data::Connection& connection, const QString& database, q
     return QString::number(total) + QStringLiteral(" tables, views or stored routines");
 }
 
-// Drops every table, view and stored routine of the database the connection
-// is on. Used only on a database that held nothing before this program began
-// to fill it, so all it holds was made here. The names come from the server's
-// catalogue and are used only when they are plain identifiers, as the
-// program's own names are. True when nothing is left.
-bool DropCreatedObjects(Data::Connection& connection)
+qint64 CountOf(Data::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    try {
-        if (!connection.IsOpen()) connection.Connect();
-        const Data::RowSet tables = connection.Select(
-            QStringLiteral("SELECT TABLE_NAME AS Name, TABLE_TYPE AS Kind FROM information_schema.TABLES "
-                           "WHERE TABLE_SCHEMA = DATABASE()"),
-            {});
-        const Data::RowSet routines = connection.Select(
-            QStringLiteral("SELECT ROUTINE_NAME AS Name, ROUTINE_TYPE AS Kind FROM information_schema.ROUTINES "
-                           "WHERE ROUTINE_SCHEMA = DATABASE()"),
-            {});
-        QStringList views, plainTables, statements;
-        for (Data::RowSet rows = tables; !rows.AfterLastRow(); rows.MoveNext()) {
-            const QString name = rows.Column(QStringLiteral("Name")).StringValue();
-            if (!Data::ValidDatabaseName(name)) continue;
-            if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("VIEW"))
-                views << Data::BackQuoted(name);
-            else
-                plainTables << Data::BackQuoted(name);
-        }
-        if (!views.isEmpty()) statements << QStringLiteral("DROP VIEW IF EXISTS ") + views.join(QLatin1Char(','));
-        if (!plainTables.isEmpty())
-            statements << QStringLiteral("DROP TABLE IF EXISTS ") + plainTables.join(QLatin1Char(','));
-        for (Data::RowSet rows = routines; !rows.AfterLastRow(); rows.MoveNext()) {
-            const QString name = rows.Column(QStringLiteral("Name")).StringValue();
-            if (!Data::ValidDatabaseName(name)) continue;
-            const bool procedure = rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("PROCEDURE");
-            statements << (procedure ? QStringLiteral("DROP PROCEDURE IF EXISTS ") : QStringLiteral("DROP FUNCTION IF EXISTS ")) +
-                              Data::BackQuoted(name);
-        }
-        for (const QString& statement : statements) connection.Execute(statement, {});
-        const Data::RowSet left = connection.Select(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()) + "
-                           "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()) AS Remaining"),
-            {});
-        return left.Column(QStringLiteral("Remaining")).IntegerValue() == 0;
-    } catch (const Data::DatabaseError&) {
-        return false;
+    return connection.Select(sql, params).Column(0).IntegerValue();
+}
+
+// Drops database `name` whole: used only for one this creation made.
+bool DropDatabase(Data::Connection& connection, const QString& name)
+{
+    connection.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Data::BackQuoted(name), {});
+    return CountOf(connection, QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                   {name}) == 0;
+}
+
+// Drops every table, view and stored routine of database `name`, each named
+// with its database. Used only on a database that held nothing before this
+// creation began to fill it, so all it holds was made here. The names come
+// from the server's catalogue and are used only when they are plain
+// identifiers, as the program's own names are. True when nothing is left.
+bool DropObjectsOf(Data::Connection& connection, const QString& name)
+{
+    const QString database = Data::BackQuoted(name) + QLatin1Char('.');
+    const Data::RowSet tables = connection.Select(
+        QStringLiteral("SELECT TABLE_NAME AS Name, TABLE_TYPE AS Kind FROM information_schema.TABLES "
+                       "WHERE TABLE_SCHEMA = ?"),
+        {name});
+    const Data::RowSet routines = connection.Select(
+        QStringLiteral("SELECT ROUTINE_NAME AS Name, ROUTINE_TYPE AS Kind FROM information_schema.ROUTINES "
+                       "WHERE ROUTINE_SCHEMA = ?"),
+        {name});
+    QStringList views, plainTables, statements;
+    for (Data::RowSet rows = tables; !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString object = rows.Column(QStringLiteral("Name")).StringValue();
+        if (!Data::ValidDatabaseName(object)) continue;
+        if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("VIEW"))
+            views << database + Data::BackQuoted(object);
+        else
+            plainTables << database + Data::BackQuoted(object);
     }
+    if (!views.isEmpty()) statements << QStringLiteral("DROP VIEW IF EXISTS ") + views.join(QLatin1Char(','));
+    if (!plainTables.isEmpty())
+        statements << QStringLiteral("DROP TABLE IF EXISTS ") + plainTables.join(QLatin1Char(','));
+    for (Data::RowSet rows = routines; !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString object = rows.Column(QStringLiteral("Name")).StringValue();
+        if (!Data::ValidDatabaseName(object)) continue;
+        const bool procedure = rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("PROCEDURE");
+        statements << (procedure ? QStringLiteral("DROP PROCEDURE IF EXISTS ") : QStringLiteral("DROP FUNCTION IF EXISTS ")) +
+                          database + Data::BackQuoted(object);
+    }
+    for (const QString& statement : statements) connection.Execute(statement, {});
+    return CountOf(connection,
+                   QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
+                                  "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?)"),
+                   {name, name}) == 0;
+}
+
+// What a creation has made so far, each with what takes it away again. After
+// a failure they are taken away, the last made first, on a connection of
+// their own: the creation's may have lost its session, and is never opened
+// again. That connection has the creation's server, port and user and no
+// database of its own, so every statement names what it removes.
+class MadeByCreation {
+public:
+    // True when the thing is gone; may throw Data::DatabaseError.
+    using Removal = std::function<bool(Data::Connection&)>;
+
+    explicit MadeByCreation(Data::ConnectionSettings settings) : settings_(std::move(settings))
+    {
+        settings_.DatabaseName.clear();
+    }
+    void Add(Removal removal) { removals_.push_back(std::move(removal)); }
+
+    // True when everything made is gone again.
+    bool RemoveAll() const
+    {
+        if (removals_.empty()) return true;
+        Data::Connection cleanup;
+        cleanup.Settings = settings_;
+        try {
+            cleanup.Connect();
+        } catch (const Data::DatabaseError&) {
+            return false;
+        }
+        bool gone = true;
+        for (auto removal = removals_.rbegin(); removal != removals_.rend(); ++removal) {
+            try {
+                if (!(*removal)(cleanup)) gone = false;
+            } catch (const Data::DatabaseError&) {
+                gone = false;
+            }
+        }
+        return gone;
+    }
+
+private:
+    Data::ConnectionSettings settings_;
+    std::vector<Removal> removals_;
+};
+
+// How the new database itself is taken away again: dropped whole when the
+// creation made it, else emptied of what the creation put into it.
+MadeByCreation::Removal RemovalOfDatabase(const QString& name, bool madeDatabase)
+{
+    if (madeDatabase) return [name](Data::Connection& connection) { return DropDatabase(connection, name); };
+    return [name](Data::Connection& connection) { return DropObjectsOf(connection, name); };
+}
+
+// What is left after a failed creation, in words.
+QString LeftAfterFailure(const QString& name, const QString& host, bool madeDatabase, bool removed, bool wasOpen)
+{
+    QString left;
+    if (!removed)
+        left = QStringLiteral("Some of what was made in database %1 could not be removed again: drop %2 on server %3 "
+                              "before you try again.")
+                   .arg(name, madeDatabase ? QStringLiteral("that database") : QStringLiteral("what it holds"), host);
+    else if (madeDatabase)
+        left = QStringLiteral("Database %1 has been removed again: nothing of it is left.").arg(name);
+    else
+        left = QStringLiteral("What was made in database %1 has been removed again: it is empty, as it was.").arg(name);
+    if (wasOpen) left += QStringLiteral(" The database that was open has not been changed and stays open.");
+    return left;
 }
 
 // Data::DB is the connection the schema code and the SQL helpers work on.
@@ -121,24 +198,31 @@ public:
     {
         // Column definitions read so far belong to the open database.
         Data::ForgetColumnDefinitions();
+        // A session lost while the database is made is not opened again.
+        if (Data::DB) Data::DB->SetReconnectWhenLost(false);
     }
-    ~StandIn()
+    ~StandIn() { Restore(); }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    // The new connection stays Data::DB, free to reconnect from now on; the
+    // one that was open is closed.
+    void Keep()
+    {
+        restore_ = false;
+        if (Data::DB) Data::DB->SetReconnectWhenLost(true);
+        if (kept_) kept_->Close();
+        kept_.reset();
+    }
+    // The one that was open is Data::DB again now; the new one is closed.
+    void Restore()
     {
         if (!restore_) return;
+        restore_ = false;
         if (Data::DB) Data::DB->Close();
         Data::DB = std::move(kept_);
         Data::DBConnected = wasConnected_;
         Data::ForgetColumnDefinitions();
-    }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
-    // The new connection stays Data::DB; the one that was open is closed.
-    void Keep()
-    {
-        restore_ = false;
-        if (kept_) kept_->Close();
-        kept_.reset();
     }
 
 private:
@@ -186,6 +270,8 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         return outcome;
     }
 
+    // Whether a database is open that must stay as it is (none on the command line).
+    const bool wasOpen = Data::DBConnected && Data::DB && Data::DB->IsOpen();
     // A connection of its own, with the settings Data::ConnectDatabase uses.
     auto fresh = std::make_unique<Data::Connection>();
     const qint64 port = Data::LeadingInteger(entry.Port);
@@ -200,6 +286,10 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         Debug::Print(QStringLiteral("Initializing database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
 
     const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*fresh, entry.DBName);
+    // Whatever the outcome, a database made by the opening is taken away
+    // again unless the creation succeeds.
+    MadeByCreation made(fresh->Settings);
+    if (opened.MadeDatabase) made.Add(RemovalOfDatabase(entry.DBName, true));
     switch (opened.Result) {
     case Data::NewDatabaseResult::Ready: break;
     case Data::NewDatabaseResult::BadName:
@@ -207,12 +297,18 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         outcome.Message = QStringLiteral("The database name may hold only letters, digits and underscores (at most 64).");
         TellCreation(kIconStop, outcome.Message);
         return outcome;
-    case Data::NewDatabaseResult::Unreachable:
+    case Data::NewDatabaseResult::Unreachable: {
+        fresh->Close();
+        const bool removed = made.RemoveAll();
         outcome.Result = Ending::Unreachable;
         outcome.Message = QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") +
                           entry.Host + QStringLiteral(" port ") + QString::number(port);
-        TellCreation(kIconCaution, outcome.Message, opened.Error);
+        TellCreation(kIconCaution, outcome.Message,
+                     removed ? opened.Error
+                             : opened.Error + QStringLiteral("\n\n") +
+                                   LeftAfterFailure(entry.DBName, entry.Host, true, false, false));
         return outcome;
+    }
     case Data::NewDatabaseResult::Holds:
         outcome.Result = Ending::Holds;
         outcome.Message = QStringLiteral("Database ") + entry.DBName + QStringLiteral(" already holds ") +
@@ -224,18 +320,18 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
                                     "or drop what it holds first."));
         return outcome;
     }
+    // The database was empty or missing: whatever is in it from now on is made here.
+    if (!opened.MadeDatabase) made.Add(RemovalOfDatabase(entry.DBName, false));
 
     StandIn standIn(std::move(fresh));
     const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
     if (!created) {
-        // The database was empty: whatever is in it now was made here.
-        const bool cleared = DropCreatedObjects(*Data::DB);
+        // The creation's connection is closed first: nothing of it runs on.
+        standIn.Restore();
+        const bool removed = made.RemoveAll();
         outcome.Result = Ending::Failed;
         TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
-                     cleared ? QStringLiteral("What was made in database ") + entry.DBName +
-                                   QStringLiteral(" has been removed again; the database that was open stays open.")
-                             : QStringLiteral("Some of what was made in database ") + entry.DBName +
-                                   QStringLiteral(" could not be removed again; the database that was open stays open."));
+                     LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, removed, wasOpen));
         return outcome;
     }
     if (!opening) {

@@ -4,8 +4,12 @@
 // first (confirmation, the new administrator's password), the database opened
 // on a connection of its own, filled by the schema code, and only then made the
 // program's database, with its entry in the connection list and the new
-// administrator logged in. A failure leaves the database, the session and the
-// list as they were, and what was made in the empty database is dropped again.
+// administrator logged in. The creation's connection is never reconnected: a
+// session lost while it runs fails the creation. A failure leaves the open
+// database, the session and the list as they were, and what the creation made
+// is removed again on a connection of its own that names the new database in
+// every statement: the database itself when the creation made it, else what
+// was made in the empty one.
 
 #include "data/Connect.h"
 

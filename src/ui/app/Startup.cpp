@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/About.h"
+#include "app/AppFonts.h"
 #include "app/App.h"
 #include "app/Application.h"
 #include "app/BuildVersion.h"
@@ -162,13 +163,6 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     return 0;
 }
 
-void MapWindowsFonts()
-{
-    // Reports and windows are laid out in Windows fonts; the Liberation fonts
-    // have the same metrics.
-    orvo::MapWindowsFonts();
-}
-
 // ---------------------------------------------------------------- quitting
 
 namespace {
@@ -218,7 +212,7 @@ void SetUpApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Brellwick"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kBrellwickVersion));
     App().Version = QCoreApplication::applicationVersion();
-    MapWindowsFonts();
+    AppFonts::SetUp();
     InstallPrompter(std::make_shared<QtPrompter>());
     InstallWindowSeams();
     Pictures::Install();
@@ -350,6 +344,7 @@ bool OpenSettings()
     Globals::ReadGeometry();
     if (Data::DebugInfo) frmDebug::Instance()->show();
     if (Data::DebugLog) Globals::OpenDebugLog();
+    AppFonts::TraceMissingFaces();
     return true;
 }
 

@@ -20,15 +20,12 @@ namespace Startup {
 // something already.
 int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword);
 
-// Maps the Windows font names of layouts to their metric-compatible fonts.
-void MapWindowsFonts();
-
 // ---------------------------------------------------------------- project
 
 // Before the application object exists: file types (the list and the set).
 void InitializeProject();
-// Once the application object exists: its name and version data, the font
-// names of the layouts, the pictures, and the program's handlers that do not
+// Once the application object exists: its name and version data, the
+// program's faces and application font (app/AppFonts.h), the pictures, and the program's handlers that do not
 // belong to one window (Help > About).
 void SetUpApplication();
 // Connects the store's seams to the windows: the trace window, the scanner's

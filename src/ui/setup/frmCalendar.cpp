@@ -4,8 +4,8 @@
 #include "controls/Colours.h"
 #include "setup/MonthLayout.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -43,11 +43,10 @@ private:
     bool highlighted_ = false;
 };
 
-// The picker's face: the system's sans-serif face at a size in pixels.
+// The picker's face: the program's own application face at a size in pixels.
 QFont PickerFont(int pixels, bool bold)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = QApplication::font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

@@ -1,6 +1,7 @@
 // The SQL helpers against a real server: results, errors and what the user is
 // told, reconnecting, recreating stored functions, and transactions.
 
+#include "app/App.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -131,7 +132,7 @@ TEST_F(SqlTest, ALostConnectionIsReconnectedAndTheStatementRetriedOnce)
     ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT ? AS v"), {7}));
     EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
     EXPECT_NE(Data::DB->ThreadID(), before);
-    EXPECT_TRUE(Data::DBConnected) << "the whole connect sequence ran again";
+    EXPECT_TRUE(Data::DBConnected) << "the database stays the program's";
     EXPECT_TRUE(TraceText().contains(QStringLiteral("Sql server reconnecting")));
 
     KillProgramConnection();
@@ -139,6 +140,95 @@ TEST_F(SqlTest, ALostConnectionIsReconnectedAndTheStatementRetriedOnce)
                                  {QStringLiteral("AfterKill"), QStringLiteral("1")}));
     EXPECT_EQ(Data::GetDBParam(QStringLiteral("AfterKill"), QString()), QStringLiteral("1"));
     EXPECT_FALSE(Data::Busy);
+}
+
+// The options' chosen entry names another camp by now (a copy of this one's
+// parameters, so connecting there would go through): a statement after a
+// lost connection still runs on the database the connection had.
+TEST_F(SqlTest, AReconnectOpensTheSameDatabaseWhicheverEntryIsChosen)
+{
+    const QString other = TestDB::DatabaseName() + QStringLiteral("_other");
+    TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(other));
+    TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(other));
+    TestDB::AdminExecute(QStringLiteral("CREATE TABLE `%1`.db AS SELECT * FROM db").arg(other));
+    Data::ConnectionEntry entry = TestDB::Entry();
+    entry.Name = QStringLiteral("Other camp");
+    entry.DBName = other;
+    App().DatabaseConnection[2] = entry.Encode();
+    App().DatabaseConnectionIndex = 2;
+
+    KillProgramConnection();
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT DATABASE() AS d")));
+    EXPECT_EQ(rows.Column(QStringLiteral("d")).StringValue().toStdString(), TestDB::DatabaseName().toStdString());
+
+    KillProgramConnection();
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES (?, ?)"),
+                                 {QStringLiteral("AfterKill"), QStringLiteral("1")}));
+    auto session = TestDB::OpenSecondConnection();
+    const auto count = [&](const QString& database) {
+        return session
+            ->Select(QStringLiteral("SELECT COUNT(*) FROM `%1`.db WHERE ParamName = 'AfterKill'").arg(database), {})
+            .Column(0)
+            .IntegerValue();
+    };
+    EXPECT_EQ(count(TestDB::DatabaseName()), 1);
+    EXPECT_EQ(count(other), 0);
+    EXPECT_EQ(Data::DB->Settings.DatabaseName.toStdString(), TestDB::DatabaseName().toStdString());
+    TestDB::AdminExecute(QStringLiteral("DROP DATABASE `%1`").arg(other));
+}
+
+// The settings a session was opened with stay with the connection: Settings
+// changed since do not move a reconnect, and after a connect that failed
+// there is nothing to go back to.
+TEST_F(SqlTest, AConnectionReconnectsToTheSessionItOpened)
+{
+    auto connection = TestDB::OpenSecondConnection();
+    connection->Settings.DatabaseName = QStringLiteral("mysql");
+    connection->Reconnect();
+    EXPECT_EQ(connection->Select(QStringLiteral("SELECT DATABASE()"), {}).Column(0).StringValue(),
+              TestDB::DatabaseName());
+    EXPECT_EQ(connection->Settings.DatabaseName, TestDB::DatabaseName());
+
+    connection->Settings.Port = 1;
+    EXPECT_THROW(connection->Connect(), Data::DatabaseError);
+    try {
+        connection->Reconnect();
+        ADD_FAILURE() << "reconnected after a failed connect";
+    } catch (const Data::DatabaseError& error) {
+        EXPECT_EQ(error.ErrorNumber(), Data::kErrNotConnected);
+    }
+    EXPECT_FALSE(connection->IsOpen());
+}
+
+// A connection that may not reconnect (one creating a database): the
+// statement that meets the loss fails and tells it, later ones fail without
+// another message and without reaching a server, until it is connected again.
+TEST_F(SqlTest, AConnectionThatMayNotReconnectFailsTellsOnceAndStaysLost)
+{
+    struct Allow {
+        ~Allow() { Data::DB->SetReconnectWhenLost(true); }
+    } allow;
+    Data::DB->SetReconnectWhenLost(false);
+    const quint64 trips = Data::DB->RoundTrips();
+    KillProgramConnection();
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+    RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT 1 AS one")));
+    EXPECT_TRUE(Data::DB->Lost());
+    EXPECT_FALSE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('Lost', '1')")));
+    EXPECT_FALSE(Data::SQLExecuteScript(QStringLiteral("DO 1;\r\nDO 2;")));
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT 2 AS two")));
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_LE(Data::DB->RoundTrips() - trips, 5u) << "no new session was opened";
+    EXPECT_FALSE(Data::Busy);
+
+    Data::DB->Connect();
+    EXPECT_FALSE(Data::DB->Lost());
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT DATABASE() AS d")));
+    EXPECT_EQ(rows.Column(QStringLiteral("d")).StringValue(), TestDB::DatabaseName());
+    EXPECT_EQ(CountRows(QStringLiteral("db WHERE ParamName = 'Lost'")), 0);
 }
 
 TEST_F(SqlTest, TheStatementIsTracedOncePerCallEvenWhenRetried)

@@ -30,6 +30,20 @@ Word Pages::Find(const QString& text) const
     return Word();
 }
 
+QStringList Fonts(const QString& pdf)
+{
+    // Two heading lines, then one font a line, its name first.
+    const QStringList lines = QString::fromUtf8(Run(QStringLiteral("pdffonts"), {pdf})).split(QLatin1Char('\n'));
+    QStringList fonts;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (name.isEmpty()) continue;
+        const qsizetype plus = name.indexOf(QLatin1Char('+'));
+        fonts << (plus == 6 ? name.mid(plus + 1) : name);
+    }
+    return fonts;
+}
+
 Pages Read(const QString& pdf)
 {
     Pages pages;

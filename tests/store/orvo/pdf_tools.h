@@ -1,7 +1,8 @@
 #pragma once
 // Reading back a PDF the engine wrote: the words with their boxes (poppler's
 // pdftotext -bbox, in points from the top-left corner of the page) and the
-// barcodes on its pages (pdftoppm pictures read by zbarimg).
+// barcodes on its pages (pdftoppm pictures read by zbarimg), and the fonts
+// it embeds (pdffonts).
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ struct Pages {
     Word Find(const QString& text) const;
 };
 Pages Read(const QString& pdf);
+
+// The fonts embedded in the file (poppler's pdffonts), by their PostScript
+// names without the subset tag ("LiberationSansNarrow", not "ABCDEF+...").
+QStringList Fonts(const QString& pdf);
 
 struct Symbol {
     QString Data;

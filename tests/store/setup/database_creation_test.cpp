@@ -20,6 +20,7 @@
 #include "support/TraceCapture.h"
 
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -305,6 +306,167 @@ TEST_F(DatabaseCreationTest, AFailedCreationLeavesNothingAndARetryStartsClean)
     prompter->ExpectPrefix(QStringLiteral("Database initialization complete."));
     EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), Steps()).Result, DatabaseCreation::Ending::Created);
     EXPECT_EQ(Entries(), entries + 1);
+}
+
+// ---------------------------------------------------------------- a lost connection
+
+// Every table of the open database with its checksum, and its views, routines
+// and triggers by name: a change of any row or object changes the text.
+std::string OpenDatabaseState()
+{
+    auto session = TestDB::OpenSecondConnection();
+    const QString database = TestDB::DatabaseName();
+    QStringList tables;
+    for (Data::RowSet rows = session->Select(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                                            "TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE'"),
+                                             {database});
+         !rows.AfterLastRow(); rows.MoveNext())
+        tables << Data::BackQuoted(database) + QLatin1Char('.') + Data::BackQuoted(rows.Column(0).StringValue());
+    QString state;
+    for (Data::RowSet sums = session->Select(QStringLiteral("CHECKSUM TABLE ") + tables.join(QLatin1Char(',')), {});
+         !sums.AfterLastRow(); sums.MoveNext())
+        state += sums.Column(0).StringValue() + QLatin1Char('=') + sums.Column(1).StringValue() + QLatin1Char('\n');
+    state += session
+                 ->Select(QStringLiteral(
+                              "SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) FROM "
+                              "information_schema.VIEWS WHERE TABLE_SCHEMA = ?), (SELECT GROUP_CONCAT(ROUTINE_NAME ORDER "
+                              "BY ROUTINE_NAME) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?), (SELECT "
+                              "GROUP_CONCAT(TRIGGER_NAME ORDER BY TRIGGER_NAME) FROM information_schema.TRIGGERS WHERE "
+                              "TRIGGER_SCHEMA = ?))"),
+                          {database, database, database})
+                 .Column(0)
+                 .StringValue();
+    return state.toStdString();
+}
+
+// Ends a session from another one, as a server restart or a network fault
+// would, and waits until the server has let it go.
+void KillSession(qint64 id)
+{
+    auto other = TestDB::OpenSecondConnection();
+    other->Execute(QStringLiteral("KILL CONNECTION ?"), {Data::Id(id)});
+    for (int tries = 0; tries < 500; ++tries) {
+        if (other->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                          {Data::Id(id)})
+                .Column(0)
+                .IntegerValue() == 0)
+            return;
+        QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the killed session stayed";
+}
+
+class LostCreationTest : public DatabaseCreationTest {
+protected:
+    void TearDown() override
+    {
+        BackupRestore::SetCreationStepHook(nullptr);
+        DatabaseCreationTest::TearDown();
+    }
+};
+
+// The creation's connection is killed as a step begins, in the new-database
+// window (a database open, its entry chosen) and on the command line (none):
+// the statement that meets the loss fails the creation at once, nothing
+// reconnects (to the chosen entry's database, the open one, least of all),
+// the database the creation made is dropped again, and the open database
+// keeps every table, row and object as it was.
+TEST_F(LostCreationTest, AConnectionKilledAtAnyStepFailsTheCreationAndLeavesTheOpenDatabaseAsItWas)
+{
+    using Step = BackupRestore::CreationStep;
+    struct Case {
+        const char* What;
+        Step KilledAt;
+        bool CommandLine;
+    };
+    const Case cases[] = {
+        {"tables", Step::Tables, false},
+        {"starting rows", Step::StartingRows, false},
+        {"views", Step::Views, false},
+        {"routines", Step::Routines, false},
+        {"tables, command line", Step::Tables, true},
+        {"views, command line", Step::Views, true},
+    };
+    const std::string state = OpenDatabaseState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // The new name is no database yet: the creation makes it.
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        int kills = 0;
+        BackupRestore::SetCreationStepHook([&](Step step) {
+            if (step != c.KilledAt) return;
+            ++kills;
+            ASSERT_EQ(Data::DB->Select(QStringLiteral("SELECT DATABASE()"), {}).Column(0).StringValue(), Scratch());
+            KillSession(Data::DB->ThreadID());
+        });
+        DatabaseCreation::Steps steps = Steps();
+        std::unique_ptr<Data::Connection> open;
+        if (c.CommandLine) {
+            steps.Confirm = false;
+            steps.OpenAfterwards = false;
+            open = std::exchange(Data::DB, nullptr);
+            Data::DBConnected = false;
+            App().DatabaseConnectionIndex = 0;
+        }
+        const Before before;
+        DatabaseCreation::Outcome outcome;
+        {
+            ScopedPrompter prompter;
+            if (!c.CommandLine) prompter->Expect(QStringLiteral("Are you sure?"), 1);
+            // The loss is told once, by the statement that met it.
+            prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+            prompter->Expect(QStringLiteral("Database initialization failed."), 1, kIconStop);
+
+            outcome = DatabaseCreation::CreateNew(ScratchEntry(), steps);
+
+            const QString left = prompter->Seen().empty() ? QString() : prompter->Seen().back().Explanation;
+            EXPECT_TRUE(left.contains(QStringLiteral("Database %1 has been removed again: nothing of it is left.")
+                                          .arg(Scratch())))
+                << left.toStdString();
+            EXPECT_EQ(left.contains(QStringLiteral("The database that was open has not been changed")), !c.CommandLine)
+                << left.toStdString();
+        }
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(outcome.Result, DatabaseCreation::Ending::Failed);
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                        {Scratch()}),
+                  0);
+        EXPECT_EQ(OpenDatabaseState(), state);
+        EXPECT_EQ(Data::DB.get(), before.DB);
+        EXPECT_EQ(Data::DBConnected, before.Connected);
+        EXPECT_EQ(App().DatabaseConnection, before.List);
+        EXPECT_EQ(App().DatabaseConnectionIndex, before.Index);
+        if (c.CommandLine) {
+            Data::DB = std::move(open);
+            Data::DBConnected = true;
+            App().DatabaseConnectionIndex = 1;
+        }
+        ExpectUnchanged(Before());
+        EXPECT_TRUE(Data::DB->ReconnectWhenLost()) << "the open connection still mends a lost session";
+    }
+    EXPECT_EQ(leavings_, 0);
+}
+
+// An empty database that was there before the creation stays, empty, after
+// a lost connection; only what the creation put in it is removed.
+TEST_F(LostCreationTest, AnEmptyDatabaseThatWasThereStaysEmpty)
+{
+    const std::string state = OpenDatabaseState();
+    BackupRestore::SetCreationStepHook([](BackupRestore::CreationStep step) {
+        if (step == BackupRestore::CreationStep::Views) KillSession(Data::DB->ThreadID());
+    });
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Are you sure?"), 1);
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+    prompter->Expect(QStringLiteral("Database initialization failed."), 1, kIconStop);
+    EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), Steps()).Result, DatabaseCreation::Ending::Failed);
+    EXPECT_TRUE(prompter->Seen().back().Explanation.contains(
+        QStringLiteral("What was made in database %1 has been removed again: it is empty, as it was.").arg(Scratch())));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                    {Scratch()}),
+              1);
+    EXPECT_EQ(ScratchObjects(), 0);
+    EXPECT_EQ(OpenDatabaseState(), state);
 }
 
 TEST_F(DatabaseCreationTest, NoPasswordReachesTheTraceTheLogTheMessagesOrTheOptions)

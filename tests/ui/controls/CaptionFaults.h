@@ -6,7 +6,7 @@
 // of a label beside it. Header-only, so any UI test folder can run it over a
 // window it has filled.
 
-#include "app/Startup.h"
+#include "app/AppFonts.h"
 #include "controls/Form.h"
 
 #include <QApplication>
@@ -28,16 +28,12 @@
 
 namespace LayoutChecks {
 
-// The windows are measured in the fonts the program maps (the Liberation
-// faces for the Windows names) at 10 points, not in whatever the machine
-// running the test happens to default to. Holds that font while it lives.
+// The windows are measured in the program's own application font, set up as
+// the program sets it up at start, not in whatever the machine running the
+// test happens to default to. Holds that font while it lives.
 class WindowsFont {
 public:
-    WindowsFont() : kept_(QApplication::font())
-    {
-        Startup::MapWindowsFonts();
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
-    }
+    WindowsFont() : kept_(QApplication::font()) { AppFonts::SetUp(); }
     ~WindowsFont() { QApplication::setFont(kept_); }
     WindowsFont(const WindowsFont&) = delete;
     WindowsFont& operator=(const WindowsFont&) = delete;

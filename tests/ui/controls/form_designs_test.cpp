@@ -6,6 +6,7 @@
 // program's own fonts, every caption fits its control and no control hides a
 // label's text.
 
+#include "app/AppFonts.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
@@ -123,11 +124,18 @@ std::string NameOf(const ::testing::TestParamInfo<size_t>& info)
 
 class FormDesigns : public ::testing::TestWithParam<size_t> {
 protected:
-    static void SetUpTestSuite() { font_ = new LayoutChecks::WindowsFont; }
+    static void SetUpTestSuite()
+    {
+        // The desktop's default face, which the program's own font replaces.
+        desktop_ = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        font_ = new LayoutChecks::WindowsFont;
+    }
     static void TearDownTestSuite()
     {
         delete font_;
         font_ = nullptr;
+        QApplication::setFont(desktop_);
     }
     void SetUp() override
     {
@@ -186,6 +194,7 @@ protected:
     QPointer<QWidget> window_;
     Form* form_ = nullptr;
     static inline LayoutChecks::WindowsFont* font_ = nullptr;
+    static inline QFont desktop_;
 };
 
 TEST_P(FormDesigns, EveryControlIsThereWithItsNameAndKindInsideTheWindow)
@@ -296,6 +305,27 @@ TEST(TabOrderCheck, FailsOnAFocusableControlWithoutATabIndexOnly)
         TableWindow window(design(1));
         EXPECT_TRUE(TabOrderFaults(window).empty());
     }
+}
+
+TEST(CaptionCheck, MeasuresInTheProgramsOwnFontWhateverTheDesktopsDefault)
+{
+    const QFont kept = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    {
+        const LayoutChecks::WindowsFont font;
+        EXPECT_EQ(QApplication::font(), AppFonts::ApplicationFont()) << "the font the program sets at start";
+        const QFontInfo info(QApplication::font());
+        EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(info.pointSize(), 10);
+        // A window made now takes it.
+        TableWindow window(FormDesign{QStringLiteral("frmFontCase"), QStringLiteral("Case"), QSize(200, 60), {}, {},
+                                      {{QStringLiteral("lblName"), ControlKind::Label, QRect(10, 10, 80, 20), 0,
+                                        QStringLiteral("Name:"), {}}}});
+        EXPECT_EQ(QFontInfo(window.Control<QLabel>(QStringLiteral("lblName"))->font()).family(),
+                  QStringLiteral("Liberation Sans"));
+    }
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans")) << "the check gives the font back";
+    QApplication::setFont(kept);
 }
 
 TEST(CaptionCheck, FailsOnALabelOneCharacterTooNarrowAndOnAControlOverItsText)

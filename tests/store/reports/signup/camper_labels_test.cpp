@@ -14,7 +14,10 @@
 #include "reports/signup/LabelSheet.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -214,6 +217,12 @@ TEST_F(CamperLabelsTest, EachNameStandsAboveItsOwnCodeInsideItsLabel)
     ASSERT_EQ(codes.size(), 45u);
     DrawnCodes::ReadAt(pdf, codes);
     const PdfTools::Pages pages = PdfTools::Read(pdf);
+    // The names are drawn in the program's face for Arial Narrow, whatever
+    // else the machine has; each line is as wide as that face measures it.
+    EXPECT_EQ(PdfTools::Fonts(pdf).join(QLatin1Char(' ')).toStdString(), "LiberationSansNarrow");
+    QFont face(QStringLiteral("Liberation Sans Narrow"));
+    face.setPixelSize(Reports::CamperLabelLayout().NameSize);
+    const QFontMetricsF measured(face);
 
     // The labels in order: every camper of Oak by first name, then Pines.
     QStringList lines, read;
@@ -247,13 +256,17 @@ TEST_F(CamperLabelsTest, EachNameStandsAboveItsOwnCodeInsideItsLabel)
         EXPECT_LE(x + DrawnCodes::SymbolWidth(code.Read), right);
         EXPECT_LE(y + 15, bottom);
         QStringList words;
+        double from = right, to = left;
         for (const PdfTools::Word& w : pages.Words) {
             if (w.Page != 0 || w.XMin < left || w.XMin >= right || w.YMin < top || w.YMin >= bottom) continue;
             words << w.Text;
+            from = std::min(from, w.XMin);
+            to = std::max(to, w.XMax);
             EXPECT_LE(w.XMax, right) << w.Text.toStdString();
             EXPECT_LE(w.YMax, y) << w.Text.toStdString() << " reaches into the code";
         }
         EXPECT_EQ(words.join(QLatin1Char(' ')).toStdString(), lines[qsizetype(i)].toStdString());
+        EXPECT_NEAR(to - from, measured.horizontalAdvance(lines[qsizetype(i)]), 0.2);
     }
 }
 
