@@ -178,8 +178,12 @@ const std::vector<OptionRow>& BuiltInOptionRows()
         FlagRow("Options", "RestoreTabs", Data::RestoreTabs, true),
         {"Options", "UpdatesChecked", &Data::UpdatesChecked, QDateTime(), OptionForm::Date},
 
-        WholeRow("Context", "DayBegin", Data::DayBegin, -1, [] { Data::WeekBegin = Data::WeekOfDay(Data::DayBegin); }),
-        WholeRow("Context", "DayEnd", Data::DayEnd, -1, [] { Data::WeekEnd = Data::WeekOfDay(Data::DayEnd); }),
+        // A day of -1 (no week chosen yet) is no week 0: the first week until the
+        // connection sets the days.
+        WholeRow("Context", "DayBegin", Data::DayBegin, -1,
+                 [] { Data::WeekBegin = std::max<qint64>(1, Data::WeekOfDay(Data::DayBegin)); }),
+        WholeRow("Context", "DayEnd", Data::DayEnd, -1,
+                 [] { Data::WeekEnd = std::max<qint64>(1, Data::WeekOfDay(Data::DayEnd)); }),
         FlagRow("Context", "ShowMeals", Data::ShowMeals, false),
         FlagRow("Context", "ShowHiddenEvents", Data::ShowHiddenEvents, false),
         NumberRow("Context", "SkillSourceIndex", Data::SkillSourceIndex, 0),
