@@ -57,6 +57,18 @@ bool IsDateInCamp(const QDateTime& date)
     return date >= open && date <= CloseDate;
 }
 
+namespace {
+
+// The active weeks inside the camp's weeks, the last not before the first.
+void HoldWeeksInCamp()
+{
+    const qint64 last = std::max<qint64>(1, MaxWeek);
+    WeekBegin = std::clamp<qint64>(WeekBegin, 1, last);
+    WeekEnd = std::clamp<qint64>(WeekEnd, WeekBegin, last);
+}
+
+}  // namespace
+
 void SetWeeks(qint64 firstWeek, qint64 lastWeek)
 {
     WeekBegin = std::max<qint64>(1, std::min(firstWeek, MaxWeek));
@@ -73,6 +85,9 @@ void SetWeeks(qint64 firstWeek, qint64 lastWeek)
         WeekBegin = WeekOfDay(PublishDayBegin);
         WeekEnd = WeekOfDay(PublishDayEnd);
     }
+    // A published range before or after camp (a camp set up months ahead)
+    // still shows a week of camp: the grid shows no days outside it.
+    HoldWeeksInCamp();
     Trace(QStringLiteral("Data.SetWeeks Step 3"));
     const qint64 opening = OpeningWeekday();
     DayBegin = DayOfCampFromWeekDay(0, 0, DateOfDayOfCamp(WeekBegin, opening));
@@ -99,6 +114,7 @@ void SetDays(qint64 firstDay, qint64 lastDay, bool remember)
     if (WeekEnd < WeekBegin) {
         WeekBegin = WeekOfDay(PublishDayBegin);
         WeekEnd = WeekOfDay(PublishDayEnd);
+        HoldWeeksInCamp();
     }
     Trace(QStringLiteral("Data.SetDays %1 %2").arg(DayBegin).arg(DayEnd));
 }

@@ -229,7 +229,9 @@ bool OpenChosenDatabase(bool& another)
         PublishDayBegin = PublishDayEnd = DayOfCampFromWeekDay(0, 0, now);
     }
 
-    DBID = GetDBParam(QStringLiteral("DBID"), QString());
+    // Empty where a damaged database lacks the row: the error text the settings
+    // window shows for it is no identity to save tabs under.
+    DBID = FindDBParam(QStringLiteral("DBID")).value_or(QString());
 
     DeriveCampDays();
     return true;

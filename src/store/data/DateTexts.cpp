@@ -70,6 +70,32 @@ QDate TryFormat(const QLocale& locale, const QString& text, const QString& forma
     return locale.toDate(text, format);
 }
 
+// The forms an office types whatever the locale: the program's own month/day
+// order with a two-digit year or none (the camp's year), ISO dates, dashes,
+// English month names, and any of these after an English weekday ("Thu
+// 7/1/2027", as lists show a day).
+QDate ReadOfficeForm(QString text)
+{
+    static const QRegularExpression kWeekday(
+        QStringLiteral("^(sun|mon|tue|wed|thu|fri|sat)[a-z]*\\.?,?\\s+"), QRegularExpression::CaseInsensitiveOption);
+    text.remove(kWeekday);
+    const QLocale english = QLocale::c();
+    static const QString kForms[] = {QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
+                                     QStringLiteral("yyyy-M-d"), QStringLiteral("M-d-yyyy"),
+                                     QStringLiteral("M-d-yy"),   QStringLiteral("MMMM d, yyyy"),
+                                     QStringLiteral("MMM d, yyyy"), QStringLiteral("MMMM d yyyy"),
+                                     QStringLiteral("MMM d yyyy"), QStringLiteral("d MMMM yyyy"),
+                                     QStringLiteral("d MMM yyyy")};
+    for (const QString& form : kForms) {
+        const QDate date = TryFormat(english, text, form);
+        if (date.isValid()) return date;
+    }
+    const QDate monthDay = english.toDate(text, QStringLiteral("M/d"));
+    if (!monthDay.isValid()) return QDate();
+    const int year = Data::OpenDate.isValid() ? Data::OpenDate.date().year() : QDate::currentDate().year();
+    return QDate(year, monthDay.month(), monthDay.day());
+}
+
 }  // namespace
 
 QString WeekdayName(qint64 weekday, qint64 style)
@@ -117,6 +143,7 @@ std::optional<QDateTime> ParseDate(const QString& text)
     if (t.isEmpty()) return std::nullopt;
 
     QDate date = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
+    if (!date.isValid()) date = ReadOfficeForm(t);
     if (!date.isValid()) {
         const QLocale locale;
         const QString longFormat = locale.dateFormat(QLocale::LongFormat);

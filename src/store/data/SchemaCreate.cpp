@@ -12,8 +12,10 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/UpgradeSteps.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 #include <QVariantList>
 
@@ -243,6 +245,17 @@ void WriteStartingParameters(Steps& steps, const QString& today)
         {"LoginBanner", QStringLiteral("[New Scheduling Database]")},
         {"SkillSources", QString()},
         {"MagicNumber", QString::fromLatin1(Data::kMagicNumber)},
+        // The rows the upgrade steps write into an older database, with the
+        // values they write, so a new and an upgraded camp are alike.
+        {"DayOffActLocID", QStringLiteral("0")},
+        {"NitOffActLocID", QStringLiteral("0")},
+        {"DayOffPeriodID", QStringLiteral("0")},
+        {"NitOffPeriodID", QStringLiteral("0")},
+        {"DayOffEndPeriodID", QStringLiteral("0")},
+        {"MedPrepWarning", Data::Upgrade::MedPrepWarningText()},
+        {"MealPrepWarning", Data::Upgrade::MealPrepWarningText()},
+        {"SlackAuthToken", QString()},
+        {"DBID", Data::Upgrade::NewDatabaseIdentity(QStringLiteral("[New]"), QDateTime::currentDateTime())},
         // A new database accepts this version of the program and later ones.
         {"MinClientVersion", App().Version},
     };

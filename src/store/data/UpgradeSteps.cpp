@@ -13,6 +13,7 @@
 #include "data/SQL.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 #include <map>
 
@@ -137,6 +138,22 @@ void StepContext::Notice(const QString& message, const QString& explanation)
 QString DatabaseIdentity(const QDateTime& start)
 {
     return PasswordDigest(3, GetDBParam(QStringLiteral("DatabaseTitle"), QString()), SQLDateTimeText(start));
+}
+
+QString NewDatabaseIdentity(const QString& title, const QDateTime& start)
+{
+    const quint64 draw = QRandomGenerator::system()->generate64();
+    return PasswordDigest(3, title, SQLDateTimeText(start) + QLatin1Char(' ') + QString::number(draw, 16));
+}
+
+QString MedPrepWarningText()
+{
+    return QStringLiteral("Medications have already been prepared, contact Health Center if you make changes!");
+}
+
+QString MealPrepWarningText()
+{
+    return QStringLiteral("Special Meals have already been prepared, contact kitchen if you make changes!");
 }
 
 // ---------------------------------------------------------------- the steps to version 27
@@ -389,9 +406,7 @@ bool Step19(StepContext& s)
                                       "`Off`;")) &&
            s.SetParam(QStringLiteral("PublishWeekBegin"), QStringLiteral("1")) &&
            s.SetParam(QStringLiteral("PublishWeekEnd"), QStringLiteral("1")) &&
-           s.SetParam(QStringLiteral("MedPrepWarning"),
-                      QStringLiteral("Medications have already been prepared, contact Health Center if you make "
-                                     "changes!")) &&
+           s.SetParam(QStringLiteral("MedPrepWarning"), MedPrepWarningText()) &&
            WholeCampSession(s);
 }
 
@@ -427,8 +442,7 @@ bool Step23(StepContext& s)
                        QStringLiteral("ALTER TABLE loc ADD COLUMN SpecialMeals TINYINT(3) UNSIGNED NOT NULL AFTER "
                                       "MedsNeeded;")) &&
            s.CreateTable(ItemType::MealPrep) &&
-           s.SetParam(QStringLiteral("MealPrepWarning"),
-                      QStringLiteral("Special Meals have already been prepared, contact kitchen if you make changes!"));
+           s.SetParam(QStringLiteral("MealPrepWarning"), MealPrepWarningText());
 }
 
 bool Step24(StepContext& s)

@@ -80,5 +80,12 @@ std::vector<Step> StepsFrom28();
 
 // The identity of a database: the digest of its title salted with the time.
 QString DatabaseIdentity(const QDateTime& start);
+// The identity of a database made new: the same digest of its title, salted with
+// the time and a random part, so two databases made in one second differ.
+QString NewDatabaseIdentity(const QString& title, const QDateTime& start);
+
+// The warnings the upgrade stores, which a new database holds as well.
+QString MedPrepWarningText();
+QString MealPrepWarningText();
 
 }  // namespace Data::Upgrade

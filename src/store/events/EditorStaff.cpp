@@ -90,9 +90,11 @@ QString StaffRowText(const StktRecord& row)
     default: break;
     }
     if (row.Level == 2 || row.Level == 3) text += StktLevelIndicator(row.Level);
+    // The interest follows the level as "-" or "+" only: a neutral interest's
+    // "0" after the level would read as a two-digit level ("(00)").
     if (row.StaffType < kFirstCamperType)
-        text += QStringLiteral(" (") + QString::number(row.SkillLevel) + People::InterestMark(row.SkillInterest, 0) +
-                QLatin1Char(')');
+        text += QStringLiteral(" (") + QString::number(row.SkillLevel) +
+                (row.SkillInterest == 0 ? QString() : People::InterestMark(row.SkillInterest, 0)) + QLatin1Char(')');
     if (row.Deleted) text += kDeleteMark;
     return text;
 }

@@ -9,6 +9,8 @@
 #include "data/TextEncoding.h"
 #include "session/Debug.h"
 
+#include <QRegularExpression>
+
 namespace Events {
 
 using Internal::Id;
@@ -151,6 +153,13 @@ QString GetPeriodName(qint64 periodId)
         if (it == PeriodNameCache->constEnd()) return QStringLiteral("?");
     }
     return *it;
+}
+
+QString PeriodWords(const QString& periodName)
+{
+    static const QRegularExpression kLeadingWord(QStringLiteral("^period\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (kLeadingWord.match(periodName.trimmed()).hasMatch()) return periodName;
+    return QStringLiteral("Period ") + periodName;
 }
 
 QString PeriodHeaders(qint64 periodId)

@@ -100,6 +100,9 @@ void ResetNameMemos();
 // "<Invalid PeriodID>" below 1; the name from the period-name cache, refilled
 // once when the id is missing; "?" when the period does not exist.
 QString GetPeriodName(qint64 periodId);
+// "Period " and the name, or the name alone when it already begins with the
+// word ("Period 1", not "Period Period 1").
+QString PeriodWords(const QString& periodName);
 // Refills the cache from table period and sets FirstPeriodID / LastPeriodID
 // (the first and last period by display order). A failed query changes nothing.
 void UpdatePeriodNameCache();

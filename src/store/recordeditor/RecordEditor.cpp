@@ -351,6 +351,26 @@ qint64 Add(const RecordTable& table)
     return key;
 }
 
+bool WithdrawAdded(const RecordTable& table, qint64 key, qint64 seq)
+{
+    if (key <= 0 || !MayChange(table, key)) return false;
+    bool withdrawn = false;
+    {
+        Data::Transaction transaction;
+        if (transaction.Failed()) return false;
+        std::optional<Refusal> refusal;
+        if (!FindGuardRefusal(table, key, refusal) || refusal) return false;
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM ") + Data::BackQuoted(table.Table) + QStringLiteral(" WHERE ") +
+                                  Data::BackQuoted(table.KeyColumn) + QStringLiteral("=? AND `Seq`=?"),
+                              {key, seq}))
+            return false;
+        withdrawn = Data::DB && Data::DB->AffectedRows() == 1;
+        if (!transaction.Commit()) return false;
+    }
+    if (withdrawn) Data::RecordChanged(table.ItemType, key);
+    return withdrawn;
+}
+
 Outcome Delete(const RecordTable& table, EditorState& state, const QString& name)
 {
     if (SessionEnded(state.Session)) return Outcome::Refused;

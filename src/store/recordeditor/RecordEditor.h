@@ -298,6 +298,12 @@ bool SessionEnded(quint64 session);
 // refusal (told).
 qint64 Add(const RecordTable& table);
 
+// Takes back a record that Add made and that was never saved since (its Seq
+// is still seq and nothing refers to it), as if the Add had not happened: no
+// question, no journal entry, since Add wrote none. False when the record was
+// kept (saved or used meanwhile, by anyone) or the statement failed.
+bool WithdrawAdded(const RecordTable& table, qint64 key, qint64 seq);
+
 // Deletes the record of state; name is the name as the form shows it (for
 // the question and the journal). Done clears the state.
 Outcome Delete(const RecordTable& table, EditorState& state, const QString& name);

@@ -151,7 +151,9 @@ OptionValues ReadOptionValues()
     v.MarginRight = DecimalText(orvo::MarginRight);
     v.FontName = orvo::FontName;
     v.FontSize = QString::number(orvo::FontSize);
-    v.LabelFolder = LabelsInbox;
+    // The folder the label files really go to (away from Windows the stored
+    // Windows default stands for a folder in the home folder).
+    v.LabelFolder = LabelsDropFolder();
     v.Username = Data::AutoLoginUsername;
     v.SearchTimerPeriod = SecondsText(Data::SearchTimerPeriod);
     v.GridHoverTimer = SecondsText(Data::GridHoverTimer);
@@ -176,7 +178,8 @@ OptionsApplied ApplyOptionValues(const OptionValues& v, const QString& computerN
     orvo::MarginRight = OptionNumber(v.MarginRight);
     orvo::FontName = v.FontName;
     orvo::FontSize = OptionWhole(v.FontSize);
-    LabelsInbox = v.LabelFolder;
+    // The folder as shown, untouched, keeps the option as stored.
+    if (v.LabelFolder != LabelsDropFolder()) LabelsInbox = v.LabelFolder;
     Data::SearchTimerPeriod = DelayMilliseconds(v.SearchTimerPeriod);
     Data::GridHoverTimer = DelayMilliseconds(v.GridHoverTimer);
     Data::GridMarginWidth = OptionWhole(v.GridMarginWidth);

@@ -187,8 +187,12 @@ const std::vector<OptionRow>& BuiltInOptionRows()
         FlagRow("Options", "RestoreTabs", Data::RestoreTabs, true),
         {"Options", "UpdatesChecked", &Data::UpdatesChecked, QDateTime(), OptionForm::Date},
 
-        WholeRow("Context", "DayBegin", Data::DayBegin, -1, [] { Data::WeekBegin = Data::WeekOfDay(Data::DayBegin); }),
-        WholeRow("Context", "DayEnd", Data::DayEnd, -1, [] { Data::WeekEnd = Data::WeekOfDay(Data::DayEnd); }),
+        // A day of -1 (no week chosen yet) is no week 0: the first week until the
+        // connection sets the days.
+        WholeRow("Context", "DayBegin", Data::DayBegin, -1,
+                 [] { Data::WeekBegin = std::max<qint64>(1, Data::WeekOfDay(Data::DayBegin)); }),
+        WholeRow("Context", "DayEnd", Data::DayEnd, -1,
+                 [] { Data::WeekEnd = std::max<qint64>(1, Data::WeekOfDay(Data::DayEnd)); }),
         FlagRow("Context", "ShowMeals", Data::ShowMeals, false),
         FlagRow("Context", "ShowHiddenEvents", Data::ShowHiddenEvents, false),
         NumberRow("Context", "SkillSourceIndex", Data::SkillSourceIndex, 0),
@@ -572,6 +576,20 @@ bool WriteOptions(bool sortConnections)
     return WriteFileWhole(QDir(folder).filePath(kOptionsFileName), OptionsText(sortConnections));
 }
 
+namespace {
+
+// A margin of 0 is none the printer can keep.
+void KeepPrintableMargins()
+{
+    ForEachOptionRow([](const OptionRow& row) {
+        if (row.Form != OptionForm::Margin) return;
+        double& margin = *std::get<double*>(row.Variable);
+        if (margin == 0) margin = 0.5;
+    });
+}
+
+}  // namespace
+
 void ReadOptionsText(const QString& text)
 {
     for (auto& row : Data::SetDaysRanges) row = {-1, -1};
@@ -591,16 +609,14 @@ void ReadOptionsText(const QString& text)
         ReadLine(section, line.split(QLatin1Char('\t')));
     }
 
-    // A margin of 0 is none the printer can keep.
-    ForEachOptionRow([](const OptionRow& row) {
-        if (row.Form != OptionForm::Margin) return;
-        double& margin = *std::get<double*>(row.Variable);
-        if (margin == 0) margin = 0.5;
-    });
+    KeepPrintableMargins();
 }
 
 void ReadOptions()
 {
+    // Also on the first run, with no options file yet: the defaults' margins of 0
+    // would print from the paper's very edge.
+    KeepPrintableMargins();
     const QString path = ProductFileForReading(kOptionsFileName);
     if (path.isEmpty()) return;
     QFile file(path);

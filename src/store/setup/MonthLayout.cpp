@@ -35,6 +35,13 @@ Offered OfferedMonths(const std::optional<Season>& season, const QDate& today)
     return offered;
 }
 
+QDate FirstShown(const QDate& start, const std::optional<Season>& season, const QDate& today)
+{
+    const QDate day = start.isValid() ? start : today;
+    if (!season) return day;
+    return std::clamp(day, season->First, std::max(season->First, season->Last));
+}
+
 Month LayOutMonth(const QDate& shown, const QDate& offered, const std::optional<Season>& season)
 {
     Month layout;

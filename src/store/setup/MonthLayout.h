@@ -32,6 +32,11 @@ struct Offered {
 };
 Offered OfferedMonths(const std::optional<Season>& season, const QDate& today);
 
+// The day the picker first shows for a start date: the start itself, today for
+// no date, and with a season the season's nearest day, so the picker never opens
+// on a month it does not offer (with empty lists and no day to choose).
+QDate FirstShown(const QDate& start, const std::optional<Season>& season, const QDate& today);
+
 // One day cell: its day of the month (0: the cell is hidden) and whether the
 // day can be chosen.
 struct Cell {

@@ -40,6 +40,9 @@ bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs);
 // the new session and the missing persons are looked up.
 void LeaveDatabase();
 void FollowDatabase();
+// The database's settings just saved (Supporting Data > Configure): every
+// open main window shows the camp's words, title, colour, weeks and days.
+void FollowSettings();
 // For a data administrator, the program's main window (when open) checks the
 // published days of the database.
 void CheckPublishedDates();

@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindows.h"
 #include "app/Windows.h"
 
+#include "controls/Canvas.h"
 #include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -126,6 +127,16 @@ void FollowDatabase()
     }
     // Without a connection there is nothing to look up (the failure was told).
     if (Data::DBConnected) People::ShowMissingPersons(false);
+}
+
+void FollowSettings()
+{
+    for (const QPointer<frmMain>& window : AllMainWindows()) {
+        if (!window) continue;
+        window->ShowDatabaseSession();
+        window->Event_Activate();    // the weeks and their days, the grid
+        window->imgSmile->update();  // the database's colour
+    }
 }
 
 void CheckPublishedDates()

@@ -359,7 +359,7 @@ bool frmMain::GridDP(qint64 x, qint64 y)
         const QDateTime date = Data::DateOfDayOfCamp(0, GridDayOfCamp);
         const QString weekday = WeekdayName(Data::WeekdayOf(date.date()), 1);
         const QString period = Events::GetPeriodName(GridPeriodID);
-        lblWDP->setText(weekday + QLatin1Char(' ') + DateText(date) + QStringLiteral(" Period ") + period);
+        lblWDP->setText(weekday + QLatin1Char(' ') + DateText(date) + QLatin1Char(' ') + Events::PeriodWords(period));
         if (Data::DebugInfo && changed)
             Debug::Print(QStringLiteral("Mouse position: ") + weekday + QLatin1Char(' ') + DateText(date) +
                          QLatin1Char(' ') + period + QStringLiteral(" (Row ") + QString::number(GridRow) +

@@ -50,6 +50,14 @@ QDate SQLDate(const QString& text)
     return QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
 }
 
+// The active weeks and their days under the week buttons; nothing without a
+// camp (no database yet).
+void ShowWeeks(QLabel* label)
+{
+    if (Data::OpenDate.isValid())
+        label->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- opening
@@ -71,6 +79,9 @@ void frmMain::Event_Open()
     slLevel_Open(slLevel);
     UpdateLevelSlider();
     ShowUserInfo();
+    // Also before the window is first activated (a remembered login opens it
+    // behind another window).
+    ShowWeeks(lblWeeks);
     // Without a stored date the program's start counts as the last check. A
     // failed check reports itself and still counts as done.
     if (Data::UpdatesChecked.isValid() && Data::UpdatesChecked.secsTo(now) > kVersionCheckSeconds) {
@@ -87,9 +98,7 @@ void frmMain::Event_Open()
 
 void frmMain::Event_Activate()
 {
-    // Without a camp (no database yet) there are no dates to show.
-    if (Data::OpenDate.isValid())
-        lblWeeks->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+    ShowWeeks(lblWeeks);
     ShowOutputKind();
     ShowOrientation();
     Event_EnableMenuItems();

@@ -19,10 +19,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,7 @@ void RecordEditorWindow::closeEvent(QCloseEvent* event)
     // Unsaved edits are dropped without a question.
     if (!closed_) {
         closed_ = true;
+        WithdrawFailedAdd();
         Event_Close();
         ReleaseInstance();
     }
@@ -217,7 +220,27 @@ void RecordEditorWindow::List_Change()
     }
     if (State.Loaded && key == State.Key && !State.Modified) return;
     OfferSave();
+    if (addedKey_ != 0 && addedKey_ != key && addedSaveFailed_) {
+        WithdrawFailedAdd();
+        UpdateList();
+        if (SelectedKey() != key) SelectKey(key);
+    }
     if (!LoadRecord(key)) SelectKey(State.Loaded ? State.Key : 0);
+}
+
+void RecordEditorWindow::WithdrawFailedAdd()
+{
+    const qint64 key = std::exchange(addedKey_, 0);
+    if (key == 0 || !std::exchange(addedSaveFailed_, false)) return;
+    // The record belongs to the session the window was loaded in; after it the
+    // same key may name another camp's record.
+    if (SessionOver()) return;
+    // Never saved: nothing of it is worth keeping, and a "[New]" row would
+    // stay behind in every list.
+    if (RecordEditor::WithdrawAdded(table_, key, addedSeq_) && State.Key == key) {
+        State = RecordEditor::EditorState{};
+        EnableForm(false);
+    }
 }
 
 void RecordEditorWindow::OfferSave()
@@ -329,6 +352,46 @@ void RecordEditorWindow::WatchEdits(QComboBox* field)
     connect(field, &QComboBox::currentIndexChanged, this, &RecordEditorWindow::Edited);
 }
 
+void RecordEditorWindow::KeepPopupFilled(QComboBox* popup, qint64 itemType, std::function<void()> fill)
+{
+    {
+        const QSignalBlocker quiet(popup);
+        fill();
+    }
+    std::erase_if(keptPopups_, [popup](const KeptPopup& kept) { return kept.Popup == popup; });
+    keptPopups_.push_back({popup, itemType, std::move(fill)});
+    if (popupChanges_) return;
+    popupChanges_ = std::make_unique<Data::ChangeSubscription>([this](const Data::RecordChange& change) {
+        if (change.Part != 0) return;
+        const bool kept = std::any_of(keptPopups_.begin(), keptPopups_.end(),
+                                      [&](const KeptPopup& p) { return p.ItemType == change.ItemType; });
+        if (!kept || popupRefillsDue_.contains(change.ItemType)) return;
+        // The feed may tell of a write just before it is made: refill once
+        // control is back with the window.
+        const bool first = popupRefillsDue_.isEmpty();
+        popupRefillsDue_ << change.ItemType;
+        if (first) QTimer::singleShot(0, this, &RecordEditorWindow::RefillKeptPopups);
+    });
+}
+
+void RecordEditorWindow::RefillKeptPopups()
+{
+    const QList<qint64> due = std::exchange(popupRefillsDue_, {});
+    if (!Data::DBConnected) return;
+    for (const KeptPopup& kept : keptPopups_) {
+        if (!due.contains(kept.ItemType)) continue;
+        QComboBox* popup = kept.Popup;
+        const bool chosen = popup->currentIndex() >= 0;
+        const QVariant key = popup->currentData();
+        const QString text = popup->currentText();
+        const QSignalBlocker quiet(popup);
+        kept.Fill();
+        int row = -1;
+        if (chosen) row = key.isValid() ? popup->findData(key) : popup->findText(text);
+        popup->setCurrentIndex(row);
+    }
+}
+
 void RecordEditorWindow::WatchEdits(QAbstractButton* field)
 {
     // A radio button of a set counts once, when it comes on; a check box
@@ -346,6 +409,14 @@ bool RecordEditorWindow::SaveRecord()
     // A window of a session that ended writes nothing (its keys are the old camp's).
     if (SessionOver()) return false;
     const RecordEditor::SaveResult result = WriteRecord();
+    if (addedKey_ != 0 && State.Key == addedKey_) {
+        if (result.Result == RecordEditor::Outcome::Done) {
+            addedKey_ = 0;
+            addedSaveFailed_ = false;
+        } else if (result.Result != RecordEditor::Outcome::Nothing) {
+            addedSaveFailed_ = true;
+        }
+    }
     if (result.Result == RecordEditor::Outcome::Done) {
         updateInfo_->setText(result.UpdatedBy);
         if (result.Refill) UpdateList();
@@ -372,10 +443,18 @@ void RecordEditorWindow::cmdAdd_Action()
     // Edits go into their own record first (or are dropped), never into the new one.
     OfferSave();
     if (SessionOver()) return;
+    WithdrawFailedAdd();
     const qint64 key = AddRecord();
-    if (key <= 0) return;
+    if (key <= 0) {
+        UpdateList();
+        return;
+    }
     UpdateList();
-    LoadRecord(key);
+    if (LoadRecord(key)) {
+        addedKey_ = key;
+        addedSeq_ = State.Seq;
+        addedSaveFailed_ = false;
+    }
     AfterAdd();
 }
 

@@ -46,6 +46,7 @@
 //   ended (a log-out, another database) its Save, Add and Delete write nothing.
 
 #include "controls/Form.h"
+#include "data/ChangeFeed.h"
 #include "recordeditor/FieldBinding.h"
 #include "recordeditor/RecordEditor.h"
 #include "session/Session.h"
@@ -168,6 +169,12 @@ protected:
     void WatchEdits(QComboBox* field);
     void WatchEdits(QAbstractButton* field);
 
+    // Fills the drop-down now, and again after every save of a record of the
+    // item type anywhere in the program (a pencil button's editor, another
+    // window): the chosen entry stays chosen and the refill counts as no edit.
+    // Called again for the same drop-down, the new fill replaces the old one.
+    void KeepPopupFilled(QComboBox* popup, qint64 itemType, std::function<void()> fill);
+
     // Asks the save question when the form holds edits and the user may
     // save; saves on "Save". The edits are dropped either way afterwards.
     // A window may ask its own way.
@@ -200,4 +207,19 @@ private:
     quint64 session_ = Data::SessionSerial();
     std::unique_ptr<RecordBinding::Bindings> bindings_;
     std::vector<std::pair<QLineEdit*, std::function<bool(const QString&)>>> leaveChecks_;
+    struct KeptPopup {
+        QComboBox* Popup;
+        qint64 ItemType;
+        std::function<void()> Fill;
+    };
+    std::vector<KeptPopup> keptPopups_;
+    // The record Add made, with its Seq then, until a save of it goes through;
+    // after a failed save it is taken back when the form moves on or closes.
+    qint64 addedKey_ = 0;
+    qint64 addedSeq_ = 0;
+    bool addedSaveFailed_ = false;
+    void WithdrawFailedAdd();
+    std::unique_ptr<Data::ChangeSubscription> popupChanges_;
+    QList<qint64> popupRefillsDue_;
+    void RefillKeptPopups();
 };

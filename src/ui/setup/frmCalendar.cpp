@@ -133,7 +133,8 @@ std::optional<QDate> frmCalendar::GetDate(const QDate& date, bool inCamp, QWidge
 {
     InCamp = inCamp;
     mOriginalDate = date;
-    mSelectedDate = date;
+    mSelectedDate = MonthLayout::FirstShown(date, InCamp ? MonthLayout::CampSeason() : std::nullopt,
+                                            QDate::currentDate());
     DateSelected = false;
     Update();
     if (parent) move(parent->frameGeometry().topLeft() + QPoint(25, 25));

@@ -8,6 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
+#include "mainwindow/MainWindows.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
 #include "setup/DatabaseSettingsStore.h"
@@ -401,6 +402,7 @@ bool frmDB::SaveInfo()
     const DatabaseSettings shown = Read();
     if (!DbSettings::DatabaseSettingsStore::SaveInfo(filled_, shown)) return false;
     filled_ = shown;
+    MainWindows::FollowSettings();
     return true;
 }
 

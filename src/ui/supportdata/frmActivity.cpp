@@ -403,11 +403,13 @@ void frmActivity::ShowActivity(qint64 actId, QWidget* from)
 
 void frmActivity::AfterOpen()
 {
-    // Filled once: what the lookup editors add shows from the next opening.
-    Lists::FillPopup(cbxDept, ItemType::Dept, false, 0, QStringLiteral("Description"));
-    Lists::FillPopup(cbxCategory, ItemType::Category, true, 0);
-    Lists::FillPopup(cbxLoc, ItemType::Loc, false, 0);
-    Lists::FillPopup(cbxAltSkill, ItemType::Act, true, 0);
+    // The pencil buttons' editors (and any other window) may add or rename a
+    // department, category, location or activity while this window is open.
+    KeepPopupFilled(cbxDept, ItemType::Dept,
+                    [this] { Lists::FillPopup(cbxDept, ItemType::Dept, false, 0, QStringLiteral("Description")); });
+    KeepPopupFilled(cbxCategory, ItemType::Category, [this] { Lists::FillPopup(cbxCategory, ItemType::Category, true, 0); });
+    KeepPopupFilled(cbxLoc, ItemType::Loc, [this] { Lists::FillPopup(cbxLoc, ItemType::Loc, false, 0); });
+    KeepPopupFilled(cbxAltSkill, ItemType::Act, [this] { Lists::FillPopup(cbxAltSkill, ItemType::Act, true, 0); });
     for (QComboBox* popup : {cbxDept, cbxCategory, cbxLoc, cbxAltSkill}) popup->setCurrentIndex(-1);
 
     const QString& bunk = Data::BunkWord;

@@ -196,8 +196,9 @@ void frmBunk::AfterOpen()
         const QSignalBlocker unitBlock(cbxUnit);
         const QSignalBlocker sessionBlock(cbxAddSession);
         const QSignalBlocker traineeBlock(cbxTrainees);
-        Lists::FillPopup(cbxUnit, ItemType::Unit, true, 0);
-        Lists::FillPopup(cbxAddSession, ItemType::Session, false, 0);
+        KeepPopupFilled(cbxUnit, ItemType::Unit, [this] { Lists::FillPopup(cbxUnit, ItemType::Unit, true, 0); });
+        KeepPopupFilled(cbxAddSession, ItemType::Session,
+                        [this] { Lists::FillPopup(cbxAddSession, ItemType::Session, false, 0); });
         cbxAddSession->setCurrentIndex(-1);
         cbxTrainees->clear();
         cbxTrainees->addItems({QStringLiteral("N/A"), Data::CITWord, Data::CAWord});

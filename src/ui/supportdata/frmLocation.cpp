@@ -116,8 +116,8 @@ frmLocation::frmLocation(QWidget* parent)
 
 void frmLocation::AfterOpen()
 {
-    // Filled once: an area added meanwhile is offered from the next opening.
-    Lists::FillPopup(cbxArea, ItemType::Area, false, 0);
+    // An area added meanwhile (by the pencil button's editor) is offered at once.
+    KeepPopupFilled(cbxArea, ItemType::Area, [this] { Lists::FillPopup(cbxArea, ItemType::Area, false, 0); });
 }
 
 void frmLocation::UpdateUsedBy()

@@ -119,6 +119,26 @@ TEST_F(CalendarTest, SetWeeksClampsIntoTheCampAndThePublishedWeeks)
     EXPECT_EQ(Data::WeekEnd, 1);
 }
 
+// A camp set up months ahead publishes "today", a day before camp: the weeks
+// the label shows are still weeks of camp, the ones whose days the grid shows.
+TEST_F(CalendarTest, APublishedRangeOutsideCampStillGivesAWeekOfCamp)
+{
+    const struct {
+        qint64 publishBegin, publishEnd, weekBegin, weekEnd;
+    } cases[] = {{-3, -3, 1, 1}, {-190, -190, 1, 1}, {-3, 9, 1, 1}, {200, 210, 8, 8}};
+    for (const auto& c : cases) {
+        Open(2026, 7, 1, 8, 55);
+        Data::SetWeeksPriv = false;
+        Data::PublishDayBegin = c.publishBegin;
+        Data::PublishDayEnd = c.publishEnd;
+        Data::SetWeeks(1, 1);
+        EXPECT_EQ(Data::WeekBegin, c.weekBegin) << c.publishBegin;
+        EXPECT_EQ(Data::WeekEnd, c.weekEnd) << c.publishBegin;
+        EXPECT_EQ(Data::WeekOfDay(Data::DayBegin), Data::WeekBegin) << c.publishBegin;
+        EXPECT_EQ(Data::WeekOfDay(Data::DayEnd), Data::WeekEnd) << c.publishBegin;
+    }
+}
+
 TEST_F(CalendarTest, SetWeeksKeepsWholeWeeksAcrossAYearEnd)
 {
     Open(2025, 12, 27, 4, 27);

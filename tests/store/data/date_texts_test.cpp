@@ -133,6 +133,46 @@ TEST_F(DateTexts, TypedDatesInADayMonthLocale)
     for (const auto& c : cases) ExpectParses(c);
 }
 
+// What an office types in a date field reads the same in any locale,
+// including the C locale of a machine without one: the program's month/day
+// order with a short year or none (the camp's year), ISO dates, English month
+// names, and the texts the program itself shows for a day.
+TEST_F(DateTexts, TypedOfficeFormsReadInEveryLocale)
+{
+    OpenCamp(QDate(2027, 6, 27));
+    const QDate july1(2027, 7, 1);
+    const ParseCase cases[] = {
+        {"7/1/27", july1},
+        {"07/01/2027", july1},
+        {"07/01/27", july1},
+        {"2027-07-01", july1},
+        {"2027-7-1", july1},
+        {"7-1-2027", july1},
+        {"7/1", july1},
+        {"Thu 7/1/2027", july1},
+        {"Thursday, July 1, 2027", july1},
+        {"July 1, 2027", july1},
+        {"Jul 1, 2027", july1},
+        {"1 July 2027", july1},
+        {"7/1/2027 extra", QDate()},
+        {"2027-13-01", QDate()},
+        {"7/32/27", QDate()},
+        {"Thu", QDate()},
+        {"2/30", QDate()},
+    };
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        for (const auto& c : cases) ExpectParses(c);
+        // The texts the program shows for a day read back as that day.
+        for (const QString& shown : {DateText(july1.startOfDay()), WeekdayDateText(july1.startOfDay()),
+                                     LongDateText(july1.startOfDay())})
+            EXPECT_EQ(ParseDate(shown).value_or(QDateTime()).date(), july1) << shown.toStdString();
+    }
+}
+
 TEST_F(DateTexts, WhatDateTextWritesReadsBackInEveryLocale)
 {
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),

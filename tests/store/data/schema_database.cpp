@@ -272,8 +272,15 @@ TEST_F(SchemaDatabase, CreatingAgainGivesAnEmptyDatabaseWithItsStartingRows)
         "StktLevel1Word|", "StktLevel1Indicator|", "StktLevel2Word|", "StktLevel2Indicator|", "StktLevel3Word|",
         "StktLevel3Indicator|",
         "LoginBanner|[New Scheduling Database]", "SkillSources|", std::string("MagicNumber|") + Data::kMagicNumber,
-        "MinClientVersion|" + App().Version.toStdString()};
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ParamName, ParamValue FROM db ORDER BY ID")), expectedParameters);
+        "DayOffActLocID|0", "NitOffActLocID|0", "DayOffPeriodID|0", "NitOffPeriodID|0", "DayOffEndPeriodID|0",
+        "MedPrepWarning|Medications have already been prepared, contact Health Center if you make changes!",
+        "MealPrepWarning|Special Meals have already been prepared, contact kitchen if you make changes!",
+        "SlackAuthToken|", "MinClientVersion|" + App().Version.toStdString()};
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ParamName, ParamValue FROM db WHERE ParamName <> 'DBID' ORDER BY ID")),
+              expectedParameters);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM db WHERE ParamName = 'DBID' AND ParamValue REGEXP "
+                                  "'^[0-9A-F]{32}$'")),
+              (std::vector<std::string>{"1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT UserID, Username, Pwd, PwdMethod, Enabled, AdminPriv, PrintPriv, UpdatePriv, "
                                   "StaffPriv, ActivityPriv, PermissionPriv, BankerPriv, MedicalPriv, SetWeeksPriv, "
                                   "MealPrepPriv, DeptID, WeekBegin, WeekEnd, StartScreen FROM user")),
@@ -302,6 +309,26 @@ TEST_F(SchemaDatabase, ANewDatabaseHoldsEveryWordTheConnectionLoads)
         EXPECT_TRUE(Data::FindDBParam(QLatin1String(name)).has_value()) << name;
         EXPECT_FALSE(loaded->contains(QStringLiteral("ERROR"))) << name << ": " << loaded->toStdString();
     }
+}
+
+// Two databases made new, even in one second, never share an identity: saved
+// tabs and other per-database keys of one would be taken for the other's.
+TEST_F(SchemaDatabase, EveryNewDatabaseHasAnIdentityOfItsOwn)
+{
+    std::set<std::string> identities;
+    for (int made = 0; made < 3; ++made) {
+        ASSERT_TRUE(BackupRestore::CreateDatabase());
+        ASSERT_TRUE(Data::ConnectDatabase());
+        EXPECT_FALSE(Data::DBID.isEmpty());
+        EXPECT_FALSE(Data::DBID.contains(QStringLiteral("ERROR")));
+        identities.insert(Data::DBID.toStdString());
+    }
+    EXPECT_EQ(identities.size(), 3u);
+
+    // A damaged database without the row has no identity to save tabs under.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName = 'DBID'")));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_TRUE(Data::DBID.isEmpty());
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(UpgradeDriver, FromVersion42TheIdentityIsRenewedAndNothingElseChanges)
     const QString db = TestDB::DatabaseName();
     TestDB::AdminExecute(QStringLiteral("UPDATE db SET ParamValue = '42' WHERE ParamName = 'DBVersion'"));
     TestDB::AdminExecute(QStringLiteral("UPDATE db SET ParamValue = 'Lakeside' WHERE ParamName = 'DatabaseTitle'"));
-    TestDB::AdminExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('DBID', 'before')"));
+    TestDB::AdminExecute(QStringLiteral("UPDATE db SET ParamValue = 'before' WHERE ParamName = 'DBID'"));
     auto session = UpgradeFixture::Open(QString());
     const Schema before = UpgradeFixture::DescribeSchema(*session, db);
 
@@ -340,6 +340,23 @@ void BuildDatabase(const QString& name, qint64 version)
 }
 
 // The schema of a database made new by this program, made once.
+// The names of a database's db rows.
+std::set<std::string> ParameterNames(const QString& database)
+{
+    std::set<std::string> names;
+    const QString all = QString::fromStdString(
+        Value(database, QStringLiteral("SELECT GROUP_CONCAT(DISTINCT ParamName SEPARATOR '\\n') FROM db")));
+    for (const QString& name : all.split(QLatin1Char('\n'))) names.insert(name.toStdString());
+    return names;
+}
+
+// Those of a new database, read by NewSchema.
+std::set<std::string>& NewParameterNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
 const Schema& NewSchema()
 {
     static std::optional<Schema> schema;
@@ -354,6 +371,7 @@ const Schema& NewSchema()
         }
         auto session = UpgradeFixture::Open(QString());
         schema = UpgradeFixture::DescribeSchema(*session, name);
+        NewParameterNames() = ParameterNames(name);
         UpgradeFixture::DropDatabase(name);
     }
     return *schema;
@@ -477,15 +495,18 @@ const RowCheck kRowChecks[] = {
     {"SELECT ParamValue FROM db WHERE ParamName = 'UnitWordPlural'", 31, "Villages", "Units"},
     {"SELECT GROUP_CONCAT(CONCAT(ParamName, '=', ParamValue) ORDER BY ParamName) FROM db WHERE ParamName IN "
      "('DayOffActLocID', 'NitOffActLocID', 'DayOffPeriodID', 'NitOffPeriodID', 'DayOffEndPeriodID')",
-     6, "DayOffActLocID=0,DayOffEndPeriodID=0,DayOffPeriodID=0,NitOffActLocID=0,NitOffPeriodID=0", "NULL"},
-    {"SELECT CONCAT(COUNT(*), '|', MIN(ParamValue)) FROM db WHERE ParamName = 'SlackAuthToken'", 40, "1|", "NULL"},
+     6, "DayOffActLocID=0,DayOffEndPeriodID=0,DayOffPeriodID=0,NitOffActLocID=0,NitOffPeriodID=0",
+     "DayOffActLocID=0,DayOffEndPeriodID=0,DayOffPeriodID=0,NitOffActLocID=0,NitOffPeriodID=0"},
+    {"SELECT CONCAT(COUNT(*), '|', MIN(ParamValue)) FROM db WHERE ParamName = 'SlackAuthToken'", 40, "1|", "1|"},
     {"SELECT GROUP_CONCAT(ParamValue ORDER BY ParamName) FROM db WHERE ParamName IN ('PublishWeekBegin', "
      "'PublishWeekEnd')",
      0, "", "1,1"},
     {"SELECT ParamValue FROM db WHERE ParamName = 'MedPrepWarning'", 19,
-     "Medications have already been prepared, contact Health Center if you make changes!", "(no row)"},
+     "Medications have already been prepared, contact Health Center if you make changes!",
+     "Medications have already been prepared, contact Health Center if you make changes!"},
     {"SELECT ParamValue FROM db WHERE ParamName = 'MealPrepWarning'", 23,
-     "Special Meals have already been prepared, contact kitchen if you make changes!", "(no row)"},
+     "Special Meals have already been prepared, contact kitchen if you make changes!",
+     "Special Meals have already been prepared, contact kitchen if you make changes!"},
 };
 
 class UpgradeFromOlderVersion : public UpgradeTest, public ::testing::WithParamInterface<qint64> {
@@ -553,6 +574,13 @@ TEST_P(UpgradeFromOlderVersion, ReachesTheSchemaOfANewDatabaseAndKeepsItsRows)
         << "one DBID row holding the new identity, not " << identity;
 
     EXPECT_EQ(SchemaDifferences(), ExpectedDifferences(version));
+
+    // Every row the steps write, a new database holds as well (MaxDay is the
+    // connection's, written from the sessions once connected).
+    std::vector<std::string> missingInNew;
+    for (const std::string& name : ParameterNames(db))
+        if (!NewParameterNames().count(name) && name != "MaxDay") missingInNew.push_back(name);
+    EXPECT_EQ(missingInNew, std::vector<std::string>{});
 
     for (const RowCheck& check : kRowChecks) {
         SCOPED_TRACE(check.sql);

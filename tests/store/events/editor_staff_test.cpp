@@ -244,7 +244,8 @@ TEST_F(EditorStaff, ListTextsAndCaptionCountByPersonType)
     editor_.Stkt.Remove({Row(ben_)});
 
     EXPECT_EQ(Events::StaffRowText(editor_.Stkt[Row(ann_)]), QStringLiteral("Ann Able (3+)"));
-    EXPECT_EQ(Events::StaffRowText(editor_.Stkt[Row(ben_)]), QStringLiteral("Ben Baker* (00) (Delete)"));
+    // No skill row: level 0, and no interest mark that would make it read "(00)".
+    EXPECT_EQ(Events::StaffRowText(editor_.Stkt[Row(ben_)]), QStringLiteral("Ben Baker* (0) (Delete)"));
     EXPECT_EQ(Events::StaffRowText(editor_.Stkt[Row(cit1)]), QStringLiteral("Ivy One (CIT)**"));
     EXPECT_EQ(Events::StaffRowText(editor_.Stkt[Row(cid_)]), QStringLiteral("Cid Cole (Camper!)**"));
     EXPECT_EQ(Events::StaffCaption(editor_), QStringLiteral("2 Staff, 2 CITs, 1 CA"));

@@ -103,6 +103,18 @@ TEST_F(EventNamesTest, AFailedQueryGivesEmptyTextAndLeavesTheMemo)
     EXPECT_EQ(Events::LastActLocID, actLoc);
 }
 
+// The grid's status line names the period once: a camp that calls its
+// periods "Period 1" reads "Period 1", not "Period Period 1".
+TEST(PeriodWords, TheWordPeriodIsNotRepeated)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "Period 1"},           {"Morning", "Period Morning"}, {"Period 1", "Period 1"},
+        {"period two", "period two"}, {"Periodic Swim", "Period Periodic Swim"}, {"", "Period "},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(Events::PeriodWords(QLatin1String(name)), QLatin1String(shown)) << name;
+}
+
 TEST_F(EventNamesTest, PeriodNamesComeFromTheCacheRefilledOnlyForAMissingPeriod)
 {
     const qint64 late = Period(QStringLiteral("Late"), 9);

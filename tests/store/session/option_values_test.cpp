@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 
 namespace {
 
@@ -127,6 +128,25 @@ TEST_F(OptionValuesTest, ReadingShowsTheGlobalsAndApplyingUnchangedKeepsThem)
     EXPECT_EQ(Data::GridHoverTimer, 750);
     EXPECT_DOUBLE_EQ(orvo::MarginTop, 0.75);
     EXPECT_EQ(Data::GridColorSearchD, 0x123456u);
+}
+
+// The label folder shown is the one the files go to; left as shown, the option
+// keeps its stored text, so the options file reads the same on every client.
+TEST_F(OptionValuesTest, TheLabelFolderShownIsTheOneUsed)
+{
+    const QString stored = LabelsInbox;
+    Globals::OptionValues v = Globals::ReadOptionValues();
+    EXPECT_EQ(v.LabelFolder, LabelsDropFolder());
+#ifndef Q_OS_WIN
+    EXPECT_EQ(v.LabelFolder, QDir::homePath() + QStringLiteral("/LabelsToPrint"));
+#endif
+    Globals::ApplyOptionValues(v, QStringLiteral("PC"));
+    EXPECT_EQ(LabelsInbox, stored);
+
+    v.LabelFolder = QStringLiteral("/srv/labels");
+    Globals::ApplyOptionValues(v, QStringLiteral("PC"));
+    EXPECT_EQ(LabelsInbox, QStringLiteral("/srv/labels"));
+    EXPECT_EQ(Globals::ReadOptionValues().LabelFolder, QStringLiteral("/srv/labels"));
 }
 
 TEST_F(OptionValuesTest, ApplyingStoresConvertedValuesTheLoginAndTheTraceRule)

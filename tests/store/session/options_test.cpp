@@ -6,6 +6,7 @@
 #include "data/Cipher.h"
 #include "data/Connect.h"
 #include "data/Data.h"
+#include "data/DateTexts.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "session/OptionValues.h"
@@ -445,7 +446,7 @@ TEST_F(OptionsFile, DelaysReadFromTheFileKeepWithinAMinute)
     EXPECT_EQ(Data::GridHoverTimer, 59999);
 }
 
-TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)
+TEST_F(OptionsFile, AnEmptyOrMissingFileClearsTheDayRangesAndFixesTheMargins)
 {
     Data::SetDaysRanges[2] = {3, 4};
     WriteFile(FilePath(), QByteArray());
@@ -455,12 +456,25 @@ TEST_F(OptionsFile, AnEmptyFileClearsTheDayRangesAndFixesTheMargins)
     EXPECT_TRUE(Data::FirstRun);
     EXPECT_EQ(Data::PrintTo, 2);
 
-    // Without any file nothing changes at all.
+    // Without any file (every first run) the margins are printable all the same.
     ResetAll();
     QFile::remove(FilePath());
     Globals::ReadOptions();
-    EXPECT_EQ(orvo::MarginRight, 0.0);
+    EXPECT_EQ(orvo::MarginRight, 0.5);
+    EXPECT_EQ(orvo::MarginTop, 0.5);
     EXPECT_EQ(Data::SetDaysRanges[2], (std::array<qint64, 2>{-1, -1})) << "empty from the start";
+}
+
+// The first run ends before any week was chosen: the file holds days of -1,
+// which are no week 0 for the week label of the next start.
+TEST_F(OptionsFile, DaysNotChosenYetReadAsTheFirstWeek)
+{
+    ResetAll();
+    Globals::ReadOptionsText(QStringLiteral("[Context]\nDayBegin\t-1\nDayEnd\t-1\n"));
+    EXPECT_EQ(Data::DayBegin, -1);
+    EXPECT_EQ(Data::WeekBegin, 1);
+    EXPECT_EQ(Data::WeekEnd, 1);
+    EXPECT_EQ(Data::WeeksText(0, 0), QStringLiteral("Week 1"));
 }
 
 TEST_F(OptionsFile, TheOlderProductsFileIsCopiedAndRead)

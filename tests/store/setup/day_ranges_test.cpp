@@ -10,6 +10,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QLocale>
+
 // Failures print a range as "first..last" (found beside the type).
 namespace DayRanges {
 std::ostream& operator<<(std::ostream& out, const DayRange& r) { return out << r.First << ".." << r.Last; }
@@ -152,6 +154,12 @@ TEST_F(DayRangesTest, TheWeekdayLabelNamesTheDayOrSaysInvalid)
     EXPECT_EQ(DayRanges::WeekdayLabel("7/4/2024"), "Thursday");
     EXPECT_EQ(DayRanges::WeekdayLabel("2/30/2024"), "Invalid Date");
     EXPECT_EQ(DayRanges::WeekdayLabel("7/4/2023"), "Invalid Date");
+    // The forms an office types, in the C locale of a machine without one.
+    const QLocale kept;
+    QLocale::setDefault(QLocale::c());
+    for (const char* typed : {"7/4/24", "2024-07-04", "07/04/2024", "Thu 7/4/2024", "July 4, 2024", "7/4"})
+        EXPECT_EQ(DayRanges::WeekdayLabel(QLatin1String(typed)), "Thursday") << typed;
+    QLocale::setDefault(kept);
 }
 
 TEST_F(DayRangesTest, MemorizedRangesStartEmptyAndKeepTheirLabelsOnOneLine)

@@ -154,6 +154,19 @@ TEST_F(MainWindowToolbar, TheWeekLabelShowsTheActiveWeeksAndDaysFromTheFirstActi
     }
 }
 
+// A window opened behind another (a remembered login at start) shows the
+// weeks before it is ever activated.
+TEST_F(MainWindowToolbar, TheWeekLabelIsFilledAtOpening)
+{
+    Data::OpenDate = QDateTime(QDate(2026, 6, 28), QTime(0, 0));
+    Data::WeekBegin = Data::WeekEnd = 1;
+    Data::DayBegin = 0;
+    Data::DayEnd = 6;
+    frmMain* w = Make();
+    w->show();
+    EXPECT_EQ(w->lblWeeks->text(), QStringLiteral("Week 1\n6/28 - 7/4"));
+}
+
 TEST_F(MainWindowToolbar, TheFaceShowsTheDatabaseColourUntilClickedThenAlternatesThePhotos)
 {
     Data::DBColor = 0x3366CC;

@@ -207,7 +207,7 @@ TEST_F(ReportButtons, EveryButtonStartsItsReportWithItsTitleOrientationAndKeys)
         {"cmdBunkActSum", "PrintBunkActivitySummary", "Cabin Activity Summary", L, true, None, "ActID:i DayBegin:i DayEnd:i"},
         {"cmdETypeActSum", "PrintETypeActivitySummary", "Signup Event Type Activity Summary", L, true, None, days},
         {"cmdUnitActSum", "PrintUnitActivitySummary", "Village Activity Summary", P, false, None, days},
-        {"cmdBunkList", "PrintCamperBunkLists", "Cabin Schedules", P, false, ItemType::Bunk,
+        {"cmdBunkList", "PrintCamperBunkLists", "Cabin List", P, false, ItemType::Bunk,
          "BunkList:s DayBegin:i DayEnd:i"},
         {"cmdBunkCounselorCoverage", "PrintCounselorCoverage", "Cabin Counselor Coverage Summary", P, true, None, days},
         {"cmdStaffSchedules", "PrintStaffSchedules", "Staff Schedules", L, false, People,

@@ -3,6 +3,7 @@
 // arrows across the year end.
 
 #include "setup/frmCalendar.h"
+#include "setup/MonthLayout.h"
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -105,6 +106,20 @@ TEST_F(DatePicker, InCampOnlyTheSeasonIsOffered)
         EXPECT_FALSE(c.cmdNextMonth()->isEnabled());
         c.cmdCancel()->click();
     });
+
+    // A start outside the season (today, long after camp; no date at all) opens
+    // on the season's nearest day, with its month and year shown and days to choose.
+    for (const auto& [start, shown] : std::vector<std::pair<QDate, QDate>>{{QDate(2026, 12, 19), QDate(2024, 8, 24)},
+                                                                           {QDate(2023, 1, 5), QDate(2024, 6, 30)},
+                                                                           {QDate(), QDate(2024, 8, 24)}}) {
+        Ask(start, true, [&](frmCalendar& c) {
+            EXPECT_EQ(c.SelectedDate(), shown);
+            EXPECT_EQ(c.MonthPopup()->currentText(), MonthLayout::MonthName(shown.month()));
+            EXPECT_EQ(c.YearPopup()->currentText(), QString::number(shown.year()));
+            EXPECT_FALSE(EnabledDays(c).isEmpty());
+            c.cmdCancel()->click();
+        });
+    }
 
     // Without an opening date the picker offers every date.
     Data::OpenDate = QDateTime();

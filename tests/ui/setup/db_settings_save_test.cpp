@@ -4,13 +4,18 @@
 
 #include "setup/frmDB.h"
 
+#include "mainwindow/MainWindows.h"
+#include "mainwindow/frmMain.h"
+
 #include "app/Windows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -99,6 +104,35 @@ TEST_F(DbSettingsSaveWindow, ApplySavesWhatChangedHereAndOkClosesOnlyAfterASave)
     EXPECT_EQ(Data::FindDBParam(QStringLiteral("BunkWord")), QStringLiteral("Tent"));
     EXPECT_EQ(Data::FindDBParam(QStringLiteral("PublishDateEnd")), QStringLiteral("2025-07-20"));
     EXPECT_EQ(Data::BunkWord, QStringLiteral("Tent"));
+}
+
+// The main window shows what Configure saved at once, not at the next login:
+// the title in its status line, the opening date and weeks under the week
+// buttons.
+TEST_F(DbSettingsSaveWindow, TheMainWindowFollowsASaveAtOnce)
+{
+    Data::SetWeeksPriv = true;
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("OpenDate"), QStringLiteral("2026-06-28")));
+    ASSERT_TRUE(Data::SetDBParam(QStringLiteral("MaxWeek"), QStringLiteral("1")));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    Data::CurrentUserID = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("bo")},
+                                                                {QStringLiteral("Fullname"), QStringLiteral("Bo Admin")}});
+    QPointer<frmMain> main = qobject_cast<frmMain*>(MainWindows::NewWindow());
+    ASSERT_TRUE(main);
+    main->show();
+    main->Event_Activate();
+    EXPECT_TRUE(main->lblWeeks->text().endsWith(QStringLiteral("6/28 - 7/4"))) << main->lblWeeks->text().toStdString();
+
+    frmDB* window = OpenOn(0);
+    ASSERT_NE(window, nullptr);
+    window->txtDatabaseTitle()->setText(QStringLiteral("Brightwater 2027"));
+    window->txtOpenDate()->setText(QStringLiteral("6/27/2027"));
+    window->txtMaxWeek()->setText(QStringLiteral("2"));
+    window->cmdApply()->click();
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("OpenDate")), QStringLiteral("2027-06-27"));
+    EXPECT_TRUE(main->lblStatus->text().contains(QStringLiteral("Brightwater 2027"))) << main->lblStatus->text().toStdString();
+    EXPECT_TRUE(main->lblWeeks->text().endsWith(QStringLiteral("6/27 - 7/3"))) << main->lblWeeks->text().toStdString();
+    delete main.data();
 }
 
 }  // namespace

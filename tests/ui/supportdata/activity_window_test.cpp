@@ -12,6 +12,7 @@
 #include "support/ScriptedPrompter.h"
 #include "supportdata/LookupOpeners.h"
 #include "supportdata/frmActivity.h"
+#include "supportdata/frmDept.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -337,6 +338,30 @@ TEST_F(ActivityWindowTest, ARestrictedUsersNewActivityStaysEditableAndDeleteDisa
     EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_FALSE(window->cmdDelete->isEnabled());
     EXPECT_TRUE(window->cmdAdd->isEnabled());
+}
+
+TEST_F(ActivityWindowTest, ADepartmentMadeWithThePencilButtonIsOfferedWithoutReopening)
+{
+    ScopedPrompter prompter;
+    frmActivity* window = Open(swim_);
+    ASSERT_EQ(window->cbxDept->currentText(), QStringLiteral("Waterfront"));
+    window->cmdEditDept->click();
+    QApplication::processEvents();
+    frmDept* depts = frmDept::OpenInstance();
+    ASSERT_NE(depts, nullptr);
+    depts->cmdAdd_Action();
+    depts->Control<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("N"));
+    depts->Control<QLineEdit>(QStringLiteral("txtDescription"))->setText(QStringLiteral("Nature"));
+    depts->cmdOK_Action();
+    QApplication::processEvents();
+
+    EXPECT_NE(window->cbxDept->findText(QStringLiteral("Nature")), -1);
+    EXPECT_EQ(window->cbxDept->currentText(), QStringLiteral("Waterfront")) << "the choice stays";
+    EXPECT_FALSE(window->State.Modified) << "a refill is no edit";
+    if (frmDept* open = frmDept::OpenInstance()) {
+        open->close();
+        delete open;
+    }
 }
 
 TEST_F(ActivityWindowTest, TheMainWindowsPencilButtonAndMenuItemOpenTheEditor)

@@ -184,6 +184,64 @@ TEST_F(LookupWindowsTest, ALocationWithoutAnAreaIsSavedOnlyOnceAnAreaIsChosen)
     delete alive.data();
 }
 
+// A new office adds its first location before it has any area: the failed
+// save leaves no "[New]" row behind, and the area made with the pencil button
+// is offered at once, without reopening the editor.
+TEST_F(LookupWindowsTest, AnAreaMadeWithThePencilButtonIsOfferedAtOnceAndAFailedNewLocationLeavesNoRow)
+{
+    const auto count = [](const QString& sql) { return Stored(sql, 0).toInt(); };
+    const QString newLocations = QStringLiteral("SELECT COUNT(*) FROM loc WHERE Name='[New]' OR ?<0");
+    frmLocation* window = Show<frmLocation>();
+    ScopedPrompter prompter;
+    window->cmdAdd_Pressed();
+    const qint64 added = window->State.Key;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(count(newLocations), 1);
+    window->txtName->setText(QStringLiteral("Meadow"));
+    window->cbxArea->setCurrentIndex(-1);
+    prompter->Expect(QStringLiteral("You must select an Area"), 1, kIconStop);
+    window->cmdOK_Pressed();
+    ASSERT_TRUE(window->isVisible());
+
+    // The area editor of the pencil button adds "East"; the drop-down offers it.
+    window->cmdEditArea->click();
+    frmArea* areas = frmArea::OpenInstance();
+    ASSERT_NE(areas, nullptr);
+    areas->cmdAdd_Action();
+    areas->Control<QLineEdit>(QStringLiteral("txtName"))->setText(QStringLiteral("East"));
+    areas->cmdOK_Action();
+    QApplication::processEvents();
+    EXPECT_NE(window->cbxArea->findText(QStringLiteral("East")), -1) << "offered without reopening";
+    EXPECT_TRUE(window->State.Modified) << "the refill is no edit and drops none";
+    EXPECT_EQ(window->cbxArea->currentIndex(), -1) << "nothing chosen stays nothing chosen";
+
+    // Closed without a save that went through: the never-saved row goes.
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(count(newLocations), 0);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM loc WHERE LocID=?"), added), QStringLiteral("0"));
+
+    // Saved once, a new record stays whatever follows; so does one just added
+    // and left without any save tried (as the editor always kept it).
+    window = Show<frmLocation>();
+    window->cmdAdd_Pressed();
+    const qint64 kept = window->State.Key;
+    window->txtName->setText(QStringLiteral("Meadow"));
+    window->cbxArea->setCurrentIndex(window->cbxArea->findText(QStringLiteral("East")));
+    window->cmdApply_Pressed();
+    window->txtName->setText(QStringLiteral("Upper Meadow"));
+    window->cbxArea->setCurrentIndex(-1);
+    prompter->Expect(QStringLiteral("You must select an Area"), 1, kIconStop);
+    window->cmdApply_Pressed();
+    prompter->Expect(QStringLiteral("Do you want to save this record?"), 3, kIconQuestion);
+    window->cmdAdd_Pressed();
+    const qint64 untried = window->State.Key;
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name FROM loc WHERE LocID=?"), kept), QStringLiteral("Meadow"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name FROM loc WHERE LocID=?"), untried), QStringLiteral("[New]"));
+}
+
 TEST_F(LookupWindowsTest, TheEditButtonsOpenTheActivityAndTheAreaEditors)
 {
     const qint64 swim = Make(ItemType::Act, {{QStringLiteral("Name"), QStringLiteral("Swim")}});

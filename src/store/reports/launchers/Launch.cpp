@@ -222,7 +222,7 @@ std::vector<Entry> MakeEntries()
     add(Row("cmdETypeActSum", "PrintETypeActivitySummary", "Signup Event Type Activity Summary", kLandscape, true), days)
         .Fill = DayRange;
     add(Row("cmdUnitActSum", "PrintUnitActivitySummary", "<Unit> Activity Summary", kPortrait), days).Fill = DayRange;
-    add(Row("cmdBunkList", "PrintCamperBunkLists", "<Bunk> Schedules", kPortrait),
+    add(Row("cmdBunkList", "PrintCamperBunkLists", "<Bunk> List", kPortrait),
         withDays({QStringLiteral("BunkList")}), Chooser::Bunks)
         .Fill = [](Press& p) {
         ChosenList(p, QStringLiteral("BunkList"));

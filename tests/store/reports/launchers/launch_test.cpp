@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,33 @@ TEST_F(ReportLaunch, TheMedicationListsEndSilentlyWithoutTheMedicalRight)
     Data::MedicalPriv = false;
     chosen = QList<qint64>{camp.Bunks[0]};
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdMedListCounselor"), {}).Outcome, LaunchOutcome::Ran);
+}
+
+// Each report's PDF is named and titled by its own button, also right after
+// another report: the bunk list is no "Cabin Schedules".
+TEST_F(ReportLaunch, EachPdfCarriesItsOwnTitleAndFileName)
+{
+    Data::PrintTo = orvo::kPDFFile;
+    chosen = QList<qint64>{camp.Bunks[0]};
+    const auto pdfTitle = [this] {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {output->FileName});
+        EXPECT_TRUE(info.waitForFinished(30000));
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Title:"))) return line.mid(6).trimmed();
+        return QString();
+    };
+    const struct {
+        const char* button;
+        const char* title;
+    } cases[] = {{"cmdBunkSchedules", "Cabin Schedules"}, {"cmdBunkList", "Cabin List"},
+                 {"cmdBunkSchedules", "Cabin Schedules"}};
+    for (const auto& c : cases) {
+        output->FileName = output->FilePath(QLatin1String(c.button) + QStringLiteral(".pdf"));
+        ASSERT_EQ(Reports::Launch(QLatin1String(c.button), {}).Outcome, LaunchOutcome::Ran) << c.button;
+        EXPECT_EQ(output->LastDefaultName, QLatin1String(c.title) + QStringLiteral(".pdf")) << c.button;
+        EXPECT_EQ(pdfTitle(), QLatin1String(c.title)) << c.button;
+    }
 }
 
 TEST_F(ReportLaunch, ACancelledChooserOrOutputRunsNothingAndQueuesNoNotice)
