@@ -70,9 +70,8 @@ const QString& ResetCamperLimitsText();
 Outcome DeleteEvent(qint64 eventId);
 // Deletes the events as DeleteEvent would delete each in the list's order, in
 // one transaction: the same rows removed and the same journal rows written.
-// Events with go-withs, requests, sign-up units or events continuing into them
-// (and every event for a user restricted to a department) go one at a time
-// through DeleteEvent's steps; the others together, in a few statements for
+// Events that other events continue into (and every event for a user
+// restricted to a department) go one at a time through DeleteEvent's steps; the others together, in a few statements for
 // each run of them. deleted counts the events removed. Done, NothingToDo (none
 // of them exists), OutsideDept (some were kept under the restriction, the rest
 // deleted), Refused or Failed (nothing deleted).

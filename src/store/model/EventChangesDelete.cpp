@@ -273,15 +273,11 @@ bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
     return true;
 }
 
-// The events whose deletion touches more than their own rows and tickets:
-// go-withs and requests (deleted with their own rules), sign-up units, and
-// events continuing into them (which lose their link).
+// The events whose deletion touches more than their own rows: those other
+// events continue into (which lose their link).
 bool EventsDeletedOneByOne(const QList<qint64>& eventIds, QSet<qint64>& single)
 {
-    return SelectForEvents(QStringLiteral("SELECT EventID FROM gowith WHERE EventID IN (%IN%) UNION SELECT EventID FROM "
-                                          "request WHERE EventID IN (%IN%) UNION SELECT EventID FROM signupunit WHERE "
-                                          "EventID IN (%IN%) UNION SELECT ChainEventID FROM event WHERE ChainEventID IN "
-                                          "(%IN%)"),
+    return SelectForEvents(QStringLiteral("SELECT DISTINCT ChainEventID FROM event WHERE ChainEventID IN (%IN%)"),
                            eventIds, [&](Data::RowSet& rows) { single.insert(rows.Column(0).IntegerValue()); });
 }
 
@@ -299,10 +295,11 @@ struct AttachedRow {
     QString Name, Image;
 };
 
-// Deletes events that hold nothing but tickets, missing-person reports,
-// medication-preparation and attendance marks, as DeleteEventSteps deletes
-// each in their order: the journal rows of each event (reports, bunk, staff
-// and camper tickets, then the event) in the same order. The count of events
+// Deletes events no other event continues into, with their go-withs, requests,
+// missing-person reports, tickets, sign-up units, medication-preparation and
+// attendance marks, as DeleteEventSteps deletes each in their order: the
+// journal rows of each event (go-withs, requests, reports, bunk, staff and
+// camper tickets, sign-up units, then the event) in the same order. The count of events
 // deleted, or -1 after a failure.
 qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
 {
@@ -318,6 +315,8 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
     if (present.isEmpty()) return 0;
 
     static const Attached kinds[] = {
+        {"gowith", "GoWithID", ItemType::GoWith, ""},
+        {"request", "RequestID", ItemType::Request, ""},
         {"missingperson", "MPID", ItemType::MissingPerson, ""},
         {"btkt", "BtktID", ItemType::Btkt,
          "SELECT btkt.BtktID, bunk.Name FROM btkt LEFT JOIN bunk ON btkt.BunkID = bunk.BunkID WHERE btkt.EventID IN "
@@ -328,6 +327,9 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
         {"ctkt", "CtktID", ItemType::Ctkt,
          "SELECT ctkt.CtktID, staff.PName FROM ctkt LEFT JOIN staff ON ctkt.CamperStaffID = staff.StaffID WHERE "
          "ctkt.EventID IN (%IN%)"},
+        {"signupunit", "SignupUnitID", ItemType::SignupUnit,
+         "SELECT signupunit.SignupUnitID, unit.Name FROM signupunit LEFT JOIN unit ON signupunit.UnitID = unit.UnitID "
+         "WHERE signupunit.EventID IN (%IN%)"},
     };
     // For each kind, each event's rows in key order.
     std::vector<QHash<qint64, std::vector<AttachedRow>>> attached(std::size(kinds));
@@ -343,10 +345,22 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
                                  .arg(QLatin1String(kind.Table), key),
                              present, [&](Data::RowSet& rows) {
                                  const qint64 id = rows.Column(key).IntegerValue();
+                                 // A go-with names its camper, found below.
+                                 const QString name = kind.Type == ItemType::GoWith
+                                                          ? rows.Column(QStringLiteral("CamperStaffID")).StringValue()
+                                                          : names.value(id);
                                  attached[k][rows.Column(QStringLiteral("EventID")).IntegerValue()].push_back(
-                                     {id, names.value(id), JournalRecord(rows)});
+                                     {id, name, JournalRecord(rows)});
                              }))
             return -1;
+    }
+    {
+        QList<qint64> campers;
+        for (const auto& rows : std::as_const(attached[0]))
+            for (const AttachedRow& row : rows) campers << row.Name.toLongLong();
+        const QHash<qint64, QString> names = People::PersonNames(Batch::Distinct(campers));
+        for (auto& rows : attached[0])
+            for (AttachedRow& row : rows) row.Name = names.value(row.Name.toLongLong());
     }
     const QHash<qint64, QString> titles = EventDescriptions(present, true);
     const QHash<qint64, QString> texts = EventDescriptions(present, false);
@@ -358,11 +372,16 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
             for (const AttachedRow& row : attached[k].value(event)) {
                 QString text;
                 switch (kinds[k].Type) {
+                case ItemType::GoWith: text = QStringLiteral(" Deleted GoWith ") + row.Name; break;
+                case ItemType::Request: text = QStringLiteral("Deleted Request for  ") + titles.value(event); break;
                 case ItemType::MissingPerson: text = QStringLiteral("Missing Person Record"); break;
                 case ItemType::Btkt:
                     text = QStringLiteral("Removed ") + Data::BunkWord + QLatin1Char(' ') + row.Name + from;
                     break;
                 case ItemType::Stkt: text = QStringLiteral("Removed Staff ") + row.Name + from; break;
+                case ItemType::SignupUnit:
+                    text = QStringLiteral("Removed Signup ") + Data::UnitWord + QLatin1Char(' ') + row.Name + from;
+                    break;
                 default: text = QStringLiteral("Removed Camper ") + row.Name + from; break;
                 }
                 entries.push_back({kLogDelete, kinds[k].Type, row.Id, text, row.Image});
@@ -371,7 +390,7 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
             {kLogDelete, ItemType::Event, event, QStringLiteral("Deleted Event ") + titles.value(event), eventImages.value(event)});
     }
 
-    for (const char* table : {"evq", "missingperson", "btkt", "stkt", "ctkt", "medprep", "livecheck"})
+    for (const char* table : {"evq", "gowith", "request", "missingperson", "btkt", "stkt", "ctkt", "signupunit", "medprep", "livecheck"})
         if (!ExecuteForEvents(QStringLiteral("DELETE FROM %1 WHERE EventID IN (%IN%)").arg(QLatin1String(table)), present))
             return -1;
     // As one at a time: nothing may name an event that goes.

@@ -1,6 +1,6 @@
 // Deleting many events at once: the same rows removed and the same journal rows
 // written, in the same order, as deleting each in turn, in a few statements for
-// the events that hold nothing but tickets and marks.
+// the events no other event continues into.
 
 #include "model/Events.h"
 
@@ -99,6 +99,16 @@ TEST_F(EventsDeletedTogether, WritesWhatDeletingEachInTurnWrites)
     MakePeople();
     QList<qint64> simple;
     for (int i = 0; i < 6; ++i) simple << Simple(1 + i / 3, 1 + i % 3);
+    // Requests with their go-withs, one whose camper has gone, and sign-up
+    // units, one whose unit has gone.
+    const qint64 juniors = Make(ItemType::Unit, {{"Name", "Juniors"}});
+    Make(ItemType::SignupUnit, {{"EventID", simple[2]}, {"UnitID", juniors}});
+    Make(ItemType::SignupUnit, {{"EventID", simple[2]}, {"UnitID", 777777}});
+    for (const qint64 event : {simple[1], simple[4]}) {
+        const qint64 request = Make(ItemType::Request, {{"EventID", event}, {"CamperStaffID", camper_}});
+        Make(ItemType::GoWith, {{"EventID", event}, {"RequestID", request}, {"CamperStaffID", friend_}});
+        Make(ItemType::GoWith, {{"EventID", event}, {"RequestID", request}, {"CamperStaffID", 888888}});
+    }
     // A chain of three: the middle one holds a request with its go-with and a
     // sign-up unit; its deletion ends the first one's link.
     const qint64 first = Event(camp_.ActLoc, camp_.EType, 4, camp_.Periods[0]);
