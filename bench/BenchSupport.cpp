@@ -55,7 +55,7 @@ RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& na
 }
 
 int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder,
-                     const std::vector<PdfPrintout>& printouts, const QString& what)
+                     const std::vector<PdfPrintout>& printouts, const QString& what, int* failed)
 {
     int flagged = 0;
     for (const PdfPrintout& p : printouts) {
@@ -69,6 +69,7 @@ int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder
         out << p.Label << ": ";
         if (!run.Error.isEmpty()) {
             ++flagged;
+            if (failed) ++*failed;
             out << "FAILED (" << run.Error << ")" << Qt::endl;
             continue;
         }

@@ -64,9 +64,10 @@ struct PdfPrintout {
 // Runs each printout twice to a PDF file in folder (the first run warms the
 // server and the fonts) and prints the second run's time, round trips and
 // pages, marking those off their goal; a routine not registered is named and
-// skipped. Ends with a line on `what` meeting the goals. The count off goal.
+// skipped. Ends with a line on `what` meeting the goals. The count off goal
+// (slow or failed); failed, when given, gains the count of runs that failed.
 int TimePdfPrintouts(QTextStream& out, FileOutput& output, const QString& folder,
-                     const std::vector<PdfPrintout>& printouts, const QString& what);
+                     const std::vector<PdfPrintout>& printouts, const QString& what, int* failed = nullptr);
 // A figure against its goal: when it is over, prints "over goal: " and the
 // text on a line of its own (scripts/bench.sh gathers those lines into its
 // summary). Goals never end a benchmark with an error. Returns met.

@@ -66,17 +66,22 @@ int main(int argc, char** argv)
         out << "  Phase " << static_cast<int>(phase) << ": " << m.Text() << Qt::endl;
         out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
             << result.TicketsWritten << " tickets written" << Qt::endl;
-        ok = ok && result.Outcome == Scheduling::PhaseOutcome::Done;
+        if (result.Outcome != Scheduling::PhaseOutcome::Done) {
+            out << "    the phase did not finish" << Qt::endl;
+            ok = false;
+        }
     }
-    out << "  Phases together: " << phaseMs << " ms" << (phaseMs <= 10000 ? "" : "  OVER 10 s") << Qt::endl;
-    ok = ok && phaseMs <= 10000;
+    out << "  Phases together: " << phaseMs << " ms" << Qt::endl;
+    BenchSupport::CheckGoal(out, phaseMs <= 10000,
+                            QStringLiteral("the camper phases together took %1 ms (goal: within 10 s)").arg(phaseMs));
 
-    const auto timed = [&out, &ok](const char* what, const std::function<void()>& work) {
+    const auto timed = [&out](const char* what, const std::function<void()>& work) {
         BenchSupport::Measure m;
         work();
         const qint64 ms = m.Ms();
-        out << "  " << what << ": " << m.Text() << (ms <= 300 ? "" : "  OVER 300 ms") << Qt::endl;
-        ok = ok && ms <= 300;
+        out << "  " << what << ": " << m.Text() << Qt::endl;
+        BenchSupport::CheckGoal(out, ms <= 300,
+                                QStringLiteral("%1 took %2 ms (goal: within 300 ms)").arg(QLatin1String(what)).arg(ms));
     };
     const qint64 busiestElective = BenchSupport::FirstValue(
         QStringLiteral("SELECT event.EventID FROM event INNER JOIN request ON request.EventID=event.EventID WHERE "

@@ -65,7 +65,8 @@ qint64 CampersLeaving(const QDate& date)
 }
 
 // Runs the routine on half the bunks and on all, each twice, and prints the
-// second runs' round trips; false when they differ or a run fails.
+// second runs' round trips, an over-goal line when they differ; false when a
+// run fails.
 bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder, const QString& name,
                const orvo::ReportParams& half, const orvo::ReportParams& all)
 {
@@ -77,11 +78,18 @@ bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString
         BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
         runs[i] = BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
     }
-    const bool flat = runs[0].Error.isEmpty() && runs[1].Error.isEmpty() && runs[0].Trips == runs[1].Trips;
+    const bool ran = runs[0].Error.isEmpty() && runs[1].Error.isEmpty();
+    const bool flat = runs[0].Trips == runs[1].Trips;
     out << name << ": half the bunks " << runs[0].Trips << " round trips (" << BenchSupport::PdfPages(runs[0].Written)
         << " pages), all " << runs[1].Trips << " round trips (" << BenchSupport::PdfPages(runs[1].Written) << " pages)"
-        << (flat ? QString() : QStringLiteral("  NOT FLAT")) << Qt::endl;
-    return flat;
+        << (ran ? QString() : QStringLiteral("  FAILED")) << Qt::endl;
+    if (ran)
+        BenchSupport::CheckGoal(out, flat,
+                                QStringLiteral("%1 took %2 round trips for all the bunks, %3 for half (goal: the same)")
+                                    .arg(name)
+                                    .arg(runs[1].Trips)
+                                    .arg(runs[0].Trips));
+    return ran;
 }
 
 }  // namespace
@@ -156,35 +164,36 @@ int main(int argc, char** argv)
         {QStringLiteral("PrintCamperActivities"), leavingLabel("the season's last day", departures.second),
          parents(allBunks, departures.second), kCampLifeGoalMs},
     };
-    int flagged = BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts,
-                                                 QStringLiteral("medication and parents' printouts"));
+    int failed = 0;
+    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("medication and parents' printouts"),
+                                   &failed);
 
     // Everybody in camp on the opening day: labels for every camper.
     if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET StartDate=?, Seq=Seq+1 WHERE Active<>0 AND StaffType>=10"),
                           {weekBegin})) {
         out << "The campers' stays could not be moved." << Qt::endl;
-        ++flagged;
+        ++failed;
     } else {
         const qint64 inCamp = BenchSupport::FirstValue(
             QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10 AND BunkID<>0 AND "
                            "StartDate<=DATE(?) AND EndDate>=DATE(?)"),
             {weekBegin, weekBegin});
-        flagged += BenchSupport::TimePdfPrintouts(
+        BenchSupport::TimePdfPrintouts(
             out, *output, dir.path(),
             {{QStringLiteral("PrintCamperLabels"), QStringLiteral("name labels, %1 campers in camp on the opening day").arg(inCamp),
               labels(allBunks), kCampLifeGoalMs}},
-            QStringLiteral("label printouts"));
+            QStringLiteral("label printouts"), &failed);
     }
 
     out << "Round trips, half the bunks against all:" << Qt::endl;
-    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintMedicationTimes"), medicationTimes(halfBunks),
-                              medicationTimes(allBunks)));
-    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperActivities"),
-                              parents(halfBunks, departures.second), parents(allBunks, departures.second)));
-    flagged += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperLabels"), labels(halfBunks),
-                              labels(allBunks)));
+    failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintMedicationTimes"), medicationTimes(halfBunks),
+                             medicationTimes(allBunks)));
+    failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperActivities"),
+                             parents(halfBunks, departures.second), parents(allBunks, departures.second)));
+    failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperLabels"), labels(halfBunks),
+                             labels(allBunks)));
 
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
-    return flagged == 0 ? 0 : 1;
+    return failed == 0 ? 0 : 1;
 }

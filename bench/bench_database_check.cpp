@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
@@ -96,6 +97,70 @@ void Break(qint64 n)
     RunLoosely(statements, {Data::Id(n)});
 }
 
+// What a deletion of events leaves and writes, counted: the events, their
+// tickets and reports, and the journal rows of each kind.
+QString DeletionCounts()
+{
+    QStringList counts;
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM event", "SELECT COUNT(*) FROM btkt", "SELECT COUNT(*) FROM stkt",
+          "SELECT COUNT(*) FROM ctkt", "SELECT COUNT(*) FROM missingperson", "SELECT COUNT(*) FROM medprep",
+          "SELECT COUNT(*) FROM log", "SELECT COUNT(DISTINCT ItemType, RecordID, FN) FROM log",
+          "SELECT COALESCE(SUM(CRC32(CONCAT_WS('|', FN, ItemType, RecordID, LogInfo))), 0) FROM log"})
+        counts << QString::number(BenchSupport::FirstValue(QString::fromLatin1(sql)));
+    return counts.join(QLatin1Char('/'));
+}
+
+// Deletes the last n events with all they hold, first one at a time (rolled
+// back), then together as the repair deletes them, and prints both times and
+// round trips; false when they leave or journal different rows.
+bool DeleteEventsBothWays(QTextStream& out, qint64 n)
+{
+    QList<qint64> events;
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT EventID FROM event WHERE EventID IN (SELECT EventID FROM btkt) OR "
+                                            "EventID IN (SELECT EventID FROM ctkt) ORDER BY EventID DESC LIMIT ?"),
+                             {Data::Id(n)}))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(0).IntegerValue();
+    }
+    QVariantList ids;
+    for (const qint64 id : events) ids << Data::Id(id);
+    const QString in = QStringLiteral("(") + Batch::Marks(events.size()) + QStringLiteral(")");
+    const QString held = QStringLiteral("%1 bunk, %2 staff, %3 camper tickets")
+                             .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt WHERE EventID IN ") + in, ids))
+                             .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE EventID IN ") + in, ids))
+                             .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID IN ") + in, ids));
+    QString inTurn;
+    qint64 inTurnMs = 0;
+    quint64 inTurnTrips = 0;
+    {
+        Data::Transaction undone;  // left without a commit: rolled back
+        const BenchSupport::Measure measure;
+        for (const qint64 id : events) Events::DeleteEvent(id);
+        inTurnMs = measure.Ms();
+        inTurnTrips = measure.Trips();
+        inTurn = DeletionCounts();
+    }
+    const BenchSupport::Measure measure;
+    qint64 deleted = 0;
+    const bool done = Events::DeleteEventsTogether(events, &deleted) == Events::Outcome::Done;
+    const qint64 ms = measure.Ms();
+    const quint64 trips = measure.Trips();
+    const bool same = done && DeletionCounts() == inTurn;
+    out << "Repair's deletion of " << events.size() << " events (" << held << "): one at a time "
+        << BenchSupport::Seconds(inTurnMs) << ", " << inTurnTrips << " round trips; together " << BenchSupport::Seconds(ms)
+        << ", " << trips << " round trips, " << deleted << " deleted; "
+        << (same ? "the same rows removed and journalled" : "ROWS OR JOURNAL DIFFER") << Qt::endl;
+    BenchSupport::CheckGoal(out, ms <= 500,
+                            QStringLiteral("deleting %1 events together took %2 (goal: within 0.500 s)")
+                                .arg(events.size())
+                                .arg(BenchSupport::Seconds(ms)));
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +213,14 @@ int main(int argc, char** argv)
     out << (fast ? "Validate within " : "VALIDATE OVER ") << BenchSupport::Seconds(kValidateGoalMs) << "; round trips "
         << (flat ? "the same with twice the events" : "GROW WITH THE EVENTS") << "; "
         << (mended ? "nothing left after the repair" : "FINDINGS LEFT AFTER THE REPAIR") << Qt::endl;
+    BenchSupport::CheckGoal(out, fast, QStringLiteral("a validation took over ") + BenchSupport::Seconds(kValidateGoalMs));
+    BenchSupport::CheckGoal(out, flat,
+                            QStringLiteral("validation round trips grow with the events (%1, then %2 with twice the events)")
+                                .arg(sound.Trips)
+                                .arg(doubled.Trips));
+
+    const bool sameHalf = DeleteEventsBothWays(out, 150);
+    const bool sameDeletion = DeleteEventsBothWays(out, 300) && sameHalf;
     BenchSupport::DropUnlessKept(out, database, args);
-    return fast && flat && mended ? 0 : 1;
+    return mended && sameDeletion ? 0 : 1;
 }

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
              if (total <= 0) out << "  (no height measured)\n";
          }},
     };
-    bool met = true;
+    bool ran = true;
     for (const Work& work : works) {
         for (const qint64 kind : {qint64(orvo::kPDFFile), qint64(orvo::kScreen)}) {
             orvo::ReportParams params;
@@ -90,16 +90,19 @@ int main(int argc, char** argv)
             });
             QElapsedTimer timer;
             timer.start();
-            const bool ran = orvo::RunReport(QStringLiteral("Bench"), orvo::kOrientationPortrait, false, params, true, kind);
+            const bool done = orvo::RunReport(QStringLiteral("Bench"), orvo::kOrientationPortrait, false, params, true, kind);
             const double seconds = timer.nsecsElapsed() / 1e9;
             const int pages = kind == orvo::kPDFFile ? PdfPages(output->File)
                                                      : int(output->Preview ? output->Preview->CurrentPage + 1 : 0);
-            const bool ok = ran && seconds < kGoalSeconds;
-            met = met && ok;
-            out << work.Name << (kind == orvo::kPDFFile ? " to PDF: " : " to the preview: ") << QString::number(seconds, 'f', 3)
-                << " s, " << pages << " pages" << (ok ? "" : "  (goal: under 2 s)") << Qt::endl;
+            ran = ran && done;
+            const QString label = QLatin1String(work.Name) +
+                                  (kind == orvo::kPDFFile ? QStringLiteral(" to PDF") : QStringLiteral(" to the preview"));
+            out << label << ": " << QString::number(seconds, 'f', 3) << " s, " << pages << " pages"
+                << (done ? "" : "  (the report did not finish)") << Qt::endl;
+            BenchSupport::CheckGoal(out, !done || seconds < kGoalSeconds,
+                                    label + QStringLiteral(" took %1 s (goal: under 2 s)").arg(seconds, 0, 'f', 3));
         }
     }
     orvo::InstallOutputDialogs(nullptr);
-    return met ? 0 : 1;
+    return ran ? 0 : 1;
 }

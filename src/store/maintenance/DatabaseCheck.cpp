@@ -99,8 +99,20 @@ bool CountOutcome(CheckRun& run, Events::Outcome outcome)
 
 bool DeleteEvents(CheckRun& run, const QList<qint64>& events)
 {
-    for (const qint64 event : events)
-        if (!CountOutcome(run, Events::DeleteEvent(event))) return false;
+    if (Data::UserDeptID != 0) {
+        // Each refusal under the department restriction is told as it comes.
+        for (const qint64 event : events)
+            if (!CountOutcome(run, Events::DeleteEvent(event))) return false;
+    } else if (!events.isEmpty()) {
+        // Deleted as by hand, all in one transaction and a few statements.
+        qint64 deleted = 0;
+        const Events::Outcome outcome = Events::DeleteEventsTogether(events, &deleted);
+        if (outcome == Events::Outcome::Failed || outcome == Events::Outcome::Refused) return run.Fail();
+        if (deleted > 0) {
+            run.Repaired(deleted);
+            run.QualityChanged = true;
+        }
+    }
     // Deleting by hand leaves the meal-preparation marks; none may name an
     // event this repair deleted.
     if (!ExecuteForIds(QStringLiteral("DELETE FROM mealprep WHERE EventID IN (%IN%) AND EventID NOT IN (SELECT EventID "

@@ -12,6 +12,7 @@
 
 #include "model/EventOutcome.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -67,6 +68,14 @@ const QString& ResetCamperLimitsText();
 // Done, NothingToDo (no such event), OutsideDept, Refused (no update right)
 // or Failed (nothing deleted).
 Outcome DeleteEvent(qint64 eventId);
+// Deletes the events as DeleteEvent would delete each in the list's order, in
+// one transaction: the same rows removed and the same journal rows written.
+// Events that other events continue into (and every event for a user
+// restricted to a department) go one at a time through DeleteEvent's steps; the others together, in a few statements for
+// each run of them. deleted counts the events removed. Done, NothingToDo (none
+// of them exists), OutsideDept (some were kept under the restriction, the rest
+// deleted), Refused or Failed (nothing deleted).
+Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted = nullptr);
 // The stop message of a deletion refused under the department restriction.
 // Never call it while a transaction is open.
 void TellEventNotDeleted();

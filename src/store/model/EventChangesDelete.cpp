@@ -8,6 +8,7 @@
 #include "model/EventsInternal.h"
 
 #include "app/App.h"
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
@@ -25,9 +26,12 @@
 #include "session/Journal.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace Events {
 
@@ -238,6 +242,172 @@ bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
                             params);
 }
 
+
+// ---- Many events at once ------------------------------------------------------------
+
+// The rows of the select for the events, in pieces as many as the bound values
+// allow; every %IN% of the statement takes the piece's keys.
+bool SelectForEvents(const QString& sql, const QList<qint64>& eventIds, const std::function<void(Data::RowSet&)>& take)
+{
+    const int marks = int(sql.count(QStringLiteral("%IN%")));
+    for (const QList<qint64>& piece : Batch::Chunks(eventIds, Batch::kMaxBoundValues / std::max(marks, 1))) {
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), Batch::Marks(piece.size()));
+        QVariantList params;
+        for (int i = 0; i < marks; ++i) params << Batch::IdParams(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, text, params)) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) take(rows);
+        rows.Close();
+    }
+    return true;
+}
+
+bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
+{
+    for (const QList<qint64>& piece : Batch::Chunks(eventIds, Batch::kMaxBoundValues)) {
+        QString text = sql;
+        text.replace(QStringLiteral("%IN%"), Batch::Marks(piece.size()));
+        if (!Data::SQLExecute(text, Batch::IdParams(piece))) return false;
+    }
+    return true;
+}
+
+// The events whose deletion touches more than their own rows: those other
+// events continue into (which lose their link).
+bool EventsDeletedOneByOne(const QList<qint64>& eventIds, QSet<qint64>& single)
+{
+    return SelectForEvents(QStringLiteral("SELECT DISTINCT ChainEventID FROM event WHERE ChainEventID IN (%IN%)"),
+                           eventIds, [&](Data::RowSet& rows) { single.insert(rows.Column(0).IntegerValue()); });
+}
+
+// One kind of row hanging on the events and journalled as it goes: its table,
+// key, the column naming its person or bunk and that name's source.
+struct Attached {
+    const char* Table;
+    const char* Key;
+    qint64 Type;
+    const char* NameSql;  // key, name; empty for rows journalled under a fixed text
+};
+
+struct AttachedRow {
+    qint64 Id = 0;
+    QString Name, Image;
+};
+
+// Deletes events no other event continues into, with their go-withs, requests,
+// missing-person reports, tickets, sign-up units, medication-preparation and
+// attendance marks, as DeleteEventSteps deletes each in their order: the
+// journal rows of each event (go-withs, requests, reports, bunk, staff and
+// camper tickets, sign-up units, then the event) in the same order. The count of events
+// deleted, or -1 after a failure.
+qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
+{
+    QHash<qint64, QString> eventImages;
+    if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds,
+                         [&](Data::RowSet& rows) {
+                             eventImages.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+                         }))
+        return -1;
+    QList<qint64> present;
+    for (const qint64 id : eventIds)
+        if (eventImages.contains(id)) present << id;
+    if (present.isEmpty()) return 0;
+
+    static const Attached kinds[] = {
+        {"gowith", "GoWithID", ItemType::GoWith, ""},
+        {"request", "RequestID", ItemType::Request, ""},
+        {"missingperson", "MPID", ItemType::MissingPerson, ""},
+        {"btkt", "BtktID", ItemType::Btkt,
+         "SELECT btkt.BtktID, bunk.Name FROM btkt LEFT JOIN bunk ON btkt.BunkID = bunk.BunkID WHERE btkt.EventID IN "
+         "(%IN%)"},
+        {"stkt", "StktID", ItemType::Stkt,
+         "SELECT stkt.StktID, staff.PName FROM stkt LEFT JOIN staff ON stkt.StaffID = staff.StaffID WHERE stkt.EventID "
+         "IN (%IN%)"},
+        {"ctkt", "CtktID", ItemType::Ctkt,
+         "SELECT ctkt.CtktID, staff.PName FROM ctkt LEFT JOIN staff ON ctkt.CamperStaffID = staff.StaffID WHERE "
+         "ctkt.EventID IN (%IN%)"},
+        {"signupunit", "SignupUnitID", ItemType::SignupUnit,
+         "SELECT signupunit.SignupUnitID, unit.Name FROM signupunit LEFT JOIN unit ON signupunit.UnitID = unit.UnitID "
+         "WHERE signupunit.EventID IN (%IN%)"},
+    };
+    // For each kind, each event's rows in key order.
+    std::vector<QHash<qint64, std::vector<AttachedRow>>> attached(std::size(kinds));
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        const Attached& kind = kinds[k];
+        QHash<qint64, QString> names;
+        if (*kind.NameSql && !SelectForEvents(QString::fromLatin1(kind.NameSql), present, [&](Data::RowSet& rows) {
+                names.insert(rows.Column(0).IntegerValue(), rows.Column(1).StringValue());
+            }))
+            return -1;
+        const QString key = QString::fromLatin1(kind.Key);
+        if (!SelectForEvents(QStringLiteral("SELECT * FROM %1 WHERE EventID IN (%IN%) ORDER BY `%2`")
+                                 .arg(QLatin1String(kind.Table), key),
+                             present, [&](Data::RowSet& rows) {
+                                 const qint64 id = rows.Column(key).IntegerValue();
+                                 // A go-with names its camper, found below.
+                                 const QString name = kind.Type == ItemType::GoWith
+                                                          ? rows.Column(QStringLiteral("CamperStaffID")).StringValue()
+                                                          : names.value(id);
+                                 attached[k][rows.Column(QStringLiteral("EventID")).IntegerValue()].push_back(
+                                     {id, name, JournalRecord(rows)});
+                             }))
+            return -1;
+    }
+    {
+        QList<qint64> campers;
+        for (const auto& rows : std::as_const(attached[0]))
+            for (const AttachedRow& row : rows) campers << row.Name.toLongLong();
+        const QHash<qint64, QString> names = People::PersonNames(Batch::Distinct(campers));
+        for (auto& rows : attached[0])
+            for (AttachedRow& row : rows) row.Name = names.value(row.Name.toLongLong());
+    }
+    const QHash<qint64, QString> titles = EventDescriptions(present, true);
+    const QHash<qint64, QString> texts = EventDescriptions(present, false);
+
+    std::vector<Batch::LogEntry> entries;
+    for (const qint64 event : present) {
+        const QString from = QStringLiteral(" from Event ") + texts.value(event);
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            for (const AttachedRow& row : attached[k].value(event)) {
+                QString text;
+                switch (kinds[k].Type) {
+                case ItemType::GoWith: text = QStringLiteral(" Deleted GoWith ") + row.Name; break;
+                case ItemType::Request: text = QStringLiteral("Deleted Request for  ") + titles.value(event); break;
+                case ItemType::MissingPerson: text = QStringLiteral("Missing Person Record"); break;
+                case ItemType::Btkt:
+                    text = QStringLiteral("Removed ") + Data::BunkWord + QLatin1Char(' ') + row.Name + from;
+                    break;
+                case ItemType::Stkt: text = QStringLiteral("Removed Staff ") + row.Name + from; break;
+                case ItemType::SignupUnit:
+                    text = QStringLiteral("Removed Signup ") + Data::UnitWord + QLatin1Char(' ') + row.Name + from;
+                    break;
+                default: text = QStringLiteral("Removed Camper ") + row.Name + from; break;
+                }
+                entries.push_back({kLogDelete, kinds[k].Type, row.Id, text, row.Image});
+            }
+        entries.push_back(
+            {kLogDelete, ItemType::Event, event, QStringLiteral("Deleted Event ") + titles.value(event), eventImages.value(event)});
+    }
+
+    for (const char* table : {"evq", "gowith", "request", "missingperson", "btkt", "stkt", "ctkt", "signupunit", "medprep", "livecheck"})
+        if (!ExecuteForEvents(QStringLiteral("DELETE FROM %1 WHERE EventID IN (%IN%)").arg(QLatin1String(table)), present))
+            return -1;
+    // As one at a time: nothing may name an event that goes.
+    qint64 left = 0;
+    if (!SelectForEvents(QStringLiteral("SELECT (SELECT COUNT(*) FROM gowith WHERE EventID IN (%IN%)) + (SELECT COUNT(*) "
+                                        "FROM request WHERE EventID IN (%IN%)) + (SELECT COUNT(*) FROM signupunit WHERE "
+                                        "EventID IN (%IN%)) + (SELECT COUNT(*) FROM event WHERE ChainEventID IN (%IN%)) "
+                                        "AS Remaining"),
+                         present, [&](Data::RowSet& rows) { left += rows.Column(0).IntegerValue(); }))
+        return -1;
+    if (left != 0) return -1;
+    if (!Batch::WriteLogEntries(entries)) return -1;
+    if (!ExecuteForEvents(QStringLiteral("DELETE FROM event WHERE EventID IN (%IN%)"), present)) return -1;
+    if (Data::DB && Data::DB->TransactionFailed()) return -1;
+    return present.size();
+}
+
 }  // namespace
 
 void TellEventNotDeleted()
@@ -259,6 +429,59 @@ Outcome DeleteEvent(qint64 eventId)
     const Outcome outcome = DeleteEventSteps(eventId);
     if (outcome == Outcome::OutsideDept && tellHere) TellEventNotDeleted();
     return outcome;
+}
+
+Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted)
+{
+    if (deleted) *deleted = 0;
+    const QList<qint64> ids = Batch::Distinct(eventIds);
+    if (ids.isEmpty()) return Outcome::NothingToDo;
+    if (!MayWrite(QStringLiteral("DeleteEventsTogether(%1 events)").arg(ids.size()))) {
+        FailCallersTransaction();
+        return Outcome::Refused;
+    }
+    Data::Transaction transaction;
+    if (transaction.Failed()) return Outcome::Failed;
+    QSet<qint64> single;
+    if (Data::UserDeptID != 0)
+        single = QSet<qint64>(ids.cbegin(), ids.cend());
+    else if (!EventsDeletedOneByOne(ids, single))
+        return Outcome::Failed;
+
+    qint64 count = 0;
+    bool outside = false;
+    QList<qint64> run;  // the events deleted together next, in their order
+    const auto flush = [&]() {
+        const qint64 removed = run.isEmpty() ? 0 : DeleteSimpleEvents(run);
+        run.clear();
+        if (removed < 0) return false;
+        count += removed;
+        return true;
+    };
+    for (const qint64 id : ids) {
+        if (!single.contains(id)) {
+            run << id;
+            continue;
+        }
+        if (!flush()) return Outcome::Failed;
+        switch (DeleteEventSteps(id)) {
+        case Outcome::Done: ++count; break;
+        case Outcome::OutsideDept: outside = true; break;
+        case Outcome::NothingToDo:
+        case Outcome::Skipped: break;
+        case Outcome::Failed:
+        case Outcome::Refused:
+        case Outcome::ChangedMeanwhile: return Outcome::Failed;
+        }
+    }
+    if (!flush()) return Outcome::Failed;
+    if (count == 0 && !outside) {
+        transaction.NothingToDo();
+        return Outcome::NothingToDo;
+    }
+    if (!transaction.Commit()) return Outcome::Failed;
+    if (deleted) *deleted = count;
+    return outside ? Outcome::OutsideDept : Outcome::Done;
 }
 
 qint64 DuplicateEvent(qint64 eventId)

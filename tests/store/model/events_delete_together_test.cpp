@@ -1,0 +1,187 @@
+// Deleting many events at once: the same rows removed and the same journal rows
+// written, in the same order, as deleting each in turn, in a few statements for
+// the events no other event continues into.
+
+#include "model/Events.h"
+
+#include "data/Connection.h"
+#include "data/SQL.h"
+#include "model/events_fixture.h"
+#include "model/people_fixture.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace EventsFixture;
+using Events::Outcome;
+using PeopleFixture::Count;
+
+class EventsDeletedTogether : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        camp_ = MakeCamp();
+        LogIn(3);
+        Events::RefillPeriodNameCache();
+        Data::BunkWord = "Cabin";
+        Data::BunkWordPlural = "Cabins";
+        Data::UnitWord = "Village";
+    }
+
+    // An event of day 1 to 9 in period 1 to 3, with tickets of every kind, two
+    // missing-person reports and the marks of medication preparation and attendance.
+    qint64 Simple(qint64 day, int period)
+    {
+        const qint64 event = Event(camp_.ActLoc, camp_.EType, day, camp_.Periods[period - 1]);
+        BunkTicket(event, camp_.Bunks[day % 2]);
+        BunkTicket(event, goneBunk_);
+        StaffTicket(event, staff_, 2, true);
+        CamperTicket(event, camper_);
+        CamperTicket(event, friend_, true);
+        Make(ItemType::MissingPerson, {{"EventID", event}, {"StaffID", camper_}});
+        Make(ItemType::MissingPerson, {{"EventID", event}, {"StaffID", friend_}, {"Extra", 1}});
+        EXPECT_TRUE(Data::SQLExecute("INSERT INTO medprep (EventID, MedPrepUserID, MedPrepDate, UpdateBy, UpdateDate, "
+                                     "Seq) VALUES (?, 3, '2024-07-02', 3, '2024-07-02', 0)",
+                                     {event}));
+        EXPECT_TRUE(Data::SQLExecute("INSERT INTO livecheck (EventID, LiveCheckUserID, LiveCheckDate, UpdateBy, "
+                                     "UpdateDate, Seq) VALUES (?, 3, '2024-07-02', 3, '2024-07-02', 0)",
+                                     {event}));
+        CacheQuality(event, 1, "cached");
+        return event;
+    }
+
+    void MakePeople()
+    {
+        staff_ = Staff("Sam", "Staff", {{"Dept1ID", camp_.Dept}});
+        camper_ = Camper("Cam", "Per", camp_.Bunks[0]);
+        friend_ = Camper("Fre", "Und", camp_.Bunks[1]);
+        goneBunk_ = Bunk("Cabin 9", 9);
+    }
+
+    // Every table a deletion writes but the quality cache (a memory table, not
+    // rolled back), and the journal without its keys and times, in order; the
+    // times of today read "now".
+    std::string State()
+    {
+        QStringList state;
+        for (const char* sql :
+             {"SELECT * FROM event ORDER BY EventID", "SELECT * FROM gowith ORDER BY GoWithID",
+              "SELECT * FROM request ORDER BY RequestID", "SELECT * FROM missingperson ORDER BY MPID",
+              "SELECT * FROM btkt ORDER BY BtktID", "SELECT * FROM stkt ORDER BY StktID",
+              "SELECT * FROM ctkt ORDER BY CtktID", "SELECT * FROM signupunit ORDER BY SignupUnitID",
+              "SELECT * FROM medprep ORDER BY EventID", "SELECT * FROM livecheck ORDER BY EventID",
+              "SELECT FN, ItemType, RecordID, AllowUndo, UserID, LogInfo, JournalBI FROM log ORDER BY LogID"}) {
+            Data::RowSet rows = PeopleFixture::Select(QString::fromLatin1(sql));
+            for (; !rows.AfterLastRow(); rows.MoveNext()) {
+                QStringList values;
+                for (int c = 0; c < int(rows.Columns().size()); ++c) values << rows.Column(c).StringValue();
+                state << values.join(QLatin1Char('|'));
+            }
+            state << QStringLiteral("--");
+        }
+        // Rows saved on the way carry the time of their save.
+        static const QRegularExpression kToday(QDate::currentDate().toString(Qt::ISODate) +
+                                               QStringLiteral(" \\d\\d:\\d\\d:\\d\\d"));
+        return state.join(QLatin1Char('\n')).replace(kToday, QStringLiteral("now")).toStdString();
+    }
+
+    Camp camp_;
+    qint64 staff_ = 0, camper_ = 0, friend_ = 0, goneBunk_ = 0;
+};
+
+TEST_F(EventsDeletedTogether, WritesWhatDeletingEachInTurnWrites)
+{
+    MakePeople();
+    QList<qint64> simple;
+    for (int i = 0; i < 6; ++i) simple << Simple(1 + i / 3, 1 + i % 3);
+    // Requests with their go-withs, one whose camper has gone, and sign-up
+    // units, one whose unit has gone.
+    const qint64 juniors = Make(ItemType::Unit, {{"Name", "Juniors"}});
+    Make(ItemType::SignupUnit, {{"EventID", simple[2]}, {"UnitID", juniors}});
+    Make(ItemType::SignupUnit, {{"EventID", simple[2]}, {"UnitID", 777777}});
+    for (const qint64 event : {simple[1], simple[4]}) {
+        const qint64 request = Make(ItemType::Request, {{"EventID", event}, {"CamperStaffID", camper_}});
+        Make(ItemType::GoWith, {{"EventID", event}, {"RequestID", request}, {"CamperStaffID", friend_}});
+        Make(ItemType::GoWith, {{"EventID", event}, {"RequestID", request}, {"CamperStaffID", 888888}});
+    }
+    // A chain of three: the middle one holds a request with its go-with and a
+    // sign-up unit; its deletion ends the first one's link.
+    const qint64 first = Event(camp_.ActLoc, camp_.EType, 4, camp_.Periods[0]);
+    const qint64 middle = Simple(4, 2);
+    const qint64 last = Simple(4, 3);
+    Chain(first, middle);
+    Chain(middle, last);
+    const qint64 request = Make(ItemType::Request, {{"EventID", middle}, {"CamperStaffID", camper_}});
+    Make(ItemType::GoWith, {{"EventID", middle}, {"RequestID", request}, {"CamperStaffID", friend_}});
+    Make(ItemType::SignupUnit, {{"EventID", middle}, {"UnitID", Make(ItemType::Unit, {{"Name", "Seniors"}})}});
+    // An event continuing into the next chosen one, itself chosen later.
+    const qint64 leading = Simple(5, 1);
+    const qint64 led = Simple(5, 2);
+    Chain(leading, led);
+    const qint64 kept = Simple(6, 1);
+    EXPECT_TRUE(Data::SQLExecute("DELETE FROM bunk WHERE BunkID=?", {goneBunk_}));
+
+    // Out of key order, with a repeat and an event that does not exist.
+    const QList<qint64> chosen{simple[3], simple[0], middle, simple[4], 999999, led, simple[0],
+                               simple[1], last,      leading,  simple[5], simple[2]};
+    std::string inTurn;
+    {
+        Data::Transaction undone;  // left without a commit: rolled back
+        for (const qint64 id : chosen) Events::DeleteEvent(id);
+        inTurn = State();
+    }
+    const std::string before = State();
+    ASSERT_NE(before, inTurn);
+
+    qint64 deleted = 0;
+    EXPECT_EQ(Events::DeleteEventsTogether(chosen, &deleted), Outcome::Done);
+    EXPECT_EQ(deleted, 10);
+    EXPECT_EQ(State(), inTurn);
+    EXPECT_TRUE(Count("SELECT COUNT(*) FROM event WHERE EventID IN (?, ?)", {first, kept}) == 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM evq WHERE EventID<>?", {kept}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM evq WHERE EventID=?", {kept}), 1) << "the event not chosen keeps its cache";
+
+    EXPECT_EQ(Events::DeleteEventsTogether({simple[0], 999999}, &deleted), Outcome::NothingToDo);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(Events::DeleteEventsTogether({}), Outcome::NothingToDo);
+}
+
+TEST_F(EventsDeletedTogether, TheRoundTripsOfEventsWithTicketsOnlyDoNotGrowWithTheirNumber)
+{
+    MakePeople();
+    const auto tripsFor = [&](int n, qint64 day) {
+        QList<qint64> events;
+        for (int i = 0; i < n; ++i) events << Simple(day + i / 3, 1 + i % 3);
+        const quint64 start = Data::DB->RoundTrips();
+        EXPECT_EQ(Events::DeleteEventsTogether(events), Outcome::Done);
+        return Data::DB->RoundTrips() - start;
+    };
+    const quint64 few = tripsFor(3, 1);
+    EXPECT_EQ(tripsFor(12, 2), few);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM event"), 0);
+}
+
+TEST_F(EventsDeletedTogether, AFailureLeavesEveryEventAsItWas)
+{
+    MakePeople();
+    const QList<qint64> events{Simple(1, 1), Simple(1, 2)};
+    const std::string before = State();
+    TestDB::AdminExecute("CREATE TRIGGER bw_injected_failure BEFORE DELETE ON `event` FOR EACH ROW "
+                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected failure'");
+    Outcome outcome = Outcome::Done;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix("Database error ", 1, kIconStop);
+        outcome = Events::DeleteEventsTogether(events);
+    }
+    TestDB::AdminExecute("DROP TRIGGER IF EXISTS bw_injected_failure");
+    EXPECT_EQ(outcome, Outcome::Failed);
+    EXPECT_EQ(State(), before);
+}
+
+}  // namespace
