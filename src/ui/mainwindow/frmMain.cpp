@@ -87,6 +87,10 @@ void AnswerForTheMainWindow()
         return last != nullptr;
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
+    answers.ShowCampSettings = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<frmMain*>(widget)) main->ShowCampSettings();
+    };
     MainWindowSeam::Install(std::move(answers));
 }
 

@@ -359,7 +359,10 @@ bool frmMain::GridDP(qint64 x, qint64 y)
         const QDateTime date = Data::DateOfDayOfCamp(0, GridDayOfCamp);
         const QString weekday = WeekdayName(Data::WeekdayOf(date.date()), 1);
         const QString period = Events::GetPeriodName(GridPeriodID);
-        lblWDP->setText(weekday + QLatin1Char(' ') + DateText(date) + QStringLiteral(" Period ") + period);
+        // A period named with the word itself ("Period 1") is not given it twice.
+        const bool named = period.startsWith(QStringLiteral("Period "), Qt::CaseInsensitive);
+        lblWDP->setText(weekday + QLatin1Char(' ') + DateText(date) + QLatin1Char(' ') +
+                        (named ? period : QStringLiteral("Period ") + period));
         if (Data::DebugInfo && changed)
             Debug::Print(QStringLiteral("Mouse position: ") + weekday + QLatin1Char(' ') + DateText(date) +
                          QLatin1Char(' ') + period + QStringLiteral(" (Row ") + QString::number(GridRow) +

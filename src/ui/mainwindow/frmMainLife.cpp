@@ -139,6 +139,20 @@ void frmMain::Event_Close()
 
 void frmMain::ShowUserInfo() { lblStatus->setText(Globals::UserLine()); }
 
+void frmMain::ShowLoginSession()
+{
+    ShowOptionButtons();
+    Event_EnableMenuItems();
+    ShowUserInfo();
+}
+
+// The week label, the toolbar and the grid as an activation shows them.
+void frmMain::ShowCampSettings()
+{
+    Event_Activate();
+    ShowUserInfo();
+}
+
 void frmMain::UpdateLevelSlider()
 {
     const QString* word = nullptr;

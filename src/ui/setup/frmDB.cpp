@@ -1,5 +1,6 @@
 #include "setup/frmDB.h"
 
+#include "app/MainWindowSeam.h"
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Canvas.h"
@@ -401,6 +402,7 @@ bool frmDB::SaveInfo()
     const DatabaseSettings shown = Read();
     if (!DbSettings::DatabaseSettingsStore::SaveInfo(filled_, shown)) return false;
     filled_ = shown;
+    MainWindowSeam::ShowCampSettings();
     return true;
 }
 
