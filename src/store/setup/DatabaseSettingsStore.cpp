@@ -221,6 +221,9 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
 {
     bool campDays = false;
     bool publishedDays = false;
+    // A range of shown days that was the whole camp stays the whole camp
+    // when the camp gets longer.
+    const bool wholeCamp = Data::DayBegin == 0 && Data::DayEnd == Data::MaxWeek * 7 - 1;
     for (const SettingsWrite& change : written) {
         const QString key = SettingsKey(change.Name);
         if (key == QLatin1String("dbid")) {
@@ -248,7 +251,10 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
                 if (key == SettingsKey(QLatin1String(word.Name))) *word.Loaded = change.Value;
         }
     }
-    if (campDays) Data::DeriveCampDays();
+    if (campDays) {
+        if (wholeCamp) Data::DayEnd = Data::MaxWeek * 7 - 1;
+        Data::DeriveCampDays();
+    }
     if (publishedDays && Data::OpenDate.isValid()) {
         if (const std::optional<QDate> begin = SqlDate(saved.PublishDateBegin))
             Data::PublishDayBegin = Data::DayOfCampFromWeekDay(0, 0, SettingsMidnight(*begin));

@@ -26,4 +26,9 @@ void ShowOutputKind()
     if (Installed().ShowOutputKind) Installed().ShowOutputKind();
 }
 
+void ShowCampSettings()
+{
+    if (Installed().ShowCampSettings) Installed().ShowCampSettings();
+}
+
 }  // namespace MainWindowSeam

@@ -1,10 +1,11 @@
 #pragma once
 // What other windows need of the program's main window, reached without
 // including it: the grid cell the mouse last pointed at, records shown as tabs
-// of the grid's bar, and the output buttons of the toolbar. The main window
-// answers once one has been made (it installs its answers itself); before
-// that, and while none is open (the medication and check-in start windows
-// have none), each call answers as for no main window and makes none.
+// of the grid's bar, the output buttons of the toolbar and the camp's settings
+// just saved. The main window answers once one has been made (it installs
+// its answers itself); before that, and while none is open (the medication and
+// check-in start windows have none), each call answers as for no main window
+// and makes none.
 
 #include <QList>
 #include <QtGlobal>
@@ -23,6 +24,7 @@ struct Answers {
     std::function<Cell()> PointedCell;
     std::function<bool(qint64 recordType, const QList<qint64>& recordIds)> ShowRecordTabs;
     std::function<void()> ShowOutputKind;
+    std::function<void()> ShowCampSettings;
 };
 
 // Installs the main window's answers (empty Answers: none again).
@@ -36,5 +38,8 @@ Cell PointedCell();
 bool ShowRecordTabs(qint64 recordType, const QList<qint64>& recordIds);
 // Every open main window's output buttons show Data::PrintTo.
 void ShowOutputKind();
+// Every open main window shows the camp's settings as just saved: its title
+// in the status line, the weeks and dates in the week label.
+void ShowCampSettings();
 
 }  // namespace MainWindowSeam

@@ -301,6 +301,7 @@ void InstallWindowSeams()
     windows.ShowStartWindow = [](qint64 startScreen) {
         // The medication window stays open only for a user with the medical right.
         frmMainMed::FollowLogin();
+        MainWindows::FollowLogin();
         if (startScreen == Globals::kStartMedical)
             frmMainMed::ShowAsStartWindow();
         else if (startScreen == Globals::kStartCheckIn)

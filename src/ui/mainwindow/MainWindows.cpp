@@ -26,6 +26,12 @@ void SetDatabaseCheck(orvo::ReportCallback check) { frmMain::SetDatabaseCheck(st
 
 void ShowAsStartWindow() { frmMain::Instance()->show(); }
 
+void FollowLogin()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<frmMain*>(widget)) main->ShowLoginSession();
+}
+
 QWidget* NewWindow() { return frmMain::NewWindow(); }
 
 void HoldOutputToScreen()

@@ -24,6 +24,9 @@ void RegisterSessionEnds();
 void SetDatabaseCheck(orvo::ReportCallback check);
 // Shows the main window (made when none is open) as the start window.
 void ShowAsStartWindow();
+// Every open main window follows the user just logged in: its menus and
+// toolbar buttons by the user's rights, its status line naming the user.
+void FollowLogin();
 // A new main window, not shown.
 QWidget* NewWindow();
 // Every open main window's toolbar (a new one's when none is open) shows the

@@ -87,6 +87,7 @@ void AnswerForTheMainWindow()
         return last != nullptr;
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
+    answers.ShowCampSettings = [] { MainWindows::FollowSettings(); };
     MainWindowSeam::Install(std::move(answers));
 }
 

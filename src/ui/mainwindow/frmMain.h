@@ -332,6 +332,12 @@ public:
     void CheckPublishedDates();
     // The status line: who is logged in to which database, or "Not logged in".
     void ShowUserInfo();
+    // After a login: the menus and the toolbar buttons by the user's rights,
+    // and the status line naming the user.
+    void ShowLoginSession();
+    // After a save of the camp's settings: the status line with the camp's
+    // title, the week label with its weeks and dates, and the grid.
+    void ShowCampSettings();
 
     // Asks the web site for the current version without waiting for it: the
     // answer is dealt with when it comes (a newer version is offered; with

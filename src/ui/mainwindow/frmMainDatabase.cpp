@@ -131,12 +131,8 @@ void FollowDatabase()
 
 void FollowSettings()
 {
-    for (const QPointer<frmMain>& window : AllMainWindows()) {
-        if (!window) continue;
-        window->ShowDatabaseSession();
-        window->Event_Activate();    // the weeks and their days, the grid
-        window->imgSmile->update();  // the database's colour
-    }
+    for (const QPointer<frmMain>& window : AllMainWindows())
+        if (window) window->ShowCampSettings();
 }
 
 void CheckPublishedDates()

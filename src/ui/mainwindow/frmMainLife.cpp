@@ -148,6 +148,23 @@ void frmMain::Event_Close()
 
 void frmMain::ShowUserInfo() { lblStatus->setText(Globals::UserLine()); }
 
+void frmMain::ShowLoginSession()
+{
+    ShowOptionButtons();
+    Event_EnableMenuItems();
+    ShowUserInfo();
+}
+
+// The camp's settings as saved: its words, the toolbar, the week label and its
+// days, the grid, the database's colour and the status line with the title.
+void frmMain::ShowCampSettings()
+{
+    ShowDatabaseSession();
+    Event_Activate();
+    imgSmile->update();
+    ShowUserInfo();
+}
+
 void frmMain::UpdateLevelSlider()
 {
     const QString* word = nullptr;

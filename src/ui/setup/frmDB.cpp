@@ -1,5 +1,6 @@
 #include "setup/frmDB.h"
 
+#include "app/MainWindowSeam.h"
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Canvas.h"
@@ -8,7 +9,6 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/MainWindows.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
 #include "setup/DatabaseSettingsStore.h"
@@ -402,7 +402,7 @@ bool frmDB::SaveInfo()
     const DatabaseSettings shown = Read();
     if (!DbSettings::DatabaseSettingsStore::SaveInfo(filled_, shown)) return false;
     filled_ = shown;
-    MainWindows::FollowSettings();
+    MainWindowSeam::ShowCampSettings();
     return true;
 }
 

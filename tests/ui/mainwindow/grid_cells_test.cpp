@@ -19,6 +19,7 @@
 #include "events/frmEvent.h"
 #include "grid/GridQuery.h"
 #include "mainwindow/MainControls.h"
+#include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "model/events_fixture.h"
@@ -639,6 +640,14 @@ TEST_F(GridCells, APositionShowsItsDayAndPeriod)
     EXPECT_FALSE(a.Valid());
     EXPECT_EQ(window->lblWDP->text(), QString());
     EXPECT_EQ(window->GridDayOfCamp, 2) << "outside the cells nothing moves";
+
+    // A period named with the word itself shows it once.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE period SET `Name`='Period 2', Seq=Seq+1 WHERE PeriodID=?"),
+                                 {Data::Id(camp.Periods[1])}));
+    Events::UpdatePeriodNameCache();
+    a.DP(x, y);
+    EXPECT_TRUE(a.Valid());
+    EXPECT_EQ(window->lblWDP->text(), QStringLiteral("Tue 7/2/2024 Period 2"));
 }
 
 TEST_F(GridCells, ARedrawAskedForWhileBusyIsDrawnLater)
