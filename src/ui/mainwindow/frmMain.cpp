@@ -24,6 +24,7 @@
 #include "data/Version.h"
 #include "data/VersionCheck.h"
 #include "mainwindow/MainControls.h"
+#include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
