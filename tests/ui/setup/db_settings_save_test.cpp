@@ -131,7 +131,8 @@ TEST_F(DbSettingsSaveWindow, TheMainWindowFollowsASaveAtOnce)
     window->cmdApply()->click();
     EXPECT_EQ(Data::FindDBParam(QStringLiteral("OpenDate")), QStringLiteral("2027-06-27"));
     EXPECT_TRUE(main->lblStatus->text().contains(QStringLiteral("Brightwater 2027"))) << main->lblStatus->text().toStdString();
-    EXPECT_TRUE(main->lblWeeks->text().endsWith(QStringLiteral("6/27 - 7/3"))) << main->lblWeeks->text().toStdString();
+    // The whole camp was shown, and the whole camp (now two weeks) still is.
+    EXPECT_TRUE(main->lblWeeks->text().endsWith(QStringLiteral("6/27 - 7/10"))) << main->lblWeeks->text().toStdString();
     delete main.data();
 }
 
