@@ -16,8 +16,11 @@ bash scripts/check-main-window.sh
 
 build=${BRELLWICK_BUILD_DIR:-$root/build}
 jobs=${BRELLWICK_JOBS:-$(nproc)}
-# Warnings in the program's own code fail the build.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELLWICK_WERROR=ON >/dev/null
+# Warnings in the program's own code fail the build. Line tables only (-g1:
+# a failing test's backtrace still names its lines) and the gold linker keep a
+# fresh build on two cores within CI's time.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELLWICK_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # A free port on 127.0.0.1 for the throwaway server.
