@@ -21,7 +21,7 @@
 
 namespace Data {
 
-// The two ends of a session every open window follows (session/Session.h).
+// The two ends of a session every open window follows (data/Session.h).
 enum class SessionEnd {
     None = 0,       // a change of records
     LoggedOut,      // the user logged out (before another login, or for good)

@@ -13,11 +13,10 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/Session.h"
 #include "data/Upgrade.h"
 #include "data/Version.h"
 #include "session/Debug.h"
-#include "session/Globals.h"
-#include "session/Session.h"
 #include "orvo/Orvo.h"
 
 #include <QProcessEnvironment>
@@ -153,7 +152,7 @@ bool OpenChosenDatabase(bool& another)
     const Session& session = CurrentSession();
     another = session.Server != entry.Host + QLatin1Char(':') + QString::number(port) ||
               session.Database != entry.DBName || session.Server.isEmpty();
-    if (another && session.LoggedIn()) Globals::Login(Globals::kLogOut, QString(), QString());
+    if (another && session.LoggedIn()) EndLogin();
 
     if (!DB) DB = std::make_unique<Connection>();
     DB->Settings.Host = entry.Host;

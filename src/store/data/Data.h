@@ -4,7 +4,7 @@
 // Every value starts at its initial value; ResetGlobals() sets them all again.
 
 #include "session/ScreenGeometry.h"
-#include "session/Session.h"
+#include "data/Session.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,7 +19,7 @@ class Connection;
 
 // Database and camp
 extern std::unique_ptr<Connection> DB;
-// The open database: names of the session's fields (session/Session.h).
+// The open database: names of the session's fields (data/Session.h).
 extern bool& DBConnected;
 extern QString& DBID;
 extern quint32 DBColor;
@@ -38,7 +38,7 @@ extern QString MealPrepWarning, MedPrepWarning;
 // Certificate authority file for verifying the server's TLS certificate; empty for none.
 extern QString DBSSLCAFile;
 
-// User and rights: names of the session's fields (session/Session.h), which
+// User and rights: names of the session's fields (data/Session.h), which
 // login, log-out and connecting replace whole.
 extern qint64& CurrentUserID;
 extern qint64& UserDeptID;

@@ -10,7 +10,7 @@
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "session/Journal.h"
-#include "session/Session.h"
+#include "data/Session.h"
 
 #include <QByteArray>
 
@@ -33,16 +33,8 @@ void Refuse(int icon, const QString& message)
 
 QString FromBase64(const QString& text) { return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1())); }
 
-void EndSession()
-{
-    const bool wasLoggedIn = Data::CurrentSession().LoggedIn();
-    // The user's part of the session ends whole, rights and all.
-    Data::ReplaceSession(Data::CurrentSession().WithoutUser());
-    if (wasLoggedIn) {
-        if (Windows().LoggedOut) Windows().LoggedOut();
-        Data::TellSessionEnd(Data::SessionEnd::LoggedOut);
-    }
-}
+// The user's part of the session ends whole, rights and all.
+void EndSession() { Data::EndLogin(); }
 
 void OpenSession(const Data::RowSet& user)
 {
@@ -83,7 +75,15 @@ void ShowStartWindow(qint64 startScreen)
 
 }  // namespace
 
-void SetLoginWindows(LoginWindows windows) { Windows() = std::move(windows); }
+void SetLoginWindows(LoginWindows windows)
+{
+    Windows() = std::move(windows);
+    // A log-out made below the login code (connecting to another database)
+    // reaches the same windows.
+    Data::SetLoggedOutHook([] {
+        if (Windows().LoggedOut) Windows().LoggedOut();
+    });
+}
 
 int Login(int mode, const QString& userName, const QString& password)
 {

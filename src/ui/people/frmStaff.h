@@ -10,7 +10,7 @@
 
 #include "controls/Form.h"
 #include "people/PersonEditorModel.h"
-#include "session/Session.h"
+#include "data/Session.h"
 
 #include <QWidget>
 

@@ -49,7 +49,7 @@
 #include "data/ChangeFeed.h"
 #include "recordeditor/FieldBinding.h"
 #include "recordeditor/RecordEditor.h"
-#include "session/Session.h"
+#include "data/Session.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
 #include "session/Globals.h"
-#include "session/Session.h"
+#include "data/Session.h"
 #include "setup/frmDBConnect.h"
 
 namespace SelectSchedule {

@@ -15,7 +15,7 @@
 #include "setup/DatePicker.h"
 #include "widgets/ListControls.h"
 #include "recordeditor/RecordEditor.h"
-#include "session/Session.h"
+#include "data/Session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "data/SQL.h"
 #include "recordeditor/RecordEditor.h"
 #include "session/Globals.h"
-#include "session/Session.h"
+#include "data/Session.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

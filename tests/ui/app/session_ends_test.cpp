@@ -23,7 +23,7 @@
 #include "model/People.h"
 #include "recordeditor/RecordEditorWindow.h"
 #include "session/Globals.h"
-#include "session/Session.h"
+#include "data/Session.h"
 #include "session/WindowPlacement.h"
 #include "setup/SelectSchedule.h"
 #include "setup/frmDBConnect.h"

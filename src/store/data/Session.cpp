@@ -1,6 +1,10 @@
 // The current session and its serial numbers.
 
-#include "session/Session.h"
+#include "data/Session.h"
+
+#include "data/ChangeFeed.h"
+
+#include <utility>
 
 namespace Data {
 
@@ -8,6 +12,12 @@ constinit Session SessionStorage;
 
 namespace {
 quint64 gLastSerial = 0;
+
+std::function<void()>& LoggedOutHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 }  // namespace
 
 Session Session::WithoutUser() const
@@ -33,5 +43,16 @@ void ReplaceSession(Session next)
 }
 
 void ResetSession() { ReplaceSession(Session()); }
+
+void EndLogin()
+{
+    const bool wasLoggedIn = SessionStorage.LoggedIn();
+    ReplaceSession(SessionStorage.WithoutUser());
+    if (!wasLoggedIn) return;
+    if (LoggedOutHook()) LoggedOutHook()();
+    TellSessionEnd(SessionEnd::LoggedOut);
+}
+
+void SetLoggedOutHook(std::function<void()> hook) { LoggedOutHook() = std::move(hook); }
 
 }  // namespace Data

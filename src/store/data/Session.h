@@ -6,6 +6,8 @@
 // the record only while that session lasts (SessionLasts).
 
 #include <QString>
+
+#include <functional>
 #include <QtGlobal>
 
 namespace Data {
@@ -46,6 +48,13 @@ bool SessionLasts(quint64 serial);
 void ReplaceSession(Session next);
 // No database, nobody logged in (start-up, tests).
 void ResetSession();
+
+// Ends the user's part of the session, the database part kept: the rights go
+// with it. When somebody was logged in, the log-out hook runs (the windows
+// that follow a log-out at once) and the change feed tells the end.
+void EndLogin();
+// What runs when a login ends, set once at start-up by the login code.
+void SetLoggedOutHook(std::function<void()> hook);
 
 // The storage behind the compatibility names of data/Data.h (Data::CurrentUserID,
 // Data::AdminPriv, Data::DBID ...): they name its fields. Everything else reads
