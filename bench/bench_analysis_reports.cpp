@@ -1,17 +1,24 @@
 // The checking and analysis reports on a generated camp, against the server
 // named by BRELLWICK_DB_*: each routine, found by name and with the options
 // its report button stores, to a text file. Goals: camper schedule issues over
-// the whole season under 10 s; events with staff issues over the whole season
-// under 15 s with the event quality cache emptied first and under 2 s with it
-// filled; bunk and staff scheduling issues for the first week under 5 s each;
+// the whole season and events with staff issues over the whole season, with
+// the event quality cache emptied first and with it filled, each within
+// 1.5 s; bunk and staff scheduling issues for the first week under 5 s each;
 // first-choice shortfall and request scores under 3 s each. The round trips
 // must not grow with the findings: each routine with a range runs again over
 // the first week only, and the round trips of both runs are printed side by
-// side with the lines written. The texts of the events with staff issues are
-// read 500 events a query, so there the round trips grow by that step only. A routine not registered yet is named and
-// skipped.
+// side with the lines written; the camper schedule issues and the events with
+// staff issues also run on a camp twice the size (--no-double leaves that
+// out), whose round trips must be no more than the camp's. A routine not
+// registered yet is named and skipped.
+//
+// The text output of the camper schedule issues and of the events with staff
+// issues can be saved (--save-text=folder) and compared with a saved one
+// (--compare-text=folder), so that a change to how they read their data is
+// shown to print the same lines.
 //
 //   bench_analysis_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--only=RoutineName]
+//                          [--save-text=folder] [--compare-text=folder] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -27,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -35,13 +43,23 @@
 
 namespace {
 
+constexpr qint64 kCheckGoalMs = 1500;
+
 struct Run {
     bool Ran = false;
     QString Error;
     qint64 Ms = 0;
     quint64 Trips = 0;
     qint64 Lines = 0;
+    QByteArray Text;
 };
+
+// The text output without its time stamps ("Printed ..." lines).
+QByteArray WithoutTimes(const QByteArray& text)
+{
+    static const QRegularExpression printed(QStringLiteral("(^|\\n)Printed [^\\n]*"));
+    return QString::fromLatin1(text).replace(printed, QStringLiteral("\\1Printed")).toLatin1();
+}
 
 Run RunToText(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
 {
@@ -53,6 +71,7 @@ Run RunToText(BenchSupport::FileOutput& output, const QDir& dir, const QString& 
     run.Ms = routine.Ms;
     run.Trips = routine.Trips;
     run.Lines = routine.Written.count('\n');
+    run.Text = WithoutTimes(routine.Written);
     return run;
 }
 
@@ -76,26 +95,11 @@ struct Report {
     bool Ranged;        // runs again over the first week to compare round trips
     bool ColdCache;     // empties the event quality cache before the measured run
     bool WarmUp;        // one unmeasured run first
-    bool Batched;       // texts read 500 findings a query
+    QString TextFile;   // saved and compared under this name; empty: neither
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+std::vector<Report> BenchReports()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_analysis_reports");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
-    BenchSupport::UseReportOptions();
-    QTemporaryDir dir;
-    auto output = std::make_shared<BenchSupport::FileOutput>();
-    orvo::InstallOutputDialogs(output);
-
     const Options camperChecks = [](qint64 begin, qint64 end) {
         orvo::ReportParams params = DayRange(begin, end);
         for (const Reports::CamperCheckSection& section : Reports::CamperChecks(begin, end))
@@ -113,36 +117,90 @@ int main(int argc, char** argv)
         return params;
     };
     const Options none = [](qint64, qint64) { return orvo::ReportParams(); };
-
-    const std::vector<Report> reports{
-        {QStringLiteral("PrintCamperScheduleIssues"), QStringLiteral("camper schedule issues"), camperChecks, 10000,
-         true, true, false, true, false},
+    const QString camperIssues = QStringLiteral("camper_schedule_issues.txt");
+    const QString eventStaff = QStringLiteral("events_with_staff_issues.txt");
+    return {
+        {QStringLiteral("PrintCamperScheduleIssues"), QStringLiteral("camper schedule issues"), camperChecks,
+         kCheckGoalMs, true, true, false, true, camperIssues},
         {QStringLiteral("PrintEventStaffIssues"), QStringLiteral("events with staff issues, cold cache"), staffIssues,
-         15000, true, false, true, false, true},
+         kCheckGoalMs, true, false, true, false, eventStaff},
         {QStringLiteral("PrintEventStaffIssues"), QStringLiteral("events with staff issues, warm cache"), staffIssues,
-         2000, true, true, false, true, true},
+         kCheckGoalMs, true, true, false, true, eventStaff},
         {QStringLiteral("PrintBunkSchedulingIssues"), QStringLiteral("bunk scheduling issues"), DayRange, 5000, false,
-         false, false, true, false},
+         false, false, true, {}},
         {QStringLiteral("PrintStaffSchedulingIssues"), QStringLiteral("staff scheduling issues"), DayRange, 5000, false,
-         false, false, true, false},
+         false, false, true, {}},
         {QStringLiteral("PrintCampersWithoutFirstChoice"), QStringLiteral("first-choice shortfall"), shortfall, 3000,
-         true, true, false, true, false},
-        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, false},
+         true, true, false, true, {}},
+        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, {}},
     };
+}
 
+// Saves the text output (--save-text) or compares it with the saved one
+// (--compare-text); false when it could not be saved or differs.
+bool SaveOrCompare(QTextStream& out, const QString& saveTo, const QString& compareWith, const QString& name,
+                   const QByteArray& text)
+{
+    bool fine = true;
+    if (!saveTo.isEmpty()) {
+        QDir().mkpath(saveTo);
+        QFile file(QDir(saveTo).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            out << "  could not save the text output to " << file.fileName() << Qt::endl;
+            fine = false;
+        }
+    }
+    if (!compareWith.isEmpty()) {
+        QFile file(QDir(compareWith).filePath(name));
+        const bool same = file.open(QIODevice::ReadOnly) && !text.isEmpty() && WithoutTimes(file.readAll()) == text;
+        out << "  text output " << (same ? "the same as" : "DIFFERS FROM") << " " << file.fileName() << " ("
+            << text.size() << " bytes)" << Qt::endl;
+        fine = fine && same;
+    }
+    return fine;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_analysis_reports");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+    CampGen::CampSpec spec;
+    BenchSupport::CampSpecFromArguments(args, spec);
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-text"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-text"), QString());
+
+    BenchSupport::UseReportOptions();
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    const std::vector<Report> reports = BenchReports();
+    const auto describeCamp = [&out]() {
+        out << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets, "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
+            << " active staff, days 0-" << Data::MaxDay << Qt::endl;
+    };
     const qint64 lastDay = Data::MaxDay;
     const qint64 weekEnd = std::min<qint64>(6, lastDay);
-    out << "Checking and analysis reports on "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
-        << " active staff, days 0-" << lastDay << Qt::endl;
+    out << "Checking and analysis reports on ";
+    describeCamp();
     int flagged = 0;
+    bool failed = false;
     BenchSupport::GoalNotes notes;
     const QDir files(dir.path());
     const QString only = BenchSupport::Option(args, QStringLiteral("only"), QString());
-    for (const Report& report : reports) {
+    std::vector<quint64> trips(reports.size(), 0);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const Report& report = reports[i];
         if (!only.isEmpty() && report.Name != only) continue;
         if (!Reports::FindRoutine(report.Name)) {
             out << report.Label << " (" << report.Name << "): not built yet" << Qt::endl;
@@ -155,31 +213,69 @@ int main(int argc, char** argv)
         out << report.Label << ", days 0-" << end << ": ";
         if (!run.Error.isEmpty()) {
             ++flagged;
+            failed = true;
             out << "FAILED (" << run.Error << ")" << Qt::endl;
             continue;
         }
+        trips[i] = run.Trips;
         const bool slow = run.Ms > report.GoalMs;
         flagged += int(slow);
         notes.Check(!slow, report.Label + QStringLiteral(" took ") + BenchSupport::Seconds(run.Ms) +
-                               QStringLiteral(" (goal: under ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')'));
-        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines"
-            << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')')
-                     : QString());
+                               QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')'));
+        out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines";
         if (report.Ranged && end != weekEnd) {
             const Run week = RunToText(*output, files, report.Name, report.Make(0, weekEnd));
-            const bool steady = week.Error.isEmpty() && (week.Trips == run.Trips || report.Batched);
+            const bool steady = week.Error.isEmpty() && week.Trips == run.Trips;
             flagged += int(!steady);
-            out << "; first week: " << week.Trips << " round trips, " << week.Lines << " lines"
-                << (steady ? (report.Batched ? "  (texts by 500 events)" : "") : "  (ROUND TRIPS GROW WITH THE FINDINGS)");
+            notes.Check(steady, report.Label + QStringLiteral(": %1 round trips for the season, %2 for the first week "
+                                                              "(goal: the same)")
+                                                   .arg(run.Trips)
+                                                   .arg(week.Trips));
+            out << "; first week: " << week.Trips << " round trips, " << week.Lines << " lines";
         }
         out << Qt::endl;
         notes.Print(out);
+        if (!report.TextFile.isEmpty() && !SaveOrCompare(out, saveTo, compareWith, report.TextFile, run.Text))
+            failed = true;
+    }
+    orvo::InstallOutputDialogs(nullptr);
+    BenchSupport::DropUnlessKept(out, database, args);
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec twice = spec;
+        twice.Scale = spec.Scale * 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        BenchSupport::UseReportOptions();
+        orvo::InstallOutputDialogs(output);
+        out << "The camp twice the size: ";
+        describeCamp();
+        for (size_t i = 0; i < reports.size(); ++i) {
+            const Report& report = reports[i];
+            if (report.TextFile.isEmpty() || trips[i] == 0) continue;
+            if (report.WarmUp) RunToText(*output, files, report.Name, report.Make(0, Data::MaxDay));
+            if (report.ColdCache) Events::ClearEventQuality(ItemType::Event, 0);
+            const Run run = RunToText(*output, files, report.Name, report.Make(0, Data::MaxDay));
+            out << report.Label << ", days 0-" << Data::MaxDay << ": ";
+            if (!run.Error.isEmpty()) {
+                failed = true;
+                out << "FAILED (" << run.Error << ")" << Qt::endl;
+                continue;
+            }
+            out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips (the camp: " << trips[i]
+                << "), " << run.Lines << " lines" << Qt::endl;
+            flagged += int(!BenchSupport::CheckGoal(
+                out, run.Trips <= trips[i],
+                report.Label + QStringLiteral(": %1 round trips on the camp twice the size, %2 on the camp (goal: no more)")
+                                   .arg(run.Trips)
+                                   .arg(trips[i])));
+        }
+        orvo::InstallOutputDialogs(nullptr);
+        BenchSupport::DropUnlessKept(out, bigger, args);
     }
     out << (flagged == 0 ? QStringLiteral("All built analysis reports meet the goal.")
                          : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
         << Qt::endl;
-
-    orvo::InstallOutputDialogs(nullptr);
-    BenchSupport::DropUnlessKept(out, database, args);
-    return 0;
+    return failed ? 1 : 0;
 }

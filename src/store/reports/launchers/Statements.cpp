@@ -163,7 +163,7 @@ BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
                 "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
                 "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
                 "LIMIT 18446744073709551615) AS rated "
-                "WHERE rated.EventQuality<2 ORDER BY rated.DayOfCamp, rated.DisplayOrder"),
+                "WHERE rated.EventQuality<2 ORDER BY rated.DayOfCamp, rated.DisplayOrder, rated.EventID"),
             {Data::Id(dayBegin), Data::Id(dayEnd)}};
 }
 

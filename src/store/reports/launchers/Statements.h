@@ -66,8 +66,8 @@ BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool finda
 
 // Events with staff issues: EventID, EventQuality, EventQualityInfo,
 // MinStaff, StaffCount of the visible events of the range whose type needs
-// staff (or that have no type) and whose quality is below 2, by day and
-// period display order. Each event's quality is worked out once.
+// staff (or that have no type) and whose quality is below 2, by day, period
+// display order and event. Each event's quality is worked out once.
 BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd);
 
 // The camper schedule checks over a range, one SELECT per section, in the
