@@ -109,6 +109,8 @@ std::vector<Report> BenchReports()
     const Options staffIssues = [](qint64 begin, qint64 end) {
         orvo::ReportParams params = DayRange(begin, end);
         Reports::StoreStatement(params, Reports::EventStaffIssues(begin, end));
+        Reports::StoreStatement(params, Reports::EventQualityRating(begin, end),
+                                QLatin1String(Reports::kEventQualityRatingKey));
         return params;
     };
     const Options shortfall = [](qint64 begin, qint64 end) {
@@ -224,6 +226,7 @@ int main(int argc, char** argv)
                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')'));
         out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines";
         if (report.Ranged && end != weekEnd) {
+            if (report.WarmUp) RunToText(*output, files, report.Name, report.Make(0, weekEnd));
             const Run week = RunToText(*output, files, report.Name, report.Make(0, weekEnd));
             const bool steady = week.Error.isEmpty() && week.Trips == run.Trips;
             flagged += int(!steady);

@@ -81,6 +81,16 @@ std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size)
     return chunks;
 }
 
+QString IdArray(const QList<qint64>& ids)
+{
+    QString text = QStringLiteral("[");
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i) text += QLatin1Char(',');
+        text += QString::number(ids[i]);
+    }
+    return text + QLatin1Char(']');
+}
+
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
 {
     QStringList columns;

@@ -33,6 +33,12 @@ QList<qint64> Distinct(const QList<qint64>& ids);
 // The ids in their order, in pieces of at most size (size > 0), so that an IN
 // list never binds too many values. No piece for an empty list.
 std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size = 500);
+// The ids as one JSON array text ("[4,7,9]"), bound as a single value where a
+// statement reads it through kIdArrayTable: one statement for any number of
+// ids. The server takes such a table for a few dozen rows when it plans.
+QString IdArray(const QList<qint64>& ids);
+// The table of the ids of one bound IdArray, a row per id in column Id.
+inline constexpr char kIdArrayTable[] = "JSON_TABLE(?, '$[*]' COLUMNS (Id BIGINT PATH '$'))";
 
 // Inserts one row of the item type's table: every column in use at its
 // default, the given values (column names in any letter case; names that are

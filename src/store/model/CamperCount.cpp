@@ -12,51 +12,62 @@ namespace Events {
 
 namespace {
 
-// The count of each event of the IN list: the holders of its visible tickets,
-// then the present, active campers of its bunks who hold no visible ticket at
-// its time. The list comes twice (%IN% both times); between the two, the
-// opening date (day of camp 0) as SQL date text, twice. The tickets held at
-// each time are read once for the statement and looked up by camper, day and
-// period: a per-camper search for every bunk member of every event took
-// seconds for a few hundred events.
-const QString kCamperCountSQL = QStringLiteral(
-    "SELECT event.EventID, "
-    "(SELECT Count(*) FROM ctkt INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
-    "WHERE ctkt.EventID=event.EventID AND ctkt.Hidden=0 AND staff.Active<>0) + COALESCE(members.Cnt, 0) "
-    "AS CamperCount "
-    "FROM event LEFT JOIN (SELECT counted.EventID, COUNT(DISTINCT staff.StaffID) AS Cnt "
-    "FROM event AS counted INNER JOIN btkt ON btkt.EventID=counted.EventID "
-    "INNER JOIN bunk ON bunk.BunkID=btkt.BunkID INNER JOIN staff ON staff.BunkID=bunk.BunkID "
-    "LEFT JOIN (SELECT DISTINCT busy.CamperStaffID, other.DayOfCamp, other.PeriodID "
-    "FROM ctkt AS busy INNER JOIN event AS other ON busy.EventID=other.EventID WHERE busy.Hidden=0) AS held "
-    "ON held.CamperStaffID=staff.StaffID AND held.DayOfCamp=counted.DayOfCamp "
-    "AND held.PeriodID=counted.PeriodID "
-    "WHERE counted.EventID IN (%IN%) AND held.CamperStaffID IS NULL "
-    "AND staff.Active<>0 AND staff.StaffType>=10 "
-    "AND staff.StartDate<=DATE_ADD(?, INTERVAL counted.DayOfCamp DAY) "
-    "AND staff.EndDate>=DATE_ADD(?, INTERVAL counted.DayOfCamp DAY) "
-    "GROUP BY counted.EventID) AS members ON members.EventID=event.EventID "
-    "WHERE event.EventID IN (%IN%)");
+// The count of each asked event (wanted, the bound id array): the holders of
+// its visible tickets, then the present, active campers of its bunks who hold
+// no visible ticket at its time. The campers of a bunk are counted per day
+// (present) and per time (busy: present and holding a visible ticket then),
+// and an event's bunk campers are the difference summed over its bunks: a
+// search of each bunk member's tickets for every event took seconds for a
+// season. The grouped tables are joined on computed columns, so that the
+// server, which takes the id table for a few dozen rows, fills each once
+// instead of once per event and bunk. After the id array, the opening date
+// (day of camp 0) as SQL date text, four times.
+QString CamperCountSQL()
+{
+    return QStringLiteral("WITH wanted AS (SELECT DISTINCT event.EventID, event.DayOfCamp, event.PeriodID FROM ") +
+           QLatin1String(Batch::kIdArrayTable) +
+           QStringLiteral(
+               " AS ids INNER JOIN event ON event.EventID=ids.Id), "
+               "campers AS (SELECT staff.StaffID, staff.BunkID, staff.StartDate, staff.EndDate FROM staff "
+               "WHERE staff.Active<>0 AND staff.StaffType>=10), "
+               "tagged AS (SELECT DISTINCT wanted.EventID, btkt.BunkID, wanted.DayOfCamp, wanted.PeriodID FROM wanted "
+               "INNER JOIN btkt ON btkt.EventID=wanted.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID), "
+               "present AS (SELECT campers.BunkID + 0 AS BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt "
+               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days INNER JOIN campers "
+               "ON campers.StartDate<=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) "
+               "AND campers.EndDate>=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) GROUP BY campers.BunkID, days.DayOfCamp), "
+               "busy AS (SELECT campers.BunkID + 0 AS BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS "
+               "PeriodID, COUNT(*) AS Cnt FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID "
+               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days INNER JOIN event AS other "
+               "ON other.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=other.EventID WHERE ctkt.Hidden=0) "
+               "AS held INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
+               "WHERE campers.StartDate<=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
+               "AND campers.EndDate>=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
+               "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "
+               "members AS (SELECT tagged.EventID, SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS Cnt "
+               "FROM tagged LEFT JOIN present ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp "
+               "LEFT JOIN busy ON busy.BunkID=tagged.BunkID AND busy.DayOfCamp=tagged.DayOfCamp "
+               "AND busy.PeriodID=tagged.PeriodID GROUP BY tagged.EventID) "
+               "SELECT wanted.EventID, CAST((SELECT COUNT(*) FROM ctkt INNER JOIN staff ON "
+               "ctkt.CamperStaffID=staff.StaffID WHERE ctkt.EventID=wanted.EventID AND ctkt.Hidden=0 AND "
+               "staff.Active<>0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount "
+               "FROM wanted LEFT JOIN members ON members.EventID=wanted.EventID");
+}
 
 }  // namespace
 
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
 {
     QHash<qint64, qint64> counts;
-    const std::vector<QList<qint64>> pieces = Batch::Chunks(Batch::Distinct(eventIds));
-    if (pieces.empty()) return counts;
+    if (eventIds.isEmpty()) return counts;
     const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
-    for (const QList<qint64>& piece : pieces) {
-        QString sql = kCamperCountSQL;
-        sql.replace(QStringLiteral("%IN%"), Batch::Marks(piece.size()));
-        Data::RowSet rows;
-        const QVariantList ids = Batch::IdParams(piece);
-        if (!Data::SQLSelect(rows, sql, ids + QVariantList{open, open} + ids)) return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
-                          rows.Column(QStringLiteral("CamperCount")).IntegerValue());
-        rows.Close();
-    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, CamperCountSQL(), {Batch::IdArray(Batch::Distinct(eventIds)), open, open, open, open}))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                      rows.Column(QStringLiteral("CamperCount")).IntegerValue());
+    rows.Close();
     return counts;
 }
 

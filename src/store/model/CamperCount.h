@@ -17,7 +17,7 @@ namespace Events {
 // on the event's day who live in an existing bunk ticketed on the event and
 // hold no visible ticket on any event of that day and period. A camper with a
 // visible ticket on the event counts once, through the ticket. One statement
-// per few hundred events; nothing when it failed (reported).
+// for any number of events; nothing when it failed (reported).
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
 
 }  // namespace Events

@@ -188,20 +188,30 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
 {
     QHash<qint64, QString> texts;
     if (ok) *ok = true;
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+    if (eventIds.isEmpty()) return texts;
+    // One statement for all the events. GetBunkList runs only for an event
+    // whose activity or department shows recurring instances (it numbers each
+    // showing); the others' bunk names are joined as the function joins them.
+    {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, "
                                             "etype.Description AS ETypeDesc, act.Description AS ActDesc, "
                                             "actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
-                                            "GetBunkList(event.EventID) AS BunkList, (SELECT Count(prior.EventID) "
-                                            "FROM event AS prior WHERE prior.ChainEventID=event.EventID) AS ChainCount "
-                                            "FROM event LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
-                                            "LEFT JOIN act ON event.ActID=act.ActID "
-                                            "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
-                                            "LEFT JOIN period ON event.PeriodID=period.PeriodID WHERE event.EventID IN (") +
-                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
-                             Batch::IdParams(chunk))) {
+                                            "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0, "
+                                            "GetBunkList(event.EventID), (SELECT GROUP_CONCAT(bunk.`Name` ORDER BY "
+                                            "bunk.DisplayOrder, bunk.BunkID) FROM btkt INNER JOIN bunk ON "
+                                            "btkt.BunkID=bunk.BunkID WHERE btkt.EventID=event.EventID)) AS BunkList, "
+                                            "(SELECT Count(prior.EventID) FROM event AS prior WHERE "
+                                            "prior.ChainEventID=event.EventID) AS ChainCount FROM ") +
+                                 QLatin1String(Batch::kIdArrayTable) +
+                                 QStringLiteral(" AS ids INNER JOIN event ON event.EventID=ids.Id "
+                                                "LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                                                "LEFT JOIN act ON event.ActID=act.ActID "
+                                                "LEFT JOIN dept ON dept.DeptID=act.DeptID "
+                                                "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
+                                                "LEFT JOIN period ON event.PeriodID=period.PeriodID"),
+                             {Batch::IdArray(Batch::Distinct(eventIds))})) {
             if (ok) *ok = false;
             return texts;
         }

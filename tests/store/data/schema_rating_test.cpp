@@ -1,6 +1,8 @@
 // The event rating: the eighteen checks in their order, each tripped by a small
 // change of one event that passes them all; the cache in evq; the camp's bunk
-// words in the reasons; and two sessions rating the same events at once.
+// words in the reasons; and two sessions rating the same events at once. The
+// report's set-based rating of a day (Reports::EventQualityRating) writes the
+// row the function writes in every case.
 
 #include "data/BackupRestore.h"
 #include "data/Connection.h"
@@ -9,6 +11,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "data/schema_camp.h"
+#include "reports/launchers/Statements.h"
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +90,23 @@ std::string Rating(qint64 event)
                  {event});
 }
 
+// The row the set-based rating of the event's day writes for the event into
+// an empty cache, as "level|reason"; "<no row>" when it writes none. The
+// cache is left empty.
+std::string SetBasedRating(qint64 event)
+{
+    const auto clear = [] { EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq"))); };
+    clear();
+    const qint64 day = QString::fromStdString(Value(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {event}))
+                           .toLongLong();
+    const Reports::BoundStatement rating = Reports::EventQualityRating(day, day);
+    EXPECT_TRUE(Data::SQLExecute(rating.Sql, rating.Values));
+    const std::string row =
+        Value(QStringLiteral("SELECT CONCAT(EvQuality, '|', COALESCE(Info, 'NULL')) FROM evq WHERE EventID=?"), {event});
+    clear();
+    return row;
+}
+
 std::string Expected(int level, const char* info)
 {
     const std::string text = std::to_string(level) + "|" + (info ? info : "NULL");
@@ -99,6 +119,14 @@ void RunCases(const std::vector<RatingCase>& cases)
         SCOPED_TRACE(rc.Name);
         Camp camp = PassingEvent();
         rc.Change(camp);
+        // The report rates the events whose type needs staff and leaves those
+        // without an activity to the function.
+        const bool rated = Value(QStringLiteral("SELECT COUNT(*) FROM event INNER JOIN act ON act.ActID=event.ActID "
+                                                "INNER JOIN etype ON etype.ETypeID=event.ETypeID "
+                                                "WHERE event.EventID=? AND etype.NoStaffRequired=0"),
+                                 {camp.Event}) == "1";
+        EXPECT_EQ(SetBasedRating(camp.Event),
+                  rated ? std::to_string(rc.Level) + "|" + (rc.Info ? rc.Info : "NULL") : std::string("<no row>"));
         EXPECT_EQ(Rating(camp.Event), Expected(rc.Level, rc.Info));
     }
 }
@@ -409,6 +437,8 @@ TEST_F(SchemaRating, ReasonsNameTheCampsBunkWords)
         SetAct(crowded, "MaxBunks", 0);
         Camp empty = PassingEvent();
         NoBunks(empty);
+        EXPECT_EQ(SetBasedRating(crowded.Event), "0|" + k.TooMany.toStdString());
+        EXPECT_EQ(SetBasedRating(empty.Event), "2|" + k.NoBunks.toStdString());
         EXPECT_EQ(Value(QStringLiteral("SELECT GetEventQualityInfo(?)"), {crowded.Event}), k.TooMany.toStdString());
         EXPECT_EQ(Value(QStringLiteral("SELECT GetEventQualityInfo(?)"), {empty.Event}), k.NoBunks.toStdString());
         // The same plural as the program's own.

@@ -1,5 +1,6 @@
 // Events with staff issues and overloaded locations: one query for the
-// events, then their texts in batches.
+// events (after one that rates those of the range not rated yet), then their
+// texts, each kind in one query.
 
 #include "reports/analysis/EventChecks.h"
 
@@ -53,6 +54,13 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     };
     std::vector<Row> events;
     QList<qint64> ids;
+    // The events that have no level in the cache yet are rated together
+    // first, so that the functions of the select find each one there.
+    const QString rating = QLatin1String(kEventQualityRatingKey);
+    if (params.Contains(rating)) {
+        const BoundStatement statement = StoredStatement(params, rating);
+        if (!Data::SQLExecute(statement.Sql, statement.Values)) return false;
+    }
     {
         const BoundStatement statement = StoredStatement(params);
         Data::RowSet rows;

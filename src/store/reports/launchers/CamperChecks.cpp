@@ -2,6 +2,7 @@
 // with its days, dates and the first camper type bound, nothing written to the
 // database by any of them.
 
+#include "reports/launchers/RangeTokens.h"
 #include "reports/launchers/Statements.h"
 
 #include "data/Calendar.h"
@@ -45,27 +46,32 @@ const char kMulti[] =
 // id on the side that has the camper (the other one empty), so the two lists
 // of a row always differ by exactly that camper. By event, then the continued
 // event's campers before the next event's, ticket holders before bunk
-// members, then camper.
+// members, then camper. The tickets held at each time of the days of those
+// events are read once and looked up by camper and time (held): a search of
+// each bunk member's own tickets took a second for a season.
 const char kDifferentCampers[] =
     "WITH chained AS ("
     "SELECT e1.EventID, 1 AS Side, e1.EventID AS MemberEventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=? "
     "UNION ALL SELECT e1.EventID, 2, e2.EventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=?), "
+    "held AS (SELECT DISTINCT ctkt.CamperStaffID, busy.DayOfCamp, busy.PeriodID FROM "
+    "(SELECT DISTINCT member.DayOfCamp FROM chained INNER JOIN event AS member ON member.EventID=chained.MemberEventID) "
+    "AS days INNER JOIN event AS busy ON busy.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=busy.EventID "
+    "WHERE ctkt.Hidden=0), "
     "members AS ("
     "SELECT chained.EventID, chained.Side, ctkt.CamperStaffID, 0 AS Source FROM chained INNER JOIN ctkt ON "
     "ctkt.EventID=chained.MemberEventID WHERE ctkt.Hidden=0 AND ctkt.CamperStaffID IS NOT NULL "
     "UNION ALL SELECT chained.EventID, chained.Side, staff.StaffID, 1 FROM chained STRAIGHT_JOIN event AS member "
     "ON member.EventID=chained.MemberEventID STRAIGHT_JOIN btkt ON btkt.EventID=member.EventID "
     "STRAIGHT_JOIN bunk ON bunk.BunkID=btkt.BunkID STRAIGHT_JOIN staff ON staff.BunkID=bunk.BunkID "
-    "WHERE staff.Active<>0 AND staff.StaffType>=? "
+    "LEFT JOIN held ON held.CamperStaffID=staff.StaffID AND held.DayOfCamp=member.DayOfCamp "
+    "AND held.PeriodID=member.PeriodID "
+    "WHERE held.CamperStaffID IS NULL AND staff.Active<>0 AND staff.StaffType>=? "
     "AND staff.StartDate<=CAST(DATE_ADD((SELECT ParamValue FROM db WHERE ParamName='OpenDate'), INTERVAL "
     "member.DayOfCamp DAY) AS DATE) "
     "AND staff.EndDate>=CAST(DATE_ADD((SELECT ParamValue FROM db WHERE ParamName='OpenDate'), INTERVAL "
-    "member.DayOfCamp DAY) AS DATE) "
-    "AND staff.StaffID NOT IN (SELECT ctkt.CamperStaffID FROM ctkt INNER JOIN event AS held ON "
-    "ctkt.EventID=held.EventID WHERE ctkt.Hidden=0 AND held.DayOfCamp=member.DayOfCamp AND "
-    "held.PeriodID=member.PeriodID)) "
+    "member.DayOfCamp DAY) AS DATE)) "
     "SELECT EventID, CamperStaffID, "
     "IF(MIN(Side)=1, CAST(CamperStaffID AS CHAR), '') AS E1List, "
     "IF(MIN(Side)=2, CAST(CamperStaffID AS CHAR), '') AS E2List "
@@ -96,21 +102,52 @@ const char kTooMuch[] =
     "HAVING COUNT(slots.ActName) > MIN(slots.MaxPerDayCamper) "
     "ORDER BY staff.StaffID, event.DayOfCamp, slots.ActName";
 
-// Campers on an event for the other camper gender: every column of eventpeople
-// and event; by last and first name, then person and event.
+// Campers on an event for the other camper gender: EventID, EventGender,
+// DayOfCamp, StaffID, StaffGender, Lastname and Firstname of the rows of
+// eventpeople joined with event; by last and first name, then person and event. The view's three
+// parts are written out from the events of the range, since the server
+// otherwise went through every person's tickets of the camp; a bunk's campers
+// are first taken by gender (kinds), so that only the genders an event does
+// not take lead to the people.
 const char kGender[] =
-    "SELECT * FROM eventpeople INNER JOIN event ON eventpeople.EventID = event.EventID "
-    "WHERE ((EventGender=1 AND StaffGender<>1) OR (EventGender=2 AND StaffGender<>2)) "
-    "AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND eventpeople.StaffType>=? "
-    "ORDER BY eventpeople.Lastname, eventpeople.Firstname, eventpeople.StaffID, event.EventID";
+    "SELECT people.* FROM ("
+    "SELECT event.EventID, event.GenderCamper AS EventGender, event.DayOfCamp, staff.StaffID, "
+    "staff.Gender AS StaffGender, staff.Lastname, staff.Firstname FROM event "
+    "STRAIGHT_JOIN ctkt ON event.EventID=ctkt.EventID STRAIGHT_JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
+    "WHERE event.HiddenEvent=0 AND ctkt.Hidden=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "AND ((event.GenderCamper=1 AND staff.Gender<>1) OR (event.GenderCamper=2 AND staff.Gender<>2)) "
+    "AND staff.StaffType>=? "
+    "UNION ALL SELECT event.EventID, event.GenderCamper AS EventGender, event.DayOfCamp, staff.StaffID, "
+    "staff.Gender AS StaffGender, staff.Lastname, staff.Firstname FROM event "
+    "STRAIGHT_JOIN stkt ON event.EventID=stkt.EventID STRAIGHT_JOIN staff ON stkt.StaffID=staff.StaffID "
+    "WHERE event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "AND ((event.GenderCamper=1 AND staff.Gender<>1) OR (event.GenderCamper=2 AND staff.Gender<>2)) "
+    "AND staff.StaffType>=? "
+    "UNION ALL SELECT event.EventID, event.GenderCamper AS EventGender, event.DayOfCamp, staff.StaffID, "
+    "staff.Gender AS StaffGender, staff.Lastname, staff.Firstname FROM event "
+    "STRAIGHT_JOIN btkt ON event.EventID=btkt.EventID STRAIGHT_JOIN bunk ON btkt.BunkID=bunk.BunkID "
+    "STRAIGHT_JOIN (SELECT DISTINCT staff.BunkID + 0 AS BunkID, staff.Gender + 0 AS Gender FROM staff "
+    "WHERE staff.StaffType>=10 AND staff.StaffType>=?) AS kinds ON kinds.BunkID=bunk.BunkID "
+    "STRAIGHT_JOIN staff ON staff.BunkID=bunk.BunkID AND staff.Gender=kinds.Gender "
+    "WHERE event.HiddenEvent=0 AND staff.StaffType>=10 AND staff.StaffType>=? "
+    "AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
+    "AND ((event.GenderCamper=1 AND kinds.Gender<>1) OR (event.GenderCamper=2 AND kinds.Gender<>2))) AS people "
+    "ORDER BY people.Lastname, people.Firstname, people.StaffID, people.EventID";
 
 // Visible events whose activity's camper maximum is a hard limit and that hold
-// more campers than that: EventID, CamperCount, MaxCampers; by event.
+// more campers than that: EventID, CamperCount (as GetEventCamperCount counts
+// them), MaxCampers; by event. Tokens as BindRangeTokens reads them: the
+// campers of the events' bunks are counted for the whole range at once, where
+// the function counted them event by event.
 const char kOverMaxCampers[] =
-    "SELECT event.EventID, GetEventCamperCount(event.EventID) AS CamperCount, event.MaxCampers "
-    "FROM event INNER JOIN act ON event.ActID=act.ActID "
-    "WHERE act.MaxCampersHardLimit<>0 AND event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? "
-    "AND GetEventCamperCount(event.EventID) > event.MaxCampers "
+    "SELECT event.EventID, CAST(COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount, "
+    "event.MaxCampers FROM event INNER JOIN act ON event.ActID=act.ActID "
+    "LEFT JOIN (SELECT ctkt.EventID, COUNT(*) AS Cnt FROM ctkt INNER JOIN event AS counted ON "
+    "counted.EventID=ctkt.EventID WHERE ctkt.Hidden=0 AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} "
+    "GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
+    "LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID "
+    "WHERE act.MaxCampersHardLimit<>0 AND event.HiddenEvent=0 AND event.DayOfCamp>={B} AND event.DayOfCamp<={E} "
+    "AND COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) > event.MaxCampers "
     "ORDER BY event.EventID";
 
 CamperCheckSection Section(const char* key, const char* sql, QVariantList values)
@@ -132,8 +169,11 @@ std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd)
     sections.push_back(
         Section("sql_different_campers", kDifferentCampers, {dayBegin, dayEnd, dayBegin, dayEnd, camper}));
     sections.push_back(Section("sql_toomuch", kTooMuch, {dayBegin, dayEnd, dayBegin, dayEnd}));
-    sections.push_back(Section("sql_gender", kGender, {dayBegin, dayEnd, camper}));
-    sections.push_back(Section("sql_overmaxcampers", kOverMaxCampers, {dayBegin, dayEnd}));
+    sections.push_back(
+        Section("sql_gender", kGender,
+                {dayBegin, dayEnd, camper, dayBegin, dayEnd, camper, camper, camper, dayBegin, dayEnd}));
+    sections.push_back({QStringLiteral("sql_overmaxcampers"),
+                        BindRangeTokens(QString::fromLatin1(kOverMaxCampers), dayBegin, dayEnd)});
     return sections;
 }
 

@@ -152,10 +152,13 @@ BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
     // The quality is worked out in a derived table and only read outside it.
     // Its LIMIT (no real limit) keeps the server from merging the derived
     // table into the outer query or pushing the quality test down into it,
-    // either of which would call GetEventQuality a second time per event.
+    // either of which would call GetEventQuality a second time per event. The
+    // cache table itself cannot be read here, since GetEventQuality writes it.
+    // The staff are counted as GetStaffCount counts them.
     return {QStringLiteral(
                 "SELECT rated.EventID, rated.EventQuality, GetEventQualityInfo(rated.EventID) AS EventQualityInfo, "
-                "rated.MinStaff, GetStaffCount(rated.EventID) AS StaffCount "
+                "rated.MinStaff, (SELECT COUNT(stkt.StktID) FROM stkt INNER JOIN staff ON stkt.StaffID=staff.StaffID "
+                "WHERE stkt.EventID=rated.EventID AND staff.StaffType<?) AS StaffCount "
                 "FROM (SELECT event.EventID, GetEventQuality(event.EventID) AS EventQuality, event.MinStaff, "
                 "event.DayOfCamp, period.DisplayOrder "
                 "FROM (event INNER JOIN period ON event.PeriodID = period.PeriodID) "
@@ -164,7 +167,7 @@ BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
                 "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
                 "LIMIT 18446744073709551615) AS rated "
                 "WHERE rated.EventQuality<2 ORDER BY rated.DayOfCamp, rated.DisplayOrder, rated.EventID"),
-            {Data::Id(dayBegin), Data::Id(dayEnd)}};
+            {Data::Id(kStatementsFirstCamperType), Data::Id(dayBegin), Data::Id(dayEnd)}};
 }
 
 }  // namespace Reports

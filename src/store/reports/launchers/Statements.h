@@ -69,6 +69,14 @@ BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool finda
 // staff (or that have no type) and whose quality is below 2, by day, period
 // display order and event. Each event's quality is worked out once.
 BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd);
+// The statement (no rows) that rates the events EventStaffIssues rates over
+// the same range and puts their levels and reasons into the cache table evq,
+// for those that have no row there yet: the rows GetEventQuality would put
+// there, written in one statement. Events without an activity are left to the
+// function.
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd);
+// The key under which the events with staff issues keep that statement.
+inline constexpr char kEventQualityRatingKey[] = "sqlrating";
 
 // The camper schedule checks over a range, one SELECT per section, in the
 // order the report prints them. Each key names the section's statement in

@@ -1,0 +1,181 @@
+// The event quality of a day range worked out for all its events in one
+// statement and kept in the cache table evq, as GetEventQuality keeps it one
+// event at a time.
+
+#include "reports/launchers/RangeTokens.h"
+#include "reports/launchers/Statements.h"
+
+#include "data/SQL.h"
+#include "data/SchemaRoutines.h"
+
+#include <QRegularExpression>
+
+namespace Reports {
+
+namespace {
+
+// The campers of each event's bunks over a day range who count for
+// GetEventCamperCount: active, of camper type, in camp that day and holding no
+// visible ticket at the event's time, counted per bunk and time as those in
+// camp that day less those of them holding a visible ticket then. Rows:
+// EventID, Cnt, for the events of the range with bunk campers. The columns
+// joined on are computed, so that the server fills each table once rather than
+// once per event or bunk.
+const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID, CAST(SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS SIGNED) AS Cnt
+   FROM (SELECT DISTINCT btkt.EventID, btkt.BunkID, counted.DayOfCamp, counted.PeriodID FROM btkt
+     INNER JOIN event AS counted ON counted.EventID=btkt.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID
+     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}) AS tagged
+   LEFT JOIN (SELECT staff.BunkID + 0 AS BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt
+     FROM (SELECT DISTINCT DayOfCamp FROM event WHERE DayOfCamp>={B} AND DayOfCamp<={E}) AS days INNER JOIN staff
+     WHERE staff.Active<>0 AND staff.StaffType>={C}
+      AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= days.DayOfCamp
+      AND TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') >= days.DayOfCamp
+     GROUP BY staff.BunkID, days.DayOfCamp) AS present
+    ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp
+   LEFT JOIN (SELECT staff.BunkID + 0 AS BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS PeriodID,
+     COUNT(*) AS Cnt
+     FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt
+       INNER JOIN event AS other ON ctkt.EventID=other.EventID
+       WHERE ctkt.Hidden=0 AND other.DayOfCamp>={B} AND other.DayOfCamp<={E}) AS held
+     INNER JOIN staff ON staff.StaffID=held.CamperStaffID
+     WHERE staff.Active<>0 AND staff.StaffType>={C}
+      AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= held.DayOfCamp
+      AND TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') >= held.DayOfCamp
+     GROUP BY staff.BunkID, held.DayOfCamp, held.PeriodID) AS busy
+    ON busy.BunkID=tagged.BunkID AND busy.DayOfCamp=tagged.DayOfCamp AND busy.PeriodID=tagged.PeriodID
+   GROUP BY tagged.EventID)SQL";
+
+// The checks of GetEventQuality in its order, the first that fires giving the
+// level and the reason (tokens as BindRangeTokens reads them). The figures of
+// each event come from one grouped table per kind of ticket; the server fills
+// such a table only when it reaches it, so with every event of the range in
+// the cache the statement reads no ticket. The skilled staff are counted only
+// for an activity that asks for a skill level, the one case that reads them.
+// Events without an activity are left to the function.
+const char kRating[] = R"SQL(INSERT INTO evq (EventID, EvQuality, Info)
+SELECT rated.EventID,
+CASE
+ WHEN rated.BunkCount > rated.MaxBunks THEN 0
+ WHEN rated.NoStaffRequired <> 0 THEN 2
+ WHEN rated.MinStaff = 0 THEN 2
+ WHEN rated.BunkCount = 0 AND rated.CamperSignup = 0 THEN 2
+ WHEN rated.StaffCount < rated.MinStaff THEN 0
+ WHEN rated.EventGender <> 0 AND (rated.WrongGenderCampers > 0 OR rated.WrongGenderBunks > 0) THEN 0
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender = -1 THEN 0
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender IN (1, 3) AND rated.MaleStaff < 1 THEN 0
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender IN (2, 3) AND rated.FemaleStaff < 1 THEN 0
+ WHEN rated.MaxCampersHardLimit <> 0 AND rated.CamperCount > rated.MaxCampers THEN 0
+ WHEN rated.EventGender IN (0, 3) AND rated.Boys > 0 AND rated.Girls > 0
+  AND ((rated.ActMinGender > 1 AND (rated.Boys < rated.ActMinGender OR rated.Girls < rated.ActMinGender))
+   OR (rated.ETypeMinGender > 1 AND (rated.Boys < rated.ETypeMinGender OR rated.Girls < rated.ETypeMinGender))) THEN 1
+ WHEN rated.MinSkillLevel > 0 AND rated.Skilled + rated.SkilledAlt < rated.MinSkilledStaff THEN 0
+ WHEN rated.StaffCount * rated.StaffRatio < rated.CamperCount THEN 1
+ ELSE 2 END,
+CASE
+ WHEN rated.BunkCount > rated.MaxBunks THEN LEFT(CONCAT('Too many ',
+  COALESCE((SELECT ParamValue FROM db WHERE ParamName='BunkWordPlural' ORDER BY ID LIMIT 1), ''), ' for Activity'), 100)
+ WHEN rated.NoStaffRequired <> 0 THEN 'No staff required for Event Type'
+ WHEN rated.MinStaff = 0 THEN 'No staff required for Activity'
+ WHEN rated.BunkCount = 0 AND rated.CamperSignup = 0 THEN
+  (SELECT LEFT(CONCAT('No ', CASE
+    WHEN CAST(LOWER(RIGHT(word.Words, 2)) AS BINARY) IN ('ch', 'sh')
+      OR CAST(LOWER(RIGHT(word.Words, 1)) AS BINARY) IN ('s', 'x', 'z') THEN CONCAT(word.Words, 'es')
+    WHEN CAST(LOWER(RIGHT(word.Words, 1)) AS BINARY) = 'y' THEN CONCAT(LEFT(word.Words, CHAR_LENGTH(word.Words) - 1), 'ies')
+    ELSE CONCAT(word.Words, 's') END, ' and not a signup'), 100)
+   FROM (SELECT COALESCE((SELECT ParamValue FROM db WHERE ParamName='BunkWord' ORDER BY ID LIMIT 1), '') AS Words) AS word)
+ WHEN rated.StaffCount < rated.MinStaff THEN CONCAT('Requires ', rated.MinStaff, ' staff, found ', rated.StaffCount)
+ WHEN rated.EventGender <> 0 AND (rated.WrongGenderCampers > 0 OR rated.WrongGenderBunks > 0)
+  THEN 'Camper(s) incorrect gender for event'
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender = -1 THEN 'Camper(s) gender not specified'
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender IN (1, 3) AND rated.MaleStaff < 1
+  THEN 'At least 1 male staff required'
+ WHEN rated.SameGenderStaff <> 0 AND rated.CamperGender IN (2, 3) AND rated.FemaleStaff < 1
+  THEN 'At least 1 female staff required'
+ WHEN rated.MaxCampersHardLimit <> 0 AND rated.CamperCount > rated.MaxCampers
+  THEN CONCAT('Too many campers ', rated.CamperCount, '/', rated.MaxCampers)
+ WHEN rated.EventGender IN (0, 3) AND rated.Boys > 0 AND rated.Girls > 0 AND rated.ActMinGender > 1
+  AND rated.Boys < rated.ActMinGender THEN 'Not enough boys'
+ WHEN rated.EventGender IN (0, 3) AND rated.Boys > 0 AND rated.Girls > 0 AND rated.ActMinGender > 1
+  AND rated.Girls < rated.ActMinGender THEN 'Not enough girls'
+ WHEN rated.EventGender IN (0, 3) AND rated.Boys > 0 AND rated.Girls > 0 AND rated.ETypeMinGender > 1
+  AND rated.Boys < rated.ETypeMinGender THEN 'Not enough boys'
+ WHEN rated.EventGender IN (0, 3) AND rated.Boys > 0 AND rated.Girls > 0 AND rated.ETypeMinGender > 1
+  AND rated.Girls < rated.ETypeMinGender THEN 'Not enough girls'
+ WHEN rated.MinSkillLevel > 0 AND rated.Skilled + rated.SkilledAlt < rated.MinSkilledStaff
+  THEN CONCAT(rated.MinSkilledStaff, ' skilled staff required, found ', rated.Skilled, ' and ', rated.SkilledAlt,
+              ' alternate skill')
+ WHEN rated.StaffCount * rated.StaffRatio < rated.CamperCount
+  THEN CONCAT('Staff/camper ratio is 1/', rated.StaffRatio, ', found ', rated.StaffCount, ' staff for ',
+              rated.CamperCount, ' campers')
+ ELSE NULL END
+FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers, act.SameGenderStaff,
+  act.MaxCampersHardLimit, act.MaxBunks, act.MinStaff, act.MinSkilledStaff, act.StaffRatio, act.SkillReq AS MinSkillLevel,
+  act.MinGenderMixedCampers AS ActMinGender, etype.MinGenderMixedCampers AS ETypeMinGender,
+  COALESCE(etype.NoStaffRequired, 0) AS NoStaffRequired, COALESCE(etype.CamperSignup, 0) AS CamperSignup,
+  COALESCE(bunks.BunkCount, 0) AS BunkCount, COALESCE(bunks.WrongGender, 0) AS WrongGenderBunks,
+  COALESCE(staffed.StaffCount, 0) AS StaffCount, COALESCE(staffed.Men, 0) AS MaleStaff,
+  COALESCE(staffed.Women, 0) AS FemaleStaff, COALESCE(staffed.Skilled, 0) AS Skilled,
+  COALESCE(staffed.SkilledAlt, 0) AS SkilledAlt, COALESCE(tickets.WrongGender, 0) AS WrongGenderCampers,
+  COALESCE(tickets.Boys, 0) AS Boys, COALESCE(tickets.Girls, 0) AS Girls,
+  CASE WHEN COALESCE(tickets.NoGender, 0) + COALESCE(bunks.NoGender, 0) > 0 THEN -1
+   WHEN COALESCE(tickets.Boys, 0) + COALESCE(bunks.Boys, 0) > 0
+    AND COALESCE(tickets.Girls, 0) + COALESCE(bunks.Girls, 0) = 0 THEN 1
+   WHEN COALESCE(tickets.Girls, 0) + COALESCE(bunks.Girls, 0) > 0
+    AND COALESCE(tickets.Boys, 0) + COALESCE(bunks.Boys, 0) = 0 THEN 2
+   ELSE 3 END AS CamperGender,
+  COALESCE(tickets.Visible, 0) + COALESCE(members.Cnt, 0) AS CamperCount
+ FROM event INNER JOIN period ON event.PeriodID=period.PeriodID INNER JOIN act ON event.ActID=act.ActID
+ LEFT JOIN etype ON event.ETypeID=etype.ETypeID
+ LEFT JOIN (SELECT btkt.EventID, COUNT(*) AS BunkCount,
+   COUNT(CASE WHEN bunk.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
+   COUNT(CASE WHEN bunk.Gender=1 THEN 1 END) AS Boys, COUNT(CASE WHEN bunk.Gender=2 THEN 1 END) AS Girls,
+   COUNT(CASE WHEN bunk.Gender=0 THEN 1 END) AS NoGender
+   FROM btkt INNER JOIN event AS counted ON counted.EventID=btkt.EventID LEFT JOIN bunk ON bunk.BunkID=btkt.BunkID
+   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} GROUP BY btkt.EventID) AS bunks ON bunks.EventID=event.EventID
+ LEFT JOIN (SELECT stkt.EventID, COUNT(*) AS StaffCount,
+   COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=1 THEN 1 END) AS Men,
+   COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=2 THEN 1 END) AS Women,
+   COUNT(CASE WHEN needs.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
+     AND skill.ActID=counted.ActID AND skill.Level>=needs.SkillReq) THEN 1 END) AS Skilled,
+   COUNT(CASE WHEN needs.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
+     AND skill.ActID=needs.AltSkillActID AND skill.Level>=needs.SkillReq) THEN 1 END) AS SkilledAlt
+   FROM stkt INNER JOIN event AS counted ON counted.EventID=stkt.EventID
+   INNER JOIN act AS needs ON needs.ActID=counted.ActID INNER JOIN staff ON stkt.StaffID=staff.StaffID
+   WHERE staff.StaffType<{C} AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}
+   GROUP BY stkt.EventID) AS staffed ON staffed.EventID=event.EventID
+ LEFT JOIN (SELECT ctkt.EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
+   COUNT(CASE WHEN staff.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
+   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=1 THEN 1 END) AS Boys,
+   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,
+   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=0 THEN 1 END) AS NoGender
+   FROM ctkt INNER JOIN event AS counted ON counted.EventID=ctkt.EventID LEFT JOIN staff ON ctkt.CamperStaffID=staff.StaffID
+   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} GROUP BY ctkt.EventID) AS tickets
+  ON tickets.EventID=event.EventID
+ LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID
+ WHERE event.DayOfCamp>={B} AND event.DayOfCamp<={E} AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL)
+  AND event.HiddenEvent=0 AND NOT EXISTS (SELECT * FROM evq AS cached WHERE cached.EventID=event.EventID)) AS rated
+ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
+
+}  // namespace
+
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd)
+{
+    sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
+    BoundStatement statement;
+    static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
+    for (auto it = token.globalMatch(sql); it.hasNext();) {
+        const QChar kind = it.next().captured(1).at(0);
+        statement.Values << (kind == QLatin1Char('B')   ? Data::Id(dayBegin)
+                             : kind == QLatin1Char('E') ? Data::Id(dayEnd)
+                                                        : Data::Id(BackupRestore::kFirstCamperType));
+    }
+    statement.Sql = sql.replace(token, QStringLiteral("?"));
+    return statement;
+}
+
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
+{
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd);
+}
+
+}  // namespace Reports
