@@ -15,7 +15,8 @@
 // The text output of the camper schedule issues and of the events with staff
 // issues can be saved (--save-text=folder) and compared with a saved one
 // (--compare-text=folder), so that a change to how they read their data is
-// shown to print the same lines.
+// shown to print the same lines. The camper schedule issues run once more
+// after changes to the camp that plant findings in each of their sections.
 //
 //   bench_analysis_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--only=RoutineName]
 //                          [--save-text=folder] [--compare-text=folder] [--no-double]
@@ -25,6 +26,7 @@
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
@@ -162,6 +164,31 @@ bool SaveOrCompare(QTextStream& out, const QString& saveTo, const QString& compa
     return fine;
 }
 
+// Changes to the camp that give every camper check findings (the generated
+// camp has hardly any): campers for the other gender, continued events,
+// hard camper limits, a second ticket at one time, hidden tickets and later
+// arrivals. Fixed statements, so that every run plants the same findings.
+bool PlantCamperFindings()
+{
+    const char* const statements[] = {
+        "UPDATE event SET GenderCamper=3-GenderCamper WHERE GenderCamper IN (1,2) AND EventID % 97 = 0",
+        "UPDATE event AS e1 INNER JOIN event AS e2 ON e2.EventID=e1.EventID+1 SET e1.ChainEventID=e2.EventID "
+        "WHERE e1.EventID % 83 = 0",
+        "UPDATE act SET MaxCampersHardLimit=1 WHERE ActID % 5 = 0",
+        "UPDATE event SET MaxCampers=3 WHERE EventID % 7 = 0",
+        "INSERT INTO ctkt (EventID, CamperStaffID, Hidden, Choice, NoShow, AutoSched, UpdateBy, UpdateDate, Seq) "
+        "SELECT MIN(other.EventID), ctkt.CamperStaffID, 0, 0, 0, 0, 1, '2025-06-01 00:00:00', 0 FROM ctkt "
+        "INNER JOIN event AS held ON held.EventID=ctkt.EventID INNER JOIN event AS other ON "
+        "other.DayOfCamp=held.DayOfCamp AND other.PeriodID=held.PeriodID AND other.EventID<>held.EventID "
+        "WHERE ctkt.CtktID % 211 = 0 GROUP BY ctkt.CtktID, ctkt.CamperStaffID",
+        "UPDATE ctkt SET Hidden=1 WHERE CtktID % 101 = 0",
+        "UPDATE staff SET StartDate=DATE_ADD(StartDate, INTERVAL 2 DAY) WHERE StaffType>=10 AND StaffID % 31 = 0",
+    };
+    for (const char* sql : statements)
+        if (!Data::SQLExecute(QLatin1String(sql))) return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -240,6 +267,27 @@ int main(int argc, char** argv)
         notes.Print(out);
         if (!report.TextFile.isEmpty() && !SaveOrCompare(out, saveTo, compareWith, report.TextFile, run.Text))
             failed = true;
+    }
+    if (only.isEmpty() || only == QStringLiteral("PrintCamperScheduleIssues")) {
+        // The camper checks once more, with findings in every section.
+        const Report& camperIssues = reports.front();
+        if (!PlantCamperFindings()) return 1;
+        RunToText(*output, files, camperIssues.Name, camperIssues.Make(0, lastDay));
+        const Run run = RunToText(*output, files, camperIssues.Name, camperIssues.Make(0, lastDay));
+        out << camperIssues.Label << " with findings planted, days 0-" << lastDay << ": ";
+        if (!run.Error.isEmpty()) {
+            failed = true;
+            out << "FAILED (" << run.Error << ")" << Qt::endl;
+        } else {
+            out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Lines << " lines"
+                << Qt::endl;
+            flagged += int(!BenchSupport::CheckGoal(
+                out, run.Ms <= camperIssues.GoalMs,
+                camperIssues.Label + QStringLiteral(" with findings planted took ") + BenchSupport::Seconds(run.Ms) +
+                    QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(camperIssues.GoalMs) + QLatin1Char(')')));
+            if (!SaveOrCompare(out, saveTo, compareWith, QStringLiteral("camper_schedule_issues_planted.txt"), run.Text))
+                failed = true;
+        }
     }
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);

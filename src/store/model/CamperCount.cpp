@@ -44,7 +44,7 @@ QString CamperCountSQL()
                "WHERE campers.StartDate<=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
                "AND campers.EndDate>=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
                "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "
-               "members AS (SELECT tagged.EventID, SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS Cnt "
+               "members AS (SELECT tagged.EventID + 0 AS EventID, SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS Cnt "
                "FROM tagged LEFT JOIN present ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp "
                "LEFT JOIN busy ON busy.BunkID=tagged.BunkID AND busy.DayOfCamp=tagged.DayOfCamp "
                "AND busy.PeriodID=tagged.PeriodID GROUP BY tagged.EventID) "

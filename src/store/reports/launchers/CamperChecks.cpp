@@ -55,7 +55,8 @@ const char kDifferentCampers[] =
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=? "
     "UNION ALL SELECT e1.EventID, 2, e2.EventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=?), "
-    "held AS (SELECT DISTINCT ctkt.CamperStaffID, busy.DayOfCamp, busy.PeriodID FROM "
+    "held AS (SELECT DISTINCT ctkt.CamperStaffID + 0 AS CamperStaffID, busy.DayOfCamp + 0 AS DayOfCamp, "
+    "busy.PeriodID + 0 AS PeriodID FROM "
     "(SELECT DISTINCT member.DayOfCamp FROM chained INNER JOIN event AS member ON member.EventID=chained.MemberEventID) "
     "AS days INNER JOIN event AS busy ON busy.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=busy.EventID "
     "WHERE ctkt.Hidden=0), "
@@ -138,11 +139,12 @@ const char kGender[] =
 // more campers than that: EventID, CamperCount (as GetEventCamperCount counts
 // them), MaxCampers; by event. Tokens as BindRangeTokens reads them: the
 // campers of the events' bunks are counted for the whole range at once, where
-// the function counted them event by event.
+// the function counted them event by event. The grouped tables are joined on
+// computed columns, so that the server fills each once.
 const char kOverMaxCampers[] =
     "SELECT event.EventID, CAST(COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount, "
     "event.MaxCampers FROM event INNER JOIN act ON event.ActID=act.ActID "
-    "LEFT JOIN (SELECT ctkt.EventID, COUNT(*) AS Cnt FROM ctkt INNER JOIN event AS counted ON "
+    "LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt INNER JOIN event AS counted ON "
     "counted.EventID=ctkt.EventID WHERE ctkt.Hidden=0 AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} "
     "GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
     "LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID "

@@ -47,7 +47,9 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID, CAST(SUM
 
 // The checks of GetEventQuality in its order, the first that fires giving the
 // level and the reason (tokens as BindRangeTokens reads them). The figures of
-// each event come from one grouped table per kind of ticket; the server fills
+// each event come from one grouped table per kind of ticket, joined on a
+// computed column so that the server fills it once for the range (not once
+// per event, a plan it may take when its figures are out of date); it fills
 // such a table only when it reaches it, so with every event of the range in
 // the cache the statement reads no ticket. The skilled staff are counted only
 // for an activity that asks for a skill level, the one case that reads them.
@@ -126,13 +128,13 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
   COALESCE(tickets.Visible, 0) + COALESCE(members.Cnt, 0) AS CamperCount
  FROM event INNER JOIN period ON event.PeriodID=period.PeriodID INNER JOIN act ON event.ActID=act.ActID
  LEFT JOIN etype ON event.ETypeID=etype.ETypeID
- LEFT JOIN (SELECT btkt.EventID, COUNT(*) AS BunkCount,
+ LEFT JOIN (SELECT btkt.EventID + 0 AS EventID, COUNT(*) AS BunkCount,
    COUNT(CASE WHEN bunk.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
    COUNT(CASE WHEN bunk.Gender=1 THEN 1 END) AS Boys, COUNT(CASE WHEN bunk.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN bunk.Gender=0 THEN 1 END) AS NoGender
    FROM btkt INNER JOIN event AS counted ON counted.EventID=btkt.EventID LEFT JOIN bunk ON bunk.BunkID=btkt.BunkID
    WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} GROUP BY btkt.EventID) AS bunks ON bunks.EventID=event.EventID
- LEFT JOIN (SELECT stkt.EventID, COUNT(*) AS StaffCount,
+ LEFT JOIN (SELECT stkt.EventID + 0 AS EventID, COUNT(*) AS StaffCount,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=1 THEN 1 END) AS Men,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=2 THEN 1 END) AS Women,
    COUNT(CASE WHEN needs.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
@@ -143,7 +145,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    INNER JOIN act AS needs ON needs.ActID=counted.ActID INNER JOIN staff ON stkt.StaffID=staff.StaffID
    WHERE staff.StaffType<{C} AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}
    GROUP BY stkt.EventID) AS staffed ON staffed.EventID=event.EventID
- LEFT JOIN (SELECT ctkt.EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
+ LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
    COUNT(CASE WHEN staff.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=1 THEN 1 END) AS Boys,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,

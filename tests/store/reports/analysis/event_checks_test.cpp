@@ -5,6 +5,8 @@
 #include "../reports_fixture.h"
 
 #include "data/ItemTypes.h"
+#include "data/SQL.h"
+#include "model/EventTexts.h"
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/launchers/Statements.h"
@@ -44,6 +46,7 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     params.SetCallback(Reports::PrintEventStaffIssues);
     Reports::StoreStatement(params, Reports::EventStaffIssues(1, 2));
     const QString text = RunToFile(*output, params, orvo::kTextFile);
+    const QString printed = QString(text).remove(orvo::ReportFooter);
     const QString e = End();
     const QString staffOne = Events::StaffListText(one, QStringLiteral("|"));
     ASSERT_FALSE(staffOne.contains(QLatin1Char('|'))) << "one staff piece";
@@ -60,6 +63,25 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     EXPECT_EQ(rows[0], std::make_pair(one, Ev(one) + QStringLiteral(" Requires 2 staff, found 1")));
     EXPECT_EQ(rows[1], std::make_pair(none, Ev(none) + QStringLiteral(" Requires 2 staff, found 0")));
     EXPECT_EQ(Globals::WaitCursor::Depth(), 0);
+
+    // With the rating the report button stores, a run over an emptied cache
+    // prints the same and leaves in the cache what the functions left there.
+    const auto cache = [] {
+        Data::RowSet cached;
+        EXPECT_TRUE(Data::SQLSelect(cached, QStringLiteral("SELECT EventID, EvQuality, Info FROM evq ORDER BY EventID")));
+        QStringList lines;
+        for (; !cached.AfterLastRow(); cached.MoveNext())
+            lines << cached.Column(QStringLiteral("EventID")).StringValue() + QLatin1Char('|') +
+                         cached.Column(QStringLiteral("EvQuality")).StringValue() + QLatin1Char('|') +
+                         cached.Column(QStringLiteral("Info")).StringValue();
+        return lines;
+    };
+    const QStringList rated = cache();
+    ASSERT_EQ(rated.size(), 2);
+    ASSERT_TRUE(Events::ClearEventQuality(ItemType::Event, 0));
+    Reports::StoreStatement(params, Reports::EventQualityRating(1, 2), QLatin1String(Reports::kEventQualityRatingKey));
+    EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile).remove(orvo::ReportFooter), printed);
+    EXPECT_EQ(cache(), rated);
 }
 
 TEST_F(EventChecksTest, OverloadedLocationsListEveryEventOfEachKindsGroups)
