@@ -111,6 +111,34 @@ int PdfPages(const QByteArray& pdf)
 
 QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3) + QStringLiteral(" s"); }
 
+QByteArray WithoutTimes(const QByteArray& text)
+{
+    static const QRegularExpression printed(QStringLiteral("(^|\\n)Printed [^\\n]*"));
+    return QString::fromLatin1(text).replace(printed, QStringLiteral("\\1Printed")).toLatin1();
+}
+
+bool SaveOrCompareText(QTextStream& out, const QString& saveTo, const QString& compareWith, const QString& name,
+                       const QByteArray& text)
+{
+    bool fine = true;
+    if (!saveTo.isEmpty()) {
+        QDir().mkpath(saveTo);
+        QFile file(QDir(saveTo).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            out << "  could not save the text output to " << file.fileName() << Qt::endl;
+            fine = false;
+        }
+    }
+    if (!compareWith.isEmpty()) {
+        QFile file(QDir(compareWith).filePath(name));
+        const bool same = file.open(QIODevice::ReadOnly) && !text.isEmpty() && WithoutTimes(file.readAll()) == text;
+        out << "  text output " << (same ? "the same as" : "DIFFERS FROM") << " " << file.fileName() << " ("
+            << text.size() << " bytes)" << Qt::endl;
+        fine = fine && same;
+    }
+    return fine;
+}
+
 QString Measure::Text() const
 {
     return QStringLiteral("%1 ms, %2 round trips")

@@ -88,6 +88,14 @@ private:
 int PdfPages(const QByteArray& pdf);
 // Milliseconds as seconds with three decimals and " s".
 QString Seconds(qint64 ms);
+// A report's text output without its time stamps (the "Printed ..." lines).
+QByteArray WithoutTimes(const QByteArray& text);
+// Saves the text output as name into the folder saveTo, or compares it with
+// the one saved as name in the folder compareWith (without its time stamps),
+// telling the outcome; an empty folder leaves that out. False when it could
+// not be saved or differs.
+bool SaveOrCompareText(QTextStream& out, const QString& saveTo, const QString& compareWith, const QString& name,
+                       const QByteArray& text);
 
 // The report options of a fresh start (Arial 10, half-inch margins, each
 // report's own orientation, Windows fonts mapped) and the print right.

@@ -34,9 +34,7 @@
 #include "reports/launchers/Statements.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -56,13 +54,6 @@ struct Run {
     QByteArray Text;
 };
 
-// The text output without its time stamps ("Printed ..." lines).
-QByteArray WithoutTimes(const QByteArray& text)
-{
-    static const QRegularExpression printed(QStringLiteral("(^|\\n)Printed [^\\n]*"));
-    return QString::fromLatin1(text).replace(printed, QStringLiteral("\\1Printed")).toLatin1();
-}
-
 Run RunToText(BenchSupport::FileOutput& output, const QDir& dir, const QString& name, orvo::ReportParams params)
 {
     const BenchSupport::RoutineRun routine = BenchSupport::RunRoutine(
@@ -73,7 +64,7 @@ Run RunToText(BenchSupport::FileOutput& output, const QDir& dir, const QString& 
     run.Ms = routine.Ms;
     run.Trips = routine.Trips;
     run.Lines = routine.Written.count('\n');
-    run.Text = WithoutTimes(routine.Written);
+    run.Text = BenchSupport::WithoutTimes(routine.Written);
     return run;
 }
 
@@ -138,30 +129,6 @@ std::vector<Report> BenchReports()
          true, true, false, true, {}},
         {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, {}},
     };
-}
-
-// Saves the text output (--save-text) or compares it with the saved one
-// (--compare-text); false when it could not be saved or differs.
-bool SaveOrCompare(QTextStream& out, const QString& saveTo, const QString& compareWith, const QString& name,
-                   const QByteArray& text)
-{
-    bool fine = true;
-    if (!saveTo.isEmpty()) {
-        QDir().mkpath(saveTo);
-        QFile file(QDir(saveTo).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-            out << "  could not save the text output to " << file.fileName() << Qt::endl;
-            fine = false;
-        }
-    }
-    if (!compareWith.isEmpty()) {
-        QFile file(QDir(compareWith).filePath(name));
-        const bool same = file.open(QIODevice::ReadOnly) && !text.isEmpty() && WithoutTimes(file.readAll()) == text;
-        out << "  text output " << (same ? "the same as" : "DIFFERS FROM") << " " << file.fileName() << " ("
-            << text.size() << " bytes)" << Qt::endl;
-        fine = fine && same;
-    }
-    return fine;
 }
 
 // Changes to the camp that give every camper check findings (the generated
@@ -265,7 +232,8 @@ int main(int argc, char** argv)
         }
         out << Qt::endl;
         notes.Print(out);
-        if (!report.TextFile.isEmpty() && !SaveOrCompare(out, saveTo, compareWith, report.TextFile, run.Text))
+        if (!report.TextFile.isEmpty() &&
+            !BenchSupport::SaveOrCompareText(out, saveTo, compareWith, report.TextFile, run.Text))
             failed = true;
     }
     if (only.isEmpty() || only == QStringLiteral("PrintCamperScheduleIssues")) {
@@ -285,7 +253,8 @@ int main(int argc, char** argv)
                 out, run.Ms <= camperIssues.GoalMs,
                 camperIssues.Label + QStringLiteral(" with findings planted took ") + BenchSupport::Seconds(run.Ms) +
                     QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(camperIssues.GoalMs) + QLatin1Char(')')));
-            if (!SaveOrCompare(out, saveTo, compareWith, QStringLiteral("camper_schedule_issues_planted.txt"), run.Text))
+            if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
+                                                 QStringLiteral("camper_schedule_issues_planted.txt"), run.Text))
                 failed = true;
         }
     }

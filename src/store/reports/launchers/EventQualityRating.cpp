@@ -21,7 +21,8 @@ namespace {
 // EventID, Cnt, for the events of the range with bunk campers. The columns
 // joined on are computed, so that the server fills each table once rather than
 // once per event or bunk.
-const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID, CAST(SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS SIGNED) AS Cnt
+const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
+   CAST(SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS SIGNED) AS Cnt
    FROM (SELECT DISTINCT btkt.EventID, btkt.BunkID, counted.DayOfCamp, counted.PeriodID FROM btkt
      INNER JOIN event AS counted ON counted.EventID=btkt.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID
      WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}) AS tagged
