@@ -15,7 +15,7 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "session/LogStore.h"
 #include "setup/frmLog.h"
 

@@ -17,7 +17,7 @@
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/Reports.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QElapsedTimer>
 #include <QFile>

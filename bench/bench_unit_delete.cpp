@@ -19,7 +19,7 @@
 #include "data/SQL.h"
 #include "model/EventChanges.h"
 #include "recordeditor/RecordEditor.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "supportdata/Units.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "data/SQL.h"
 #include "data/SaveRefusal.h"
 #include "model/People.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -7,8 +7,8 @@
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QSet>
 

@@ -59,7 +59,7 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
 bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
                         QList<qint64>& keys);
 
-// One journal row: function code (kLogDelete / kLogUpdate, session/Journal.h),
+// One journal row: function code (kLogDelete / kLogUpdate, data/Journal.h),
 // item type, record id, text and the record image (JournalRecord) taken while
 // the row still existed.
 struct LogEntry {

@@ -16,7 +16,7 @@
 #include "data/Session.h"
 #include "data/Upgrade.h"
 #include "data/Version.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "orvo/Orvo.h"
 
 #include <QProcessEnvironment>

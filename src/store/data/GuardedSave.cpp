@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/GuardedUpdate.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace Data {
 

@@ -5,7 +5,7 @@
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QCryptographicHash>
 #include <QList>

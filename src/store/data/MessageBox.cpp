@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/JobLock.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/Events.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 

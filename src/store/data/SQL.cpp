@@ -7,8 +7,8 @@
 #include "data/Progress.h"
 #include "data/ScopedFlag.h"
 #include "data/SeqRule.h"
-#include "session/Debug.h"
-#include "session/Globals.h"
+#include "data/Debug.h"
+#include "data/WaitCursor.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

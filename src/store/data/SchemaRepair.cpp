@@ -19,8 +19,8 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Events.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

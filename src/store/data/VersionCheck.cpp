@@ -4,7 +4,7 @@
 #include "data/MessageBox.h"
 #include "data/TextEncoding.h"
 #include "data/Version.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>

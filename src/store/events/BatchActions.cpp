@@ -21,8 +21,8 @@
 #include "model/EventLocks.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
-#include "session/Journal.h"
+#include "data/WaitCursor.h"
+#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

@@ -13,7 +13,7 @@
 #include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

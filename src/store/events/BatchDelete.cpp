@@ -9,7 +9,7 @@
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

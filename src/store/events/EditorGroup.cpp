@@ -20,9 +20,9 @@
 #include "model/Events.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -18,7 +18,7 @@
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QSet>

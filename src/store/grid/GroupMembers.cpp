@@ -10,7 +10,7 @@
 #include "grid/ListedEvents.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace GroupMembers {
 

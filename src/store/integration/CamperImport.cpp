@@ -10,7 +10,7 @@
 #include "integration/PeopleImportPlan.h"
 #include "model/People.h"
 #include "people/CamperBarcodes.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 
 #include <QHash>

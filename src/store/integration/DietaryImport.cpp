@@ -13,7 +13,7 @@
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QFile>
 #include <QFileInfo>

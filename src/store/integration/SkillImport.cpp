@@ -18,7 +18,7 @@
 #include "integration/ImportRunner.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDate>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 
 #include <QHash>

@@ -15,7 +15,7 @@
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QStringList>
 

@@ -12,8 +12,8 @@
 #include "data/SQL.h"
 #include "model/EventChains.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
-#include "session/WaitCursor.h"
+#include "data/Journal.h"
+#include "data/WaitCursor.h"
 
 namespace Maintenance {
 

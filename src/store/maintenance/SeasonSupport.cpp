@@ -10,7 +10,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QList>
 

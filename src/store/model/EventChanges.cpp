@@ -15,8 +15,8 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QStringList>

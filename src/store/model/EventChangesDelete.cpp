@@ -20,10 +20,10 @@
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
-#include "session/Journal.h"
+#include "data/WaitCursor.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QDateTime>
 #include <QSet>

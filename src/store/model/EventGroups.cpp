@@ -14,8 +14,8 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Progress.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace Events {
 

@@ -7,7 +7,7 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QRegularExpression>
 

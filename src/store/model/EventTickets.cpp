@@ -20,8 +20,8 @@
 #include "model/Departments.h"
 #include "model/EventLocks.h"
 #include "model/People.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

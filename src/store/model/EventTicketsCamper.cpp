@@ -23,8 +23,8 @@
 #include "data/TextHelpers.h"
 #include "model/EventLocks.h"
 #include "model/People.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QString>
 #include <QVariant>

@@ -28,8 +28,8 @@
 #include "model/Departments.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

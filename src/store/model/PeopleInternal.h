@@ -5,7 +5,7 @@
 
 #include "data/Data.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QString>
 #include <QVariant>

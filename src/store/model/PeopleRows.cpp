@@ -10,7 +10,7 @@
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace People {
 

@@ -6,7 +6,7 @@
 
 #include "data/Data.h"
 #include "data/DateTexts.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

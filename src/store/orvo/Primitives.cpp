@@ -7,7 +7,7 @@
 
 #include "data/Data.h"
 #include "data/TextHelpers.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

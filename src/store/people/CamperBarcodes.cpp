@@ -8,7 +8,7 @@
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/People.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QHash>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/PeopleInternal.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

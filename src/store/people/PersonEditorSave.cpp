@@ -11,7 +11,7 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "people/PersonEditorModel.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace People {
 

@@ -10,7 +10,7 @@
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QStringList>
 

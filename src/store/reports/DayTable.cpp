@@ -5,7 +5,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QRegularExpression>
 

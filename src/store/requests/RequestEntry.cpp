@@ -11,8 +11,8 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 

@@ -15,8 +15,8 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "scheduling/CampModel.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
+#include "data/Debug.h"
+#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "data/Data.h"
 #include "data/Numbers.h"
 #include "session/Globals.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "session/SafeFile.h"
 
 #include <QDir>

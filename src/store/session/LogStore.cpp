@@ -9,7 +9,7 @@
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "session/Undo.h"
 
 #include <QSet>

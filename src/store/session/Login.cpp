@@ -9,7 +9,7 @@
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "data/Session.h"
 
 #include <QByteArray>

@@ -10,7 +10,7 @@
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "session/OptionValues.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "session/SafeFile.h"
 
 #include <QDir>

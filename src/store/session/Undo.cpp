@@ -5,7 +5,7 @@
 
 #include "session/Undo.h"
 
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include "app/App.h"
 #include "data/Batch.h"

@@ -12,7 +12,7 @@
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "session/SafeFile.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "data/FileChooser.h"
 #include "data/MessageBox.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QFile>
 #include <QFileInfo>

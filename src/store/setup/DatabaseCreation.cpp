@@ -10,7 +10,7 @@
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 #include "setup/ConnectionSlots.h"
 

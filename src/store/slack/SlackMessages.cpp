@@ -13,7 +13,7 @@
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QHash>
 #include <QSet>

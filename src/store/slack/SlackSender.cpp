@@ -8,7 +8,7 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QDateTime>
 

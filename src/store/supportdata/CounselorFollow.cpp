@@ -14,7 +14,7 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QSet>
 

@@ -6,7 +6,7 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <algorithm>
 

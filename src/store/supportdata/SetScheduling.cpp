@@ -11,9 +11,9 @@
 #include "data/SQL.h"
 #include "model/EventLocks.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

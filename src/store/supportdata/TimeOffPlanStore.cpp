@@ -9,7 +9,7 @@
 #include "data/SQL.h"
 #include "data/SaveRefusal.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace TimeOffPlanStore {
 

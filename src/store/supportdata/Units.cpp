@@ -7,7 +7,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 namespace Units {
 

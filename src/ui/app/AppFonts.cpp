@@ -3,7 +3,7 @@
 #include "app/AppFonts.h"
 
 #include "orvo/Orvo.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "data/TextHelpers.h"
 #include "data/VersionCheck.h"
 #include "mainwindow/frmLogin.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 #include "setup/SelectSchedule.h"
 

@@ -10,7 +10,7 @@
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -12,7 +12,7 @@
 #include "events/EditorGroup.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDateTime>

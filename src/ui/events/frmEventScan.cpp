@@ -11,7 +11,7 @@
 #include "events/EditorCampers.h"
 #include "events/frmEventCampersSupport.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "mainwindow/GridDialogs.h"
-#include "session/Debug.h"
-#include "session/WaitCursor.h"
+#include "data/Debug.h"
+#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

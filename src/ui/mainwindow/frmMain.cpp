@@ -30,7 +30,7 @@
 #include "model/EventTexts.h"
 #include "model/Lists.h"
 #include "orvo/Orvo.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
 #include "setup/SelectSchedule.h"

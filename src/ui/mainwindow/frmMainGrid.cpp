@@ -21,9 +21,9 @@
 #include "model/EventTexts.h"
 #include "model/Quality.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDate>

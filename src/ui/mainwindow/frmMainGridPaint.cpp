@@ -16,7 +16,7 @@
 #include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/Globals.h"
 
 #include <QFont>

@@ -20,7 +20,7 @@
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "session/UserLine.h"
 #include "widgets/frmDebug.h"
 

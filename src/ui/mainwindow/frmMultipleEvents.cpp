@@ -15,7 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/Events.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QEvent>

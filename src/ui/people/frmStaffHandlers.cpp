@@ -10,7 +10,7 @@
 #include "people/SelectPeople.h"
 #include "recordeditor/RecordEditor.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "scheduling/BetterLocations.h"
 #include "scheduling/ListColumns.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

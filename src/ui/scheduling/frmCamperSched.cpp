@@ -15,7 +15,7 @@
 #include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 #include "widgets/ListControls.h"
 
 #include <QCloseEvent>

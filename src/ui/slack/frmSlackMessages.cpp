@@ -7,7 +7,7 @@
 #include "data/ScopedFlag.h"
 #include "model/People.h"
 #include "people/SelectPeople.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "slack/SlackMessages.h"
 #include "slack/SlackQueue.h"
 #include "slack/SlackSender.h"

@@ -11,7 +11,7 @@
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/Bunks.h"
 #include "supportdata/frmSession.h"

@@ -10,7 +10,7 @@
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
 

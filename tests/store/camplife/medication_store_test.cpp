@@ -11,7 +11,7 @@
 #include "data/SQL.h"
 #include "model/People.h"
 #include "recordeditor/record_fixture.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

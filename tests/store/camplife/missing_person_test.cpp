@@ -15,7 +15,7 @@
 #include "grid/GridQuery.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -9,7 +9,7 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Version.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

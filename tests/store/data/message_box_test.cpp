@@ -3,7 +3,7 @@
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 

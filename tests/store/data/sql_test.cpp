@@ -5,7 +5,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

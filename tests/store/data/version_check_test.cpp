@@ -2,7 +2,7 @@
 
 #include "data/Data.h"
 #include "data/VersionCheck.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 

@@ -10,7 +10,7 @@
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

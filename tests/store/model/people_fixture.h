@@ -7,7 +7,8 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
+#include "session/Undo.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

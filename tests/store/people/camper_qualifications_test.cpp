@@ -9,7 +9,7 @@
 #include "data/SQL.h"
 #include "people/CamperQualifications.h"
 #include "recordeditor/record_fixture.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -29,7 +29,7 @@
 #include "reports/launchers/Launch.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "session/UserStore.h"
 #include "setup/DatabaseSettingsStore.h"
 #include "supportdata/ActivityRecords.h"

@@ -10,7 +10,8 @@
 #include "reports/analysis/RuleAccount.h"
 #include "reports/launchers/Routines.h"
 #include "scheduling/RuleStore.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
+#include "session/Undo.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 

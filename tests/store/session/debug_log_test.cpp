@@ -2,8 +2,8 @@
 // which form.
 
 #include "data/Data.h"
-#include "session/Debug.h"
-#include "session/DebugLog.h"
+#include "data/Debug.h"
+#include "data/DebugLog.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "session/Globals.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>

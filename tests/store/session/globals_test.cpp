@@ -3,7 +3,7 @@
 
 #include "data/Data.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 #include "session/ScreenGeometry.h"
 #include "session/WindowPlacement.h"
 

@@ -10,7 +10,8 @@
 #include "data/SQL.h"
 #include "data/Version.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
+#include "session/Undo.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

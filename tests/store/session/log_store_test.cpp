@@ -4,7 +4,7 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "session/LogStore.h"
 #include "data/Progress.h"
 #include "support/DatabaseFixture.h"

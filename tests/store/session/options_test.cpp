@@ -11,7 +11,7 @@
 #include "orvo/Orvo.h"
 #include "session/OptionValues.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 
 #include <gtest/gtest.h>
 

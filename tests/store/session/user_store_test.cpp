@@ -9,7 +9,7 @@
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "session/UserStore.h"
 #include "session/login_fixture.h"
 #include "support/DatabaseFixture.h"

@@ -13,7 +13,7 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "support/DatabaseFixture.h"

@@ -11,7 +11,7 @@
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "scheduling/RequestScoring.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

@@ -9,7 +9,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "slack/SlackConnector.h"
 #include "slack/SlackQueue.h"
 #include "slack/SlackSender.h"

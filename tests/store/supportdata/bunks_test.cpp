@@ -7,7 +7,7 @@
 #include "data/Connection.h"
 #include "data/GuardedUpdate.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/Bunks.h"
 

@@ -6,7 +6,7 @@
 
 #include "data/DBParams.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "supportdata/Periods.h"
 #include "supportdata/Sessions.h"
 #include "supportdata/SignupDescs.h"

@@ -8,7 +8,7 @@
 #include "data/GuardedUpdate.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "supportdata/ETypes.h"
 #include "supportdata/ParamSets.h"
 #include "supportdata/SetScheduling.h"

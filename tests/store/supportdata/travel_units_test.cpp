@@ -8,7 +8,7 @@
 #include "data/DateTexts.h"
 #include "model/EventTexts.h"
 #include "model/Quality.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/ScriptedPrompter.h"
 
 #include <tuple>

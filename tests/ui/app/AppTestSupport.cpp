@@ -10,12 +10,12 @@
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "widgets/frmDebug.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "setup/frmDBConnect.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ErrorReport.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "widgets/frmDebug.h"
 #include "session/Globals.h"
 

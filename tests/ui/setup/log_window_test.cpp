@@ -8,7 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

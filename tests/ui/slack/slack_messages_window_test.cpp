@@ -20,7 +20,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/SlackStub.h"
 #include "support/TraceCapture.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // (tests/store/session/debug_log_test.cpp).
 
 #include "data/Data.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "widgets/frmDebug.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QFile>

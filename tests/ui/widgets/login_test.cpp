@@ -6,7 +6,7 @@
 #include "camplife/frmMainMed.h"
 #include "data/Data.h"
 #include "mainwindow/frmMain.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 #include "session/Globals.h"
 #include "session/login_fixture.h"
 #include "support/DatabaseFixture.h"

@@ -15,7 +15,7 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

@@ -13,7 +13,7 @@
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
 #include "orvo/ReportParams.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

@@ -8,7 +8,7 @@
 #include "data/SQL.h"
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

@@ -14,7 +14,7 @@
 #include "model/People.h"
 #include "reports/analysis/CamperIssues.h"
 #include "reports/launchers/Statements.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 namespace {
 

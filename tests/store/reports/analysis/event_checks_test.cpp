@@ -8,7 +8,7 @@
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/launchers/Statements.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 namespace {
 

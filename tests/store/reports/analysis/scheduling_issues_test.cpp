@@ -10,7 +10,7 @@
 #include "data/Progress.h"
 #include "model/Quality.h"
 #include "reports/analysis/SchedulingIssues.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <QRegularExpression>
 

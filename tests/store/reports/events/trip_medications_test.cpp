@@ -11,7 +11,7 @@
 #include "data/Cipher.h"
 #include "model/People.h"
 #include "reports/events/TripMedications.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

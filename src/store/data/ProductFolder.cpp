@@ -1,4 +1,4 @@
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 
 #include "data/MessageBox.h"
 

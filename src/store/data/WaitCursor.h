@@ -1,8 +1,19 @@
 #pragma once
-// The wait cursor for the life of a scope, over Globals::SetWaitCursor and
-// Globals::SetPointerCursor (session/Globals.h).
+// The mouse pointer: the wait cursor for the whole application, and a guard
+// that shows it for the life of a scope.
 
 namespace Globals {
+
+// While set (a tab of the main window is being dragged), SetWaitCursor and
+// SetPointerCursor leave the pointer alone.
+extern bool CursorLocked;
+
+// Shows the wait cursor for the whole application. The calls do not nest: a
+// second call while waiting changes nothing, and one SetPointerCursor ends it.
+void SetWaitCursor();
+// Puts the standard arrow pointer back (drops every override cursor), unless
+// CursorLocked is set. Neither call does anything without a GUI application.
+void SetPointerCursor();
 
 // Shows the wait cursor while it lives and puts the pointer back on every way
 // out of the scope. Guards nest: only the end of the outermost one puts the

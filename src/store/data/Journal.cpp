@@ -1,4 +1,4 @@
-#include "session/Journal.h"
+#include "data/Journal.h"
 
 #include "data/ChangeFeed.h"
 #include "data/Data.h"

@@ -1,7 +1,7 @@
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 
 #include "data/MessageBox.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include "data/Data.h"
-#include "session/DebugLog.h"
+#include "data/DebugLog.h"
 
 #include <utility>
 
