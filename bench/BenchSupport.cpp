@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"

@@ -3,7 +3,7 @@
 // own on it, the camp options of the command line, and messages on stderr.
 
 #include "CampGenerator.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/MessageBox.h"
 #include "orvo/ReportParams.h"
 #include "orvo/Seams.h"

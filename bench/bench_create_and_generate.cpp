@@ -12,8 +12,9 @@
 #include "CampGenerator.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
-#include "data/Connect.h"
+#include "schema/BackupRestore.h"
+#include "maintenance/DayOfCampRepair.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

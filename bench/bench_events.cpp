@@ -9,7 +9,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

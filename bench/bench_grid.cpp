@@ -13,7 +13,7 @@
 #include "CampGenerator.h"
 
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"

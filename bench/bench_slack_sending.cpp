@@ -9,7 +9,7 @@
 #include "BenchSupport.h"
 
 #include "../tests/support/SlackStub.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"

@@ -5,8 +5,8 @@
 #include "BenchSupport.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
-#include "data/Connect.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

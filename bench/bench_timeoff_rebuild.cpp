@@ -10,7 +10,7 @@
 #include "CampGenerator.h"
 
 #include "app/App.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

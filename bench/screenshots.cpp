@@ -9,7 +9,7 @@
 
 #include "app/AppFonts.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"

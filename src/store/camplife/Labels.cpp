@@ -1,6 +1,6 @@
 #include "camplife/Labels.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"

@@ -7,6 +7,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/Debug.h"
+#include "schema/Connect.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ qint64 PrintableWidth = 0, PrintableHeight = 0;
 qint64 LineHeight = 0;
 qint64 TextColumns = 0;
 QString ReportFooter;
-QString ReportHeading;
+QString& ReportHeading = Data::DatabaseTitle;
 Viewer* CurrentViewer = nullptr;
 
 Graphics Graphics::Canvas(QPainter& painter, int width)

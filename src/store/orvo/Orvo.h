@@ -70,7 +70,7 @@ extern qint64 PrintableWidth, PrintableHeight;             // printer and PDF
 extern qint64 LineHeight;                                  // printer and PDF
 extern qint64 TextColumns;                                 // 80 / 132 on text, 32767 on CSV
 extern QString ReportFooter;                               // "Printed " and the time of the run
-extern QString ReportHeading;                              // the database title
+extern QString& ReportHeading;                             // the database title (Data::DatabaseTitle)
 // The preview being drawn (nullptr when none).
 extern Viewer* CurrentViewer;
 

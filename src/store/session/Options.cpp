@@ -4,7 +4,7 @@
 #include "camplife/Labels.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/Numbers.h"
 #include "model/People.h"

@@ -1,7 +1,7 @@
 #include "setup/DatabaseCreation.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"

@@ -3,7 +3,7 @@
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "supportdata/Sessions.h"
 
 #include "data/Calendar.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"

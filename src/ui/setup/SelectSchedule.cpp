@@ -2,7 +2,7 @@
 
 #include "app/Windows.h"
 #include "data/ChangeFeed.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "mainwindow/MainWindows.h"

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "controls/Anchors.h"
 #include "app/Pictures.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

@@ -3,7 +3,7 @@
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "mainwindow/MainWindows.h"
 #include "setup/DatabaseCreation.h"
 #include "setup/NewPasswordDialog.h"

@@ -4,7 +4,7 @@
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"

@@ -4,9 +4,10 @@
 
 #include "CampGenerator.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
+#include "maintenance/DayOfCampRepair.h"
 #include "data/Calendar.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "data/Calendar.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"

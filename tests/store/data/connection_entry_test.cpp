@@ -1,7 +1,7 @@
 // Saved connection entries: a comma inside a field must not shift the fields
 // after it, and entries without commas keep the form they always had.
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Item-type metadata, and creating, copying and deleting whole records.
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"

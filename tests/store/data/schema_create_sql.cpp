@@ -2,7 +2,7 @@
 // the server: every call here passes execute = false).
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 

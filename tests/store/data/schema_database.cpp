@@ -2,9 +2,9 @@
 // compared with the column definitions; the starting rows of a new database.
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

@@ -3,13 +3,13 @@
 // made by such an account, and an upgrade whose rebuild at the end fails.
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
-#include "data/Connect.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "data/Upgrade.h"
+#include "schema/Upgrade.h"
 #include "support/DatabaseFixture.h"
 #include "support/LimitedAccount.h"
 #include "support/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 // The column definitions that DefineFields enters, and AddField itself.
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 

@@ -1,7 +1,7 @@
 // The stored functions and the procedure: that CreateFunctions makes all of
 // them with their signatures, and what each one answers on a small camp.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"

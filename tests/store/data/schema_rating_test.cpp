@@ -2,7 +2,7 @@
 // change of one event that passes them all; the cache in evq; the camp's bunk
 // words in the reasons; and two sessions rating the same events at once.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"

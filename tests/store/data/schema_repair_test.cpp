@@ -3,7 +3,8 @@
 // week or weekday deleted with what hangs on them, the count of changed rows,
 // tracing, and that the work is set-based and all-or-nothing.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
+#include "maintenance/DayOfCampRepair.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"

@@ -1,7 +1,7 @@
 // The views: that CreateViews makes the twenty of them with their columns, and
 // which rows each gives on a small camp.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"

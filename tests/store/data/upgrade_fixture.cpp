@@ -1,6 +1,6 @@
 #include "data/upgrade_fixture.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/ItemTypes.h"
 #include "support/DatabaseFixture.h"
 

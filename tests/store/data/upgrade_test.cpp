@@ -4,9 +4,9 @@
 // reconnect in the middle of an upgrade.
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -14,7 +14,7 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "data/Upgrade.h"
+#include "schema/Upgrade.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "data/upgrade_fixture.h"

@@ -7,7 +7,7 @@
 #include "CampGenerator.h"
 #include "model/quality_fixture.h"
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 

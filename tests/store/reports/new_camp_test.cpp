@@ -14,9 +14,9 @@
 
 #include "../orvo/pdf_tools.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Calendar.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"

@@ -6,7 +6,7 @@
 #include "phase_reference.h"
 #include "support/DatabaseFixture.h"
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "model/events_fixture.h"
 

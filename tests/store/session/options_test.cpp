@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "camplife/Labels.h"
 #include "data/Cipher.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "model/People.h"

@@ -4,7 +4,7 @@
 
 #include "setup/DatabaseCreation.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "reports/analysis/RuleAccount.h"

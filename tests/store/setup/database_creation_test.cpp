@@ -7,7 +7,7 @@
 #include "setup/DatabaseCreation.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

@@ -8,7 +8,7 @@
 #include "app/Menus.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"

@@ -12,7 +12,7 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
 #include "controls/SwitchButton.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"

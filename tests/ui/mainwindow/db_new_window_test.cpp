@@ -8,7 +8,7 @@
 #include "app/App.h"
 #include "app/Windows.h"
 #include "controls/TabButton.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/GridEditFixture.h"
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/ChangeFeed.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"

@@ -9,7 +9,7 @@
 #include "app/App.h"
 #include "controls/SwitchButton.h"
 #include "controls/TabButton.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"

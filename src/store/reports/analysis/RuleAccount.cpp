@@ -2,7 +2,7 @@
 
 #include "reports/analysis/RuleAccount.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/ItemTypes.h"
 #include "data/NewDatabase.h"
 #include "data/SQL.h"

@@ -3,7 +3,7 @@
 
 #include "reports/events/TripMedications.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
 #include "data/Data.h"

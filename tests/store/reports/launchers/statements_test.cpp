@@ -5,7 +5,7 @@
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"

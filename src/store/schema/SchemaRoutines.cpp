@@ -2,11 +2,11 @@
 // statements call them by name, so names, parameters and result types stay as
 // they are; CreateFunctions makes all of them anew.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "data/SchemaRoutines.h"
+#include "schema/SchemaRoutines.h"
 
 namespace BackupRestore {
 

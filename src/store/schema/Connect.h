@@ -21,6 +21,10 @@ struct ConnectionEntry {
 
 // Opens Data::DB on the chosen connection and loads the database's parameters.
 bool ConnectDatabase();
+
+// The database's title (parameter DatabaseTitle), read by ConnectDatabase;
+// reports centre it at their top (it is orvo::ReportHeading).
+extern QString DatabaseTitle;
 // Sets the last day of camp (MaxDay, and CloseDate with it) to the largest
 // last day of the sessions, storing the parameter MaxDay when it changed.
 // Sessions without a set last day keep it; a failed query changes nothing.

@@ -1,7 +1,7 @@
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include "app/App.h"
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ChangeFeed.h"
@@ -14,16 +14,17 @@
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/Session.h"
-#include "data/Upgrade.h"
+#include "schema/Upgrade.h"
 #include "data/Version.h"
 #include "data/Debug.h"
-#include "orvo/Orvo.h"
 
 #include <QProcessEnvironment>
 
 #include <algorithm>
 
 namespace Data {
+
+QString DatabaseTitle;
 
 // The fields are joined by commas. An entry none of whose fields holds a comma is
 // written exactly so (six fields, five commas, no escapes), as it always was. When
@@ -199,7 +200,7 @@ bool OpenChosenDatabase(bool& another)
 
     for (const CampWord& word : CampWords()) *word.Loaded = GetDBParam(QLatin1String(word.Name), QString());
     // Reports centre the database's title at their top.
-    orvo::ReportHeading = GetDBParam(QStringLiteral("DatabaseTitle"), QString());
+    DatabaseTitle = GetDBParam(QStringLiteral("DatabaseTitle"), QString());
 
     DBColor = ColorFromText(GetDBParam(QStringLiteral("dbColor"), QStringLiteral("&cffffff")));
 

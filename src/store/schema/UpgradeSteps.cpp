@@ -1,8 +1,8 @@
 // The guarded operations of the upgrade steps, and the steps up to version 27.
 
-#include "data/UpgradeSteps.h"
+#include "schema/UpgradeSteps.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

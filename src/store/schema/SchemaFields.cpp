@@ -1,10 +1,11 @@
 // The column definitions of every record table: one row per column, in column
 // order, entered into App().Fields by DefineFields.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 
 #include "app/App.h"
 #include "data/ItemTypes.h"
+#include "data/SQL.h"
 
 #include <QDate>
 
@@ -587,6 +588,10 @@ const Table kTables[] = {
 void DefineFields()
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // The select routine recreates missing stored functions through the schema
+    // (a failed recreation needs no answer there: the retried select reports it).
+    Data::SetSchemaRecreateFunctions([](bool silent) { CreateFunctions(silent); });
 
     App().Fields.ClearInUse();
     for (const Table& table : kTables) {

@@ -2,9 +2,9 @@
 // database, the steps with a version stamp after each, and the rebuild of the
 // stored functions and views that the steps ask for.
 
-#include "data/Upgrade.h"
+#include "schema/Upgrade.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/DBParams.h"
@@ -12,7 +12,7 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
-#include "data/UpgradeSteps.h"
+#include "schema/UpgradeSteps.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 // The upgrade steps from version 28 on.
 
-#include "data/UpgradeSteps.h"
+#include "schema/UpgradeSteps.h"
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "data/Progress.h"

@@ -3,7 +3,7 @@
 // operations delete the row; GetEventQualityInfo returns the reason; three
 // helpers count the campers of an event by gender.
 
-#include "data/SchemaRoutines.h"
+#include "schema/SchemaRoutines.h"
 
 namespace BackupRestore {
 

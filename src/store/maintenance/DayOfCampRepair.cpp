@@ -8,7 +8,7 @@
 // The day is computed in SQL with the same formula as
 // Data::DayOfCampFromWeekDay, the opening weekday bound as a value.
 
-#include "data/BackupRestore.h"
+#include "maintenance/DayOfCampRepair.h"
 
 #include "data/Batch.h"
 #include "data/Calendar.h"

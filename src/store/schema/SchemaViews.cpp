@@ -2,11 +2,11 @@
 // events with their staff, clash keys of locations and campers, medication lists
 // and the people of events. Reports, checks and pick lists read them as tables.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "data/SchemaRoutines.h"
+#include "schema/SchemaRoutines.h"
 
 #include <QStringList>
 

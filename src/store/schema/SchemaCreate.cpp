@@ -1,18 +1,18 @@
 // Table creation from the column definitions, and the creation of a new database.
 
-#include "data/BackupRestore.h"
+#include "schema/BackupRestore.h"
 
 #include "app/App.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "data/UpgradeSteps.h"
+#include "schema/UpgradeSteps.h"
 
 #include <QDate>
 #include <QDateTime>
