@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/ModuleState.h"
 #include "schema/BackupRestore.h"
 #include "data/Calendar.h"

@@ -11,7 +11,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "maintenance/DayOfCampRepair.h"
 #include "schema/Connect.h"

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "schema/Connect.h"
 #include "data/Connection.h"

@@ -9,7 +9,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"

@@ -1,6 +1,6 @@
 #include "data/Batch.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"

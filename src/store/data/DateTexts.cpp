@@ -3,7 +3,7 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "model/Events.h"
+#include "data/EventNames.h"
 
 #include <QLocale>
 #include <QRegularExpression>

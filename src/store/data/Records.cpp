@@ -1,12 +1,12 @@
 #include "data/Records.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "model/Events.h"
+#include "data/EventNames.h"
 #include "data/Journal.h"
 
 #include <QDateTime>

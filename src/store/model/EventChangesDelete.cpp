@@ -7,7 +7,7 @@
 #include "model/EventChanges.h"
 #include "model/EventsInternal.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"

@@ -13,7 +13,7 @@
 
 #include "model/People.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"

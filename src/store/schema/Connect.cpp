@@ -1,6 +1,6 @@
 #include "schema/Connect.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/CampWords.h"

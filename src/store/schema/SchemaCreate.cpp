@@ -2,7 +2,7 @@
 
 #include "schema/BackupRestore.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "schema/Connect.h"

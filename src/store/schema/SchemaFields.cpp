@@ -3,7 +3,7 @@
 
 #include "schema/BackupRestore.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 

@@ -8,7 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "model/EventTexts.h"
+#include "data/EventQuality.h"
 #include "data/Journal.h"
 #include "session/Undo.h"
 

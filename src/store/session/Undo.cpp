@@ -7,7 +7,7 @@
 
 #include "data/Journal.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/Lookups.h"

@@ -1,6 +1,6 @@
 #include "setup/DatabaseCreation.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"

@@ -2,9 +2,9 @@
 
 #include "app/About.h"
 #include "app/AppFonts.h"
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Application.h"
-#include "app/BuildVersion.h"
+#include "data/BuildVersion.h"
 #include "app/ExportCommands.h"
 #include "app/FileTypes.h"
 #include "app/Menus.h"

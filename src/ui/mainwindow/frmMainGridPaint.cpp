@@ -3,7 +3,7 @@
 
 #include "mainwindow/frmMain.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Pictures.h"
 #include "controls/Colours.h"
 #include "controls/ControlSupport.h"

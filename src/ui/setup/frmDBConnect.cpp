@@ -1,6 +1,6 @@
 #include "setup/frmDBConnect.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "controls/Anchors.h"
 #include "app/Pictures.h"
 #include "schema/Connect.h"

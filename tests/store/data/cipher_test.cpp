@@ -1,7 +1,7 @@
 // The text cipher: stored values must keep deciphering, so the key stream is
 // pinned by known answers; the filler's sizes follow the text's length.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Cipher.h"
 #include "model/People.h"
 #include "session/Options.h"

@@ -1,6 +1,6 @@
 // The connect sequence: every way it refuses a database, and what it loads.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Calendar.h"
 #include "schema/Connect.h"
 #include "data/DBParams.h"

@@ -1,6 +1,6 @@
 // Item-type metadata, and creating, copying and deleting whole records.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/Data.h"

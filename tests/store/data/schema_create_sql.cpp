@@ -1,7 +1,7 @@
 // The CREATE TABLE texts built from the column definitions (nothing is sent to
 // the server: every call here passes execute = false).
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"

@@ -1,7 +1,7 @@
 // A database made by CreateDatabase, read back through information_schema and
 // compared with the column definitions; the starting rows of a new database.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/CampWords.h"
 #include "schema/Connect.h"

@@ -2,7 +2,7 @@
 // views and routines made by an account that may not make them, a new database
 // made by such an account, and an upgrade whose rebuild at the end fails.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "schema/Connect.h"
 #include "data/DBParams.h"

@@ -1,6 +1,6 @@
 // The column definitions that DefineFields enters, and AddField itself.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"

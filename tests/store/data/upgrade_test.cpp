@@ -3,7 +3,7 @@
 // current one and compared with a new database, a step that fails, and a
 // reconnect in the middle of an upgrade.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/CampWords.h"
 #include "schema/Connect.h"

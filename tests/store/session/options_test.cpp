@@ -1,7 +1,7 @@
 // Options.ini: its layout, writing it whole or not at all, reading it back,
 // older layouts and the older product's file.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "camplife/Labels.h"
 #include "data/Cipher.h"
 #include "schema/Connect.h"

@@ -6,7 +6,7 @@
 
 #include "setup/DatabaseCreation.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"

@@ -1,6 +1,6 @@
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/ModuleState.h"
 #include "app/Startup.h"
 #include "camplife/frmCheckIn.h"

@@ -2,7 +2,7 @@
 // any key, its place remembered in slot 8, and reached through Help > About.
 
 #include "app/About.h"
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Menus.h"
 #include "app/Startup.h"
 #include "data/Data.h"

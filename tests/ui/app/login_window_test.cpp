@@ -4,7 +4,7 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Startup.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"

@@ -4,7 +4,7 @@
 // then the session ends; each window is closed or shows the new session, and
 // a window kept open writes nothing into camp B with camp A's keys.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "camplife/frmMainMed.h"

@@ -5,7 +5,7 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Startup.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"

@@ -27,7 +27,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
-#include "app/App.h"
+#include "data/App.h"
 
 #include <QAction>
 #include <QApplication>

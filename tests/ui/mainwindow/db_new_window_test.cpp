@@ -5,7 +5,7 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Windows.h"
 #include "controls/TabButton.h"
 #include "schema/Connect.h"

@@ -9,7 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "model/events_fixture.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "controls/Colours.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"

@@ -6,7 +6,7 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "controls/SwitchButton.h"
 #include "controls/TabButton.h"
 #include "schema/Connect.h"

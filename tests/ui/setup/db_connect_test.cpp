@@ -5,7 +5,7 @@
 
 #include "setup/frmDBConnect.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

@@ -6,7 +6,7 @@
 
 #include "setup/frmOptions.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "app/Quitting.h"
 #include "app/Windows.h"
 #include "camplife/Labels.h"

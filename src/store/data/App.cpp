@@ -1,6 +1,6 @@
-#include "app/App.h"
+#include "data/App.h"
 
-#include "app/BuildVersion.h"
+#include "data/BuildVersion.h"
 
 Application::Application() { Reset(); }
 

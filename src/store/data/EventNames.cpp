@@ -1,7 +1,6 @@
 // Names of the records events refer to, and the period-name cache.
 
-#include "model/Events.h"
-#include "model/EventsInternal.h"
+#include "data/EventNames.h"
 
 #include "data/Batch.h"
 #include "data/Data.h"
@@ -13,8 +12,6 @@
 
 namespace Events {
 
-using Internal::Id;
-
 std::unique_ptr<QHash<qint64, QString>> PeriodNameCache;
 qint64 FirstPeriodID = 0;
 qint64 LastPeriodID = 0;
@@ -22,6 +19,8 @@ qint64 LastPeriodID = 0;
 qint64 LastActLocID = 0;
 bool LastActLocWithAct = false;
 QString LastActLocName;
+
+using Data::Id;
 
 namespace {
 

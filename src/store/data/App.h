@@ -1,5 +1,8 @@
 #pragma once
 // The application object: one instance for the whole run, reached through App().
+// It holds what the lowest floor of the store needs of the run (the saved
+// connections, the field table, the version text, the random numbers), so it
+// lives with the connection in the data room.
 
 #include "data/FieldInfo.h"
 
