@@ -1,14 +1,14 @@
 #include "BenchSupport.h"
 
-#include "data/App.h"
 #include "app/ModuleState.h"
-#include "schema/BackupRestore.h"
+#include "data/App.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "orvo/Orvo.h"
 #include "reports/launchers/Routines.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 
 #include <QDir>

@@ -12,13 +12,13 @@
 #include "CampGenerator.h"
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
-#include "maintenance/DayOfCampRepair.h"
-#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "maintenance/DayOfCampRepair.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 #include "BenchSupport.h"
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
-#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

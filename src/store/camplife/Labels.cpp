@@ -1,6 +1,5 @@
 #include "camplife/Labels.h"
 
-#include "schema/BackupRestore.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
@@ -13,6 +12,7 @@
 #include "data/SQL.h"
 #include "model/EventChains.h"
 #include "model/People.h"
+#include "schema/BackupRestore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,11 +4,11 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
-#include "data/SQL.h"
-#include "data/Debug.h"
 #include "data/Journal.h"
+#include "data/SQL.h"
 
 #include <QSet>
 

@@ -4,9 +4,9 @@
 
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
-#include "data/Debug.h"
 
 #include <QRegularExpression>
 

@@ -2,12 +2,12 @@
 
 #include "data/App.h"
 #include "data/Data.h"
+#include "data/EventNames.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "data/EventNames.h"
-#include "data/Journal.h"
 
 #include <QDateTime>
 

@@ -2,11 +2,11 @@
 
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/ScopedFlag.h"
 #include "data/SeqRule.h"
-#include "data/Debug.h"
 #include "data/WaitCursor.h"
 
 #include <QElapsedTimer>

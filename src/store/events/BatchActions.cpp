@@ -15,14 +15,14 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "data/WaitCursor.h"
 #include "model/EventLocks.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "data/WaitCursor.h"
-#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

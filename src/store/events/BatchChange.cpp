@@ -9,11 +9,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "data/Journal.h"
 
 #include <QHash>
 #include <QSet>

@@ -14,13 +14,13 @@
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Events.h"
-#include "data/Debug.h"
-#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

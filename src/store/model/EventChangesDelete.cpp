@@ -11,19 +11,19 @@
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventChains.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "data/Debug.h"
 #include "session/Globals.h"
-#include "data/WaitCursor.h"
-#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

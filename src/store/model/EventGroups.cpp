@@ -6,16 +6,16 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "data/Progress.h"
-#include "data/Debug.h"
-#include "data/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

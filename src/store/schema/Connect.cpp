@@ -1,22 +1,22 @@
 #include "schema/Connect.h"
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ChangeFeed.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
-#include "data/ItemTypes.h"
 #include "data/Data.h"
+#include "data/Debug.h"
+#include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/Session.h"
-#include "schema/Upgrade.h"
 #include "data/Version.h"
-#include "data/Debug.h"
+#include "schema/BackupRestore.h"
+#include "schema/Upgrade.h"
 
 #include <QProcessEnvironment>
 

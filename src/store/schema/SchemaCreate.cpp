@@ -5,13 +5,13 @@
 #include "data/App.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
-#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "schema/Connect.h"
 #include "schema/UpgradeSteps.h"
 
 #include <QDate>

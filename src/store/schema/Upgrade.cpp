@@ -4,7 +4,6 @@
 
 #include "schema/Upgrade.h"
 
-#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
 #include "data/DBParams.h"
@@ -12,6 +11,7 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
 #include "schema/UpgradeSteps.h"
 
 #include <QDateTime>

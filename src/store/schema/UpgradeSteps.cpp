@@ -2,7 +2,6 @@
 
 #include "schema/UpgradeSteps.h"
 
-#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -11,6 +10,7 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -2,10 +2,10 @@
 
 #include "schema/UpgradeSteps.h"
 
-#include "schema/BackupRestore.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "data/Progress.h"
+#include "schema/BackupRestore.h"
 
 #include <QLoggingCategory>
 

@@ -3,8 +3,8 @@
 
 #include "data/Data.h"
 #include "data/Numbers.h"
-#include "session/Globals.h"
 #include "data/ProductFolder.h"
+#include "session/Globals.h"
 #include "session/SafeFile.h"
 
 #include <QDir>

@@ -1,16 +1,16 @@
 #include "session/Options.h"
 
-#include "data/App.h"
 #include "camplife/Labels.h"
+#include "data/App.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
-#include "schema/Connect.h"
+#include "data/CipherKey.h"
 #include "data/Data.h"
 #include "data/Numbers.h"
-#include "data/CipherKey.h"
-#include "orvo/Orvo.h"
-#include "session/OptionValues.h"
 #include "data/ProductFolder.h"
+#include "orvo/Orvo.h"
+#include "schema/Connect.h"
+#include "session/OptionValues.h"
 #include "session/SafeFile.h"
 
 #include <QDir>

@@ -10,11 +10,11 @@
 #include "data/App.h"
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/FieldInfo.h"
+#include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
-#include "data/FieldInfo.h"
-#include "data/ItemTypes.h"
 #include "data/SQL.h"
 
 #include <QDateTime>

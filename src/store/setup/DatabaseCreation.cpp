@@ -1,16 +1,16 @@
 #include "setup/DatabaseCreation.h"
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/NewDatabase.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
-#include "data/Debug.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 #include "setup/ConnectionSlots.h"
 

@@ -4,6 +4,7 @@
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
@@ -14,7 +15,6 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "data/Debug.h"
 
 #include <QSet>
 

@@ -12,18 +12,18 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
-#include "mainwindow/GridPaint.h"
+#include "data/WaitCursor.h"
 #include "grid/GridQuery.h"
+#include "mainwindow/GridPaint.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
-#include "model/Quality.h"
 #include "model/People.h"
-#include "data/Debug.h"
+#include "model/Quality.h"
 #include "session/Globals.h"
-#include "data/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -3,11 +3,12 @@
 
 #include "mainwindow/frmMain.h"
 
-#include "data/App.h"
 #include "app/Pictures.h"
 #include "controls/Colours.h"
 #include "controls/ControlSupport.h"
+#include "data/App.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "grid/GridQuery.h"
@@ -16,7 +17,6 @@
 #include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "data/Debug.h"
 #include "session/Globals.h"
 
 #include <QFont>

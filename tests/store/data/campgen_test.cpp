@@ -4,12 +4,12 @@
 
 #include "CampGenerator.h"
 
-#include "schema/BackupRestore.h"
-#include "maintenance/DayOfCampRepair.h"
 #include "data/Calendar.h"
-#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "maintenance/DayOfCampRepair.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "support/DatabaseFixture.h"
 
 #include <map>

@@ -2,18 +2,18 @@
 
 #include "data/App.h"
 #include "data/Calendar.h"
-#include "schema/Connect.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Version.h"
-#include "data/Debug.h"
+#include "orvo/Orvo.h"
+#include "schema/Connect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
-#include "orvo/Orvo.h"
 
 namespace {
 

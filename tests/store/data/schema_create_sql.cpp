@@ -2,9 +2,9 @@
 // the server: every call here passes execute = false).
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "schema/BackupRestore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,7 @@
 // compared with the column definitions; the starting rows of a new database.
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
-#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -13,6 +11,8 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>

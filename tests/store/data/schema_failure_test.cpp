@@ -3,12 +3,12 @@
 // made by such an account, and an upgrade whose rebuild at the end fails.
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
-#include "schema/Connect.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "schema/Upgrade.h"
 #include "support/DatabaseFixture.h"
 #include "support/LimitedAccount.h"

@@ -1,9 +1,9 @@
 // The column definitions that DefineFields enters, and AddField itself.
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "schema/BackupRestore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The stored functions and the procedure: that CreateFunctions makes all of
 // them with their signatures, and what each one answers on a small camp.
 
-#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/schema_camp.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

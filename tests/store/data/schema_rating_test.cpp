@@ -2,13 +2,13 @@
 // change of one event that passes them all; the cache in evq; the camp's bunk
 // words in the reasons; and two sessions rating the same events at once.
 
-#include "schema/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "data/schema_camp.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>

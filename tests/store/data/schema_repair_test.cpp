@@ -3,17 +3,17 @@
 // week or weekday deleted with what hangs on them, the count of changed rows,
 // tracing, and that the work is set-based and all-or-nothing.
 
-#include "schema/BackupRestore.h"
-#include "maintenance/DayOfCampRepair.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "maintenance/DayOfCampRepair.h"
 #include "model/Events.h"
-#include "data/Debug.h"
-#include "data/Journal.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

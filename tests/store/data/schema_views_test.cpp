@@ -1,11 +1,11 @@
 // The views: that CreateViews makes the twenty of them with their columns, and
 // which rows each gives on a small camp.
 
-#include "schema/BackupRestore.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/schema_camp.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,7 +1,7 @@
 #include "data/upgrade_fixture.h"
 
-#include "schema/BackupRestore.h"
 #include "data/ItemTypes.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 
 #include <QStringList>

@@ -4,9 +4,7 @@
 // reconnect in the middle of an upgrade.
 
 #include "data/App.h"
-#include "schema/BackupRestore.h"
 #include "data/CampWords.h"
-#include "schema/Connect.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -14,10 +12,12 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/upgrade_fixture.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "schema/Upgrade.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "data/upgrade_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "events/BatchActions.h"
 
 #include "data/GuardedUpdate.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
-#include "model/Events.h"
 #include "events/batch_fixture.h"
+#include "model/Events.h"
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
-#include "data/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

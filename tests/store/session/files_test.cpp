@@ -1,10 +1,10 @@
 // The product folder and the files the program keeps in it: debug.log and Geometry.ini.
 
 #include "data/Data.h"
-#include "data/MessageBox.h"
 #include "data/DebugLog.h"
-#include "session/Globals.h"
+#include "data/MessageBox.h"
 #include "data/ProductFolder.h"
+#include "session/Globals.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // the table of window places.
 
 #include "data/Data.h"
-#include "session/Globals.h"
 #include "data/WaitCursor.h"
+#include "session/Globals.h"
 #include "session/ScreenGeometry.h"
 #include "session/WindowPlacement.h"
 

@@ -1,17 +1,17 @@
 // Options.ini: its layout, writing it whole or not at all, reading it back,
 // older layouts and the older product's file.
 
-#include "data/App.h"
 #include "camplife/Labels.h"
+#include "data/App.h"
 #include "data/Cipher.h"
-#include "schema/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/ProductFolder.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "schema/Connect.h"
 #include "session/OptionValues.h"
 #include "session/Options.h"
-#include "data/ProductFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,8 @@
 #include "mainwindow/GridEditFixture.h"
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "schema/BackupRestore.h"
-#include "data/ChangeFeed.h"
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
@@ -23,6 +22,7 @@
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "model/events_fixture.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

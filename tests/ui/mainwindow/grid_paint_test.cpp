@@ -9,8 +9,8 @@
 #include "support/ScriptedPrompter.h"
 #include "model/events_fixture.h"
 
-#include "data/App.h"
 #include "controls/Colours.h"
+#include "data/App.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "mainwindow/GridPaint.h"

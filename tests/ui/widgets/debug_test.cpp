@@ -4,8 +4,8 @@
 
 #include "data/Data.h"
 #include "data/Debug.h"
-#include "widgets/frmDebug.h"
 #include "data/DebugLog.h"
+#include "widgets/frmDebug.h"
 
 #include <QCoreApplication>
 #include <QFile>

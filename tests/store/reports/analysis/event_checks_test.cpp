@@ -5,10 +5,10 @@
 #include "../reports_fixture.h"
 
 #include "data/ItemTypes.h"
+#include "data/WaitCursor.h"
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/launchers/Statements.h"
-#include "data/WaitCursor.h"
 
 namespace {
 
