@@ -1,6 +1,6 @@
 // The trace window: its layout, what a trace line does to it, and its place.
 // The trace's time stamps and debug.log are tested on the store
-// (tests/store/session/debug_log_test.cpp).
+// (tests/store/data/debug_log_test.cpp).
 
 #include "data/Data.h"
 #include "data/Debug.h"

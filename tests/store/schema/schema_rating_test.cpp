@@ -7,7 +7,7 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "data/schema_camp.h"
+#include "schema/schema_camp.h"
 #include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 

@@ -12,7 +12,7 @@
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "data/upgrade_fixture.h"
+#include "schema/upgrade_fixture.h"
 #include "schema/BackupRestore.h"
 #include "schema/Connect.h"
 #include "schema/Upgrade.h"

@@ -1,4 +1,4 @@
-#include "data/upgrade_fixture.h"
+#include "schema/upgrade_fixture.h"
 
 #include "data/ItemTypes.h"
 #include "schema/BackupRestore.h"
