@@ -10,7 +10,6 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
-#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
@@ -202,8 +201,9 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
     QList<qint64> foundIds;
     for (size_t i = 0; i < people.size(); ++i) {
         const auto row = rows.constFind(people[i].StaffID);
-        if (results[i].BunkID < 1 || row == rows.constEnd() || !row->Inside) continue;
-        for (const BunkEvent& event : bunkEvents.value(results[i].BunkID)) {
+        const auto events = bunkEvents.constFind(results[i].BunkID);
+        if (row == rows.constEnd() || !row->Inside || events == bunkEvents.constEnd()) continue;
+        for (const BunkEvent& event : *events) {
             if (busy.contains({people[i].StaffID, event.At})) continue;
             found[i].push_back(event);
             foundIds << event.EventID;
