@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -262,6 +263,126 @@ TEST_F(OptionsFile, WrittenAndReadBackEqual)
     EXPECT_EQ(orvo::FontName, "Arial Narrow");
     EXPECT_EQ(orvo::FontSize, 9);
     EXPECT_EQ(LabelsInbox, "/srv/labels");
+}
+
+// Every option away from its initial value, with texts beyond ASCII, commas,
+// backslashes and values that look enciphered: the file this writes is kept
+// as tests/store/session/data/options_full.ini.
+void SetEveryOption()
+{
+    const auto entry = [](const QString& name, const QString& password) {
+        return Data::ConnectionEntry{name, QStringLiteral("db.camp.example"), QStringLiteral("3307"),
+                                     QStringLiteral("\u00f6ffice"), password, QStringLiteral("camp_2031")}
+            .Encode();
+    };
+    Data::AutoLoginUsername = QStringLiteral("J\u00e4ne O'Brien-\u20ac");
+    Data::AutoLoginPassword = QStringLiteral("5EBE2294ECD0E0F08EAB7690D2A6EE69\u00df");
+    Data::AutoLoginValidation = QStringLiteral("==not,a\\secret");
+    Data::FirstRun = false;
+    Data::OptionsInfo = true;
+    Data::SearchTimerPeriod = 250;
+    Data::PrintTo = 6;
+    orvo::Orientation = 12;
+    MaxDisplays = 7;
+    DisplayHoldTime = -60;
+    Data::GridMarginWidth = 40;
+    Data::GridColumnWidth = 120;
+    Data::GridHoverTimer = 1000;
+    Data::AutoRefresh = Data::ShowGroup = Data::DarkMode = true;
+    Data::DarkModeSystem = Data::TabsShowClose = false;
+    quint32 colour = 0x00A1B2C0;
+    for (quint32* c : {&Data::GridColorActivityBG, &Data::GridColorMealBG, &Data::GridColorNormal,
+                       &Data::GridColorDefault, &Data::GridColorWarning, &Data::GridColorError,
+                       &Data::GridColorSmudge, &Data::GridColorGroup, &Data::GridColorSearch,
+                       &Data::GridColorActivityBGD, &Data::GridColorMealBGD, &Data::GridColorNormalD,
+                       &Data::GridColorDefaultD, &Data::GridColorWarningD, &Data::GridColorErrorD,
+                       &Data::GridColorSmudgeD, &Data::GridColorGroupD, &Data::GridColorSearchD})
+        *c = colour++;
+    Data::GridColorSearchD = 0xFF000001;  // an alpha byte too
+    Data::DebugInfo = Data::DebugSQL = Data::DebugLog = Data::CheckInOpen = true;
+    Data::RestoreTabs = true;  // as initially: the saved tabs are written only then
+    Data::UpdatesChecked = QDateTime(QDate(2031, 2, 28), QTime(23, 59, 58));
+    Data::DBID = QStringLiteral("DB-\u00fc77");
+    Data::CurrentUserID = 12;
+    Data::SavedTabs = QStringList{QStringLiteral("10002:5"), QStringLiteral("==10005:3"), QStringLiteral("W\u00f6che 4")};
+    Data::DayBegin = 14;
+    Data::DayEnd = 27;
+    Data::ShowMeals = Data::ShowHiddenEvents = Data::StaffSelectByFirst = true;
+    Data::SkillSourceIndex = 2;
+    Data::StaffSelectRadActive = 2;
+    Data::StaffSelectRadContract = 1;
+    Data::StaffSelectRadUpdate = 0;
+    Data::SetDaysRanges.fill({-1, -1});
+    Data::SetDaysRanges[0] = {0, 6};
+    Data::SetDaysRanges[4] = {7, 13};
+    Data::SetDaysLabels[4] = QStringLiteral("Week 2, \u00e9t\u00e9");
+    Data::SetDaysRanges[17] = {49, 55};
+    Data::SetDaysLabels[17] = QStringLiteral("Last");
+    App().DatabaseConnection[1] = entry(QStringLiteral("Office \u00c5"), QStringLiteral("se,cret\\1"));
+    App().DatabaseConnection[2] = entry(QStringLiteral("Laptop"), QStringLiteral("=="));
+    App().DatabaseConnection[25] = entry(QStringLiteral("Zeltlager \u2603"), QString());
+    App().DatabaseConnectionIndex = 25;
+    orvo::MarginTop = 0.25;
+    orvo::MarginBottom = 1.125;
+    orvo::MarginLeft = 0.1;
+    orvo::MarginRight = 2;
+    orvo::FontName = QStringLiteral("Arial Narrow");
+    orvo::FontSize = 9;
+    LabelsInbox = QStringLiteral("D:\\\u00c9tiquettes\\\u00e0 imprimer");
+}
+
+QByteArray GoldenOptionsFile()
+{
+    QFile file(QStringLiteral(BRELLWICK_OPTIONS_GOLDEN));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each section's key lines (section, key) with their values, in file order.
+std::map<std::pair<QString, QString>, QString> KeyLines(const QByteArray& text)
+{
+    std::map<std::pair<QString, QString>, QString> lines;
+    QString section;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('['))) section = line;
+        else lines[{section, line.section(QLatin1Char('\t'), 0, 0)}] = line.section(QLatin1Char('\t'), 1);
+    }
+    return lines;
+}
+
+TEST_F(OptionsFile, EveryOptionSetIsWrittenAsTheKeptFile)
+{
+    const QByteArray golden = GoldenOptionsFile();
+    ASSERT_FALSE(golden.isEmpty()) << BRELLWICK_OPTIONS_GOLDEN;
+    const QByteArray initial = Globals::OptionsText(false);
+    SetEveryOption();
+    const QByteArray text = Globals::OptionsText(false);
+    EXPECT_EQ(text, golden);
+
+    // The settings reach every key the file holds at its initial values.
+    const auto full = KeyLines(text);
+    for (const auto& [name, value] : KeyLines(initial)) {
+        if (name.second == QLatin1String("Run") || name.second == QLatin1String("RestoreTabs")) continue;
+        const auto set = full.find(name);
+        ASSERT_NE(set, full.end()) << name.first.toStdString() << " " << name.second.toStdString();
+        EXPECT_NE(set->second, value) << name.first.toStdString() << " " << name.second.toStdString();
+    }
+}
+
+TEST_F(OptionsFile, TheKeptFileReadsBackIntoEveryOption)
+{
+    const QByteArray golden = GoldenOptionsFile();
+    ASSERT_FALSE(golden.isEmpty()) << BRELLWICK_OPTIONS_GOLDEN;
+    WriteFile(FilePath(), golden);
+    Globals::ReadOptions();
+    // The saved tabs are read as the tabs of their database and user.
+    EXPECT_EQ(Data::TabsDBID, QStringLiteral("DB-\u00fc77"));
+    EXPECT_EQ(Data::TabsUserID, 12);
+    EXPECT_EQ(Data::WeekBegin, 3);
+    EXPECT_EQ(Data::WeekEnd, 4);
+    Data::DBID = Data::TabsDBID;
+    Data::CurrentUserID = Data::TabsUserID;
+    EXPECT_EQ(Globals::OptionsText(false), golden);
+    EXPECT_EQ(Data::AutoLoginValidation, QStringLiteral("==not,a\\secret"));
 }
 
 TEST_F(OptionsFile, AnOptionAddedByOneRegistrationRowIsResetWrittenAndRead)
