@@ -58,6 +58,10 @@ extern std::array<QString, kSetDaysRows> SetDaysLabels;
 // User options
 extern qint64 PrintTo;
 extern qint64 SearchTimerPeriod;
+// The delays (milliseconds) the options keep within: a timer's interval holds
+// no more than about 24 days.
+inline constexpr qint64 kShortestDelay = 200;
+inline constexpr qint64 kLongestDelay = 60000;
 extern qint64 GridMarginWidth;
 extern qint64 GridColumnWidth;
 extern qint64 GridHoverTimer;

@@ -1,6 +1,6 @@
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "session/Options.h"
+#include "data/OptionRegistry.h"
 
 namespace Data {
 
@@ -121,7 +121,7 @@ void ResetGlobals()
     TabsUserID = 0;
     // The options of the options file (and of the other modules' globals it
     // holds) from their registration rows.
-    Globals::ResetOptions();
+    ResetOptions();
 
     ScreenGeometries.fill(Globals::ScreenGeometry());
     MainWindowOpened = false;
@@ -141,6 +141,6 @@ const bool kInitialised = (ResetGlobals(), true);
 
 }  // namespace Data
 
-// Options: their initial values are in their registration rows (session/Options.cpp).
+// Options: their initial values are in their registration rows (data/DataOptions.cpp).
 qint64 MaxDisplays;
 qint64 DisplayHoldTime;

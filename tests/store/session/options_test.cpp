@@ -2,11 +2,13 @@
 // older layouts and the older product's file.
 
 #include "app/App.h"
+#include "app/AppOptions.h"
 #include "camplife/Labels.h"
 #include "data/Cipher.h"
 #include "data/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/OptionRegistry.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "session/OptionValues.h"
@@ -154,9 +156,9 @@ TEST_F(OptionsFile, OptionalSectionsAndTheirLines)
     ASSERT_TRUE(line1 && line3);
     EXPECT_FALSE(Value(text, QStringLiteral("Database"), QStringLiteral("2")));
     const QByteArray enciphered3 = QByteArray::fromBase64(line3->mid(2).toLatin1());
-    EXPECT_EQ(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(Globals::ConnectionKeyNumber(3)))),
+    EXPECT_EQ(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(ConnectionKeyNumber(3)))),
               App().DatabaseConnection[3]);
-    EXPECT_NE(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(Globals::ConnectionKeyNumber(1)))),
+    EXPECT_NE(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(ConnectionKeyNumber(1)))),
               App().DatabaseConnection[3]);
 
     // No secret stands in the file as it is.
@@ -391,9 +393,9 @@ TEST_F(OptionsFile, AnOptionAddedByOneRegistrationRowIsResetWrittenAndRead)
     qint64 shade = 0;
     bool beep = true;
     {
-        const Globals::ScopedOptionRow shadeRow(
-            {"Options", "GridShade", &shade, qint64(3), Globals::OptionForm::Number});
-        const Globals::ScopedOptionRow beepRow({"Sounds", "ScanBeep", &beep, false, Globals::OptionForm::Flag});
+        const Data::ScopedOptionRow shadeRow(
+            {"Options", "GridShade", &shade, qint64(3), Data::OptionForm::Number});
+        const Data::ScopedOptionRow beepRow({"Sounds", "ScanBeep", &beep, false, Data::OptionForm::Flag});
         EXPECT_EQ(shade, 3) << "its initial value at once";
         EXPECT_FALSE(beep);
 
@@ -447,7 +449,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
         App().DatabaseConnection.fill(QString());
         for (const auto& [slot, name] : c.names) App().DatabaseConnection[slot] = Entry(name);
         App().DatabaseConnectionIndex = c.index;
-        Globals::SortConnections();
+        SortConnections();
         std::array<QString, 26> expected;
         for (const auto& [slot, name] : c.sorted) expected[slot] = Entry(name);
         EXPECT_EQ(App().DatabaseConnection, expected);
@@ -457,7 +459,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
     // With every slot in use, an index of 0 stays.
     for (int slot = 1; slot <= 25; ++slot) App().DatabaseConnection[slot] = Entry(QByteArray::number(100 - slot).constData());
     App().DatabaseConnectionIndex = 0;
-    Globals::SortConnections();
+    SortConnections();
     EXPECT_EQ(App().DatabaseConnectionIndex, 0);
     EXPECT_EQ(App().DatabaseConnection[1], Entry("75"));
 
@@ -477,7 +479,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
 
 TEST_F(OptionsFile, OlderLayoutsAndLooseLines)
 {
-    const QString slot3Key = People::BuildCipherKey(Globals::ConnectionKeyNumber(3));
+    const QString slot3Key = People::BuildCipherKey(ConnectionKeyNumber(3));
     const QString slot3 = Entry("Camp");
     const QString enciphered3 = QStringLiteral("==") + QString::fromLatin1(Data::RC4Hex(slot3.toUtf8(), slot3Key).toBase64());
     Data::FirstRun = true;
