@@ -21,6 +21,7 @@ void ResetModuleState()
     People::ResetState();
     Events::ResetTextsState();
     Events::ResetQualityState();
+    Events::AutoGroupProgress = 0;
     Data::ResetUpdateSiteAddress();
     Data::ResetChangeFeed();
     Data::ForgetColumnDefinitions();

@@ -82,15 +82,10 @@ quint32 GridColorSmudge, GridColorSmudgeD;
 quint32 GridColorGroup, GridColorGroupD;
 quint32 GridColorSearch, GridColorSearchD;
 
-std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+std::array<Data::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
 bool MainWindowOpened;
 bool Busy;
-qint64 QuickActLocID;
-qint64 AutoSchedParamID;
-qint64 AutoGroupProgress;
 qint64 DebugWindowSuspend;
-qint64 GridTop;
-qint64 GridRowHeight;
 
 void ResetGlobals()
 {
@@ -123,15 +118,10 @@ void ResetGlobals()
     // holds) from their registration rows.
     ResetOptions();
 
-    ScreenGeometries.fill(Globals::ScreenGeometry());
+    ScreenGeometries.fill(Data::ScreenGeometry());
     MainWindowOpened = false;
     Busy = false;
-    QuickActLocID = 0;
-    AutoSchedParamID = 0;
-    AutoGroupProgress = 0;
     DebugWindowSuspend = 0;
-    GridTop = 12;
-    GridRowHeight = 0;
 }
 
 namespace {
