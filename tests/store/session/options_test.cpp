@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/ModuleState.h"
 #include "camplife/Labels.h"
 #include "data/Cipher.h"
 #include "data/Connect.h"
@@ -385,6 +386,16 @@ TEST_F(OptionsFile, TheKeptFileReadsBackIntoEveryOption)
     Data::CurrentUserID = Data::TabsUserID;
     EXPECT_EQ(Globals::OptionsText(false), golden);
     EXPECT_EQ(Data::AutoLoginValidation, QStringLiteral("==not,a\\secret"));
+}
+
+// The start of every program registers the modules' options; registering
+// them again (benchmarks and tests reach it more than once) changes nothing.
+TEST_F(OptionsFile, RegisteringTheModulesOptionsAgainKeepsTheRowsAndTheirValues)
+{
+    SetEveryOption();
+    const QByteArray before = Globals::OptionsText(false);
+    RegisterModuleOptions();
+    EXPECT_EQ(Globals::OptionsText(false), before);
 }
 
 TEST_F(OptionsFile, AnOptionAddedByOneRegistrationRowIsResetWrittenAndRead)
