@@ -82,7 +82,7 @@ quint32 GridColorSmudge, GridColorSmudgeD;
 quint32 GridColorGroup, GridColorGroupD;
 quint32 GridColorSearch, GridColorSearchD;
 
-std::array<Data::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+std::array<ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
 bool MainWindowOpened;
 bool Busy;
 qint64 DebugWindowSuspend;
@@ -118,7 +118,7 @@ void ResetGlobals()
     // holds) from their registration rows.
     ResetOptions();
 
-    ScreenGeometries.fill(Data::ScreenGeometry());
+    ScreenGeometries.fill(ScreenGeometry());
     MainWindowOpened = false;
     Busy = false;
     DebugWindowSuspend = 0;
