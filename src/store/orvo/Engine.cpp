@@ -19,7 +19,7 @@
 
 namespace orvo {
 
-// Options: their start values are in their registration rows (session/Options.cpp).
+// Options: their start values are in their registration rows (orvo/OrvoOptions.cpp).
 qint64 Orientation;
 double MarginTop, MarginBottom, MarginLeft, MarginRight;
 QString FontName;
