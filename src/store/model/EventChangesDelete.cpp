@@ -273,14 +273,6 @@ bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
     return true;
 }
 
-// The events whose deletion touches more than their own rows: those other
-// events continue into (which lose their link).
-bool EventsDeletedOneByOne(const QList<qint64>& eventIds, QSet<qint64>& single)
-{
-    return SelectForEvents(QStringLiteral("SELECT DISTINCT ChainEventID FROM event WHERE ChainEventID IN (%IN%)"),
-                           eventIds, [&](Data::RowSet& rows) { single.insert(rows.Column(0).IntegerValue()); });
-}
-
 // One kind of row hanging on the events and journalled as it goes: its table,
 // key, the column naming its person or bunk and that name's source.
 struct Attached {
@@ -295,13 +287,44 @@ struct AttachedRow {
     QString Name, Image;
 };
 
-// Deletes events no other event continues into, with their go-withs, requests,
-// missing-person reports, tickets, sign-up units, medication-preparation and
-// attendance marks, as DeleteEventSteps deletes each in their order: the
-// journal rows of each event (go-withs, requests, reports, bunk, staff and
-// camper tickets, sign-up units, then the event) in the same order. The count of events
-// deleted, or -1 after a failure.
-qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
+// The links that deleting the events in their order ends, as DeleteEventSteps
+// ends them: for each event, the events that then still continue into it, in
+// EventID order. An event continuing into one deleted before it has gone
+// itself by then, or has lost the link already.
+struct EndedLinks {
+    QHash<qint64, QList<qint64>> ByEvent;  // the deleted event -> the events whose link it ends
+    QList<qint64> All;                     // every event whose link ends, each once
+};
+
+bool LinksEndedInTurn(const QList<qint64>& present, EndedLinks& ended)
+{
+    QHash<qint64, QList<qint64>> into;
+    if (!SelectForEvents(QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE ChainEventID IN (%IN%) ORDER BY "
+                                        "EventID"),
+                         present, [&](Data::RowSet& rows) {
+                             into[rows.Column(1).IntegerValue()] << rows.Column(0).IntegerValue();
+                         }))
+        return false;
+    QSet<qint64> gone;
+    for (const qint64 event : present) {
+        for (const qint64 previous : into.value(event))
+            if (!gone.contains(previous)) {
+                ended.ByEvent[event] << previous;
+                ended.All << previous;
+            }
+        gone.insert(event);
+    }
+    return true;
+}
+
+// Deletes the events with their go-withs, requests, missing-person reports,
+// tickets, sign-up units, medication-preparation and attendance marks, as
+// DeleteEventSteps deletes each in their order: the journal rows of each event
+// (go-withs, requests, reports, bunk, staff and camper tickets, sign-up units,
+// the ended links of the events that continued into it, then the event) in
+// the same order, and an event whose link ended before it went journalled as
+// its row then stood. The count of events deleted, or -1 after a failure.
+qint64 DeleteListedEvents(const QList<qint64>& eventIds)
 {
     QHash<qint64, QString> eventImages;
     if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds,
@@ -362,7 +385,15 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
         for (auto& rows : attached[0])
             for (AttachedRow& row : rows) row.Name = names.value(row.Name.toLongLong());
     }
-    const QHash<qint64, QString> titles = EventDescriptions(present, true);
+    EndedLinks ended;
+    if (!LinksEndedInTurn(present, ended)) return -1;
+    QHash<qint64, QString> linkImages;  // the rows whose link ends, as they stand before
+    if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), ended.All,
+                         [&](Data::RowSet& rows) {
+                             linkImages.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+                         }))
+        return -1;
+    const QHash<qint64, QString> titles = EventDescriptions(present + ended.All, true);
     const QHash<qint64, QString> texts = EventDescriptions(present, false);
 
     std::vector<Batch::LogEntry> entries;
@@ -386,6 +417,11 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
                 }
                 entries.push_back({kLogDelete, kinds[k].Type, row.Id, text, row.Image});
             }
+        for (const qint64 previous : ended.ByEvent.value(event))
+            entries.push_back({kLogUpdate, ItemType::Event, previous,
+                               QStringLiteral("Updated Event ") + titles.value(previous) +
+                                   QStringLiteral("; Event does not continue"),
+                               linkImages.value(previous)});
         entries.push_back(
             {kLogDelete, ItemType::Event, event, QStringLiteral("Deleted Event ") + titles.value(event), eventImages.value(event)});
     }
@@ -393,7 +429,34 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
     for (const char* table : {"evq", "gowith", "request", "missingperson", "btkt", "stkt", "ctkt", "signupunit", "medprep", "livecheck"})
         if (!ExecuteForEvents(QStringLiteral("DELETE FROM %1 WHERE EventID IN (%IN%)").arg(QLatin1String(table)), present))
             return -1;
-    // As one at a time: nothing may name an event that goes.
+    // The ended links, stamped as a save stamps them; a deleted event whose
+    // link ended first is journalled with its row as it then stood.
+    if (!ended.All.isEmpty()) {
+        for (const QList<qint64>& piece : Batch::Chunks(ended.All, Batch::kMaxBoundValues)) {
+            QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
+            params << Batch::IdParams(piece);
+            if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
+                                                 "WHERE EventID IN (") +
+                                      Batch::Marks(piece.size()) + QLatin1Char(')'),
+                                  params))
+                return -1;
+        }
+        QList<qint64> deletedAfter;
+        for (const qint64 id : ended.All)
+            if (eventImages.contains(id)) deletedAfter << id;
+        QHash<qint64, QString> after;
+        if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), deletedAfter,
+                             [&](Data::RowSet& rows) {
+                                 after.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+                             }))
+            return -1;
+        for (Batch::LogEntry& entry : entries)
+            if (entry.Function == kLogDelete && entry.ItemType == ItemType::Event && after.contains(entry.RecordID))
+                entry.Image = after.value(entry.RecordID);
+    }
+    if (!Batch::WriteLogEntries(entries)) return -1;
+    if (!ExecuteForEvents(QStringLiteral("DELETE FROM event WHERE EventID IN (%IN%)"), present)) return -1;
+    // As one at a time: nothing may name an event that went.
     qint64 left = 0;
     if (!SelectForEvents(QStringLiteral("SELECT (SELECT COUNT(*) FROM gowith WHERE EventID IN (%IN%)) + (SELECT COUNT(*) "
                                         "FROM request WHERE EventID IN (%IN%)) + (SELECT COUNT(*) FROM signupunit WHERE "
@@ -402,8 +465,6 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
                          present, [&](Data::RowSet& rows) { left += rows.Column(0).IntegerValue(); }))
         return -1;
     if (left != 0) return -1;
-    if (!Batch::WriteLogEntries(entries)) return -1;
-    if (!ExecuteForEvents(QStringLiteral("DELETE FROM event WHERE EventID IN (%IN%)"), present)) return -1;
     if (Data::DB && Data::DB->TransactionFailed()) return -1;
     return present.size();
 }
@@ -442,39 +503,25 @@ Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted)
     }
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
-    QSet<qint64> single;
-    if (Data::UserDeptID != 0)
-        single = QSet<qint64>(ids.cbegin(), ids.cend());
-    else if (!EventsDeletedOneByOne(ids, single))
-        return Outcome::Failed;
-
     qint64 count = 0;
     bool outside = false;
-    QList<qint64> run;  // the events deleted together next, in their order
-    const auto flush = [&]() {
-        const qint64 removed = run.isEmpty() ? 0 : DeleteSimpleEvents(run);
-        run.clear();
-        if (removed < 0) return false;
-        count += removed;
-        return true;
-    };
-    for (const qint64 id : ids) {
-        if (!single.contains(id)) {
-            run << id;
-            continue;
-        }
-        if (!flush()) return Outcome::Failed;
-        switch (DeleteEventSteps(id)) {
-        case Outcome::Done: ++count; break;
-        case Outcome::OutsideDept: outside = true; break;
-        case Outcome::NothingToDo:
-        case Outcome::Skipped: break;
-        case Outcome::Failed:
-        case Outcome::Refused:
-        case Outcome::ChangedMeanwhile: return Outcome::Failed;
+    if (Data::UserDeptID == 0) {
+        count = DeleteListedEvents(ids);
+        if (count < 0) return Outcome::Failed;
+    } else {
+        // Each decided on its own under the department rule.
+        for (const qint64 id : ids) {
+            switch (DeleteEventSteps(id)) {
+            case Outcome::Done: ++count; break;
+            case Outcome::OutsideDept: outside = true; break;
+            case Outcome::NothingToDo:
+            case Outcome::Skipped: break;
+            case Outcome::Failed:
+            case Outcome::Refused:
+            case Outcome::ChangedMeanwhile: return Outcome::Failed;
+            }
         }
     }
-    if (!flush()) return Outcome::Failed;
     if (count == 0 && !outside) {
         transaction.NothingToDo();
         return Outcome::NothingToDo;
