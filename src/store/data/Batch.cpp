@@ -184,6 +184,11 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
 
 }  // namespace
 
+bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
+{
+    return AppendStatementKeys(itemType, count, keys);
+}
+
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
 {
     return InsertRowsInto(itemType, columns, rows, nullptr);

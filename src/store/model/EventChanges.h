@@ -83,6 +83,13 @@ void TellEventNotDeleted();
 // Copies the event with its bunk, staff and camper tickets; the copy continues
 // into nothing. Its id, or 0 when nothing was copied.
 qint64 DuplicateEvent(qint64 eventId);
+// Copies the events, each once in the list's order, as DuplicateEvent copies
+// each in turn (the same rows, their keys in the same order, the same journal
+// rows), in a few statements however many there are. copies receives the
+// copies' ids in the sources' order. False, with nothing copied, without the
+// right, when a source no longer exists, when the new keys of a statement
+// were not consecutive, or after a failure.
+bool DuplicateEvents(const QList<qint64>& eventIds, QList<qint64>& copies);
 // Takes one unit off the units that may sign up for an event, journalled.
 void RemoveSignupUnit(qint64 signupUnitId);
 

@@ -211,37 +211,38 @@ Outcome DeleteEventSteps(qint64 eventId)
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-// Copies the tickets of one kind from the event onto the copy, in key order, as
-// row-by-row copies would: every column in use but the key, the copy's EventID,
-// the current user, today's date and Seq 0. One statement.
-bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
+// The column list and the select list of a copy of the item type's rows:
+// every column in use but the key, EventID taken from eventValue (SQL), then
+// the stamps: two values bound after eventValue's (the current user and now,
+// kept as today's date) and Seq 0.
+std::pair<QString, QString> CopyLists(qint64 itemType, const QString& eventValue)
 {
-    const QString table = Data::GetTableName(itemType);
-    const QString key = Data::GetKeyField(itemType);
     QStringList names, values;
-    QVariantList params;
     for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
         const BackupRestore::FieldInfo& column = App().Fields.Entry(itemType - 10000, field);
         if (!column.InUse || column.IsKey) continue;
         const QString name = Data::BackQuoted(column.Name);
         names << name;
-        if (column.Name.compare(QLatin1String("EventID"), Qt::CaseInsensitive) == 0) {
-            values << QStringLiteral("?");
-            params << Id(toEventId);
-        } else {
-            values << name;
-        }
+        values << (column.Name.compare(QLatin1String("EventID"), Qt::CaseInsensitive) == 0 ? eventValue : name);
     }
     names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
     values << QStringLiteral("?") << QStringLiteral("DATE(?)") << QStringLiteral("0");
-    params << Id(Data::CurrentUserID) << Data::SQLNow();
-    params << Id(fromEventId);
-    return Data::SQLExecute(QStringLiteral("INSERT INTO `") + table + QStringLiteral("` (") + names.join(QLatin1Char(',')) +
-                                QStringLiteral(") SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM `") +
-                                table + QStringLiteral("` WHERE `EventID`=? ORDER BY ") + Data::BackQuoted(key),
-                            params);
+    return {names.join(QLatin1Char(',')), values.join(QLatin1Char(','))};
 }
 
+// Copies the tickets of one kind from the event onto the copy, in key order, as
+// row-by-row copies would: every column in use but the key, the copy's EventID,
+// the current user, today's date and Seq 0. One statement.
+bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
+{
+    const QString table = Data::BackQuoted(Data::GetTableName(itemType));
+    const auto [names, values] = CopyLists(itemType, QStringLiteral("?"));
+    return Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                                QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + table +
+                                QStringLiteral(" WHERE `EventID`=? ORDER BY ") +
+                                Data::BackQuoted(Data::GetKeyField(itemType)),
+                            {Id(toEventId), Id(Data::CurrentUserID), Data::SQLNow(), Id(fromEventId)});
+}
 
 // ---- Many events at once ------------------------------------------------------------
 
@@ -269,6 +270,21 @@ bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
         QString text = sql;
         text.replace(QStringLiteral("%IN%"), Batch::Marks(piece.size()));
         if (!Data::SQLExecute(text, Batch::IdParams(piece))) return false;
+    }
+    return true;
+}
+
+// Ends the events' links, stamped and Seq moving on, as a save of each would.
+bool EndLinks(const QList<qint64>& eventIds)
+{
+    for (const QList<qint64>& piece : Batch::Chunks(eventIds, Batch::kMaxBoundValues)) {
+        QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
+        params << Batch::IdParams(piece);
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE "
+                                             "EventID IN (") +
+                                  Batch::Marks(piece.size()) + QLatin1Char(')'),
+                              params))
+            return false;
     }
     return true;
 }
@@ -432,15 +448,7 @@ qint64 DeleteListedEvents(const QList<qint64>& eventIds)
     // The ended links, stamped as a save stamps them; a deleted event whose
     // link ended first is journalled with its row as it then stood.
     if (!ended.All.isEmpty()) {
-        for (const QList<qint64>& piece : Batch::Chunks(ended.All, Batch::kMaxBoundValues)) {
-            QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
-            params << Batch::IdParams(piece);
-            if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 "
-                                                 "WHERE EventID IN (") +
-                                      Batch::Marks(piece.size()) + QLatin1Char(')'),
-                                  params))
-                return -1;
-        }
+        if (!EndLinks(ended.All)) return -1;
         QList<qint64> deletedAfter;
         for (const qint64 id : ended.All)
             if (eventImages.contains(id)) deletedAfter << id;
@@ -467,6 +475,56 @@ qint64 DeleteListedEvents(const QList<qint64>& eventIds)
     if (left != 0) return -1;
     if (Data::DB && Data::DB->TransactionFailed()) return -1;
     return present.size();
+}
+
+// Copies the events' rows, each piece in one statement, in the sources' order
+// as Data::DuplicateRecord copies each; copies receives the new keys.
+bool InsertEventCopies(const QList<qint64>& sources, QList<qint64>& copies)
+{
+    const auto [names, values] = CopyLists(ItemType::Event, QString());
+    const QString now = Data::SQLNow();
+    for (const QList<qint64>& piece : Batch::Chunks(sources, Batch::kMaxBoundValues / 2)) {
+        const QString marks = Batch::Marks(piece.size());
+        QVariantList params{Id(Data::CurrentUserID), now};
+        params << Batch::IdParams(piece) << Batch::IdParams(piece);
+        if (!Data::SQLExecute(QStringLiteral("INSERT INTO event (") + names + QStringLiteral(") SELECT ") + values +
+                                  QStringLiteral(" FROM event WHERE EventID IN (") + marks +
+                                  QStringLiteral(") ORDER BY FIELD(EventID,") + marks + QLatin1Char(')'),
+                              params))
+            return false;
+        if (!Batch::StatementKeys(ItemType::Event, piece.size(), copies)) return false;
+    }
+    return true;
+}
+
+// Copies the tickets of one kind from each source onto its copy, as
+// CopyTickets copies them event after event: in the sources' order, each
+// source's in key order.
+bool CopyTicketsOfEvents(qint64 itemType, const QList<qint64>& sources, const QList<qint64>& copies)
+{
+    const QString table = Data::BackQuoted(Data::GetTableName(itemType));
+    const QString now = Data::SQLNow();
+    const qsizetype size = Batch::kMaxBoundValues / 4;
+    for (qsizetype from = 0; from < sources.size(); from += size) {
+        const QList<qint64> piece = sources.mid(from, size);
+        QString copyOf = QStringLiteral("CASE `EventID`");
+        QVariantList params;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            copyOf += QStringLiteral(" WHEN ? THEN ?");
+            params << Id(piece[i]) << Id(copies[from + i]);
+        }
+        copyOf += QStringLiteral(" END");
+        const auto [names, values] = CopyLists(itemType, copyOf);
+        params << Id(Data::CurrentUserID) << now << Batch::IdParams(piece) << Batch::IdParams(piece);
+        const QString marks = Batch::Marks(piece.size());
+        if (!Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                                  QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + table +
+                                  QStringLiteral(" WHERE `EventID` IN (") + marks + QStringLiteral(") ORDER BY FIELD(`EventID`,") +
+                                  marks + QStringLiteral("), ") + Data::BackQuoted(Data::GetKeyField(itemType)),
+                              params))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -547,6 +605,48 @@ qint64 DuplicateEvent(qint64 eventId)
     for (qint64 itemType : {ItemType::Btkt, ItemType::Stkt, ItemType::Ctkt})
         if (!CopyTickets(itemType, eventId, copyId)) return 0;
     return transaction.Commit() ? copyId : 0;
+}
+
+bool DuplicateEvents(const QList<qint64>& eventIds, QList<qint64>& copies)
+{
+    copies.clear();
+    const QList<qint64> sources = Batch::Distinct(eventIds);
+    if (sources.isEmpty()) return true;
+    if (!MayWrite(QStringLiteral("DuplicateEvents(%1 events)").arg(sources.size()))) return false;
+    const Globals::WaitCursor waiting;
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) return false;
+    QHash<qint64, qint64> links;
+    if (!SelectForEvents(QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE EventID IN (%IN%)"), sources,
+                         [&](Data::RowSet& rows) { links.insert(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()); }))
+        return false;
+    if (links.size() != sources.size()) return false;  // a source has gone: no copy of it
+    if (!InsertEventCopies(sources, copies)) return false;
+
+    // A copy continues into nothing: journalled where its source had a link.
+    QList<qint64> linked;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        if (links.value(sources[i]) != 0) linked << copies[i];
+    if (!linked.isEmpty()) {
+        QHash<qint64, QString> images;
+        if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), linked, [&](Data::RowSet& rows) {
+                images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+            }))
+            return false;
+        std::vector<Batch::LogEntry> entries;
+        for (const qint64 copy : linked)
+            entries.push_back({kLogUpdate, ItemType::Event, copy, QStringLiteral("Event does not Continue to next Period; "),
+                               images.value(copy)});
+        if (!Batch::WriteLogEntries(entries) || !EndLinks(linked)) return false;
+    }
+    for (qint64 itemType : {ItemType::Btkt, ItemType::Stkt, ItemType::Ctkt})
+        if (!CopyTicketsOfEvents(itemType, sources, copies)) return false;
+    if (!transaction.Commit()) {
+        copies.clear();
+        return false;
+    }
+    return true;
 }
 
 void RemoveSignupUnit(qint64 signupUnitId)
