@@ -203,8 +203,7 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    constexpr qsizetype kPerRow = 8;
-    const qsizetype rowsPerStatement = kMaxBoundValues / kPerRow;
+    const qsizetype rowsPerStatement = kLogEntriesPerStatement;
     const QString now = Data::SQLNow();
     for (size_t start = 0; start < entries.size(); start += size_t(rowsPerStatement)) {
         const size_t end = std::min(entries.size(), start + size_t(rowsPerStatement));

@@ -77,8 +77,10 @@ struct LogEntry {
 };
 // Writes the entries to the journal in their order, each open to undo, by the
 // current user at one time stamp (now), in as few statements as
-// kMaxBoundValues allows. No statement for an empty list. False after a failure.
-// The records are reported to the change feed together (ReportJournalled).
+// kMaxBoundValues allows (kLogEntriesPerStatement entries each). No
+// statement for an empty list. False after a failure. The records are
+// reported to the change feed together (ReportJournalled).
+inline constexpr qsizetype kLogEntriesPerStatement = kMaxBoundValues / 8;
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
 
 }  // namespace Batch

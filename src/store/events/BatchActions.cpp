@@ -180,8 +180,9 @@ bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices,
                BatchResult& result)
 {
     // A continuation is looked for among the events as the changes before it
-    // left them: with one chosen the events go one at a time.
-    for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : 500)) {
+    // left them: with one chosen the events go one at a time. Otherwise as
+    // many as a statement's bound values allow (three for each event at most).
+    for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : Batch::kMaxBoundValues / 3)) {
         if (!Detail::ChangeTogether(piece, choices, plan, result.Written, result.Gone)) {
             result = Failure(piece);
             return false;

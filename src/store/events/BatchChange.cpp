@@ -87,7 +87,7 @@ struct EventTime {
 
 bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images)
 {
-    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
+    for (const QList<qint64>& piece : Batch::Chunks(ids, Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + InList(piece),
                              Batch::IdParams(piece)))

@@ -274,6 +274,15 @@ bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
     return true;
 }
 
+// The events' rows as the journal keeps them (JournalRecord), by EventID; the
+// events that do not exist have none.
+bool EventImages(const QList<qint64>& eventIds, QHash<qint64, QString>& images)
+{
+    return SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds, [&](Data::RowSet& rows) {
+        images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+    });
+}
+
 // Ends the events' links, stamped and Seq moving on, as a save of each would.
 bool EndLinks(const QList<qint64>& eventIds)
 {
@@ -343,11 +352,7 @@ bool LinksEndedInTurn(const QList<qint64>& present, EndedLinks& ended)
 qint64 DeleteListedEvents(const QList<qint64>& eventIds)
 {
     QHash<qint64, QString> eventImages;
-    if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds,
-                         [&](Data::RowSet& rows) {
-                             eventImages.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-                         }))
-        return -1;
+    if (!EventImages(eventIds, eventImages)) return -1;
     QList<qint64> present;
     for (const qint64 id : eventIds)
         if (eventImages.contains(id)) present << id;
@@ -404,11 +409,7 @@ qint64 DeleteListedEvents(const QList<qint64>& eventIds)
     EndedLinks ended;
     if (!LinksEndedInTurn(present, ended)) return -1;
     QHash<qint64, QString> linkImages;  // the rows whose link ends, as they stand before
-    if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), ended.All,
-                         [&](Data::RowSet& rows) {
-                             linkImages.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-                         }))
-        return -1;
+    if (!EventImages(ended.All, linkImages)) return -1;
     const QHash<qint64, QString> titles = EventDescriptions(present + ended.All, true);
     const QHash<qint64, QString> texts = EventDescriptions(present, false);
 
@@ -453,11 +454,7 @@ qint64 DeleteListedEvents(const QList<qint64>& eventIds)
         for (const qint64 id : ended.All)
             if (eventImages.contains(id)) deletedAfter << id;
         QHash<qint64, QString> after;
-        if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), deletedAfter,
-                             [&](Data::RowSet& rows) {
-                                 after.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-                             }))
-            return -1;
+        if (!EventImages(deletedAfter, after)) return -1;
         for (Batch::LogEntry& entry : entries)
             if (entry.Function == kLogDelete && entry.ItemType == ItemType::Event && after.contains(entry.RecordID))
                 entry.Image = after.value(entry.RecordID);
@@ -630,10 +627,7 @@ bool DuplicateEvents(const QList<qint64>& eventIds, QList<qint64>& copies)
         if (links.value(sources[i]) != 0) linked << copies[i];
     if (!linked.isEmpty()) {
         QHash<qint64, QString> images;
-        if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), linked, [&](Data::RowSet& rows) {
-                images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-            }))
-            return false;
+        if (!EventImages(linked, images)) return false;
         std::vector<Batch::LogEntry> entries;
         for (const qint64 copy : linked)
             entries.push_back({kLogUpdate, ItemType::Event, copy, QStringLiteral("Event does not Continue to next Period; "),
