@@ -95,7 +95,6 @@ protected:
 
     Camp camp_;
     qint64 staff_ = 0, camper_ = 0, friend_ = 0, goneBunk_ = 0;
-    qint64 deleted_ = 0;
 };
 
 TEST_F(EventsDeletedTogether, WritesWhatDeletingEachInTurnWrites)
@@ -224,8 +223,9 @@ TEST_F(EventsDeletedTogether, WritesWhatDeletingEachInTurnWrites)
                         Batch::IdParams(gone)),
                   0);
     }
-    EXPECT_EQ(Events::DeleteEventsTogether({999999}, &deleted_), Outcome::NothingToDo);
-    EXPECT_EQ(deleted_, 0);
+    qint64 deleted = 1;
+    EXPECT_EQ(Events::DeleteEventsTogether({999999}, &deleted), Outcome::NothingToDo);
+    EXPECT_EQ(deleted, 0);
     EXPECT_EQ(Events::DeleteEventsTogether({}), Outcome::NothingToDo);
 }
 
