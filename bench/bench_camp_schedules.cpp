@@ -8,10 +8,11 @@
 // more than twice its drawing, and the round trips the same on a camp twice
 // the size. Each printout's text output can be saved (--save-text=folder) and
 // compared with a saved one (--compare-text=folder), so that a change to how
-// the printouts read their data is shown to print the same pages.
+// the printouts read their data is shown to print the same pages; the PDF
+// files can be kept (--save-pdf=folder) to compare their drawing.
 //
 //   bench_camp_schedules [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
-//                        [--save-text=folder] [--compare-text=folder] [--no-double]
+//                        [--save-text=folder] [--compare-text=folder] [--save-pdf=folder] [--no-double]
 //                        [--only=campers|bunks|bybunk|staff|actlocs]
 
 #include "BenchSupport.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
     BenchSupport::CampSpecFromArguments(args, spec);
     const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-text"), QString());
     const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-text"), QString());
+    const QString savePdfTo = BenchSupport::Option(args, QStringLiteral("save-pdf"), QString());
 
     BenchSupport::UseReportOptions();
     QTemporaryDir dir;
@@ -188,6 +190,14 @@ int main(int argc, char** argv)
             QFile file(QDir(saveTo).filePath(p.File + QStringLiteral(".txt")));
             if (!file.open(QIODevice::WriteOnly) || file.write(f.Text) != f.Text.size()) {
                 out << "  could not save the text output to " << file.fileName() << Qt::endl;
+                failed = true;
+            }
+        }
+        if (!savePdfTo.isEmpty()) {
+            QDir().mkpath(savePdfTo);
+            QFile file(QDir(savePdfTo).filePath(p.File + QStringLiteral(".pdf")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(f.Pdf.Written) != f.Pdf.Written.size()) {
+                out << "  could not save the PDF file to " << file.fileName() << Qt::endl;
                 failed = true;
             }
         }

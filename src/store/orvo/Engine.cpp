@@ -10,7 +10,9 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -170,11 +172,17 @@ namespace {
 // Reports measure and then draw the same texts, and print the same cell
 // texts page after page: a layout is kept by font, text, width and
 // condensing (it depends on nothing else), up to a bound, for one run.
+// The font itself is the key (its comparison and hash are cheap; its
+// description as text is not).
 struct LayoutKey {
-    QString Font, Text;
+    QFont Font;
+    QString Text;
     qreal Width;
     bool Condense;
-    bool operator==(const LayoutKey&) const = default;
+    bool operator==(const LayoutKey& other) const
+    {
+        return Width == other.Width && Condense == other.Condense && Text == other.Text && Font == other.Font;
+    }
 };
 struct LayoutKeyHash {
     size_t operator()(const LayoutKey& k) const noexcept
@@ -190,13 +198,11 @@ std::unordered_map<LayoutKey, LaidText, LayoutKeyHash>& KeptLayouts()
 
 }  // namespace
 
-void ForgetLayouts() { KeptLayouts().clear(); }
-
 LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense)
 {
     constexpr size_t kKept = 20000;
     auto& kept = KeptLayouts();
-    LayoutKey key{font.key(), text, width, condense};
+    LayoutKey key{font, text, width, condense};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     LaidText laid = LayOutAnew(font, text, width, condense);
     if (kept.size() >= kKept) kept.clear();
@@ -206,11 +212,85 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
 
 qint64 LineHeightOf(const QFont& font) { return static_cast<qint64>(LayOut(font, QStringLiteral("A"), 100, false).Height()); }
 
+namespace {
+
+// A line of text shaped once: its glyph runs from the left end of its
+// baseline's line box, and that box's ascent.
+struct ShapedLine {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+};
+struct ShapedKey {
+    QFont Font;
+    QString Text;
+    bool operator==(const ShapedKey& other) const { return Text == other.Text && Font == other.Font; }
+};
+struct ShapedKeyHash {
+    size_t operator()(const ShapedKey& k) const noexcept { return size_t(qHashMulti(0, k.Font, k.Text)); }
+};
+std::unordered_map<ShapedKey, ShapedLine, ShapedKeyHash>& KeptShapes()
+{
+    thread_local std::unordered_map<ShapedKey, ShapedLine, ShapedKeyHash> kept;
+    return kept;
+}
+
+// A PDF page (the printer's too) takes a line's glyphs and their places
+// and nothing else, so a line shaped once draws the same page as drawing
+// its text anew, without shaping it again for every cell that shows it.
+// Lines with decorations, control characters or right-to-left text are
+// drawn as text.
+bool DrawsShaped(const QPainter& painter, const QString& line)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf) return false;
+    const QFont& font = painter.font();
+    if (font.underline() || font.overline() || font.strikeOut()) return false;
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 || c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return false;
+    return true;
+}
+
+const ShapedLine& Shaped(const QFont& font, const QString& line)
+{
+    constexpr size_t kKept = 20000;
+    auto& kept = KeptShapes();
+    ShapedKey key{font, line};
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    ShapedLine shaped;
+    if (QTextLine text = layout.createLine(); text.isValid()) {
+        text.setLineWidth(1e6);
+        text.setPosition(QPointF(0, 0));
+        shaped.Ascent = text.ascent();
+    }
+    layout.endLayout();
+    shaped.Runs = layout.glyphRuns();
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+}  // namespace
+
+void ForgetLayouts()
+{
+    KeptLayouts().clear();
+    KeptShapes().clear();
+}
+
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 {
     qreal y = baseline;
     for (const QString& line : text.Lines) {
-        if (!line.isEmpty()) painter.drawText(QPointF(x, y), line);
+        if (!line.isEmpty() && DrawsShaped(painter, line)) {
+            const ShapedLine& shaped = Shaped(painter.font(), line);
+            for (const QGlyphRun& run : shaped.Runs) painter.drawGlyphRun(QPointF(x, y - shaped.Ascent), run);
+        } else if (!line.isEmpty()) {
+            painter.drawText(QPointF(x, y), line);
+        }
         y += text.Step;
     }
 }
