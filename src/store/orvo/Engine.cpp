@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
@@ -205,6 +204,8 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
     LayoutKey key{font, text, width, condense};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     LaidText laid = LayOutAnew(font, text, width, condense);
+    laid.Font = font;
+    laid.Shapes = std::make_shared<std::vector<ShapedLine>>();
     if (kept.size() >= kKept) kept.clear();
     kept.emplace(std::move(key), laid);
     return laid;
@@ -214,80 +215,60 @@ qint64 LineHeightOf(const QFont& font) { return static_cast<qint64>(LayOut(font,
 
 namespace {
 
-// A line of text shaped once: its glyph runs from the left end of its
-// baseline's line box, and that box's ascent.
-struct ShapedLine {
-    QList<QGlyphRun> Runs;
-    qreal Ascent = 0;
-};
-struct ShapedKey {
-    QFont Font;
-    QString Text;
-    bool operator==(const ShapedKey& other) const { return Text == other.Text && Font == other.Font; }
-};
-struct ShapedKeyHash {
-    size_t operator()(const ShapedKey& k) const noexcept { return size_t(qHashMulti(0, k.Font, k.Text)); }
-};
-std::unordered_map<ShapedKey, ShapedLine, ShapedKeyHash>& KeptShapes()
-{
-    thread_local std::unordered_map<ShapedKey, ShapedLine, ShapedKeyHash> kept;
-    return kept;
-}
-
-// A PDF page (the printer's too) takes a line's glyphs and their places
-// and nothing else, so a line shaped once draws the same page as drawing
-// its text anew, without shaping it again for every cell that shows it.
-// Lines with decorations, control characters or right-to-left text are
-// drawn as text.
-bool DrawsShaped(const QPainter& painter, const QString& line)
+// A PDF page (the printer's too) takes a line's glyphs and their places and
+// nothing else, so a line shaped once draws the same page as drawing its
+// text anew, without shaping it again for every cell that shows it. Text
+// with decorations is drawn as text.
+bool DrawsShaped(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Pdf) return false;
     const QFont& font = painter.font();
-    if (font.underline() || font.overline() || font.strikeOut()) return false;
-    for (const QChar c : line)
-        if (c.unicode() < 0x20 || c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return false;
-    return true;
+    return !font.underline() && !font.overline() && !font.strikeOut();
 }
 
-const ShapedLine& Shaped(const QFont& font, const QString& line)
+// A line's glyph runs; a line with control characters or right-to-left
+// text is left to be drawn as text.
+ShapedLine Shape(const QFont& font, const QString& line)
 {
-    constexpr size_t kKept = 20000;
-    auto& kept = KeptShapes();
-    ShapedKey key{font, line};
-    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    ShapedLine shaped;
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 || c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return shaped;
+    if (line.isEmpty()) return shaped;
     QTextLayout layout(line, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    ShapedLine shaped;
-    if (QTextLine text = layout.createLine(); text.isValid()) {
-        text.setLineWidth(1e6);
-        text.setPosition(QPointF(0, 0));
-        shaped.Ascent = text.ascent();
+    QTextLine text = layout.createLine();
+    if (!text.isValid()) {
+        layout.endLayout();
+        return shaped;
     }
+    text.setLineWidth(1e6);
+    text.setPosition(QPointF(0, 0));
+    shaped.Ascent = text.ascent();
     layout.endLayout();
     shaped.Runs = layout.glyphRuns();
-    if (kept.size() >= kKept) kept.clear();
-    return kept.emplace(std::move(key), std::move(shaped)).first->second;
+    shaped.Drawn = true;
+    return shaped;
 }
 
 }  // namespace
 
-void ForgetLayouts()
-{
-    KeptLayouts().clear();
-    KeptShapes().clear();
-}
+void ForgetLayouts() { KeptLayouts().clear(); }
 
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 {
+    const bool shaped = text.Shapes && text.Font == painter.font() && DrawsShaped(painter);
+    if (shaped && text.Shapes->empty())
+        for (const QString& line : text.Lines) text.Shapes->push_back(Shape(text.Font, line));
     qreal y = baseline;
-    for (const QString& line : text.Lines) {
-        if (!line.isEmpty() && DrawsShaped(painter, line)) {
-            const ShapedLine& shaped = Shaped(painter.font(), line);
-            for (const QGlyphRun& run : shaped.Runs) painter.drawGlyphRun(QPointF(x, y - shaped.Ascent), run);
+    for (qsizetype i = 0; i < text.Lines.size(); ++i) {
+        const QString& line = text.Lines[i];
+        if (shaped && (*text.Shapes)[size_t(i)].Drawn) {
+            const ShapedLine& glyphs = (*text.Shapes)[size_t(i)];
+            for (const QGlyphRun& run : glyphs.Runs) painter.drawGlyphRun(QPointF(x, y - glyphs.Ascent), run);
         } else if (!line.isEmpty()) {
             painter.drawText(QPointF(x, y), line);
         }

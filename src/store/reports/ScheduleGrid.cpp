@@ -161,25 +161,29 @@ bool ReadGridLayer(const QString& sql, const QList<qint64>& ids, qsizetype binds
         text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, text, values(::Batch::IdParams(piece)))) return false;
-        const bool hasFlags = rows.HasColumn(QStringLiteral("IncludeBunkNames"));
-        const bool hasHeader = rows.HasColumn(QStringLiteral("EventHeader"));
-        const bool hasLevel = rows.HasColumn(QStringLiteral("Level"));
+        // The columns are looked up once a piece, not once a row.
+        const auto column = [&rows](const char* name) { return rows.ColumnIndex(QLatin1String(name)); };
+        const int eventId = column("EventID"), day = column("DayOfCamp"), period = column("PeriodID"),
+                  custom = column("Custom"), actName = column("ActName"), eTypeName = column("ETypeName"),
+                  actLocName = column("ActLocName"), includeEType = column("IncludeEType"), header = column("EventHeader"),
+                  level = column("Level"), bunkNames = column("IncludeBunkNames"), staffNames = column("IncludeStaffNames"),
+                  gridItem = column("GridItem");
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            LayerRows* target = into(rows.Column(QStringLiteral("GridItem")).IntegerValue());
+            LayerRows* target = into(rows.Column(gridItem).IntegerValue());
             if (!target) continue;
             LayerRow row;
-            row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
-            row.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
-            row.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-            row.Custom = rows.Column(QStringLiteral("Custom")).StringValue();
-            row.ActName = rows.Column(QStringLiteral("ActName")).StringValue();
-            row.ETypeName = rows.Column(QStringLiteral("ETypeName")).StringValue();
-            row.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
-            row.IncludeEType = rows.Column(QStringLiteral("IncludeEType")).BooleanValue();
-            if (hasHeader) row.EventHeader = rows.Column(QStringLiteral("EventHeader")).StringValue();
-            if (hasLevel) row.Level = rows.Column(QStringLiteral("Level")).IntegerValue();
-            row.BunkNames = hasFlags && rows.Column(QStringLiteral("IncludeBunkNames")).BooleanValue();
-            row.StaffNames = hasFlags && rows.Column(QStringLiteral("IncludeStaffNames")).BooleanValue();
+            row.EventID = rows.Column(eventId).IntegerValue();
+            row.DayOfCamp = rows.Column(day).IntegerValue();
+            row.PeriodID = rows.Column(period).IntegerValue();
+            row.Custom = rows.Column(custom).StringValue();
+            row.ActName = rows.Column(actName).StringValue();
+            row.ETypeName = rows.Column(eTypeName).StringValue();
+            row.ActLocName = rows.Column(actLocName).StringValue();
+            row.IncludeEType = rows.Column(includeEType).BooleanValue();
+            if (header >= 0) row.EventHeader = rows.Column(header).StringValue();
+            if (level >= 0) row.Level = rows.Column(level).IntegerValue();
+            row.BunkNames = bunkNames >= 0 && rows.Column(bunkNames).BooleanValue();
+            row.StaffNames = staffNames >= 0 && rows.Column(staffNames).BooleanValue();
             target->push_back(std::move(row));
         }
         rows.Close();
