@@ -171,10 +171,12 @@ namespace {
 // Reports measure and then draw the same texts, and print the same cell
 // texts page after page: a layout is kept by font, text, width and
 // condensing (it depends on nothing else), up to a bound, for one run.
-// The font itself is the key (its comparison and hash are cheap; its
-// description as text is not).
+// The font itself is the key (its comparison is cheap, its description as
+// text is not); its hash is kept for the font the calls come with, which
+// stays the same from one call to the next.
 struct LayoutKey {
     QFont Font;
+    size_t FontHash;
     QString Text;
     qreal Width;
     bool Condense;
@@ -186,9 +188,19 @@ struct LayoutKey {
 struct LayoutKeyHash {
     size_t operator()(const LayoutKey& k) const noexcept
     {
-        return size_t(qHashMulti(0, k.Font, k.Text, k.Width, k.Condense));
+        return size_t(qHashMulti(k.FontHash, k.Text, k.Width, k.Condense));
     }
 };
+size_t FontHash(const QFont& font)
+{
+    thread_local QFont last;
+    thread_local size_t hash = qHash(last);
+    if (!(font == last)) {
+        last = font;
+        hash = qHash(font);
+    }
+    return hash;
+}
 std::unordered_map<LayoutKey, LaidText, LayoutKeyHash>& KeptLayouts()
 {
     thread_local std::unordered_map<LayoutKey, LaidText, LayoutKeyHash> kept;
@@ -201,7 +213,7 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
 {
     constexpr size_t kKept = 20000;
     auto& kept = KeptLayouts();
-    LayoutKey key{font, text, width, condense};
+    LayoutKey key{font, FontHash(font), text, width, condense};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     LaidText laid = LayOutAnew(font, text, width, condense);
     laid.Font = font;
