@@ -259,9 +259,11 @@ ShapedLine Shape(const QFont& font, const QString& line)
     }
     text.setLineWidth(1e6);
     text.setPosition(QPointF(0, 0));
-    shaped.Ascent = text.ascent();
     layout.endLayout();
-    shaped.Runs = layout.glyphRuns();
+    shaped.Ascent = text.ascent();
+    // The line's runs come item by item as drawing the text draws them (the
+    // layout's own would merge the runs of one font).
+    shaped.Runs = text.glyphRuns();
     shaped.Drawn = true;
     return shaped;
 }
