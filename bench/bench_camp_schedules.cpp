@@ -203,9 +203,17 @@ QString PdfDifference(const QByteArray& before, const QByteArray& after)
     const QStringList a = PdfPageDrawings(before), b = PdfPageDrawings(after);
     if (a.isEmpty() || b.isEmpty()) return QStringLiteral("a file does not read as the engine's PDF");
     if (a.size() != b.size()) return QStringLiteral("%1 pages, before %2").arg(b.size()).arg(a.size());
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && WithoutFooterTime(a[i]) != WithoutFooterTime(b[i]))
-            return QStringLiteral("page %1 draws differently").arg(i + 1);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const QStringList x = WithoutFooterTime(a[i]).split(QLatin1Char('\n'));
+        const QStringList y = WithoutFooterTime(b[i]).split(QLatin1Char('\n'));
+        for (qsizetype k = 0; k < std::max(x.size(), y.size()); ++k)
+            if (x.value(k) != y.value(k))
+                return QStringLiteral("page %1 draws differently, at line %2: \"%3\", before \"%4\"")
+                    .arg(i + 1)
+                    .arg(k + 1)
+                    .arg(y.value(k), x.value(k));
+    }
     return QString();
 }
 

@@ -264,7 +264,7 @@ ShapedLine Shape(const QFont& font, const QString& line)
     // The line's runs come item by item as drawing the text draws them (the
     // layout's own would merge the runs of one font).
     shaped.Runs = text.glyphRuns();
-    shaped.Drawn = true;
+    shaped.FromGlyphs = true;
     return shaped;
 }
 
@@ -280,7 +280,7 @@ void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
     qreal y = baseline;
     for (qsizetype i = 0; i < text.Lines.size(); ++i) {
         const QString& line = text.Lines[i];
-        if (shaped && (*text.Shapes)[size_t(i)].Drawn) {
+        if (shaped && (*text.Shapes)[size_t(i)].FromGlyphs) {
             const ShapedLine& glyphs = (*text.Shapes)[size_t(i)];
             for (const QGlyphRun& run : glyphs.Runs) painter.drawGlyphRun(QPointF(x, y - glyphs.Ascent), run);
         } else if (!line.isEmpty()) {

@@ -42,15 +42,15 @@ const QString& LineEnd();
 // A font of the family at a size in units (pixel sizes: 72 units an inch).
 QFont MakeFont(const QString& family, qreal size);
 
+// A line of laid-out text shaped for drawing.
+struct ShapedLine {
+    QList<QGlyphRun> Runs;   // from the left end of the line's box
+    qreal Ascent = 0;        // of that box
+    bool FromGlyphs = false; // false: the line is drawn as text
+};
 // Text laid out as the primitives draw and measure it: lines split at line
 // ends, each wrapped at the width (0: not wrapped) or, condensed, cut to it
 // with an ellipsis; lines one line step apart.
-// A line of laid-out text shaped for drawing.
-struct ShapedLine {
-    QList<QGlyphRun> Runs;  // from the left end of the line's box
-    qreal Ascent = 0;       // of that box
-    bool Drawn = false;     // false: the line is drawn as text
-};
 struct LaidText {
     QStringList Lines;
     qreal Step = 0;

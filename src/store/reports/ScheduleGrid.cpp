@@ -146,6 +146,7 @@ struct GridRunData {
     LayerRows CampDefault;
     QHash<qint64, QString> BunkLists;   // by event, for the cells that show them
     QHash<qint64, QString> StaffNames;  // by event, for the cells that show them
+    std::vector<QString> DayLabels;     // the days' column headings, from the run's first day
 };
 
 // Reads the statement's rows over the ids in pieces: "%IN%" stands for a
@@ -473,7 +474,7 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period)
     QString text;
     if (itemType_ == ItemType::Camper && !cell->Header.isEmpty()) text = cell->Header + end;
     text += eventText_.value(id);
-    if (!eventLocation_.value(id).isEmpty()) text += end + eventLocation_.value(id);
+    if (const QString location = eventLocation_.value(id); !location.isEmpty()) text += end + location;
     if (cell->BunkNames) {
         const std::pair<qint64, QString> key{CellTextWidth(), data_.BunkLists.value(id)};
         auto known = wrapped_.constFind(key);
@@ -547,7 +548,7 @@ void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
 
     const qint64 top = orvo::CursorY;
     for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
-        const QString label = Data::DayLabel(day);
+        const QString& label = data_.DayLabels[size_t(c)];
         const qint64 left = labelWidth_ + c * dayWidth_;
         const double centre = double(left) + double(dayWidth_) / 2.0;
         orvo::MoveTo(g_, qint64(centre - double(orvo::StringWidth(g_, label)) / 2.0), top);
@@ -580,6 +581,7 @@ bool PrintGridRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, 
     if (!ReadGridHeadings(data, itemType, distinct, firstDay, lastDay, showBunkStaff)) return false;
     if (!data.Items.isEmpty() && (!ReadGridPeriods(data) || !ReadGridLayers(data, itemType, firstDay, lastDay))) return false;
 
+    for (qint64 day = firstDay; day <= lastDay; ++day) data.DayLabels.push_back(Data::DayLabel(day));
     WrappedLists wrapped;
     std::vector<ScheduleGrid> grids;
     QHash<qint64, size_t> gridOf;
