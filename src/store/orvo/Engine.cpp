@@ -8,6 +8,7 @@
 #include "data/DateTexts.h"
 #include "session/Debug.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace orvo {
@@ -191,11 +193,16 @@ struct LayoutKeyHash {
         return size_t(qHashMulti(k.FontHash, k.Text, k.Width, k.Condense));
     }
 };
+std::optional<QFont>& HashedFont()
+{
+    thread_local std::optional<QFont> font;
+    return font;
+}
 size_t FontHash(const QFont& font)
 {
-    thread_local QFont last;
-    thread_local size_t hash = qHash(last);
-    if (!(font == last)) {
+    thread_local size_t hash = 0;
+    std::optional<QFont>& last = HashedFont();
+    if (!last || !(font == *last)) {
         last = font;
         hash = qHash(font);
     }
@@ -204,6 +211,9 @@ size_t FontHash(const QFont& font)
 std::unordered_map<LayoutKey, LaidText, LayoutKeyHash>& KeptLayouts()
 {
     thread_local std::unordered_map<LayoutKey, LaidText, LayoutKeyHash> kept;
+    // The kept fonts and glyphs go before the application's fonts do.
+    static const bool forgotAtExit = (qAddPostRoutine(ForgetLayouts), true);
+    Q_UNUSED(forgotAtExit)
     return kept;
 }
 
@@ -270,7 +280,11 @@ ShapedLine Shape(const QFont& font, const QString& line)
 
 }  // namespace
 
-void ForgetLayouts() { KeptLayouts().clear(); }
+void ForgetLayouts()
+{
+    KeptLayouts().clear();
+    HashedFont().reset();
+}
 
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 {

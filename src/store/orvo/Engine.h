@@ -62,7 +62,7 @@ struct LaidText {
     qreal Height() const { return Step * Lines.size(); }
 };
 LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense);
-// Drops the layouts LayOut keeps (a run starts with none).
+// Drops the layouts LayOut keeps (a run starts and ends with none).
 void ForgetLayouts();
 // The line height of a font: the laid-out height of "A", cut to a whole number.
 qint64 LineHeightOf(const QFont& font);
