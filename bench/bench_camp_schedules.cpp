@@ -129,9 +129,10 @@ QStringList PdfPageDrawings(const QByteArray& pdf)
     const auto glyphNames = [&](qint64 font) {
         QHash<int, QString> names;
         const qsizetype at = objectAt(font);
+        if (at < 0) return names;
         static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
         const QRegularExpressionMatch map = toUnicode.match(QString::fromLatin1(pdf.mid(at, 400)));
-        if (at < 0 || !map.hasMatch()) return names;
+        if (!map.hasMatch()) return names;
         const qsizetype cmap = objectAt(map.captured(1).toLongLong());
         const qsizetype end = cmap < 0 ? -1 : pdf.indexOf("endcmap", cmap);
         if (end < 0) return names;
@@ -161,8 +162,8 @@ QStringList PdfPageDrawings(const QByteArray& pdf)
         const qsizetype end = pdf.indexOf("\nendstream", at);
         if (end < 0) return {};
         // qUncompress takes the zlib stream after a size to start from.
-        QByteArray packed = QByteArray::fromHex("00100000") + pdf.mid(at, end - at);
-        const QString stream = QString::fromLatin1(qUncompress(packed));
+        const QString stream =
+            QString::fromLatin1(qUncompress(QByteArray::fromHex("00100000") + pdf.mid(at, end - at)));
         if (stream.isEmpty()) return {};
         if (!stream.contains(QLatin1String("BT\n")) && !stream.contains(QLatin1String(" m\n"))) continue;  // no page
         qint64 font = 0;
