@@ -277,29 +277,34 @@ TEST_F(PdfTest, TextDrawsThePageThatDrawingItsLinesAsTextDraws)
         ChangeFontSize(g, line.Bigger);
     };
     // The engine's lines on the first page; on the second the same lines
-    // drawn one by one with QPainter::drawText at the engine's baselines.
-    const QString pdf = Pdf([&](Graphics& g) {
-        for (size_t i = 0; i < std::size(lines); ++i) {
-            fontFor(g, lines[i]);
-            MoveTo(g, 10, qint64(i) * 40);
-            Print(g, lines[i].Text);
-        }
-        MoveTo(g, 0, 1);
-        NewPage(g);
-        QPainter& painter = *g.Painter();
-        for (size_t i = 0; i < std::size(lines); ++i) {
-            fontFor(g, lines[i]);
-            qreal baseline = qreal(TopMarginDots + qint64(i) * 40 + LineHeight);
-            for (const QString& text : lines[i].Text.split(QLatin1Char('\n'))) {
-                painter.drawText(QPointF(LeftMarginDots + 10, baseline), text);
-                baseline += QFontMetricsF(painter.font()).lineSpacing();
+    // drawn one by one with QPainter::drawText at the engine's baselines; on
+    // a page in points and on one drawn at a printer's resolution.
+    for (const qreal scale : {1.0, 1200.0 / 72}) {
+        SCOPED_TRACE(scale);
+        const QString pdf = Pdf([&](Graphics& g) {
+            QPainter& painter = *g.Painter();
+            painter.scale(scale, scale);
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                fontFor(g, lines[i]);
+                MoveTo(g, 10, qint64(i) * 40);
+                Print(g, lines[i].Text);
             }
-        }
-    });
-    const std::vector<QStringList> pages = TextBlocks(pdf);
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_GE(pages[0].size(), 12) << "a block or more for each line";
-    EXPECT_EQ(pages[0].join(QString()).toStdString(), pages[1].join(QString()).toStdString());
+            MoveTo(g, 0, 1);
+            NewPage(g);
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                fontFor(g, lines[i]);
+                qreal baseline = qreal(TopMarginDots + qint64(i) * 40 + LineHeight);
+                for (const QString& text : lines[i].Text.split(QLatin1Char('\n'))) {
+                    painter.drawText(QPointF(LeftMarginDots + 10, baseline), text);
+                    baseline += QFontMetricsF(painter.font()).lineSpacing();
+                }
+            }
+        });
+        const std::vector<QStringList> pages = TextBlocks(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_GE(pages[0].size(), 12) << "a block or more for each line";
+        EXPECT_EQ(pages[0].join(QString()).toStdString(), pages[1].join(QString()).toStdString());
+    }
 }
 
 TEST_F(PdfTest, BarcodesScanWhereTheCursorStood)
