@@ -124,6 +124,7 @@ quint64 Measure::Trips() const { return Data::DB->RoundTrips() - trips_; }
 
 bool RequireServer()
 {
+    RegisterModuleOptions();  // as the program starts
     if (!QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) return true;
     QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
     return false;
@@ -284,6 +285,7 @@ int StartOnGeneratedCamp(const QStringList& args, const QString& database, bool&
 
 void UseReportOptions()
 {
+    RegisterModuleOptions();
     orvo::MapWindowsFonts();
     orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
     orvo::FontName = QStringLiteral("Arial");

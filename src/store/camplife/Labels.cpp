@@ -7,6 +7,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
+#include "data/OptionRegistry.h"
 #include "data/PasswordDigest.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
@@ -19,7 +20,7 @@
 #include <QHash>
 #include <QSaveFile>
 
-// An option: its initial value is in its registration row (session/Options.cpp).
+// An option: its initial value is in its registration row (MedLabels::RegisterOptions).
 QString LabelsInbox;
 
 namespace {
@@ -76,6 +77,13 @@ QString LabelsDropFolder()
 }
 
 namespace MedLabels {
+
+void RegisterOptions()
+{
+    // Last in [Print], after the output's rows.
+    Data::RegisterOptionRows(810, {{"Print", "LabelsInbox", &LabelsInbox, kLabelsWindowsDefault,
+                                    Data::OptionForm::Text, nullptr, nullptr, LabelsDropFolder}});
+}
 
 QString LabelFileName(const QDateTime& moment, qint64 counter)
 {

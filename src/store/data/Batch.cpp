@@ -184,6 +184,11 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
 
 }  // namespace
 
+bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
+{
+    return AppendStatementKeys(itemType, count, keys);
+}
+
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
 {
     return InsertRowsInto(itemType, columns, rows, nullptr);
@@ -198,8 +203,7 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    constexpr qsizetype kPerRow = 8;
-    const qsizetype rowsPerStatement = kMaxBoundValues / kPerRow;
+    const qsizetype rowsPerStatement = kLogEntriesPerStatement;
     const QString now = Data::SQLNow();
     for (size_t start = 0; start < entries.size(); start += size_t(rowsPerStatement)) {
         const size_t end = std::min(entries.size(), start + size_t(rowsPerStatement));

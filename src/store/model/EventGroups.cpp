@@ -26,6 +26,8 @@
 
 namespace Events {
 
+qint64 AutoGroupProgress = 0;
+
 using Internal::Id;
 using Internal::MayWrite;
 
@@ -344,12 +346,12 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
     qint64 reported = -1;
     for (qsizetype j = 0; j <= lastIndex; ++j) {
         const qint64 percent = lastIndex > 0 ? static_cast<qint64>(j * 100 / lastIndex) : 0;
-        Data::AutoGroupProgress = percent;
+        AutoGroupProgress = percent;
         if (percent != reported) {
             reported = percent;
             if (!progress->Report(percent, 100)) {
                 TraceGrouping(QStringLiteral("AutoGroupAll: cancelled"));
-                Data::AutoGroupProgress = -1;
+                AutoGroupProgress = -1;
                 return false;  // the transaction rolls everything back
             }
         }
@@ -378,7 +380,7 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
     if (!writeGroups()) return false;
     if (alsoWrite && !alsoWrite()) return false;
     if (!transaction.Commit()) return false;
-    Data::AutoGroupProgress = -1;
+    AutoGroupProgress = -1;
     return true;
 }
 

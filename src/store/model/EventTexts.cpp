@@ -158,7 +158,7 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
 {
     QHash<qint64, QString> texts;
     if (ok) *ok = true;
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds), Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, etype.`Name` AS ETypeName, "

@@ -67,7 +67,7 @@ QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirth
 {
     QHash<qint64, QString> names;
     if (ok) *ok = true;
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds))) {
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds), Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT staff.StaffID, ") + kPersonColumns +

@@ -56,7 +56,7 @@ private:
 
 // ---- State (readable by routines; set by the options and the open call) ----
 
-// Options (registration rows in session/Options.cpp).
+// Options (registration rows in orvo/OrvoOptions.cpp).
 extern qint64 Orientation;                                 // kOrientation* code
 extern double MarginTop, MarginBottom, MarginLeft, MarginRight;  // inches
 extern QString FontName;                                   // base font on printer and PDF

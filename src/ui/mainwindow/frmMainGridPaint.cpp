@@ -30,7 +30,7 @@
 void frmMain::PaintGridCells(QPainter& g)
 {
     const qreal L = GridPaint::LineHeight(g);
-    const qreal R = static_cast<qreal>(Data::GridRowHeight);
+    const qreal R = static_cast<qreal>(GridRowHeight);
     const qreal W = static_cast<qreal>(Data::GridColumnWidth);
     const GridQuery::GridGeometry geometry = ShownGridGeometry();
     const qint64 rows = static_cast<qint64>(GridRowToPerID.size());

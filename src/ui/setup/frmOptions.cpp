@@ -574,7 +574,7 @@ void frmOptions::cmdDatabase_Action()
 
 void frmOptions::cmdResetGeometry_Action()
 {
-    for (Globals::ScreenGeometry& entry : Data::ScreenGeometries) entry.SetName(QString());
+    for (Data::ScreenGeometry& entry : Data::ScreenGeometries) entry.SetName(QString());
 }
 
 void frmOptions::cmdResetFirstTimeMsg_Action()

@@ -462,7 +462,7 @@ TEST_F(OptionsWindow, MaintenanceButtonsActAtOnce)
     Data::ScreenGeometries[3].Width = 640;
     frmOptions* w = Open();
     w->cmdResetGeometry()->click();
-    for (const Globals::ScreenGeometry& entry : Data::ScreenGeometries) EXPECT_TRUE(entry.WindowName.isEmpty());
+    for (const Data::ScreenGeometry& entry : Data::ScreenGeometries) EXPECT_TRUE(entry.WindowName.isEmpty());
     EXPECT_EQ(Data::ScreenGeometries[3].Width, 640);
 
     w->cmdPrefFolder()->click();

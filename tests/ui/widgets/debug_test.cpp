@@ -202,7 +202,7 @@ TEST_F(DebugWindow, GeometryIsStoredOnCloseAndRestoredOnOpen)
 {
     frmDebug::Instance()->setGeometry(40, 50, 320, 200);
     CloseDebugWindow();
-    const Globals::ScreenGeometry& slot = Data::ScreenGeometries[20];
+    const Data::ScreenGeometry& slot = Data::ScreenGeometries[20];
     EXPECT_EQ(slot.WindowName, "frmDebug");
     EXPECT_EQ(slot.LayoutVersion, 1);
     EXPECT_FALSE(slot.FullScreen);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace Globals {
+namespace Data {
 
 struct ScreenGeometry {
     // The window's key name; empty marks a slot that holds no window. Written
@@ -24,4 +24,4 @@ struct ScreenGeometry {
     void SetName(const QString& name);
 };
 
-}  // namespace Globals
+}  // namespace Data
