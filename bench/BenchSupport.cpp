@@ -1,14 +1,14 @@
 #include "BenchSupport.h"
 
-#include "app/App.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "data/App.h"
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/SQL.h"
 #include "orvo/Orvo.h"
 #include "reports/launchers/Routines.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 
 #include <QDir>
@@ -152,6 +152,7 @@ quint64 Measure::Trips() const { return Data::DB->RoundTrips() - trips_; }
 
 bool RequireServer()
 {
+    RegisterModuleOptions();  // as the program starts
     if (!QProcessEnvironment::systemEnvironment().value(QStringLiteral("BRELLWICK_DB_HOST")).isEmpty()) return true;
     QTextStream(stderr) << "Set BRELLWICK_DB_HOST, _PORT, _USER and _PASSWORD (scripts/bench.sh does)." << Qt::endl;
     return false;
@@ -312,6 +313,7 @@ int StartOnGeneratedCamp(const QStringList& args, const QString& database, bool&
 
 void UseReportOptions()
 {
+    RegisterModuleOptions();
     orvo::MapWindowsFonts();
     orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = 0.5;
     orvo::FontName = QStringLiteral("Arial");

@@ -3,11 +3,11 @@
 // own on it, the camp options of the command line, and messages on stderr.
 
 #include "CampGenerator.h"
-#include "data/Connect.h"
 #include "data/MessageBox.h"
 #include "orvo/ReportParams.h"
 #include "orvo/Seams.h"
 #include "orvo/Viewer.h"
+#include "schema/Connect.h"
 
 #include <QPageSize>
 

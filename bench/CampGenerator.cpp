@@ -1,6 +1,6 @@
 #include "CampGenerator.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"

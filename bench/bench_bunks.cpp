@@ -1,11 +1,14 @@
 // Counselor Follow and the copy and deletion of a bunk on a generated camp,
 // against the server named by BRELLWICK_DB_*. Prints the time and SQL round
-// trips of scheduling every counselor who has a bunk over the whole camp
-// (their staff tickets removed first), the most round trips one person took,
-// and the round trips of copying and deleting the busiest bunk against a bunk
-// with one ticket.
+// trips of scheduling every counselor who has a bunk over the whole camp in
+// one run, as the counselor window does for picked people (their staff
+// tickets removed first), without and with the status lines, on the camp and
+// on a camp twice its size; the tickets written are compared with those the
+// person-by-person scheduling wrote on the default camps (a hash of them in
+// the order written) and no journal row is written. Then the round trips of
+// copying and deleting the busiest bunk against a bunk with one ticket.
 //
-//   bench_bunks [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_bunks [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -72,6 +75,86 @@ CopyDelete CopyAndDelete(qint64 bunk)
     return result;
 }
 
+// The tickets that scheduling each counselor in turn wrote on the default
+// camp (scale 1, seed 1, 8 weeks) and on the camp twice its size: a hash of
+// "StaffID:EventID:Level:Flagged" lines in the order written.
+const char* const kDefaultCampTicketsSha256 = "d7c376d365651a4c009496b720bd4bd89b35c9f2d77e409d6a1dd76164bf7329";
+const char* const kDoubledCampTicketsSha256 = "411346fcb290c5500ec21ba66bb2c84a7a7f6a0e716e8f5562737b3781b87db0";
+
+// The round trips the person-by-person scheduling took for the 100
+// counselors of the default camp before jobs held a lock and checked again.
+constexpr qint64 kOldRoundTrips = 612;
+
+struct FollowRun {
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    qint64 Counselors = 0;
+    qint64 Tickets = 0;
+    qint64 JournalRows = 0;
+    QString Hash;  // of the counselors' tickets in the order written
+    bool Ok = false;
+};
+
+// Every counselor with a bunk, scheduled in one run over the whole camp after
+// their staff tickets have been removed; the status lines are taken when asked.
+FollowRun FollowEveryCounselor(bool withStatus)
+{
+    FollowRun run;
+    const QString counselorsSql = QStringLiteral("SELECT StaffID FROM staff WHERE BunkID>0 AND StaffType<10");
+    const QList<qint64> counselors = Ids(counselorsSql + QStringLiteral(" ORDER BY StaffID"));
+    run.Counselors = counselors.size();
+    if (counselors.isEmpty()) return run;
+    Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StaffID IN (") + Batch::Marks(counselors.size()) +
+                         QLatin1Char(')'),
+                     Batch::IdParams(counselors));
+    CounselorFollow::Choices choices;
+    choices.DayBegin = 0;
+    choices.DayEnd = BenchSupport::FirstValue(QStringLiteral("SELECT MAX(DayOfCamp) FROM event"));
+    std::vector<CounselorFollow::PersonRequest> people;
+    for (qint64 person : counselors) people.push_back({person, -1});
+    qint64 lines = 0;
+    const auto told = [&lines](const QString&) { ++lines; };
+    const qint64 journal = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log"));
+
+    const BenchSupport::Measure measure;
+    const std::vector<CounselorFollow::PersonResult> results =
+        withStatus ? CounselorFollow::ScheduleCounselors(people, choices, told, told)
+                   : CounselorFollow::ScheduleCounselors(people, choices);
+    run.Ms = measure.Ms();
+    run.Trips = measure.Trips();
+
+    run.Ok = results.size() == people.size();
+    for (const CounselorFollow::PersonResult& result : results) {
+        run.Tickets += result.Inserted;
+        run.Ok = run.Ok && !result.Failed && !result.Refused;
+    }
+    run.JournalRows = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log")) - journal;
+    Data::SQLExecute(QStringLiteral("SET SESSION group_concat_max_len=1000000000"));
+    Data::RowSet rows;
+    if (Data::SQLSelect(rows,
+                        QStringLiteral("SELECT SHA2(GROUP_CONCAT(CONCAT_WS(':',StaffID,EventID,Level,Flagged) ORDER BY "
+                                       "StktID SEPARATOR '\\n'),256) FROM stkt WHERE StaffID IN (") +
+                            counselorsSql + QLatin1Char(')')) &&
+        !rows.AfterLastRow())
+        run.Hash = rows.Column(0).StringValue();
+    if (withStatus) run.Ok = run.Ok && lines == run.Counselors + run.Tickets;
+    return run;
+}
+
+// Prints the run's figures; false when it failed or wrote other tickets than
+// the hash (when given) or a journal row.
+bool PrintRun(QTextStream& out, const QString& label, const FollowRun& run, const char* expectedHash)
+{
+    const bool same = !expectedHash || run.Hash == QLatin1String(expectedHash);
+    out << "Counselor Follow, " << label << ", " << run.Counselors << " counselors: " << BenchSupport::Seconds(run.Ms)
+        << ", " << run.Trips << " round trips, " << run.Tickets << " tickets, " << run.JournalRows
+        << " journal rows" << (run.Ok ? "" : " FAILED") << Qt::endl;
+    if (expectedHash)
+        out << "  the tickets are " << (same ? "the same as" : "NOT THE SAME AS")
+            << " those of scheduling each counselor in turn" << Qt::endl;
+    return run.Ok && same && run.JournalRows == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -82,44 +165,26 @@ int main(int argc, char** argv)
     bool keep = false;
     if (const int failed = BenchSupport::StartOnGeneratedCamp(app.arguments(), database, keep)) return failed;
 
-    // Every counselor with a bunk, without staff tickets.
-    const QList<qint64> counselors = Ids(QStringLiteral("SELECT StaffID FROM staff WHERE BunkID>0 AND StaffType<10 ORDER BY StaffID"));
-    if (!counselors.isEmpty())
-        Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StaffID IN (") + Batch::Marks(counselors.size()) +
-                             QLatin1Char(')'),
-                         Batch::IdParams(counselors));
-    CounselorFollow::Choices choices;
-    choices.DayBegin = 0;
-    choices.DayEnd = BenchSupport::FirstValue(QStringLiteral("SELECT MAX(DayOfCamp) FROM event"));
+    CampGen::CampSpec spec;
+    BenchSupport::CampSpecFromArguments(app.arguments(), spec);
+    const bool defaultCamp = spec.Scale == 1.0 && spec.Seed == 1 && spec.Weeks == 8;
     out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << counselors.size() << " counselors with a bunk, days 0 to " << choices.DayEnd << Qt::endl;
-
-    qint64 inserted = 0;
-    qint64 mostTrips = 0;
-    qint64 mostTripsEvents = 0;
-    QElapsedTimer timer;
-    timer.start();
-    BenchSupport::Measure all;
-    for (qint64 person : counselors) {
-        const qint64 before = Trips();
-        const CounselorFollow::PersonResult result = CounselorFollow::ScheduleCounselor(person, -1, choices);
-        const qint64 trips = Trips() - before;
-        inserted += result.Inserted;
-        if (trips > mostTrips) {
-            mostTrips = trips;
-            mostTripsEvents = result.Inserted;
-        }
-    }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    out << "Counselor Follow for " << counselors.size() << " counselors: " << all.Text() << ", " << inserted
-        << " tickets" << Qt::endl
-        << "  most round trips for one person: " << mostTrips << " (with " << mostTripsEvents << " tickets)" << Qt::endl;
-    BenchSupport::CheckGoal(out, seconds <= 5.0,
-                            QStringLiteral("Counselor Follow took %1 s (goal: at most 5 s)").arg(seconds, 0, 'f', 3));
-    BenchSupport::CheckGoal(out, mostTrips <= 10,
-                            QStringLiteral("Counselor Follow took %1 round trips for one person (goal: at most 10)")
-                                .arg(mostTrips));
-    bool ok = inserted > 0;
+        << BenchSupport::FirstValue(QStringLiteral("SELECT MAX(DayOfCamp)+1 FROM event")) << " days" << Qt::endl;
+    const FollowRun camp = FollowEveryCounselor(false);
+    bool ok = PrintRun(out, QStringLiteral("the camp"), camp, defaultCamp ? kDefaultCampTicketsSha256 : nullptr) &&
+              camp.Tickets > 0;
+    const FollowRun told = FollowEveryCounselor(true);
+    ok = PrintRun(out, QStringLiteral("the camp with the status lines"), told,
+                  defaultCamp ? kDefaultCampTicketsSha256 : nullptr) &&
+         ok;
+    BenchSupport::CheckGoal(out, camp.Ms <= 1500,
+                            QStringLiteral("Counselor Follow took %1 (goal: at most 1.500 s)")
+                                .arg(BenchSupport::Seconds(camp.Ms)));
+    BenchSupport::CheckGoal(out, qint64(camp.Trips) <= kOldRoundTrips,
+                            QStringLiteral("Counselor Follow took %1 round trips for %2 counselors (goal: at most %3)")
+                                .arg(camp.Trips)
+                                .arg(camp.Counselors)
+                                .arg(kOldRoundTrips));
 
     const qint64 busiest = BenchSupport::FirstValue(
         QStringLiteral("SELECT BunkID FROM btkt GROUP BY BunkID ORDER BY COUNT(*) DESC LIMIT 1"));
@@ -155,6 +220,32 @@ int main(int argc, char** argv)
         out << "Kept database " << database << Qt::endl;
     } else {
         BenchSupport::DropDatabase(database);
+    }
+
+    if (!app.arguments().contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec twice = spec;
+        twice.Scale = spec.Scale * 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        out << "The camp twice the size: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
+            << " events" << Qt::endl;
+        const FollowRun doubled = FollowEveryCounselor(false);
+        ok = PrintRun(out, QStringLiteral("the camp twice the size"), doubled,
+                      defaultCamp ? kDoubledCampTicketsSha256 : nullptr) &&
+             ok;
+        out << "  round trips: " << camp.Trips << " for " << camp.Counselors << " counselors on the camp, "
+            << doubled.Trips << " for " << doubled.Counselors << " on the camp twice the size" << Qt::endl;
+        BenchSupport::CheckGoal(out, qint64(doubled.Trips) <= kOldRoundTrips,
+                                QStringLiteral("Counselor Follow took %1 round trips for %2 counselors on the camp "
+                                               "twice the size (goal: at most %3)")
+                                    .arg(doubled.Trips)
+                                    .arg(doubled.Counselors)
+                                    .arg(kOldRoundTrips));
+        if (keep)
+            out << "Kept database " << bigger << Qt::endl;
+        else
+            BenchSupport::DropDatabase(bigger);
     }
     out << (ok ? "OK" : "FAILED") << Qt::endl;
     return ok ? 0 : 1;

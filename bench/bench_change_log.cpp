@@ -14,8 +14,8 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 #include "session/LogStore.h"
 #include "setup/frmLog.h"
 

@@ -11,13 +11,14 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "app/App.h"
-#include "data/BackupRestore.h"
-#include "data/Connect.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "maintenance/DayOfCampRepair.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,11 @@
 // of the sound camp, of a check after many more events were added (the round
 // trips must not grow with them), and of a repair after a few hundred rows of
 // every broken kind were made; and the continuation every chained event
-// should have, found for all at once, against each event's own lookup.
+// should have, found for all at once, against each event's own lookup; then
+// the repair and the deletion again on a camp twice the size, whose round
+// trips must stay those of the camp.
 //
-//   bench_database_check [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_database_check [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -29,10 +31,22 @@
 namespace {
 
 constexpr qint64 kValidateGoalMs = 10000;
+constexpr qint64 kRepairGoalMs = 500;
+
+// The journal statements a piece of work needs at the least for the rows it
+// journalled (Batch::WriteLogEntries writes kLogEntriesPerStatement a
+// statement): round trips that grow with the rows, not with a loop.
+quint64 JournalStatements(qint64 rows)
+{
+    return quint64((rows + Batch::kLogEntriesPerStatement - 1) / Batch::kLogEntriesPerStatement);
+}
+
+qint64 JournalRows() { return BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log")); }
 
 struct CheckRun {
     qint64 Ms = 0;
     quint64 Trips = 0;
+    quint64 Journal = 0;  // of the trips, the journal's statements at the least
     QString Last;  // the report's last line
     bool Ran = false;
 };
@@ -44,11 +58,13 @@ CheckRun RunCheck(BenchSupport::FileOutput& output, bool repair)
     params.SetCallback(Maintenance::CheckDatabase);
     params.Insert(Maintenance::kRepairKey, repair);
     CheckRun run;
+    const qint64 journalled = JournalRows();
     const BenchSupport::Measure measure;
     run.Ran = orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, true, params, false,
                               orvo::kTextFile);
     run.Ms = measure.Ms();
     run.Trips = measure.Trips();
+    run.Journal = JournalStatements(JournalRows() - journalled);
     QFile file(output.File);
     if (file.open(QIODevice::ReadOnly)) run.Last = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).last();
     return run;
@@ -56,8 +72,9 @@ CheckRun RunCheck(BenchSupport::FileOutput& output, bool repair)
 
 void Say(QTextStream& out, const QString& what, const CheckRun& run)
 {
-    out << what << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips; " << run.Last
-        << Qt::endl;
+    out << what << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips";
+    if (run.Journal > 0) out << " (" << run.Journal << " of them journal statements)";
+    out << "; " << run.Last << Qt::endl;
 }
 
 // Statements that leave the columns they do not name to the server: the
@@ -111,11 +128,18 @@ QString DeletionCounts()
     return counts.join(QLatin1Char('/'));
 }
 
+struct Deletion {
+    qint64 Events = 0, Ms = 0;
+    quint64 Trips = 0, Journal = 0;
+    bool Same = false;
+};
+
 // Deletes the last n events with all they hold, first one at a time (rolled
 // back), then together as the repair deletes them, and prints both times and
-// round trips; false when they leave or journal different rows.
-bool DeleteEventsBothWays(QTextStream& out, qint64 n)
+// round trips; Same is false when they leave or journal different rows.
+Deletion DeleteEventsBothWays(QTextStream& out, qint64 n)
 {
+    Deletion figures;
     QList<qint64> events;
     {
         Data::RowSet rows;
@@ -123,16 +147,19 @@ bool DeleteEventsBothWays(QTextStream& out, qint64 n)
                              QStringLiteral("SELECT EventID FROM event WHERE EventID IN (SELECT EventID FROM btkt) OR "
                                             "EventID IN (SELECT EventID FROM ctkt) ORDER BY EventID DESC LIMIT ?"),
                              {Data::Id(n)}))
-            return false;
+            return figures;
         for (; !rows.AfterLastRow(); rows.MoveNext()) events << rows.Column(0).IntegerValue();
     }
+    figures.Events = events.size();
     QVariantList ids;
     for (const qint64 id : events) ids << Data::Id(id);
     const QString in = QStringLiteral("(") + Batch::Marks(events.size()) + QStringLiteral(")");
-    const QString held = QStringLiteral("%1 bunk, %2 staff, %3 camper tickets")
+    const QString held = QStringLiteral("%1 bunk, %2 staff, %3 camper tickets; %4 of them continued by other events")
                              .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt WHERE EventID IN ") + in, ids))
                              .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE EventID IN ") + in, ids))
-                             .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID IN ") + in, ids));
+                             .arg(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt WHERE EventID IN ") + in, ids))
+                             .arg(BenchSupport::FirstValue(
+                                 QStringLiteral("SELECT COUNT(DISTINCT ChainEventID) FROM event WHERE ChainEventID IN ") + in, ids));
     QString inTurn;
     qint64 inTurnMs = 0;
     quint64 inTurnTrips = 0;
@@ -144,21 +171,20 @@ bool DeleteEventsBothWays(QTextStream& out, qint64 n)
         inTurnTrips = measure.Trips();
         inTurn = DeletionCounts();
     }
+    const qint64 journalled = JournalRows();
     const BenchSupport::Measure measure;
     qint64 deleted = 0;
     const bool done = Events::DeleteEventsTogether(events, &deleted) == Events::Outcome::Done;
-    const qint64 ms = measure.Ms();
-    const quint64 trips = measure.Trips();
-    const bool same = done && DeletionCounts() == inTurn;
+    figures.Ms = measure.Ms();
+    figures.Trips = measure.Trips();
+    figures.Journal = JournalStatements(JournalRows() - journalled);
+    figures.Same = done && DeletionCounts() == inTurn;
     out << "Repair's deletion of " << events.size() << " events (" << held << "): one at a time "
-        << BenchSupport::Seconds(inTurnMs) << ", " << inTurnTrips << " round trips; together " << BenchSupport::Seconds(ms)
-        << ", " << trips << " round trips, " << deleted << " deleted; "
-        << (same ? "the same rows removed and journalled" : "ROWS OR JOURNAL DIFFER") << Qt::endl;
-    BenchSupport::CheckGoal(out, ms <= 500,
-                            QStringLiteral("deleting %1 events together took %2 (goal: within 0.500 s)")
-                                .arg(events.size())
-                                .arg(BenchSupport::Seconds(ms)));
-    return same;
+        << BenchSupport::Seconds(inTurnMs) << ", " << inTurnTrips << " round trips; together "
+        << BenchSupport::Seconds(figures.Ms) << ", " << figures.Trips << " round trips (" << figures.Journal
+        << " of them journal statements), " << deleted << " deleted; "
+        << (figures.Same ? "the same rows removed and journalled" : "ROWS OR JOURNAL DIFFER") << Qt::endl;
+    return figures;
 }
 
 }  // namespace
@@ -209,7 +235,7 @@ int main(int argc, char** argv)
 
     const bool fast = sound.Ms <= kValidateGoalMs && doubled.Ms <= kValidateGoalMs && broken.Ms <= kValidateGoalMs;
     const bool flat = doubled.Trips == sound.Trips;
-    const bool mended = differ == 0 && repair.Ran && after.Last.endsWith(QStringLiteral(", 0 errors found"));
+    bool mended = differ == 0 && repair.Ran && after.Last.endsWith(QStringLiteral(", 0 errors found"));
     out << (fast ? "Validate within " : "VALIDATE OVER ") << BenchSupport::Seconds(kValidateGoalMs) << "; round trips "
         << (flat ? "the same with twice the events" : "GROW WITH THE EVENTS") << "; "
         << (mended ? "nothing left after the repair" : "FINDINGS LEFT AFTER THE REPAIR") << Qt::endl;
@@ -219,8 +245,63 @@ int main(int argc, char** argv)
                                 .arg(sound.Trips)
                                 .arg(doubled.Trips));
 
-    const bool sameHalf = DeleteEventsBothWays(out, 150);
-    const bool sameDeletion = DeleteEventsBothWays(out, 300) && sameHalf;
+    const Deletion half = DeleteEventsBothWays(out, 150);
+    const Deletion deletion = DeleteEventsBothWays(out, 300);
+    BenchSupport::CheckGoal(out, repair.Ms <= kRepairGoalMs,
+                            QStringLiteral("the repair took %1 (goal: within %2)")
+                                .arg(BenchSupport::Seconds(repair.Ms), BenchSupport::Seconds(kRepairGoalMs)));
+    BenchSupport::CheckGoal(out, deletion.Ms <= kRepairGoalMs,
+                            QStringLiteral("deleting %1 events together took %2 (goal: within %3)")
+                                .arg(deletion.Events)
+                                .arg(BenchSupport::Seconds(deletion.Ms), BenchSupport::Seconds(kRepairGoalMs)));
     BenchSupport::DropUnlessKept(out, database, args);
-    return mended && sameDeletion ? 0 : 1;
+    bool same = half.Same && deletion.Same;
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        // The repair and the deletion on a camp twice the size, with twice the
+        // broken rows and twice the events deleted: the round trips stay
+        // those of the camp.
+        CampGen::CampSpec twice;
+        if (!BenchSupport::CampSpecFromArguments(args, twice)) return 2;
+        twice.Scale *= 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        Data::AdminPriv = true;
+        BenchSupport::UseReportOptions();
+        out << "The camp twice the size: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
+            << " events, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets"
+            << Qt::endl;
+        RunCheck(*output, false);  // warms the server
+        // As on the camp: its events copied once, then twice the broken rows.
+        AddCopies(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")));
+        Break(600);
+        Say(out, QStringLiteral("Validate, 600 broken rows of each kind"), RunCheck(*output, false));
+        const CheckRun repairTwice = RunCheck(*output, true);
+        Say(out, QStringLiteral("Repair, 600 broken rows of each kind"), repairTwice);
+        out << "  (the camp: " << BenchSupport::Seconds(repair.Ms) << ", " << repair.Trips << " round trips, "
+            << repair.Journal << " of them journal statements)" << Qt::endl;
+        const CheckRun afterTwice = RunCheck(*output, false);
+        Say(out, QStringLiteral("Validate after the repair"), afterTwice);
+        mended = mended && repairTwice.Ran && afterTwice.Last.endsWith(QStringLiteral(", 0 errors found"));
+        const Deletion deletionTwice = DeleteEventsBothWays(out, 600);
+        out << "  (the camp: " << deletion.Events << " events, " << BenchSupport::Seconds(deletion.Ms) << ", "
+            << deletion.Trips << " round trips, " << deletion.Journal << " of them journal statements)" << Qt::endl;
+        same = same && deletionTwice.Same;
+        // Besides the journal's statements, which follow its rows.
+        BenchSupport::CheckGoal(out, repairTwice.Trips - repairTwice.Journal <= repair.Trips - repair.Journal,
+                                QStringLiteral("the repair took %1 round trips besides the journal's on the camp twice "
+                                               "the size, %2 on the camp (goal: no more)")
+                                    .arg(repairTwice.Trips - repairTwice.Journal)
+                                    .arg(repair.Trips - repair.Journal));
+        BenchSupport::CheckGoal(out, deletionTwice.Trips - deletionTwice.Journal <= deletion.Trips - deletion.Journal,
+                                QStringLiteral("deleting %1 events together took %2 round trips besides the journal's, "
+                                               "%3 events %4 (goal: no more)")
+                                    .arg(deletionTwice.Events)
+                                    .arg(deletionTwice.Trips - deletionTwice.Journal)
+                                    .arg(deletion.Events)
+                                    .arg(deletion.Trips - deletion.Journal));
+        BenchSupport::DropUnlessKept(out, bigger, args);
+    }
+    return mended && same ? 0 : 1;
 }

@@ -9,13 +9,13 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/Events.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -13,7 +13,6 @@
 #include "CampGenerator.h"
 
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -22,6 +21,7 @@
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 
 #include <QApplication>

@@ -1,10 +1,15 @@
 // The schedule data export on a generated camp, against the server named by
-// BRELLWICK_DB_*. Goal: the whole season (8 weeks) under 30 s. Time, SQL
-// round trips, events and lines are printed. The lines of the first week are
-// checked against an export made one event at a time (two queries per event),
-// whose time and round trips are printed for comparison.
+// BRELLWICK_DB_*. Goal: the whole season (8 weeks) within 1.5 s, with the same
+// round trips on a camp twice the size. Time, SQL round trips, events, lines
+// and the SHA-256 of the season's file are printed; the file is compared byte
+// for byte with a saved one (--compare-export=FILE, made by --save-export=FILE)
+// or, on the default camp, with the hash of the export as it was first
+// written. The lines of the first week are checked against an export made one
+// event at a time (two queries per event), whose time and round trips are
+// printed for comparison.
 //
-//   bench_schedule_export [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_schedule_export [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
+//                         [--save-export=FILE] [--compare-export=FILE]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -17,6 +22,7 @@
 #include "integration/ScheduleExport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,6 +126,45 @@ QStringList EventByEventLines(qint64 firstDay, qint64 lastDay)
     return lines;
 }
 
+// The season's export of the default camp (scale 1, seed 1, 8 weeks) as the
+// export wrote it before its queries were reworked.
+const char* const kDefaultCampSeasonSha256 = "989a13ce5a7c3d8ad47449dd75348b5183c9eb661500d268ec9a3cf30b386cd9";
+
+struct SeasonRun {
+    qint64 Ms = 0;
+    quint64 Trips = 0;
+    bool Written = false;
+    Integration::ScheduleExportResult Result;
+    QByteArray Bytes;
+};
+
+// Exports the season twice (the first run warms the server) and measures the second.
+SeasonRun ExportSeason(const QString& path)
+{
+    SeasonRun run;
+    Integration::ExportScheduleData(path, 0, Data::MaxDay);
+    const BenchSupport::Measure whole;
+    run.Result = Integration::ExportScheduleData(path, 0, Data::MaxDay);
+    run.Ms = whole.Ms();
+    run.Trips = whole.Trips();
+    run.Written = run.Result.Result == Integration::ScheduleExportResult::Outcome::Written;
+    QFile file(path);
+    if (run.Written && file.open(QIODevice::ReadOnly)) run.Bytes = file.readAll();
+    return run;
+}
+
+QString Sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void PrintSeason(QTextStream& out, const QString& label, const SeasonRun& run)
+{
+    out << "  " << label << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
+        << run.Result.Events << " events with lines, " << run.Result.Lines << " lines, " << run.Bytes.size()
+        << " bytes, SHA-256 " << Sha256(run.Bytes) << (run.Written ? "" : "  NOT WRITTEN") << Qt::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +175,10 @@ int main(int argc, char** argv)
     bool keep = false;
     const QString database = QStringLiteral("bw_bench_schedule_export");
     if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+    CampGen::CampSpec spec;
+    BenchSupport::CampSpecFromArguments(args, spec);
     Data::PrintPriv = true;
+    constexpr qint64 kGoalMs = 1500;
 
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("ScheduleData.csv"));
@@ -140,14 +188,36 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM ctkt")) << " camper tickets, "
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets" << Qt::endl;
 
-    const BenchSupport::Measure whole;
-    const auto result = Integration::ExportScheduleData(path, 0, Data::MaxDay);
-    const qint64 ms = whole.Ms();
-    const quint64 trips = whole.Trips();
-    const bool written = result.Result == Integration::ScheduleExportResult::Outcome::Written;
-    out << "  season: " << BenchSupport::Seconds(ms) << ", " << trips << " round trips, " << result.Events
-        << " events with lines, " << result.Lines << " lines, " << QFileInfo(path).size() << " bytes"
-        << (written ? "" : "  NOT WRITTEN") << (ms <= 30000 ? "" : "  OFF GOAL (30 s)") << Qt::endl;
+    const SeasonRun season = ExportSeason(path);
+    PrintSeason(out, QStringLiteral("season"), season);
+    bool ok = season.Written;
+    BenchSupport::CheckGoal(out, season.Ms <= kGoalMs,
+                            QStringLiteral("the season's schedule export took ") + BenchSupport::Seconds(season.Ms) +
+                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) +
+                                QLatin1Char(')'));
+
+    // The file against a saved one, or against the hash of the default camp's.
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-export"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-export"), QString());
+    if (!saveTo.isEmpty()) {
+        QFile saved(saveTo);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(season.Bytes) != season.Bytes.size()) {
+            out << "  could not save the export to " << saveTo << Qt::endl;
+            ok = false;
+        }
+    }
+    const bool defaultCamp = spec.Scale == 1.0 && spec.Seed == 1 && spec.Weeks == 8;
+    if (!compareWith.isEmpty()) {
+        QFile saved(compareWith);
+        const bool same = saved.open(QIODevice::ReadOnly) && saved.readAll() == season.Bytes;
+        out << "  the export is " << (same ? "the same as " : "NOT THE SAME AS ") << compareWith << Qt::endl;
+        ok = ok && same;
+    } else if (defaultCamp) {
+        const bool same = Sha256(season.Bytes) == QLatin1String(kDefaultCampSeasonSha256);
+        out << "  the export is " << (same ? "the same as" : "NOT THE SAME AS") << " the default camp's first export"
+            << Qt::endl;
+        ok = ok && same;
+    }
 
     // The first week against the export made one event at a time.
     const QString weekPath = QDir(folder.path()).filePath(QStringLiteral("Week.csv"));
@@ -166,7 +236,31 @@ int main(int argc, char** argv)
         for (const QString& line : theirs)
             if (!ours.contains(line) && shown++ < 10) out << "    only event by event: " << line << Qt::endl;
     }
-
+    ok = ok && ours == theirs;
     BenchSupport::DropUnlessKept(out, database, args);
-    return written && ms <= 30000 && ours == theirs ? 0 : 1;
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec twice = spec;
+        twice.Scale = spec.Scale * 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        Data::PrintPriv = true;
+        out << "The camp twice the size: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
+            << " events, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff")) << " people"
+            << Qt::endl;
+        const SeasonRun doubled = ExportSeason(path);
+        PrintSeason(out, QStringLiteral("season"), doubled);
+        out << "  round trips: " << season.Trips << " on the camp, " << doubled.Trips << " on the camp twice the size"
+            << Qt::endl;
+        ok = ok && doubled.Written;
+        BenchSupport::CheckGoal(out, doubled.Trips <= season.Trips,
+                                QStringLiteral("the schedule export took %1 round trips on the camp twice the size, "
+                                               "%2 on the camp (goal: no more)")
+                                    .arg(doubled.Trips)
+                                    .arg(season.Trips));
+        BenchSupport::DropUnlessKept(out, bigger, args);
+    }
+    out << (ok ? "OK" : "FAILED") << Qt::endl;
+    return ok ? 0 : 1;
 }

@@ -13,11 +13,11 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/Reports.h"
-#include "session/Debug.h"
 
 #include <QElapsedTimer>
 #include <QFile>

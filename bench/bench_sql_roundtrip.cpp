@@ -4,13 +4,13 @@
 
 #include "BenchSupport.h"
 
-#include "app/App.h"
-#include "data/BackupRestore.h"
-#include "data/Connect.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

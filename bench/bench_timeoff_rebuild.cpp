@@ -9,8 +9,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "app/App.h"
-#include "data/Connect.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -19,6 +18,7 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/People.h"
+#include "schema/Connect.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

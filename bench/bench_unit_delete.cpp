@@ -14,12 +14,12 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/EventChanges.h"
 #include "recordeditor/RecordEditor.h"
-#include "session/Journal.h"
 #include "supportdata/Units.h"
 
 #include <QCoreApplication>

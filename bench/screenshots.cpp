@@ -9,17 +9,17 @@
 
 #include "app/AppFonts.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "controls/TabButton.h"
+#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "events/frmEvent.h"
+#include "mainwindow/MainControls.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
-#include "mainwindow/MainControls.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 
 #include <QApplication>

@@ -1,8 +1,7 @@
 #include "support/DatabaseFixture.h"
 
-#include "app/App.h"
 #include "app/ModuleState.h"
-#include "data/BackupRestore.h"
+#include "data/App.h"
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
@@ -10,6 +9,7 @@
 #include "data/SeqRule.h"
 #include "model/Events.h"
 #include "reports/analysis/RuleAccount.h"
+#include "schema/BackupRestore.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 // state at its initial values and the database connected.
 // Without a server the tests fail; they never skip.
 
-#include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Records.h"
+#include "schema/Connect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // images work, no widget exists) and a scripted prompter for the whole run, so
 // that a stray message fails its test instead of going unseen.
 
+#include "app/ModuleState.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    RegisterModuleOptions();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

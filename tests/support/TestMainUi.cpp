@@ -3,6 +3,7 @@
 // run so that a stray message box fails its test instead of waiting for a click.
 
 #include "app/Startup.h"
+#include "app/ModuleState.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    RegisterModuleOptions();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,6 @@
 #include "support/TraceCapture.h"
 
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 TraceCapture::TraceCapture()
 {

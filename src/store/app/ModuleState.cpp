@@ -1,13 +1,16 @@
 #include "app/ModuleState.h"
 
+#include "app/AppOptions.h"
 #include "camplife/Labels.h"
 #include "data/ChangeFeed.h"
 #include "data/ColumnFit.h"
 #include "data/Data.h"
+#include "data/DataOptions.h"
 #include "data/VersionCheck.h"
 #include "model/Events.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "orvo/OrvoOptions.h"
 #include "reports/analysis/RuleRunner.h"
 #include "slack/SlackConnector.h"
 
@@ -18,9 +21,21 @@ void ResetModuleState()
     People::ResetState();
     Events::ResetTextsState();
     Events::ResetQualityState();
+    Events::AutoGroupProgress = 0;
     Data::ResetUpdateSiteAddress();
     Data::ResetChangeFeed();
     Data::ForgetColumnDefinitions();
     Reports::ResetRuleRunner();
     Slack::ResetSettings();
+}
+
+void RegisterModuleOptions()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Data::RegisterOptions();
+    orvo::RegisterOptions();
+    MedLabels::RegisterOptions();
+    RegisterAppOptions();
 }

@@ -5,3 +5,9 @@
 // and the changes waiting in the change feed. The database connection object and
 // the feed's subscriptions are kept.
 void ResetModuleState();
+
+// Registers the options of every module in the options file (data/OptionRegistry.h):
+// their variables take their initial values. The first call of a run does it;
+// later ones do nothing. The program's start calls it first of all, as does
+// every test program and benchmark.
+void RegisterModuleOptions();

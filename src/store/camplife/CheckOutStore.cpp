@@ -5,13 +5,13 @@
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/SaveRefusal.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,6 +1,5 @@
 #include "camplife/Labels.h"
 
-#include "data/BackupRestore.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
@@ -8,18 +7,20 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
+#include "data/OptionRegistry.h"
 #include "data/PasswordDigest.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/EventChains.h"
 #include "model/People.h"
+#include "schema/BackupRestore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
-// An option: its initial value is in its registration row (session/Options.cpp).
+// An option: its initial value is in its registration row (MedLabels::RegisterOptions).
 QString LabelsInbox;
 
 namespace {
@@ -76,6 +77,13 @@ QString LabelsDropFolder()
 }
 
 namespace MedLabels {
+
+void RegisterOptions()
+{
+    // Last in [Print], after the output's rows.
+    Data::RegisterOptionRows(810, {{"Print", "LabelsInbox", &LabelsInbox, kLabelsWindowsDefault,
+                                    Data::OptionForm::Text, nullptr, nullptr, LabelsDropFolder}});
+}
 
 QString LabelFileName(const QDateTime& moment, qint64 counter)
 {

@@ -21,6 +21,10 @@ QString LabelsDropFolder();
 
 namespace MedLabels {
 
+// Registers LabelsInbox in the options file (data/OptionRegistry.h), the
+// options window showing LabelsDropFolder(); called once at start-up.
+void RegisterOptions();
+
 // The moment a label is made; asked anew for each label.
 using Clock = std::function<QDateTime()>;
 

@@ -7,8 +7,8 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 #include "data/Batch.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QSet>
 
@@ -194,6 +194,11 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
 
 }  // namespace
 
+bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
+{
+    return AppendStatementKeys(itemType, count, keys);
+}
+
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows)
 {
     return InsertRowsInto(itemType, columns, rows, nullptr);
@@ -208,8 +213,7 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    constexpr qsizetype kPerRow = 8;
-    const qsizetype rowsPerStatement = kMaxBoundValues / kPerRow;
+    const qsizetype rowsPerStatement = kLogEntriesPerStatement;
     const QString now = Data::SQLNow();
     for (size_t start = 0; start < entries.size(); start += size_t(rowsPerStatement)) {
         const size_t end = std::min(entries.size(), start + size_t(rowsPerStatement));

@@ -65,7 +65,13 @@ bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<Q
 bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
                         QList<qint64>& keys);
 
-// One journal row: function code (kLogDelete / kLogUpdate, session/Journal.h),
+// The keys of the INSERT just run, which made count rows of the item type's
+// table stamped by the current user with Seq 0 (Data::DB->LastInsertID() and
+// the count-1 after it), appended to keys; false when the statement's keys
+// were not consecutive (checked on the rows, as InsertRowsWithKeys checks).
+bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys);
+
+// One journal row: function code (kLogDelete / kLogUpdate, data/Journal.h),
 // item type, record id, text and the record image (JournalRecord) taken while
 // the row still existed.
 struct LogEntry {
@@ -77,8 +83,10 @@ struct LogEntry {
 };
 // Writes the entries to the journal in their order, each open to undo, by the
 // current user at one time stamp (now), in as few statements as
-// kMaxBoundValues allows. No statement for an empty list. False after a failure.
-// The records are reported to the change feed together (ReportJournalled).
+// kMaxBoundValues allows (kLogEntriesPerStatement entries each). No
+// statement for an empty list. False after a failure. The records are
+// reported to the change feed together (ReportJournalled).
+inline constexpr qsizetype kLogEntriesPerStatement = kMaxBoundValues / 8;
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
 
 }  // namespace Batch

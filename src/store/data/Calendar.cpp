@@ -1,7 +1,7 @@
 #include "data/Calendar.h"
 
 #include "data/Data.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QFileInfo>
 

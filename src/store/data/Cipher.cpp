@@ -1,7 +1,7 @@
 #include "data/Cipher.h"
 
-#include "app/App.h"
-#include "model/People.h"
+#include "data/App.h"
+#include "data/CipherKey.h"
 
 #include <QProcessEnvironment>
 #include <QtDebug>

@@ -40,7 +40,7 @@ qsizetype LongestEncipheredLength(const QString& text, bool padded);
 // same values to every workstation before the program starts.
 
 // The base of the numbers that the saved connections' keys are built from
-// (Globals::ConnectionKeyNumber), as decimal text.
+// (ConnectionKeyNumber, app/AppOptions.h), as decimal text.
 extern QString ConnectionKeyBase;
 QString DefaultConnectionKeyBase();
 

@@ -1,9 +1,12 @@
 #pragma once
-// Process-wide state of the program: the connection, the camp's dates and words,
-// the logged-in user and rights, day ranges, user options and flags between windows.
-// Every value starts at its initial value; ResetGlobals() sets them all again.
+// The Data module's process-wide state, grouped by owner: the connection, the
+// camp's calendar and words, the user's options (display, grid colours,
+// context), and the few flags the store itself reads. Who is logged in and
+// which database is open is the session value (data/Session.h); the names
+// below that reach it are its fields, not state of their own. Every value
+// starts at its initial value; ResetGlobals() sets them all again.
 
-#include "session/ScreenGeometry.h"
+#include "data/ScreenGeometry.h"
 #include "data/Session.h"
 
 #include <QDateTime>
@@ -17,36 +20,28 @@ namespace Data {
 
 class Connection;
 
-// Database and camp
+// ---- the connection ---------------------------------------------------------------------
 extern std::unique_ptr<Connection> DB;
-// The open database: names of the session's fields (data/Session.h).
+// Certificate authority file for verifying the server's TLS certificate; empty for none.
+extern QString DBSSLCAFile;
+// The open database: names of the session's fields.
 extern bool& DBConnected;
 extern QString& DBID;
-extern quint32 DBColor;
+// Who is logged in and the rights: names of the session's fields, which
+// login, log-out and connecting replace whole.
+extern qint64& CurrentUserID;
+extern qint64& UserDeptID;
+extern bool &AdminPriv, &UpdatePriv, &PrintPriv, &StaffPriv, &ActivityPriv, &PermissionPriv, &BankerPriv,
+    &MedicalPriv, &SetWeeksPriv, &MealPrepPriv;
+
+// ---- the camp's calendar (read from the database at connect) -----------------------------
 extern QDateTime OpenDate;
 extern QDateTime CloseDate;
 extern qint64 MaxDay;
 extern qint64 MaxWeek;
 extern qint64 PublishDayBegin;
 extern qint64 PublishDayEnd;
-extern QString BunkWord, BunkWordPlural, UnitWord, UnitWordPlural;
-extern QString CAWord, CITWord, CALWord, CAL2Word;
-extern QString StktFlaggedWord, StktLevel1Word, StktLevel2Word, StktLevel3Word;
-extern QString StktLevel1Indicator, StktLevel2Indicator, StktLevel3Indicator;
-extern QString SlackAuthToken;
-extern QString MealPrepWarning, MedPrepWarning;
-// Certificate authority file for verifying the server's TLS certificate; empty for none.
-extern QString DBSSLCAFile;
-
-// User and rights: names of the session's fields (data/Session.h), which
-// login, log-out and connecting replace whole.
-extern qint64& CurrentUserID;
-extern qint64& UserDeptID;
-extern bool &AdminPriv, &UpdatePriv, &PrintPriv, &StaffPriv, &ActivityPriv, &PermissionPriv, &BankerPriv,
-    &MedicalPriv, &SetWeeksPriv, &MealPrepPriv;
-extern QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
-
-// Day ranges
+// The days and weeks chosen, and the memorized day ranges.
 extern qint64 DayBegin, DayEnd;
 extern qint64 WeekBegin, WeekEnd;
 extern qint64 PrevDayBegin, PrevDayEnd;
@@ -55,37 +50,57 @@ constexpr int kSetDaysRows = 18;
 extern std::array<std::array<qint64, 2>, kSetDaysRows> SetDaysRanges;
 extern std::array<QString, kSetDaysRows> SetDaysLabels;
 
-// User options
+// ---- the camp's words and settings (read from the database at connect) -------------------
+extern QString BunkWord, BunkWordPlural, UnitWord, UnitWordPlural;
+extern QString CAWord, CITWord, CALWord, CAL2Word;
+extern QString StktFlaggedWord, StktLevel1Word, StktLevel2Word, StktLevel3Word;
+extern QString StktLevel1Indicator, StktLevel2Indicator, StktLevel3Indicator;
+extern QString SlackAuthToken;
+extern QString MealPrepWarning, MedPrepWarning;
+extern quint32 DBColor;  // the database's colour in the main window
+
+// ---- the user's options (their rows: data/DataOptions.cpp) -------------------------------
+// The remembered login.
+extern QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
+extern bool FirstRun;
+extern bool OptionsInfo;
+// Output and timers.
 extern qint64 PrintTo;
 extern qint64 SearchTimerPeriod;
+extern qint64 GridHoverTimer;
+// The delays (milliseconds) the options keep within: a timer's interval holds
+// no more than about 24 days.
+inline constexpr qint64 kShortestDelay = 200;
+inline constexpr qint64 kLongestDelay = 60000;
+// Display.
 extern qint64 GridMarginWidth;
 extern qint64 GridColumnWidth;
-extern qint64 GridHoverTimer;
 extern bool AutoRefresh;
 extern bool ShowGroup;
 extern bool DarkMode;
 extern bool DarkModeSystem;
 extern bool TabsShowClose;
-extern bool RestoreTabs;
+extern bool ShowMeals;
+extern bool ShowHiddenEvents;
+// Tracing.
 extern bool DebugInfo;
 extern bool DebugSQL;
 extern bool DebugLog;
+// The context windows open in.
 extern bool CheckInOpen;
 extern QDateTime UpdatesChecked;
-extern bool ShowMeals;
-extern bool ShowHiddenEvents;
 extern qint64 SkillSourceIndex;
 extern qint64 StaffSelectRadActive;
 extern qint64 StaffSelectRadContract;
 extern qint64 StaffSelectRadUpdate;
 extern bool StaffSelectByFirst;
-extern bool FirstRun;
-extern bool OptionsInfo;
+// The saved grid tabs, and the database and user they were saved for.
+extern bool RestoreTabs;
 extern QStringList SavedTabs;
 extern QString TabsDBID;
 extern qint64 TabsUserID;
 
-// Grid colours, light and dark
+// ---- the grid colours, light and dark (options) -------------------------------------------
 extern quint32 GridColorActivityBG, GridColorActivityBGD;
 extern quint32 GridColorMealBG, GridColorMealBGD;
 extern quint32 GridColorNormal, GridColorNormalD;
@@ -96,17 +111,17 @@ extern quint32 GridColorSmudge, GridColorSmudgeD;
 extern quint32 GridColorGroup, GridColorGroupD;
 extern quint32 GridColorSearch, GridColorSearchD;
 
-// What the user interface remembers, and flags between windows
+// ---- what the store reads of the windows ---------------------------------------------------
+// The remembered window places, a slot each (Geometry.ini, session/Globals.h).
 constexpr int kScreenGeometrySlots = 63;
-extern std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+extern std::array<ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+// The options and geometry files are written only once a main window has opened.
 extern bool MainWindowOpened;
+// Set while a statement runs (data/SQL.h) and while a main window is resized:
+// the grid is not drawn meanwhile.
 extern bool Busy;
-extern qint64 QuickActLocID;
-extern qint64 AutoSchedParamID;
-extern qint64 AutoGroupProgress;
+// While above 0 the trace (data/Debug.h) shows nothing in its window.
 extern qint64 DebugWindowSuspend;
-extern qint64 GridTop;
-extern qint64 GridRowHeight;
 
 // Sets every value above to its initial value. The connection object is kept.
 void ResetGlobals();

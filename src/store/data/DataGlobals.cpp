@@ -1,6 +1,6 @@
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "session/Options.h"
+#include "data/OptionRegistry.h"
 
 namespace Data {
 
@@ -82,15 +82,10 @@ quint32 GridColorSmudge, GridColorSmudgeD;
 quint32 GridColorGroup, GridColorGroupD;
 quint32 GridColorSearch, GridColorSearchD;
 
-std::array<Globals::ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
+std::array<ScreenGeometry, kScreenGeometrySlots> ScreenGeometries;
 bool MainWindowOpened;
 bool Busy;
-qint64 QuickActLocID;
-qint64 AutoSchedParamID;
-qint64 AutoGroupProgress;
 qint64 DebugWindowSuspend;
-qint64 GridTop;
-qint64 GridRowHeight;
 
 void ResetGlobals()
 {
@@ -121,17 +116,12 @@ void ResetGlobals()
     TabsUserID = 0;
     // The options of the options file (and of the other modules' globals it
     // holds) from their registration rows.
-    Globals::ResetOptions();
+    ResetOptions();
 
-    ScreenGeometries.fill(Globals::ScreenGeometry());
+    ScreenGeometries.fill(ScreenGeometry());
     MainWindowOpened = false;
     Busy = false;
-    QuickActLocID = 0;
-    AutoSchedParamID = 0;
-    AutoGroupProgress = 0;
     DebugWindowSuspend = 0;
-    GridTop = 12;
-    GridRowHeight = 0;
 }
 
 namespace {
@@ -141,6 +131,6 @@ const bool kInitialised = (ResetGlobals(), true);
 
 }  // namespace Data
 
-// Options: their initial values are in their registration rows (session/Options.cpp).
+// Options: their initial values are in their registration rows (data/DataOptions.cpp).
 qint64 MaxDisplays;
 qint64 DisplayHoldTime;

@@ -2,8 +2,8 @@
 
 #include "data/Calendar.h"
 #include "data/Data.h"
+#include "data/EventNames.h"
 #include "data/MessageBox.h"
-#include "model/Events.h"
 
 #include <QLocale>
 #include <QRegularExpression>

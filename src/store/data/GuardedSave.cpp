@@ -2,8 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/GuardedUpdate.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 
 namespace Data {
 

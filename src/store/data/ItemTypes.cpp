@@ -1,6 +1,6 @@
 #include "data/ItemTypes.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Data.h"
 
 #include <array>

@@ -2,10 +2,10 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QCryptographicHash>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/JobLock.h"
-#include "session/Debug.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "data/PasswordDigest.h"
 
-#include "app/App.h"
+#include "data/App.h"
 
 #include <QCryptographicHash>
 #include <QSysInfo>

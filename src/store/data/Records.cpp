@@ -1,13 +1,13 @@
 #include "data/Records.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Data.h"
+#include "data/EventNames.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "model/Events.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 

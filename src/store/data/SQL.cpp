@@ -1,14 +1,13 @@
 #include "data/SQL.h"
 
-#include "data/BackupRestore.h"
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/ScopedFlag.h"
 #include "data/SeqRule.h"
-#include "session/Debug.h"
-#include "session/Globals.h"
+#include "data/WaitCursor.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -20,10 +19,9 @@ namespace Data {
 
 namespace {
 
-// A failed recreation needs no answer here: the retried select reports it.
-void RecreateFunctions(bool silent) { BackupRestore::CreateFunctions(silent); }
-
-RecreateFunctionsHook gRecreateFunctions = &RecreateFunctions;
+// The schema's recreation of the stored functions, and the one in use.
+RecreateFunctionsHook gSchemaRecreateFunctions = nullptr;
+RecreateFunctionsHook gRecreateFunctions = nullptr;
 
 // Sets Data::Busy for a statement and puts back what it found on every way
 // out, exceptions included: a statement run while a resize holds the grid back
@@ -201,7 +199,14 @@ quint64 SQLWaitNanoseconds() { return BusyScope::gWaitNanoseconds; }
 
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
 {
-    gRecreateFunctions = hook ? hook : &RecreateFunctions;
+    gRecreateFunctions = hook ? hook : gSchemaRecreateFunctions;
+}
+
+void SetSchemaRecreateFunctions(RecreateFunctionsHook hook)
+{
+    // A replacement in place stays until it is put back.
+    if (gRecreateFunctions == gSchemaRecreateFunctions) gRecreateFunctions = hook;
+    gSchemaRecreateFunctions = hook;
 }
 
 bool SQLSelect(RowSet& rows, const QString& sql, const QVariantList& params)

@@ -100,9 +100,12 @@ private:
     bool done_ = false;
 };
 
-// What the select routine calls when a stored function is missing:
-// BackupRestore::CreateFunctions unless replaced (nullptr puts it back).
+// What the select routine calls when a stored function is missing: the
+// schema's recreation of the stored functions unless replaced (nullptr puts
+// the schema's back). The schema installs its own with SetSchemaRecreateFunctions
+// when it defines its fields at start-up; until then nothing is recreated.
 using RecreateFunctionsHook = void (*)(bool silent);
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook);
+void SetSchemaRecreateFunctions(RecreateFunctionsHook hook);
 
 }  // namespace Data

@@ -1,6 +1,6 @@
 #include "data/Version.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/TextEncoding.h"
 
 QString VersionTextOf(const QString& applicationVersion)

@@ -1,10 +1,10 @@
 #include "data/VersionCheck.h"
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/TextEncoding.h"
 #include "data/Version.h"
-#include "session/Debug.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>

@@ -4,8 +4,8 @@
 // what to tell the user afterwards.
 //
 // Change, Reset and Delete work set-based on pieces of events (a few
-// statements per piece, events/BatchPieces.h); Copy duplicates each event with
-// Events::DuplicateEvent and changes the copies together.
+// statements per piece, events/BatchPieces.h); Copy duplicates the events
+// together (Events::DuplicateEvents) and changes the copies together.
 
 #include "events/BatchActions.h"
 #include "events/BatchPieces.h"
@@ -15,14 +15,14 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "data/WaitCursor.h"
 #include "model/EventLocks.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
-#include "session/Journal.h"
 
 #include <QHash>
 #include <QSet>
@@ -180,8 +180,9 @@ bool ChangeAll(Run& run, const QList<qint64>& ids, const ChangeChoices& choices,
                BatchResult& result)
 {
     // A continuation is looked for among the events as the changes before it
-    // left them: with one chosen the events go one at a time.
-    for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : 500)) {
+    // left them: with one chosen the events go one at a time. Otherwise as
+    // many as a statement's bound values allow (three for each event at most).
+    for (const QList<qint64>& piece : Batch::Chunks(ids, plan.Continue >= 0 ? 1 : Batch::kMaxBoundValues / 3)) {
         if (!Detail::ChangeTogether(piece, choices, plan, result.Written, result.Gone)) {
             result = Failure(piece);
             return false;
@@ -294,12 +295,8 @@ BatchResult CopyEvents(const QList<qint64>& eventIds, const ChangeChoices& choic
     if (!sources) return result;
     if (!run.Step(2 * (result.Gone + result.OutsideDept), result)) return result;
     QList<qint64> copies;
-    for (qint64 id : *sources) {
-        const qint64 copy = Events::DuplicateEvent(id);
-        if (copy == 0 || TransactionBroken()) return Failure({id});
-        copies << copy;
-        if (!run.Step(1, result)) return result;
-    }
+    if (!Events::DuplicateEvents(*sources, copies) || TransactionBroken()) return Failure(*sources);
+    if (!run.Step(sources->size(), result)) return result;
     BatchResult changed = result;
     if (!ChangeAll(run, copies, choices, *plan, changed)) {
         // A failure on a copy is told as one on its source.

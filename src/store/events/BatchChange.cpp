@@ -9,11 +9,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 
 #include <QHash>
 #include <QSet>
@@ -87,7 +87,7 @@ struct EventTime {
 
 bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images)
 {
-    for (const QList<qint64>& piece : Batch::Chunks(ids)) {
+    for (const QList<qint64>& piece : Batch::Chunks(ids, Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, QStringLiteral("SELECT * FROM event WHERE EventID IN ") + InList(piece),
                              Batch::IdParams(piece)))
@@ -208,7 +208,7 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
 
     // The day of camp follows a new week or day, with its own entry.
     if (plan.WeekOrDay) {
-        std::map<qint64, QList<qint64>> byDay;
+        std::vector<std::pair<qint64, qint64>> newDays;  // event, its new day of camp
         QList<qint64> changed;
         for (qint64 id : present) {
             const EventTime& t = times[id];
@@ -216,7 +216,7 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
             const qint64 day = choices.Day.Index > 0 ? choices.Day.Index : t.Day;
             const qint64 dayOfCamp = Data::DayOfCampFromWeekDay(week, day);
             if (dayOfCamp == t.DayOfCamp) continue;
-            byDay[dayOfCamp] << id;
+            newDays.emplace_back(id, dayOfCamp);
             changed << id;
         }
         if (!changed.isEmpty()) {
@@ -229,14 +229,18 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
                 dayEntries.push_back({kLogUpdate, ItemType::Event, id,
                                       QStringLiteral("Updated Event DayOfCamp ") + names.value(id), after.value(id)});
             if (!Batch::WriteLogEntries(dayEntries)) return false;
-            for (const auto& [dayOfCamp, ids] : byDay) {
-                QVariantList dayParams{Data::Id(dayOfCamp)};
-                dayParams << Batch::IdParams(ids);
-                if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=?, Seq=Seq+1 WHERE EventID IN ") +
-                                          InList(ids),
-                                      dayParams))
-                    return false;
+            // One statement for all the new days.
+            QString dayOf = QStringLiteral("CASE EventID");
+            QVariantList dayParams;
+            for (const auto& [id, dayOfCamp] : newDays) {
+                dayOf += QStringLiteral(" WHEN ? THEN ?");
+                dayParams << Data::Id(id) << Data::Id(dayOfCamp);
             }
+            dayParams << Batch::IdParams(changed);
+            if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=") + dayOf +
+                                      QStringLiteral(" END, Seq=Seq+1 WHERE EventID IN ") + InList(changed),
+                                  dayParams))
+                return false;
         }
     }
 

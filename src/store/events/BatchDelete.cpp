@@ -6,10 +6,10 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 #include <QHash>
 #include <QSet>

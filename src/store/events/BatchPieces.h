@@ -1,7 +1,7 @@
 #pragma once
 // The set-based steps of the batch event editor's actions: each works on a
-// piece of events (at most a few hundred, so that an IN list stays small)
-// with a few statements, inside the caller's transaction, and journals every
+// piece of events (a few hundred for a deletion; for a change as many as a
+// statement's bound values allow) with a few statements, inside the caller's transaction, and journals every
 // row it changes or deletes before the statement that does it. Each returns
 // false after a failure (reported), which has doomed the transaction.
 

@@ -6,9 +6,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/GuardedSave.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
@@ -20,9 +22,7 @@
 #include "model/Events.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -6,6 +6,7 @@
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
@@ -18,7 +19,6 @@
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QSet>

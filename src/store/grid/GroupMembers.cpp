@@ -4,13 +4,13 @@
 #include "data/Data.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "grid/ListedEvents.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 
 namespace GroupMembers {
 

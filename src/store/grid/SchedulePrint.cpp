@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/SQL.h"
-#include "data/SchemaRoutines.h"
+#include "schema/SchemaRoutines.h"
 
 #include <QHash>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "integration/CamperImport.h"
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
@@ -10,7 +11,6 @@
 #include "integration/PeopleImportPlan.h"
 #include "model/People.h"
 #include "people/CamperBarcodes.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
 
 #include <QHash>

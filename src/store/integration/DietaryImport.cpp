@@ -10,10 +10,10 @@
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "session/Journal.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
-// The schedule data export: events, staff tickets and campers read a week at a
-// time and merged per event into lines streamed to a QSaveFile.
+// The schedule data export: events, staff tickets, people and the camper and
+// bunk tickets of the days read once each and merged per event into lines
+// streamed to a QSaveFile.
 
 #include "integration/ScheduleExport.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 using Outcome = ScheduleExportResult::Outcome;
 
-// The days of camp read together: a week keeps the rows in memory small while
-// the number of queries stays fixed per week.
-constexpr qint64 kScheduleExportWindowDays = 7;
-
 #ifdef Q_OS_WIN
 const char* const kScheduleExportLineEnd = "\r\n";
 #else
@@ -54,7 +51,7 @@ const QString& ScheduleEventsSql()
     return sql;
 }
 
-// The person columns every line ends with, after the event's key.
+// The person columns of a line, after "Staff" or "Camper".
 #define SCHEDULE_EXPORT_PERSON_COLUMNS                                                              \
     "staff.StaffID, staff.Firstname, staff.Lastname, staff.Nickname, bunk.`Name` AS BunkName, "    \
     "bunk.DisplayOrder AS BunkOrder, unit.`Name` AS UnitName, unit.DisplayOrder AS UnitOrder"
@@ -71,31 +68,38 @@ const QString& ScheduleStaffSql()
     return sql;
 }
 
-// Ticketed campers (Ticketed 1), then the campers of ticketed bunks who have
-// no camper ticket at the event's day and period (Ticketed 0, with their stay,
-// which is held against the event's date afterwards).
-const QString& ScheduleCampersSql()
+// Everybody once, in the order camper lines take within an event (last name,
+// first name, StaffID), with what decides whether a bunk brings them: a camper
+// type, a bunk that exists, the stay.
+const QString& SchedulePeopleSql()
 {
     static const QString sql = QStringLiteral(
-        "SELECT ctkt.EventID, " SCHEDULE_EXPORT_PERSON_COLUMNS ", 1 AS Ticketed, staff.StartDate, staff.EndDate "
-        "FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID "
-        "INNER JOIN staff ON ctkt.CamperStaffID=staff.StaffID "
-        "LEFT JOIN bunk ON staff.BunkID=bunk.BunkID LEFT JOIN unit ON bunk.UnitID=unit.UnitID "
-        "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND ctkt.Hidden=0 "
-        "UNION ALL "
-        "SELECT btkt.EventID, " SCHEDULE_EXPORT_PERSON_COLUMNS ", 0 AS Ticketed, staff.StartDate, staff.EndDate "
-        "FROM btkt INNER JOIN event ON btkt.EventID=event.EventID "
-        "INNER JOIN staff ON staff.BunkID=btkt.BunkID "
-        "INNER JOIN bunk ON staff.BunkID=bunk.BunkID LEFT JOIN unit ON bunk.UnitID=unit.UnitID "
-        "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 AND staff.StaffType>=10 "
-        "AND NOT EXISTS (SELECT 1 FROM ctkt AS other INNER JOIN event AS slot ON other.EventID=slot.EventID "
-        "WHERE other.CamperStaffID=staff.StaffID AND slot.DayOfCamp=event.DayOfCamp "
-        "AND slot.PeriodID=event.PeriodID) "
-        "ORDER BY EventID, Lastname, Firstname, StaffID");
+        "SELECT " SCHEDULE_EXPORT_PERSON_COLUMNS ", staff.StaffType, bunk.BunkID AS BunkOfRow, staff.StartDate, "
+        "staff.EndDate FROM staff LEFT JOIN bunk ON staff.BunkID=bunk.BunkID LEFT JOIN unit ON bunk.UnitID=unit.UnitID "
+        "ORDER BY staff.Lastname, staff.Firstname, staff.StaffID");
     return sql;
 }
 
 #undef SCHEDULE_EXPORT_PERSON_COLUMNS
+
+// Every camper ticket at the days, hidden or not and on hidden events too: the
+// unhidden ones on unhidden events list their camper, and each one keeps its
+// camper from being listed through a bunk at that day and period.
+const QString& ScheduleCamperTicketsSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT ctkt.EventID, ctkt.CamperStaffID, ctkt.Hidden, event.HiddenEvent, event.DayOfCamp, event.PeriodID "
+        "FROM ctkt INNER JOIN event ON ctkt.EventID=event.EventID WHERE event.DayOfCamp>=? AND event.DayOfCamp<=?");
+    return sql;
+}
+
+const QString& ScheduleBunkTicketsSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT btkt.EventID, btkt.BunkID FROM btkt INNER JOIN event ON btkt.EventID=event.EventID "
+        "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0");
+    return sql;
+}
 
 QByteArray ScheduleHeading()
 {
@@ -116,9 +120,9 @@ QString ScheduleFirstName(const QString& first, const QString& nickname)
 
 // The column positions of a person row, looked up once per row set.
 struct SchedulePersonColumns {
-    int EventID, StaffID, Firstname, Lastname, Nickname, BunkName, BunkOrder, UnitName, UnitOrder;
+    int StaffID, Firstname, Lastname, Nickname, BunkName, BunkOrder, UnitName, UnitOrder;
     explicit SchedulePersonColumns(const Data::RowSet& rows)
-        : EventID(rows.ColumnIndex(QStringLiteral("EventID"))), StaffID(rows.ColumnIndex(QStringLiteral("StaffID"))),
+        : StaffID(rows.ColumnIndex(QStringLiteral("StaffID"))),
           Firstname(rows.ColumnIndex(QStringLiteral("Firstname"))),
           Lastname(rows.ColumnIndex(QStringLiteral("Lastname"))),
           Nickname(rows.ColumnIndex(QStringLiteral("Nickname"))),
@@ -145,6 +149,98 @@ QString SchedulePersonPart(const Data::RowSet& rows, const SchedulePersonColumns
     return part;
 }
 
+// A person as camper lines show them, read once for the whole export.
+struct ScheduleCamper {
+    qsizetype Rank = 0;  // place in the order of camper lines
+    QString Part;        // "Camper" and the person's fields
+    QDateTime Start, End;
+};
+
+// Who may be on the events' camper lines, and which of them each bunk brings.
+struct ScheduleCampers {
+    QHash<qint64, ScheduleCamper> People;             // by StaffID
+    QHash<qint64, std::vector<qint64>> BunkMembers;  // campers of each existing bunk, in line order
+    // Campers with a camper ticket at a day of camp and period.
+    QSet<std::pair<qint64, std::pair<qint64, qint64>>> Busy;
+    QHash<qint64, std::vector<qint64>> Ticketed;  // unhidden tickets on unhidden events: event -> campers
+    QHash<qint64, std::vector<qint64>> Bunks;     // bunk tickets: event -> bunks
+
+    bool Read(qint64 first, qint64 last)
+    {
+        const QVariantList days{Data::Id(first), Data::Id(last)};
+        Data::RowSet people, camperTickets, bunkTickets;
+        if (!Data::SQLSelect(people, SchedulePeopleSql()) ||
+            !Data::SQLSelect(camperTickets, ScheduleCamperTicketsSql(), days) ||
+            !Data::SQLSelect(bunkTickets, ScheduleBunkTicketsSql(), days))
+            return false;
+
+        const SchedulePersonColumns c(people);
+        const int staffType = people.ColumnIndex(QStringLiteral("StaffType"));
+        const int bunkOfRow = people.ColumnIndex(QStringLiteral("BunkOfRow"));
+        const int start = people.ColumnIndex(QStringLiteral("StartDate"));
+        const int end = people.ColumnIndex(QStringLiteral("EndDate"));
+        const QString camperWord = QStringLiteral("Camper");
+        People.reserve(people.RowCount());
+        for (qsizetype rank = 0; !people.AfterLastRow(); people.MoveNext(), ++rank) {
+            const qint64 staffId = people.Column(c.StaffID).IntegerValue();
+            ScheduleCamper& camper = People[staffId];
+            camper.Rank = rank;
+            camper.Part = SchedulePersonPart(people, c, camperWord, QString());
+            if (people.Column(staffType).IntegerValue() < 10 || people.Column(bunkOfRow).Value().isNull()) continue;
+            camper.Start = people.Column(start).DateTimeValue();
+            camper.End = people.Column(end).DateTimeValue();
+            BunkMembers[people.Column(bunkOfRow).IntegerValue()].push_back(staffId);
+        }
+
+        const int ticketEvent = camperTickets.ColumnIndex(QStringLiteral("EventID"));
+        const int ticketCamper = camperTickets.ColumnIndex(QStringLiteral("CamperStaffID"));
+        const int hidden = camperTickets.ColumnIndex(QStringLiteral("Hidden"));
+        const int hiddenEvent = camperTickets.ColumnIndex(QStringLiteral("HiddenEvent"));
+        const int day = camperTickets.ColumnIndex(QStringLiteral("DayOfCamp"));
+        const int period = camperTickets.ColumnIndex(QStringLiteral("PeriodID"));
+        for (; !camperTickets.AfterLastRow(); camperTickets.MoveNext()) {
+            const qint64 staffId = camperTickets.Column(ticketCamper).IntegerValue();
+            Busy.insert({staffId,
+                         {camperTickets.Column(day).IntegerValue(), camperTickets.Column(period).IntegerValue()}});
+            if (camperTickets.Column(hidden).IntegerValue() == 0 &&
+                camperTickets.Column(hiddenEvent).IntegerValue() == 0 && People.contains(staffId))
+                Ticketed[camperTickets.Column(ticketEvent).IntegerValue()].push_back(staffId);
+        }
+        for (; !bunkTickets.AfterLastRow(); bunkTickets.MoveNext())
+            Bunks[bunkTickets.Column(0).IntegerValue()].push_back(bunkTickets.Column(1).IntegerValue());
+        return true;
+    }
+
+    // The campers of an event in line order, each once: its ticketed campers
+    // and the campers of its bunks who are there at midnight of its date and
+    // hold no camper ticket at its day and period.
+    std::vector<const ScheduleCamper*> Of(qint64 eventId, qint64 day, qint64 period, const QDateTime& midnight) const
+    {
+        std::vector<const ScheduleCamper*> campers;
+        const auto ticketed = Ticketed.constFind(eventId);
+        if (ticketed != Ticketed.constEnd())
+            for (qint64 staffId : *ticketed) campers.push_back(&People.find(staffId).value());
+        const auto bunks = Bunks.constFind(eventId);
+        if (bunks != Bunks.constEnd()) {
+            for (qint64 bunkId : *bunks) {
+                const auto members = BunkMembers.constFind(bunkId);
+                if (members == BunkMembers.constEnd()) continue;
+                for (qint64 staffId : *members) {
+                    const ScheduleCamper& camper = People.find(staffId).value();
+                    if (!camper.Start.isValid() || !camper.End.isValid() || camper.Start > midnight ||
+                        camper.End < midnight || Busy.contains({staffId, {day, period}}))
+                        continue;
+                    campers.push_back(&camper);
+                }
+            }
+        }
+        std::sort(campers.begin(), campers.end(),
+                  [](const ScheduleCamper* a, const ScheduleCamper* b) { return a->Rank < b->Rank; });
+        campers.erase(std::unique(campers.begin(), campers.end()), campers.end());
+        return campers;
+    }
+};
+
 // The rows of a row set by event, in their order.
 QHash<qint64, std::vector<qsizetype>> ScheduleRowsByEvent(Data::RowSet& rows, int eventColumn)
 {
@@ -154,8 +250,7 @@ QHash<qint64, std::vector<qsizetype>> ScheduleRowsByEvent(Data::RowSet& rows, in
     return byEvent;
 }
 
-// Writes the lines of the events of rows (current row first) whose day lies
-// in [first, last]; stops after them, leaving the next event current.
+// Writes the lines of the events of rows, in their order.
 class ScheduleWriter {
 public:
     ScheduleWriter(QSaveFile& file, ProgressRun& progress, qint64 total, ScheduleExportResult& result)
@@ -165,47 +260,49 @@ public:
 
     // The events of days first..last. False when the export has to end
     // (result_ says why).
-    bool WriteWindow(Data::RowSet& events, qint64 first, qint64 last)
+    bool Write(Data::RowSet& events, qint64 first, qint64 last)
     {
-        Data::RowSet staff, campers;
-        const QVariantList days{Data::Id(first), Data::Id(last)};
-        if (!Data::SQLSelect(staff, ScheduleStaffSql(), days) ||
-            !Data::SQLSelect(campers, ScheduleCampersSql(), days + days)) {
+        Data::RowSet staff;
+        ScheduleCampers campers;
+        if (!Data::SQLSelect(staff, ScheduleStaffSql(), {Data::Id(first), Data::Id(last)}) ||
+            !campers.Read(first, last)) {
             result_.Result = Outcome::QueryFailed;
             return false;
         }
         const SchedulePersonColumns staffColumns(staff);
-        const SchedulePersonColumns camperColumns(campers);
         const int levelColumn = staff.ColumnIndex(QStringLiteral("Level"));
-        const int ticketedColumn = campers.ColumnIndex(QStringLiteral("Ticketed"));
-        const int startColumn = campers.ColumnIndex(QStringLiteral("StartDate"));
-        const int endColumn = campers.ColumnIndex(QStringLiteral("EndDate"));
-        const QHash<qint64, std::vector<qsizetype>> staffOf = ScheduleRowsByEvent(staff, staffColumns.EventID);
-        const QHash<qint64, std::vector<qsizetype>> campersOf = ScheduleRowsByEvent(campers, camperColumns.EventID);
+        const QHash<qint64, std::vector<qsizetype>> staffOf =
+            ScheduleRowsByEvent(staff, staff.ColumnIndex(QStringLiteral("EventID")));
 
         const QString staffWord = QStringLiteral("Staff");
-        const QString camperWord = QStringLiteral("Camper");
-        for (; !events.AfterLastRow(); events.MoveNext()) {
-            if (events.Column(QStringLiteral("DayOfCamp")).IntegerValue() > last) break;
+        const int eventColumn = events.ColumnIndex(QStringLiteral("EventID"));
+        const int weekColumn = events.ColumnIndex(QStringLiteral("Week"));
+        const int dayColumn = events.ColumnIndex(QStringLiteral("Day"));
+        const int dayOfCampColumn = events.ColumnIndex(QStringLiteral("DayOfCamp"));
+        const int periodColumn = events.ColumnIndex(QStringLiteral("PeriodID"));
+        QString lines;
+        for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
             if (!progress_.Report(done_, total_)) {
                 result_.Result = Outcome::Cancelled;
                 return false;
             }
             ++done_;
-            const qint64 eventId = events.Column(QStringLiteral("EventID")).IntegerValue();
-            const auto staffRows = staffOf.constFind(eventId);
-            const auto camperRows = campersOf.constFind(eventId);
-            if (staffRows == staffOf.constEnd() && camperRows == campersOf.constEnd()) continue;
-
-            const qint64 week = events.Column(QStringLiteral("Week")).IntegerValue();
-            const qint64 day = events.Column(QStringLiteral("Day")).IntegerValue();
+            const qint64 eventId = events.Column(eventColumn).IntegerValue();
+            const qint64 week = events.Column(weekColumn).IntegerValue();
+            const qint64 day = events.Column(dayColumn).IntegerValue();
             const QDateTime date = Data::DateOfDayOfCamp(week, day);
             const QDateTime midnight(date.date(), QTime(0, 0));
+            const auto staffRows = staffOf.constFind(eventId);
+            const std::vector<const ScheduleCamper*> eventCampers =
+                campers.Of(eventId, events.Column(dayOfCampColumn).IntegerValue(),
+                           events.Column(periodColumn).IntegerValue(), midnight);
+            if (staffRows == staffOf.constEnd() && eventCampers.empty()) continue;
+
             QString eventPart;
             for (const QString& field :
-                 {events.Column(QStringLiteral("EventID")).StringValue(), events.Column(QStringLiteral("Week")).StringValue(),
-                  WeekdayName(day, 2), events.Column(QStringLiteral("DayOfCamp")).StringValue(),
-                  MonthDayText(date), events.Column(QStringLiteral("PeriodName")).StringValue(),
+                 {events.Column(eventColumn).StringValue(), events.Column(weekColumn).StringValue(),
+                  WeekdayName(day, 2), events.Column(dayOfCampColumn).StringValue(), MonthDayText(date),
+                  events.Column(QStringLiteral("PeriodName")).StringValue(),
                   events.Column(QStringLiteral("PeriodOrder")).StringValue(),
                   events.Column(QStringLiteral("DepartmentDesc")).StringValue(),
                   events.Column(QStringLiteral("AreaName")).StringValue(),
@@ -216,7 +313,7 @@ public:
                 eventPart += QLatin1Char(',');
             }
 
-            QString lines;
+            lines.clear();
             qint64 count = 0;
             const auto addLine = [&](const QString& personPart) {
                 lines += eventPart;
@@ -231,22 +328,7 @@ public:
                                                StktLevelIndicator(staff.Column(levelColumn).IntegerValue())));
                 }
             }
-            if (camperRows != campersOf.constEnd()) {
-                QSet<qint64> listed;
-                for (const qsizetype row : *camperRows) {
-                    campers.MoveTo(row);
-                    if (!campers.Column(ticketedColumn).BooleanValue()) {
-                        const QDateTime start = campers.Column(startColumn).DateTimeValue();
-                        const QDateTime end = campers.Column(endColumn).DateTimeValue();
-                        if (!start.isValid() || !end.isValid() || start > midnight || end < midnight) continue;
-                    }
-                    const qint64 staffId = campers.Column(camperColumns.StaffID).IntegerValue();
-                    if (listed.contains(staffId)) continue;
-                    listed.insert(staffId);
-                    addLine(SchedulePersonPart(campers, camperColumns, camperWord, QString()));
-                }
-            }
-            if (count == 0) continue;
+            for (const ScheduleCamper* camper : eventCampers) addLine(camper->Part);
             const QByteArray bytes = lines.toUtf8();
             if (file_.write(bytes) != bytes.size()) {
                 result_.Result = Outcome::WriteFailed;
@@ -307,15 +389,10 @@ ScheduleExportResult ExportScheduleData(const QString& path, qint64 firstDay, qi
     }
 
     ScheduleWriter writer(file, *progress, events.RowCount(), result);
-    events.MoveFirst();
-    for (qint64 first = firstDay; first <= lastDay && !events.AfterLastRow(); first += kScheduleExportWindowDays) {
-        const qint64 last = std::min(lastDay, first + kScheduleExportWindowDays - 1);
-        // Weeks without an event cost no query.
-        if (events.Column(QStringLiteral("DayOfCamp")).IntegerValue() > last) continue;
-        if (!writer.WriteWindow(events, first, last)) {
-            file.cancelWriting();
-            return result;
-        }
+    // Days without an event cost no further query.
+    if (events.RowCount() > 0 && !writer.Write(events, firstDay, lastDay)) {
+        file.cancelWriting();
+        return result;
     }
     if (!writer.Finish()) {
         file.cancelWriting();

@@ -26,8 +26,8 @@ struct ScheduleExportResult {
 // Writes the export of the unhidden events of days firstDay..lastDay to path,
 // replacing any file there only once every line is written. Checks the print
 // right itself; tells nothing. Progress goes through the progress seam, whose
-// Cancel stops it with no file. Three queries (events, staff tickets,
-// campers) for each week of the range, merged in memory.
+// Cancel stops it with no file. Five queries for the whole range (events,
+// staff tickets, people, camper tickets, bunk tickets), merged in memory.
 //
 // Campers of an event: those holding a camper ticket on it that is not
 // hidden, and those of a camper type living in a bunk ticketed on it whose

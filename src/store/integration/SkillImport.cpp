@@ -11,6 +11,7 @@
 #include "data/FileChooser.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -18,7 +19,6 @@
 #include "integration/ImportRunner.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 #include <QDate>
 #include <QFile>

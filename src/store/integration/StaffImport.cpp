@@ -3,13 +3,13 @@
 #include "integration/StaffImport.h"
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
 
 #include <QHash>

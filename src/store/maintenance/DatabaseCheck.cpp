@@ -18,6 +18,7 @@
 #include "model/Events.h"
 #include "orvo/Orvo.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -70,7 +71,9 @@ bool CheckRun::Fail()
 
 bool ExecuteForIds(const QString& sql, const QList<qint64>& ids, qint64* affected)
 {
-    for (const QList<qint64>& chunk : Batch::Chunks(ids)) {
+    // As many ids in one statement as its bound values allow.
+    const qsizetype marks = std::max<qsizetype>(1, sql.count(QStringLiteral("%IN%")));
+    for (const QList<qint64>& chunk : Batch::Chunks(ids, Batch::kMaxBoundValues / marks)) {
         QString statement = sql;
         statement.replace(QStringLiteral("%IN%"), Batch::Marks(chunk.size()));
         if (!Data::SQLExecute(statement, Batch::IdParams(chunk))) return false;

@@ -4,6 +4,7 @@
 
 #include "maintenance/DatabaseCheckRun.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -88,14 +89,17 @@ bool CheckEventActivities(CheckRun& run)
     if (!run.Repair() || events.isEmpty()) return true;
 
     QList<qint64> mendable;
-    if (!Data::SQLSelectInChunks(QStringLiteral("SELECT event.EventID FROM (event INNER JOIN actloc ON event.ActLocID "
-                                                "= actloc.ActLocID) INNER JOIN act ON actloc.ActID = act.ActID WHERE "
-                                                "event.EventID IN (%IN%)"),
-                                 events, [&mendable](Data::RowSet& found) {
-                                     for (; !found.AfterLastRow(); found.MoveNext())
-                                         mendable << found.Column(QStringLiteral("EventID")).IntegerValue();
-                                 }))
-        return run.Fail();
+    for (const QList<qint64>& chunk : Batch::Chunks(events, Batch::kMaxBoundValues)) {
+        Data::RowSet found;
+        if (!Data::SQLSelect(found,
+                             QStringLiteral("SELECT event.EventID FROM (event INNER JOIN actloc ON event.ActLocID = "
+                                            "actloc.ActLocID) INNER JOIN act ON actloc.ActID = act.ActID WHERE "
+                                            "event.EventID IN (") +
+                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                             Batch::IdParams(chunk)))
+            return run.Fail();
+        for (; !found.AfterLastRow(); found.MoveNext()) mendable << found.Column(QStringLiteral("EventID")).IntegerValue();
+    }
     qint64 mended = 0;
     if (!ExecuteForIds(QStringLiteral("UPDATE (event INNER JOIN actloc ON event.ActLocID = actloc.ActLocID) INNER "
                                       "JOIN act ON actloc.ActID = act.ActID SET event.ActID = act.ActID, event.Seq = "

@@ -201,7 +201,7 @@ bool CheckAreas(CheckRun& run)
         if (anyArea) {
             qint64 moved = 0;
             // A location given an area meanwhile keeps it.
-            for (const QList<qint64>& chunk : Batch::Chunks(locations)) {
+            for (const QList<qint64>& chunk : Batch::Chunks(locations, Batch::kMaxBoundValues - 1)) {
                 QVariantList params{Data::Id(area)};
                 params << Batch::IdParams(chunk);
                 if (!Data::SQLExecute(QStringLiteral("UPDATE loc SET AreaID=?, Seq=Seq+1 WHERE LocID IN (") +

@@ -13,9 +13,9 @@
 #include "data/JobLock.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/WaitCursor.h"
 
 #include <QStringList>
 

@@ -8,12 +8,12 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventChains.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
-#include "session/WaitCursor.h"
 
 namespace Maintenance {
 

@@ -11,7 +11,7 @@
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 #include <memory>
 #include <vector>

@@ -8,9 +8,9 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 
 #include <QList>
 

@@ -6,10 +6,10 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

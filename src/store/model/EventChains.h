@@ -89,10 +89,14 @@ void TellEventChangedMeanwhile(qint64 eventId);
 // Done, NothingToDo (no such event), Refused, ChangedMeanwhile or Failed.
 Outcome AutoGroupEvent(qint64 eventId, qint64 groupId, qint64 minimum, bool journal);
 
+// The percentage of the seeds an automatic grouping run has gone through;
+// -1 when the run ended (0 before the first run).
+extern qint64 AutoGroupProgress;
+
 // Dissolves every unlocked group, deletes the groups no event uses, and groups
 // all events that are then in no group around seeds (score 75 or more against
 // the seed, same activity and event type). Reports progress in
-// Data::AutoGroupProgress and through the progress seam (data/Progress.h),
+// AutoGroupProgress and through the progress seam (data/Progress.h),
 // whose cancel stops the run. One transaction: a
 // cancel or a failure leaves every group as it was. The run holds the job lock
 // "Auto Group" (Data::JobLock): while another run holds it, here or on another

@@ -11,12 +11,12 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -69,10 +69,11 @@ const QString& ResetCamperLimitsText();
 // or Failed (nothing deleted).
 Outcome DeleteEvent(qint64 eventId);
 // Deletes the events as DeleteEvent would delete each in the list's order, in
-// one transaction: the same rows removed and the same journal rows written.
-// Events that other events continue into (and every event for a user
-// restricted to a department) go one at a time through DeleteEvent's steps; the others together, in a few statements for
-// each run of them. deleted counts the events removed. Done, NothingToDo (none
+// one transaction: the same rows removed and the same journal rows written,
+// the links of events that continue into them ended as each in turn would end
+// them. All together in a few statements, however many there are; for a user
+// restricted to a department each goes through DeleteEvent's steps, decided
+// on its own. deleted counts the events removed. Done, NothingToDo (none
 // of them exists), OutsideDept (some were kept under the restriction, the rest
 // deleted), Refused or Failed (nothing deleted).
 Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted = nullptr);
@@ -82,6 +83,13 @@ void TellEventNotDeleted();
 // Copies the event with its bunk, staff and camper tickets; the copy continues
 // into nothing. Its id, or 0 when nothing was copied.
 qint64 DuplicateEvent(qint64 eventId);
+// Copies the events, each once in the list's order, as DuplicateEvent copies
+// each in turn (the same rows, their keys in the same order, the same journal
+// rows), in a few statements however many there are. copies receives the
+// copies' ids in the sources' order. False, with nothing copied, without the
+// right, when a source no longer exists, when the new keys of a statement
+// were not consecutive, or after a failure.
+bool DuplicateEvents(const QList<qint64>& eventIds, QList<qint64>& copies);
 // Takes one unit off the units that may sign up for an event, journalled.
 void RemoveSignupUnit(qint64 signupUnitId);
 

@@ -7,23 +7,23 @@
 #include "model/EventChanges.h"
 #include "model/EventsInternal.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventChains.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -211,37 +211,38 @@ Outcome DeleteEventSteps(qint64 eventId)
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
-// Copies the tickets of one kind from the event onto the copy, in key order, as
-// row-by-row copies would: every column in use but the key, the copy's EventID,
-// the current user, today's date and Seq 0. One statement.
-bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
+// The column list and the select list of a copy of the item type's rows:
+// every column in use but the key, EventID taken from eventValue (SQL), then
+// the stamps: two values bound after eventValue's (the current user and now,
+// kept as today's date) and Seq 0.
+std::pair<QString, QString> CopyLists(qint64 itemType, const QString& eventValue)
 {
-    const QString table = Data::GetTableName(itemType);
-    const QString key = Data::GetKeyField(itemType);
     QStringList names, values;
-    QVariantList params;
     for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
         const BackupRestore::FieldInfo& column = App().Fields.Entry(itemType - 10000, field);
         if (!column.InUse || column.IsKey) continue;
         const QString name = Data::BackQuoted(column.Name);
         names << name;
-        if (column.Name.compare(QLatin1String("EventID"), Qt::CaseInsensitive) == 0) {
-            values << QStringLiteral("?");
-            params << Id(toEventId);
-        } else {
-            values << name;
-        }
+        values << (column.Name.compare(QLatin1String("EventID"), Qt::CaseInsensitive) == 0 ? eventValue : name);
     }
     names << QStringLiteral("UpdateBy") << QStringLiteral("UpdateDate") << QStringLiteral("Seq");
     values << QStringLiteral("?") << QStringLiteral("DATE(?)") << QStringLiteral("0");
-    params << Id(Data::CurrentUserID) << Data::SQLNow();
-    params << Id(fromEventId);
-    return Data::SQLExecute(QStringLiteral("INSERT INTO `") + table + QStringLiteral("` (") + names.join(QLatin1Char(',')) +
-                                QStringLiteral(") SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM `") +
-                                table + QStringLiteral("` WHERE `EventID`=? ORDER BY ") + Data::BackQuoted(key),
-                            params);
+    return {names.join(QLatin1Char(',')), values.join(QLatin1Char(','))};
 }
 
+// Copies the tickets of one kind from the event onto the copy, in key order, as
+// row-by-row copies would: every column in use but the key, the copy's EventID,
+// the current user, today's date and Seq 0. One statement.
+bool CopyTickets(qint64 itemType, qint64 fromEventId, qint64 toEventId)
+{
+    const QString table = Data::BackQuoted(Data::GetTableName(itemType));
+    const auto [names, values] = CopyLists(itemType, QStringLiteral("?"));
+    return Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                                QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + table +
+                                QStringLiteral(" WHERE `EventID`=? ORDER BY ") +
+                                Data::BackQuoted(Data::GetKeyField(itemType)),
+                            {Id(toEventId), Id(Data::CurrentUserID), Data::SQLNow(), Id(fromEventId)});
+}
 
 // ---- Many events at once ------------------------------------------------------------
 
@@ -273,12 +274,28 @@ bool ExecuteForEvents(const QString& sql, const QList<qint64>& eventIds)
     return true;
 }
 
-// The events whose deletion touches more than their own rows: those other
-// events continue into (which lose their link).
-bool EventsDeletedOneByOne(const QList<qint64>& eventIds, QSet<qint64>& single)
+// The events' rows as the journal keeps them (JournalRecord), by EventID; the
+// events that do not exist have none.
+bool EventImages(const QList<qint64>& eventIds, QHash<qint64, QString>& images)
 {
-    return SelectForEvents(QStringLiteral("SELECT DISTINCT ChainEventID FROM event WHERE ChainEventID IN (%IN%)"),
-                           eventIds, [&](Data::RowSet& rows) { single.insert(rows.Column(0).IntegerValue()); });
+    return SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds, [&](Data::RowSet& rows) {
+        images.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
+    });
+}
+
+// Ends the events' links, stamped and Seq moving on, as a save of each would.
+bool EndLinks(const QList<qint64>& eventIds)
+{
+    for (const QList<qint64>& piece : Batch::Chunks(eventIds, Batch::kMaxBoundValues)) {
+        QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
+        params << Batch::IdParams(piece);
+        if (!Data::SQLExecute(QStringLiteral("UPDATE event SET ChainEventID=0, UpdateBy=?, UpdateDate=?, Seq=Seq+1 WHERE "
+                                             "EventID IN (") +
+                                  Batch::Marks(piece.size()) + QLatin1Char(')'),
+                              params))
+            return false;
+    }
+    return true;
 }
 
 // One kind of row hanging on the events and journalled as it goes: its table,
@@ -295,20 +312,47 @@ struct AttachedRow {
     QString Name, Image;
 };
 
-// Deletes events no other event continues into, with their go-withs, requests,
-// missing-person reports, tickets, sign-up units, medication-preparation and
-// attendance marks, as DeleteEventSteps deletes each in their order: the
-// journal rows of each event (go-withs, requests, reports, bunk, staff and
-// camper tickets, sign-up units, then the event) in the same order. The count of events
-// deleted, or -1 after a failure.
-qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
+// The links that deleting the events in their order ends, as DeleteEventSteps
+// ends them: for each event, the events that then still continue into it, in
+// EventID order. An event continuing into one deleted before it has gone
+// itself by then, or has lost the link already.
+struct EndedLinks {
+    QHash<qint64, QList<qint64>> ByEvent;  // the deleted event -> the events whose link it ends
+    QList<qint64> All;                     // every event whose link ends, each once
+};
+
+bool LinksEndedInTurn(const QList<qint64>& present, EndedLinks& ended)
+{
+    QHash<qint64, QList<qint64>> into;
+    if (!SelectForEvents(QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE ChainEventID IN (%IN%) ORDER BY "
+                                        "EventID"),
+                         present, [&](Data::RowSet& rows) {
+                             into[rows.Column(1).IntegerValue()] << rows.Column(0).IntegerValue();
+                         }))
+        return false;
+    QSet<qint64> gone;
+    for (const qint64 event : present) {
+        for (const qint64 previous : into.value(event))
+            if (!gone.contains(previous)) {
+                ended.ByEvent[event] << previous;
+                ended.All << previous;
+            }
+        gone.insert(event);
+    }
+    return true;
+}
+
+// Deletes the events with their go-withs, requests, missing-person reports,
+// tickets, sign-up units, medication-preparation and attendance marks, as
+// DeleteEventSteps deletes each in their order: the journal rows of each event
+// (go-withs, requests, reports, bunk, staff and camper tickets, sign-up units,
+// the ended links of the events that continued into it, then the event) in
+// the same order, and an event whose link ended before it went journalled as
+// its row then stood. The count of events deleted, or -1 after a failure.
+qint64 DeleteListedEvents(const QList<qint64>& eventIds)
 {
     QHash<qint64, QString> eventImages;
-    if (!SelectForEvents(QStringLiteral("SELECT * FROM event WHERE EventID IN (%IN%)"), eventIds,
-                         [&](Data::RowSet& rows) {
-                             eventImages.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), JournalRecord(rows));
-                         }))
-        return -1;
+    if (!EventImages(eventIds, eventImages)) return -1;
     QList<qint64> present;
     for (const qint64 id : eventIds)
         if (eventImages.contains(id)) present << id;
@@ -362,7 +406,11 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
         for (auto& rows : attached[0])
             for (AttachedRow& row : rows) row.Name = names.value(row.Name.toLongLong());
     }
-    const QHash<qint64, QString> titles = EventDescriptions(present, true);
+    EndedLinks ended;
+    if (!LinksEndedInTurn(present, ended)) return -1;
+    QHash<qint64, QString> linkImages;  // the rows whose link ends, as they stand before
+    if (!EventImages(ended.All, linkImages)) return -1;
+    const QHash<qint64, QString> titles = EventDescriptions(present + ended.All, true);
     const QHash<qint64, QString> texts = EventDescriptions(present, false);
 
     std::vector<Batch::LogEntry> entries;
@@ -386,6 +434,11 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
                 }
                 entries.push_back({kLogDelete, kinds[k].Type, row.Id, text, row.Image});
             }
+        for (const qint64 previous : ended.ByEvent.value(event))
+            entries.push_back({kLogUpdate, ItemType::Event, previous,
+                               QStringLiteral("Updated Event ") + titles.value(previous) +
+                                   QStringLiteral("; Event does not continue"),
+                               linkImages.value(previous)});
         entries.push_back(
             {kLogDelete, ItemType::Event, event, QStringLiteral("Deleted Event ") + titles.value(event), eventImages.value(event)});
     }
@@ -393,7 +446,22 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
     for (const char* table : {"evq", "gowith", "request", "missingperson", "btkt", "stkt", "ctkt", "signupunit", "medprep", "livecheck"})
         if (!ExecuteForEvents(QStringLiteral("DELETE FROM %1 WHERE EventID IN (%IN%)").arg(QLatin1String(table)), present))
             return -1;
-    // As one at a time: nothing may name an event that goes.
+    // The ended links, stamped as a save stamps them; a deleted event whose
+    // link ended first is journalled with its row as it then stood.
+    if (!ended.All.isEmpty()) {
+        if (!EndLinks(ended.All)) return -1;
+        QList<qint64> deletedAfter;
+        for (const qint64 id : ended.All)
+            if (eventImages.contains(id)) deletedAfter << id;
+        QHash<qint64, QString> after;
+        if (!EventImages(deletedAfter, after)) return -1;
+        for (Batch::LogEntry& entry : entries)
+            if (entry.Function == kLogDelete && entry.ItemType == ItemType::Event && after.contains(entry.RecordID))
+                entry.Image = after.value(entry.RecordID);
+    }
+    if (!Batch::WriteLogEntries(entries)) return -1;
+    if (!ExecuteForEvents(QStringLiteral("DELETE FROM event WHERE EventID IN (%IN%)"), present)) return -1;
+    // As one at a time: nothing may name an event that went.
     qint64 left = 0;
     if (!SelectForEvents(QStringLiteral("SELECT (SELECT COUNT(*) FROM gowith WHERE EventID IN (%IN%)) + (SELECT COUNT(*) "
                                         "FROM request WHERE EventID IN (%IN%)) + (SELECT COUNT(*) FROM signupunit WHERE "
@@ -402,10 +470,58 @@ qint64 DeleteSimpleEvents(const QList<qint64>& eventIds)
                          present, [&](Data::RowSet& rows) { left += rows.Column(0).IntegerValue(); }))
         return -1;
     if (left != 0) return -1;
-    if (!Batch::WriteLogEntries(entries)) return -1;
-    if (!ExecuteForEvents(QStringLiteral("DELETE FROM event WHERE EventID IN (%IN%)"), present)) return -1;
     if (Data::DB && Data::DB->TransactionFailed()) return -1;
     return present.size();
+}
+
+// Copies the events' rows, each piece in one statement, in the sources' order
+// as Data::DuplicateRecord copies each; copies receives the new keys.
+bool InsertEventCopies(const QList<qint64>& sources, QList<qint64>& copies)
+{
+    const auto [names, values] = CopyLists(ItemType::Event, QString());
+    const QString now = Data::SQLNow();
+    for (const QList<qint64>& piece : Batch::Chunks(sources, Batch::kMaxBoundValues / 2)) {
+        const QString marks = Batch::Marks(piece.size());
+        QVariantList params{Id(Data::CurrentUserID), now};
+        params << Batch::IdParams(piece) << Batch::IdParams(piece);
+        if (!Data::SQLExecute(QStringLiteral("INSERT INTO event (") + names + QStringLiteral(") SELECT ") + values +
+                                  QStringLiteral(" FROM event WHERE EventID IN (") + marks +
+                                  QStringLiteral(") ORDER BY FIELD(EventID,") + marks + QLatin1Char(')'),
+                              params))
+            return false;
+        if (!Batch::StatementKeys(ItemType::Event, piece.size(), copies)) return false;
+    }
+    return true;
+}
+
+// Copies the tickets of one kind from each source onto its copy, as
+// CopyTickets copies them event after event: in the sources' order, each
+// source's in key order.
+bool CopyTicketsOfEvents(qint64 itemType, const QList<qint64>& sources, const QList<qint64>& copies)
+{
+    const QString table = Data::BackQuoted(Data::GetTableName(itemType));
+    const QString now = Data::SQLNow();
+    const qsizetype size = Batch::kMaxBoundValues / 4;
+    for (qsizetype from = 0; from < sources.size(); from += size) {
+        const QList<qint64> piece = sources.mid(from, size);
+        QString copyOf = QStringLiteral("CASE `EventID`");
+        QVariantList params;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            copyOf += QStringLiteral(" WHEN ? THEN ?");
+            params << Id(piece[i]) << Id(copies[from + i]);
+        }
+        copyOf += QStringLiteral(" END");
+        const auto [names, values] = CopyLists(itemType, copyOf);
+        params << Id(Data::CurrentUserID) << now << Batch::IdParams(piece) << Batch::IdParams(piece);
+        const QString marks = Batch::Marks(piece.size());
+        if (!Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                                  QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + table +
+                                  QStringLiteral(" WHERE `EventID` IN (") + marks + QStringLiteral(") ORDER BY FIELD(`EventID`,") +
+                                  marks + QStringLiteral("), ") + Data::BackQuoted(Data::GetKeyField(itemType)),
+                              params))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -442,39 +558,25 @@ Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted)
     }
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
-    QSet<qint64> single;
-    if (Data::UserDeptID != 0)
-        single = QSet<qint64>(ids.cbegin(), ids.cend());
-    else if (!EventsDeletedOneByOne(ids, single))
-        return Outcome::Failed;
-
     qint64 count = 0;
     bool outside = false;
-    QList<qint64> run;  // the events deleted together next, in their order
-    const auto flush = [&]() {
-        const qint64 removed = run.isEmpty() ? 0 : DeleteSimpleEvents(run);
-        run.clear();
-        if (removed < 0) return false;
-        count += removed;
-        return true;
-    };
-    for (const qint64 id : ids) {
-        if (!single.contains(id)) {
-            run << id;
-            continue;
-        }
-        if (!flush()) return Outcome::Failed;
-        switch (DeleteEventSteps(id)) {
-        case Outcome::Done: ++count; break;
-        case Outcome::OutsideDept: outside = true; break;
-        case Outcome::NothingToDo:
-        case Outcome::Skipped: break;
-        case Outcome::Failed:
-        case Outcome::Refused:
-        case Outcome::ChangedMeanwhile: return Outcome::Failed;
+    if (Data::UserDeptID == 0) {
+        count = DeleteListedEvents(ids);
+        if (count < 0) return Outcome::Failed;
+    } else {
+        // Each decided on its own under the department rule.
+        for (const qint64 id : ids) {
+            switch (DeleteEventSteps(id)) {
+            case Outcome::Done: ++count; break;
+            case Outcome::OutsideDept: outside = true; break;
+            case Outcome::NothingToDo:
+            case Outcome::Skipped: break;
+            case Outcome::Failed:
+            case Outcome::Refused:
+            case Outcome::ChangedMeanwhile: return Outcome::Failed;
+            }
         }
     }
-    if (!flush()) return Outcome::Failed;
     if (count == 0 && !outside) {
         transaction.NothingToDo();
         return Outcome::NothingToDo;
@@ -500,6 +602,45 @@ qint64 DuplicateEvent(qint64 eventId)
     for (qint64 itemType : {ItemType::Btkt, ItemType::Stkt, ItemType::Ctkt})
         if (!CopyTickets(itemType, eventId, copyId)) return 0;
     return transaction.Commit() ? copyId : 0;
+}
+
+bool DuplicateEvents(const QList<qint64>& eventIds, QList<qint64>& copies)
+{
+    copies.clear();
+    const QList<qint64> sources = Batch::Distinct(eventIds);
+    if (sources.isEmpty()) return true;
+    if (!MayWrite(QStringLiteral("DuplicateEvents(%1 events)").arg(sources.size()))) return false;
+    const Globals::WaitCursor waiting;
+
+    Data::Transaction transaction;
+    if (transaction.Failed()) return false;
+    QHash<qint64, qint64> links;
+    if (!SelectForEvents(QStringLiteral("SELECT EventID, ChainEventID FROM event WHERE EventID IN (%IN%)"), sources,
+                         [&](Data::RowSet& rows) { links.insert(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()); }))
+        return false;
+    if (links.size() != sources.size()) return false;  // a source has gone: no copy of it
+    if (!InsertEventCopies(sources, copies)) return false;
+
+    // A copy continues into nothing: journalled where its source had a link.
+    QList<qint64> linked;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        if (links.value(sources[i]) != 0) linked << copies[i];
+    if (!linked.isEmpty()) {
+        QHash<qint64, QString> images;
+        if (!EventImages(linked, images)) return false;
+        std::vector<Batch::LogEntry> entries;
+        for (const qint64 copy : linked)
+            entries.push_back({kLogUpdate, ItemType::Event, copy, QStringLiteral("Event does not Continue to next Period; "),
+                               images.value(copy)});
+        if (!Batch::WriteLogEntries(entries) || !EndLinks(linked)) return false;
+    }
+    for (qint64 itemType : {ItemType::Btkt, ItemType::Stkt, ItemType::Ctkt})
+        if (!CopyTicketsOfEvents(itemType, sources, copies)) return false;
+    if (!transaction.Commit()) {
+        copies.clear();
+        return false;
+    }
+    return true;
 }
 
 void RemoveSignupUnit(qint64 signupUnitId)

@@ -7,10 +7,10 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QDateTime>
 #include <QSet>

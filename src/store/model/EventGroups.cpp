@@ -6,16 +6,16 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "data/Progress.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -25,6 +25,8 @@
 #include <utility>
 
 namespace Events {
+
+qint64 AutoGroupProgress = 0;
 
 using Internal::Id;
 using Internal::MayWrite;
@@ -344,12 +346,12 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
     qint64 reported = -1;
     for (qsizetype j = 0; j <= lastIndex; ++j) {
         const qint64 percent = lastIndex > 0 ? static_cast<qint64>(j * 100 / lastIndex) : 0;
-        Data::AutoGroupProgress = percent;
+        AutoGroupProgress = percent;
         if (percent != reported) {
             reported = percent;
             if (!progress->Report(percent, 100)) {
                 TraceGrouping(QStringLiteral("AutoGroupAll: cancelled"));
-                Data::AutoGroupProgress = -1;
+                AutoGroupProgress = -1;
                 return false;  // the transaction rolls everything back
             }
         }
@@ -378,7 +380,7 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
     if (!writeGroups()) return false;
     if (alsoWrite && !alsoWrite()) return false;
     if (!transaction.Commit()) return false;
-    Data::AutoGroupProgress = -1;
+    AutoGroupProgress = -1;
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
 
 namespace Events {
 

@@ -12,11 +12,17 @@ bool LockEvents(const QList<qint64>& eventIds, QSet<qint64>* existing)
     QList<qint64> ids = Batch::Distinct(eventIds);
     std::sort(ids.begin(), ids.end());
     if (existing) existing->clear();
-    return Data::SQLSelectInChunks(
-        QStringLiteral("SELECT EventID FROM event WHERE EventID IN (%IN%) ORDER BY EventID FOR UPDATE"), ids,
-        [existing](Data::RowSet& rows) {
+    for (const QList<qint64>& piece : Batch::Chunks(ids, Batch::kMaxBoundValues)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT EventID FROM event WHERE EventID IN (") + Batch::Marks(piece.size()) +
+                                 QStringLiteral(") ORDER BY EventID FOR UPDATE"),
+                             Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
             if (existing) existing->insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
-        });
+    }
+    return true;
 }
 
 }  // namespace Events

@@ -158,7 +158,7 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
 {
     QHash<qint64, QString> texts;
     if (ok) *ok = true;
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds))) {
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(eventIds), Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, etype.`Name` AS ETypeName, "
@@ -237,33 +237,6 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
         rows.Close();
     }
     return texts;
-}
-
-// ---- Event quality cache --------------------------------------------------------
-
-bool ClearEventQuality(qint64 itemType, qint64 id)
-{
-    switch (itemType) {
-    case ItemType::Event:
-        if (id != 0) return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID`=?;"), {Id(id)});
-        return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID`>0;"));
-    case ItemType::EType:
-        return Data::SQLExecute(
-            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM event WHERE ETypeID=?);"), {Id(id)});
-    case ItemType::Stkt:
-        return Data::SQLExecute(
-            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM stkt WHERE StktID=?);"), {Id(id)});
-    case ItemType::Btkt:
-        return Data::SQLExecute(
-            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM btkt WHERE BtktID=?);"), {Id(id)});
-    case ItemType::Ctkt:
-        return Data::SQLExecute(
-            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM ctkt WHERE CtktID=?);"), {Id(id)});
-    case ItemTypeTempEvents:
-        return Data::SQLExecute(
-            QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM event WHERE TempEvent<>0);"));
-    default: return true;
-    }
 }
 
 // ---- Staff and camper lists and counts ----------------------------------------------

@@ -5,13 +5,15 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/Batch.h"
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "data/Batch.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
@@ -20,8 +22,6 @@
 #include "model/Departments.h"
 #include "model/EventLocks.h"
 #include "model/People.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -17,14 +17,14 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventLocks.h"
 #include "model/People.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,8 +3,8 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QString>
 #include <QVariant>

@@ -10,10 +10,6 @@
 #include "model/PeopleInternal.h"
 #include "session/Globals.h"
 
-#include <QByteArrayView>
-
-#include <initializer_list>
-
 namespace People {
 
 using Detail::Id;
@@ -71,7 +67,7 @@ QHash<qint64, QString> PersonNames(const QList<qint64>& staffIds, bool withBirth
 {
     QHash<qint64, QString> names;
     if (ok) *ok = true;
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds))) {
+    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(staffIds), Batch::kMaxBoundValues)) {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT staff.StaffID, ") + kPersonColumns +
@@ -314,50 +310,6 @@ qint64 StaffIDFromBarcode(qint64 barcode)
     const qint64 id = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("StaffID")).IntegerValue();
     rows.Close();
     return id;
-}
-
-// ---------------------------------------------------------------- cipher key
-
-namespace {
-
-// A Base64 text put together from a table of one-character pieces by a fixed
-// sequence of picks, so that it never stands in the program as one text.
-QString Assemble(QByteArrayView pieces, std::initializer_list<int> picks)
-{
-    QByteArray text;
-    text.reserve(qsizetype(picks.size()));
-    for (int pick : picks) text += pieces.at(qsizetype(pick));
-    return QString::fromLatin1(text);
-}
-
-QString DecodedPart(const QString& base64) { return QString::fromLatin1(QByteArray::fromBase64(base64.toLatin1())); }
-
-}  // namespace
-
-QString DefaultCipherKeyPartA()
-{
-    static const char kPieces[] = {'A', 's', 'b', '5', 'M', 'a', 'D', 'k', '2', 'o',
-                                   '/', '+', 'T', 'Q', 'w', 'K', 'd', 'm'};
-    return Assemble(QByteArrayView(kPieces, sizeof kPieces),
-                    {13, 0, 11, 5, 3, 15, 1, 4, 16, 9, 6, 5, 12, 1, 2, 10, 7, 8, 17, 3});
-}
-
-QString DefaultCipherKeyPartB()
-{
-    static const char kPieces[] = {'4', 'V', 'R', 'c', '7', 'A', 'N', 'W', 'f', 'u', 't', 'K', '6', 'h', 'X', '8', 'M'};
-    return Assemble(QByteArrayView(kPieces, sizeof kPieces),
-                    {16, 15, 9, 3, 4, 0, 11, 1, 9, 7, 14, 10, 2, 5, 11, 15, 13, 11, 3, 3});
-}
-
-QString CipherKeyPartA = DefaultCipherKeyPartA();
-QString CipherKeyPartB = DefaultCipherKeyPartB();
-
-void ResetCipherKey() { Data::ResetCipherKeySettings(); }
-
-QString BuildCipherKey(qint64 number)
-{
-    const QString digits = QString::number(number);
-    return digits.right(1) + DecodedPart(CipherKeyPartA) + digits + DecodedPart(CipherKeyPartB) + digits.left(1);
 }
 
 void ResetState()

@@ -1,10 +1,13 @@
 #pragma once
 // People: the texts that name a person, small lookups on person rows, the rows
 // that hang off a person (skills, requests, go-with links), deleting a person,
-// rebuilding time-off tickets, missing-person reports and the cipher key.
+// rebuilding time-off tickets and missing-person reports. The cipher key is in
+// data/CipherKey.h.
 //
 // Every lookup runs its own query; a failed query has already been reported by
 // the SQL routines and the routine gives its neutral value (empty text, 0, false).
+
+#include "data/CipherKey.h"
 
 #include <QHash>
 #include <QList>
@@ -190,28 +193,6 @@ extern bool MissingPersonsShown;
 // shows and MissingPersonsShown stays false.
 using MissingPersonsOpener = std::function<void()>;
 void SetMissingPersonsOpener(MissingPersonsOpener opener);
-
-// ---- Cipher key ---------------------------------------------------------------------
-
-// The two fixed parts of every cipher key, as Base64 texts (15 bytes each when
-// built in). They are settings (Data::CipherKeySettings): they start as the
-// program's built-in values (the same on every installation, so that texts
-// enciphered by one workstation decipher on another), and the start-up gives
-// them a site's own values from the environment before any key is built.
-extern QString CipherKeyPartA;
-extern QString CipherKeyPartB;
-// The built-in values, put together at run time from scattered pieces.
-QString DefaultCipherKeyPartA();
-QString DefaultCipherKeyPartB();
-// Puts every key setting (both parts and the connection key base) back to its
-// built-in value.
-void ResetCipherKey();
-
-// The key of the text cipher for a number chosen by the caller: the number's
-// last digit, fixed part A, the number, fixed part B and the number's first
-// digit. The same number always gives the same key, and different numbers
-// different keys.
-QString BuildCipherKey(qint64 number);
 
 // Puts the module's state back to its start: the cipher key base and the shown
 // flag of the missing-persons window (the installed opener stays).

@@ -20,16 +20,16 @@
 
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/Departments.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,8 +4,8 @@
 // are public (data/Batch.h), as are the event texts (model/EventTexts.h).
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QString>
 #include <QVariant>

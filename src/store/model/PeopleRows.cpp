@@ -7,10 +7,10 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
-#include "session/Journal.h"
 
 namespace People {
 

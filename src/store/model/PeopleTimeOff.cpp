@@ -13,24 +13,24 @@
 
 #include "model/People.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "model/Departments.h"
 #include "data/TextHelpers.h"
+#include "model/Departments.h"
 #include "model/EventTexts.h"
 #include "model/PeopleInternal.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "orvo/Engine.h"
 
 #include "data/Data.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QPainter>
 

@@ -6,20 +6,24 @@
 
 #include "data/Data.h"
 #include "data/DateTexts.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
+#include "schema/Connect.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace orvo {
 
-// Options: their start values are in their registration rows (session/Options.cpp).
+// Options: their start values are in their registration rows (orvo/OrvoOptions.cpp).
 qint64 Orientation;
 double MarginTop, MarginBottom, MarginLeft, MarginRight;
 QString FontName;
@@ -33,7 +37,7 @@ qint64 PrintableWidth = 0, PrintableHeight = 0;
 qint64 LineHeight = 0;
 qint64 TextColumns = 0;
 QString ReportFooter;
-QString ReportHeading;
+QString& ReportHeading = Data::DatabaseTitle;
 Viewer* CurrentViewer = nullptr;
 
 Graphics Graphics::Canvas(QPainter& painter, int width)
@@ -170,35 +174,61 @@ namespace {
 // Reports measure and then draw the same texts, and print the same cell
 // texts page after page: a layout is kept by font, text, width and
 // condensing (it depends on nothing else), up to a bound, for one run.
+// The font itself is the key (its comparison is cheap, its description as
+// text is not); its hash is kept for the font the calls come with, which
+// stays the same from one call to the next.
 struct LayoutKey {
-    QString Font, Text;
+    QFont Font;
+    size_t FontHash;
+    QString Text;
     qreal Width;
     bool Condense;
-    bool operator==(const LayoutKey&) const = default;
+    bool operator==(const LayoutKey& other) const
+    {
+        return Width == other.Width && Condense == other.Condense && Text == other.Text && Font == other.Font;
+    }
 };
 struct LayoutKeyHash {
     size_t operator()(const LayoutKey& k) const noexcept
     {
-        return size_t(qHashMulti(0, k.Font, k.Text, k.Width, k.Condense));
+        return size_t(qHashMulti(k.FontHash, k.Text, k.Width, k.Condense));
     }
 };
+std::optional<QFont>& HashedFont()
+{
+    thread_local std::optional<QFont> font;
+    return font;
+}
+size_t FontHash(const QFont& font)
+{
+    thread_local size_t hash = 0;
+    std::optional<QFont>& last = HashedFont();
+    if (!last || !(font == *last)) {
+        last = font;
+        hash = qHash(font);
+    }
+    return hash;
+}
 std::unordered_map<LayoutKey, LaidText, LayoutKeyHash>& KeptLayouts()
 {
     thread_local std::unordered_map<LayoutKey, LaidText, LayoutKeyHash> kept;
+    // The kept fonts and glyphs go before the application's fonts do.
+    static const bool forgotAtExit = (qAddPostRoutine(ForgetLayouts), true);
+    Q_UNUSED(forgotAtExit)
     return kept;
 }
 
 }  // namespace
 
-void ForgetLayouts() { KeptLayouts().clear(); }
-
 LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense)
 {
     constexpr size_t kKept = 20000;
     auto& kept = KeptLayouts();
-    LayoutKey key{font.key(), text, width, condense};
+    LayoutKey key{font, FontHash(font), text, width, condense};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     LaidText laid = LayOutAnew(font, text, width, condense);
+    laid.Font = font;
+    laid.Shapes = std::make_shared<std::vector<ShapedLine>>();
     if (kept.size() >= kKept) kept.clear();
     kept.emplace(std::move(key), laid);
     return laid;
@@ -206,11 +236,71 @@ LaidText LayOut(const QFont& font, const QString& text, qreal width, bool conden
 
 qint64 LineHeightOf(const QFont& font) { return static_cast<qint64>(LayOut(font, QStringLiteral("A"), 100, false).Height()); }
 
+namespace {
+
+// A PDF page (the printer's too) takes a line's glyphs and their places and
+// nothing else, so a line shaped once draws the same page as drawing its
+// text anew, without shaping it again for every cell that shows it. Text
+// with decorations is drawn as text.
+bool DrawsShaped(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf) return false;
+    const QFont& font = painter.font();
+    return !font.underline() && !font.overline() && !font.strikeOut();
+}
+
+// A line's glyph runs; a line with control characters or right-to-left
+// text is left to be drawn as text.
+ShapedLine Shape(const QFont& font, const QString& line)
+{
+    ShapedLine shaped;
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 || c.direction() == QChar::DirR || c.direction() == QChar::DirAL) return shaped;
+    if (line.isEmpty()) return shaped;
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    if (!text.isValid()) {
+        layout.endLayout();
+        return shaped;
+    }
+    text.setLineWidth(1e6);
+    text.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    shaped.Ascent = text.ascent();
+    // The line's runs come item by item as drawing the text draws them (the
+    // layout's own would merge the runs of one font).
+    shaped.Runs = text.glyphRuns();
+    shaped.FromGlyphs = true;
+    return shaped;
+}
+
+}  // namespace
+
+void ForgetLayouts()
+{
+    KeptLayouts().clear();
+    HashedFont().reset();
+}
+
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 {
+    const bool shaped = text.Shapes && text.Font == painter.font() && DrawsShaped(painter);
+    if (shaped && text.Shapes->empty())
+        for (const QString& line : text.Lines) text.Shapes->push_back(Shape(text.Font, line));
     qreal y = baseline;
-    for (const QString& line : text.Lines) {
-        if (!line.isEmpty()) painter.drawText(QPointF(x, y), line);
+    for (qsizetype i = 0; i < text.Lines.size(); ++i) {
+        const QString& line = text.Lines[i];
+        if (shaped && (*text.Shapes)[size_t(i)].FromGlyphs) {
+            const ShapedLine& glyphs = (*text.Shapes)[size_t(i)];
+            for (const QGlyphRun& run : glyphs.Runs) painter.drawGlyphRun(QPointF(x, y - glyphs.Ascent), run);
+        } else if (!line.isEmpty()) {
+            painter.drawText(QPointF(x, y), line);
+        }
         y += text.Step;
     }
 }

@@ -5,10 +5,12 @@
 #include "orvo/Seams.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -40,6 +42,12 @@ const QString& LineEnd();
 // A font of the family at a size in units (pixel sizes: 72 units an inch).
 QFont MakeFont(const QString& family, qreal size);
 
+// A line of laid-out text shaped for drawing.
+struct ShapedLine {
+    QList<QGlyphRun> Runs;   // from the left end of the line's box
+    qreal Ascent = 0;        // of that box
+    bool FromGlyphs = false; // false: the line is drawn as text
+};
 // Text laid out as the primitives draw and measure it: lines split at line
 // ends, each wrapped at the width (0: not wrapped) or, condensed, cut to it
 // with an ellipsis; lines one line step apart.
@@ -47,10 +55,14 @@ struct LaidText {
     QStringList Lines;
     qreal Step = 0;
     qreal Width = 0;   // the widest line as written, before wrapping
+    QFont Font;        // the font it was laid out in
+    // Its lines shaped for a PDF page, the first time one draws it; the
+    // copies of a kept layout share them.
+    std::shared_ptr<std::vector<ShapedLine>> Shapes;
     qreal Height() const { return Step * Lines.size(); }
 };
 LaidText LayOut(const QFont& font, const QString& text, qreal width, bool condense);
-// Drops the layouts LayOut keeps (a run starts with none).
+// Drops the layouts LayOut keeps (a run starts and ends with none).
 void ForgetLayouts();
 // The line height of a font: the laid-out height of "A", cut to a whole number.
 qint64 LineHeightOf(const QFont& font);

@@ -56,7 +56,7 @@ private:
 
 // ---- State (readable by routines; set by the options and the open call) ----
 
-// Options (registration rows in session/Options.cpp).
+// Options (registration rows in orvo/OrvoOptions.cpp).
 extern qint64 Orientation;                                 // kOrientation* code
 extern double MarginTop, MarginBottom, MarginLeft, MarginRight;  // inches
 extern QString FontName;                                   // base font on printer and PDF
@@ -70,7 +70,7 @@ extern qint64 PrintableWidth, PrintableHeight;             // printer and PDF
 extern qint64 LineHeight;                                  // printer and PDF
 extern qint64 TextColumns;                                 // 80 / 132 on text, 32767 on CSV
 extern QString ReportFooter;                               // "Printed " and the time of the run
-extern QString ReportHeading;                              // the database title
+extern QString& ReportHeading;                             // the database title (Data::DatabaseTitle)
 // The preview being drawn (nullptr when none).
 extern Viewer* CurrentViewer;
 

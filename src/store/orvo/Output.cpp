@@ -292,6 +292,7 @@ bool Run(qint64 kind, const std::function<bool(Graphics*&)>& open, ReportParams 
         bool Set = false;
         ~KindGuard()
         {
+            ForgetLayouts();
             running = false;
             if (Set) Data::PrintTo = redirectedToScreen ? qint64(kScreen) : Kept;
             redirectedToScreen = false;

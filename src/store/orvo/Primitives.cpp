@@ -6,8 +6,8 @@
 #include "orvo/Viewer.h"
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/TextHelpers.h"
-#include "session/Debug.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

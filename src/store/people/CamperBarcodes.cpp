@@ -5,10 +5,10 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 #include <QHash>
 #include <QStringList>

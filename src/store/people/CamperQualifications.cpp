@@ -6,11 +6,11 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/PeopleInternal.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,6 +4,7 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
@@ -11,7 +12,6 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "people/PersonEditorModel.h"
-#include "session/Journal.h"
 
 namespace People {
 

@@ -5,12 +5,12 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/GuardedSave.h"
+#include "data/Journal.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
-#include "session/Journal.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
 
 #include <QRegularExpression>
 

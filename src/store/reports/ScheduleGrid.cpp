@@ -146,6 +146,7 @@ struct GridRunData {
     LayerRows CampDefault;
     QHash<qint64, QString> BunkLists;   // by event, for the cells that show them
     QHash<qint64, QString> StaffNames;  // by event, for the cells that show them
+    std::vector<QString> DayLabels;     // the days' column headings, from the run's first day
 };
 
 // Reads the statement's rows over the ids in pieces: "%IN%" stands for a
@@ -161,25 +162,29 @@ bool ReadGridLayer(const QString& sql, const QList<qint64>& ids, qsizetype binds
         text.replace(QStringLiteral("%IN%"), ::Batch::Marks(piece.size()));
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, text, values(::Batch::IdParams(piece)))) return false;
-        const bool hasFlags = rows.HasColumn(QStringLiteral("IncludeBunkNames"));
-        const bool hasHeader = rows.HasColumn(QStringLiteral("EventHeader"));
-        const bool hasLevel = rows.HasColumn(QStringLiteral("Level"));
+        // The columns are looked up once a piece, not once a row.
+        const auto column = [&rows](const char* name) { return rows.ColumnIndex(QLatin1String(name)); };
+        const int eventId = column("EventID"), day = column("DayOfCamp"), period = column("PeriodID"),
+                  custom = column("Custom"), actName = column("ActName"), eTypeName = column("ETypeName"),
+                  actLocName = column("ActLocName"), includeEType = column("IncludeEType"), header = column("EventHeader"),
+                  level = column("Level"), bunkNames = column("IncludeBunkNames"), staffNames = column("IncludeStaffNames"),
+                  gridItem = column("GridItem");
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            LayerRows* target = into(rows.Column(QStringLiteral("GridItem")).IntegerValue());
+            LayerRows* target = into(rows.Column(gridItem).IntegerValue());
             if (!target) continue;
             LayerRow row;
-            row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
-            row.DayOfCamp = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
-            row.PeriodID = rows.Column(QStringLiteral("PeriodID")).IntegerValue();
-            row.Custom = rows.Column(QStringLiteral("Custom")).StringValue();
-            row.ActName = rows.Column(QStringLiteral("ActName")).StringValue();
-            row.ETypeName = rows.Column(QStringLiteral("ETypeName")).StringValue();
-            row.ActLocName = rows.Column(QStringLiteral("ActLocName")).StringValue();
-            row.IncludeEType = rows.Column(QStringLiteral("IncludeEType")).BooleanValue();
-            if (hasHeader) row.EventHeader = rows.Column(QStringLiteral("EventHeader")).StringValue();
-            if (hasLevel) row.Level = rows.Column(QStringLiteral("Level")).IntegerValue();
-            row.BunkNames = hasFlags && rows.Column(QStringLiteral("IncludeBunkNames")).BooleanValue();
-            row.StaffNames = hasFlags && rows.Column(QStringLiteral("IncludeStaffNames")).BooleanValue();
+            row.EventID = rows.Column(eventId).IntegerValue();
+            row.DayOfCamp = rows.Column(day).IntegerValue();
+            row.PeriodID = rows.Column(period).IntegerValue();
+            row.Custom = rows.Column(custom).StringValue();
+            row.ActName = rows.Column(actName).StringValue();
+            row.ETypeName = rows.Column(eTypeName).StringValue();
+            row.ActLocName = rows.Column(actLocName).StringValue();
+            row.IncludeEType = rows.Column(includeEType).BooleanValue();
+            if (header >= 0) row.EventHeader = rows.Column(header).StringValue();
+            if (level >= 0) row.Level = rows.Column(level).IntegerValue();
+            row.BunkNames = bunkNames >= 0 && rows.Column(bunkNames).BooleanValue();
+            row.StaffNames = staffNames >= 0 && rows.Column(staffNames).BooleanValue();
             target->push_back(std::move(row));
         }
         rows.Close();
@@ -469,7 +474,7 @@ QString ScheduleGrid::CellText(qint64 day, qint64 period)
     QString text;
     if (itemType_ == ItemType::Camper && !cell->Header.isEmpty()) text = cell->Header + end;
     text += eventText_.value(id);
-    if (!eventLocation_.value(id).isEmpty()) text += end + eventLocation_.value(id);
+    if (const QString location = eventLocation_.value(id); !location.isEmpty()) text += end + location;
     if (cell->BunkNames) {
         const std::pair<qint64, QString> key{CellTextWidth(), data_.BunkLists.value(id)};
         auto known = wrapped_.constFind(key);
@@ -543,7 +548,7 @@ void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
 
     const qint64 top = orvo::CursorY;
     for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
-        const QString label = Data::DayLabel(day);
+        const QString& label = data_.DayLabels[size_t(c)];
         const qint64 left = labelWidth_ + c * dayWidth_;
         const double centre = double(left) + double(dayWidth_) / 2.0;
         orvo::MoveTo(g_, qint64(centre - double(orvo::StringWidth(g_, label)) / 2.0), top);
@@ -576,6 +581,7 @@ bool PrintGridRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids, 
     if (!ReadGridHeadings(data, itemType, distinct, firstDay, lastDay, showBunkStaff)) return false;
     if (!data.Items.isEmpty() && (!ReadGridPeriods(data) || !ReadGridLayers(data, itemType, firstDay, lastDay))) return false;
 
+    for (qint64 day = firstDay; day <= lastDay; ++day) data.DayLabels.push_back(Data::DayLabel(day));
     WrappedLists wrapped;
     std::vector<ScheduleGrid> grids;
     QHash<qint64, size_t> gridOf;

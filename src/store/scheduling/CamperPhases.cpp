@@ -6,8 +6,10 @@
 #include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
@@ -15,8 +17,6 @@
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "scheduling/CampModel.h"
-#include "session/Debug.h"
-#include "session/Journal.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,8 +3,8 @@
 
 #include "data/Data.h"
 #include "data/Numbers.h"
+#include "data/ProductFolder.h"
 #include "session/Globals.h"
-#include "session/ProductFolder.h"
 #include "session/SafeFile.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ constexpr qsizetype kFieldsPerLine = 8;
 QString GeometryLine(int slot)
 {
     if (slot < 0 || slot >= Data::kScreenGeometrySlots) return QString();
-    const ScreenGeometry& place = Data::ScreenGeometries[slot];
+    const Data::ScreenGeometry& place = Data::ScreenGeometries[slot];
     // Height stands before width in the file.
     return QStringList{QString::number(slot),
                        place.GetName(),
@@ -47,7 +47,7 @@ void ReadGeometryLine(const QString& line)
     if (fields.size() < kFieldsPerLine) return;
     const qint64 slot = Data::LeadingInteger(fields[0]);
     if (slot < 0 || slot >= Data::kScreenGeometrySlots) return;
-    ScreenGeometry& place = Data::ScreenGeometries[size_t(slot)];
+    Data::ScreenGeometry& place = Data::ScreenGeometries[size_t(slot)];
     place.SetName(fields[1]);
     place.LayoutVersion = Data::LeadingInteger(fields[2]);
     place.FullScreen = fields[3].compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;

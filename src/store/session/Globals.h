@@ -1,6 +1,9 @@
 #pragma once
-// Module Globals: the session (login and rights), the mouse pointer, the yes/no
-// word of journal texts, and the remembered places of windows with their file.
+// Module Globals: the session (login and rights), the yes/no word of journal
+// texts, and the remembered places of windows with their file. The mouse
+// pointer is in data/WaitCursor.h.
+
+#include "data/WaitCursor.h"
 
 #include <QList>
 #include <QRect>
@@ -10,19 +13,6 @@
 
 
 namespace Globals {
-
-// ---------------------------------------------------------------- pointer
-
-// While set (a tab of the main window is being dragged), SetWaitCursor and
-// SetPointerCursor leave the pointer alone.
-extern bool CursorLocked;
-
-// Shows the wait cursor for the whole application. The calls do not nest: a
-// second call while waiting changes nothing, and one SetPointerCursor ends it.
-void SetWaitCursor();
-// Puts the standard arrow pointer back (drops every override cursor), unless
-// CursorLocked is set. Neither call does anything without a GUI application.
-void SetPointerCursor();
 
 // "Yes" or "No", the word for a check box in the change texts of the journal.
 QString YesNo(bool value);

@@ -5,11 +5,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/EventQuality.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "model/EventTexts.h"
-#include "session/Journal.h"
 #include "session/Undo.h"
 
 #include <QSet>

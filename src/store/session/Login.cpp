@@ -6,10 +6,10 @@
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 #include "data/Session.h"
 
 #include <QByteArray>

@@ -1,10 +1,9 @@
 #include "session/OptionValues.h"
 
-#include "camplife/Labels.h"
 #include "data/Data.h"
 #include "data/Numbers.h"
+#include "data/OptionRegistry.h"
 #include "data/PasswordDigest.h"
-#include "orvo/Orvo.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -40,6 +39,30 @@ OptionGridGlobals OptionGridGlobalsOf(bool dark)
 }
 
 QString OptionBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+
+// The variable of a registered option of another module (the output's print
+// options and the labels' folder), reached through its registration row.
+const Data::OptionRow& RegisteredRow(const char* section, const char* key)
+{
+    const Data::OptionRow* row = Data::FindOptionRow(section, key);
+    if (!row) qFatal("The option %s %s is not registered", section, key);
+    return *row;
+}
+
+template <typename T>
+T& Option(const char* section, const char* key)
+{
+    return *std::get<T*>(RegisteredRow(section, key).Variable);
+}
+
+double& PrintMargin(const char* key) { return Option<double>("Print", key); }
+
+// The labels' folder as the window shows it.
+QString ShownLabelFolder()
+{
+    const Data::OptionRow& row = RegisteredRow("Print", "LabelsInbox");
+    return row.ShownAs ? row.ShownAs() : *std::get<QString*>(row.Variable);
+}
 
 }  // namespace
 
@@ -145,15 +168,15 @@ OptionValues ReadOptionValues()
     v.RestoreTabs = Data::RestoreTabs;
     v.Light = GridColours(false);
     v.Dark = GridColours(true);
-    v.MarginTop = DecimalText(orvo::MarginTop);
-    v.MarginBottom = DecimalText(orvo::MarginBottom);
-    v.MarginLeft = DecimalText(orvo::MarginLeft);
-    v.MarginRight = DecimalText(orvo::MarginRight);
-    v.FontName = orvo::FontName;
-    v.FontSize = QString::number(orvo::FontSize);
+    v.MarginTop = DecimalText(PrintMargin("Top"));
+    v.MarginBottom = DecimalText(PrintMargin("Bottom"));
+    v.MarginLeft = DecimalText(PrintMargin("Left"));
+    v.MarginRight = DecimalText(PrintMargin("Right"));
+    v.FontName = Option<QString>("Print", "FontName");
+    v.FontSize = QString::number(Option<qint64>("Print", "FontSize"));
     // The folder the label files really go to (away from Windows the stored
     // Windows default stands for a folder in the home folder).
-    v.LabelFolder = LabelsDropFolder();
+    v.LabelFolder = ShownLabelFolder();
     v.Username = Data::AutoLoginUsername;
     v.SearchTimerPeriod = SecondsText(Data::SearchTimerPeriod);
     v.GridHoverTimer = SecondsText(Data::GridHoverTimer);
@@ -172,14 +195,14 @@ OptionsApplied ApplyOptionValues(const OptionValues& v, const QString& computerN
         Data::AutoLoginPassword = login.Password;
         Data::AutoLoginValidation = login.Validation;
     }
-    orvo::MarginTop = OptionNumber(v.MarginTop);
-    orvo::MarginBottom = OptionNumber(v.MarginBottom);
-    orvo::MarginLeft = OptionNumber(v.MarginLeft);
-    orvo::MarginRight = OptionNumber(v.MarginRight);
-    orvo::FontName = v.FontName;
-    orvo::FontSize = OptionWhole(v.FontSize);
+    PrintMargin("Top") = OptionNumber(v.MarginTop);
+    PrintMargin("Bottom") = OptionNumber(v.MarginBottom);
+    PrintMargin("Left") = OptionNumber(v.MarginLeft);
+    PrintMargin("Right") = OptionNumber(v.MarginRight);
+    Option<QString>("Print", "FontName") = v.FontName;
+    Option<qint64>("Print", "FontSize") = OptionWhole(v.FontSize);
     // The folder as shown, untouched, keeps the option as stored.
-    if (v.LabelFolder != LabelsDropFolder()) LabelsInbox = v.LabelFolder;
+    if (v.LabelFolder != ShownLabelFolder()) Option<QString>("Print", "LabelsInbox") = v.LabelFolder;
     Data::SearchTimerPeriod = DelayMilliseconds(v.SearchTimerPeriod);
     Data::GridHoverTimer = DelayMilliseconds(v.GridHoverTimer);
     Data::GridMarginWidth = OptionWhole(v.GridMarginWidth);

@@ -6,6 +6,8 @@
 // login stored as digests). Widget-free, so the rules are tested without a
 // screen; the window only copies these values into its controls and out again.
 
+#include "data/Data.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -23,8 +25,8 @@ qint64 OptionWhole(const QString& text);
 // A delay typed in seconds, in milliseconds: truncated, never below 200 and
 // never above a minute (a timer's interval holds no more than about 24 days).
 qint64 DelayMilliseconds(const QString& seconds);
-inline constexpr qint64 kShortestDelay = 200;
-inline constexpr qint64 kLongestDelay = 60000;
+using Data::kShortestDelay;
+using Data::kLongestDelay;
 // The shortest plain decimal text of a value (0.5, 0.75, 1).
 QString DecimalText(double value);
 // A delay in milliseconds shown in seconds (750 shows 0.75).

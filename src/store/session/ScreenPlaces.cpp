@@ -34,18 +34,6 @@ QList<QRect> PlatformScreenAreas()
 
 }  // namespace
 
-void ScreenGeometry::SetName(const QString& name)
-{
-    QByteArray bytes = name.toUtf8();
-    if (bytes.size() > kNameBytes) {
-        qsizetype length = kNameBytes;
-        // Step back over the continuation bytes of a character that would be cut.
-        while (length > 0 && (static_cast<unsigned char>(bytes.at(length)) & 0xC0) == 0x80) --length;
-        bytes.truncate(length);
-    }
-    WindowName = QString::fromUtf8(bytes);
-}
-
 void SetScreenAreasSource(ScreenAreasSource source) { AreasSource() = std::move(source); }
 
 QList<QRect> ScreenAreas() { return AreasSource() ? AreasSource()() : PlatformScreenAreas(); }
@@ -53,7 +41,7 @@ QList<QRect> ScreenAreas() { return AreasSource() ? AreasSource()() : PlatformSc
 int ScreenOfRect(int slot)
 {
     if (!ValidSlot(slot)) return -1;
-    const ScreenGeometry& place = Data::ScreenGeometries[slot];
+    const Data::ScreenGeometry& place = Data::ScreenGeometries[slot];
     const QList<QRect> areas = ScreenAreas();
     for (qsizetype i = 0; i < areas.size(); ++i) {
         const QRect& area = areas[i];

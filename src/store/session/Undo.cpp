@@ -5,16 +5,16 @@
 
 #include "session/Undo.h"
 
-#include "session/Journal.h"
+#include "data/Journal.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/FieldInfo.h"
+#include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
-#include "data/FieldInfo.h"
-#include "data/ItemTypes.h"
 #include "data/SQL.h"
 
 #include <QDateTime>

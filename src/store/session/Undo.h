@@ -16,9 +16,40 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 class ProgressRun;
+
+// An entry that cannot be undone as it stands: its record image is not a JSON
+// object, names a column that its table does not have, or belongs to no
+// known item type. Nothing was changed; the entry stays undoable.
+class UndoError : public std::runtime_error {
+public:
+    explicit UndoError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Puts the record of a journal entry of kind 105 or 106 back (the old values
+// of the columns it changed over the row, or the deleted row under its old
+// key) and marks the entry as undone by the current user, in one transaction
+// (the two steps of namespace Undo below). Seq moves forward (an updated row: its present
+// Seq + 1; a re-inserted row: the Seq of its image + 1), so that a save from
+// an editor that read the row earlier finds another Seq and is refused.
+// Where a later change wrote other values into a column the entry changed,
+// the user is asked first whether to overwrite it (inside a caller's
+// transaction nobody is asked and the entry is left); an update whose row is
+// gone is told and left.
+// True: the entry was undone, or there was nothing to undo (no such entry, a
+// login or bulk entry, an entry already undone). False: the entry was left
+// not undone (the user declined, or has been told why) or could not be read
+// or saved (reported); nothing changed.
+// Throws UndoError for an image it refuses and Data::DatabaseError when the
+// server refuses the restoring statement; nothing is changed then either.
+bool UndoLogEntry(qint64 logId);
 
 namespace Undo {
 

@@ -9,10 +9,10 @@
 #include "data/FileChooser.h"
 #include "data/GuardedSave.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 #include "session/SafeFile.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "data/Cipher.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/FileChooser.h"
 #include "data/MessageBox.h"
 #include "model/People.h"
-#include "session/Debug.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // (an "[Autologin]" section, for one). Widget-free: the file dialogs go
 // through the file-chooser seam, messages through the prompter.
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include <QByteArray>
 #include <QString>

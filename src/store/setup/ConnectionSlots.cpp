@@ -1,6 +1,6 @@
 #include "setup/ConnectionSlots.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"

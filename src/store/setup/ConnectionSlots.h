@@ -6,7 +6,7 @@
 // lowest free slot, deleting moves the later entries down. Slot 0 is never an
 // entry. Widget-free; the connection window and the new-database window use it.
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 // every statement: the database itself when the creation made it, else what
 // was made in the empty one.
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include <QString>
 

@@ -3,7 +3,6 @@
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ColumnFit.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
@@ -13,6 +12,7 @@
 #include "data/TextHelpers.h"
 #include "orvo/Orvo.h"
 #include "scheduling/RequestScoring.h"
+#include "schema/Connect.h"
 
 #include <QHash>
 #include <QStringList>

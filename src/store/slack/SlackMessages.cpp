@@ -9,11 +9,11 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Debug.h"
 
 #include <QHash>
 #include <QSet>

@@ -8,10 +8,10 @@
 #include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -6,9 +6,9 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 
 #include <QDateTime>
 

@@ -4,6 +4,7 @@
 #include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
@@ -11,7 +12,6 @@
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 namespace ActivityRecords {
 

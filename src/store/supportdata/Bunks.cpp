@@ -5,12 +5,12 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
 
 #include <QSet>
 

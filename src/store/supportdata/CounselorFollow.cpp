@@ -4,54 +4,114 @@
 #include "data/Calendar.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
-#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace CounselorFollow {
 
 namespace {
 
-// The bunk's events that pass the choices and fall where the person is free.
-QString EventQuery(const Choices& choices, QVariantList& params, qint64 bunkId, qint64 staffId)
+// At most this many ids go into one IN list: with the query's other values
+// well under the bound-value limit of one statement.
+constexpr qsizetype kIdsPerStatement = 10000;
+
+using Slot = std::pair<qint64, qint64>;  // day of camp, period
+
+// A bunk event that passes the choices.
+struct BunkEvent {
+    qint64 EventID = 0;
+    Slot At;
+};
+
+// The bunks' events that pass the choices, each bunk's ordered by day of camp,
+// period and event. False after a failed query (reported).
+bool BunkEvents(const Choices& choices, const QList<qint64>& bunks, QHash<qint64, std::vector<BunkEvent>>& events)
 {
-    QString sql = QStringLiteral(
-        "SELECT event.EventID, event.DayOfCamp, event.PeriodID FROM event INNER JOIN btkt ON "
-        "event.EventID=btkt.EventID LEFT JOIN etype ON event.ETypeID=etype.ETypeID WHERE btkt.BunkID=? AND "
-        "event.DayOfCamp>=? AND event.DayOfCamp<=?");
-    params = {Data::Id(bunkId), Data::Id(choices.DayBegin), Data::Id(choices.DayEnd)};
-    if (!choices.EveryDay) {
-        sql += QStringLiteral(" AND event.Day IN (") + Batch::Marks(choices.Weekdays.size()) + QLatin1Char(')');
-        params += Batch::IdParams(choices.Weekdays);
+    for (const QList<qint64>& piece : Batch::Chunks(bunks, kIdsPerStatement)) {
+        QString sql = QStringLiteral(
+            "SELECT btkt.BunkID, event.EventID, event.DayOfCamp, event.PeriodID FROM event INNER JOIN btkt ON "
+            "event.EventID=btkt.EventID LEFT JOIN etype ON event.ETypeID=etype.ETypeID WHERE btkt.BunkID IN (");
+        sql += Batch::Marks(piece.size()) + QStringLiteral(") AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+        QVariantList params = Batch::IdParams(piece);
+        params << Data::Id(choices.DayBegin) << Data::Id(choices.DayEnd);
+        if (!choices.EveryDay) {
+            sql += QStringLiteral(" AND event.Day IN (") + Batch::Marks(choices.Weekdays.size()) + QLatin1Char(')');
+            params += Batch::IdParams(choices.Weekdays);
+        }
+        if (!choices.AllDay) {
+            sql += QStringLiteral(" AND event.PeriodID IN (") + Batch::Marks(choices.PeriodIDs.size()) +
+                   QLatin1Char(')');
+            params += Batch::IdParams(choices.PeriodIDs);
+        }
+        if (choices.ETypeID != -1) {
+            sql += QStringLiteral(" AND event.ETypeID=?");
+            params << Data::Id(choices.ETypeID);
+        }
+        if (!choices.Signups) sql += QStringLiteral(" AND (etype.CamperSignup<>1 OR etype.CamperSignup IS NULL)");
+        sql += QStringLiteral(" ORDER BY btkt.BunkID, event.DayOfCamp, event.PeriodID, event.EventID");
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, sql, params)) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            events[rows.Column(0).IntegerValue()].push_back(
+                {rows.Column(1).IntegerValue(), {rows.Column(2).IntegerValue(), rows.Column(3).IntegerValue()}});
     }
-    if (!choices.AllDay) {
-        sql += QStringLiteral(" AND event.PeriodID IN (") + Batch::Marks(choices.PeriodIDs.size()) + QLatin1Char(')');
-        params += Batch::IdParams(choices.PeriodIDs);
+    return true;
+}
+
+// The days and periods between the two days of camp at which each person holds
+// a staff ticket, on any event (hidden ones too). False after a failed query
+// (reported).
+bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSet<std::pair<qint64, Slot>>& busy)
+{
+    for (const QList<qint64>& piece : Batch::Chunks(people, kIdsPerStatement)) {
+        QVariantList params = Batch::IdParams(piece);
+        params << Data::Id(firstDay) << Data::Id(lastDay);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT DISTINCT stkt.StaffID, busy.DayOfCamp, busy.PeriodID FROM stkt "
+                                            "INNER JOIN event AS busy ON stkt.EventID=busy.EventID WHERE stkt.StaffID "
+                                            "IN (") +
+                                 Batch::Marks(piece.size()) +
+                                 QStringLiteral(") AND busy.DayOfCamp>=? AND busy.DayOfCamp<=?"),
+                             params))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            busy.insert({rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()}});
     }
-    if (choices.ETypeID != -1) {
-        sql += QStringLiteral(" AND event.ETypeID=?");
-        params << Data::Id(choices.ETypeID);
+    return true;
+}
+
+// Inside the write's transaction: locks the events (in ascending EventID
+// order, as every ticket writer does) and gives the day and period each of
+// those that still exist stands at now. False after a failure (reported).
+bool LockEventsAt(QList<qint64> eventIds, QHash<qint64, Slot>& at)
+{
+    std::sort(eventIds.begin(), eventIds.end());
+    eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
+    for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event WHERE EventID IN (") +
+                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY EventID FOR UPDATE"),
+                             Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
     }
-    if (!choices.Signups) sql += QStringLiteral(" AND (etype.CamperSignup<>1 OR etype.CamperSignup IS NULL)");
-    // A staff ticket in that day and period, on any event (hidden ones too),
-    // keeps the person off; so does one on the event itself.
-    sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM stkt INNER JOIN event AS busy ON stkt.EventID=busy.EventID "
-                          "WHERE stkt.StaffID=? AND busy.DayOfCamp=event.DayOfCamp AND busy.PeriodID=event.PeriodID)"
-                          " ORDER BY event.DayOfCamp, event.PeriodID, event.EventID");
-    params << Data::Id(staffId);
-    return sql;
+    return true;
 }
 
 bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
@@ -62,33 +122,188 @@ bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
                       QStringLiteral("Schedule"), QString(), QStringLiteral("Skip"), 1) == 1;
 }
 
-// Inside the write's transaction, with the events locked: the chosen events
-// at whose day and period the person holds a staff ticket now (on any event,
-// hidden ones too). Nothing when the query failed (reported).
-std::optional<QSet<qint64>> BusyNow(const QList<qint64>& chosen, qint64 staffId)
-{
-    QSet<qint64> busy;
-    for (const QList<qint64>& piece : Batch::Chunks(chosen)) {
-        QVariantList params = Batch::IdParams(piece);
-        params << Data::Id(staffId);
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT DISTINCT event.EventID FROM event INNER JOIN event AS busy ON "
-                                            "busy.DayOfCamp=event.DayOfCamp AND busy.PeriodID=event.PeriodID INNER "
-                                            "JOIN stkt ON stkt.EventID=busy.EventID WHERE event.EventID IN (") +
-                                 Batch::Marks(piece.size()) + QStringLiteral(") AND stkt.StaffID=?"),
-                             params))
-            return std::nullopt;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            busy.insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
-    }
-    return busy;
-}
-
 // Tells that the run was refused by its lock; nothing was read or written.
 void TellRefusal(const Data::JobLock& lock)
 {
     MessageBox(kIconStop, lock.Refusal(), QString(), QString(), QString(), QString(), 1);
+}
+
+// What the run knows of a person from the person's row.
+struct PersonRow {
+    qint64 BunkID = 0;
+    Events::StaffStay Stay;
+    bool Inside = false;  // in the user's departments
+};
+
+// An event decided on for a person (by the person's place in the run).
+struct Decision {
+    size_t Person = 0;
+    qint64 EventID = 0;
+};
+
+// Schedules people none of whom comes twice (the rights and choices checked).
+std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& people, const Choices& choices,
+                                           const EventStatus& status, const PersonStatus& personStatus)
+{
+    std::vector<PersonResult> results(people.size());
+    const auto failAll = [&results] {
+        for (PersonResult& result : results) result = PersonResult{result.BunkID, 0, true, false, {}};
+        return results;
+    };
+    // One run at a time, here and on every workstation; the lock is let go
+    // while a question waits and taken again for the write.
+    std::optional<Data::JobLock> lock(std::in_place, kJob);
+    if (!lock->Held()) {
+        TellRefusal(*lock);
+        PersonResult refused;
+        refused.Refused = true;
+        return {refused};  // the run ends at its first person
+    }
+
+    // The people, once: their bunks, stays and departments.
+    QList<qint64> ids;
+    for (const PersonRequest& person : people) ids << person.StaffID;
+    QHash<qint64, PersonRow> rows;
+    if (!Data::SQLSelectInChunks(
+            QStringLiteral("SELECT StaffID, BunkID, StaffType, StartDate, EndDate, Dept1ID, Dept2ID, Dept3ID FROM "
+                           "staff WHERE StaffID IN (%IN%)"),
+            ids, [&rows](Data::RowSet& row) {
+                rows.insert(row.Column(QStringLiteral("StaffID")).IntegerValue(),
+                            {row.Column(QStringLiteral("BunkID")).IntegerValue(),
+                             {row.Column(QStringLiteral("StaffType")).IntegerValue(),
+                              row.Column(QStringLiteral("StartDate")).DateTimeValue().date(),
+                              row.Column(QStringLiteral("EndDate")).DateTimeValue().date()},
+                             Departments::PersonRowInUserDept(row)});
+            }))
+        return failAll();
+    // Outside the user's departments nobody is scheduled, and nothing is said.
+    QList<qint64> bunks, scheduled;
+    for (size_t i = 0; i < people.size(); ++i) {
+        const auto row = rows.constFind(people[i].StaffID);
+        if (row == rows.constEnd()) continue;
+        const qint64 bunk = people[i].BunkID == -1 ? row->BunkID : people[i].BunkID;
+        results[i].BunkID = bunk < 1 ? 0 : bunk;
+        if (bunk < 1 || !row->Inside) continue;
+        bunks << bunk;
+        scheduled << people[i].StaffID;
+    }
+    bunks = Batch::Distinct(bunks);
+    scheduled = Batch::Distinct(scheduled);
+
+    // The bunks' events, less those at a day and period where the person holds
+    // a staff ticket already (on any event, hidden ones too).
+    QHash<qint64, std::vector<BunkEvent>> bunkEvents;
+    QSet<std::pair<qint64, Slot>> busy;
+    if (!bunks.isEmpty() && (!BunkEvents(choices, bunks, bunkEvents) ||
+                             !BusySlots(scheduled, choices.DayBegin, choices.DayEnd, busy)))
+        return failAll();
+    std::vector<std::vector<BunkEvent>> found(people.size());
+    QList<qint64> foundIds;
+    for (size_t i = 0; i < people.size(); ++i) {
+        const auto row = rows.constFind(people[i].StaffID);
+        const auto events = bunkEvents.constFind(results[i].BunkID);
+        if (row == rows.constEnd() || !row->Inside || events == bunkEvents.constEnd()) continue;
+        for (const BunkEvent& event : *events) {
+            if (busy.contains({people[i].StaffID, event.At})) continue;
+            found[i].push_back(event);
+            foundIds << event.EventID;
+        }
+    }
+    QHash<qint64, QString> descriptions;
+    if (status && !foundIds.isEmpty()) descriptions = Events::LevelTwoDescriptions(Batch::Distinct(foundIds), true);
+    QHash<qint64, QString> names;
+    if (personStatus) names = People::PersonNames(ids);
+
+    // Every question first, person by person in the order of their events.
+    // An event whose day and period already went to the person in this run is
+    // passed over, so a second bunk event in one slot is requested only when
+    // the first got no ticket.
+    std::vector<Decision> chosen;
+    for (size_t i = 0; i < people.size(); ++i) {
+        const qint64 staffId = people[i].StaffID;
+        if (personStatus) personStatus(names.value(staffId));
+        if (found[i].empty()) continue;
+        const Events::StaffStay& stay = rows.value(staffId).Stay;
+        QSet<Slot> taken;
+        for (const BunkEvent& event : found[i]) {
+            if (taken.contains(event.At)) continue;
+            if (status) status(descriptions.value(event.EventID));
+            const QString reasons = Events::StaffStayReasons(stay, Data::DateOfDayOfCamp(0, event.At.first).date());
+            if (!reasons.isEmpty()) {
+                lock.reset();  // no lock is held while the user is asked
+                if (!Ask(event.EventID, staffId, reasons)) continue;
+            }
+            chosen.push_back({i, event.EventID});
+            taken.insert(event.At);
+        }
+    }
+    if (chosen.empty()) return results;
+    if (!lock) {
+        lock.emplace(kJob);
+        if (!lock->Held()) {
+            TellRefusal(*lock);
+            for (PersonResult& result : results) result.Refused = true;
+            return results;
+        }
+    }
+
+    Data::BeforeDecidedWrite(kJob);
+    Data::Transaction transaction;
+    if (transaction.Failed()) return failAll();
+    // The decisions are checked again on the locked events: an event gone, or
+    // a day and period where the person got a ticket meanwhile, is passed over
+    // and traced.
+    QList<qint64> chosenIds, chosenPeople;
+    for (const Decision& decision : chosen) {
+        chosenIds << decision.EventID;
+        chosenPeople << people[decision.Person].StaffID;
+    }
+    QHash<qint64, Slot> at;
+    if (!LockEventsAt(chosenIds, at)) return failAll();
+    QSet<std::pair<qint64, Slot>> busyNow;
+    if (!at.isEmpty()) {
+        qint64 firstDay = at.cbegin()->first, lastDay = firstDay;
+        for (const Slot& slot : std::as_const(at)) {
+            firstDay = std::min(firstDay, slot.first);
+            lastDay = std::max(lastDay, slot.first);
+        }
+        if (!BusySlots(Batch::Distinct(chosenPeople), firstDay, lastDay, busyNow)) return failAll();
+    }
+    std::vector<QVariantList> rowsToInsert;
+    QList<qint64> written;
+    std::vector<qint64> inserted(people.size(), 0);
+    for (const Decision& decision : chosen) {
+        const qint64 staffId = people[decision.Person].StaffID;
+        const auto slot = at.constFind(decision.EventID);
+        if (slot != at.constEnd() && !busyNow.contains({staffId, *slot})) {
+            rowsToInsert.push_back({Data::Id(decision.EventID), Data::Id(staffId), Data::Id(choices.Level), 0});
+            written << decision.EventID;
+            ++inserted[decision.Person];
+            continue;
+        }
+        results[decision.Person].SkippedMeanwhile << decision.EventID;
+        Debug::Print(kJob + QStringLiteral(": skipped, the person was scheduled there meanwhile or the event is "
+                                           "gone: StaffID ") +
+                     QString::number(staffId) + QStringLiteral(", EventID ") + QString::number(decision.EventID));
+    }
+    if (written.isEmpty()) {
+        transaction.NothingToDo();
+        return results;
+    }
+    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(written), kIdsPerStatement)) {
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(piece.size()) +
+                                  QLatin1Char(')'),
+                              Batch::IdParams(piece)))
+            return failAll();
+    }
+    if (!Batch::InsertRows(ItemType::Stkt,
+                           {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
+                            QStringLiteral("Flagged")},
+                           rowsToInsert) ||
+        !transaction.Commit())
+        return failAll();
+    for (size_t i = 0; i < people.size(); ++i) results[i].Inserted = inserted[i];
+    return results;
 }
 
 }  // namespace
@@ -98,151 +313,38 @@ bool HasSomethingToSchedule(const Choices& choices)
     return (choices.EveryDay || !choices.Weekdays.isEmpty()) && (choices.AllDay || !choices.PeriodIDs.isEmpty());
 }
 
-PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices, const EventStatus& status)
+std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& people, const Choices& choices,
+                                             const EventStatus& status, const PersonStatus& personStatus)
 {
-    PersonResult result;
     if (!Data::UpdatePriv) {
         MessageBox(kIconStop, QStringLiteral("You are not allowed to change this record."), QString(), QString(),
                    QString(), QString(), 1);
-        result.Failed = true;
-        return result;
+        PersonResult failed;
+        failed.Failed = true;
+        return std::vector<PersonResult>(people.size(), failed);
     }
-    if (!HasSomethingToSchedule(choices)) return result;
-    // One run at a time, here and on every workstation; the lock is let go
-    // while a question waits and taken again for the write.
-    std::optional<Data::JobLock> lock(std::in_place, kJob);
-    if (!lock->Held()) {
-        TellRefusal(*lock);
-        result.Refused = true;
-        return result;
+    if (!HasSomethingToSchedule(choices)) return std::vector<PersonResult>(people.size());
+    // A person who comes again is scheduled after the earlier turn has been
+    // written, as one run after another: the list is cut before each repeat.
+    std::vector<PersonResult> results;
+    for (size_t from = 0; from < people.size();) {
+        QSet<qint64> seen;
+        size_t to = from;
+        while (to < people.size() && !seen.contains(people[to].StaffID)) seen.insert(people[to++].StaffID);
+        const std::vector<PersonResult> part = ScheduleDistinct(
+            std::vector<PersonRequest>(people.begin() + qsizetype(from), people.begin() + qsizetype(to)), choices,
+            status, personStatus);
+        results.insert(results.end(), part.begin(), part.end());
+        if (!part.empty() && part.front().Refused) break;
+        from = to;
     }
+    return results;
+}
 
-    // The person, once: the bunk, the stay and the departments.
-    Data::RowSet person;
-    if (!Data::SQLSelect(person,
-                         QStringLiteral("SELECT BunkID, StaffType, StartDate, EndDate, Dept1ID, Dept2ID, Dept3ID FROM "
-                                        "staff WHERE StaffID=?"),
-                         {Data::Id(staffId)})) {
-        result.Failed = true;
-        return result;
-    }
-    if (person.AfterLastRow()) return result;
-    result.BunkID = bunkId == -1 ? person.Column(QStringLiteral("BunkID")).IntegerValue() : bunkId;
-    const Events::StaffStay stay{person.Column(QStringLiteral("StaffType")).IntegerValue(),
-                                 person.Column(QStringLiteral("StartDate")).DateTimeValue().date(),
-                                 person.Column(QStringLiteral("EndDate")).DateTimeValue().date()};
-    const bool inside = Departments::PersonRowInUserDept(person);
-    person.Close();
-    if (result.BunkID < 1) {
-        result.BunkID = 0;
-        return result;
-    }
-
-    QVariantList params;
-    const QString sql = EventQuery(choices, params, result.BunkID, staffId);
-    Data::RowSet events;
-    if (!Data::SQLSelect(events, sql, params)) {
-        result.Failed = true;
-        return result;
-    }
-    // Outside the user's departments nobody is scheduled, and nothing is said.
-    if (!inside || events.AfterLastRow()) return result;
-
-    std::vector<std::pair<qint64, std::pair<qint64, qint64>>> found;  // event, (day, period)
-    for (; !events.AfterLastRow(); events.MoveNext())
-        found.push_back({events.Column(QStringLiteral("EventID")).IntegerValue(),
-                         {events.Column(QStringLiteral("DayOfCamp")).IntegerValue(),
-                          events.Column(QStringLiteral("PeriodID")).IntegerValue()}});
-    events.Close();
-    QHash<qint64, QString> descriptions;
-    if (status) {
-        QList<qint64> ids;
-        for (const auto& event : found) ids << event.first;
-        descriptions = Events::LevelTwoDescriptions(ids, true);
-    }
-
-    // Every question first, in the order of the events.
-    QSet<std::pair<qint64, qint64>> taken;
-    QList<qint64> chosen;
-    for (const auto& [eventId, slot] : found) {
-        if (taken.contains(slot)) continue;
-        if (status) status(descriptions.value(eventId));
-        const QString reasons = Events::StaffStayReasons(stay, Data::DateOfDayOfCamp(0, slot.first).date());
-        if (!reasons.isEmpty()) {
-            lock.reset();  // no lock is held while the user is asked
-            if (!Ask(eventId, staffId, reasons)) continue;
-        }
-        chosen << eventId;
-        taken.insert(slot);
-    }
-    if (chosen.isEmpty()) return result;
-    if (!lock) {
-        lock.emplace(kJob);
-        if (!lock->Held()) {
-            TellRefusal(*lock);
-            result.Refused = true;
-            return result;
-        }
-    }
-
-    QList<qint64> written;
-    Data::BeforeDecidedWrite(kJob);
-    {
-        Data::Transaction transaction;
-        if (transaction.Failed()) {
-            result.Failed = true;
-            return result;
-        }
-        // The decisions are checked again on the locked events: an event gone,
-        // or a day and period where the person got a ticket meanwhile, is
-        // passed over and traced.
-        QSet<qint64> existing;
-        if (!Events::LockEvents(chosen, &existing)) {
-            result.Failed = true;
-            return result;
-        }
-        const std::optional<QSet<qint64>> busy = BusyNow(chosen, staffId);
-        if (!busy) {
-            result.Failed = true;
-            return result;
-        }
-        for (qint64 eventId : chosen) {
-            if (existing.contains(eventId) && !busy->contains(eventId)) {
-                written << eventId;
-                continue;
-            }
-            result.SkippedMeanwhile << eventId;
-            Debug::Print(kJob + QStringLiteral(": skipped, the person was scheduled there meanwhile or the event is "
-                                               "gone: StaffID ") +
-                         QString::number(staffId) + QStringLiteral(", EventID ") + QString::number(eventId));
-        }
-        if (written.isEmpty()) {
-            transaction.NothingToDo();
-            return result;
-        }
-        std::vector<QVariantList> rows;
-        rows.reserve(size_t(written.size()));
-        for (qint64 eventId : written)
-            rows.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(choices.Level), 0});
-        for (const QList<qint64>& piece : Batch::Chunks(written)) {
-            if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(piece.size()) +
-                                      QLatin1Char(')'),
-                                  Batch::IdParams(piece))) {
-                result.Failed = true;
-                return result;
-            }
-        }
-        if (!Batch::InsertRows(ItemType::Stkt,
-                               {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
-                                QStringLiteral("Flagged")},
-                               rows) ||
-            !transaction.Commit()) {
-            result.Failed = true;
-            return result;
-        }
-    }
-    result.Inserted = written.size();
-    return result;
+PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices, const EventStatus& status)
+{
+    const std::vector<PersonResult> results = ScheduleCounselors({{staffId, bunkId}}, choices, status);
+    return results.empty() ? PersonResult{} : results.front();
 }
 
 QString Summary(qint64 people, qint64 events)

@@ -2,20 +2,21 @@
 // Counselors put on the events of their own bunk over the active day range,
 // limited to chosen weekdays, periods and an event type, at a chosen level.
 //
-// Per person: the person's row (bunk, stay, departments) is read once; one
-// query finds the bunk's events that pass the choices and fall in a day and
-// period where the person holds no staff ticket yet (hidden events count),
-// ordered by day of camp, period and event. Walking them in that order, an
-// event whose day and period already got a ticket in this run is passed over,
-// so a second bunk event in one slot is requested only when the first got no
-// ticket. The department restriction and the staff eligibility rule are
-// applied in memory; an ineligible person is asked about ("Do you want to
-// schedule anyway?", Schedule / Skip) before anything is written. Then the
-// person's tickets go in with one transaction: the events are locked and the
-// person's tickets at their days and periods read again (one query), an event
-// that is gone or where the person was scheduled meanwhile is skipped and
-// traced, and the rest go in with one insert and one clear of the events'
-// cached quality.
+// A run of people is read and written in sets, in a few statements whatever
+// its number of people: their rows (bunk, stay, departments), their bunks'
+// events that pass the choices, ordered by day of camp, period and event, and
+// the days and periods where each person holds a staff ticket already (hidden
+// events count), which keep the person off. Walking a person's events in that
+// order, an event whose day and period already got a ticket in this run is
+// passed over, so a second bunk event in one slot is requested only when the
+// first got no ticket. The department restriction and the staff eligibility
+// rule are applied in memory; an ineligible person is asked about ("Do you
+// want to schedule anyway?", Schedule / Skip) before anything is written,
+// person by person in the order of their events. Then the run's tickets go in
+// with one transaction: the events are locked and the people's tickets at
+// the events' days and periods read again, an event that is gone or where its
+// person was scheduled meanwhile is skipped and traced, and the rest go in
+// together with one clear of the events' cached quality.
 //
 // A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
 // read to its commit, except while a question waits: a second run, here or
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace CounselorFollow {
 
@@ -60,9 +62,25 @@ struct PersonResult {
     QList<qint64> SkippedMeanwhile;  // decided events left out: taken meanwhile or gone
 };
 
-// Schedules the person with the bunk (bunkId -1: the person's own bunk).
-// Nothing without the update right (told), without a bunk, with no weekday or
-// period chosen, or while another run holds the job lock (told).
+// One person of a run and the bunk to follow (-1: the person's own).
+struct PersonRequest {
+    qint64 StaffID = 0;
+    qint64 BunkID = -1;
+};
+
+// Told each person's name as the run comes to the person's events.
+using PersonStatus = std::function<void(const QString& name)>;
+
+// Schedules each person with the bunk, in their order; one result for each.
+// Nothing without the update right (told once; each result Failed), with no
+// weekday or period chosen, or while another run holds the job lock (told;
+// the run ends at its first person, whose result alone is given, Refused). A
+// failed query or write fails the whole run, and nothing is written. A person
+// who comes again is scheduled after the earlier turn is written.
+std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& people, const Choices& choices,
+                                             const EventStatus& status = {}, const PersonStatus& personStatus = {});
+
+// ScheduleCounselors for one person.
 PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices,
                                const EventStatus& status = {});
 

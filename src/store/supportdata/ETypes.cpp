@@ -2,11 +2,11 @@
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Numbers.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "supportdata/Sessions.h"
 
 #include "data/Calendar.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/TextHelpers.h"
+#include "schema/Connect.h"
 
 namespace Sessions {
 

@@ -5,15 +5,15 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "model/EventLocks.h"
 #include "model/EventTexts.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 
 #include <QDateTime>
 #include <QHash>

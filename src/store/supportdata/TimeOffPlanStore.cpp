@@ -4,12 +4,12 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/SaveRefusal.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
 
 namespace TimeOffPlanStore {
 

@@ -3,11 +3,11 @@
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
 
 namespace Units {
 

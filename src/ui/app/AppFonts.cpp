@@ -2,8 +2,8 @@
 
 #include "app/AppFonts.h"
 
+#include "data/Debug.h"
 #include "orvo/Orvo.h"
-#include "session/Debug.h"
 
 #include <QApplication>
 

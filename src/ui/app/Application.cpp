@@ -1,9 +1,9 @@
 #include "app/Application.h"
 
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/ErrorReport.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
 
 #include <cxxabi.h>
 

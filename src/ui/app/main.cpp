@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ModuleState.h"
 #include "app/Startup.h"
 #include "widgets/QtFileChooser.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // Every module's options, at their initial values, before anything reads one.
+    RegisterModuleOptions();
     // Jobs that need no screen are recognised before any window system is touched.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

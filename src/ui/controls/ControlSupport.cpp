@@ -4,7 +4,7 @@
 #include <QButtonGroup>
 
 #include "data/Data.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
 
 #include <QAction>
 #include <QDrag>

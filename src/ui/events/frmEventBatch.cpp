@@ -6,11 +6,11 @@
 #include "controls/DisabledWhileRunning.h"
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "data/SQL.h"
 #include "data/MessageBox.h"
+#include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

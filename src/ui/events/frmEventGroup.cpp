@@ -8,11 +8,11 @@
 #include "data/Data.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
+#include "data/WaitCursor.h"
 #include "events/EditorAccess.h"
 #include "events/EditorGroup.h"
 #include "model/Events.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -7,11 +7,11 @@
 
 #include "controls/Canvas.h"
 #include "data/MessageBox.h"
+#include "data/WaitCursor.h"
 #include "events/EditorAccess.h"
 #include "events/EditorCampers.h"
 #include "events/frmEventCampersSupport.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFile>

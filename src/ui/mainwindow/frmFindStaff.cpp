@@ -3,10 +3,10 @@
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/MessageBox.h"
+#include "data/WaitCursor.h"
 #include "mainwindow/GridDialogs.h"
-#include "session/Debug.h"
-#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

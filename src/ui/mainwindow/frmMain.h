@@ -146,6 +146,11 @@ public:
     // A further main window (File > New Window); never returned by Instance().
     static frmMain* NewWindow();
 
+    // The grid's heading height and row height in pixels as the last drawing
+    // set them (the first drawing starts from a heading of 12).
+    static qint64 GridTop;
+    static qint64 GridRowHeight;
+
     ~frmMain() override;
 
     // ------------------------------------------------------------ public state
@@ -528,7 +533,7 @@ public:
     // the cell tables and the event maps above: meal and search backgrounds,
     // the several-events marker, the half discs of chained events, group
     // marks and the event's text lines. Writes CEventsContinues, SmudgeTop,
-    // SmudgeBottom and EventGroup. Uses Data::GridTop and Data::GridRowHeight
+    // SmudgeBottom and EventGroup. Uses GridTop and GridRowHeight
     // as the drawing just set them.
     void PaintGridCells(QPainter& g);
     // The schedule check of the shown bunk or staff member on the drawing's

@@ -12,18 +12,18 @@
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
-#include "mainwindow/GridPaint.h"
+#include "data/WaitCursor.h"
 #include "grid/GridQuery.h"
+#include "mainwindow/GridPaint.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
-#include "model/Quality.h"
 #include "model/People.h"
-#include "session/Debug.h"
+#include "model/Quality.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -39,6 +39,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+qint64 frmMain::GridTop = 12;
+qint64 frmMain::GridRowHeight = 0;
 
 namespace {
 
@@ -208,11 +211,11 @@ bool frmMain::DrawGrid(QPainter& g)
     const qint64 P = static_cast<qint64>(periods.size());
 
     // ---- heights: the row height uses the heading height of the last drawing
-    Data::GridRowHeight =
-        P > 0 ? static_cast<qint64>(std::floor(static_cast<double>(height - Data::GridTop - 1) / P)) : 0;
-    Data::GridTop = L + 2;
-    const qint64 H = Data::GridTop;
-    const qint64 R = Data::GridRowHeight;
+    GridRowHeight =
+        P > 0 ? static_cast<qint64>(std::floor(static_cast<double>(height - GridTop - 1) / P)) : 0;
+    GridTop = L + 2;
+    const qint64 H = GridTop;
+    const qint64 R = GridRowHeight;
     const qint64 bottomEdge = H + P * R;
 
     const QColor lines = Controls::ThemeColour(Data::kColorNormal);
@@ -324,8 +327,8 @@ GridQuery::GridGeometry frmMain::ShownGridGeometry() const
     GridQuery::GridGeometry geometry;
     geometry.MarginWidth = std::max(Data::GridMarginWidth, gridMargin_);
     geometry.ColumnWidth = Data::GridColumnWidth;
-    geometry.HeaderHeight = Data::GridTop;
-    geometry.RowHeight = Data::GridRowHeight;
+    geometry.HeaderHeight = GridTop;
+    geometry.RowHeight = GridRowHeight;
     geometry.Col1Day = GridCol1Day;
     geometry.Rows = static_cast<qint64>(GridRowToPerID.size());
     // A day the cell tables do not hold is no cell (a camp whose last week is short).

@@ -3,11 +3,12 @@
 
 #include "mainwindow/frmMain.h"
 
-#include "app/App.h"
 #include "app/Pictures.h"
 #include "controls/Colours.h"
 #include "controls/ControlSupport.h"
+#include "data/App.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "grid/GridQuery.h"
@@ -16,7 +17,6 @@
 #include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/Debug.h"
 #include "session/Globals.h"
 
 #include <QFont>
@@ -30,7 +30,7 @@
 void frmMain::PaintGridCells(QPainter& g)
 {
     const qreal L = GridPaint::LineHeight(g);
-    const qreal R = static_cast<qreal>(Data::GridRowHeight);
+    const qreal R = static_cast<qreal>(GridRowHeight);
     const qreal W = static_cast<qreal>(Data::GridColumnWidth);
     const GridQuery::GridGeometry geometry = ShownGridGeometry();
     const qint64 rows = static_cast<qint64>(GridRowToPerID.size());

@@ -12,16 +12,16 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
 #include "model/People.h"
-#include "session/Debug.h"
 #include "session/UserLine.h"
+#include "widgets/ListControls.h"
 #include "widgets/frmDebug.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include "data/MessageBox.h"
 #include "grid/ActLocSets.h"
 #include "setup/SelectRecord.h"
+#include "setup/frmSetQuick.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
@@ -192,12 +193,12 @@ void frmMain::cmdQuick_Action(QToolButton* sender)
     if (sender->isChecked()) {
         // The chooser preselects the kept choice and answers 0 for a cancel;
         // a chooser that could not be shown counts as cancelled.
-        Data::QuickActLocID = QuickModeActLocID;
-        if (!Open(WindowId::SetQuick, QuickModeActLocID)) Data::QuickActLocID = 0;
-        if (Data::QuickActLocID != 0) {
+        frmSetQuick::QuickActLocID = QuickModeActLocID;
+        if (!Open(WindowId::SetQuick, QuickModeActLocID)) frmSetQuick::QuickActLocID = 0;
+        if (frmSetQuick::QuickActLocID != 0) {
             QuickModeEnabled = true;
             rectQuickMode->setVisible(true);
-            QuickModeActLocID = Data::QuickActLocID;
+            QuickModeActLocID = frmSetQuick::QuickActLocID;
             if (QuickModeActLocID == kQuickWithBunk)
                 txtQuickMode->setText(QStringLiteral("With ") + Data::BunkWord);
             else if (QuickModeActLocID == kQuickUnschedule)

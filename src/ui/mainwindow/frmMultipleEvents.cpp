@@ -8,6 +8,7 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/ScopedFlag.h"
+#include "data/WaitCursor.h"
 #include "grid/CellMenu.h"
 #include "mainwindow/GridDialogs.h"
 #include "mainwindow/GridMenu.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "model/Events.h"
-#include "session/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -7,10 +7,10 @@
 #include "controls/SegmentedSelector.h"
 #include "controls/UpDownArrows.h"
 #include "data/Data.h"
+#include "data/WaitCursor.h"
 #include "people/SelectPeople.h"
 #include "recordeditor/RecordEditor.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

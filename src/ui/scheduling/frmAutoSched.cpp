@@ -26,6 +26,8 @@
 
 using Scheduling::StaffListStatus;
 
+qint64 frmAutoSched::AutoSchedParamID = 0;
+
 frmAutoSched* frmAutoSched::Instance() { return SingleWindow<frmAutoSched>::Instance(); }
 
 frmAutoSched* frmAutoSched::OpenInstance() { return SingleWindow<frmAutoSched>::OpenInstance(); }
@@ -149,8 +151,8 @@ void frmAutoSched::Event_Activate()
     {
         const QSignalBlocker block(cbxParam);
         cbxParam->clear();
-        Lists::FillPopup(cbxParam, ItemType::Param, false, Data::AutoSchedParamID, QStringLiteral("Name"));
-        if (Data::AutoSchedParamID <= 0) cbxParam->setCurrentIndex(-1);
+        Lists::FillPopup(cbxParam, ItemType::Param, false, AutoSchedParamID, QStringLiteral("Name"));
+        if (AutoSchedParamID <= 0) cbxParam->setCurrentIndex(-1);
     }
     UpdateEventList();
 }
@@ -297,7 +299,7 @@ void frmAutoSched::cmdSchedule_Action() { ScheduleSelected(); }
 
 void frmAutoSched::cbxParam_Change()
 {
-    Data::AutoSchedParamID = cbxParam->currentIndex() >= 0 ? cbxParam->currentData().toLongLong() : 0;
+    AutoSchedParamID = cbxParam->currentIndex() >= 0 ? cbxParam->currentData().toLongLong() : 0;
 }
 
 void frmAutoSched::cmdParameters_Action() { Windows::Open(WindowId::Param, 0, this); }

@@ -25,6 +25,8 @@ public:
     // The open window, or a new one.
     static frmAutoSched* Instance();
     static frmAutoSched* OpenInstance();
+    // The parameter set last chosen, kept from one opening to the next (0: none).
+    static qint64 AutoSchedParamID;
 
     frmAutoSched();
 

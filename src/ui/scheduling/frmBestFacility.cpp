@@ -4,11 +4,11 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "scheduling/BetterLocations.h"
 #include "scheduling/ListColumns.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

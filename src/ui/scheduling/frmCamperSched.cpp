@@ -10,12 +10,12 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "requests/RequestRows.h"
 #include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 #include "widgets/ListControls.h"
 
 #include <QCloseEvent>

@@ -2,13 +2,13 @@
 
 #include "app/Windows.h"
 #include "data/ChangeFeed.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "data/Session.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
+#include "schema/Connect.h"
 #include "session/Globals.h"
-#include "data/Session.h"
 #include "setup/frmDBConnect.h"
 
 namespace SelectSchedule {

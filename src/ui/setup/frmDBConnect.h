@@ -8,7 +8,7 @@
 // is ConnectionFile's; this window only wires them to its controls.
 
 #include "controls/Form.h"
-#include "data/Connect.h"
+#include "schema/Connect.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 #include "app/Pictures.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
-#include "data/Connect.h"
 #include "mainwindow/MainWindows.h"
+#include "schema/Connect.h"
 #include "setup/DatabaseCreation.h"
 #include "setup/NewPasswordDialog.h"
 

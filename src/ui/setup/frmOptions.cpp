@@ -4,17 +4,17 @@
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/Canvas.h"
-#include "data/Connect.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
+#include "data/ProductFolder.h"
 #include "data/TextHelpers.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
-#include "session/DebugLog.h"
+#include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
 #include "setup/SelectSchedule.h"
 #include "setup/frmDBConnect.h"
 #include "widgets/ColourChooser.h"
@@ -574,7 +574,7 @@ void frmOptions::cmdDatabase_Action()
 
 void frmOptions::cmdResetGeometry_Action()
 {
-    for (Globals::ScreenGeometry& entry : Data::ScreenGeometries) entry.SetName(QString());
+    for (Data::ScreenGeometry& entry : Data::ScreenGeometries) entry.SetName(QString());
 }
 
 void frmOptions::cmdResetFirstTimeMsg_Action()

@@ -26,6 +26,8 @@ constexpr int kKeyRole = Qt::UserRole;
 
 }  // namespace
 
+qint64 frmSetQuick::QuickActLocID = 0;
+
 frmSetQuick* frmSetQuick::Instance() { return SingleWindow<frmSetQuick>::Instance(); }
 
 void frmSetQuick::SetModalScript(ModalScript script) { Script() = std::move(script); }
@@ -33,7 +35,7 @@ void frmSetQuick::SetModalScript(ModalScript script) { Script() = std::move(scri
 void frmSetQuick::RegisterOpener()
 {
     Windows::SetOpener(WindowId::SetQuick, [](QWidget*, qint64 target) {
-        Data::QuickActLocID = target;
+        QuickActLocID = target;
         Instance()->ShowModal();
         return true;
     });
@@ -103,7 +105,7 @@ qint64 frmSetQuick::ShowModal()
         SingleWindow<frmSetQuick>::Release(this);
         deleteLater();
     }
-    return Data::QuickActLocID;
+    return QuickActLocID;
 }
 
 void frmSetQuick::Event_Open()
@@ -117,10 +119,10 @@ void frmSetQuick::Event_Open()
         auto* item = new QListWidgetItem(row.Text, lstQuickActLoc());
         item->setData(kKeyRole, row.Key);
         // The unschedule row is never selected at the start.
-        selected << (row.Key != Selector::kQuickUnschedule && row.Key == Data::QuickActLocID);
+        selected << (row.Key != Selector::kQuickUnschedule && row.Key == QuickActLocID);
     }
     SelectListRows(lstQuickActLoc(), selected);
-    if (read) Data::QuickActLocID = 0;
+    if (read) QuickActLocID = 0;
 }
 
 void frmSetQuick::done(int result)
@@ -137,7 +139,7 @@ void frmSetQuick::OK()
                    1);
         return;
     }
-    Data::QuickActLocID = chosen.first()->data(kKeyRole).toLongLong();
+    QuickActLocID = chosen.first()->data(kKeyRole).toLongLong();
     accept();
 }
 

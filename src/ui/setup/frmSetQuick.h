@@ -1,7 +1,7 @@
 #pragma once
 // The quick activity-location chooser ("Set Lightning Mode"): the target of the
 // main window's quick mode, an activity-location, "[With <bunk word>]" (-1) or
-// "[Unschedule]" (-2). Data::QuickActLocID carries the caller's target in (to
+// "[Unschedule]" (-2). QuickActLocID carries the caller's target in (to
 // select its row) and the choice out: 0 unless OK took exactly one row.
 
 #include "controls/Form.h"
@@ -24,12 +24,14 @@ public:
 
     // The chooser, created on first use (a new one after each use).
     static frmSetQuick* Instance();
+    // The caller's target in, the choice out (see above).
+    static qint64 QuickActLocID;
     // Lets the main window open the chooser by WindowId::SetQuick (the current
     // target as id).
     static void RegisterOpener();
 
     // Fills the list, shows the window modally and returns the choice (0 for
-    // none), which Data::QuickActLocID holds too.
+    // none), which QuickActLocID holds too.
     qint64 ShowModal();
 
     QPushButton* cmdOK() const;

@@ -9,8 +9,8 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
+#include "data/WaitCursor.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
 #include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
 

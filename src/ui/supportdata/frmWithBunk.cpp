@@ -325,7 +325,6 @@ qint64 frmWithBunk::ScheduleCounselor()
         StaffID, BunkID, Choices(), [this](const QString& description) { Status(txtStatus2, description); });
     if (BunkID == -1 && result.BunkID > 0) BunkID = result.BunkID;
     skipped_ += result.SkippedMeanwhile.size();
-    refused_ = refused_ || result.Refused;
     return result.Inserted;
 }
 
@@ -334,20 +333,25 @@ void frmWithBunk::Run()
     qint64 people = 0;
     qint64 events = 0;
     skipped_ = 0;
-    refused_ = false;
     if (StaffID > 0) {
         events = ScheduleCounselor();
     } else {
         const std::optional<QList<qint64>> picked = PickPeople ? PickPeople() : std::nullopt;
         if (!picked) return;
-        for (qint64 staffId : *picked) {
-            StaffID = staffId;
-            BunkID = -1;
-            Status(txtStatus1, People::PersonName(staffId, false, false));
-            Status(txtStatus2, QString());
+        // The picked people are scheduled as one run, each with the bunk of
+        // their own; a refused run ends at its first person, told once.
+        std::vector<CounselorFollow::PersonRequest> requests;
+        for (qint64 staffId : *picked) requests.push_back({staffId, -1});
+        const std::vector<CounselorFollow::PersonResult> results = CounselorFollow::ScheduleCounselors(
+            requests, Choices(), [this](const QString& description) { Status(txtStatus2, description); },
+            [this](const QString& name) {
+                Status(txtStatus1, name);
+                Status(txtStatus2, QString());
+            });
+        for (const CounselorFollow::PersonResult& result : results) {
             ++people;
-            events += ScheduleCounselor();
-            if (refused_) break;  // another run holds the job: told once
+            events += result.Inserted;
+            skipped_ += result.SkippedMeanwhile.size();
         }
         StaffID = -1;
         BunkID = -1;

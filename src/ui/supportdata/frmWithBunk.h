@@ -96,5 +96,4 @@ private:
     bool closed_ = false;
     bool periodsByCode_ = false;
     qint64 skipped_ = 0;     // events of the run left out: taken meanwhile
-    bool refused_ = false;   // the run was refused by another run's job lock
 };

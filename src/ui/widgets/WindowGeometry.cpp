@@ -31,7 +31,7 @@ int Clamped(qint64 value)
 void Save(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
 {
     if (!window || !ValidSlot(slot)) return;
-    ScreenGeometry& place = Data::ScreenGeometries[slot];
+    Data::ScreenGeometry& place = Data::ScreenGeometries[slot];
     place.SetName(windowName);
     place.LayoutVersion = layoutVersion;
     place.FullScreen = window->isFullScreen();
@@ -56,7 +56,7 @@ void Save(const QString& windowName, int slot, qint64 layoutVersion, QWidget* wi
 bool Restore(const QString& windowName, int slot, qint64 layoutVersion, QWidget* window)
 {
     if (!window || !ValidSlot(slot) || windowName.isEmpty()) return false;
-    const ScreenGeometry& place = Data::ScreenGeometries[slot];
+    const Data::ScreenGeometry& place = Data::ScreenGeometries[slot];
     if (place.GetName().compare(windowName, Qt::CaseInsensitive) != 0) return false;
     if (place.LayoutVersion != layoutVersion) return false;
 

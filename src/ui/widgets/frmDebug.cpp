@@ -1,7 +1,7 @@
 #include "widgets/frmDebug.h"
 
-#include "session/Debug.h"
-#include "session/DebugLog.h"
+#include "data/Debug.h"
+#include "data/DebugLog.h"
 
 #include "controls/Anchors.h"
 #include "data/Data.h"

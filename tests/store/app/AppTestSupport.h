@@ -4,7 +4,7 @@
 // and no script left behind, and helpers to write an options file and to
 // give the BRELLWICK_DB_* environment a value for one test.
 
-#include "data/Connect.h"
+#include "schema/Connect.h"
 #include "support/DatabaseFixture.h"
 
 #include <QByteArray>

@@ -10,9 +10,9 @@
 #include "data/DateTexts.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -10,12 +10,12 @@
 #include "data/DateTexts.h"
 #include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "grid/GridQuery.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -7,9 +7,9 @@
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/people_fixture.h"
-#include "session/Journal.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 

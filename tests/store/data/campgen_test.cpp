@@ -4,11 +4,12 @@
 
 #include "CampGenerator.h"
 
-#include "data/BackupRestore.h"
 #include "data/Calendar.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "maintenance/DayOfCampRepair.h"
+#include "schema/BackupRestore.h"
+#include "schema/Connect.h"
 #include "support/DatabaseFixture.h"
 
 #include <map>

@@ -1,9 +1,10 @@
 // The text cipher: stored values must keep deciphering, so the key stream is
 // pinned by known answers; the filler's sizes follow the text's length.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Cipher.h"
 #include "model/People.h"
+#include "app/AppOptions.h"
 #include "session/Options.h"
 
 #include <QProcessEnvironment>
@@ -148,7 +149,7 @@ TEST(Cipher, KeyPartsAreReadFromTheirSettingsWithTheBuiltInValuesAsDefaults)
 {
     People::ResetCipherKey();
     const QString builtInKey = People::BuildCipherKey(5);
-    const qint64 builtInSlot3 = Globals::ConnectionKeyNumber(3);
+    const qint64 builtInSlot3 = ConnectionKeyNumber(3);
     EXPECT_EQ(builtInSlot3, 618033997);
 
     QProcessEnvironment site;
@@ -158,7 +159,7 @@ TEST(Cipher, KeyPartsAreReadFromTheirSettingsWithTheBuiltInValuesAsDefaults)
     Data::ReadCipherKeySettings(site);
     EXPECT_EQ(People::CipherKeyPartA, QStringLiteral("c2l0ZS1zcGVjaWZpYyBr"));
     EXPECT_EQ(People::BuildCipherKey(5), QStringLiteral("5site-specific k5another part5"));
-    EXPECT_EQ(Globals::ConnectionKeyNumber(3), 271828191);
+    EXPECT_EQ(ConnectionKeyNumber(3), 271828191);
     const QByteArray stored = RC4Hex(QByteArray("connection"), People::BuildCipherKey(5));
     EXPECT_NE(RC4Hex(stored, builtInKey), QByteArray("connection")) << "another key, other texts";
 
@@ -188,7 +189,7 @@ TEST(Cipher, KeyPartsAreReadFromTheirSettingsWithTheBuiltInValuesAsDefaults)
         Data::ReadCipherKeySettings(environment);
         EXPECT_EQ(People::CipherKeyPartA, c.aTaken ? QLatin1String(c.a) : People::DefaultCipherKeyPartA());
         EXPECT_EQ(People::CipherKeyPartB, People::DefaultCipherKeyPartB()) << "B is not given here";
-        EXPECT_EQ(Globals::ConnectionKeyNumber(3), builtInSlot3);
+        EXPECT_EQ(ConnectionKeyNumber(3), builtInSlot3);
     }
 
     People::ResetCipherKey();

@@ -2,8 +2,8 @@
 // and the scripted prompter the tests answer messages with.
 
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 

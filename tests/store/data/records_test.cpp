@@ -1,13 +1,13 @@
 // Item-type metadata, and creating, copying and deleting whole records.
 
-#include "app/App.h"
-#include "data/BackupRestore.h"
+#include "data/App.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

@@ -1,11 +1,11 @@
 // The SQL helpers against a real server: results, errors and what the user is
 // told, reconnecting, recreating stored functions, and transactions.
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
-#include "session/Debug.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"

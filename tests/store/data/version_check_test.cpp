@@ -1,8 +1,8 @@
 // The version check against a small HTTP server on 127.0.0.1 started by the test.
 
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/VersionCheck.h"
-#include "session/Debug.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Version.h"
 
 #include <gtest/gtest.h>

@@ -4,21 +4,25 @@
 #include "events/BatchActions.h"
 
 #include "data/GuardedUpdate.h"
+#include "data/Journal.h"
 #include "data/MessageBox.h"
-#include "model/Events.h"
 #include "events/batch_fixture.h"
+#include "model/Events.h"
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
-#include "session/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -263,6 +267,112 @@ TEST_F(BatchActions, DeletingTogetherAgreesWithDeletingEventByEvent)
     EXPECT_TRUE(after.Journal == expected.Journal);
     EXPECT_EQ(Column(before, "ChainEventID"), 0);
     EXPECT_EQ(Column(before, "Seq"), seqBefore + 1) << "its link ended, its Seq moved";
+}
+
+// Every table a copy writes, and the journal without its keys and times, in
+// order; the times of today read "now". The tickets without their keys,
+// which the server may hand out with gaps (a statement of its own for each
+// event's tickets leaves one); the events with theirs, which the journal
+// names: the keys the rolled-back run took are given back first
+// (GiveBackKeys), so that both runs make the same ones.
+std::string CopyState()
+{
+    QStringList state;
+    for (const auto& [sql, key] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SELECT * FROM event ORDER BY EventID", ""},
+             {"SELECT * FROM btkt ORDER BY BtktID", "BtktID"},
+             {"SELECT * FROM stkt ORDER BY StktID", "StktID"},
+             {"SELECT * FROM ctkt ORDER BY CtktID", "CtktID"},
+             {"SELECT FN, ItemType, RecordID, AllowUndo, UserID, LogInfo, JournalBI FROM log ORDER BY LogID", ""}}) {
+        Data::RowSet rows = Select(QString::fromLatin1(sql));
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            QStringList values;
+            for (int c = 0; c < int(rows.Columns().size()); ++c)
+                if (rows.Columns()[c].Name != QLatin1String(key)) values << rows.Column(c).StringValue();
+            state << values.join(QLatin1Char('|'));
+        }
+        state << QStringLiteral("--");
+    }
+    static const QRegularExpression kToday(QDate::currentDate().toString(Qt::ISODate) +
+                                           QStringLiteral(" \\d\\d:\\d\\d:\\d\\d"));
+    return state.join(QLatin1Char('\n')).replace(kToday, QStringLiteral("now")).toStdString();
+}
+
+void GiveBackKeys()
+{
+    for (const char* table : {"event", "btkt", "stkt", "ctkt"})
+        TestDB::AdminExecute(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = 1").arg(QLatin1String(table)));
+}
+
+// Sources with tickets of every kind made in turns, so that their keys
+// interleave, one continuing into another event; day 1 to n in period 1.
+QList<qint64> CopySources(const Camp& camp, int n)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < n; ++i)
+        ids << Event(camp.ActLoc, camp.EType, 1 + i, camp.Periods[0],
+                     {{"Custom", i % 2 ? QString() : QStringLiteral("Cookout")}, {"MinCampers", i}});
+    for (int round = 0; round < 2; ++round)
+        for (const qint64 id : ids) {
+            BunkTicket(id, camp.Bunks[round]);
+            StaffTicket(id, Staff("Sam", QString::number(id * 10 + round)), 1 + round, round == 1);
+            CamperTicket(id, Camper("Cam", QString::number(id * 10 + round), camp.Bunks[round]), round == 1);
+        }
+    Chain(ids[0], Event(camp.ActLoc, camp.EType, 1, camp.Periods[1]));
+    return ids;
+}
+
+TEST_F(BatchActions, CopyingWritesWhatCopyingEachInTurnAndChangingTheCopiesWrites)
+{
+    ChangeChoices moved;
+    moved.Week = Pick(2);
+    moved.WeekText = "2";
+    moved.Hidden = Pick(1, 1);
+    ChangeChoices continued;
+    continued.Continue = Pick(1, 1);
+    continued.Gender = Pick(2, 1);
+    const struct {
+        const char* name;
+        ChangeChoices choices;
+    } cases[] = {{"nothing chosen", {}}, {"to another week, hidden", moved}, {"continuing, for girls", continued}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseTest::TearDown();
+        SetUp();
+        const QList<qint64> sources = CopySources(camp, 4);
+        // Out of key order, with a repeat and a source that does not exist.
+        const QList<qint64> selected{sources[2], sources[0], sources[3], sources[0], sources[3] + 100, sources[1]};
+        std::string inTurn;
+        {
+            Data::Transaction rolledBack;
+            QList<qint64> copies;
+            for (const qint64 id : {sources[2], sources[0], sources[3], sources[1]}) copies << Events::DuplicateEvent(id);
+            ASSERT_EQ(ChangeEvents(copies, c.choices).Written, 4);
+            inTurn = CopyState();
+        }
+        GiveBackKeys();
+        const BatchResult result = CopyEvents(selected, c.choices);
+        EXPECT_EQ(result.Status, BatchStatus::Done);
+        EXPECT_EQ(result.Written, 4);
+        EXPECT_EQ(result.Gone, 1);
+        EXPECT_EQ(CopyState(), inTurn);
+    }
+}
+
+TEST_F(BatchActions, TheRoundTripsOfACopyDoNotGrowWithItsEvents)
+{
+    ChangeChoices c;
+    c.Week = Pick(3);
+    c.WeekText = "3";
+    const auto tripsFor = [&](int n) {
+        const QList<qint64> sources = CopySources(camp, n);
+        const quint64 start = Data::DB->RoundTrips();
+        EXPECT_EQ(CopyEvents(sources, c).Written, n);
+        return Data::DB->RoundTrips() - start;
+    };
+    tripsFor(1);  // reads the names and settings a first run keeps
+    const quint64 few = tripsFor(3);
+    EXPECT_EQ(tripsFor(12), few);
 }
 
 TEST_F(BatchActions, ContinuationsOfAChangeAndOfCopies)

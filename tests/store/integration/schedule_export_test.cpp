@@ -39,9 +39,9 @@ QString ReadScheduleFile(const QString& path)
 // Two events at day 2 (Tuesday 7/2/2024), period 1, a hidden one at the same
 // time and an empty one in period 2. Staff: Dana "D" Ortiz (level 1, Cabin 1
 // of the unit Seniors) and Eli Park (level 4, no bunk) on A; Dana on the
-// hidden event. Campers of Cabin 1, which is ticketed on A: two Sam Lees, Amy
-// Fox (hidden ticket on A), Ben Cole (ticketed on B in the same slot) and Cal
-// Dee (gone home the day before). Zoe Ng of Cabin 2 (no unit), also gone home,
+// hidden event. Campers of Cabin 1, which is ticketed on A twice: two Sam Lees
+// (one also holding a ticket on A), Amy Fox (hidden ticket on A), Ben Cole
+// (ticketed on B in the same slot) and Cal Dee (gone home the day before). Zoe Ng of Cabin 2 (no unit), also gone home,
 // holds a ticket on A.
 struct ScheduleCamp {
     qint64 A = 0, B = 0, Hidden = 0, Empty = 0;
@@ -72,7 +72,8 @@ ScheduleCamp MakeScheduleCamp()
 
     const QString dayBefore = SQLDate(DateOfDay(1));
     BunkTicket(s.A, camp.Bunks[0]);
-    Camper(QStringLiteral("Sam"), QStringLiteral("Lee"), camp.Bunks[0]);
+    BunkTicket(s.A, camp.Bunks[0]);
+    CamperTicket(s.A, Camper(QStringLiteral("Sam"), QStringLiteral("Lee"), camp.Bunks[0]));
     Camper(QStringLiteral("Sam"), QStringLiteral("Lee"), camp.Bunks[0]);
     CamperTicket(s.A, Camper(QStringLiteral("Amy"), QStringLiteral("Fox"), camp.Bunks[0]), true);
     CamperTicket(s.B, Camper(QStringLiteral("Ben"), QStringLiteral("Cole"), camp.Bunks[0]));
@@ -135,7 +136,8 @@ TEST_F(ScheduleExportTest, ListsStaffThenCampersPerEventWithTheirBunksAndUnits)
                        "Staff/Camper,FirstName,LastName,StaffLevel,Cabin,CabinOrder,Village,VillageOrder"),
         a + QStringLiteral("Staff,\"Dana \"\"D\"\"\",Ortiz,Lead,\"Cabin 1\",1,Seniors,2"),
         a + QStringLiteral("Staff,Eli,Park,,,,,"),
-        // Namesakes in one bunk are two people, two lines.
+        // Namesakes in one bunk are two people, two lines; the one who also
+        // holds a ticket, and the bunk ticketed twice, give no more.
         a + QStringLiteral("Camper,Sam,Lee,,\"Cabin 1\",1,Seniors,2"),
         a + QStringLiteral("Camper,Sam,Lee,,\"Cabin 1\",1,Seniors,2"),
         // Ticketed, so listed though gone home; her bunk has no unit.

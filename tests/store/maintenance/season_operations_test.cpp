@@ -236,6 +236,9 @@ TEST_F(SeasonOperationsTest, RegroupingAllEventsJournalsInItsTransaction)
         prompter->Expect(question, 1, kIconQuestion);
         prompter->Expect(Events::kAutoGroupJob + QStringLiteral(" is being run by another user."), 1, kIconStop);
         EXPECT_FALSE(Maintenance::RegroupAllEvents());
+        // Let go before closing: the server drops a closed connection's locks
+        // only a moment later.
+        other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(Events::kAutoGroupJob)});
     }
     EXPECT_TRUE(BulkLines().isEmpty());
 

@@ -393,7 +393,7 @@ TEST_F(AutoGroupAllTest, GroupsAroundSeedsAndKeepsLockedAndUnknownGroups)
     std::vector<qint64> progress;
     ScopedProgressHook hook([&](qint64 percent) {
         progress.push_back(percent);
-        EXPECT_EQ(Data::AutoGroupProgress, percent);
+        EXPECT_EQ(Events::AutoGroupProgress, percent);
         return true;
     });
 
@@ -417,7 +417,7 @@ TEST_F(AutoGroupAllTest, GroupsAroundSeedsAndKeepsLockedAndUnknownGroups)
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(Data::AutoGroupProgress, -1);
+    EXPECT_EQ(Events::AutoGroupProgress, -1);
 }
 
 TEST_F(AutoGroupAllTest, ACancelLeavesEveryGroupAsItWas)
@@ -430,7 +430,7 @@ TEST_F(AutoGroupAllTest, ACancelLeavesEveryGroupAsItWas)
     EXPECT_FALSE(Events::AutoGroupAll());
     EXPECT_EQ(reports, 3);
     EXPECT_EQ(GroupingImages(), before);
-    EXPECT_EQ(Data::AutoGroupProgress, -1);
+    EXPECT_EQ(Events::AutoGroupProgress, -1);
 }
 
 TEST_F(AutoGroupAllTest, AFailureLeavesEveryGroupAsItWasAndTheProgressWhereItStopped)
@@ -445,7 +445,7 @@ TEST_F(AutoGroupAllTest, AFailureLeavesEveryGroupAsItWasAndTheProgressWhereItSto
 
     EXPECT_FALSE(Events::AutoGroupAll());
     EXPECT_EQ(GroupingImages(), before);
-    EXPECT_EQ(Data::AutoGroupProgress, 0);  // the first seed made the first group
+    EXPECT_EQ(Events::AutoGroupProgress, 0);  // the first seed made the first group
 }
 
 TEST_F(AutoGroupAllTest, NothingToGroupOrNoRightMakesNoGroup)
@@ -456,9 +456,9 @@ TEST_F(AutoGroupAllTest, NothingToGroupOrNoRightMakesNoGroup)
     int reports = 0;
     ScopedProgressHook hook([&](qint64) { return ++reports > 0; });
 
-    Data::AutoGroupProgress = 5;
+    Events::AutoGroupProgress = 5;
     EXPECT_TRUE(Events::AutoGroupAll());
-    EXPECT_EQ(Data::AutoGroupProgress, -1);
+    EXPECT_EQ(Events::AutoGroupProgress, -1);
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(GroupCount(), 1);
 
@@ -474,7 +474,7 @@ TEST_F(AutoGroupAllTest, NothingToGroupOrNoRightMakesNoGroup)
     EXPECT_GE(progress[0], 0);
     EXPECT_LE(progress[0], 100);
     EXPECT_EQ(GroupOf(single), 0);
-    EXPECT_EQ(Data::AutoGroupProgress, -1);
+    EXPECT_EQ(Events::AutoGroupProgress, -1);
 
     Ev({2}, 3);
     EventsFixture::LogIn(3, false);
@@ -580,7 +580,7 @@ TEST_F(AutoGroupAllTest, WithoutAProgressDisplayTheRunEnds)
     const auto previous = InstallProgressDisplay(nullptr);
     EXPECT_TRUE(Events::AutoGroupAll());
     EXPECT_GT(GroupOf(s.S1), 0);
-    EXPECT_EQ(Data::AutoGroupProgress, -1);
+    EXPECT_EQ(Events::AutoGroupProgress, -1);
     InstallProgressDisplay(previous);
 }
 

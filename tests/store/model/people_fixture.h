@@ -5,9 +5,10 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "session/Journal.h"
+#include "session/Undo.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -7,9 +7,9 @@
 #include "CampGenerator.h"
 #include "model/quality_fixture.h"
 
-#include "data/Connect.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "schema/Connect.h"
 
 #include <gtest/gtest.h>
 

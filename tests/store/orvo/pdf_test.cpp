@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -225,6 +226,85 @@ TEST_F(PdfTest, MultiLineWrappedCondensedAndTurnedText)
     EXPECT_GE(up.XMin, 36 + 100 - 0.5);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 300);
+}
+
+// The text blocks of each page of a PDF file Qt wrote ("BT" to "ET": font,
+// places and glyphs), page after page.
+std::vector<QStringList> TextBlocks(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    const QByteArray start = "/Filter /FlateDecode\n>>\nstream\n";
+    static const QRegularExpression block(QStringLiteral("BT\\n.*?ET\\n"), QRegularExpression::DotMatchesEverythingOption);
+    std::vector<QStringList> pages;
+    for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at)) {
+        at += start.size();
+        // qUncompress takes the zlib stream after a size to start from.
+        const QString stream = QString::fromLatin1(
+            qUncompress(QByteArray::fromHex("00010000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+        QStringList blocks;
+        for (const QRegularExpressionMatch& m : block.globalMatch(stream)) blocks << m.captured(0);
+        if (!blocks.isEmpty()) pages.push_back(blocks);
+    }
+    return pages;
+}
+
+TEST_F(PdfTest, TextDrawsThePageThatDrawingItsLinesAsTextDraws)
+{
+    struct Line {
+        QString Text;
+        bool Bold = false, Underline = false;
+        qint64 Bigger = 0;
+    };
+    const Line lines[] = {
+        {QStringLiteral("Adv Waterskiing")},
+        {QStringLiteral("Bunk: ")},
+        {QStringLiteral("   indented, and office fluff")},
+        {QStringLiteral("Zoë Ångström – Café “Straße”")},
+        {QStringLiteral("Camp 日本 Ω ☀")},
+        {QStringLiteral("שלום and camp")},
+        {QStringLiteral("Tab\there")},
+        {QStringLiteral("Period 1"), true},
+        {QStringLiteral("Underlined heading"), false, true},
+        {QStringLiteral("Bigger heading"), false, false, 4},
+        {QStringLiteral("first line\nsecond line")},
+    };
+    const auto fontFor = [](Graphics& g, const Line& line) {
+        BoldFont(g, line.Bold);
+        UnderLineFont(g, line.Underline);
+        RestoreFontSize(g);
+        ChangeFontSize(g, line.Bigger);
+    };
+    // The engine's lines on the first page; on the second the same lines
+    // drawn one by one with QPainter::drawText at the engine's baselines; on
+    // a page in points and on one drawn at a printer's resolution.
+    for (const qreal scale : {1.0, 1200.0 / 72}) {
+        SCOPED_TRACE(scale);
+        const QString pdf = Pdf([&](Graphics& g) {
+            QPainter& painter = *g.Painter();
+            painter.scale(scale, scale);
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                fontFor(g, lines[i]);
+                MoveTo(g, 10, qint64(i) * 40);
+                Print(g, lines[i].Text);
+            }
+            MoveTo(g, 0, 1);
+            NewPage(g);
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                fontFor(g, lines[i]);
+                qreal baseline = qreal(TopMarginDots + qint64(i) * 40 + LineHeight);
+                for (const QString& text : lines[i].Text.split(QLatin1Char('\n'))) {
+                    painter.drawText(QPointF(LeftMarginDots + 10, baseline), text);
+                    baseline += QFontMetricsF(painter.font()).lineSpacing();
+                }
+            }
+        });
+        const std::vector<QStringList> pages = TextBlocks(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_GE(pages[0].size(), 12) << "a block or more for each line";
+        EXPECT_EQ(pages[0].join(QString()).toStdString(), pages[1].join(QString()).toStdString());
+    }
 }
 
 TEST_F(PdfTest, BarcodesScanWhereTheCursorStood)

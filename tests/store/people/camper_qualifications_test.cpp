@@ -5,11 +5,11 @@
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "people/CamperQualifications.h"
 #include "recordeditor/record_fixture.h"
-#include "session/Journal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/ChangeFeed.h"
 #include "data/GuardedUpdate.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {

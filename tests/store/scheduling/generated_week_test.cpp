@@ -6,9 +6,9 @@
 #include "phase_reference.h"
 #include "support/DatabaseFixture.h"
 
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "model/events_fixture.h"
+#include "schema/Connect.h"
 
 #include <gtest/gtest.h>
 

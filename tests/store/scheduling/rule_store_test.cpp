@@ -6,11 +6,12 @@
 
 #include "recordeditor/record_fixture.h"
 
+#include "data/Journal.h"
 #include "orvo/Orvo.h"
 #include "reports/analysis/RuleAccount.h"
 #include "reports/launchers/Routines.h"
 #include "scheduling/RuleStore.h"
-#include "session/Journal.h"
+#include "session/Undo.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,10 +1,10 @@
 // The product folder and the files the program keeps in it: debug.log and Geometry.ini.
 
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
+#include "data/ProductFolder.h"
 #include "session/Globals.h"
-#include "session/ProductFolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -148,10 +148,10 @@ TEST_F(ProductFiles, DebugLogThatCannotBeOpenedIsReportedAndLeftClosed)
 
 // ---------------------------------------------------------------- Geometry.ini
 
-Globals::ScreenGeometry Entry(const QString& name, qint64 version, bool fullScreen, qint64 left, qint64 top,
+Data::ScreenGeometry Entry(const QString& name, qint64 version, bool fullScreen, qint64 left, qint64 top,
                               qint64 width, qint64 height)
 {
-    Globals::ScreenGeometry place;
+    Data::ScreenGeometry place;
     place.SetName(name);
     place.LayoutVersion = version;
     place.FullScreen = fullScreen;
@@ -162,7 +162,7 @@ Globals::ScreenGeometry Entry(const QString& name, qint64 version, bool fullScre
     return place;
 }
 
-bool SameEntry(const Globals::ScreenGeometry& a, const Globals::ScreenGeometry& b)
+bool SameEntry(const Data::ScreenGeometry& a, const Data::ScreenGeometry& b)
 {
     return a.GetName() == b.GetName() && a.LayoutVersion == b.LayoutVersion && a.FullScreen == b.FullScreen &&
            a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
@@ -196,7 +196,7 @@ TEST_F(ProductFiles, GeometryLinesAreReadLenientlyAndBadSlotsSkipped)
         const char* what;
         QString line;
         int slot;
-        Globals::ScreenGeometry expected;
+        Data::ScreenGeometry expected;
     };
     const std::vector<Case> cases = {
         {"plain", "3,frmDept,1,False,10,20,300,400", 3, Entry("frmDept", 1, false, 10, 20, 400, 300)},

@@ -2,9 +2,10 @@
 // the table of window places.
 
 #include "data/Data.h"
+#include "data/WaitCursor.h"
 #include "session/Globals.h"
-#include "session/WaitCursor.h"
-#include "session/ScreenGeometry.h"
+#include "data/ScreenGeometry.h"
+#include "data/WaitCursor.h"
 #include "session/WindowPlacement.h"
 
 #include <QCursor>
@@ -159,7 +160,7 @@ TEST_F(PointerCursor, AHoldingGuardLocksThePointerAndGivesTheLockBack)
 
 TEST(ScreenGeometryName, IsCutToTwentyBytesWithoutSplittingACharacter)
 {
-    Globals::ScreenGeometry place;
+    Data::ScreenGeometry place;
     place.SetName("frmSelectCamperEvent");  // the longest window name, 20 characters
     EXPECT_EQ(place.GetName(), "frmSelectCamperEvent");
     place.SetName("frmAVeryLongWindowNameIndeed");

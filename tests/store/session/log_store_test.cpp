@@ -3,10 +3,10 @@
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
-#include "data/SQL.h"
-#include "session/Journal.h"
-#include "session/LogStore.h"
+#include "data/Journal.h"
 #include "data/Progress.h"
+#include "data/SQL.h"
+#include "session/LogStore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

@@ -3,13 +3,13 @@
 // the UI's (tests/ui/widgets/login_test.cpp); here the screen is a recorder.
 
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/ItemTypes.h"
+#include "data/Journal.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
 #include "data/Version.h"
-#include "session/DebugLog.h"
 #include "session/Globals.h"
-#include "session/Journal.h"
 #include "session/login_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"

@@ -1,17 +1,21 @@
 // Options.ini: its layout, writing it whole or not at all, reading it back,
 // older layouts and the older product's file.
 
-#include "app/App.h"
+#include "app/AppOptions.h"
+#include "app/ModuleState.h"
+#include "data/App.h"
 #include "camplife/Labels.h"
+#include "data/App.h"
 #include "data/Cipher.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
+#include "data/OptionRegistry.h"
+#include "data/ProductFolder.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
+#include "schema/Connect.h"
 #include "session/OptionValues.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -153,9 +158,9 @@ TEST_F(OptionsFile, OptionalSectionsAndTheirLines)
     ASSERT_TRUE(line1 && line3);
     EXPECT_FALSE(Value(text, QStringLiteral("Database"), QStringLiteral("2")));
     const QByteArray enciphered3 = QByteArray::fromBase64(line3->mid(2).toLatin1());
-    EXPECT_EQ(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(Globals::ConnectionKeyNumber(3)))),
+    EXPECT_EQ(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(ConnectionKeyNumber(3)))),
               App().DatabaseConnection[3]);
-    EXPECT_NE(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(Globals::ConnectionKeyNumber(1)))),
+    EXPECT_NE(QString::fromUtf8(Data::RC4Hex(enciphered3, People::BuildCipherKey(ConnectionKeyNumber(1)))),
               App().DatabaseConnection[3]);
 
     // No secret stands in the file as it is.
@@ -264,15 +269,145 @@ TEST_F(OptionsFile, WrittenAndReadBackEqual)
     EXPECT_EQ(LabelsInbox, "/srv/labels");
 }
 
+// Every option away from its initial value, with texts beyond ASCII, commas,
+// backslashes and values that look enciphered: the file this writes is kept
+// as tests/store/session/data/options_full.ini.
+void SetEveryOption()
+{
+    const auto entry = [](const QString& name, const QString& password) {
+        return Data::ConnectionEntry{name, QStringLiteral("db.camp.example"), QStringLiteral("3307"),
+                                     QStringLiteral("\u00f6ffice"), password, QStringLiteral("camp_2031")}
+            .Encode();
+    };
+    Data::AutoLoginUsername = QStringLiteral("J\u00e4ne O'Brien-\u20ac");
+    Data::AutoLoginPassword = QStringLiteral("5EBE2294ECD0E0F08EAB7690D2A6EE69\u00df");
+    Data::AutoLoginValidation = QStringLiteral("==not,a\\secret");
+    Data::FirstRun = false;
+    Data::OptionsInfo = true;
+    Data::SearchTimerPeriod = 250;
+    Data::PrintTo = 6;
+    orvo::Orientation = 12;
+    MaxDisplays = 7;
+    DisplayHoldTime = -60;
+    Data::GridMarginWidth = 40;
+    Data::GridColumnWidth = 120;
+    Data::GridHoverTimer = 1000;
+    Data::AutoRefresh = Data::ShowGroup = Data::DarkMode = true;
+    Data::DarkModeSystem = Data::TabsShowClose = false;
+    quint32 colour = 0x00A1B2C0;
+    for (quint32* c : {&Data::GridColorActivityBG, &Data::GridColorMealBG, &Data::GridColorNormal,
+                       &Data::GridColorDefault, &Data::GridColorWarning, &Data::GridColorError,
+                       &Data::GridColorSmudge, &Data::GridColorGroup, &Data::GridColorSearch,
+                       &Data::GridColorActivityBGD, &Data::GridColorMealBGD, &Data::GridColorNormalD,
+                       &Data::GridColorDefaultD, &Data::GridColorWarningD, &Data::GridColorErrorD,
+                       &Data::GridColorSmudgeD, &Data::GridColorGroupD, &Data::GridColorSearchD})
+        *c = colour++;
+    Data::GridColorSearchD = 0xFF000001;  // an alpha byte too
+    Data::DebugInfo = Data::DebugSQL = Data::DebugLog = Data::CheckInOpen = true;
+    Data::RestoreTabs = true;  // as initially: the saved tabs are written only then
+    Data::UpdatesChecked = QDateTime(QDate(2031, 2, 28), QTime(23, 59, 58));
+    Data::DBID = QStringLiteral("DB-\u00fc77");
+    Data::CurrentUserID = 12;
+    Data::SavedTabs = QStringList{QStringLiteral("10002:5"), QStringLiteral("==10005:3"), QStringLiteral("W\u00f6che 4")};
+    Data::DayBegin = 14;
+    Data::DayEnd = 27;
+    Data::ShowMeals = Data::ShowHiddenEvents = Data::StaffSelectByFirst = true;
+    Data::SkillSourceIndex = 2;
+    Data::StaffSelectRadActive = 2;
+    Data::StaffSelectRadContract = 1;
+    Data::StaffSelectRadUpdate = 0;
+    Data::SetDaysRanges.fill({-1, -1});
+    Data::SetDaysRanges[0] = {0, 6};
+    Data::SetDaysRanges[4] = {7, 13};
+    Data::SetDaysLabels[4] = QStringLiteral("Week 2, \u00e9t\u00e9");
+    Data::SetDaysRanges[17] = {49, 55};
+    Data::SetDaysLabels[17] = QStringLiteral("Last");
+    App().DatabaseConnection[1] = entry(QStringLiteral("Office \u00c5"), QStringLiteral("se,cret\\1"));
+    App().DatabaseConnection[2] = entry(QStringLiteral("Laptop"), QStringLiteral("=="));
+    App().DatabaseConnection[25] = entry(QStringLiteral("Zeltlager \u2603"), QString());
+    App().DatabaseConnectionIndex = 25;
+    orvo::MarginTop = 0.25;
+    orvo::MarginBottom = 1.125;
+    orvo::MarginLeft = 0.1;
+    orvo::MarginRight = 2;
+    orvo::FontName = QStringLiteral("Arial Narrow");
+    orvo::FontSize = 9;
+    LabelsInbox = QStringLiteral("D:\\\u00c9tiquettes\\\u00e0 imprimer");
+}
+
+QByteArray GoldenOptionsFile()
+{
+    QFile file(QStringLiteral(BRELLWICK_OPTIONS_GOLDEN));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each section's key lines (section, key) with their values, in file order.
+std::map<std::pair<QString, QString>, QString> KeyLines(const QByteArray& text)
+{
+    std::map<std::pair<QString, QString>, QString> lines;
+    QString section;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('['))) section = line;
+        else lines[{section, line.section(QLatin1Char('\t'), 0, 0)}] = line.section(QLatin1Char('\t'), 1);
+    }
+    return lines;
+}
+
+TEST_F(OptionsFile, EveryOptionSetIsWrittenAsTheKeptFile)
+{
+    const QByteArray golden = GoldenOptionsFile();
+    ASSERT_FALSE(golden.isEmpty()) << BRELLWICK_OPTIONS_GOLDEN;
+    const QByteArray initial = Globals::OptionsText(false);
+    SetEveryOption();
+    const QByteArray text = Globals::OptionsText(false);
+    EXPECT_EQ(text, golden);
+
+    // The settings reach every key the file holds at its initial values.
+    const auto full = KeyLines(text);
+    for (const auto& [name, value] : KeyLines(initial)) {
+        if (name.second == QLatin1String("Run") || name.second == QLatin1String("RestoreTabs")) continue;
+        const auto set = full.find(name);
+        ASSERT_NE(set, full.end()) << name.first.toStdString() << " " << name.second.toStdString();
+        EXPECT_NE(set->second, value) << name.first.toStdString() << " " << name.second.toStdString();
+    }
+}
+
+TEST_F(OptionsFile, TheKeptFileReadsBackIntoEveryOption)
+{
+    const QByteArray golden = GoldenOptionsFile();
+    ASSERT_FALSE(golden.isEmpty()) << BRELLWICK_OPTIONS_GOLDEN;
+    WriteFile(FilePath(), golden);
+    Globals::ReadOptions();
+    // The saved tabs are read as the tabs of their database and user.
+    EXPECT_EQ(Data::TabsDBID, QStringLiteral("DB-\u00fc77"));
+    EXPECT_EQ(Data::TabsUserID, 12);
+    EXPECT_EQ(Data::WeekBegin, 3);
+    EXPECT_EQ(Data::WeekEnd, 4);
+    Data::DBID = Data::TabsDBID;
+    Data::CurrentUserID = Data::TabsUserID;
+    EXPECT_EQ(Globals::OptionsText(false), golden);
+    EXPECT_EQ(Data::AutoLoginValidation, QStringLiteral("==not,a\\secret"));
+}
+
+// The start of every program registers the modules' options; registering
+// them again (benchmarks and tests reach it more than once) changes nothing.
+TEST_F(OptionsFile, RegisteringTheModulesOptionsAgainKeepsTheRowsAndTheirValues)
+{
+    SetEveryOption();
+    const QByteArray before = Globals::OptionsText(false);
+    RegisterModuleOptions();
+    EXPECT_EQ(Globals::OptionsText(false), before);
+}
+
 TEST_F(OptionsFile, AnOptionAddedByOneRegistrationRowIsResetWrittenAndRead)
 {
     Data::MainWindowOpened = true;
     qint64 shade = 0;
     bool beep = true;
     {
-        const Globals::ScopedOptionRow shadeRow(
-            {"Options", "GridShade", &shade, qint64(3), Globals::OptionForm::Number});
-        const Globals::ScopedOptionRow beepRow({"Sounds", "ScanBeep", &beep, false, Globals::OptionForm::Flag});
+        const Data::ScopedOptionRow shadeRow(
+            {"Options", "GridShade", &shade, qint64(3), Data::OptionForm::Number});
+        const Data::ScopedOptionRow beepRow({"Sounds", "ScanBeep", &beep, false, Data::OptionForm::Flag});
         EXPECT_EQ(shade, 3) << "its initial value at once";
         EXPECT_FALSE(beep);
 
@@ -326,7 +461,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
         App().DatabaseConnection.fill(QString());
         for (const auto& [slot, name] : c.names) App().DatabaseConnection[slot] = Entry(name);
         App().DatabaseConnectionIndex = c.index;
-        Globals::SortConnections();
+        SortConnections();
         std::array<QString, 26> expected;
         for (const auto& [slot, name] : c.sorted) expected[slot] = Entry(name);
         EXPECT_EQ(App().DatabaseConnection, expected);
@@ -336,7 +471,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
     // With every slot in use, an index of 0 stays.
     for (int slot = 1; slot <= 25; ++slot) App().DatabaseConnection[slot] = Entry(QByteArray::number(100 - slot).constData());
     App().DatabaseConnectionIndex = 0;
-    Globals::SortConnections();
+    SortConnections();
     EXPECT_EQ(App().DatabaseConnectionIndex, 0);
     EXPECT_EQ(App().DatabaseConnection[1], Entry("75"));
 
@@ -356,7 +491,7 @@ TEST_F(OptionsFile, SortingTheConnectionList)
 
 TEST_F(OptionsFile, OlderLayoutsAndLooseLines)
 {
-    const QString slot3Key = People::BuildCipherKey(Globals::ConnectionKeyNumber(3));
+    const QString slot3Key = People::BuildCipherKey(ConnectionKeyNumber(3));
     const QString slot3 = Entry("Camp");
     const QString enciphered3 = QStringLiteral("==") + QString::fromLatin1(Data::RC4Hex(slot3.toUtf8(), slot3Key).toBase64());
     Data::FirstRun = true;

@@ -4,10 +4,10 @@
 
 #include "setup/DatabaseCreation.h"
 
-#include "data/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "reports/analysis/RuleAccount.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 

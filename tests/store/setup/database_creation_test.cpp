@@ -6,14 +6,14 @@
 
 #include "setup/DatabaseCreation.h"
 
-#include "app/App.h"
-#include "data/BackupRestore.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
-#include "session/DebugLog.h"
+#include "schema/BackupRestore.h"
 #include "session/Globals.h"
 #include "session/Options.h"
 #include "support/DatabaseFixture.h"

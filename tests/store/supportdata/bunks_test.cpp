@@ -6,8 +6,8 @@
 
 #include "data/Connection.h"
 #include "data/GuardedUpdate.h"
+#include "data/Journal.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/Bunks.h"
 

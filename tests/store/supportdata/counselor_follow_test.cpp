@@ -1,7 +1,9 @@
-// Counselors scheduled with their bunk: for a table of choices, the tickets,
-// the questions and the count equal what the event-by-event scheduling gives
-// (kept here as the reference: each bunk event found, a fresh busy check,
-// then the one staff ticket through Events::AddStaffTicket).
+// Counselors scheduled with their bunk: for a table of choices and people,
+// the tickets (in the order they were written), the questions, the journal
+// and the count of a run equal what scheduling each person in turn event by
+// event gives (kept here as the reference: each bunk event found, a fresh busy
+// check, then the one staff ticket through Events::AddStaffTicket), and a run
+// takes no more round trips for many people than for one.
 
 #include "recordeditor/record_fixture.h"
 
@@ -59,14 +61,14 @@ protected:
         Make(ItemType::Stkt, {{QStringLiteral("EventID"), Data::Id(hidden)}, {QStringLiteral("StaffID"), Data::Id(cy_)}});
     }
 
-    qint64 BunkEvent(int day, qint64 period, qint64 type)
+    qint64 BunkEvent(int day, qint64 period, qint64 type, qint64 bunk = 0)
     {
         const qint64 event = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), day},
                                                     {QStringLiteral("Week"), day / 7 + 1},
                                                     {QStringLiteral("Day"), day % 7 + 1},
                                                     {QStringLiteral("PeriodID"), Data::Id(period)},
                                                     {QStringLiteral("ETypeID"), Data::Id(type)}});
-        Make(ItemType::Btkt, {{QStringLiteral("EventID"), Data::Id(event)}, {QStringLiteral("BunkID"), Data::Id(pines_)}});
+        Make(ItemType::Btkt, {{QStringLiteral("EventID"), Data::Id(event)}, {QStringLiteral("BunkID"), Data::Id(bunk ? bunk : pines_)}});
         return event;
     }
     qint64 Person(const QString& name, qint64 bunk, const QDate& start, const QDate& end)
@@ -78,10 +80,11 @@ protected:
                                       {QStringLiteral("EndDate"), QDateTime(end, QTime(0, 0))}});
     }
 
+    // The staff tickets in the order they were written.
     QStringList Tickets()
     {
         QStringList rows;
-        Data::RowSet found = Select(QStringLiteral("SELECT StaffID, EventID, Level, Flagged FROM stkt ORDER BY StaffID, EventID"));
+        Data::RowSet found = Select(QStringLiteral("SELECT StaffID, EventID, Level, Flagged FROM stkt ORDER BY StktID"));
         for (; !found.AfterLastRow(); found.MoveNext())
             rows << QStringLiteral("%1:%2:%3:%4").arg(found.Column(0).IntegerValue()).arg(found.Column(1).IntegerValue())
                         .arg(found.Column(2).IntegerValue()).arg(found.Column(3).IntegerValue());
@@ -176,6 +179,11 @@ TEST_F(CounselorFollowTest, EachChoiceGivesTheTicketsAndQuestionsOfTheEventByEve
              c.PeriodIDs = {p2_};
          },
          {}, 0, 6 + 6},
+        // Cy's questions, then Dee's (day 1's first morning skipped, the
+        // second taken), then Cy again, asked once more about the morning
+        // skipped the first time.
+        {"two of one bunk, asked in turn, and one of them again", [&] { return QList<qint64>{cy_, dee_, cy_}; },
+         [](Choices&) {}, {3, 1, 3, 1, 1}, 0, 16 + 18 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +193,10 @@ TEST_F(CounselorFollowTest, EachChoiceGivesTheTicketsAndQuestionsOfTheEventByEve
         c.choose(choices);
         const QStringList before = Tickets();
         const qint64 lastTicket = Count(QStringLiteral("SELECT COALESCE(MAX(StktID),0) FROM stkt"));
+        const qint64 lastLog = Count(QStringLiteral("SELECT COALESCE(MAX(LogID),0) FROM log"));
+        const auto journal = [lastLog] {
+            return Count(QStringLiteral("SELECT COUNT(*) FROM log WHERE LogID>?"), {Data::Id(lastLog)});
+        };
         Data::UserDeptID = c.userDept;
 
         std::vector<QString> referenceQuestions;
@@ -195,15 +207,20 @@ TEST_F(CounselorFollowTest, EachChoiceGivesTheTicketsAndQuestionsOfTheEventByEve
             for (const MessageRequest& request : prompter->Seen()) referenceQuestions.push_back(request.Message);
         }
         const QStringList expected = Tickets();
+        const qint64 expectedJournal = journal();
         ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID>?"), {Data::Id(lastTicket)}));
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM log WHERE LogID>?"), {Data::Id(lastLog)}));
         ASSERT_EQ(Tickets(), before);
 
         qint64 inserted = 0;
         {
             ScopedPrompter prompter;
             for (int answer : c.answers) prompter->ExpectPrefix(QString(), answer, kIconQuestion);
-            for (qint64 person : c.people()) {
-                const CounselorFollow::PersonResult result = CounselorFollow::ScheduleCounselor(person, -1, choices);
+            std::vector<CounselorFollow::PersonRequest> run;
+            for (qint64 person : c.people()) run.push_back({person, -1});
+            const std::vector<CounselorFollow::PersonResult> results = CounselorFollow::ScheduleCounselors(run, choices);
+            EXPECT_EQ(results.size(), run.size());
+            for (const CounselorFollow::PersonResult& result : results) {
                 EXPECT_FALSE(result.Failed);
                 inserted += result.Inserted;
             }
@@ -212,6 +229,7 @@ TEST_F(CounselorFollowTest, EachChoiceGivesTheTicketsAndQuestionsOfTheEventByEve
             EXPECT_EQ(questions, referenceQuestions);
         }
         EXPECT_EQ(Tickets(), expected);
+        EXPECT_EQ(journal(), expectedJournal);
         EXPECT_EQ(inserted, expected.size() - before.size());
         EXPECT_EQ(inserted, c.tickets);
         Data::UserDeptID = 0;
@@ -278,6 +296,51 @@ TEST_F(CounselorFollowTest, EachEventIsToldWithItsLevelTwoDescriptionAndChainArr
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Hike Week 1 Wed "))) << told[2].toStdString();
 }
 
+// A run reads and writes in sets: six counselors of three bunks take the
+// round trips one counselor takes, with the status lines told as the window
+// tells them, and each gets the events of their own bunk.
+TEST_F(CounselorFollowTest, TheRoundTripsOfARunDoNotGrowWithItsCounselors)
+{
+    std::vector<CounselorFollow::PersonRequest> run{{cy_, -1}, {dee_, -1}};
+    for (const QString& name : {QStringLiteral("Oaks"), QStringLiteral("Elms")}) {
+        const qint64 bunk = Make(ItemType::Bunk, {{QStringLiteral("Name"), name}});
+        for (int day = 3; day <= 9; ++day) BunkEvent(day, day % 2 ? p1_ : p2_, 0, bunk);
+        for (const QString& first : {QStringLiteral("Ann"), QStringLiteral("Bo")})
+            run.push_back({Person(first, bunk, QDate(2025, 6, 1), QDate(2025, 8, 1)), -1});
+    }
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // where Cy and Dee are both at camp: no question
+    const auto tripsOf = [&](const std::vector<CounselorFollow::PersonRequest>& people, qint64& inserted) {
+        ScopedPrompter prompter;
+        QStringList told;
+        const quint64 before = Data::DB->RoundTrips();
+        const std::vector<CounselorFollow::PersonResult> results = CounselorFollow::ScheduleCounselors(
+            people, days, [&](const QString& event) { told << event; }, [&](const QString& name) { told << name; });
+        const quint64 trips = Data::DB->RoundTrips() - before;
+        inserted = 0;
+        for (const CounselorFollow::PersonResult& result : results) inserted += result.Inserted;
+        EXPECT_EQ(told.size(), qsizetype(people.size()) + inserted);
+        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StaffID<>?"), {Data::Id(cy_)}) &&
+                    Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StaffID=? AND EventID IN (SELECT EventID "
+                                                    "FROM btkt)"),
+                                     {Data::Id(cy_)}));
+        return trips;
+    };
+    // Measured on a second run, once the run's statements (one for each length
+    // of an IN list) are prepared and the table's columns read.
+    qint64 one = 0, six = 0;
+    tripsOf({run.front()}, one);
+    const quint64 oneTrips = tripsOf({run.front()}, one);
+    tripsOf(run, six);
+    const quint64 sixTrips = tripsOf(run, six);
+    // Cy: the mornings of days 3..9 and the swimming afternoons but the hidden
+    // event's; Dee all of them; the others seven events each.
+    EXPECT_EQ(one, 7 + 2);
+    EXPECT_EQ(six, 7 + 2 + 7 + 3 + 4 * 7);
+    EXPECT_EQ(sixTrips, oneTrips);
+}
+
 // What the bunk's mornings and even afternoons of days 1..12 give Ed.
 Choices EdsChoices()
 {
@@ -291,7 +354,8 @@ Choices EdsChoices()
 // Another user puts Ed at two of the chosen times between the run's reading
 // and its writing: on the bunk's own event of day 3 and on a hidden event in
 // the morning of day 4. Those two are skipped and named, the rest written, and
-// no event or time holds Ed twice.
+// no event or time holds Ed twice; Dee, in the same run and bunk, gets all of
+// hers, those two times too.
 TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
 {
     const qint64 hidden = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), 4}, {QStringLiteral("Day"), 5},
@@ -313,22 +377,30 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
                                           "Seq) VALUES (?, ?, 1, 0, 1, NOW(), 0)"),
                            {Data::Id(event), Data::Id(ed_)});
     });
-    CounselorFollow::PersonResult result;
+    Choices days = EdsChoices();
+    days.DayBegin = 2;  // Dee is here from day 2: no question
+    std::vector<CounselorFollow::PersonResult> results;
     {
         ScopedPrompter prompter;
-        result = CounselorFollow::ScheduleCounselor(ed_, -1, EdsChoices());
+        results = CounselorFollow::ScheduleCounselors({{ed_, -1}, {dee_, -1}}, days);
     }
     Data::SetBeforeDecidedWriteHook({});
     EXPECT_EQ(hooked, std::vector<QString>{CounselorFollow::kJob});
-    // 12 mornings and 6 swimming afternoons were decided on.
-    EXPECT_EQ(result.Inserted, 16);
-    EXPECT_EQ(QSet<qint64>(result.SkippedMeanwhile.begin(), result.SkippedMeanwhile.end()), (QSet<qint64>{day3, day4}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 18);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DayOfCamp, PeriodID FROM stkt INNER JOIN event ON "
-                                   "stkt.EventID=event.EventID WHERE StaffID=? GROUP BY DayOfCamp, PeriodID HAVING "
-                                   "COUNT(*)>1) AS twice"),
-                    {Data::Id(ed_)}),
-              0);
+    ASSERT_EQ(results.size(), 2u);
+    // 11 mornings and 6 swimming afternoons were decided on for each.
+    EXPECT_EQ(results[0].Inserted, 15);
+    EXPECT_EQ(QSet<qint64>(results[0].SkippedMeanwhile.begin(), results[0].SkippedMeanwhile.end()),
+              (QSet<qint64>{day3, day4}));
+    EXPECT_EQ(results[1].Inserted, 17);
+    EXPECT_TRUE(results[1].SkippedMeanwhile.isEmpty());
+    for (qint64 person : {ed_, dee_}) {
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(person)}), 17);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DayOfCamp, PeriodID FROM stkt INNER JOIN event "
+                                       "ON stkt.EventID=event.EventID WHERE StaffID=? GROUP BY DayOfCamp, PeriodID "
+                                       "HAVING COUNT(*)>1) AS twice"),
+                        {Data::Id(person)}),
+                  0);
+    }
 }
 
 // While another workstation holds a job's lock the job is refused and told,

@@ -5,12 +5,12 @@
 #include "recordeditor/record_fixture.h"
 
 #include "data/DBParams.h"
+#include "data/Journal.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "support/ScriptedPrompter.h"
 #include "supportdata/Periods.h"
 #include "supportdata/Sessions.h"
 #include "supportdata/SignupDescs.h"
-#include "support/ScriptedPrompter.h"
 
 namespace {
 

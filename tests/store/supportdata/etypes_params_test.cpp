@@ -6,13 +6,13 @@
 #include "recordeditor/record_fixture.h"
 
 #include "data/GuardedUpdate.h"
+#include "data/Journal.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
-#include "session/Journal.h"
+#include "support/ScriptedPrompter.h"
 #include "supportdata/ETypes.h"
 #include "supportdata/ParamSets.h"
 #include "supportdata/SetScheduling.h"
-#include "support/ScriptedPrompter.h"
 
 #include <QRegularExpression>
 

@@ -9,7 +9,8 @@
 
 #include "data/Calendar.h"
 #include "data/GuardedUpdate.h"
-#include "session/Journal.h"
+#include "data/Journal.h"
+#include "session/Undo.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/TimeOffPlanStore.h"
 

@@ -6,9 +6,9 @@
 #include "recordeditor/record_fixture.h"
 
 #include "data/DateTexts.h"
+#include "data/Journal.h"
 #include "model/EventTexts.h"
 #include "model/Quality.h"
-#include "session/Journal.h"
 #include "support/ScriptedPrompter.h"
 
 #include <tuple>

@@ -1,22 +1,22 @@
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
 #include "app/ModuleState.h"
 #include "app/Startup.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
+#include "data/App.h"
 #include "data/Data.h"
+#include "data/Debug.h"
+#include "data/DebugLog.h"
 #include "data/PasswordDigest.h"
+#include "data/ProductFolder.h"
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
-#include "session/Debug.h"
-#include "widgets/frmDebug.h"
-#include "session/DebugLog.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
+#include "widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // any key, its place remembered in slot 8, and reached through Help > About.
 
 #include "app/About.h"
-#include "app/App.h"
 #include "app/Menus.h"
 #include "app/Startup.h"
+#include "data/App.h"
 #include "data/Data.h"
 #include "data/Version.h"
 #include "session/Globals.h"

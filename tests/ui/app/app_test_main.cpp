@@ -5,12 +5,14 @@
 
 #include "app/Application.h"
 #include "app/Startup.h"
+#include "app/ModuleState.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    RegisterModuleOptions();  // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     BrellwickApplication app(argc, argv);

@@ -5,8 +5,8 @@
 #include "app/Application.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/ErrorReport.h"
-#include "session/DebugLog.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>

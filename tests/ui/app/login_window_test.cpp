@@ -4,8 +4,9 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
 #include "app/Startup.h"
+#include "app/Windows.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -14,7 +15,6 @@
 #include "session/Globals.h"
 #include "setup/frmDBConnect.h"
 #include "setup/frmDBNew.h"
-#include "app/Windows.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>

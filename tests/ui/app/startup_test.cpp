@@ -5,25 +5,25 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/App.h"
 #include "app/Startup.h"
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
+#include "data/App.h"
 #include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
+#include "data/DebugLog.h"
+#include "data/ProductFolder.h"
 #include "data/SQL.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "model/Events.h"
 #include "model/People.h"
-#include "session/Debug.h"
-#include "widgets/frmDebug.h"
-#include "session/DebugLog.h"
 #include "session/Globals.h"
-#include "session/ProductFolder.h"
 #include "setup/frmDBConnect.h"
 #include "support/ScriptedPrompter.h"
+#include "widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QCheckBox>

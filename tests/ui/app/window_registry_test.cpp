@@ -158,7 +158,7 @@ TEST_F(WindowRegistryTest, AWindowOpenedForTheFirstTimeIsCentredOverTheWindowItI
     delete period;
     const Globals::WindowPlace* place = Globals::FindWindowPlace(QStringLiteral("frmPeriod"));
     ASSERT_NE(place, nullptr);
-    Globals::ScreenGeometry& remembered = Data::ScreenGeometries[place->Slot];
+    Data::ScreenGeometry& remembered = Data::ScreenGeometries[place->Slot];
     remembered.SetName(QLatin1String(place->KeyName));
     remembered.LayoutVersion = place->LayoutVersion;
     remembered.Left = 300;

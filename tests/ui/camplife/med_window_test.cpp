@@ -12,7 +12,6 @@
 #include "camplife/frmCheckIn.h"
 #include "camplife/frmMainMed.h"
 #include "controls/SwitchButton.h"
-#include "data/Connect.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -20,6 +19,7 @@
 #include "mainwindow/frmLogin.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
+#include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/login_fixture.h"
 #include "setup/frmDBConnect.h"
@@ -27,7 +27,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
-#include "app/App.h"
+#include "data/App.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "controls/TabTestSupport.h"
 
-#include "session/Debug.h"
+#include "data/Debug.h"
 #include "widgets/frmDebug.h"
 
 #include <QDrag>

@@ -150,8 +150,8 @@ protected:
     {
         Data::GridMarginWidth = kMargin;
         Data::GridColumnWidth = kColumn;
-        Data::GridTop = kHeading;
-        Data::GridRowHeight = kRow;
+        frmMain::GridTop = kHeading;
+        frmMain::GridRowHeight = kRow;
         GridEditAccess::Show(*window, shownType, shownId);
         GridEditAccess::Frame(*window, 0, 6, rows);
         for (const auto& [cell, value] : cells) GridEditAccess::Cell(*window, cell.first, cell.second, value);

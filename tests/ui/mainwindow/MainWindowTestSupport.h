@@ -10,12 +10,12 @@
 #include "app/Pictures.h"
 #include "app/Startup.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
-#include "session/Debug.h"
-#include "widgets/frmDebug.h"
 #include "session/Globals.h"
+#include "widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QCheckBox>

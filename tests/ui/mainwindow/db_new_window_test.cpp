@@ -5,13 +5,13 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "app/App.h"
 #include "app/Windows.h"
 #include "controls/TabButton.h"
-#include "data/Connect.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
+#include "schema/Connect.h"
 #include "setup/NewPasswordDialog.h"
 #include "setup/frmDBNew.h"
 #include "support/DatabaseFixture.h"

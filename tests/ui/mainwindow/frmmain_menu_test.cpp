@@ -336,7 +336,7 @@ TEST_F(MainWindowMenus, ASecondWindowOpensOffsetWithTheSameSizeAndItsCommandsAct
     first->setGeometry(QRect(QPoint(120, 90), QSize(900, 560)));
     ASSERT_TRUE(SpinUntil([&] { return first->geometry() == QRect(QPoint(120, 90), QSize(900, 560)); }));
     // A remembered place elsewhere: opening the second window must not move the first.
-    Globals::ScreenGeometry& remembered = Data::ScreenGeometries[0];
+    Data::ScreenGeometry& remembered = Data::ScreenGeometries[0];
     remembered.SetName(QStringLiteral("frmMain"));
     remembered.LayoutVersion = 2;
     remembered.Left = 300;

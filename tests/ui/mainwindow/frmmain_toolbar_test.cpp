@@ -8,6 +8,7 @@
 #include "controls/TabButton.h"
 #include "mainwindow/MainControls.h"
 #include "orvo/Orvo.h"
+#include "setup/frmSetQuick.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -258,7 +259,7 @@ TEST_F(MainWindowToolbar, QuickModeShowsItsFrameAroundTheButtonUntilSwitchedOffO
     w->tabSelector->setCurrentIndex(1);
     qint64 choice = -2;
     Windows::SetOpener(WindowId::SetQuick, [&](QWidget*, qint64) {
-        Data::QuickActLocID = choice;
+        frmSetQuick::QuickActLocID = choice;
         return true;
     });
     w->cmdQuick->click();
@@ -273,14 +274,14 @@ TEST_F(MainWindowToolbar, QuickModeShowsItsFrameAroundTheButtonUntilSwitchedOffO
     choice = -1;
     w->cmdQuick->click();
     EXPECT_EQ(w->txtQuickMode->text(), QStringLiteral("With Cabin"));
-    EXPECT_EQ(Data::QuickActLocID, -1);
+    EXPECT_EQ(frmSetQuick::QuickActLocID, -1);
     w->cmdQuick->click();
 
     // A cancelled chooser releases the button again; it had been handed the last choice.
     qint64 handed = 0;
     Windows::SetOpener(WindowId::SetQuick, [&](QWidget*, qint64) {
-        handed = Data::QuickActLocID;
-        Data::QuickActLocID = 0;
+        handed = frmSetQuick::QuickActLocID;
+        frmSetQuick::QuickActLocID = 0;
         return true;
     });
     w->cmdQuick->click();

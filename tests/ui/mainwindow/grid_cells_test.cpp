@@ -8,9 +8,8 @@
 #include "mainwindow/GridEditFixture.h"
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "data/BackupRestore.h"
-#include "data/ChangeFeed.h"
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
@@ -23,6 +22,7 @@
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "model/events_fixture.h"
+#include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -569,16 +569,16 @@ TEST_F(GridCells, HeadingMarksTodayAndPeriodRowsFollowTheMealsSwitch)
     ASSERT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[1], {{QStringLiteral("DisplayOrder"), 3}}));
     ASSERT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[2], {{QStringLiteral("DisplayOrder"), 4}}));
 
-    Data::GridTop = 12;
+    frmMain::GridTop = 12;
     Draw(ItemType::Bunk, camp.Bunks[0]);
     GridQueryTestAccess a = A();
     EXPECT_EQ(a.RowToPerID(), (std::vector<qint64>{camp.Periods[0], camp.Periods[1], camp.Periods[2]}));
-    EXPECT_EQ(Data::GridRowHeight, (window->Grid->height() - 12 - 1) / 3) << "the first drawing uses 12";
-    const qint64 top = Data::GridTop;
+    EXPECT_EQ(frmMain::GridRowHeight, (window->Grid->height() - 12 - 1) / 3) << "the first drawing uses 12";
+    const qint64 top = frmMain::GridTop;
     Data::ShowMeals = true;
     window->UpdateGrid();
     EXPECT_EQ(a.RowToPerID(), (std::vector<qint64>{camp.Periods[0], lunch, camp.Periods[1], camp.Periods[2]}));
-    EXPECT_EQ(Data::GridRowHeight, (window->Grid->height() - top - 1) / 4);
+    EXPECT_EQ(frmMain::GridRowHeight, (window->Grid->height() - top - 1) / 4);
 
     const QImage picture = window->Grid->Backdrop().toImage();
     // The left margin holds the period names whole, the option's 35 pixels or more.
@@ -618,7 +618,7 @@ TEST_F(GridCells, WideningWhileScrolledAndNoPeriodsStayInsideTheTables)
 
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM period")));
     window->UpdateGrid();
-    EXPECT_EQ(Data::GridRowHeight, 0);
+    EXPECT_EQ(frmMain::GridRowHeight, 0);
     EXPECT_TRUE(a.RowToPerID().empty());
     a.DP(100, 100);
     EXPECT_FALSE(a.Valid()) << "no rows, no cell";
@@ -628,7 +628,7 @@ TEST_F(GridCells, APositionShowsItsDayAndPeriod)
 {
     Draw(ItemType::Bunk, camp.Bunks[0]);
     GridQueryTestAccess a = A();
-    const qint64 x = 35 + 95 * 2 + 10, y = Data::GridTop + Data::GridRowHeight + 5;
+    const qint64 x = 35 + 95 * 2 + 10, y = frmMain::GridTop + frmMain::GridRowHeight + 5;
     EXPECT_TRUE(a.DP(x, y));
     EXPECT_TRUE(a.Valid());
     EXPECT_EQ(window->GridDayOfCamp, 2);
@@ -812,7 +812,7 @@ TEST_F(GridCells, AClickOpensTheEditorAndASavedChangeShowsAfterTheRedraw)
     ASSERT_EQ(A().Cell(2, 1), event);
 
     const QPoint cell(int(Data::GridMarginWidth + 2 * Data::GridColumnWidth + Data::GridColumnWidth / 2),
-                      int(Data::GridTop + Data::GridRowHeight + Data::GridRowHeight / 2));
+                      int(frmMain::GridTop + frmMain::GridRowHeight + frmMain::GridRowHeight / 2));
     GridEditTest::MouseClick(window->Grid, Qt::LeftButton, cell);
     const std::vector<frmEvent*> editors = OpenEditors();
     ASSERT_EQ(editors.size(), 1u);

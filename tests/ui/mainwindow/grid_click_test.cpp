@@ -75,7 +75,7 @@ TEST_F(GridClick, NoCellWithoutUserOrRecordOrDrawing)
     // Before any drawing there are no rows: zero row height divides nothing.
     ShowGrid(ItemType::Bunk, camp.Bunks[0]);
     Lay();
-    Data::GridRowHeight = 0;
+    frmMain::GridRowHeight = 0;
     MouseClick(window->Grid, Qt::LeftButton, QPoint(200, 60));
     EXPECT_FALSE(GridEditAccess::Valid(*window));
     EXPECT_TRUE(edited.empty());

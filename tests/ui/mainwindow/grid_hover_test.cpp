@@ -146,8 +146,8 @@ protected:
         a.CEvents().Resize(Data::MaxDay, 2);
         Data::GridMarginWidth = 35;
         Data::GridColumnWidth = 95;
-        Data::GridTop = 14;
-        Data::GridRowHeight = 40;
+        frmMain::GridTop = 14;
+        frmMain::GridRowHeight = 40;
         a.Col1Day() = 0;
         a.LastColDay() = 6;
     }

@@ -9,8 +9,8 @@
 #include "support/ScriptedPrompter.h"
 #include "model/events_fixture.h"
 
-#include "app/App.h"
 #include "controls/Colours.h"
+#include "data/App.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "mainwindow/GridPaint.h"
@@ -50,12 +50,12 @@ protected:
         font.setStyleStrategy(QFont::NoAntialias);
         Font = font;
         Line = QFontMetrics(font).height();
-        Data::GridTop = Line + 2;
+        frmMain::GridTop = Line + 2;
         SetRowHeight(3 * Line + 6);
         Frame(0);
     }
 
-    void SetRowHeight(int rowHeight) { Data::GridRowHeight = rowHeight; }
+    void SetRowHeight(int rowHeight) { frmMain::GridRowHeight = rowHeight; }
 
     // The frame a drawing leaves for the days first .. first + kColumns - 1.
     void Frame(qint64 first, qint64 lastDayOfCamp = 20)
@@ -88,7 +88,7 @@ protected:
 
     QImage Paint()
     {
-        QImage image(kMargin + kColumns * kWidth + 10, int(Data::GridTop + kRows * Data::GridRowHeight + 10),
+        QImage image(kMargin + kColumns * kWidth + 10, int(frmMain::GridTop + kRows * frmMain::GridRowHeight + 10),
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter g(&image);
@@ -100,7 +100,7 @@ protected:
     // Cell geometry: left edge of the column that shows the day's column k
     // (0-based), and the top edge of a row.
     int ColumnLeft(int k) const { return kMargin + k * kWidth; }
-    int CellTop(int row) const { return int(Data::GridTop + row * Data::GridRowHeight); }
+    int CellTop(int row) const { return int(frmMain::GridTop + row * frmMain::GridRowHeight); }
     // The text x of a column and the first baseline of a row.
     int TextX(int k) const { return ColumnLeft(k) + 2; }
     int Baseline(int row) const { return CellTop(row) + Line; }
@@ -116,7 +116,7 @@ protected:
     }
     // Pixels that are not the white paper.
     static int Ink(const QImage& image, const QRect& area) { return area.width() * area.height() - Count(image, area, qRgb(255, 255, 255)); }
-    QRect Cell(int k, int row) const { return QRect(ColumnLeft(k) + 1, CellTop(row) + 1, kWidth - 2, int(Data::GridRowHeight) - 2); }
+    QRect Cell(int k, int row) const { return QRect(ColumnLeft(k) + 1, CellTop(row) + 1, kWidth - 2, int(frmMain::GridRowHeight) - 2); }
     // The band of one text line (line 0 first) of a cell.
     QRect Band(int k, int row, int line) const
     {
@@ -227,14 +227,14 @@ TEST_F(GridPaintTest, ChainedEventGetsBothHalfDiscsAndContinues)
     const int centre = TextX(1) + kWidth / 2 - 17 + 15;
     // Lower half of a disc on the top edge, upper half on the bottom edge.
     EXPECT_EQ(image.pixel(centre, CellTop(1) + 5), Rgb(Data::kColorSmudge));
-    EXPECT_EQ(image.pixel(centre, CellTop(1) + int(Data::GridRowHeight) - 5), Rgb(Data::kColorSmudge));
+    EXPECT_EQ(image.pixel(centre, CellTop(1) + int(frmMain::GridRowHeight) - 5), Rgb(Data::kColorSmudge));
     // Not above the cell, and not in the middle of a tall cell.
     EXPECT_NE(image.pixel(centre, CellTop(1) - 3), Rgb(Data::kColorSmudge));
-    EXPECT_NE(image.pixel(centre, CellTop(1) + int(Data::GridRowHeight) / 2), Rgb(Data::kColorSmudge));
+    EXPECT_NE(image.pixel(centre, CellTop(1) + int(frmMain::GridRowHeight) / 2), Rgb(Data::kColorSmudge));
     EXPECT_TRUE(a.CEventsContinues().At(1, 1));
     EXPECT_EQ(a.SmudgeTop().At(1, 1).top(), CellTop(1));
     EXPECT_EQ(a.SmudgeTop().At(1, 1).height(), 15);
-    EXPECT_EQ(a.SmudgeBottom().At(1, 1).top(), CellTop(1) + int(Data::GridRowHeight) - 14);
+    EXPECT_EQ(a.SmudgeBottom().At(1, 1).top(), CellTop(1) + int(frmMain::GridRowHeight) - 14);
 }
 
 TEST_F(GridPaintTest, UnchainedEventHasNoDiscAndClearsAStaleContinuation)
@@ -453,7 +453,7 @@ TEST_F(GridPaintTest, ColumnsPastTheCellTablesAndNoRowsPaintNothing)
     GridPaintTestAccess a{*window};
     a.RowToPerID().clear();
     a.RowPeriodType() = {0};
-    Data::GridRowHeight = 0;
+    frmMain::GridRowHeight = 0;
     EXPECT_NO_THROW(image = Paint());
     EXPECT_EQ(Ink(image, image.rect()), 0);
 }

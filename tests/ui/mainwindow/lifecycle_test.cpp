@@ -41,8 +41,8 @@ TEST_F(MainWindowLife, ClosingAFurtherWindowStoresTheMainWindowsPlaceAndQuits)
     ASSERT_TRUE(SpinUntil([&] { return further->geometry().topLeft() == QPoint(400, 300); }));
 
     further->close();
-    const Globals::ScreenGeometry* place = nullptr;
-    for (const Globals::ScreenGeometry& g : Data::ScreenGeometries)
+    const Data::ScreenGeometry* place = nullptr;
+    for (const Data::ScreenGeometry& g : Data::ScreenGeometries)
         if (g.GetName() == QLatin1String("frmMain")) place = &g;
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->Left, 120);

@@ -7,6 +7,7 @@
 #include "controls/TabButton.h"
 #include "data/ItemTypes.h"
 #include "mainwindow/MainControls.h"
+#include "setup/frmSetQuick.h"
 #include "support/ScriptedPrompter.h"
 
 // The same in every test file that uses it.
@@ -38,8 +39,8 @@ protected:
     void Chooser(qint64 choice)
     {
         Windows::SetOpener(WindowId::SetQuick, [this, choice](QWidget*, qint64) {
-            handed.push_back(Data::QuickActLocID);
-            Data::QuickActLocID = choice;
+            handed.push_back(frmSetQuick::QuickActLocID);
+            frmSetQuick::QuickActLocID = choice;
             return true;
         });
     }

@@ -178,7 +178,7 @@ TEST_F(PickerWindowTest, EscapeCancels)
 TEST_F(PickerWindowTest, RestoresItsPlaceAndRemembersItWhenClosed)
 {
     Globals::SetScreenAreasSource([] { return QList<QRect>{QRect(0, 0, 1920, 1080)}; });
-    Globals::ScreenGeometry place;
+    Data::ScreenGeometry place;
     place.SetName(QStringLiteral("frmStaffSelect"));
     place.LayoutVersion = 6;
     place.Left = 120;
@@ -192,9 +192,9 @@ TEST_F(PickerWindowTest, RestoresItsPlaceAndRemembersItWhenClosed)
     EXPECT_EQ(Geometry(*p, "lstStaff").size(), QSize(350, 545));
 
     p->setGeometry(200, 150, 640, 600);
-    Data::ScreenGeometries[7] = Globals::ScreenGeometry();
+    Data::ScreenGeometries[7] = Data::ScreenGeometry();
     p->close();
-    const Globals::ScreenGeometry& saved = Data::ScreenGeometries[7];
+    const Data::ScreenGeometry& saved = Data::ScreenGeometries[7];
     EXPECT_EQ(saved.GetName(), QStringLiteral("frmStaffSelect"));
     EXPECT_EQ(saved.LayoutVersion, 6);
     EXPECT_EQ(QRect(int(saved.Left), int(saved.Top), int(saved.Width), int(saved.Height)), QRect(200, 150, 640, 600));

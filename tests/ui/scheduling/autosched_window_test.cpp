@@ -42,7 +42,7 @@ protected:
         }
         for (int d = 0; d < 4; ++d)
             events[d] = Event(camp.ActLoc, camp.EType, d + 1, camp.Periods[0], {{QStringLiteral("TargetStaff"), 1}});
-        Data::AutoSchedParamID = param;
+        frmAutoSched::AutoSchedParamID = param;
     }
     void TearDown() override
     {

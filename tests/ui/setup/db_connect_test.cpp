@@ -5,12 +5,12 @@
 
 #include "setup/frmDBConnect.h"
 
-#include "app/App.h"
+#include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/MessageBox.h"
-#include "session/DebugLog.h"
-#include "session/ProductFolder.h"
+#include "data/ProductFolder.h"
 #include "setup/ConnectionFile.h"
 #include "setup/ConnectionSlots.h"
 #include "support/DatabaseFixture.h"

@@ -7,9 +7,9 @@
 
 #include "controls/Canvas.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
-#include "session/DebugLog.h"
 #include "setup/DatePicker.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"

@@ -6,19 +6,19 @@
 
 #include "setup/frmOptions.h"
 
-#include "app/App.h"
 #include "app/Quitting.h"
 #include "app/Windows.h"
 #include "camplife/Labels.h"
+#include "data/App.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/PasswordDigest.h"
-#include "mainwindow/frmMain.h"
+#include "data/ProductFolder.h"
 #include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
-#include "session/DebugLog.h"
 #include "setup/frmDBConnect.h"
-#include "session/ProductFolder.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "widgets/ColourChooser.h"
@@ -462,7 +462,7 @@ TEST_F(OptionsWindow, MaintenanceButtonsActAtOnce)
     Data::ScreenGeometries[3].Width = 640;
     frmOptions* w = Open();
     w->cmdResetGeometry()->click();
-    for (const Globals::ScreenGeometry& entry : Data::ScreenGeometries) EXPECT_TRUE(entry.WindowName.isEmpty());
+    for (const Data::ScreenGeometry& entry : Data::ScreenGeometries) EXPECT_TRUE(entry.WindowName.isEmpty());
     EXPECT_EQ(Data::ScreenGeometries[3].Width, 640);
 
     w->cmdPrefFolder()->click();

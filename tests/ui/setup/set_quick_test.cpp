@@ -45,7 +45,7 @@ protected:
     // Opens the chooser on a target; the script acts as the user.
     static qint64 Choose(qint64 target, std::function<void(frmSetQuick&)> script)
     {
-        Data::QuickActLocID = target;
+        frmSetQuick::QuickActLocID = target;
         frmSetQuick::SetModalScript(std::move(script));
         const qint64 chosen = frmSetQuick::Instance()->ShowModal();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -84,7 +84,7 @@ TEST_F(SetQuick, TheCallersTargetIsSelectedAtTheStart)
                   }),
                   0)
             << c.Name;
-        EXPECT_EQ(Data::QuickActLocID, 0) << c.Name;
+        EXPECT_EQ(frmSetQuick::QuickActLocID, 0) << c.Name;
         EXPECT_EQ(selected, c.Selected) << c.Name;
         EXPECT_EQ(rows, (QStringList{"[Unschedule]", "[With Cabin]", "Archery Range", "Boating Dock", "Boating Lake"}));
     }
@@ -148,7 +148,7 @@ TEST_F(SetQuick, TheMainWindowsQuickButtonTakesTheChoice)
     });
     main->cmdQuick->click();
     EXPECT_TRUE(main->cmdQuick->isChecked());
-    EXPECT_EQ(Data::QuickActLocID, range);
+    EXPECT_EQ(frmSetQuick::QuickActLocID, range);
     EXPECT_EQ(main->txtQuickMode->text(), "Archery Range");
 }
 

@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DebugLog.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
@@ -20,7 +21,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/SlackStub.h"
 #include "support/TraceCapture.h"
-#include "session/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

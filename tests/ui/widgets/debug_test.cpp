@@ -1,11 +1,11 @@
 // The trace window: its layout, what a trace line does to it, and its place.
 // The trace's time stamps and debug.log are tested on the store
-// (tests/store/session/debug_log_test.cpp).
+// (tests/store/data/debug_log_test.cpp).
 
 #include "data/Data.h"
-#include "session/Debug.h"
+#include "data/Debug.h"
+#include "data/DebugLog.h"
 #include "widgets/frmDebug.h"
-#include "session/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -202,7 +202,7 @@ TEST_F(DebugWindow, GeometryIsStoredOnCloseAndRestoredOnOpen)
 {
     frmDebug::Instance()->setGeometry(40, 50, 320, 200);
     CloseDebugWindow();
-    const Globals::ScreenGeometry& slot = Data::ScreenGeometries[20];
+    const Data::ScreenGeometry& slot = Data::ScreenGeometries[20];
     EXPECT_EQ(slot.WindowName, "frmDebug");
     EXPECT_EQ(slot.LayoutVersion, 1);
     EXPECT_FALSE(slot.FullScreen);

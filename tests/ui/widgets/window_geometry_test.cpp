@@ -30,10 +30,10 @@ protected:
     {
         Globals::SetScreenAreasSource([areas] { return areas; });
     }
-    static Globals::ScreenGeometry Place(const QString& name, qint64 version, qint64 left, qint64 top,
+    static Data::ScreenGeometry Place(const QString& name, qint64 version, qint64 left, qint64 top,
                                          qint64 width = 400, qint64 height = 250, bool fullScreen = false)
     {
-        Globals::ScreenGeometry place;
+        Data::ScreenGeometry place;
         place.SetName(name);
         place.LayoutVersion = version;
         place.FullScreen = fullScreen;

@@ -13,9 +13,9 @@
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
-#include "session/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 namespace Reports {
 

@@ -11,10 +11,10 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "data/WaitCursor.h"
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
 #include "orvo/ReportParams.h"
-#include "session/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

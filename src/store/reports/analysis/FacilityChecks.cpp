@@ -9,7 +9,7 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 namespace Reports {
 

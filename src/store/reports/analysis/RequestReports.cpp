@@ -8,8 +8,8 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/People.h"
-#include "session/WaitCursor.h"
 
 namespace Reports {
 

@@ -2,10 +2,10 @@
 
 #include "reports/analysis/RuleAccount.h"
 
-#include "data/BackupRestore.h"
 #include "data/ItemTypes.h"
 #include "data/NewDatabase.h"
 #include "data/SQL.h"
+#include "schema/BackupRestore.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

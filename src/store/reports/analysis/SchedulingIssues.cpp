@@ -7,10 +7,10 @@
 #include "data/ItemTypes.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
-#include "session/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

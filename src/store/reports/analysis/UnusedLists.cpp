@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "session/WaitCursor.h"
+#include "data/WaitCursor.h"
 
 namespace Reports {
 

@@ -3,7 +3,6 @@
 
 #include "reports/events/TripMedications.h"
 
-#include "data/BackupRestore.h"
 #include "data/Calendar.h"
 #include "data/Cipher.h"
 #include "data/Data.h"
@@ -12,6 +11,7 @@
 #include "model/EventChains.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
+#include "schema/BackupRestore.h"
 
 #include <QHash>
 #include <QStringList>

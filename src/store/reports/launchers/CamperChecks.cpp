@@ -6,7 +6,7 @@
 #include "reports/launchers/Statements.h"
 
 #include "data/Calendar.h"
-#include "data/SchemaRoutines.h"
+#include "schema/SchemaRoutines.h"
 
 #include <QDate>
 

@@ -6,9 +6,9 @@
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/CamperCount.h"
 #include "model/EventTexts.h"
-#include "session/WaitCursor.h"
 
 #include <QHash>
 #include <QList>

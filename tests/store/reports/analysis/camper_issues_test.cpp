@@ -11,10 +11,10 @@
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/Progress.h"
+#include "data/WaitCursor.h"
 #include "model/People.h"
 #include "reports/analysis/CamperIssues.h"
 #include "reports/launchers/Statements.h"
-#include "session/WaitCursor.h"
 
 namespace {
 

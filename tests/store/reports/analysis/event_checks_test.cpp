@@ -6,11 +6,11 @@
 
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
+#include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/launchers/Statements.h"
-#include "session/WaitCursor.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "data/ItemTypes.h"
 #include "data/Progress.h"
+#include "data/WaitCursor.h"
 #include "model/Quality.h"
 #include "reports/analysis/SchedulingIssues.h"
-#include "session/WaitCursor.h"
 
 #include <QRegularExpression>
 

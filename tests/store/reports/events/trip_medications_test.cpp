@@ -9,9 +9,9 @@
 #include "support/ScriptedPrompter.h"
 
 #include "data/Cipher.h"
+#include "data/DebugLog.h"
 #include "model/People.h"
 #include "reports/events/TripMedications.h"
-#include "session/DebugLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

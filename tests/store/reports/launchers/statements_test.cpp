@@ -5,11 +5,11 @@
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
 
-#include "data/BackupRestore.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "reports/launchers/Statements.h"
+#include "schema/BackupRestore.h"
 
 #include <gtest/gtest.h>
 

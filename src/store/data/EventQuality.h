@@ -1,0 +1,15 @@
+#pragma once
+// The event quality cache (table evq): what of it a change makes stale.
+
+#include <QtGlobal>
+
+namespace Events {
+
+// Forgets the cached quality of the events that the record touches: an event (0:
+// every event), the events of an event type, the event of a staff, bunk or
+// camper ticket (call it while the ticket row exists), every temporary event
+// (ItemTypeTempEvents). Other item types: nothing. False only when the
+// statement failed (reported).
+bool ClearEventQuality(qint64 itemType, qint64 id);
+
+}  // namespace Events

@@ -1,0 +1,226 @@
+// The connect sequence: every way it refuses a database, and what it loads.
+
+#include "data/App.h"
+#include "data/Calendar.h"
+#include "data/DBParams.h"
+#include "data/Data.h"
+#include "data/Debug.h"
+#include "data/ItemTypes.h"
+#include "data/Records.h"
+#include "data/SQL.h"
+#include "data/Version.h"
+#include "orvo/Orvo.h"
+#include "schema/Connect.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+class ConnectTest : public DatabaseTest {
+protected:
+    TraceCapture trace_;
+
+    static void SetParam(const QString& name, const QString& value)
+    {
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM db WHERE ParamName='%1'").arg(name));
+        TestDB::AdminExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('%1', '%2')").arg(name, value));
+    }
+    static void RemoveParam(const QString& name)
+    {
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM db WHERE ParamName='%1'").arg(name));
+    }
+    static void UseEntry(const Data::ConnectionEntry& entry)
+    {
+        App().DatabaseConnection[2] = entry.Encode();
+        App().DatabaseConnectionIndex = 2;
+    }
+};
+
+TEST_F(ConnectTest, NoChosenConnectionReturnsFalseSilently)
+{
+    App().DatabaseConnectionIndex = 0;
+    const QString before = Data::BunkWord;
+    EXPECT_FALSE(Data::ConnectDatabase());
+    EXPECT_FALSE(Data::DBConnected);
+    EXPECT_EQ(Data::BunkWord, before);
+}
+
+TEST_F(ConnectTest, AnEmptySlotIsReportedAsAnIncompleteConnection)
+{
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("The chosen database connection is incomplete."), 1, kIconCaution);
+    App().DatabaseConnection[3].clear();
+    App().DatabaseConnectionIndex = 3;
+    EXPECT_FALSE(Data::ConnectDatabase());
+}
+
+TEST_F(ConnectTest, AFailedConnectNamesDatabaseHostAndPortButNeverThePassword)
+{
+    Data::DebugInfo = true;
+    Data::ConnectionEntry entry = TestDB::Entry();
+    entry.Password = QStringLiteral("Wr0ng-Secret");
+    entry.Port += QStringLiteral("abc");  // only the leading number is the port
+    UseEntry(entry);
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Unable to connect to database %1 on %2 port %3")
+                         .arg(entry.DBName, entry.Host, TestDB::ServerFromEnvironment().Port),
+                     1, kIconCaution);
+    EXPECT_FALSE(Data::ConnectDatabase());
+    EXPECT_FALSE(Data::DBConnected);
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_FALSE(prompter->Seen()[0].Explanation.isEmpty()) << "the server's message explains";
+    const QString trace = trace_.Text();
+    EXPECT_TRUE(trace.contains(QStringLiteral("Connecting to database ") + entry.DBName + QStringLiteral(" on server ") +
+                               entry.Host));
+    for (const QString& shown : {prompter->Seen()[0].Message, prompter->Seen()[0].Explanation, trace})
+        EXPECT_FALSE(shown.contains(entry.Password));
+}
+
+TEST_F(ConnectTest, ADatabaseWithoutOrWithAnotherMagicNumberIsRefused)
+{
+    for (const QString& magic : {QString(), QStringLiteral("123456")}) {
+        if (magic.isEmpty()) RemoveParam(QStringLiteral("MagicNumber"));
+        else SetParam(QStringLiteral("MagicNumber"), magic);
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Database '") + TestDB::DatabaseName() +
+                             QStringLiteral("' is not a valid Brellwick database"),
+                         1, kIconCaution);
+        EXPECT_FALSE(Data::ConnectDatabase());
+        EXPECT_FALSE(Data::DBConnected);
+    }
+}
+
+TEST_F(ConnectTest, MinimumClientVersionIsComparedAsText)
+{
+    const QString version = VersionText();
+    struct Case {
+        QString minimum;  // empty: no parameter
+        bool accepted;
+    } cases[] = {
+        {QString(), true},  // a database without a minimum accepts every version
+        {version, true},
+        {QStringLiteral("1"), true},
+        {QStringLiteral("999999"), false},
+        {QStringLiteral("zzz"), false},
+    };
+    for (const Case& c : cases) {
+        if (c.minimum.isEmpty()) RemoveParam(QStringLiteral("MinClientVersion"));
+        else SetParam(QStringLiteral("MinClientVersion"), c.minimum);
+        ScopedPrompter prompter;
+        if (!c.accepted)
+            prompter->Expect(QStringLiteral("Your Brellwick program is out of date. Get an update from ") +
+                                 QLatin1String(Data::kMakerWebAddress) + QStringLiteral(" or contact support."),
+                             1, kIconStop);
+        EXPECT_EQ(Data::ConnectDatabase(), c.accepted) << c.minimum.toStdString();
+    }
+}
+
+TEST_F(ConnectTest, AnUnreadableOpeningDateStopsAfterTheWords)
+{
+    SetParam(QStringLiteral("OpenDate"), QStringLiteral("next summer"));
+    SetParam(QStringLiteral("BunkWord"), QStringLiteral("Cabin"));
+    SetParam(QStringLiteral("DatabaseTitle"), QStringLiteral("Camp Lakeside 2026"));
+    Data::OpenDate = QDateTime();
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Cannot read camp opening date, it may be in the wrong format.  Contact your data "
+                                    "administrator."),
+                     1, kIconStop);
+    EXPECT_FALSE(Data::ConnectDatabase());
+    EXPECT_TRUE(Data::DBConnected);
+    EXPECT_EQ(Data::BunkWord, QStringLiteral("Cabin"));
+    EXPECT_EQ(orvo::ReportHeading, QStringLiteral("Camp Lakeside 2026")) << "the heading reports centre";
+}
+
+TEST_F(ConnectTest, AMissingWordReadsAsTheErrorTextAndTheConnectionSucceeds)
+{
+    RemoveParam(QStringLiteral("CAL2Word"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::CAL2Word, QStringLiteral("ERROR: Database parameter 'CAL2Word' not found"));
+}
+
+TEST_F(ConnectTest, LoadsTheCalendarAndClampsTheActiveRange)
+{
+    SetParam(QStringLiteral("OpenDate"), QStringLiteral("2026-06-28"));
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("8"));
+    SetParam(QStringLiteral("MaxDay"), QStringLiteral("55"));
+    SetParam(QStringLiteral("PublishDateBegin"), QStringLiteral("2026-07-05"));
+    SetParam(QStringLiteral("PublishDateEnd"), QStringLiteral("2026-07-18"));
+    SetParam(QStringLiteral("dbColor"), QStringLiteral("&c1a2b3c"));
+    Data::DayBegin = -1;
+    Data::DayEnd = 500;
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::OpenDate, QDateTime(QDate(2026, 6, 28), QTime(0, 0)));
+    EXPECT_EQ(Data::CloseDate, QDateTime(QDate(2026, 8, 22), QTime(0, 0)));
+    EXPECT_EQ(Data::PublishDayBegin, 7);
+    EXPECT_EQ(Data::PublishDayEnd, 20);
+    EXPECT_EQ(Data::DBColor, 0x1a2b3cu);
+    EXPECT_EQ(Data::DayBegin, 0);
+    EXPECT_EQ(Data::DayEnd, 55);
+    EXPECT_EQ(Data::WeekBegin, 1);
+    EXPECT_EQ(Data::WeekEnd, 8);
+    // New people start with the camp's dates.
+    EXPECT_EQ(App().Fields.Entry(2, 30).DefaultValue, QStringLiteral("2026-06-28"));
+    EXPECT_EQ(App().Fields.Entry(2, 31).DefaultValue, QStringLiteral("2026-08-22"));
+
+    RemoveParam(QStringLiteral("MaxWeek"));
+    Data::DayBegin = 3;
+    Data::DayEnd = 4;
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::MaxWeek, 0);
+    EXPECT_EQ(Data::DayBegin, 0);
+    EXPECT_EQ(Data::DayEnd, -1);
+}
+
+TEST_F(ConnectTest, AnUnreadablePublishedDateGivesTodayForBoth)
+{
+    SetParam(QStringLiteral("PublishDateBegin"), QStringLiteral("soon"));
+    SetParam(QStringLiteral("PublishDateEnd"), QStringLiteral("2026-07-18"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    const qint64 today = Data::DayOfCampFromWeekDay(0, 0, QDateTime::currentDateTime());
+    EXPECT_EQ(Data::PublishDayBegin, today);
+    EXPECT_EQ(Data::PublishDayEnd, today);
+}
+
+TEST_F(ConnectTest, TheLastDayIsComputedFromTheSessionsAndStored)
+{
+    for (qint64 dayEnd : {20, 34}) {
+        const qint64 id = Data::NewRecord(ItemType::Session);
+        ASSERT_NE(id, 0);
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE session SET DayEnd=?, Seq=Seq+1 WHERE SessionID=?"),
+                                     {dayEnd, id}));
+    }
+    for (const QString& stored : {QStringLiteral("-1"), QString()}) {
+        if (stored.isEmpty()) RemoveParam(QStringLiteral("MaxDay"));
+        else SetParam(QStringLiteral("MaxDay"), stored);
+        ASSERT_TRUE(Data::ConnectDatabase());
+        EXPECT_EQ(Data::MaxDay, 34);
+        EXPECT_EQ(Data::GetDBParam(QStringLiteral("MaxDay"), QString()), QStringLiteral("34"));
+        EXPECT_EQ(Data::CloseDate, Data::OpenDate.addDays(34));
+    }
+}
+
+TEST_F(ConnectTest, WithACertificateAuthorityTheServerMustProveItself)
+{
+    // The test server offers no TLS: without an authority the connection goes
+    // ahead unencrypted, with one configured it is refused.
+    Data::DBSSLCAFile = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Unable to connect to database ") + TestDB::DatabaseName(), 1, kIconCaution);
+    EXPECT_FALSE(Data::ConnectDatabase());
+    Data::DBSSLCAFile.clear();
+    EXPECT_TRUE(Data::ConnectDatabase());
+}
+
+TEST_F(ConnectTest, ConnectionEntriesRoundTripThroughBase64)
+{
+    const Data::ConnectionEntry entry{QStringLiteral("Camp"), QStringLiteral("db.example"), QStringLiteral("3306"),
+                                      QStringLiteral("office"), QStringLiteral("pä$$"), QStringLiteral("camp2026")};
+    Data::ConnectionEntry back;
+    ASSERT_TRUE(Data::ConnectionEntry::Decode(entry.Encode(), back));
+    EXPECT_EQ(back.Password, entry.Password);
+    EXPECT_EQ(back.DBName, entry.DBName);
+    EXPECT_FALSE(Data::ConnectionEntry::Decode(QStringLiteral("bm90IGVub3VnaA=="), back)) << "fewer than six fields";
+}
+
+}  // namespace
