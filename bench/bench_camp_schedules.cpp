@@ -106,13 +106,6 @@ std::vector<Printout> CampPrintouts()
     return list;
 }
 
-// The text output without its time stamps ("Printed ..." lines).
-QByteArray WithoutTimes(QByteArray text)
-{
-    static const QRegularExpression printed(QStringLiteral("(^|\\n)Printed [^\\n]*"));
-    return QString::fromLatin1(text).replace(printed, QStringLiteral("\\1Printed")).toLatin1();
-}
-
 // The pages of a PDF file written by the report engine (Qt's writer), one
 // text each: the page's drawing with every glyph read through its font's
 // ToUnicode map, since a font subset numbers its glyphs in the order of their
@@ -235,7 +228,7 @@ Figures RunPrintout(BenchSupport::FileOutput& output, const QString& folder, con
     const BenchSupport::RoutineRun text =
         BenchSupport::RunRoutine(output, QDir(folder).filePath(p.File + QStringLiteral(".txt")), p.Name, p.Params,
                                  orvo::kTextFile, orvo::kOrientationLandscape);
-    figures.Text = text.Error.isEmpty() ? WithoutTimes(text.Written) : QByteArray();
+    figures.Text = text.Error.isEmpty() ? BenchSupport::WithoutTimes(text.Written) : QByteArray();
     return figures;
 }
 
@@ -293,14 +286,8 @@ int main(int argc, char** argv)
                                 p.Label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
                                     QStringLiteral(", its drawing ") + BenchSupport::Seconds(f.DrawMs) +
                                     QStringLiteral(" (goal: at most twice its drawing)"));
-        if (!saveTo.isEmpty()) {
-            QDir().mkpath(saveTo);
-            QFile file(QDir(saveTo).filePath(p.File + QStringLiteral(".txt")));
-            if (!file.open(QIODevice::WriteOnly) || file.write(f.Text) != f.Text.size()) {
-                out << "  could not save the text output to " << file.fileName() << Qt::endl;
-                failed = true;
-            }
-        }
+        if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith, p.File + QStringLiteral(".txt"), f.Text))
+            failed = true;
         if (!savePdfTo.isEmpty()) {
             QDir().mkpath(savePdfTo);
             QFile file(QDir(savePdfTo).filePath(p.File + QStringLiteral(".pdf")));
@@ -317,14 +304,6 @@ int main(int argc, char** argv)
                 << " " << file.fileName() << (difference.isEmpty() ? QString() : QStringLiteral(": ") + difference)
                 << Qt::endl;
             failed = failed || !difference.isEmpty();
-        }
-        if (!compareWith.isEmpty()) {
-            QFile file(QDir(compareWith).filePath(p.File + QStringLiteral(".txt")));
-            const bool read = file.open(QIODevice::ReadOnly);
-            const bool same = read && !f.Text.isEmpty() && WithoutTimes(file.readAll()) == f.Text;
-            out << "  text output " << (same ? "the same as" : "DIFFERS FROM") << " " << file.fileName() << " ("
-                << f.Text.size() << " bytes)" << Qt::endl;
-            failed = failed || !same;
         }
     }
     orvo::InstallOutputDialogs(nullptr);

@@ -1,8 +1,10 @@
 // The camper schedule viewer on a generated camp, against the server named by
 // BRELLWICK_DB_*: the first paint of the busiest camper's week (the report's
 // queries and drawing) and then repaints of the unchanged window, which copy
-// the drawn grid. Prints the time and SQL round trips of the first paint and
-// the median of the repaints (the goal: 5 ms or less, no round trip).
+// the drawn grid after one query that stamps what it was drawn from (so that
+// another workstation's change shows). Prints the time and SQL round trips of
+// the first paint and the median of the repaints (the goal: 5 ms or less, no
+// more than that one round trip each).
 //
 //   bench_camper_view [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=20] [--keep]
 
@@ -93,8 +95,11 @@ int main(int argc, char** argv)
     ok = window->Grids().Drawings() == 1;
     const double median = BenchSupport::Median(repaints);
     out << "  repaint from the drawn grid, median of " << repeat << ": " << QString::number(median, 'f', 2) << " ms, "
-        << trips << " round trips (goal: 5 ms or less)" << Qt::endl;
-    ok = ok && trips == 0;
+        << trips << " round trips (goal: 5 ms or less, one round trip each)" << Qt::endl;
+    BenchSupport::CheckGoal(out, median <= 5.0,
+                            QStringLiteral("a repaint took ") + QString::number(median, 'f', 2) +
+                                QStringLiteral(" ms (goal: 5 ms or less)"));
+    ok = ok && trips <= static_cast<quint64>(repeat);
 
     delete window;
     Globals::Login(Globals::kLogOut, QString(), QString());

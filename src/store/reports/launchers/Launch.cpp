@@ -604,25 +604,26 @@ QString WithCampWords(QString text)
 // The ids a chooser gives; nothing after a cancel or an empty choice.
 std::optional<QList<qint64>> Choose(Chooser chooser)
 {
-    std::optional<QList<qint64>> ids;
-    const auto records = [&ids](qint64 listCode) {
-        if (RecordSeam()) ids = RecordSeam()(listCode);
+    using Ids = std::optional<QList<qint64>>;
+    const auto records = [](qint64 listCode) { return RecordSeam() ? RecordSeam()(listCode) : Ids(); };
+    const auto people = [](int kind) { return PeopleSeam() ? PeopleSeam()(kind) : Ids(); };
+    const auto chosen = [&]() -> Ids {
+        switch (chooser) {
+        case Chooser::None: return QList<qint64>();
+        case Chooser::Bunks: return records(ItemType::Bunk);
+        case Chooser::Units: return records(ItemType::Unit);
+        case Chooser::Activities: return records(ItemType::Act);
+        case Chooser::ActLocs: return records(ItemType::ActActLoc);
+        case Chooser::Depts: return records(ItemType::Dept);
+        case Chooser::StaffPeople: return people(1);
+        case Chooser::EveryPerson: return people(2);
+        case Chooser::CamperPeople: return people(3);
+        }
+        return Ids();
     };
-    const auto people = [&ids](int kind) {
-        if (PeopleSeam()) ids = PeopleSeam()(kind);
-    };
-    switch (chooser) {
-    case Chooser::None: return QList<qint64>();
-    case Chooser::Bunks: records(ItemType::Bunk); break;
-    case Chooser::Units: records(ItemType::Unit); break;
-    case Chooser::Activities: records(ItemType::Act); break;
-    case Chooser::ActLocs: records(ItemType::ActActLoc); break;
-    case Chooser::Depts: records(ItemType::Dept); break;
-    case Chooser::StaffPeople: people(1); break;
-    case Chooser::EveryPerson: people(2); break;
-    case Chooser::CamperPeople: people(3); break;
-    }
-    if (ids && ids->isEmpty()) ids.reset();
+    if (chooser == Chooser::None) return QList<qint64>();
+    Ids ids = chosen();
+    if (ids && ids->isEmpty()) return Ids();
     return ids;
 }
 
