@@ -8,9 +8,11 @@
 // Goal: each under 3 s. Time, round trips and pages are printed; then each
 // routine runs on half the bunks as well (a warm-up run first, so that both
 // counts have their statements prepared), and its round trips must not change
-// with the number of campers it prints.
+// with the number of campers it prints; the medication times and the last
+// day's parents' lists run again on a camp twice the size (--no-double leaves
+// that out), in no more round trips than on the camp.
 //
-//   bench_camplife_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_camplife_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -66,9 +68,9 @@ qint64 CampersLeaving(const QDate& date)
 
 // Runs the routine on half the bunks and on all, each twice, and prints the
 // second runs' round trips, an over-goal line when they differ; false when a
-// run fails.
+// run fails. allTrips, when given, gets the round trips for all the bunks.
 bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder, const QString& name,
-               const orvo::ReportParams& half, const orvo::ReportParams& all)
+               const orvo::ReportParams& half, const orvo::ReportParams& all, quint64* allTrips = nullptr)
 {
     if (!Reports::FindRoutine(name)) return true;
     const QString file = QDir(folder).filePath(name + QStringLiteral("-flat.pdf"));
@@ -80,6 +82,7 @@ bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString
     }
     const bool ran = runs[0].Error.isEmpty() && runs[1].Error.isEmpty();
     const bool flat = runs[0].Trips == runs[1].Trips;
+    if (allTrips) *allTrips = runs[1].Trips;
     out << name << ": half the bunks " << runs[0].Trips << " round trips (" << BenchSupport::PdfPages(runs[0].Written)
         << " pages), all " << runs[1].Trips << " round trips (" << BenchSupport::PdfPages(runs[1].Written) << " pages)"
         << (ran ? QString() : QStringLiteral("  FAILED")) << Qt::endl;
@@ -186,14 +189,68 @@ int main(int argc, char** argv)
     }
 
     out << "Round trips, half the bunks against all:" << Qt::endl;
+    quint64 medicationTrips = 0, parentsTrips = 0;
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintMedicationTimes"), medicationTimes(halfBunks),
-                             medicationTimes(allBunks)));
+                             medicationTimes(allBunks), &medicationTrips));
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperActivities"),
-                             parents(halfBunks, departures.second), parents(allBunks, departures.second)));
+                             parents(halfBunks, departures.second), parents(allBunks, departures.second),
+                             &parentsTrips));
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperLabels"), labels(halfBunks),
                              labels(allBunks)));
-
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec twice;
+        if (!BenchSupport::CampSpecFromArguments(args, twice)) return 2;
+        twice.Scale *= 2;
+        const QString bigger = database + QStringLiteral("_x2");
+        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
+        BenchSupport::ActAsUpdater();
+        BenchSupport::UseReportOptions();
+        orvo::InstallOutputDialogs(output);
+        const std::pair<QDate, QDate> days = DepartureDays();
+        if (!GiveMedications() || !days.first.isValid()) {
+            out << "The camp twice the size could not be given its medications and departures." << Qt::endl;
+            ++failed;
+        } else {
+            const QString bunks =
+                BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID")).join(QLatin1Char(','));
+            out << "The camp twice the size: "
+                << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
+                << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
+                << " campers" << Qt::endl;
+            const struct {
+                QString Name, Label;
+                orvo::ReportParams Params;
+                quint64 CampTrips;
+            } again[] = {
+                {QStringLiteral("PrintMedicationTimes"), QStringLiteral("medication times, the first week"),
+                 medicationTimes(bunks), medicationTrips},
+                {QStringLiteral("PrintCamperActivities"), leavingLabel("the season's last day", days.second),
+                 parents(bunks, days.second), parentsTrips},
+            };
+            const QString file = QDir(dir.path()).filePath(QStringLiteral("twice.pdf"));
+            for (const auto& printout : again) {
+                if (!Reports::FindRoutine(printout.Name)) continue;
+                BenchSupport::RunRoutine(*output, file, printout.Name, printout.Params, orvo::kPDFFile,
+                                         orvo::kOrientationPortrait);
+                const BenchSupport::RoutineRun run = BenchSupport::RunRoutine(
+                    *output, file, printout.Name, printout.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+                out << printout.Label << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips
+                    << " round trips (the camp: " << printout.CampTrips << "), " << BenchSupport::PdfPages(run.Written)
+                    << " pages" << (run.Error.isEmpty() ? QString() : QStringLiteral("  FAILED: ") + run.Error)
+                    << Qt::endl;
+                failed += int(!run.Error.isEmpty());
+                BenchSupport::CheckGoal(out, run.Trips <= printout.CampTrips,
+                                        printout.Label + QStringLiteral(": %1 round trips on the camp twice the size, "
+                                                                        "%2 on the camp (goal: no more)")
+                                                             .arg(run.Trips)
+                                                             .arg(printout.CampTrips));
+            }
+        }
+        orvo::InstallOutputDialogs(nullptr);
+        BenchSupport::DropUnlessKept(out, bigger, args);
+    }
     return failed == 0 ? 0 : 1;
 }
