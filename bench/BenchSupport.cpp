@@ -245,6 +245,15 @@ bool MakeGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, c
     return ConnectProgram(entry);
 }
 
+QString MakeCampTwiceTheSize(const QString& database, CampGen::CampSpec spec)
+{
+    spec.Scale *= 2;
+    const QString bigger = database + QStringLiteral("_x2");
+    if (!MakeGeneratedCamp(bigger, spec, QStringLiteral("bench"))) return QString();
+    ActAsUpdater();
+    return bigger;
+}
+
 bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword)
 {
     if (!MakeGeneratedCamp(database, spec, adminPassword)) return false;

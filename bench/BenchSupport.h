@@ -150,6 +150,11 @@ void DropDatabase(const QString& name);
 // connects the program to it, nobody logged in; false after saying why.
 bool MakeGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
 // MakeGeneratedCamp, then logs in as Admin (which needs a QApplication).
+// The camp of spec at twice its scale, made as database + "_x2" (Admin's
+// password "bench") and connected to, working as an updater: the second run of
+// a benchmark whose round trips must not grow with the camp. Its database's
+// name, or empty after saying why it could not be made.
+QString MakeCampTwiceTheSize(const QString& database, CampGen::CampSpec spec);
 bool OpenGeneratedCamp(const QString& database, const CampGen::CampSpec& spec, const QString& adminPassword);
 
 // The first column of the query's first row as a number; fallback when the

@@ -201,12 +201,10 @@ int main(int argc, char** argv)
     BenchSupport::DropUnlessKept(out, database, args);
 
     if (!args.contains(QStringLiteral("--no-double"))) {
-        CampGen::CampSpec twice;
-        if (!BenchSupport::CampSpecFromArguments(args, twice)) return 2;
-        twice.Scale *= 2;
-        const QString bigger = database + QStringLiteral("_x2");
-        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
-        BenchSupport::ActAsUpdater();
+        CampGen::CampSpec spec;
+        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
         BenchSupport::UseReportOptions();
         orvo::InstallOutputDialogs(output);
         const std::pair<QDate, QDate> days = DepartureDays();

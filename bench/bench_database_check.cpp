@@ -261,12 +261,10 @@ int main(int argc, char** argv)
         // The repair and the deletion on a camp twice the size, with twice the
         // broken rows and twice the events deleted: the round trips stay
         // those of the camp.
-        CampGen::CampSpec twice;
-        if (!BenchSupport::CampSpecFromArguments(args, twice)) return 2;
-        twice.Scale *= 2;
-        const QString bigger = database + QStringLiteral("_x2");
-        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
-        BenchSupport::ActAsUpdater();
+        CampGen::CampSpec spec;
+        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
         Data::AdminPriv = true;
         BenchSupport::UseReportOptions();
         out << "The camp twice the size: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))

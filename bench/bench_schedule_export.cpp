@@ -240,11 +240,8 @@ int main(int argc, char** argv)
     BenchSupport::DropUnlessKept(out, database, args);
 
     if (!args.contains(QStringLiteral("--no-double"))) {
-        CampGen::CampSpec twice = spec;
-        twice.Scale = spec.Scale * 2;
-        const QString bigger = database + QStringLiteral("_x2");
-        if (!BenchSupport::MakeGeneratedCamp(bigger, twice, QStringLiteral("bench"))) return 1;
-        BenchSupport::ActAsUpdater();
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
         Data::PrintPriv = true;
         out << "The camp twice the size: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
             << " events, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff")) << " people"
