@@ -597,7 +597,8 @@ void Connection::ThrowError() const
 void Connection::Connect()
 {
     Close();
-    session_.reset();
+    // Kept whatever the outcome: a server that refuses now may take them later.
+    session_ = Settings;
     lost_ = false;
     mysql_ = mysql_init(nullptr);
     if (!mysql_) throw DatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("Cannot create a database connection"));
@@ -647,7 +648,6 @@ void Connection::Connect()
         throw error;
     }
     open_ = true;
-    session_ = Settings;
 }
 
 void Connection::Reconnect()
@@ -656,14 +656,8 @@ void Connection::Reconnect()
         Close();
         throw DatabaseError(kErrNotConnected, QStringLiteral("No connection to open again"));
     }
-    const ConnectionSettings same = *session_;
-    Settings = same;
-    try {
-        Connect();
-    } catch (const DatabaseError&) {
-        session_ = same;  // the server may answer again later: the next try opens the same one
-        throw;
-    }
+    Settings = *session_;
+    Connect();
 }
 
 RowSet Connection::SelectText(const QByteArray& sql)

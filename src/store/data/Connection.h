@@ -166,14 +166,15 @@ public:
     // Opens a new session with Settings, closing any earlier one. The session
     // runs with autocommit on and a strict sql_mode of the program's own, so a
     // value a column cannot hold is refused, never cut or turned into "?".
-    // The settings it opened with are kept with the connection for Reconnect.
+    // The settings it tried are kept with the connection for Reconnect, also
+    // when the connect fails (the server may take them again later).
     // Throws DatabaseError.
     void Connect();
-    // Opens a session again with the settings the last session was opened
-    // with (Settings become those again, whatever they were changed to since):
-    // the same server, port, user and database; a Reconnect that fails keeps
-    // them for the next. Throws DatabaseError, with kErrNotConnected when no
-    // session has been opened since the last Connect that failed.
+    // Opens a session again with the settings the last Connect tried
+    // (Settings become those again, whatever they were changed to since): the
+    // same server, port, user and database; a Reconnect that fails keeps them
+    // for the next. Throws DatabaseError, with kErrNotConnected when the
+    // connection was never connected.
     void Reconnect();
     // Closes the session; a later Reconnect opens the same one again.
     void Close();
@@ -278,8 +279,8 @@ private:
 
     st_mysql* mysql_ = nullptr;
     bool open_ = false;
-    // The settings the open (or last) session was opened with; none after a
-    // Connect that failed.
+    // The settings the open (or last) session was opened with, or the last
+    // Connect tried; none before the first Connect.
     std::optional<ConnectionSettings> session_;
     bool reconnectWhenLost_ = true;
     bool lost_ = false;
