@@ -134,6 +134,7 @@ void RunOnRuleSession(RuleWork& work, const Data::ConnectionSettings& settings, 
         }
     } catch (const Data::DatabaseError& error) {
         run.Error = error.Message();
+        run.ErrorNumber = error.ErrorNumber();
     }
     run.RoundTrips = session.RoundTrips();
     session.Close();
@@ -199,6 +200,10 @@ RuleRun RunRuleStatement(const QString& sql, qint64 limitMs, const std::function
         run.Ran = false;
         run.Rows = Data::RowSet();
         run.Error = RuleStoppedText();
+    } else if (const QString instead = RuleReadRefusalText(*Data::DB, Data::DB->Settings.DatabaseName, run.ErrorNumber,
+                                                           run.Error);
+               !instead.isEmpty()) {
+        run.Error += QStringLiteral("\n\n") + instead;
     }
     ruleRoundTrips += run.RoundTrips;
     return run;

@@ -31,6 +31,7 @@ struct RuleRun {
     QString Error;       // else why not: the server's message or RuleRefusalText()
     Data::RowSet Rows;
     quint64 RoundTrips = 0;  // sent on the rule's session, connecting included
+    int ErrorNumber = 0;     // the server's number of the error in Error, 0 for none or the runner's own
 };
 
 // Runs the rule's stored text over the day range: refused with
@@ -46,9 +47,11 @@ RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64
 // with no rows (anything but a SELECT by itself) is refused with
 // RuleRefusalText() before it runs; the server's refusal or error, or a
 // failure to connect, comes back in Error; RuleAccountMissingText() when the
-// database has no rule account. While the session connects and the
-// statement runs on its own thread, keepGoing is called on the caller's
-// thread every few hundredths of a second; once it returns false the run ends Cancelled at once: the rule's session gives its
+// database has no rule account. A refusal to read a table, view or column
+// says what the rule may read instead (RuleReadRefusalText). While the
+// session connects and the statement runs on its own thread, keepGoing is
+// called on the caller's thread every few hundredths of a second; once it
+// returns false the run ends Cancelled at once: the rule's session gives its
 // waits up whatever the server does, and a statement it had sent is stopped
 // with KILL QUERY from another session of the rule account, on a thread of
 // its own.

@@ -785,4 +785,86 @@ TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhat
               (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
 }
 
+// What a camp made in its database beside the program's own tables and views.
+class CampsOwnObjects {
+public:
+    CampsOwnObjects()
+    {
+        for (const char* sql : {
+                 "CREATE VIEW camp_staff AS SELECT StaffID, Firstname FROM staff",
+                 "CREATE VIEW camp_staff_order AS SELECT StaffID, DayOrder(StaffID, 3) AS Place FROM camp_staff",
+                 "CREATE SQL SECURITY INVOKER VIEW camp_staff_invoker AS SELECT StaffID, Lastname FROM staff",
+                 "CREATE VIEW camp_logins AS SELECT UserID, Username FROM user",
+                 "CREATE TABLE camp_params AS SELECT * FROM db",
+                 "CREATE TABLE camp_service (ID INT, Info VARCHAR(20), ApiToken VARCHAR(40))",
+                 "INSERT INTO camp_service VALUES (7, 'listed', 'xoxb-camp-token')",
+             })
+            TestDB::AdminExecute(QString::fromLatin1(sql));
+    }
+    ~CampsOwnObjects()
+    {
+        TestDB::AdminExecute(
+            QStringLiteral("DROP VIEW IF EXISTS camp_staff_order, camp_staff, camp_staff_invoker, camp_logins"));
+        TestDB::AdminExecute(QStringLiteral("DROP TABLE IF EXISTS camp_params, camp_service"));
+    }
+    CampsOwnObjects(const CampsOwnObjects&) = delete;
+    CampsOwnObjects& operator=(const CampsOwnObjects&) = delete;
+};
+
+// A rule over what the camp made, and what it is told when the server
+// refuses it (nothing: it runs and gives rows).
+struct CampRead {
+    const char* Sql;
+    const char* Told;
+};
+
+TEST_F(CustomRulesTest, RulesReadTheCampsOwnTablesAndViewsAndAreToldWhatToReadInsteadOfSecrets)
+{
+    const CampsOwnObjects made;
+    const qint64 view =
+        AddRule(QStringLiteral("Camp view"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM camp_staff ORDER BY StaffID"));
+    // Until a user who may grant runs or saves a rule, the account has no
+    // right to the new view, and the rule is told so.
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Error in Rule Camp view"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(view)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_TRUE(prompter->Seen()[0].Explanation.contains(QStringLiteral("camp_staff is newer than the rights")))
+            << prompter->Seen()[0].Explanation.toStdString();
+    }
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(view)),
+              (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
+
+    const CampRead reads[] = {
+        {"SELECT StaffID AS ID, Lastname AS Info FROM camp_staff_invoker", nullptr},
+        {"SELECT StaffID AS ID, Place AS Info FROM camp_staff_order", nullptr},
+        {"SELECT ID, Info FROM camp_service", nullptr},
+        {"SELECT UserID AS ID, Username AS Info FROM user", nullptr},
+        {"SELECT ID, ParamValue AS Info FROM db", "through the view dbpublic, which leaves out the secret ones"},
+        {"SELECT UserID AS ID, Pwd AS Info FROM user", "Rules may read only these columns of user (the others hold "
+                                                       "secrets): UserID, Username, Fullname, Enabled, AdminPriv"},
+        {"SELECT ID, ApiToken AS Info FROM camp_service", "columns of camp_service (the others hold secrets): ID, Info."},
+        {"SELECT UserID AS ID, Username AS Info FROM camp_logins", "camp_logins holds or reads secrets"},
+        {"SELECT ID, ParamValue AS Info FROM camp_params", "camp_params holds or reads secrets"},
+    };
+    for (const CampRead& read : reads) {
+        SCOPED_TRACE(read.Sql);
+        const qint64 id = AddRule(QStringLiteral("Camp"), QString::fromLatin1(read.Sql));
+        ScopedPrompter prompter;
+        if (read.Told) prompter->Expect(QStringLiteral("Error in Rule Camp"), 1, kIconStop);
+        const QStringList rows = IssueRows(Params(id));
+        EXPECT_EQ(rows.isEmpty(), read.Told != nullptr) << rows.join(QLatin1Char('\n')).toStdString();
+        if (read.Told && !prompter->Seen().empty()) {
+            const QString told = prompter->Seen()[0].Explanation;
+            EXPECT_TRUE(told.contains(QLatin1String(read.Told))) << told.toStdString();
+            EXPECT_FALSE(told.mid(told.indexOf(QStringLiteral("\n\n"))).contains(QStringLiteral("Pwd")))
+                << told.toStdString();
+        }
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM rule WHERE RuleID=?"), {Data::Id(id)}));
+    }
+}
+
 }  // namespace
