@@ -22,6 +22,8 @@ namespace {
 // The schema's recreation of the stored functions, and the one in use.
 RecreateFunctionsHook gSchemaRecreateFunctions = nullptr;
 RecreateFunctionsHook gRecreateFunctions = nullptr;
+// The connect sequence's rest after a reconnect.
+ReopenedHook gReopened = nullptr;
 
 // Sets Data::Busy for a statement and puts back what it found on every way
 // out, exceptions included: a statement run while a resize holds the grid back
@@ -120,17 +122,24 @@ Connection& DBRef()
 // (kept with the connection when it connected), never from the connection
 // entry chosen in the options: that entry may name another database by now,
 // and the connection may be one that no entry describes. The parameters read
-// when the database was connected still hold. What failed, if the session
-// could not be opened again.
-std::optional<DatabaseError> Reconnect()
+// when the database was connected still hold; where its connect had failed
+// (nothing was read), the connect sequence's rest runs now. Whether the
+// session is open again for the statement: else what failed (told by the
+// caller), or nothing when the sequence's rest refused and has told so.
+struct Reopening {
+    bool Open = false;
+    std::optional<DatabaseError> Failed;
+};
+
+Reopening Reconnect()
 {
     if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
     try {
         DBRef().Reconnect();
     } catch (const DatabaseError& error) {
-        return error;
+        return Reopening{false, error};
     }
-    return std::nullopt;
+    return Reopening{!gReopened || gReopened(), std::nullopt};
 }
 
 // The session of a connection that must not come back by itself is gone:
@@ -178,9 +187,11 @@ bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, co
         ReportLostTransaction(error, sql);
         return false;
     }
-    if (const std::optional<DatabaseError> failed = Reconnect()) {
-        Globals::SetPointerCursor();
-        ShowDatabaseError(*failed, sql);
+    if (const Reopening reopened = Reconnect(); !reopened.Open) {
+        if (reopened.Failed) {
+            Globals::SetPointerCursor();
+            ShowDatabaseError(*reopened.Failed, sql);
+        }
         return false;
     }
     try {
@@ -201,6 +212,8 @@ void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
 {
     gRecreateFunctions = hook ? hook : gSchemaRecreateFunctions;
 }
+
+void SetReopenedHook(ReopenedHook hook) { gReopened = hook; }
 
 void SetSchemaRecreateFunctions(RecreateFunctionsHook hook)
 {

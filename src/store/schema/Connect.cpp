@@ -13,6 +13,7 @@
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/ScopedFlag.h"
 #include "data/Session.h"
 #include "data/Version.h"
 #include "schema/BackupRestore.h"
@@ -106,6 +107,15 @@ QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yy
 namespace {
 
 bool OpenChosenDatabase(bool& another);
+bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now);
+bool OpenReconnectedDatabase();
+
+// While the sequence runs, a reconnect of its own statements owes nothing more.
+bool gOpening = false;
+// The connection whose connect in the sequence failed: the rest of the
+// sequence is owed to the database it tried, and runs once a reconnect of
+// the SQL routines opens it (OpenReconnectedDatabase).
+const Connection* gOpeningOwed = nullptr;
 
 }  // namespace
 
@@ -117,7 +127,12 @@ bool ConnectDatabase()
     // outcome. Opening the session's own database again (a reconnect) keeps it.
     const Session before = CurrentSession();
     bool another = false;
-    const bool opened = OpenChosenDatabase(another);
+    SetReopenedHook(&OpenReconnectedDatabase);
+    gOpeningOwed = nullptr;
+    const bool opened = [&another] {
+        const ScopedFlag opening(gOpening);
+        return OpenChosenDatabase(another);
+    }();
     if (!another) return opened;
     Session next;
     if (opened) {
@@ -168,13 +183,22 @@ bool OpenChosenDatabase(bool& another)
     try {
         DB->Connect();
     } catch (const DatabaseError& error) {
+        // The connection keeps what it tried: a statement's reconnect opens it
+        // once the server takes it again, and the rest of this sequence runs then.
+        gOpeningOwed = DB.get();
         MessageBox(kIconCaution,
                    QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") + entry.Host +
                        QStringLiteral(" port ") + QString::number(port),
                    error.Message(), QString(), QString(), QString(), 1);
         return false;
     }
+    return OpenConnectedDatabase(entry, now);
+}
 
+// The sequence from the identity check on, on the open connection to the
+// entry's database.
+bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now)
+{
     // Identity
     if (GetDBParam(QStringLiteral("MagicNumber"), QString()) != QLatin1String(kMagicNumber)) {
         MessageBox(kIconCaution,
@@ -234,6 +258,39 @@ bool OpenChosenDatabase(bool& another)
     DBID = FindDBParam(QStringLiteral("DBID")).value_or(QString());
 
     DeriveCampDays();
+    return true;
+}
+
+// A statement's reconnect has opened the connection whose connect failed in
+// the sequence: nothing of that database was read then, so the rest of the
+// sequence runs now, on the settings the connection tried (never the entry
+// chosen since). The session takes the database when it held another (the
+// end of the one before was told when it ended); it keeps it, and whoever is
+// logged in, when it is the same.
+bool OpenReconnectedDatabase()
+{
+    if (gOpening || !DB || DB.get() != gOpeningOwed || !DB->IsOpen()) return true;
+    gOpeningOwed = nullptr;
+    const ScopedFlag opening(gOpening);
+    DBConnected = false;
+    ForgetColumnDefinitions();  // read again from the database connected now
+    const ConnectionSettings settings = DB->Settings;
+    ConnectionEntry entry;
+    entry.Host = settings.Host;
+    entry.Port = QString::number(settings.Port);
+    entry.DBName = settings.DatabaseName;
+    if (DebugInfo) Debug::Print(QStringLiteral("Opening database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
+    if (!OpenConnectedDatabase(entry, QDateTime::currentDateTime())) return false;
+    const QString server = settings.Host + QLatin1Char(':') + QString::number(settings.Port);
+    const Session& session = CurrentSession();
+    if (!session.Connected || session.Server != server || session.Database != settings.DatabaseName) {
+        Session next;
+        next.Connected = true;
+        next.Server = server;
+        next.Database = settings.DatabaseName;
+        next.DBID = DBID;
+        ReplaceSession(std::move(next));
+    }
     return true;
 }
 

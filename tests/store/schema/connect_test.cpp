@@ -7,6 +7,7 @@
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
+#include "data/Session.h"
 #include "data/SQL.h"
 #include "data/Version.h"
 #include "orvo/Orvo.h"
@@ -14,6 +15,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -210,6 +213,97 @@ TEST_F(ConnectTest, WithACertificateAuthorityTheServerMustProveItself)
     EXPECT_FALSE(Data::ConnectDatabase());
     Data::DBSSLCAFile.clear();
     EXPECT_TRUE(Data::ConnectDatabase());
+}
+
+// A server account of the test's own with every right on the test database,
+// which the test locks and unlocks as a server's administrator would; it is
+// unlocked and dropped at the end.
+class LockableAccount {
+public:
+    LockableAccount() : name_(QStringLiteral("bwlocked_%1").arg(QCoreApplication::applicationPid()))
+    {
+        Drop();
+        for (const char* host : kHosts) {
+            TestDB::AdminExecute(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY '%3'")
+                                     .arg(name_, QLatin1String(host), Password()));
+            TestDB::AdminExecute(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%3'")
+                                     .arg(TestDB::DatabaseName(), name_, QLatin1String(host)));
+        }
+    }
+    ~LockableAccount()
+    {
+        Lock(false);
+        Drop();
+    }
+    LockableAccount(const LockableAccount&) = delete;
+    LockableAccount& operator=(const LockableAccount&) = delete;
+
+    const QString& Name() const { return name_; }
+    Data::ConnectionEntry Entry() const
+    {
+        Data::ConnectionEntry entry = TestDB::Entry();
+        entry.User = name_;
+        entry.Password = Password();
+        return entry;
+    }
+    void Lock(bool locked)
+    {
+        for (const char* host : kHosts)
+            TestDB::AdminExecute(QStringLiteral("ALTER USER IF EXISTS '%1'@'%2' ACCOUNT %3")
+                                     .arg(name_, QLatin1String(host), locked ? QStringLiteral("LOCK") : QStringLiteral("UNLOCK")));
+    }
+
+private:
+    static QString Password() { return QStringLiteral("lockable-Pw-1"); }
+    void Drop()
+    {
+        for (const char* host : kHosts)
+            TestDB::AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(name_, QLatin1String(host)));
+    }
+    static constexpr const char* kHosts[] = {"127.0.0.1", "localhost"};
+    QString name_;
+};
+
+// The connect fails while the server refuses the account: with the camp open
+// on it before (the same database chosen again), or with nothing open yet (as
+// at start-up). The connection keeps what it tried: a statement while the
+// account is locked fails and says so once, and once the server takes the
+// account again the next statement reconnects and runs, on a database opened
+// whole (its parameters read, the session on it).
+TEST_F(ConnectTest, AStatementAfterAFailedConnectRunsOnceTheServerTakesTheAccountAgain)
+{
+    for (const bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "the camp was open" : "nothing was open");
+        LockableAccount account;
+        UseEntry(account.Entry());
+        if (openBefore) {
+            ASSERT_TRUE(Data::ConnectDatabase());
+            Data::DB->Close();
+        } else {
+            Data::DB = std::make_unique<Data::Connection>();
+            Data::ResetSession();
+        }
+        Data::BunkWord.clear();
+        account.Lock(true);
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Unable to connect to database ") + TestDB::DatabaseName(), 1, kIconCaution);
+        EXPECT_FALSE(Data::ConnectDatabase());
+        Data::RowSet rows;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT CURRENT_USER() AS Who")));
+        EXPECT_EQ(prompter->Seen().size(), 2u);
+
+        account.Lock(false);
+        ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT CURRENT_USER() AS Who")));
+        EXPECT_TRUE(rows.Column(QStringLiteral("Who")).StringValue().startsWith(account.Name() + QLatin1Char('@')));
+        EXPECT_TRUE(Data::DBConnected);
+        EXPECT_EQ(Data::BunkWord, Data::GetDBParam(QStringLiteral("BunkWord"), QString()));
+        EXPECT_FALSE(Data::BunkWord.isEmpty());
+        EXPECT_TRUE(Data::CurrentSession().Connected);
+        EXPECT_EQ(Data::CurrentSession().Database, TestDB::DatabaseName());
+        EXPECT_EQ(prompter->Seen().size(), 2u);
+        Data::DB->Close();
+    }
 }
 
 TEST_F(ConnectTest, ConnectionEntriesRoundTripThroughBase64)
