@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
+
 namespace Events {
 
 using Internal::Id;
@@ -146,11 +148,21 @@ Step ActLocColumns(Data::RowSet& rows, qint64 actLocId, QString& text)
     return Step::Written;
 }
 
+// A day of camp and period to put an event on.
+struct Place {
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+};
+
 // The steps of a change of activity-location, inside the caller's
 // transaction. An activity-location or activity that does not exist leaves
 // nothing to take over: Missing, as for an event that is gone, and nothing
 // written (its cached quality is cleared only once everything was found).
-Step SetActLocSteps(qint64 eventId, qint64 actLocId)
+// With a place, a new event's first values: the place and then the
+// activity-location in one journalled save, so that the journal keeps the row
+// as the Add made it (an undo refuses that entry: the event would be left on
+// no day, of no activity).
+Step SetActLocSteps(qint64 eventId, qint64 actLocId, const std::optional<Place>& place = std::nullopt)
 {
     Data::RowSet rows;
     switch (SelectEvent(rows, eventId)) {
@@ -161,28 +173,7 @@ Step SetActLocSteps(qint64 eventId, qint64 actLocId)
     // The description is of the event as stored, with its old activity-location.
     QString text = UpdatedEventText(eventId);
     rows.Edit();
-    const Step found = ActLocColumns(rows, actLocId, text);
-    if (found != Step::Written) return found;
-    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
-    const bool saved = JournalAndSave(rows, eventId, text);
-    rows.Close();
-    return saved ? Step::Written : Step::Failed;
-}
-
-// A new event's first values, its place and its activity-location, in one
-// journalled save: the journal keeps the row as the Add made it, and an undo
-// refuses that entry (the event would be left on no day, of no activity).
-Step FirstValuesSteps(qint64 eventId, qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
-{
-    Data::RowSet rows;
-    switch (SelectEvent(rows, eventId)) {
-    case Read::Failed: return Step::Failed;
-    case Read::Missing: return Step::Missing;
-    case Read::Found: break;
-    }
-    QString text = UpdatedEventText(eventId);
-    rows.Edit();
-    PlaceColumns(rows, dayOfCamp, periodId, text);
+    if (place) PlaceColumns(rows, place->DayOfCamp, place->PeriodID, text);
     const Step found = ActLocColumns(rows, actLocId, text);
     if (found != Step::Written) return found;
     if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
@@ -316,7 +307,7 @@ qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
     const qint64 eventId = Data::NewRecord(ItemType::Event, QString(), 0);
     if (eventId == 0) return 0;
     // The new row must be there: a missing one is a failure here.
-    if (FirstValuesSteps(eventId, actLocId, dayOfCamp, periodId) != Step::Written) return 0;
+    if (SetActLocSteps(eventId, actLocId, Place{dayOfCamp, periodId}) != Step::Written) return 0;
     return transaction.Commit() ? eventId : 0;
 }
 

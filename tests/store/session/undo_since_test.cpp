@@ -11,6 +11,7 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "model/PeopleInternal.h"
+#include "model/people_fixture.h"
 #include "session/LogStore.h"
 #include "session/Undo.h"
 #include "support/DatabaseFixture.h"
@@ -23,17 +24,10 @@
 
 namespace {
 
-using Data::RowSet;
-
-RowSet Select(const QString& sql, const QVariantList& params = {})
-{
-    RowSet rows;
-    EXPECT_TRUE(Data::SQLSelect(rows, sql, params));
-    return rows;
-}
+using PeopleFixture::Select;
+using PeopleFixture::Count;
 
 QString Text(const QString& sql, const QVariantList& params = {}) { return Select(sql, params).Column(0).StringValue(); }
-qint64 Number(const QString& sql, const QVariantList& params = {}) { return Select(sql, params).Column(0).IntegerValue(); }
 
 class UndoSince : public DatabaseTest {
 protected:
@@ -66,14 +60,14 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    static qint64 LastLogID() { return Number(QStringLiteral("SELECT MAX(LogID) FROM log")); }
+    static qint64 LastLogID() { return Count(QStringLiteral("SELECT MAX(LogID) FROM log")); }
     QString Column(const char* column) const
     {
         return Text(QStringLiteral("SELECT `%1` FROM staff WHERE StaffID=?").arg(QLatin1String(column)), {person_});
     }
     qint64 Undoable(qint64 entry) const
     {
-        return Number(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry});
+        return Count(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {entry});
     }
 
     // This workstation's save of one column, as an editor saves: journalled,
@@ -143,7 +137,7 @@ TEST_F(UndoSince, AnotherUsersChangeOfOtherColumnsIsKeptWithoutAQuestion)
 {
     const qint64 entry = SaveHere("Firstname", QStringLiteral("Anna"));
     OtherSaves("Lastname", QStringLiteral("Jones"));
-    const qint64 seq = Number(QStringLiteral("SELECT Seq FROM staff WHERE StaffID=?"), {person_});
+    const qint64 seq = Count(QStringLiteral("SELECT Seq FROM staff WHERE StaffID=?"), {person_});
 
     ScopedPrompter prompter;  // no message expected
     EXPECT_TRUE(UndoLogEntry(entry));
@@ -154,7 +148,7 @@ TEST_F(UndoSince, AnotherUsersChangeOfOtherColumnsIsKeptWithoutAQuestion)
                   .Column(0)
                   .DateTimeValue(),
               QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
-    EXPECT_EQ(Number(QStringLiteral("SELECT Seq FROM staff WHERE StaffID=?"), {person_}), seq + 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM staff WHERE StaffID=?"), {person_}), seq + 1);
     EXPECT_EQ(Undoable(entry), 0);
 }
 
