@@ -332,8 +332,9 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
 
         const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
         std::vector<std::array<Batch::LogEntry, 2>> journal(plan.size());
-        // In pieces that keep every statement under the server's limit of bound values.
-        constexpr size_t kPiece = 3000;
+        // In pieces that keep every statement under the limit of bound values
+        // (the first values bind ten a row).
+        constexpr size_t kPiece = 1800;
         for (size_t from = 0; from < plan.size(); from += kPiece) {
             const size_t to = std::min(plan.size(), from + kPiece);
             const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
