@@ -59,10 +59,13 @@ QString CamperGridCache::Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd)
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
         "COALESCE(SUM(e.Seq), 0)) FROM stkt k INNER JOIN event e ON e.EventID=k.EventID WHERE k.StaffID=? AND "
         "e.DayOfCamp BETWEEN ? AND ?), "
-        // the bunk's tickets
+        // the bunk's tickets: a season of them, matched with the events of
+        // the days (read from their index alone), so that only those events
+        // are read whole
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(b.BtktID), 0), ':', COALESCE(SUM(b.EventID), 0), ':', "
-        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID INNER JOIN event e ON "
-        "e.EventID=b.EventID WHERE s.StaffID=? AND e.DayOfCamp BETWEEN ? AND ?), "
+        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID INNER JOIN (SELECT DISTINCT "
+        "EventID FROM event WHERE DayOfCamp BETWEEN ? AND ?) w ON w.EventID=b.EventID INNER JOIN event e ON "
+        "e.EventID=b.EventID WHERE s.StaffID=?), "
         // the units' default staff members' tickets
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
         "COALESCE(SUM(e.Seq), 0)) FROM staff s LEFT JOIN bunk bk ON bk.BunkID=s.BunkID INNER JOIN unit u ON "
@@ -86,7 +89,7 @@ QString CamperGridCache::Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd)
     const QVariant first = QVariant::fromValue<qlonglong>(dayBegin);
     const QVariant last = QVariant::fromValue<qlonglong>(dayEnd);
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, {id, first, last, id, first, last, id, first, last, id, first, last, first, last, id}) ||
+    if (!Data::SQLSelect(rows, sql, {id, first, last, id, first, last, first, last, id, id, first, last, first, last, id}) ||
         rows.AfterLastRow())
         return {};
     return rows.Column(QStringLiteral("Stamp")).StringValue();
@@ -96,7 +99,8 @@ bool CamperGridCache::Draw(const Key& key, QImage& image)
 {
     const QSize pixels(static_cast<int>(std::ceil(key.Size.width() * key.PixelRatio)),
                        static_cast<int>(std::ceil(key.Size.height() * key.PixelRatio)));
-    image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // Opaque: a repaint copies it without blending.
+    image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(key.PixelRatio);
     image.fill(Qt::white);
     ++drawings_;
