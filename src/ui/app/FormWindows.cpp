@@ -1,8 +1,8 @@
 // The catalogue of every window built from a design table, with a way to make
-// one: the layout test walks it. It makes the main window too, so it is one of
-// the few files outside the main window's folder that include its header.
+// one: the layout test walks it. It makes the main window too, through
+// mainwindow/MainWindows.h.
 
-#include "app/Windows.h"
+#include "app/FormWindows.h"
 
 #include "app/About.h"
 

@@ -31,4 +31,19 @@ void ShowCampSettings()
     if (Installed().ShowCampSettings) Installed().ShowCampSettings();
 }
 
+void ShowDatabaseSession()
+{
+    if (Installed().ShowDatabaseSession) Installed().ShowDatabaseSession();
+}
+
+void CheckPublishedDates()
+{
+    if (Installed().CheckPublishedDates) Installed().CheckPublishedDates();
+}
+
+bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs)
+{
+    return Installed().ApplyOptions && Installed().ApplyOptions(hoverPeriod, redrawTabs);
+}
+
 }  // namespace MainWindowSeam

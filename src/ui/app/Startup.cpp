@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/Menus.h"
 #include "app/PeopleImportCommands.h"
+#include "app/ProgramCommands.h"
 #include "app/Pictures.h"
 #include "app/SkillMedicationImportCommands.h"
 #include "app/Windows.h"
@@ -34,6 +35,7 @@
 #include "events/frmEventBatch.h"
 #include "maintenance/DatabaseCheck.h"
 #include "maintenance/SeasonMaintenanceWindow.h"
+#include "mainwindow/GridMenu.h"
 #include "mainwindow/MainWindows.h"
 #include "mainwindow/frmEventGroup.h"
 #include "mainwindow/frmFindStaff.h"
@@ -51,6 +53,7 @@
 #include "reports/OutputWindows.h"
 #include "reports/frmReports.h"
 #include "requests/RequestWindows.h"
+#include "requests/frmSelectCamperEvent.h"
 #include "scheduling/SchedulingWindows.h"
 #include "schema/BackupRestore.h"
 #include "schema/Connect.h"
@@ -250,6 +253,8 @@ void RegisterWindows()
     PeopleImportCommands::RegisterOpeners();
     Scheduling::RegisterWindowOpeners();
     RequestWindows::RegisterWindowOpeners();
+    // A camper's grid cell offers the move window of the request windows.
+    GridEdit::SetSignupChoiceOpener(&frmSelectCamperEvent::OpenChoice);
     frmReports::RegisterOpener();
     frmCheckOut::RegisterOpener();
     frmMissingPersons::RegisterOpener();
@@ -284,6 +289,7 @@ void RegisterSessionEnds()
 void InstallWindowSeams()
 {
     frmDebug::Install();
+    ProgramCommands::Bind();
     Reports::InstallOutputWindows();
     // "Main Schedule" of the check-in window brings up the main window.
     frmCheckIn::SetMainWindowShower([] { Windows::Open(WindowId::Main); });

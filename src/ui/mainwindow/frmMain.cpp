@@ -90,6 +90,11 @@ void AnswerForTheMainWindow()
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
     answers.ShowCampSettings = [] { MainWindows::FollowSettings(); };
+    answers.ShowDatabaseSession = [] { MainWindows::FollowDatabase(); };
+    answers.CheckPublishedDates = [] { MainWindows::CheckPublishedDates(); };
+    answers.ApplyOptions = [](qint64 hoverPeriod, bool redrawTabs) {
+        return MainWindows::ApplyOptions(hoverPeriod, redrawTabs);
+    };
     MainWindowSeam::Install(std::move(answers));
 }
 

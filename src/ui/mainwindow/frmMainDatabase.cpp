@@ -13,7 +13,6 @@
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
 #include "widgets/ListControls.h"
-#include "model/People.h"
 #include "setup/SelectSchedule.h"
 
 #include <QAbstractButton>
@@ -125,8 +124,6 @@ void FollowDatabase()
     for (const QPointer<frmMain>& window : AllMainWindows()) {
         if (window) window->ShowDatabaseSession();
     }
-    // Without a connection there is nothing to look up (the failure was told).
-    if (Data::DBConnected) People::ShowMissingPersons(false);
 }
 
 void FollowSettings()

@@ -2,12 +2,10 @@
 
 #include "app/Windows.h"
 #include "events/EditorCampers.h"
-#include "mainwindow/GridMenu.h"
 #include "requests/frmCamperSchedEvent.h"
 #include "requests/frmRequests.h"
 #include "requests/frmRequestsSimple.h"
 #include "requests/frmScan.h"
-#include "requests/frmSelectCamperEvent.h"
 
 namespace RequestWindows {
 
@@ -26,7 +24,6 @@ void RegisterWindowOpeners()
         return true;
     });
     Events::SetCamperRequestsOpener(&frmCamperSchedEvent::OpenForEvent);
-    GridEdit::SetSignupChoiceOpener(&frmSelectCamperEvent::OpenChoice);
 }
 
 }  // namespace RequestWindows

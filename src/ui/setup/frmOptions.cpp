@@ -1,5 +1,6 @@
 #include "setup/frmOptions.h"
 
+#include "app/MainWindowSeam.h"
 #include "app/Quitting.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
@@ -10,7 +11,6 @@
 #include "data/PasswordDigest.h"
 #include "data/ProductFolder.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/MainWindows.h"
 #include "mainwindow/frmLogin.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
@@ -489,7 +489,7 @@ void frmOptions::cmdOK_Action()
     }
 
     const Globals::OptionsApplied applied = Globals::ApplyOptionValues(FieldValues(), Data::ComputerName());
-    MainWindows::ApplyOptions(Data::GridHoverTimer, applied.TabsShowCloseChanged);
+    MainWindowSeam::ApplyOptions(Data::GridHoverTimer, applied.TabsShowCloseChanged);
     if (applied.DebugOn) {
         Globals::OpenDebugLog();
         frmDebug::Instance()->show();

@@ -5,6 +5,7 @@
 // a window kept open writes nothing into camp B with camp A's keys.
 
 #include "app/Startup.h"
+#include "app/FormWindows.h"
 #include "app/Windows.h"
 #include "camplife/frmMainMed.h"
 #include "data/App.h"

@@ -8,6 +8,7 @@
 
 #include "app/AppFonts.h"
 #include "app/Startup.h"
+#include "app/FormWindows.h"
 #include "app/Windows.h"
 #include "controls/Anchors.h"
 #include "controls/CaptionFaults.h"
