@@ -2,9 +2,10 @@
 // What the store keeps of the open database: caches of names and lookups, the
 // parameters read once, the Slack token, column definitions, flags of what has
 // been shown for it. Each module registers how to forget its part, from the
-// file that holds it, as modules register their options; connecting to a
-// database (a switch, a reconnect, a new database), and logging out run every
-// registered forget before anything of the next database is read. The user's
+// file that holds it, as modules register their options. Connecting to a
+// database (a switch, a reconnect, a new database) runs every registered
+// forget before anything of the database is read, logging out those of the
+// caches; the next reader fills them from the database open then. The user's
 // options are no part of it: they stay.
 
 #include <QStringList>

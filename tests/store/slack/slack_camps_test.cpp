@@ -82,7 +82,7 @@ TEST_F(SlackCamps, CampBsMessageGoesOutWithCampBsTokenAndWithoutOneIsNotSetUp)
         ASSERT_TRUE(Data::ConnectDatabase());
         ASSERT_TRUE(Data::SetDBParam(QStringLiteral("SlackAuthToken"), kCampAToken));
         ASSERT_TRUE(Slack::LoadAuthToken());
-        ASSERT_EQ(Post(), kCampAToken);
+        ASSERT_EQ(Post().toStdString(), kCampAToken.toStdString());
 
         App().DatabaseConnectionIndex = kSlotB;
         ASSERT_TRUE(Data::ConnectDatabase());
@@ -90,7 +90,7 @@ TEST_F(SlackCamps, CampBsMessageGoesOutWithCampBsTokenAndWithoutOneIsNotSetUp)
         ScopedPrompter prompter;
         if (!c.Token) prompter->Expect(Slack::NotSetUpText(), 1, kIconStop);
         EXPECT_EQ(Slack::LoadAuthToken(), c.Token.has_value());
-        EXPECT_EQ(Post(), c.Token ? *c.Token : QString::number(Slack::kNotSetUp));
+        EXPECT_EQ(Post().toStdString(), (c.Token ? *c.Token : QString::number(Slack::kNotSetUp)).toStdString());
         if (!c.Token) {
             EXPECT_TRUE(stub.Requests().isEmpty()) << "nothing goes to any workspace";
         }

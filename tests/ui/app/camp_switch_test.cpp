@@ -77,6 +77,8 @@ QStringList ReadCamp(ScriptedPrompter& prompter, bool slackSetUp)
     return shown;
 }
 
+std::string Text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+
 QStringList CampLines(const QString& camp, const QString& token)
 {
     return {QStringLiteral("period: %1 Morning").arg(camp),
@@ -230,9 +232,9 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
         ASSERT_TRUE(Data::ConnectDatabase());
         ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
         main->Event_Activate();
-        ASSERT_EQ(ReadCamp(*prompter, true), CampLines(QStringLiteral("A"), QStringLiteral("campA-token-1111")));
+        ASSERT_EQ(Text(ReadCamp(*prompter, true)), Text(CampLines(QStringLiteral("A"), QStringLiteral("campA-token-1111"))));
         const QString campAWeeks = WeeksShown();
-        ASSERT_EQ(campAWeeks, QStringLiteral("Weeks 1 - 4\n6/26 - 7/23"));
+        ASSERT_EQ(campAWeeks.toStdString(), "Weeks 1 - 4\n6/26 - 7/23");
 
         QStringList expected;
         switch (way.How) {
@@ -256,11 +258,11 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
         ASSERT_TRUE(Data::DBConnected);
         ASSERT_NE(Data::CurrentUserID, 0);
         ASSERT_NE(Data::DBID, QString());
-        EXPECT_EQ(ReadCamp(*prompter, way.How != Way::NewSchedule), expected);
+        EXPECT_EQ(Text(ReadCamp(*prompter, way.How != Way::NewSchedule)), Text(expected));
         // The main window follows a switch and a new schedule at once, without being activated.
         if (way.How != Way::LogOutAndLogInThere) {
-            EXPECT_EQ(WeeksShown(), WeeksOfCamp());
-            EXPECT_NE(WeeksShown(), campAWeeks);
+            EXPECT_EQ(WeeksShown().toStdString(), WeeksOfCamp().toStdString());
+            EXPECT_NE(WeeksShown().toStdString(), campAWeeks.toStdString());
         }
     }
 }

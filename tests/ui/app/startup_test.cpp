@@ -159,7 +159,7 @@ TEST_F(StartupTest, ConnectionOfTheEnvironmentReplacesTheFirstRunWindow)
     // Select Schedule lists it by its database, as it lists the other camps.
     Data::ConnectionEntry listed;
     ASSERT_TRUE(Data::ConnectionEntry::Decode(App().DatabaseConnection[1], listed));
-    EXPECT_EQ(listed.Name, TestEntry.DBName);
+    EXPECT_EQ(listed.Name.toStdString(), TestEntry.DBName.toStdString());
 }
 
 TEST_F(StartupTest, RememberedLoginOpensTheUsersStartWindowWithoutTheLoginWindow)
