@@ -18,14 +18,10 @@ namespace TestDB {
 
 namespace {
 
+// A session on the test server, on the database named (none: the server alone).
 std::unique_ptr<Data::Connection> OpenOnServer(const QString& database)
 {
-    const ServerSettings server = ServerFromEnvironment();
-    auto connection = std::make_unique<Data::Connection>();
-    connection->Settings.Host = server.Host;
-    connection->Settings.Port = server.Port.toLongLong();
-    connection->Settings.User = server.User;
-    connection->Settings.Password = server.Password;
+    auto connection = OpenSecondConnection();
     connection->Settings.DatabaseName = database;
     connection->Connect();
     return connection;
