@@ -4,9 +4,10 @@
 // else, the values percent-encoded. The token is the open database's
 // (Data::SlackAuthToken, taken afresh at the start of every request and read
 // from the database when none is held; the request's resends and pages keep
-// the one it started with); the reply becomes one of the signals below, raised on the
-// thread of the connector. Every request that a method starts ends in exactly
-// one signal, raised later from the event loop (never from inside the call).
+// the one it started with). The reply becomes one of the signals below,
+// raised on the thread of the connector. Every request that a method starts
+// ends in exactly one signal, raised later from the event loop (never from
+// inside the call).
 //
 // What ends a request in APIError (the text is never the reply body, which
 // may echo the token):
