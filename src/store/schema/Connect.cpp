@@ -298,7 +298,9 @@ bool OpenReconnectedDatabase()
     gOpeningOwed = nullptr;
     const ScopedFlag opening(gOpening);
     DBConnected = false;
-    ForgetColumnDefinitions();  // read again from the database connected now
+    // Nothing kept from before lasts into the database connected now: it is
+    // read again from it.
+    ForgetDatabaseState();
     const ConnectionSettings settings = DB->Settings;
     ConnectionEntry entry;
     entry.Host = settings.Host;
