@@ -58,17 +58,20 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
 
 // InsertRows, also giving the new rows' keys in the rows' order. A multi-row
-// INSERT takes consecutive keys from the server's auto-increment (its
-// consecutive lock mode); each statement's keys are checked against the rows
-// it made, and a mismatch is a failure (nothing is assumed). Call it inside a
-// transaction, which a failure leaves to roll back.
+// INSERT takes keys in one run from the server's auto-increment (its
+// consecutive lock mode), each the server's step after the one before
+// (@@auto_increment_increment: more than one on replicated servers); each
+// statement's keys are checked against the rows it made, and a mismatch is a
+// failure (nothing is assumed). Call it inside a transaction, which a failure
+// leaves to roll back.
 bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
                         QList<qint64>& keys);
 
 // The keys of the INSERT just run, which made count rows of the item type's
 // table stamped by the current user with Seq 0 (Data::DB->LastInsertID() and
-// the count-1 after it), appended to keys; false when the statement's keys
-// were not consecutive (checked on the rows, as InsertRowsWithKeys checks).
+// the count-1 after it in the server's step), appended to keys; false when
+// the statement's keys were not those (checked on the rows, as
+// InsertRowsWithKeys checks).
 bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys);
 
 // One journal row: function code (kLogDelete / kLogUpdate, data/Journal.h),
