@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
+#include "data/EventQuality.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
@@ -113,6 +114,8 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
                         QLatin1Char(')');
     if (!Data::SQLExecute(sql, params)) return 0;
     const qint64 key = Data::DB ? Data::DB->LastInsertID() : 0;
+    // A rating cached for the key before the event existed goes.
+    if (itemType == ItemType::Event && key > 0 && !Events::ClearEventQualityOfNewEvents({key})) return 0;
     Data::RecordChanged(itemType, key);
     if (IsTicketItemType(itemType)) {
         const qsizetype event = IndexOfName(columns, QStringLiteral("EventID"));
@@ -158,6 +161,11 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
                     QList<qint64>* keys)
 {
     if (rows.empty()) return true;
+    // New events lose the ratings cached for their keys before they existed,
+    // so their keys are needed whether the caller asks for them or not.
+    QList<qint64> eventKeys;
+    if (!keys && itemType == ItemType::Event) keys = &eventKeys;
+    const qsizetype keysBefore = keys ? keys->size() : 0;
     const auto defaults = DefaultColumns(itemType);
     QStringList names;
     // For each table column: the index of the given value, or -1 for the default.
@@ -188,6 +196,7 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
         if (keys && !AppendStatementKeys(itemType, qint64(end - start), *keys)) return false;
     }
+    if (itemType == ItemType::Event && !Events::ClearEventQualityOfNewEvents(keys->mid(keysBefore))) return false;
     // New tickets are reported as changes of their events.
     const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
     if (event >= 0) {

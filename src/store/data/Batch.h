@@ -45,7 +45,9 @@ inline constexpr char kIdArrayTable[] = "JSON_TABLE(?, '$[*]' COLUMNS (Id BIGINT
 // no column are ignored) in their place, stamped with the current user, now
 // and Seq 0. One statement, so that no row of defaults is left behind when a
 // value is refused. The new key, 0 on failure. The new record is reported to
-// the change feed (a ticket also as a change of its event).
+// the change feed (a ticket also as a change of its event). New events, here
+// and in the writers below, lose what the quality cache held for their keys
+// (Events::ClearEventQualityOfNewEvents).
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 
 // Inserts many rows of the item type's table that set the same columns (each
