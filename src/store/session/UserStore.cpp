@@ -271,8 +271,14 @@ RecordEditor::Values AccountValues(const AccountForm& form)
 {
     using RecordEditor::FieldValue;
     // User names are kept without leading or trailing blanks, as the login
-    // looks them up; the digest is salted with the name as it is stored.
-    const QString username = form.Username.trimmed();
+    // looks them up; the digest is salted with the name as it is stored. A
+    // name an earlier version stored with blanks around it is the same name
+    // as without them: it stays as stored, so that its digest still fits,
+    // until a new password is set, which stores it without them.
+    const bool newPassword = !form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword;
+    const QString typed = form.Username.trimmed();
+    const bool sameAsLoaded = !form.LoadedUsername.isEmpty() && form.LoadedUsername.trimmed() == typed;
+    const QString username = sameAsLoaded && !newPassword ? form.LoadedUsername : typed;
     RecordEditor::Values values = {
         {QStringLiteral("Username"), FieldValue::OfText(username)},
         {QStringLiteral("Fullname"), FieldValue::OfText(form.Fullname)},
@@ -292,7 +298,7 @@ RecordEditor::Values AccountValues(const AccountForm& form)
         {QStringLiteral("MealPrepPriv"), FieldValue::OfBoolean(form.MealPrepPriv)},
         {QStringLiteral("StartScreen"), FieldValue::OfKey(form.StartScreen, QString::number(form.StartScreen))},
     };
-    if (!form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword) {
+    if (newPassword) {
         values.push_back({QStringLiteral("Pwd"),
                           FieldValue{Data::PasswordDigest(Data::kCurrentPasswordMethod, form.NewPassword, username),
                                      QString(), true}});

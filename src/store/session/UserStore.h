@@ -69,6 +69,10 @@ constexpr qint64 kStartCheckIn = 54;
 // The form of one account as the window shows it.
 struct AccountForm {
     QString Username;
+    // The user name as it was stored when the account was loaded into the
+    // form (empty for none): a name that differs from it only by blanks
+    // around it is the same name.
+    QString LoadedUsername;
     QString Fullname;
     QString NewPassword;
     QString VerifyPassword;
