@@ -98,29 +98,6 @@ protected:
         Data::AdminPriv = true;
         Data::UpdatePriv = true;
     }
-    static RecordEditor::EditorState Loaded(qint64 id)
-    {
-        RecordEditor::EditorState state;
-        state.Key = id;
-        state.Seq = Count(QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(id)});
-        state.Loaded = true;
-        state.Modified = true;
-        return state;
-    }
-    static AccountForm FormOf(qint64 id)
-    {
-        Data::RowSet row = Select(QStringLiteral("SELECT * FROM user WHERE UserID=?"), {Data::Id(id)});
-        const auto flag = [&](const char* column) { return row.Column(QLatin1String(column)).BooleanValue(); };
-        AccountForm form;
-        form.Username = form.LoadedUsername = row.Column(QStringLiteral("Username")).StringValue();
-        form.Fullname = row.Column(QStringLiteral("Fullname")).StringValue();
-        form.Enabled = flag("Enabled");
-        form.AdminPriv = flag("AdminPriv");
-        form.PrintPriv = flag("PrintPriv");
-        form.UpdatePriv = flag("UpdatePriv");
-        return form;
-    }
-
     qint64 boss_ = 0;
     qint64 kim_ = 0;
 };
@@ -188,14 +165,9 @@ TEST_F(AccountKeepers, TwoAdministratorsTakingTheRightsFromEachOtherAtOnceLeaveO
 qint64 EntryThatMadeKimAdministrator(qint64 kim)
 {
     TestDB::SetColumns(ItemType::User, kim, {{QStringLiteral("AdminPriv"), 0}});
-    RecordEditor::EditorState state;
-    state.Key = kim;
-    state.Seq = Count(QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(kim)});
-    state.Loaded = state.Modified = true;
-    AccountForm form;
-    form.Username = form.LoadedUsername = QStringLiteral("kim");
-    form.Fullname = QStringLiteral("Kim Jones");
-    form.AdminPriv = form.UpdatePriv = form.PrintPriv = true;
+    RecordEditor::EditorState state = Loaded(kim);
+    AccountForm form = FormOf(kim);
+    form.AdminPriv = true;
     ScopedPrompter prompter;
     EXPECT_EQ(UserStore::SaveAccount(state, form).Result, Outcome::Done);
     return Count(QStringLiteral("SELECT MAX(LogID) FROM log WHERE ItemType=? AND RecordID=?"),

@@ -70,42 +70,6 @@ protected:
         Data::UpdatePriv = update;
     }
 
-    // The editor's state with the account loaded.
-    static RecordEditor::EditorState Loaded(qint64 id)
-    {
-        RecordEditor::EditorState state;
-        state.Key = id;
-        state.Seq = Count(QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(id)});
-        state.Loaded = true;
-        state.Modified = true;
-        return state;
-    }
-
-    // The form as the window would show the stored account.
-    static AccountForm FormOf(qint64 id)
-    {
-        Data::RowSet row = Select(QStringLiteral("SELECT * FROM user WHERE UserID=?"), {Data::Id(id)});
-        auto flag = [&](const char* column) { return row.Column(QLatin1String(column)).BooleanValue(); };
-        AccountForm form;
-        form.Username = row.Column(QStringLiteral("Username")).StringValue();
-        form.LoadedUsername = form.Username;
-        form.Fullname = row.Column(QStringLiteral("Fullname")).StringValue();
-        form.Enabled = flag("Enabled");
-        form.DeptID = row.Column(QStringLiteral("DeptID")).IntegerValue();
-        form.AdminPriv = flag("AdminPriv");
-        form.PrintPriv = flag("PrintPriv");
-        form.UpdatePriv = flag("UpdatePriv");
-        form.StaffPriv = flag("StaffPriv");
-        form.ActivityPriv = flag("ActivityPriv");
-        form.PermissionPriv = flag("PermissionPriv");
-        form.BankerPriv = flag("BankerPriv");
-        form.MedicalPriv = flag("MedicalPriv");
-        form.SetWeeksPriv = flag("SetWeeksPriv");
-        form.MealPrepPriv = flag("MealPrepPriv");
-        form.StartScreen = row.Column(QStringLiteral("StartScreen")).IntegerValue();
-        return form;
-    }
-
     qint64 boss_ = 0;
 };
 
