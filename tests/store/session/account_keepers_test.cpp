@@ -98,6 +98,7 @@ protected:
         Data::AdminPriv = true;
         Data::UpdatePriv = true;
     }
+
     qint64 boss_ = 0;
     qint64 kim_ = 0;
 };
