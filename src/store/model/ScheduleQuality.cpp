@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/Numbers.h"
@@ -32,6 +33,12 @@ void ResetQualityState()
     CheckMessage.clear();
     QualityDetail::ForgetReportedTravelRules();
 }
+
+namespace {
+// A broken travel rule of the next database is told of again, even under a key told of here.
+const bool kQualityStateRegistered =
+    Data::RegisterDatabaseState("the last check's message and the travel rules told of", &ResetQualityState);
+}  // namespace
 
 using QualityDetail::Id;
 

@@ -36,7 +36,8 @@ void DeriveCampDays();
 
 // Fills connection slot 1 from BRELLWICK_DB_HOST, _PORT, _USER, _PASSWORD and
 // _NAME (and the certificate authority from BRELLWICK_DB_SSL_CA) when
-// BRELLWICK_DB_HOST is set, and chooses it. Returns true when it did.
+// BRELLWICK_DB_HOST is set, and chooses it; the entry is named after its
+// database. Returns true when it did.
 bool UseConnectionFromEnvironment();
 
 }  // namespace Data

@@ -16,6 +16,7 @@
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
+#include "session/UserStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -690,6 +691,10 @@ WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress
             ids.push_back(check.LogID);
         }
     if (ids.empty()) return WriteResult::Written;
+    // Accounts undone keep the rule of the last account with both rights
+    // (UserStore::kLastKeeper): an undo that would break it throws UndoError.
+    bool accounts = false;
+    if (!UserStore::LockKeepersForUndo(ids, accounts)) return WriteResult::Failed;
 
     // The same decision again, now over locked rows: an entry goes ahead only
     // as the check found it (clear, or changed since as the question showed).
@@ -713,6 +718,9 @@ WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress
     for (const RowWrite& write : plan.Writes) TableFor(tables, write.ItemType, 0);
     const qint64 total = qint64(ids.size()) * 2;
     if (!WritePlan(plan, tables, progress, qint64(ids.size()), total)) return WriteResult::Cancelled;
+    bool keeper = true;
+    if (accounts && !UserStore::KeeperRemains(keeper)) return WriteResult::Failed;
+    if (!keeper) throw UndoError(UserStore::kLastKeeper);
 
     for (const QList<qint64>& chunk : Batch::Chunks(plan.Undone, 1000)) {
         QVariantList values{QVariant::fromValue<qlonglong>(Data::CurrentUserID), SQLNow()};

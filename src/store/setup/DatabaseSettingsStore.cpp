@@ -13,6 +13,7 @@
 #include "orvo/Orvo.h"
 #include "scheduling/RequestScoring.h"
 #include "schema/Connect.h"
+#include "slack/SlackConnector.h"
 
 #include <QHash>
 #include <QStringList>
@@ -245,7 +246,7 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
         } else if (key == QLatin1String("mealprepwarning")) {
             Data::MealPrepWarning = change.Value;
         } else if (key == QLatin1String("slackauthtoken")) {
-            Data::SlackAuthToken = change.Value;
+            Slack::HoldAuthToken(change.Value);
         } else {
             for (const Data::CampWord& word : Data::CampWords())
                 if (key == SettingsKey(QLatin1String(word.Name))) *word.Loaded = change.Value;

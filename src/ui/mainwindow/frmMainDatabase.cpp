@@ -120,9 +120,10 @@ void LeaveDatabase()
 
 void FollowDatabase()
 {
-    // Whatever main window is left follows the new session.
+    // Whatever main window is left follows the new session, and shows the new
+    // camp's weeks, days and colour at once (nothing of the camp before).
     for (const QPointer<frmMain>& window : AllMainWindows()) {
-        if (window) window->ShowDatabaseSession();
+        if (window) window->ShowCampSettings();
     }
 }
 
