@@ -1,4 +1,4 @@
-#include "app/MainWindowSeam.h"
+#include "ui/app/MainWindowSeam.h"
 
 namespace MainWindowSeam {
 

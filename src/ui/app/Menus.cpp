@@ -1,7 +1,5 @@
-#include "app/Menus.h"
+#include "ui/app/Menus.h"
 
-#include "app/About.h"
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/MessageBox.h"
@@ -10,6 +8,8 @@
 #include "maintenance/DayOfCampRepair.h"
 #include "schema/BackupRestore.h"
 #include "session/Globals.h"
+#include "ui/app/About.h"
+#include "ui/app/Windows.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -199,7 +199,7 @@ void AddHandler(QWidget* window, const QString& name, Handler handler);
 // item quits the program when nothing else handles it.
 void SetProgramHandler(const QString& name, ProgramHandler handler);
 // Binds (or with nullptr removes) a handler the program starts with: one whose
-// window stands above the menus, bound at start-up (app/ProgramCommands.h);
+// window stands above the menus, bound at start-up (program/ProgramCommands.h);
 // ResetProgramHandlers puts it back.
 void SetStartingHandler(const QString& name, ProgramHandler handler);
 // Puts the program's handlers back to the ones it starts with.

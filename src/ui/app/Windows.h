@@ -3,7 +3,7 @@
 // by a WindowId through the opener registry below (Windows::Open), never by a
 // text and never through the main window: each window folder registers how its
 // windows open, and any window opens any other. (Every window built from a
-// design table is listed with a way to make one in app/FormWindows.h.)
+// design table is listed with a way to make one in program/FormWindows.h.)
 
 #include "data/ChangeFeed.h"
 

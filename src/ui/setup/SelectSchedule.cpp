@@ -1,16 +1,16 @@
-#include "setup/SelectSchedule.h"
+#include "ui/setup/SelectSchedule.h"
 
-#include "app/MainWindowSeam.h"
-#include "app/Windows.h"
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Session.h"
-#include "mainwindow/frmLogin.h"
 #include "model/People.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
-#include "setup/frmDBConnect.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/setup/frmDBConnect.h"
 
 namespace SelectSchedule {
 

@@ -1,13 +1,13 @@
-#include "setup/frmDBNew.h"
+#include "ui/setup/frmDBNew.h"
 
-#include "app/MainWindowSeam.h"
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "schema/Connect.h"
 #include "setup/DatabaseCreation.h"
-#include "setup/NewPasswordDialog.h"
-#include "setup/SelectSchedule.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/setup/NewPasswordDialog.h"
+#include "ui/setup/SelectSchedule.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,14 +10,14 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
-#include "controls/TabStrip.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "maintenance/DatabaseCheck.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
 #include "support/ScriptedOutput.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabStrip.h"
 
 #include <QFile>
 #include <QPrinter>

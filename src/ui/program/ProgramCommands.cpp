@@ -1,10 +1,10 @@
-#include "app/ProgramCommands.h"
+#include "ui/program/ProgramCommands.h"
 
-#include "app/Menus.h"
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
-#include "mainwindow/frmLogin.h"
-#include "setup/SelectSchedule.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/setup/SelectSchedule.h"
 
 #include <QString>
 #include <QWidget>
