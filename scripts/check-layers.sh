@@ -61,15 +61,17 @@ else
   echo "check-layers: the store includes no widget or UI header"
 fi
 
-climbing=$(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src/store --include='*.h' --include='*.cpp' |
-  awk -v floors="$floors" -v store_files="$store_files" '
+# What both floor checks read (awk): the floor of each room from a table of
+# floors (floors), the files an include may name (files), and a path made
+# plain (normal).
+floors_awk='
     BEGIN {
       n = split(floors, lines, "\n")
       for (i = 1; i <= n; i++) {
         m = split(lines[i], words, " ")
         for (j = 2; j <= m; j++) floor[words[j]] = words[1] + 0
       }
-      n = split(store_files, list, "\n"); for (i = 1; i <= n; i++) if (list[i] != "") known[list[i]] = 1
+      n = split(files, list, "\n"); for (i = 1; i <= n; i++) if (list[i] != "") known[list[i]] = 1
     }
     # a/b/../c -> a/c, ./ dropped
     function normal(path,    parts, n, i, out, k) {
@@ -82,6 +84,10 @@ climbing=$(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src/store 
       path = ""; for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
       return path
     }
+'
+
+climbing=$(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src/store --include='*.h' --include='*.cpp' |
+  awk -v floors="$floors" -v files="$store_files" "$floors_awk"'
     {
       file = $0; sub(/:.*/, "", file)
       header = $0; sub(/^[^:]*:[[:space:]]*#[[:space:]]*include[[:space:]]*"/, "", header); sub(/".*/, "", header)
@@ -123,25 +129,7 @@ ui_floors='
 ui_files=$(cd src && find ui -type f \( -name '*.h' -o -name '*.cpp' \))
 
 ui_found=$(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src/ui --include='*.h' --include='*.cpp' |
-  awk -v floors="$ui_floors" -v ui_files="$ui_files" '
-    BEGIN {
-      n = split(floors, lines, "\n")
-      for (i = 1; i <= n; i++) {
-        m = split(lines[i], words, " ")
-        for (j = 2; j <= m; j++) floor[words[j]] = words[1] + 0
-      }
-      n = split(ui_files, list, "\n"); for (i = 1; i <= n; i++) if (list[i] != "") known[list[i]] = 1
-    }
-    function normal(path,    parts, n, i, out, k) {
-      n = split(path, parts, "/"); k = 0
-      for (i = 1; i <= n; i++) {
-        if (parts[i] == "." || parts[i] == "") continue
-        if (parts[i] == ".." && k > 0) { k--; continue }
-        out[++k] = parts[i]
-      }
-      path = ""; for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
-      return path
-    }
+  awk -v floors="$ui_floors" -v files="$ui_files" "$floors_awk"'
     {
       file = $0; sub(/:.*/, "", file)
       line = $0; sub(/^[^:]*:/, "", line)
