@@ -94,30 +94,34 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
     return true;
 }
 
-// Inside a person's write transaction: locks the events (in ascending EventID
-// order, as every ticket writer does) together with the person's row, and
-// gives the day and period each of those that still exist stands at now;
-// present tells whether the person's row is still there. False after a
-// failure (reported).
-bool LockPersonAndEventsAt(qint64 staffId, QList<qint64> eventIds, QHash<qint64, Slot>& at, bool& present)
+// Inside a person's write transaction, in one statement: locks the events (in
+// ascending EventID order, as every ticket writer does) together with the
+// person's row, and gives those of them that still exist with whether the
+// person holds a ticket at their day and period now (on any event, hidden
+// ones too). The person's times are read once the locks are had, so a ticket
+// another writer of the person committed first is seen. present tells
+// whether the person's row is still there. False after a failure (reported).
+bool LockPersonAndEvents(qint64 staffId, QList<qint64> eventIds, QHash<qint64, bool>& busyAt, bool& present)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
     present = false;
     for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
-        QVariantList params{Data::Id(staffId)};
+        QVariantList params{Data::Id(staffId), Data::Id(staffId)};
         params += Batch::IdParams(piece);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT event.EventID, event.DayOfCamp, event.PeriodID, staff.StaffID AS "
-                                            "Present FROM event LEFT JOIN staff ON staff.StaffID=? WHERE "
-                                            "event.EventID IN (") +
+                             QStringLiteral("SELECT event.EventID, staff.StaffID AS Present, EXISTS (SELECT * FROM "
+                                            "stkt INNER JOIN event AS busy ON stkt.EventID=busy.EventID WHERE "
+                                            "stkt.StaffID=? AND busy.DayOfCamp=event.DayOfCamp AND "
+                                            "busy.PeriodID=event.PeriodID) AS Busy FROM event LEFT JOIN staff ON "
+                                            "staff.StaffID=? WHERE event.EventID IN (") +
                                  Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY event.EventID FOR UPDATE"),
                              params))
             return false;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
-            present = present || !rows.Column(3).IsNull();
+            busyAt.insert(rows.Column(0).IntegerValue(), rows.Column(2).IntegerValue() != 0);
+            present = present || !rows.Column(1).IsNull();
         }
     }
     return true;
@@ -159,10 +163,10 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
     Data::BeforeDecidedWrite(kJob);
     Data::Transaction transaction;
     if (transaction.Failed()) return failed();
-    QHash<qint64, Slot> at;
+    QHash<qint64, bool> busyAt;  // the events still there: the person busy at their time
     bool present = false;
-    if (!LockPersonAndEventsAt(staffId, chosen, at, present)) return failed();
-    if (!at.isEmpty() && !present) {
+    if (!LockPersonAndEvents(staffId, chosen, busyAt, present)) return failed();
+    if (!busyAt.isEmpty() && !present) {
         result.Gone = true;
         result.SkippedMeanwhile = chosen;
         Debug::Print(kJob + QStringLiteral(": skipped, the person was deleted meanwhile: StaffID ") +
@@ -170,20 +174,11 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
         transaction.NothingToDo();
         return;
     }
-    QSet<std::pair<qint64, Slot>> busyNow;
-    if (!at.isEmpty()) {
-        qint64 firstDay = at.cbegin()->first, lastDay = firstDay;
-        for (const Slot& slot : std::as_const(at)) {
-            firstDay = std::min(firstDay, slot.first);
-            lastDay = std::max(lastDay, slot.first);
-        }
-        if (!BusySlots({staffId}, firstDay, lastDay, busyNow)) return failed();
-    }
     std::vector<QVariantList> rowsToInsert;
     QList<qint64> written;
     for (const qint64 eventId : chosen) {
-        const auto slot = at.constFind(eventId);
-        if (slot != at.constEnd() && !busyNow.contains({staffId, *slot})) {
+        const auto busy = busyAt.constFind(eventId);
+        if (busy != busyAt.constEnd() && !*busy) {
             rowsToInsert.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(level), 0});
             written << eventId;
             continue;
