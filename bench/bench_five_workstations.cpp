@@ -40,11 +40,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -242,12 +244,14 @@ int main(int argc, char** argv)
     out << "Five workstations: " << workstations << " workstations for " << seconds << " s on " << events.size()
         << " events and " << people.size() << " people" << Qt::endl;
 
-    // The workstations, started together.
+    // The workstations, started together; each tells its saves into a file
+    // of its own, so that none waits on a pipe nobody reads yet.
+    QTemporaryDir told;
     std::vector<std::unique_ptr<QProcess>> running;
     for (int n = 1; n <= workstations; ++n) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->setReadChannel(QProcess::StandardOutput);
+        process->setStandardOutputFile(told.filePath(QStringLiteral("%1.txt").arg(n)));
+        process->setStandardErrorFile(told.filePath(QStringLiteral("%1.err").arg(n)));
         process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         process->start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--workstation=%1").arg(n), QStringLiteral("--seconds=%1").arg(seconds),
@@ -260,9 +264,11 @@ int main(int argc, char** argv)
     for (int n = 0; n < workstations; ++n) {
         QProcess& process = *running[size_t(n)];
         const bool finished = process.waitForFinished(int(seconds * 1000 + 300000));
-        QTextStream(stderr) << process.readAllStandardError();
+        QFile errors(told.filePath(QStringLiteral("%1.err").arg(n + 1)));
+        if (errors.open(QIODevice::ReadOnly)) QTextStream(stderr) << errors.readAll();
+        QFile lines(told.filePath(QStringLiteral("%1.txt").arg(n + 1)));
         bool counted = false;
-        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        for (const QByteArray& line : (lines.open(QIODevice::ReadOnly) ? lines.readAll() : QByteArray()).split('\n')) {
             const QList<QByteArray> cells = line.split(' ');
             if (cells.value(0) == "saved" && cells.size() == 4) {
                 saved[{cells[1].toLongLong(), cells[2].toLongLong()}] << cells[3].toLongLong();
@@ -282,18 +288,32 @@ int main(int argc, char** argv)
         }
     }
 
-    // Every save told: once in the journal, the Seq values unbroken.
+    // The journal's updates of the run: the record and the Seq it stood at
+    // before the change, as its image keeps it.
     const auto after = PoolSeqs(events, people);
-    qint64 lost = 0, twice = 0, breaks = 0, journalled = 0;
+    QHash<QPair<qint64, qint64>, QHash<qint64, qint64>> entriesAt;  // record: Seq before -> entries
+    qint64 journalled = 0;
+    {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT ItemType, RecordID, CAST(JSON_VALUE(JournalBI, '$.Seq') AS SIGNED) "
+                                            "AS Seq FROM log WHERE LogID>? AND FN=?"),
+                             {Data::Id(firstLogID), Data::Id(kLogUpdate)}))
+            return 1;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            const QPair<qint64, qint64> record{rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()};
+            if (!before.contains(record)) continue;
+            ++entriesAt[record][rows.Column(2).IntegerValue()];
+            ++journalled;
+        }
+    }
+    // Every save told: once in the journal, the Seq values unbroken.
+    qint64 lost = 0, twice = 0, breaks = 0;
     for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
-        const auto [itemType, key] = it.key();
         QList<qint64> seqs = it.value();
         std::sort(seqs.begin(), seqs.end());
         for (qint64 seq : seqs) {
-            const qint64 entries = BenchSupport::FirstValue(
-                QStringLiteral("SELECT COUNT(*) FROM log WHERE LogID>? AND FN=? AND ItemType=? AND RecordID=? AND "
-                               "CAST(JSON_VALUE(JournalBI, '$.Seq') AS SIGNED)=?"),
-                {Data::Id(firstLogID), Data::Id(kLogUpdate), Data::Id(itemType), Data::Id(key), Data::Id(seq - 1)});
+            const qint64 entries = entriesAt.value(it.key()).value(seq - 1);
             if (entries == 0) ++lost;
             if (entries > 1) twice += entries - 1;
         }
@@ -302,12 +322,6 @@ int main(int argc, char** argv)
         for (qsizetype i = 0; i < seqs.size() && unbroken; ++i) unbroken = seqs[i] == start + 1 + i;
         if (!unbroken) ++breaks;
     }
-    // No journal entry of the pool's records without a save told for it.
-    for (const auto& [itemType, ids] : {std::pair{ItemType::Event, events}, std::pair{ItemType::Staff, people}})
-        for (qint64 key : ids)
-            journalled += BenchSupport::FirstValue(
-                QStringLiteral("SELECT COUNT(*) FROM log WHERE LogID>? AND FN=? AND ItemType=? AND RecordID=?"),
-                {Data::Id(firstLogID), Data::Id(kLogUpdate), Data::Id(itemType), Data::Id(key)});
     // Records no workstation saved kept their Seq.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!saved.contains(it.key()) && after.value(it.key()) != it.value()) ++breaks;

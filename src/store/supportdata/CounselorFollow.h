@@ -2,9 +2,9 @@
 // Counselors put on the events of their own bunk over the active day range,
 // limited to chosen weekdays, periods and an event type, at a chosen level.
 //
-// A run of people is read and written in sets, in a few statements whatever
-// its number of people: their rows (bunk, stay, departments), their bunks'
-// events that pass the choices, ordered by day of camp, period and event, and
+// A run of people is read in sets, in a few statements whatever its number of
+// people: their rows (bunk, stay, departments), their bunks' events that
+// pass the choices, ordered by day of camp, period and event, and
 // the days and periods where each person holds a staff ticket already (hidden
 // events count), which keep the person off. Walking a person's events in that
 // order, an event whose day and period already got a ticket in this run is
@@ -13,13 +13,13 @@
 // rule are applied in memory; an ineligible person is asked about ("Do you
 // want to schedule anyway?", Schedule / Skip) in the order of the person's
 // events. Once a person's questions are answered, that person's tickets go
-// in with a transaction of their own, before the next person comes, so that
-// nothing answered is lost and a failure for one person leaves the others'
-// saved: the events are locked with the person's row and the person's tickets
-// at the events' days and periods read again, an event that is gone or where
-// the person was scheduled meanwhile is skipped and traced, a person deleted
-// meanwhile gets nothing, and the rest go in together with one clear of the
-// events' cached quality.
+// in with a transaction of their own (five statements), before the next
+// person comes, so that nothing answered is lost and a failure for one person
+// leaves the others' saved: the events are locked with the person's row and
+// the person's tickets at the events' days and periods read again, an event
+// that is gone or where the person was scheduled meanwhile is skipped and
+// traced, a person deleted meanwhile gets nothing, and the rest go in
+// together with one clear of the events' cached quality.
 //
 // A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
 // read to its last commit: a second run, here or on another workstation, is
