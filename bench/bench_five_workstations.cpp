@@ -63,24 +63,21 @@ QString WorkstationUser(int n) { return QStringLiteral("workstation%1").arg(n); 
 
 // The records the workstations share: the first events of the camp and its
 // first staff members, read the same way by every workstation.
+QList<qint64> PoolOf(const QString& sql)
+{
+    QList<qint64> ids;
+    for (const QString& id : BenchSupport::Ids(sql)) ids << id.toLongLong();
+    return ids;
+}
 QList<qint64> PoolEvents()
 {
-    return [] {
-        QList<qint64> ids;
-        for (const QString& id : BenchSupport::Ids(QStringLiteral("SELECT EventID FROM event WHERE ActLocID<>0 ORDER BY "
-                                                                  "EventID LIMIT %1")
-                                                       .arg(kPoolEvents)))
-            ids << id.toLongLong();
-        return ids;
-    }();
+    return PoolOf(
+        QStringLiteral("SELECT EventID FROM event WHERE ActLocID<>0 ORDER BY EventID LIMIT %1").arg(kPoolEvents));
 }
 QList<qint64> PoolPeople()
 {
-    QList<qint64> ids;
-    for (const QString& id : BenchSupport::Ids(
-             QStringLiteral("SELECT StaffID FROM staff WHERE StaffType<10 ORDER BY StaffID LIMIT %1").arg(kPoolPeople)))
-        ids << id.toLongLong();
-    return ids;
+    return PoolOf(
+        QStringLiteral("SELECT StaffID FROM staff WHERE StaffType<10 ORDER BY StaffID LIMIT %1").arg(kPoolPeople));
 }
 
 // Answers every message with its action button and sorts it: a refusal over

@@ -250,8 +250,8 @@ bool PersonStillThere(qint64 staffId, Data::Transaction& transaction, Outcome& o
         return false;
     }
     if (present) return true;
-    if (Data::DebugInfo) Debug::Print(QStringLiteral("Staff ticket not added, the person is gone: StaffID ") +
-                                      QString::number(staffId));
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Staff ticket not added, the person is gone: StaffID ") + QString::number(staffId));
     transaction.NothingToDo();
     Internal::TellTicketHolderGone(kStaffGone);
     outcome = Outcome::Gone;
@@ -330,7 +330,9 @@ Outcome AddBunkTicket(qint64 eventId, qint64 bunkId)
     if (!LockEvents({eventId}, &existing) || !LockTicketHolder(ItemType::Bunk, bunkId, present))
         return Outcome::Failed;
     if (existing.isEmpty() || !present) {
-        if (Data::DebugInfo) Debug::Print(QStringLiteral("Bunk ticket not added, gone: ") + Call(QStringLiteral("AddBunkTicket"), eventId, bunkId));
+        if (Data::DebugInfo)
+            Debug::Print(QStringLiteral("Bunk ticket not added, gone: ") +
+                         Call(QStringLiteral("AddBunkTicket"), eventId, bunkId));
         transaction.NothingToDo();
         Internal::TellTicketHolderGone(QStringLiteral("The ") + Data::BunkWord +
                                        QStringLiteral(" was not added: another user has deleted it or the event "
