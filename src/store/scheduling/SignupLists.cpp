@@ -180,6 +180,8 @@ ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& re
         const Events::Outcome outcome =
             scheduleGroup ? Events::AddCamperToGroupEvents(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2)
                           : Events::AddCamperTicket(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2);
+        // A camper or event deleted meanwhile is skipped (told after the commit).
+        if (outcome == Events::Outcome::Gone) continue;
         if (!Events::Succeeded(outcome)) {
             result.Outcome = outcome;
             result.Scheduled = 0;

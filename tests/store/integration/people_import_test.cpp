@@ -438,6 +438,28 @@ TEST_F(PeopleImportTest, ANameChangedWhileTheStaffQuestionWaitsEndsTheImportUnwr
     EXPECT_EQ(ImportStaffTable(), before);
 }
 
+// A second workstation starts a staff import while the question waits here:
+// after the answer this import takes its lock again, finds it taken, is
+// refused with the job lock's message and writes nothing.
+TEST_F(PeopleImportTest, AStaffImportStartedElsewhereWhileTheQuestionWaitsRefusesThisOne)
+{
+    const QByteArray file = "heading\n" + StaffLine({{1, "300"}, {2, "Smith"}, {3, "Ann"}, {16, "Boss"}}) + "\n";
+    const QString lockName = Data::JobLockName(QStringLiteral("Staff Import"));
+    auto other = TestDB::OpenSecondConnection();
+    const QStringList before = ImportStaffTable();
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Some values of the file match nothing"), 1, kIconCaution)
+            .WhileShown([&](const MessageRequest&) {
+                ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName}).Column(0).IntegerValue(), 1);
+            });
+        prompter->Expect(QStringLiteral("Staff Import is being run by another user."), 1, kIconStop);
+        EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Refused);
+    }
+    EXPECT_EQ(ImportStaffTable(), before);
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
+}
+
 // Two users importing staff at once: the second is refused with the job
 // lock's message and writes nothing.
 TEST_F(PeopleImportTest, ASecondStaffImportWhileOneRunsIsRefusedPlainly)
