@@ -7,6 +7,7 @@
 #include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/Debug.h"
 #include "data/SQL.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
@@ -481,13 +482,25 @@ qint64 GoalMs(Goal goal)
     return kCampWorkGoalMs;
 }
 
+namespace {
+bool tracing = false;
+}  // namespace
+
+void TraceSteps(bool on) { tracing = on; }
+
 StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare)
 {
     StepFigures figures;
+    QHash<QString, int> statements;
+    if (tracing) {
+        Data::DebugSQL = true;
+        Debug::SetWindow([&statements](const QString& line) { ++statements[line.left(100)]; });
+    }
     std::vector<std::pair<double, double>> times;  // each run's time and drawing
     for (int run = 0; run < std::max(1, runs); ++run) {
         if (prepare) figures.Error = prepare();
         if (!figures.Error.isEmpty()) break;
+        statements.clear();
         const quint64 waited = Data::SQLWaitNanoseconds();
         const quint64 trips = Data::DB->RoundTrips();
         QElapsedTimer timer;
@@ -499,6 +512,13 @@ StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::
         if (!figures.Error.isEmpty()) break;
         times.emplace_back(ms, drawing);
         ++figures.Runs;
+    }
+    if (tracing) {
+        Data::DebugSQL = false;
+        Debug::SetWindow(nullptr);
+        for (auto it = statements.cbegin(); it != statements.cend(); ++it)
+            if (it.value() > 1) figures.Repeated << QStringLiteral("%1x %2").arg(it.value()).arg(it.key());
+        figures.Repeated.sort();
     }
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
@@ -529,6 +549,7 @@ void CampTable::Note(int camp, const QString& step, Goal goal, const StepFigures
     row->Figures[camp] = figures;
     out_ << "  " << step << ": " << StepText(figures, goal == Goal::Printout)
          << (figures.Runs > 1 ? QStringLiteral(" (middle of %1 runs)").arg(figures.Runs) : QString()) << Qt::endl;
+    for (const QString& repeated : figures.Repeated) out_ << "    " << repeated << Qt::endl;
 }
 
 int CampTable::Print()
@@ -597,6 +618,7 @@ int RunOnBothCamps(const QStringList& args, const QString& database, const std::
     CampGen::CampSpec spec;
     if (!StartCampBench(args, spec)) return 2;
     QTextStream out(stdout);
+    TraceSteps(args.contains(QStringLiteral("--trace")));
     bool ok = true;
     for (int camp = 0; camp < (args.contains(QStringLiteral("--no-double")) ? 1 : 2); ++camp) {
         CampGen::CampSpec made = spec;

@@ -200,7 +200,12 @@ struct StepFigures {
     quint64 Trips = 0;
     int Runs = 0;
     QString Error;
+    // With tracing on: the statements of the last run sent more than once,
+    // by their beginning, and how often.
+    QStringList Repeated;
 };
+// Tracing of the steps' statements (--trace), off unless set.
+void TraceSteps(bool on);
 // Times runs of the step (each returns an empty text, or why it failed),
 // with prepare (untimed, same answer) before each; a failed run ends them.
 StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare = {});
@@ -230,7 +235,8 @@ private:
 // Runs body on the camp of the arguments, made as database with Admin
 // (password "bench", every right) logged in, and then, unless --no-double is given, on the
 // camp twice its size (database + "_x2"); body gets 0 or 1 and returns false
-// when it could not run. Drops each database unless --keep. The exit code:
+// when it could not run. Drops each database unless --keep; --trace traces
+// the steps' statements. The exit code:
 // 0 when everything ran, 1 when something failed, 2 when the benchmark could
 // not start.
 int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body);
