@@ -128,6 +128,16 @@ QString WithoutFooterTime(const QString& page)
     return masked + page.mid(done);
 }
 
+QtMessageHandler usualHandler = nullptr;
+void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support raise()"))) return;
+    if (usualHandler)
+        usualHandler(type, context, message);
+    else
+        QTextStream(stderr) << qFormatLogMessage(type, context, message) << Qt::endl;
+}
+
 }  // namespace
 
 namespace BenchSupport {
@@ -488,44 +498,69 @@ bool tracing = false;
 
 void TraceSteps(bool on) { tracing = on; }
 
-StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare)
+void StepRuns::Begin()
 {
-    StepFigures figures;
-    QHash<QString, int> statements;
+    statements_.clear();
     if (tracing) {
         Data::DebugSQL = true;
-        Debug::SetWindow([&statements](const QString& line) { ++statements[line.left(100)]; });
+        Debug::SetWindow([this](const QString& line) { ++statements_[line.left(100)]; });
     }
-    std::vector<std::pair<double, double>> times;  // each run's time and drawing
-    for (int run = 0; run < std::max(1, runs); ++run) {
-        if (prepare) figures.Error = prepare();
-        if (!figures.Error.isEmpty()) break;
-        statements.clear();
-        const quint64 waited = Data::SQLWaitNanoseconds();
-        const quint64 trips = Data::DB->RoundTrips();
-        QElapsedTimer timer;
-        timer.start();
-        figures.Error = step();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const double drawing = ms - double(Data::SQLWaitNanoseconds() - waited) / 1e6;
-        figures.Trips = std::max<quint64>(figures.Trips, Data::DB->RoundTrips() - trips);
-        if (!figures.Error.isEmpty()) break;
-        times.emplace_back(ms, drawing);
-        ++figures.Runs;
-    }
+    waited_ = Data::SQLWaitNanoseconds();
+    trips_ = Data::DB->RoundTrips();
+    timer_.start();
+}
+
+void StepRuns::End(const QString& error)
+{
+    const double ms = double(timer_.nsecsElapsed()) / 1e6;
+    const double drawing = ms - double(Data::SQLWaitNanoseconds() - waited_) / 1e6;
+    figures_.Trips = std::max<quint64>(figures_.Trips, Data::DB->RoundTrips() - trips_);
     if (tracing) {
         Data::DebugSQL = false;
         Debug::SetWindow(nullptr);
-        for (auto it = statements.cbegin(); it != statements.cend(); ++it)
-            if (it.value() > 1) figures.Repeated << QStringLiteral("%1x %2").arg(it.value()).arg(it.key());
-        figures.Repeated.sort();
+        figures_.Repeated.clear();
+        for (auto it = statements_.cbegin(); it != statements_.cend(); ++it)
+            if (it.value() > 1) figures_.Repeated << QStringLiteral("%1x %2").arg(it.value()).arg(it.key());
+        figures_.Repeated.sort();
     }
+    if (!error.isEmpty()) {
+        if (figures_.Error.isEmpty()) figures_.Error = error;
+        return;
+    }
+    times_.emplace_back(ms, drawing);
+    ++figures_.Runs;
+}
+
+StepFigures StepRuns::Figures() const
+{
+    StepFigures figures = figures_;
+    std::vector<std::pair<double, double>> times = times_;
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         figures.Ms = times[times.size() / 2].first;
         figures.DrawMs = times[times.size() / 2].second;
     }
     return figures;
+}
+
+StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare)
+{
+    StepRuns timed;
+    for (int run = 0; run < std::max(1, runs); ++run) {
+        if (prepare) {
+            const QString error = prepare();
+            if (!error.isEmpty()) {
+                StepFigures figures = timed.Figures();
+                figures.Error = error;
+                return figures;
+            }
+        }
+        timed.Begin();
+        const QString error = step();
+        timed.End(error);
+        if (!error.isEmpty()) break;
+    }
+    return timed.Figures();
 }
 
 namespace {
@@ -696,6 +731,8 @@ bool GiveEveryoneMedications()
     }
     return true;
 }
+
+void QuietenRaise() { usualHandler = qInstallMessageHandler(QuietRaise); }
 
 qint64 LastLogId() { return FirstValue(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM log")); }
 

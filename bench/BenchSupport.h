@@ -12,6 +12,7 @@
 #include <QPageSize>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -209,6 +210,21 @@ void TraceSteps(bool on);
 // Times runs of the step (each returns an empty text, or why it failed),
 // with prepare (untimed, same answer) before each; a failed run ends them.
 StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare = {});
+// The runs of a step taken one at a time among other work: Begin before each
+// run, End after it with why it failed (empty when it did not).
+class StepRuns {
+public:
+    void Begin();
+    void End(const QString& error = QString());
+    StepFigures Figures() const;
+
+private:
+    QElapsedTimer timer_;
+    quint64 trips_ = 0, waited_ = 0;
+    QHash<QString, int> statements_;
+    std::vector<std::pair<double, double>> times_;  // each run's time and drawing
+    StepFigures figures_;
+};
 
 // The steps of a benchmark on the camp (0) and on the camp twice its size
 // (1), each line printed as it is noted; Print ends with the table of both
@@ -248,6 +264,10 @@ QString ResultName(int camp, const QString& name);
 // key: one after breakfast and at bedtime, one as needed. False when they
 // could not be written.
 bool GiveEveryoneMedications();
+
+// Leaves out the offscreen platform's warning on every window brought to the
+// front; other messages are written as usual.
+void QuietenRaise();
 
 // The journal rows after logId, one a line (function, item type, record, text
 // and image), with today's dates and times masked, so that two runs of the

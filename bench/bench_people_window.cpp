@@ -41,17 +41,6 @@ const Kind kKinds[] = {
     {"staff member", "SELECT StaffID FROM stkt GROUP BY StaffID ORDER BY COUNT(*) DESC, StaffID LIMIT %1"},
 };
 
-// The offscreen platform's word on every window brought to the front, left out.
-QtMessageHandler usualHandler = nullptr;
-void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("does not support raise()"))) return;
-    if (usualHandler)
-        usualHandler(type, context, message);
-    else
-        QTextStream(stderr) << qFormatLogMessage(type, context, message) << Qt::endl;
-}
-
 void CloseWindows()
 {
     for (QWidget* open : {static_cast<QWidget*>(frmStaff::OpenInstance()),
@@ -70,7 +59,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    usualHandler = qInstallMessageHandler(QuietRaise);
+    BenchSupport::QuietenRaise();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
