@@ -648,10 +648,12 @@ QString ResultName(int camp, const QString& name)
     return dot < 0 ? name + QStringLiteral("-x2") : name.left(dot) + QStringLiteral("-x2") + name.mid(dot);
 }
 
-int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body)
+int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body,
+                   const std::function<void(CampGen::CampSpec&)>& adjust)
 {
     CampGen::CampSpec spec;
     if (!StartCampBench(args, spec)) return 2;
+    if (adjust) adjust(spec);
     QTextStream out(stdout);
     TraceSteps(args.contains(QStringLiteral("--trace")));
     bool ok = true;
@@ -734,6 +736,19 @@ bool GiveEveryoneMedications()
 
 void QuietenRaise() { usualHandler = qInstallMessageHandler(QuietRaise); }
 
+QByteArray RowsText(const QString& sql, const QVariantList& values)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, values)) return QByteArrayLiteral("the rows could not be read\n");
+    QString text;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        QStringList line;
+        for (int column = 0; column < int(rows.Columns().size()); ++column) line << rows.Column(column).StringValue();
+        text += line.join(QLatin1Char('|')) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
 qint64 LastLogId() { return FirstValue(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM log")); }
 
 QByteArray JournalSince(qint64 logId)
@@ -744,9 +759,11 @@ QByteArray JournalSince(qint64 logId)
                                         "ORDER BY LogID"),
                          {QVariant::fromValue<qlonglong>(logId)}))
         return QByteArrayLiteral("the journal could not be read\n");
-    // Stamps of the run itself: today's date with or without a time.
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QRegularExpression now(QRegularExpression::escape(today) + QStringLiteral("([ T][0-9:.]+)?"));
+    // Stamps of the run itself: today's date, as stored or as shown, with or without a time.
+    const QDate today = QDate::currentDate();
+    const QRegularExpression now(QStringLiteral("(%1|%2)([ T][0-9:.]+( [AP]M)?)?")
+                                     .arg(QRegularExpression::escape(today.toString(Qt::ISODate)),
+                                          QRegularExpression::escape(today.toString(QStringLiteral("M/d/yyyy")))));
     QString text;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         QStringList line;

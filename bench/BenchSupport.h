@@ -255,7 +255,9 @@ private:
 // the steps' statements. The exit code:
 // 0 when everything ran, 1 when something failed, 2 when the benchmark could
 // not start.
-int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body);
+// adjust, when given, changes the camp of the arguments first (both sizes).
+int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body,
+                   const std::function<void(CampGen::CampSpec&)>& adjust = {});
 // The name of a saved result: name itself for the camp, name with "-x2"
 // before its extension for the camp twice the size.
 QString ResultName(int camp, const QString& name);
@@ -274,6 +276,9 @@ void QuietenRaise();
 // same work compare.
 QByteArray JournalSince(qint64 logId);
 qint64 LastLogId();
+// The rows of the query (every value bound), one a line with its columns
+// joined by "|", so that two runs of the same work compare.
+QByteArray RowsText(const QString& sql, const QVariantList& values = {});
 
 // How the pages of two PDF files of the report engine compare: empty when each
 // page draws the same but for the time in a grid's footer, else the first

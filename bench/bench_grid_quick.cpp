@@ -8,11 +8,11 @@
 // with the redraw of the grid that follows it. Goal: each click within 100 ms
 // (the middle of --repeat clicks on as many cells, 5 unless told), and no
 // more round trips on the camp twice the size. The journal rows of the clicks
-// can be saved (--save-journal=folder) and compared with saved ones
-// (--compare-journal=folder).
+// can be saved (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
 //   bench_grid_quick [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
-//                    [--save-journal=folder] [--compare-journal=folder]
+//                    [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 
@@ -103,8 +103,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-journal"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-journal"), QString());
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
     BenchSupport::CampTable table(out);
     bool same = true;
 

@@ -7,11 +7,11 @@
 // (All: about 800 on the camp), sorted by name and by unit and bunk. Goal:
 // each within 100 ms (the middle of --repeat runs, 5 unless told), and no
 // more round trips on the camp twice the size. The journal rows of the saves
-// can be saved (--save-journal=folder) and compared with saved ones
-// (--compare-journal=folder).
+// can be saved (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
 //   bench_people_window [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
-//                       [--save-journal=folder] [--compare-journal=folder]
+//                       [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 
@@ -63,8 +63,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-journal"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-journal"), QString());
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
     BenchSupport::CampTable table(out);
     bool same = true;
 
