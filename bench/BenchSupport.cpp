@@ -648,6 +648,20 @@ QString ResultName(int camp, const QString& name)
     return dot < 0 ? name + QStringLiteral("-x2") : name.left(dot) + QStringLiteral("-x2") + name.mid(dot);
 }
 
+StepOptions::StepOptions(const QStringList& args)
+    : Repeat(std::max(1, Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt())),
+      SaveTo(Option(args, QStringLiteral("save-results"), QString())),
+      CompareWith(Option(args, QStringLiteral("compare-results"), QString()))
+{
+}
+
+bool StepOptions::Keep(QTextStream& out, int camp, const QString& name, const QByteArray& result) const
+{
+    return SaveOrCompareText(out, SaveTo, CompareWith, ResultName(camp, name), result);
+}
+
+int BothCampsExit(int code, int failedSteps, bool same) { return code != 0 ? code : (failedSteps == 0 && same ? 0 : 1); }
+
 int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body,
                    const std::function<void(CampGen::CampSpec&)>& adjust)
 {

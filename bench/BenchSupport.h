@@ -261,6 +261,19 @@ int RunOnBothCamps(const QStringList& args, const QString& database, const std::
 // The name of a saved result: name itself for the camp, name with "-x2"
 // before its extension for the camp twice the size.
 QString ResultName(int camp, const QString& name);
+// What the benchmarks of steps read from their arguments: --repeat (the runs
+// of a step, 5 unless told), --save-results and --compare-results (folders).
+struct StepOptions {
+    explicit StepOptions(const QStringList& args);
+    int Repeat = 5;
+    QString SaveTo, CompareWith;
+    // Saves or compares the result of the camp as ResultName(camp, name)
+    // (SaveOrCompareText); false when it could not be saved or differs.
+    bool Keep(QTextStream& out, int camp, const QString& name, const QByteArray& result) const;
+};
+// The exit code of a benchmark on both camps: RunOnBothCamps' code when it is
+// not 0, else 1 when a step failed or a result differed.
+int BothCampsExit(int code, int failedSteps, bool same);
 
 // Two medications for every active person, enciphered under the person's
 // key: one after breakfast and at bedtime, one as needed. False when they

@@ -128,6 +128,5 @@ int main(int argc, char** argv)
         Reports::DropRuleAccount(*Data::DB, Data::DB->Settings.DatabaseName);
         return first.Error.isEmpty() && again.Error.isEmpty();
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), true);
 }

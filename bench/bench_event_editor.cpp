@@ -12,6 +12,7 @@
 //                      [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
+#include "BenchWindows.h"
 
 #include "events/frmEvent.h"
 
@@ -38,9 +39,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
+    const BenchSupport::StepOptions options(args);
+    const int repeat = options.Repeat;
     BenchSupport::CampTable table(out);
     bool same = true;
 
@@ -65,10 +65,7 @@ int main(int argc, char** argv)
                 << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE EventID=?"), QVariantList{eventId})
                 << " staff" << Qt::endl;
             QPointer<frmEvent> window;
-            const auto close = [&window] {
-                delete window.data();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            };
+            const auto close = [&window] { BenchSupport::CloseWindow(window.data()); };
             frmEvent::OpenEditor(eventId)->deleteLater();  // warm: statements prepared
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const BenchSupport::StepFigures opened = BenchSupport::TimeStep(
@@ -105,15 +102,11 @@ int main(int argc, char** argv)
             table.Note(camp, QStringLiteral("save the ") + what + QStringLiteral("'s notes (Apply)"), Goal::Interactive,
                        saved);
             close();
-            same = BenchSupport::SaveOrCompareText(
-                       out, saveTo, compareWith,
-                       BenchSupport::ResultName(camp, QStringLiteral("journal-%1.txt").arg(what)),
-                       BenchSupport::JournalSince(journal)) &&
+            same = options.Keep(out, camp, QStringLiteral("journal-%1.txt").arg(what), BenchSupport::JournalSince(journal)) &&
                    same;
             ran = ran && opened.Error.isEmpty() && saved.Error.isEmpty();
         }
         return ran;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

@@ -102,9 +102,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
+    const BenchSupport::StepOptions options(args);
+    const int repeat = options.Repeat;
     BenchSupport::CampTable table(out);
     bool same = true;
 
@@ -160,12 +159,8 @@ int main(int argc, char** argv)
         window->QuickModeEnabled = false;
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        same = BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
-                                               BenchSupport::ResultName(camp, QStringLiteral("journal.txt")),
-                                               BenchSupport::JournalSince(journal)) &&
-               same;
+        same = options.Keep(out, camp, QStringLiteral("journal.txt"), BenchSupport::JournalSince(journal)) && same;
         return true;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

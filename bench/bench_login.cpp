@@ -94,6 +94,5 @@ int main(int argc, char** argv)
                    BenchSupport::TimeStep(repeat, [&] { return choose(bunks[next++ % (bunks.size() - 1)]); }));
         return true;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), true);
 }

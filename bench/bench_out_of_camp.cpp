@@ -15,6 +15,7 @@
 //                     [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
+#include "BenchWindows.h"
 
 #include "app/Windows.h"
 #include "camplife/frmCheckIn.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextStream>
@@ -43,16 +43,6 @@ bool CheckSomeOut()
         "'2000-01-01', 1, NOW(), 0 FROM staff WHERE StaffType>=10 AND Active<>0 AND MOD(StaffID, 15)=0"));
 }
 
-template <typename W>
-void Close(W* open)
-{
-    QPointer<W> window = open;
-    if (!window) return;
-    window->close();
-    delete window.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,9 +52,8 @@ int main(int argc, char** argv)
     BenchSupport::QuietenRaise();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
+    const BenchSupport::StepOptions options(args);
+    const int repeat = options.Repeat;
     BenchSupport::CampTable table(out);
     bool same = true;
     frmCheckOut::RegisterOpener();
@@ -80,7 +69,7 @@ int main(int argc, char** argv)
         out << outNow << " people out" << Qt::endl;
 
         // "Out of Camp or Activities": the check-in window and its list.
-        Close(frmCheckIn::Instance());  // warm
+        BenchSupport::CloseWindow(frmCheckIn::Instance());  // warm
         table.Note(camp, QStringLiteral("open Out of Camp or Activities (the list of everybody out)"), Goal::Interactive,
                    BenchSupport::TimeStep(
                        repeat,
@@ -92,10 +81,10 @@ int main(int argc, char** argv)
                                                                                 : QStringLiteral("the list is short");
                        },
                        [] {
-                           Close(frmCheckIn::OpenInstance());
+                           BenchSupport::CloseWindow(frmCheckIn::OpenInstance());
                            return QString();
                        }));
-        Close(frmCheckIn::OpenInstance());
+        BenchSupport::CloseWindow(frmCheckIn::OpenInstance());
 
         const qint64 journal = BenchSupport::LastLogId();
         BenchSupport::StepRuns scans, saves;
@@ -118,7 +107,7 @@ int main(int argc, char** argv)
             saves.End(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM outofcamp")) == before + 1
                           ? QString()
                           : QStringLiteral("nobody was checked out"));
-            Close(frmCheckOut::OpenInstance());
+            BenchSupport::CloseWindow(frmCheckOut::OpenInstance());
         }
         table.Note(camp, QStringLiteral("check out: scan a camper's barcode"), Goal::Interactive, scans.Figures());
         table.Note(camp, QStringLiteral("check out: OK"), Goal::Interactive, saves.Figures());
@@ -145,15 +134,11 @@ int main(int argc, char** argv)
                              ? QString()
                              : QStringLiteral("nobody was checked in"));
         }
-        Close(frmCheckIn::OpenInstance());
+        BenchSupport::CloseWindow(frmCheckIn::OpenInstance());
         table.Note(camp, QStringLiteral("check in: select a person out"), Goal::Interactive, selections.Figures());
         table.Note(camp, QStringLiteral("check in: Check In"), Goal::Interactive, checkIns.Figures());
-        same = BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
-                                               BenchSupport::ResultName(camp, QStringLiteral("journal.txt")),
-                                               BenchSupport::JournalSince(journal)) &&
-               same;
+        same = options.Keep(out, camp, QStringLiteral("journal.txt"), BenchSupport::JournalSince(journal)) && same;
         return true;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

@@ -14,6 +14,7 @@
 //                       [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
+#include "BenchWindows.h"
 
 #include "people/frmStaff.h"
 #include "people/frmStaffSelect.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -43,14 +43,8 @@ const Kind kKinds[] = {
 
 void CloseWindows()
 {
-    for (QWidget* open : {static_cast<QWidget*>(frmStaff::OpenInstance()),
-                          static_cast<QWidget*>(frmStaffSelect::OpenInstance())}) {
-        QPointer<QWidget> window = open;
-        if (!window) continue;
-        window->close();
-        delete window.data();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BenchSupport::CloseWindow(frmStaff::OpenInstance());
+    BenchSupport::CloseWindow(frmStaffSelect::OpenInstance());
 }
 
 }  // namespace
@@ -62,9 +56,8 @@ int main(int argc, char** argv)
     BenchSupport::QuietenRaise();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
+    const BenchSupport::StepOptions options(args);
+    const int repeat = options.Repeat;
     BenchSupport::CampTable table(out);
     bool same = true;
 
@@ -107,10 +100,8 @@ int main(int argc, char** argv)
                 });
             table.Note(camp, QStringLiteral("save the ") + what + QStringLiteral("'s notes (Apply)"), Goal::Interactive,
                        saved);
-            same = BenchSupport::SaveOrCompareText(
-                       out, saveTo, compareWith,
-                       BenchSupport::ResultName(camp, QStringLiteral("journal-%1.txt").arg(QString(what).replace(' ', '-'))),
-                       BenchSupport::JournalSince(journal)) &&
+            same = options.Keep(out, camp, QStringLiteral("journal-%1.txt").arg(QString(what).replace(' ', '-')),
+                                BenchSupport::JournalSince(journal)) &&
                    same;
             ran = ran && loaded.Error.isEmpty() && saved.Error.isEmpty();
         }
@@ -151,6 +142,5 @@ int main(int argc, char** argv)
         CloseWindows();
         return ran;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

@@ -243,6 +243,5 @@ int main(int argc, char** argv)
         orvo::InstallOutputDialogs(nullptr);
         return prepared;
     });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

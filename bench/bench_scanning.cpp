@@ -100,8 +100,7 @@ int main(int argc, char** argv)
     BenchSupport::QuietenRaise();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-results"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-results"), QString());
+    const BenchSupport::StepOptions options(args);
     BenchSupport::CampTable table(out);
     bool same = true;
 
@@ -164,13 +163,13 @@ int main(int argc, char** argv)
         table.Note(camp, QStringLiteral("scan the sheet's end code"), Goal::Interactive, ended.Figures());
         table.Note(camp, QStringLiteral("scan a camper's code for permissions"), Goal::Interactive, campers.Figures());
         table.Note(camp, QStringLiteral("scan an activity's permission code"), Goal::Interactive, granted.Figures());
-        same = BenchSupport::SaveOrCompareText(
-                   out, saveTo, compareWith, BenchSupport::ResultName(camp, QStringLiteral("tickets.txt")),
+        same = options.Keep(
+                   out, camp, QStringLiteral("tickets.txt"),
                    BenchSupport::RowsText(QStringLiteral("SELECT EventID, CamperStaffID, Hidden, Choice, AutoSched FROM "
                                                          "ctkt WHERE CtktID>? ORDER BY CtktID"),
                                           {lastTicket})) &&
-               BenchSupport::SaveOrCompareText(
-                   out, saveTo, compareWith, BenchSupport::ResultName(camp, QStringLiteral("qualifications.txt")),
+               options.Keep(
+                   out, camp, QStringLiteral("qualifications.txt"),
                    BenchSupport::RowsText(QStringLiteral("SELECT StaffID, ActID, Level, Interest, Permission FROM skill "
                                                          "WHERE Permission<>0 ORDER BY StaffID, ActID"))) &&
                same;
@@ -178,6 +177,5 @@ int main(int argc, char** argv)
     };
     const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_scanning"), body,
                                                   [](CampGen::CampSpec& spec) { spec.SignupWeek = kSignupWeek; });
-    const int failed = table.Print();
-    return code != 0 ? code : (failed == 0 && same ? 0 : 1);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }
