@@ -248,14 +248,13 @@ private:
     std::vector<Row> rows_;
 };
 
-// Runs body on the camp of the arguments, made as database with Admin
-// (password "bench", every right) logged in, and then, unless --no-double is given, on the
-// camp twice its size (database + "_x2"); body gets 0 or 1 and returns false
-// when it could not run. Drops each database unless --keep; --trace traces
-// the steps' statements. The exit code:
-// 0 when everything ran, 1 when something failed, 2 when the benchmark could
-// not start.
-// adjust, when given, changes the camp of the arguments first (both sizes).
+// Runs body on the camp of the arguments (adjust, when given, changes it
+// first), made as database with Admin (password "bench", every right) logged
+// in, and then, unless --no-double is given, on the camp twice its size
+// (database + "_x2"); body gets 0 or 1 and returns false when it could not
+// run. Drops each database unless --keep; --trace traces the steps'
+// statements. The exit code: 0 when everything ran, 1 when something failed,
+// 2 when the benchmark could not start.
 int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body,
                    const std::function<void(CampGen::CampSpec&)>& adjust = {});
 // The name of a saved result: name itself for the camp, name with "-x2"
@@ -294,8 +293,8 @@ qint64 LastLogId();
 QByteArray RowsText(const QString& sql, const QVariantList& values = {});
 
 // How the pages of two PDF files of the report engine compare: empty when each
-// page draws the same but for the time in a grid's footer, else the first
-// difference.
+// page draws the same but for its time stamps (a grid's footer, a report's
+// "Printed" line), else the first difference.
 QString PdfDifference(const QByteArray& before, const QByteArray& after);
 // Saves the PDF file as name into saveTo, or compares its pages with the one
 // saved as name in compareWith, telling the outcome; an empty folder leaves
