@@ -129,9 +129,9 @@ QString WithoutFooterTime(const QString& page)
 }
 
 QtMessageHandler usualHandler = nullptr;
-void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("does not support raise()"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (usualHandler)
         usualHandler(type, context, message);
     else
@@ -748,7 +748,7 @@ bool GiveEveryoneMedications()
     return true;
 }
 
-void QuietenRaise() { usualHandler = qInstallMessageHandler(QuietRaise); }
+void QuietenOffscreen() { usualHandler = qInstallMessageHandler(QuietOffscreen); }
 
 QByteArray RowsText(const QString& sql, const QVariantList& values)
 {

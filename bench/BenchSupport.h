@@ -279,9 +279,10 @@ int BothCampsExit(int code, int failedSteps, bool same);
 // could not be written.
 bool GiveEveryoneMedications();
 
-// Leaves out the offscreen platform's warning on every window brought to the
-// front; other messages are written as usual.
-void QuietenRaise();
+// Leaves out the offscreen platform's warnings of what it does not support
+// (bringing a window to the front, size hints); other messages are written as
+// usual.
+void QuietenOffscreen();
 
 // The journal rows after logId, one a line (function, item type, record, text
 // and image), with today's dates and times masked, so that two runs of the

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    BenchSupport::QuietenRaise();
+    BenchSupport::QuietenOffscreen();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("5")).toInt());

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    BenchSupport::QuietenRaise();
+    BenchSupport::QuietenOffscreen();
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     const BenchSupport::StepOptions options(args);
