@@ -90,6 +90,12 @@ void AnswerForTheMainWindow()
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
     answers.ShowCampSettings = [] { MainWindows::FollowSettings(); };
+    answers.KeepForExit = [] {
+        if (frmMain* main = frmMain::OpenInstance()) {
+            main->StoreOpenTabs();
+            main->SavePlace();
+        }
+    };
     MainWindowSeam::Install(std::move(answers));
 }
 
