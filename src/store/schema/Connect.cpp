@@ -256,6 +256,9 @@ void DeriveCampDays()
     if (unchosen) UnchosenDays = {DayBegin, DayEnd};
     WeekBegin = WeekOfDay(DayBegin);
     WeekEnd = WeekOfDay(DayEnd);
+    // A user still logged in (a reconnect, the camp's dates saved) keeps the
+    // days the rights allow.
+    HoldActiveDays();
 
     BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
                             SQLDateText(OpenDate.date()));

@@ -174,7 +174,7 @@ TEST_F(ConnectTest, LoadsTheCalendarAndClampsTheActiveRange)
 }
 
 // A range never set is the whole camp, and stays the whole camp when the
-// camp's weeks change, until days are chosen.
+// camp's weeks change, until days are chosen; a user's rights hold it.
 TEST_F(ConnectTest, AnUnsetRangeIsTheWholeCampUntilDaysAreChosen)
 {
     SetParam(QStringLiteral("OpenDate"), QStringLiteral("2026-06-28"));
@@ -187,6 +187,19 @@ TEST_F(ConnectTest, AnUnsetRangeIsTheWholeCampUntilDaysAreChosen)
     ASSERT_TRUE(Data::ConnectDatabase());
     EXPECT_EQ(Data::DayEnd, 69);
     EXPECT_EQ(Data::WeekEnd, 10);
+
+    // A user without the right to set days keeps the published days, also
+    // over a reconnect.
+    SetParam(QStringLiteral("PublishDateBegin"), QStringLiteral("2026-07-05"));
+    SetParam(QStringLiteral("PublishDateEnd"), QStringLiteral("2026-07-18"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    Data::CurrentUserID = 5;
+    Data::HoldActiveDays();
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
 
     Data::SetWeeksPriv = true;
     Data::SetWeeks(2, 3);
