@@ -244,6 +244,26 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
     EXPECT_EQ(lock.Column(QStringLiteral("Got")).IntegerValue(), 1);
 }
 
+// A gender the program does not know (neither Male, Female, M nor F) is
+// stored as not specified, and the closing message names its lines.
+TEST_F(PeopleImportTest, AnUnknownCamperGenderIsStoredAsNotSpecifiedAndTold)
+{
+    const QByteArray file = "ID,Last,First,Gender,Born,Start,End,Cabin\r\n"
+                            "400,Avery,Ann,X,,,,Oak\r\n"
+                            "401,Brook,Bo,,,,,Oak\r\n"
+                            "402,Cole,Cy,Male,,,,Oak\r\n"
+                            "403,Dunn,Di, Non-binary ,,,,Oak\r\n";
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Imported 4 new campers, Updated 0 existing campers"), 1, kIconNote);
+    EXPECT_EQ(Integration::ImportCampers(file).End, PeopleImportEnd::Imported);
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_EQ(prompter->Seen()[0].Explanation,
+              QStringLiteral("Gender stored as not specified:\nLine 2: X (Ann Avery)\nLine 5: Non-binary (Di Dunn)"));
+    EXPECT_EQ(ImportedPersonRow(400)["Gender"], QStringLiteral("0"));
+    EXPECT_EQ(ImportedPersonRow(401)["Gender"], QStringLiteral("0"));
+    EXPECT_EQ(ImportedPersonRow(402)["Gender"], QStringLiteral("1"));
+}
+
 TEST_F(PeopleImportTest, CampersEndAsTheyWouldLineByLine)
 {
     for (qint64 id = 1; id <= 6; ++id) Person(id, id % 2 ? 0 : 10 + id);
