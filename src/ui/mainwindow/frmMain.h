@@ -343,6 +343,9 @@ public:
     // After a save of the camp's settings: the status line with the camp's
     // title, the week label with its weeks and dates, and the grid.
     void ShowCampSettings();
+    // At the end of a session (a log-out, another database): quick mode off,
+    // and an activity-location kept for it forgotten.
+    void EndQuickModeOfEndedSession();
 
     // Asks the web site for the current version without waiting for it: the
     // answer is dealt with when it comes (a newer version is offered; with

@@ -227,6 +227,17 @@ void frmMain::cmdQuick_Action(QToolButton* sender)
     txtQuickMode->clear();
 }
 
+void frmMain::EndQuickModeOfEndedSession()
+{
+    // A kept activity-location is one of the session that ended: in another
+    // camp its key names another place or none. The other choices stay kept.
+    if (QuickModeActLocID > 0) QuickModeActLocID = 0;
+    cmdQuick->setChecked(false);
+    QuickModeEnabled = false;
+    rectQuickMode->setVisible(false);
+    txtQuickMode->clear();
+}
+
 void frmMain::cmdBunk_Action(QToolButton*)
 {
     if (Data::UpdatePriv && GridItemType == ItemType::Staff && !radCamper[1]->isChecked())
