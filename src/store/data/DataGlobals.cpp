@@ -39,6 +39,7 @@ bool& MealPrepPriv = SessionStorage.MealPrepPriv;
 QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
 
 qint64 DayBegin, DayEnd;
+std::optional<std::pair<qint64, qint64>> UnchosenDays;
 qint64 WeekBegin, WeekEnd;
 qint64 PrevDayBegin, PrevDayEnd;
 qint64 ReportDayBegin, ReportDayEnd;
@@ -127,6 +128,7 @@ void ResetGlobals()
     DBSSLCAFile.clear();
 
     WeekBegin = WeekEnd = 0;
+    UnchosenDays.reset();
     PrevDayBegin = PrevDayEnd = -1;
     ReportDayBegin = ReportDayEnd = -1;
     for (auto& row : SetDaysRanges) row = {-1, -1};  // every memorized range empty

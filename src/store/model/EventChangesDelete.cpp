@@ -571,7 +571,8 @@ Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted)
             case Outcome::Done: ++count; break;
             case Outcome::OutsideDept: outside = true; break;
             case Outcome::NothingToDo:
-            case Outcome::Skipped: break;
+            case Outcome::Skipped:
+            case Outcome::Gone: break;
             case Outcome::Failed:
             case Outcome::Refused:
             case Outcome::ChangedMeanwhile: return Outcome::Failed;

@@ -138,7 +138,7 @@ void AddLine(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
 
 // The days of a check, kept within the camp's days.
 qint64 ClampFirst(qint64 firstDay) { return std::max<qint64>(firstDay, 0); }
-qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::MaxDay); }
+qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::LastDayOfCamp()); }
 
 // Activity names of the message lines, one lookup per activity and check,
 // unless they were read already (known: every activity by ActID).

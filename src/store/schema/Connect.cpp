@@ -326,11 +326,23 @@ bool OpenReconnectedDatabase()
 void DeriveCampDays()
 {
     CloseDate = OpenDate.addDays(MaxDay);
-    const qint64 lastDay = MaxWeek * 7 - 1;
+    // A camp without weeks still has its first one, so the range is never empty.
+    const qint64 lastDay = std::max<qint64>(1, MaxWeek) * 7 - 1;
+    // A range never set (no options file yet) is the whole camp, and follows
+    // the camp's dates until the user chooses days.
+    const bool unchosen = (DayBegin < 0 && DayEnd < 0) || DaysUnchosen();
+    if (unchosen) {
+        DayBegin = 0;
+        DayEnd = lastDay;
+    }
     if (DayBegin < 0 || DayBegin > lastDay) DayBegin = 0;
     if (DayEnd < 0 || DayEnd > lastDay) DayEnd = lastDay;
+    if (unchosen) UnchosenDays = {DayBegin, DayEnd};
     WeekBegin = WeekOfDay(DayBegin);
     WeekEnd = WeekOfDay(DayEnd);
+    // A user still logged in (a reconnect, the camp's dates saved) keeps the
+    // days the rights allow.
+    HoldActiveDays();
 
     SetStaffDateDefaults(SQLDateText(OpenDate.date()), SQLDateText(CloseDate.date()));
 }

@@ -30,7 +30,8 @@ extern QString DatabaseTitle;
 // Sessions without a set last day keep it; a failed query changes nothing.
 void MaxDayFromSessions();
 // What follows from the opening date, the last day and the weeks of camp: the
-// closing date, the active days and weeks kept within the weeks of camp, and
+// closing date, the active days and weeks kept within the weeks of camp (and
+// held by the rights of a user still logged in), and
 // the staff's default first and last day.
 void DeriveCampDays();
 

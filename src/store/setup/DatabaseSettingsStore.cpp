@@ -223,8 +223,9 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
     bool campDays = false;
     bool publishedDays = false;
     // A range of shown days that was the whole camp stays the whole camp
-    // when the camp gets longer.
-    const bool wholeCamp = Data::DayBegin == 0 && Data::DayEnd == Data::MaxWeek * 7 - 1;
+    // when the camp gets longer (one nobody chose follows the camp anyway).
+    const bool wholeCamp =
+        !Data::DaysUnchosen() && Data::DayBegin == 0 && Data::DayEnd == Data::MaxWeek * 7 - 1;
     for (const SettingsWrite& change : written) {
         const QString key = SettingsKey(change.Name);
         if (key == QLatin1String("dbid")) {
@@ -262,6 +263,8 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
         if (const std::optional<QDate> end = SqlDate(saved.PublishDateEnd))
             Data::PublishDayEnd = Data::DayOfCampFromWeekDay(0, 0, SettingsMidnight(*end));
     }
+    // The shown days as the user's rights hold them in the camp's new dates.
+    if (campDays || publishedDays) Data::HoldActiveDays();
 }
 
 }  // namespace

@@ -46,4 +46,9 @@ bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs)
     return Installed().ApplyOptions && Installed().ApplyOptions(hoverPeriod, redrawTabs);
 }
 
+void KeepForExit()
+{
+    if (Installed().KeepForExit) Installed().KeepForExit();
+}
+
 }  // namespace MainWindowSeam

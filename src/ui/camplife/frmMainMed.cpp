@@ -11,6 +11,7 @@
 #include "session/Globals.h"
 #include "session/UserLine.h"
 #include "ui/app/About.h"
+#include "ui/app/MainWindowSeam.h"
 #include "ui/app/Menus.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/Quitting.h"
@@ -459,8 +460,12 @@ void frmMainMed::Event_Close()
     SavePlace();
     if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
     // Closing the medication window ends the program, whatever else is open,
-    // unless it closes because the user now logged in may not use it.
-    if (endsProgram_) Startup::RequestQuit();
+    // unless it closes because the user now logged in may not use it; the
+    // main window keeps its tabs and place first, as its own close does.
+    if (endsProgram_) {
+        MainWindowSeam::KeepForExit();
+        Startup::RequestQuit();
+    }
 }
 
 bool frmMainMed::Event_KeyDown(const QString& key)

@@ -90,13 +90,14 @@ namespace MainWindows {
 
 void RegisterSessionEnds()
 {
-    // A main window stays open; its tabs name records of the session that
-    // ended and close.
+    // A main window stays open; its tabs and a quick-mode activity-location
+    // name records of the session that ended and close.
     Windows::SetSessionEnds(QStringLiteral("frmMain"),
                             Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
                                 auto* main = qobject_cast<frmMain*>(window);
                                 if (!main) return;
                                 main->ClearAllGrids();
+                                main->EndQuickModeOfEndedSession();
                                 Data::SavedTabs.clear();
                                 main->Event_EnableMenuItems();
                             }));
