@@ -13,14 +13,14 @@
 // say, and only then connects them to its handlers, so building the window
 // runs no handler; the menu handlers are bound last.
 
-#include "app/Windows.h"
-#include "controls/Form.h"
-#include "controls/OutputButtons.h"
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 #include "model/EventIdSpan.h"
 #include "orvo/ReportParams.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/OutputButtons.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -3,18 +3,17 @@
 // previews and issue lists are frozen, the user picks a connection, logs in
 // again, and the main windows follow the new session.
 
-#include "mainwindow/frmMain.h"
-#include "mainwindow/MainWindows.h"
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
+#include "ui/mainwindow/MainWindows.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/Canvas.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
-#include "model/People.h"
-#include "setup/SelectSchedule.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,8 +126,6 @@ void FollowDatabase()
     for (const QPointer<frmMain>& window : AllMainWindows()) {
         if (window) window->ShowCampSettings();
     }
-    // Without a connection there is nothing to look up (the failure was told).
-    if (Data::DBConnected) People::ShowMissingPersons(false);
 }
 
 void FollowSettings()
