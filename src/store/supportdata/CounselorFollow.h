@@ -13,9 +13,9 @@
 // rule are applied in memory; an ineligible person is asked about ("Do you
 // want to schedule anyway?", Schedule / Skip) in the order of the person's
 // events. Once a person's questions are answered, that person's tickets go
-// in with a transaction of their own (five statements), before the next
+// in with a transaction of their own (six statements), before the next
 // person comes, so that nothing answered is lost and a failure for one person
-// leaves the others' saved: the events are locked with the person's row and
+// leaves the others' saved: the events are locked, then the person's row, and
 // the person's tickets at the events' days and periods read again, an event
 // that is gone or where the person was scheduled meanwhile is skipped and
 // traced, a person deleted meanwhile gets nothing, and the rest go in

@@ -10,6 +10,7 @@
 #include "data/JobLock.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
+#include "support/LockWatch.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/CounselorFollow.h"
 #include "supportdata/SetScheduling.h"
@@ -409,6 +410,49 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
                         {Data::Id(person)}),
                   0);
     }
+}
+
+// Another workstation writing a ticket for the person holds the event first
+// and asks for the person next, as every ticket writer does. The save takes
+// its locks in that order too, so that the two never wait on each other in a
+// circle: all the events before the person, never the person without them;
+// and once it has the person, no other writer of the person gets it until the
+// save ends (that one then reads the person's times after this save).
+TEST_F(CounselorFollowTest, ASaveLocksThePersonsEventsBeforeThePersonAndThenHoldsThePersonAlone)
+{
+    Choices days = EdsChoices();
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    std::vector<TestDB::WatchedRow> watched;
+    for (Data::RowSet events = Select(QStringLiteral("SELECT event.EventID FROM event INNER JOIN btkt ON "
+                                                     "event.EventID=btkt.EventID WHERE DayOfCamp BETWEEN 3 AND 9 AND "
+                                                     "ETypeID<>? ORDER BY event.EventID"),
+                                      {Data::Id(signup_)});
+         !events.AfterLastRow(); events.MoveNext())
+        watched.push_back({QStringLiteral("event"), QStringLiteral("EventID"), events.Column(0).IntegerValue()});
+    const size_t person = watched.size();
+    watched.push_back({QStringLiteral("staff"), QStringLiteral("StaffID"), ed_});
+    CounselorFollow::PersonResult result;
+    std::vector<TestDB::LockWatch::Moment> moments;
+    {
+        const TestDB::LockWatch watch(watched);
+        ScopedPrompter prompter;
+        result = CounselorFollow::ScheduleCounselor(ed_, -1, days);
+        moments = watch.Moments();
+    }
+    EXPECT_EQ(result.Inserted, qint64(person));
+    bool eventsBeforePerson = false;
+    for (const TestDB::LockWatch::Moment& moment : moments) {
+        SCOPED_TRACE(moment.Statement.toStdString());
+        const bool events = TestDB::LockWatch::AllHeld(moment, 0, person);
+        if (moment.Free[person]) {
+            eventsBeforePerson = eventsBeforePerson || events;
+            continue;
+        }
+        EXPECT_TRUE(events) << "the person was held before all the events";
+        EXPECT_FALSE(moment.ShareFree[person]) << "another writer of the person could go on beside the save";
+    }
+    EXPECT_TRUE(eventsBeforePerson) << "the events and the person were locked at one moment";
 }
 
 // Each person's tickets are saved before the next person comes. Another
