@@ -211,14 +211,17 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
 }
 
 // Schedules people none of whom comes twice (the rights and choices checked)
-// under the run's job lock.
+// under the run's job lock. readFailed tells that a read failed (reported):
+// nobody of them was written, and the run ends.
 std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& people, const Choices& choices,
                                            const EventStatus& status, const PersonStatus& personStatus,
-                                           const Data::JobLock& lock)
+                                           const Data::JobLock& lock, bool& readFailed)
 {
     std::vector<PersonResult> results(people.size());
-    const auto failAll = [&results] {
+    readFailed = false;
+    const auto failAll = [&results, &readFailed] {
         for (PersonResult& result : results) result = PersonResult{result.BunkID, 0, true, false, {}};
+        readFailed = true;
         return results;
     };
 
@@ -354,14 +357,16 @@ std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& p
         QSet<qint64> seen;
         size_t to = from;
         while (to < people.size() && !seen.contains(people[to].StaffID)) seen.insert(people[to++].StaffID);
+        bool readFailed = false;
         const std::vector<PersonResult> part = ScheduleDistinct(
             std::vector<PersonRequest>(people.begin() + qsizetype(from), people.begin() + qsizetype(to)), choices,
-            status, personStatus, lock);
+            status, personStatus, lock, readFailed);
         results.insert(results.end(), part.begin(), part.end());
+        if (readFailed) break;  // a failed read fails the rest of the run
         from = to;
     }
-    // The people a run stopped before (the lock taken elsewhere, or the
-    // connection lost) get nothing, as the last one it came to.
+    // The people a run stopped before (the lock taken elsewhere, the
+    // connection lost, a read failed) get nothing, as the last one it came to.
     if (!results.empty())
         while (results.size() < people.size()) {
             PersonResult rest;

@@ -10,13 +10,17 @@
 #include "data/JobLock.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
+#include "support/BeforeStatement.h"
 #include "support/LockWatch.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableAway.h"
 #include "supportdata/CounselorFollow.h"
 #include "supportdata/SetScheduling.h"
 
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -516,6 +520,42 @@ TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
     EXPECT_TRUE(results[2].Gone);
     EXPECT_EQ(results[2].Inserted, 0);
     EXPECT_EQ(results[2].SkippedMeanwhile.size(), 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
+}
+
+// A person who comes again starts another part of the run, read afresh. A
+// read that fails there (the server refuses it once, told) ends the run:
+// what was saved before stays, and nobody after it is scheduled.
+TEST_F(CounselorFollowTest, AFailedReadEndsTheRunAndNobodyAfterItIsScheduled)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    std::optional<BeforeStatement> nextRead;
+    std::optional<TestDB::TableAway> away;
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        // Dee's first save: the next part's first read is refused.
+        if (!nextRead)
+            nextRead.emplace(QStringLiteral("SELECT StaffID, BunkID"), [&] { away.emplace(QStringLiteral("staff")); });
+    });
+    std::vector<CounselorFollow::PersonResult> results;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop).WhileShown([&](const MessageRequest&) {
+            away.reset();
+        });
+        results = CounselorFollow::ScheduleCounselors({{dee_, -1}, {dee_, -1}, {dee_, -1}, {ed_, -1}}, days);
+    }
+    Data::SetBeforeDecidedWriteHook({});
+    ASSERT_TRUE(nextRead && nextRead->Ran());
+    nextRead.reset();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].Inserted, 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
+    for (size_t i : {1u, 2u, 3u}) {
+        EXPECT_TRUE(results[i].Failed) << i;
+        EXPECT_EQ(results[i].Inserted, 0) << i;
+    }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
 }
 
