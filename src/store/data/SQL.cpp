@@ -497,6 +497,12 @@ Transaction::Transaction()
         started_ = true;
     } catch (const DatabaseError& error) {
         // Could not even start: behave as a transaction that already failed.
+        // A job that lost its connection here is stopped and told so once,
+        // as at any statement of the job.
+        if (error.IsLostConnection() && !RunningJob().isEmpty()) {
+            ReportLostDuringJob(error, QStringLiteral("START TRANSACTION"));
+            return;
+        }
         Globals::SetPointerCursor();
         ShowDatabaseError(error, QStringLiteral("START TRANSACTION"));
     }
