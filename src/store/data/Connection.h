@@ -221,8 +221,10 @@ public:
     // until the connection is connected again.
     void SetReconnectWhenLost(bool reconnect) { reconnectWhenLost_ = reconnect; }
     bool ReconnectWhenLost() const { return reconnectWhenLost_; }
-    // The session was lost for good and that has been told: the SQL helpers
-    // refuse further statements without another message. Cleared by Connect.
+    // The session was lost, or given up, for good and that has been told: the
+    // SQL helpers refuse further statements without another message and
+    // never open the connection again by themselves (whether or not it may
+    // reconnect otherwise). Cleared by Connect.
     void MarkLost() { lost_ = true; }
     bool Lost() const { return lost_; }
 

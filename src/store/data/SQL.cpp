@@ -195,12 +195,12 @@ bool RefusedDuringWork(const QString& sql)
 // is made again and the statement (run) tried once more; a second failure is
 // reported, rolled back first so that the message never waits with a lock
 // held. Inside a transaction nothing is retried: the transaction is reported
-// lost. A connection that may not reconnect fails the statement instead. What
-// run gives, or false.
+// lost. A connection that may not reconnect, or one given up for good (its
+// database refused), fails the statement instead. What run gives, or false.
 template <typename Run>
 bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, const Run& run)
 {
-    if (!DBRef().ReconnectWhenLost()) {
+    if (!DBRef().ReconnectWhenLost() || DBRef().Lost()) {
         ReportLostForGood(error, sql);
         return false;
     }
@@ -355,7 +355,7 @@ bool SQLExecuteScript(const QString& sql)
         DBRef().ExecuteScript(sql);
         return true;
     } catch (const DatabaseError& error) {
-        if (error.IsLostConnection() && !DBRef().ReconnectWhenLost()) {
+        if (error.IsLostConnection() && (!DBRef().ReconnectWhenLost() || DBRef().Lost())) {
             ReportLostForGood(error, sql);
             return false;
         }
@@ -379,7 +379,7 @@ QString KeyCondition(const RowSet& rows, QVariantList& params)
 
 bool SaveRecord(RowSet& rows)
 {
-    if (DB && DB->TransactionFailed()) return false;
+    if (DB && (DB->TransactionFailed() || DB->Lost())) return false;  // the failure has been told already
     if (RefusedDuringWork(QStringLiteral("UPDATE ") + rows.SourceTable())) return false;
     try {
         const auto changed = rows.ChangedColumns();
@@ -497,6 +497,14 @@ Transaction::Transaction()
         started_ = true;
     } catch (const DatabaseError& error) {
         // Could not even start: behave as a transaction that already failed.
+        // A connection given up for good has told so; a job that lost its
+        // connection here is stopped and told so once, as at any statement
+        // of the job.
+        if (error.IsLostConnection() && DBRef().Lost()) return;
+        if (error.IsLostConnection() && !RunningJob().isEmpty()) {
+            ReportLostDuringJob(error, QStringLiteral("START TRANSACTION"));
+            return;
+        }
         Globals::SetPointerCursor();
         ShowDatabaseError(error, QStringLiteral("START TRANSACTION"));
     }

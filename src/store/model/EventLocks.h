@@ -16,11 +16,30 @@ namespace Events {
 // is then failed).
 bool LockEvents(const QList<qint64>& eventIds, QSet<qint64>* existing = nullptr);
 
-// Inside a ticket write's transaction, after its events are locked: locks the
-// row of the person (ItemType::Staff) or bunk (ItemType::Bunk) the ticket is
-// for, so that another user's deletion of it waits for the write, or the
+// Inside a transaction: locks the events as LockEvents does, together with
+// every event that continues one of them (ChainEventID, followed to the end
+// of its chain), so that a write along a chain has all its events before it
+// locks the person. existing, when given, receives those that exist. False
+// after a failure (reported; the transaction is then failed).
+bool LockEventChains(const QList<qint64>& eventIds, QSet<qint64>* existing = nullptr);
+
+// How a ticket write holds the row of the person or bunk its tickets are for.
+enum class HolderLock {
+    // Only a deletion waits for the write: other writers of the same person
+    // go on beside it, so two writers that take people in opposite orders
+    // never wait on each other.
+    Shared,
+    // Every other writer of the person waits as well: for a write that reads
+    // the person's tickets again under the lock and decides on them, so that
+    // another writer of the person reads them only after this write ends.
+    Exclusive,
+};
+
+// Inside a ticket write's transaction, after all its events are locked: locks
+// the row of the person (ItemType::Staff) or bunk (ItemType::Bunk) the ticket
+// is for, so that another user's deletion of it waits for the write, or the
 // write finds it gone. present tells whether it still exists. False after a
 // failure (reported; the transaction is then failed).
-bool LockTicketHolder(qint64 itemType, qint64 id, bool& present);
+bool LockTicketHolder(qint64 itemType, qint64 id, bool& present, HolderLock mode = HolderLock::Shared);
 
 }  // namespace Events

@@ -239,13 +239,14 @@ const QString kStaffGone =
     QStringLiteral("The staff member was not added: another user has deleted this person meanwhile.");
 
 // Inside a staff ticket write's transaction, its events locked: locks the
-// person's row. False with outcome set when the write must end: Failed
-// (reported), or Gone (the person deleted meanwhile: the scope ends as nothing
-// to do, so that a caller's transaction may go on, and it is told).
-bool PersonStillThere(qint64 staffId, Data::Transaction& transaction, Outcome& outcome)
+// person's row (alone, for a write that reads the person's place again next).
+// False with outcome set when the write must end: Failed (reported), or Gone
+// (the person deleted meanwhile: the scope ends as nothing to do, so that a
+// caller's transaction may go on, and it is told).
+bool PersonStillThere(qint64 staffId, HolderLock mode, Data::Transaction& transaction, Outcome& outcome)
 {
     bool present = false;
-    if (!LockTicketHolder(ItemType::Staff, staffId, present)) {
+    if (!LockTicketHolder(ItemType::Staff, staffId, present, mode)) {
         outcome = Outcome::Failed;
         return false;
     }
@@ -286,7 +287,7 @@ Outcome WriteStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 
     QSet<qint64> existing;
     if (!LockEvents(eventIds, &existing)) return Outcome::Failed;
     Outcome gone = Outcome::Failed;
-    if (!PersonStillThere(staffId, transaction, gone)) return gone;
+    if (!PersonStillThere(staffId, HolderLock::Exclusive, transaction, gone)) return gone;
     const std::optional<TicketsAtTime> now = PersonTicketsAt(eventIds, staffId);
     if (!now) return Outcome::Failed;
     for (qint64 eventId : eventIds) {
@@ -529,7 +530,7 @@ Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 period
         Data::Transaction transaction;
         if (transaction.Failed()) return Outcome::Failed;
         Outcome gone = Outcome::Failed;
-        if (!PersonStillThere(staffId, transaction, gone)) return gone;
+        if (!PersonStillThere(staffId, HolderLock::Exclusive, transaction, gone)) return gone;
         // The person's place at that time, read again: a ticket there now that
         // was not there before (another user's, meanwhile) makes nothing.
         const std::optional<QSet<qint64>> now = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
@@ -561,7 +562,7 @@ Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool fla
         return Outcome::Gone;
     }
     Outcome gone = Outcome::Failed;
-    if (!PersonStillThere(staffId, transaction, gone)) return gone;
+    if (!PersonStillThere(staffId, HolderLock::Shared, transaction, gone)) return gone;
     switch (PersonGate(eventId, staffId, QStringLiteral("InsertStaffTicket"))) {
     case Gate::Failed: return Outcome::Failed;
     case Gate::Outside: transaction.NothingToDo(); return Outcome::OutsideDept;  // a silent refusal, not a failure

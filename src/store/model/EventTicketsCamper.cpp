@@ -30,6 +30,8 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+
 namespace Events {
 
 using Internal::Id;
@@ -209,20 +211,22 @@ bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 cho
     return true;
 }
 
-// Inside an add's transaction: locks the events first and then the camper's
-// row. False with outcome set when the add must end: Failed (reported), or
-// Gone (the camper, or every one of the events, deleted meanwhile: the scope
-// ends as nothing to do, and it is told).
+// Inside an add's transaction: locks the events first, with the events that
+// continue them (the add follows their chains), and then the camper's row.
+// False with outcome set when the add must end: Failed (reported), or Gone
+// (the camper, or every one of the events, deleted meanwhile: the scope ends
+// as nothing to do, and it is told).
 bool CamperAndEventsThere(const QList<qint64>& events, qint64 camperStaffId, Data::Transaction& transaction,
                           Outcome& outcome)
 {
     QSet<qint64> found;
     bool present = false;
-    if (!LockEvents(events, &found) || !LockTicketHolder(ItemType::Staff, camperStaffId, present)) {
+    if (!LockEventChains(events, &found) || !LockTicketHolder(ItemType::Staff, camperStaffId, present)) {
         outcome = Outcome::Failed;
         return false;
     }
-    if (present && !found.isEmpty()) return true;
+    const bool someEvent = std::any_of(events.begin(), events.end(), [&found](qint64 id) { return found.contains(id); });
+    if (present && someEvent) return true;
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Camper ticket not added, gone: AddCamperTicket(%1,%2)")
                          .arg(events.front())

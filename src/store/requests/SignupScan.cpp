@@ -161,6 +161,8 @@ ScanStep SignupScanner::CamperOnSheet(qint64 barcode)
     case Events::Outcome::NothingToDo: return {QStringLiteral("Already on this event: ") + name, 0};
     case Events::Outcome::Skipped: return Refuse(name + QStringLiteral(": ") + reasons);
     case Events::Outcome::Refused: return NoUpdateRight();
+    // The add has told that the camper or the event was deleted meanwhile.
+    case Events::Outcome::Gone: return Refuse(QStringLiteral("Not added, deleted meanwhile: ") + name);
     default: return Refuse(QStringLiteral("Error adding camper ") + name);
     }
 }

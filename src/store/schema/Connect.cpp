@@ -132,6 +132,15 @@ bool OpenChosenDatabase(bool& another);
 bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now);
 bool OpenReconnectedDatabase();
 
+// The database the sequence refused (and has told so) serves no statement:
+// its session is closed, and the SQL helpers refuse every statement without
+// another message and without connecting again, until the user connects.
+void GiveUpRefusedDatabase()
+{
+    DB->Close();
+    DB->MarkLost();
+}
+
 // While the sequence runs, a reconnect of its own statements owes nothing more.
 bool gOpening = false;
 // The connection whose connect in the sequence failed: the rest of the
@@ -217,7 +226,9 @@ bool OpenChosenDatabase(bool& another)
                    error.Message(), QString(), QString(), QString(), 1);
         return false;
     }
-    return OpenConnectedDatabase(entry, now);
+    if (OpenConnectedDatabase(entry, now)) return true;
+    GiveUpRefusedDatabase();
+    return false;
 }
 
 // The sequence from the identity check on, on the open connection to the
@@ -307,7 +318,10 @@ bool OpenReconnectedDatabase()
     entry.Port = QString::number(settings.Port);
     entry.DBName = settings.DatabaseName;
     if (DebugInfo) Debug::Print(QStringLiteral("Opening database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
-    if (!OpenConnectedDatabase(entry, QDateTime::currentDateTime())) return false;
+    if (!OpenConnectedDatabase(entry, QDateTime::currentDateTime())) {
+        GiveUpRefusedDatabase();
+        return false;
+    }
     const QString server = settings.Host + QLatin1Char(':') + QString::number(settings.Port);
     const Session& session = CurrentSession();
     if (!session.Connected || session.Server != server || session.Database != settings.DatabaseName) {

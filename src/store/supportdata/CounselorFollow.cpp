@@ -11,6 +11,7 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
@@ -94,22 +95,27 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
     return true;
 }
 
-// Inside a person's write transaction, in one statement: locks the events (in
-// ascending EventID order, as every ticket writer does) together with the
-// person's row, and gives those of them that still exist with whether the
-// person holds a ticket at their day and period now (on any event, hidden
-// ones too). The person's times are read once the locks are had, so a ticket
-// another writer of the person committed first is seen. present tells
-// whether the person's row is still there. False after a failure (reported).
-bool LockPersonAndEvents(qint64 staffId, QList<qint64> eventIds, QHash<qint64, bool>& busyAt, bool& present)
+// Inside a person's write transaction: locks the events first (in ascending
+// EventID order, as every ticket writer does), then the person's row, which
+// it holds alone (Events::HolderLock::Exclusive) since it reads the person's
+// times again under it, and gives the events that still exist with whether
+// the person holds a ticket at their day and period now (on any event, hidden
+// ones too). The person's times are read in the statement that locks the
+// person, once the locks are had, so a ticket another writer of the person
+// committed first is seen. present tells whether the person's row is still
+// there. False after a failure (reported).
+bool LockEventsAndPerson(qint64 staffId, QList<qint64> eventIds, QHash<qint64, bool>& busyAt, bool& present)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
     present = false;
+    if (!Events::LockEvents(eventIds)) return false;
     for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
         QVariantList params{Data::Id(staffId), Data::Id(staffId)};
         params += Batch::IdParams(piece);
         Data::RowSet rows;
+        // The events' rows are this transaction's already: the statement
+        // waits, if at all, for the person's row alone.
         if (!Data::SQLSelect(rows,
                              QStringLiteral("SELECT event.EventID, staff.StaffID AS Present, EXISTS (SELECT * FROM "
                                             "stkt INNER JOIN event AS busy ON stkt.EventID=busy.EventID WHERE "
@@ -149,8 +155,8 @@ struct PersonRow {
 };
 
 // One person's decided tickets, in a transaction of their own so that a
-// failure leaves the other people's saved. The events are locked with the
-// person's row and the person's times read again: an event gone, or a day and
+// failure leaves the other people's saved. The events are locked, then the
+// person's row, and the person's times read again: an event gone, or a day and
 // period where the person got a ticket meanwhile, is passed over and traced;
 // a person deleted meanwhile gets nothing (Gone, traced).
 void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level, PersonResult& result)
@@ -165,7 +171,7 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
     if (transaction.Failed()) return failed();
     QHash<qint64, bool> busyAt;  // the events still there: the person busy at their time
     bool present = false;
-    if (!LockPersonAndEvents(staffId, chosen, busyAt, present)) return failed();
+    if (!LockEventsAndPerson(staffId, chosen, busyAt, present)) return failed();
     if (!busyAt.isEmpty() && !present) {
         result.Gone = true;
         result.SkippedMeanwhile = chosen;
@@ -205,14 +211,17 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
 }
 
 // Schedules people none of whom comes twice (the rights and choices checked)
-// under the run's job lock.
+// under the run's job lock. readFailed tells that a read failed (reported):
+// nobody of them was written, and the run ends.
 std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& people, const Choices& choices,
                                            const EventStatus& status, const PersonStatus& personStatus,
-                                           const Data::JobLock& lock)
+                                           const Data::JobLock& lock, bool& readFailed)
 {
     std::vector<PersonResult> results(people.size());
-    const auto failAll = [&results] {
+    readFailed = false;
+    const auto failAll = [&results, &readFailed] {
         for (PersonResult& result : results) result = PersonResult{result.BunkID, 0, true, false, {}};
+        readFailed = true;
         return results;
     };
 
@@ -348,14 +357,16 @@ std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& p
         QSet<qint64> seen;
         size_t to = from;
         while (to < people.size() && !seen.contains(people[to].StaffID)) seen.insert(people[to++].StaffID);
+        bool readFailed = false;
         const std::vector<PersonResult> part = ScheduleDistinct(
             std::vector<PersonRequest>(people.begin() + qsizetype(from), people.begin() + qsizetype(to)), choices,
-            status, personStatus, lock);
+            status, personStatus, lock, readFailed);
         results.insert(results.end(), part.begin(), part.end());
+        if (readFailed) break;  // a failed read fails the rest of the run
         from = to;
     }
-    // The people a run stopped before (the lock taken elsewhere, or the
-    // connection lost) get nothing, as the last one it came to.
+    // The people a run stopped before (the lock taken elsewhere, the
+    // connection lost, a read failed) get nothing, as the last one it came to.
     if (!results.empty())
         while (results.size() < people.size()) {
             PersonResult rest;

@@ -13,9 +13,9 @@
 // rule are applied in memory; an ineligible person is asked about ("Do you
 // want to schedule anyway?", Schedule / Skip) in the order of the person's
 // events. Once a person's questions are answered, that person's tickets go
-// in with a transaction of their own (five statements), before the next
+// in with a transaction of their own (six statements), before the next
 // person comes, so that nothing answered is lost and a failure for one person
-// leaves the others' saved: the events are locked with the person's row and
+// leaves the others' saved: the events are locked, then the person's row, and
 // the person's tickets at the events' days and periods read again, an event
 // that is gone or where the person was scheduled meanwhile is skipped and
 // traced, a person deleted meanwhile gets nothing, and the rest go in
@@ -81,11 +81,12 @@ using PersonStatus = std::function<void(const QString& name)>;
 // Nothing without the update right (told once; each result Failed), with no
 // weekday or period chosen, or while another run holds the job lock (told;
 // the run ends at its first person, whose result alone is given, Refused). A
-// failed read fails the whole run, and nothing is written; a failed write
-// fails that person alone and the run goes on with the next. A run that lost
-// its lock after a question (told) leaves the people from there on Refused;
-// one that lost its connection (told) leaves them Failed. A person who comes
-// again is scheduled after the earlier turn is written.
+// failed read fails the whole run from there: nothing more is written (what an
+// earlier turn saved stays), and the people from there on are Failed; a
+// failed write fails that person alone and the run goes on with the next. A
+// run that lost its lock after a question (told) leaves the people from there
+// on Refused; one that lost its connection (told) leaves them Failed. A person
+// who comes again is scheduled after the earlier turn is written.
 std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& people, const Choices& choices,
                                              const EventStatus& status = {}, const PersonStatus& personStatus = {});
 

@@ -132,6 +132,31 @@ TEST_F(JobLockTest, AJobNeverReconnectsAfterItsConnectionWasLost)
     EXPECT_NE(Data::DB->ThreadID(), before) << "connected again after the job";
 }
 
+// The connection drops right before a job opens its write transaction: the
+// loss is told once, as the job's, and the job neither goes on nor is told it
+// again at its next statement.
+TEST_F(JobLockTest, AConnectionLostAtAJobsTransactionIsToldOnceAsTheJobsLoss)
+{
+    const QString job = QStringLiteral("Test scheduling");
+    auto other = TestDB::OpenSecondConnection();
+    Data::JobLock lock(job);
+    ASSERT_TRUE(lock.Held());
+    other->Execute(QStringLiteral("KILL ?"), {Data::Id(Data::DB->ThreadID())});
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+    EXPECT_TRUE(Data::Transaction().Failed());
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_TRUE(prompter->Seen()[0].Explanation.startsWith(
+        QStringLiteral("The connection to the database was lost while Test scheduling was running")))
+        << prompter->Seen()[0].Explanation.toStdString();
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.StillHeld());
+    Data::RowSet rows;
+    EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT 1 AS One")));
+    EXPECT_TRUE(Data::Transaction().Failed());
+    EXPECT_EQ(prompter->Seen().size(), 1u);
+}
+
 TEST_F(JobLockTest, LongNamesStayWithinTheServersLimitAndApart)
 {
     const QString a = QString(80, QLatin1Char('a'));

@@ -10,6 +10,7 @@
 #include "data/DateTexts.h"
 #include "data/JobLock.h"
 #include "model/People.h"
+#include "support/LockWatch.h"
 
 #include <functional>
 
@@ -117,6 +118,60 @@ TEST_F(StaffTicketMeanwhile, APlaceTakenMeanwhileIsNotTakenTwice)
             EXPECT_EQ(mine, 0) << "only the other user's ticket is there";
             EXPECT_LE(Count(QStringLiteral("SELECT COUNT(*) FROM event")), events) << "no event was made";
         }
+    }
+}
+
+// The locks a ticket write takes, as another workstation meets them: all its
+// events first (for a camper, the events that continue them too), then the
+// person, so that no write holds a person while it waits for an event. A write
+// that only needs the person to stay holds the person's row shared: another
+// writer of the person is never kept waiting on it, so two writers that take
+// people in opposite orders never wait on each other. One that reads the
+// person's times again under the lock holds the row alone, so that another
+// writer of the person reads them only after it.
+TEST_F(StaffTicketMeanwhile, AWriteLocksItsEventsBeforeThePersonAndSharesThePersonUnlessItReadsTheirTimesAgain)
+{
+    const qint64 first = EventOn(2, 1);
+    const qint64 continued = EventOn(2, 2);
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, first, {{QStringLiteral("ChainEventID"), Data::Id(continued)}}));
+    const qint64 ann = Staff(QStringLiteral("Ann"), QStringLiteral("Archer"));
+    const qint64 cy = Camper(QStringLiteral("Cy"), QStringLiteral("Chain"), camp_.Bunks[0]);
+    const struct Case {
+        const char* what;
+        qint64 person;
+        QList<qint64> events;
+        bool alone;
+        std::function<Outcome()> write;
+    } cases[] = {
+        {"a staff ticket decided before", ann, {first}, false,
+         [&] { return Events::InsertStaffTicket(first, ann, 1, false); }},
+        {"a camper along the event's chain", cy, {first, continued}, false,
+         [&] { return Events::AddCamperTicket(first, cy, false, 1, Events::kAutoSchedByHand); }},
+        {"a staff ticket with the person's times read again", ann, {continued}, true,
+         [&] { return Events::AddStaffTicket(continued, ann, 1, false, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TestDB::WatchedRow> watched;
+        for (qint64 event : c.events) watched.push_back({QStringLiteral("event"), QStringLiteral("EventID"), event});
+        const size_t person = watched.size();
+        watched.push_back({QStringLiteral("staff"), QStringLiteral("StaffID"), c.person});
+        std::vector<TestDB::LockWatch::Moment> moments;
+        {
+            const TestDB::LockWatch watch(watched);
+            ScopedPrompter prompter;
+            EXPECT_EQ(c.write(), Outcome::Done);
+            moments = watch.Moments();
+        }
+        bool personHeld = false;
+        for (const TestDB::LockWatch::Moment& moment : moments) {
+            SCOPED_TRACE(moment.Statement.toStdString());
+            if (moment.Free[person]) continue;
+            personHeld = true;
+            EXPECT_TRUE(TestDB::LockWatch::AllHeld(moment, 0, person)) << "the person was held before all the events";
+            EXPECT_EQ(moment.ShareFree[person], !c.alone);
+        }
+        EXPECT_TRUE(personHeld);
     }
 }
 

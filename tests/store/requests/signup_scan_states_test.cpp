@@ -137,6 +137,12 @@ TEST(SignupScanner, GroupsTicketsRightsAndTheNoCamperCase)
     EXPECT_EQ(*scanner.Scan(QStringLiteral("C11")).Label, QStringLiteral("Already on this event: Ann (Oak)"));
     port.Ticket = Outcome::Failed;
     EXPECT_EQ(scanner.Scan(QStringLiteral("C11")).Beeps, 3);
+    // The camper or the sheet's event deleted meanwhile (told by the add):
+    // no error on top of that.
+    port.Ticket = Outcome::Gone;
+    const ScanStep gone = scanner.Scan(QStringLiteral("C11"));
+    EXPECT_EQ(gone.Label.value_or(QString()), QStringLiteral("Not added, deleted meanwhile: Ann (Oak)"));
+    EXPECT_EQ(gone.Beeps, 3);
     scanner.Scan(QStringLiteral("U0000"));
 
     // A camper code naming nobody still picks "nobody"; a permission then has no camper.

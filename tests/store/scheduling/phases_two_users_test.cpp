@@ -304,7 +304,7 @@ TEST_F(PhasesTwoUsers, ACamperDeletedMeanwhileGetsNoTicket)
 {
     const qint64 craft = camp.Electives[2];
     {
-        BeforeStatement deleted(QStringLiteral("SELECT StaffID FROM staff WHERE StaffID=? FOR UPDATE"), [&] {
+        BeforeStatement deleted(QStringLiteral("SELECT StaffID FROM staff WHERE StaffID=? LOCK IN SHARE MODE"), [&] {
             TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(camp.Campers[2]));
         });
         ScopedPrompter prompter;

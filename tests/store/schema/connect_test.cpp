@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace {
 
 class ConnectTest : public DatabaseTest {
@@ -341,6 +343,60 @@ TEST_F(ConnectTest, AStatementAfterAFailedConnectRunsOnceTheServerTakesTheAccoun
         EXPECT_EQ(prompter->Seen().size(), 2u);
         Data::DB->Close();
     }
+}
+
+// A database the rest of the connect sequence refuses (not one of the
+// program's, too new for it, its opening date unreadable) serves no statement
+// afterwards until the user connects again: neither where the refusal follows
+// the connect itself, nor where it follows a statement's reconnect after a
+// failed connect. The refusal is told once; the later statements tell nothing.
+TEST_F(ConnectTest, ARefusedDatabaseServesNoStatementUntilTheUserConnectsAgain)
+{
+    const struct {
+        QString Param, Value, Told;
+    } refusals[] = {
+        {QStringLiteral("MagicNumber"), QStringLiteral("123456"),
+         QStringLiteral("Database '") + TestDB::DatabaseName() + QStringLiteral("' is not a valid Brellwick database")},
+        {QStringLiteral("MinClientVersion"), QStringLiteral("999999"), QStringLiteral("Your Brellwick program is out of date")},
+        {QStringLiteral("OpenDate"), QStringLiteral("next summer"), QStringLiteral("Cannot read camp opening date")},
+    };
+    const auto stored = [](const QString& name) {
+        Data::RowSet row = TestDB::OpenSecondConnection()->Select(
+            QStringLiteral("SELECT ParamValue FROM db WHERE ParamName=?"), {name});
+        return row.AfterLastRow() ? std::optional<QString>() : std::optional<QString>(row.Column(0).StringValue());
+    };
+    LockableAccount account;
+    UseEntry(account.Entry());
+    for (const auto& refusal : refusals) {
+        for (const bool reconnect : {false, true}) {
+            SCOPED_TRACE((refusal.Param + (reconnect ? QStringLiteral(", at a reconnect") : QString())).toStdString());
+            ScopedPrompter prompter;
+            if (reconnect) {
+                account.Lock(true);
+                prompter->ExpectPrefix(QStringLiteral("Unable to connect to database "), 1, kIconCaution);
+                EXPECT_FALSE(Data::ConnectDatabase());
+                account.Lock(false);
+            }
+            const std::optional<QString> kept = stored(refusal.Param);
+            SetParam(refusal.Param, refusal.Value);
+            prompter->ExpectPrefix(refusal.Told);
+            Data::RowSet rows;
+            if (reconnect) EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT DATABASE() AS d")));
+            else EXPECT_FALSE(Data::ConnectDatabase());
+            const size_t told = prompter->Seen().size();
+            EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT DATABASE() AS d")));
+            EXPECT_FALSE(Data::SQLExecute(QStringLiteral("INSERT INTO db (ParamName, ParamValue) VALUES ('Refused', '1')")));
+            EXPECT_TRUE(Data::Transaction().Failed());
+            EXPECT_EQ(prompter->Seen().size(), told) << "the refusal was told again";
+
+            if (kept) SetParam(refusal.Param, *kept);
+            else RemoveParam(refusal.Param);
+            EXPECT_TRUE(Data::ConnectDatabase());
+            ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT COUNT(*) AS n FROM db WHERE ParamName='Refused'")));
+            EXPECT_EQ(rows.Column(QStringLiteral("n")).IntegerValue(), 0);
+        }
+    }
+    Data::DB->Close();
 }
 
 TEST_F(ConnectTest, ConnectionEntriesRoundTripThroughBase64)

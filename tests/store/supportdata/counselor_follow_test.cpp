@@ -10,12 +10,17 @@
 #include "data/JobLock.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
+#include "support/BeforeStatement.h"
+#include "support/LockWatch.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableAway.h"
 #include "supportdata/CounselorFollow.h"
 #include "supportdata/SetScheduling.h"
 
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -411,6 +416,49 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
     }
 }
 
+// Another workstation writing a ticket for the person holds the event first
+// and asks for the person next, as every ticket writer does. The save takes
+// its locks in that order too, so that the two never wait on each other in a
+// circle: all the events before the person, never the person without them;
+// and once it has the person, no other writer of the person gets it until the
+// save ends (that one then reads the person's times after this save).
+TEST_F(CounselorFollowTest, ASaveLocksThePersonsEventsBeforeThePersonAndThenHoldsThePersonAlone)
+{
+    Choices days = EdsChoices();
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    std::vector<TestDB::WatchedRow> watched;
+    for (Data::RowSet events = Select(QStringLiteral("SELECT event.EventID FROM event INNER JOIN btkt ON "
+                                                     "event.EventID=btkt.EventID WHERE DayOfCamp BETWEEN 3 AND 9 AND "
+                                                     "ETypeID<>? ORDER BY event.EventID"),
+                                      {Data::Id(signup_)});
+         !events.AfterLastRow(); events.MoveNext())
+        watched.push_back({QStringLiteral("event"), QStringLiteral("EventID"), events.Column(0).IntegerValue()});
+    const size_t person = watched.size();
+    watched.push_back({QStringLiteral("staff"), QStringLiteral("StaffID"), ed_});
+    CounselorFollow::PersonResult result;
+    std::vector<TestDB::LockWatch::Moment> moments;
+    {
+        const TestDB::LockWatch watch(watched);
+        ScopedPrompter prompter;
+        result = CounselorFollow::ScheduleCounselor(ed_, -1, days);
+        moments = watch.Moments();
+    }
+    EXPECT_EQ(result.Inserted, qint64(person));
+    bool eventsBeforePerson = false;
+    for (const TestDB::LockWatch::Moment& moment : moments) {
+        SCOPED_TRACE(moment.Statement.toStdString());
+        const bool events = TestDB::LockWatch::AllHeld(moment, 0, person);
+        if (moment.Free[person]) {
+            eventsBeforePerson = eventsBeforePerson || events;
+            continue;
+        }
+        EXPECT_TRUE(events) << "the person was held before all the events";
+        EXPECT_FALSE(moment.ShareFree[person]) << "another writer of the person could go on beside the save";
+    }
+    EXPECT_TRUE(eventsBeforePerson) << "the events and the person were locked at one moment";
+}
+
 // Each person's tickets are saved before the next person comes. Another
 // workstation starts the job while Cy's question waits: the run ends there
 // (told), nothing more is asked, and Ed's tickets, saved before, stay.
@@ -472,6 +520,42 @@ TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
     EXPECT_TRUE(results[2].Gone);
     EXPECT_EQ(results[2].Inserted, 0);
     EXPECT_EQ(results[2].SkippedMeanwhile.size(), 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
+}
+
+// A person who comes again starts another part of the run, read afresh. A
+// read that fails there (the server refuses it once, told) ends the run:
+// what was saved before stays, and nobody after it is scheduled.
+TEST_F(CounselorFollowTest, AFailedReadEndsTheRunAndNobodyAfterItIsScheduled)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    std::optional<BeforeStatement> nextRead;
+    std::optional<TestDB::TableAway> away;
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        // Dee's first save: the next part's first read is refused.
+        if (!nextRead)
+            nextRead.emplace(QStringLiteral("SELECT StaffID, BunkID"), [&] { away.emplace(QStringLiteral("staff")); });
+    });
+    std::vector<CounselorFollow::PersonResult> results;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop).WhileShown([&](const MessageRequest&) {
+            away.reset();
+        });
+        results = CounselorFollow::ScheduleCounselors({{dee_, -1}, {dee_, -1}, {dee_, -1}, {ed_, -1}}, days);
+    }
+    Data::SetBeforeDecidedWriteHook({});
+    ASSERT_TRUE(nextRead && nextRead->Ran());
+    nextRead.reset();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].Inserted, 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
+    for (size_t i : {1u, 2u, 3u}) {
+        EXPECT_TRUE(results[i].Failed) << i;
+        EXPECT_EQ(results[i].Inserted, 0) << i;
+    }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
 }
 

@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Reports {
 
@@ -110,6 +112,61 @@ void WriteParam(Data::Connection& connection, const QString& database, const QSt
         connection.Execute(QStringLiteral("UPDATE %1 SET `ParamValue`=? WHERE `ParamName`=?").arg(table), {value, name});
 }
 
+// Whether the qualified name a view's text holds at match ("`a`.`b`") names a
+// table of database a rather than column b of a row source of the view: a
+// column's name follows it ("`a`.`b`.`c`"), or an alias does ("`a`.`b` `s`"),
+// or it stands where a table stands, after FROM or JOIN.
+bool NamesATable(const QString& definition, const QRegularExpressionMatch& match)
+{
+    static const QRegularExpression followed(QStringLiteral("(?:\\.|\\s+)`"));
+    static const QRegularExpression placed(QStringLiteral("(?:\\bfrom|join)[\\s(]*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return followed
+               .match(definition, match.capturedEnd(0), QRegularExpression::NormalMatch,
+                      QRegularExpression::AnchorAtOffsetMatchOption)
+               .hasMatch() ||
+           placed.match(definition.left(match.capturedStart(0)).right(64)).hasMatch();
+}
+
+// What a view's text (as the server shows it, every name quoted) reads of the
+// database: the tables and views it names there, in lower case, into reads;
+// true when it names anything of another database. A qualifier other than
+// the database is another database, whether the connected account may see it
+// or not, unless it is a name the view's row sources go by (an alias after a
+// table or a derived table, a common table expression, a table or view named
+// in it) and what it qualifies is a column. Calls of routines are left out:
+// a routine runs with the rights it was made with.
+bool ReadsOfView(const QString& definition, const QString& database, QSet<QString>& reads)
+{
+    static const QRegularExpression qualified(QStringLiteral("`((?:[^`]|``)+)`\\.`((?:[^`]|``)+)`(\\s*\\()?"));
+    static const QRegularExpression alias(QStringLiteral("[`)]\\s+`((?:[^`]|``)+)`"));
+    static const QRegularExpression common(
+        QStringLiteral("(?:\\bwith(?:\\s+recursive)?|,)\\s*(?:`((?:[^`]|``)+)`|(\\w+))\\s*(?:\\([^()]*\\))?\\s+as\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> sources;
+    for (auto match = alias.globalMatch(definition); match.hasNext();) sources << match.next().captured(1).toLower();
+    for (auto match = common.globalMatch(definition); match.hasNext();) {
+        const QRegularExpressionMatch name = match.next();
+        sources << (name.hasCaptured(1) ? name.captured(1) : name.captured(2)).toLower();
+    }
+    std::vector<std::pair<QRegularExpressionMatch, bool>> names;  // with whether each names a table
+    for (auto match = qualified.globalMatch(definition); match.hasNext();) {
+        const QRegularExpressionMatch name = match.next();
+        if (name.hasCaptured(3)) continue;
+        const bool table = NamesATable(definition, name);
+        // A view's columns are qualified by the view's name alone.
+        if (table) sources << name.captured(2).toLower();
+        names.emplace_back(name, table);
+    }
+    bool elsewhere = false;
+    for (const auto& [name, table] : names) {
+        const QString first = name.captured(1).toLower();
+        if (first == database.toLower()) reads << name.captured(2).toLower();
+        else if (table || !sources.contains(first)) elsewhere = true;
+    }
+    return elsewhere;
+}
+
 // What the grants are made for: every table and view of the database, but
 // what holds secrets. The parameters (db) are read through kRuleParamView,
 // and so is none of their copies (a table with ParamName and ParamValue); a
@@ -138,14 +195,11 @@ GrantPlan PlanGrants(Data::Connection& connection, const QString& database)
         bool ReadsElsewhere = false;
     };
     QMap<QString, Object> objects;
-    QStringList otherDatabases;
-    static const QRegularExpression qualified(QStringLiteral("`((?:[^`]|``)+)`\\.`((?:[^`]|``)+)`(\\s*\\()?"));
     const QStringList schemaViews = BackupRestore::ViewNames();
-    // The columns (C) first, then the server's databases (S), then the views (V).
+    // The columns (C) first, then the views (V).
     for (Data::RowSet rows = connection.Select(
              QStringLiteral("SELECT 'C' AS Kind, TABLE_NAME AS Name, COLUMN_NAME AS Detail, '' AS Security, "
                             "ORDINAL_POSITION AS Position FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=? "
-                            "UNION ALL SELECT 'S', SCHEMA_NAME, '', '', 0 FROM information_schema.SCHEMATA "
                             "UNION ALL SELECT 'V', TABLE_NAME, VIEW_DEFINITION, SECURITY_TYPE, 0 FROM "
                             "information_schema.VIEWS WHERE TABLE_SCHEMA=? ORDER BY Kind, Name, Position"),
              {database, database});
@@ -153,10 +207,6 @@ GrantPlan PlanGrants(Data::Connection& connection, const QString& database)
         const QString kind = rows.Column(QStringLiteral("Kind")).StringValue();
         const QString name = rows.Column(QStringLiteral("Name")).StringValue();
         const QString detail = rows.Column(QStringLiteral("Detail")).StringValue();
-        if (kind == QLatin1String("S")) {
-            if (name.compare(database, Qt::CaseInsensitive) != 0) otherDatabases << name.toLower();
-            continue;
-        }
         if (kind == QLatin1String("C")) {
             if (!Data::ValidDatabaseName(name) || detail.contains(QLatin1Char('`'))) continue;
             Object& object = objects[name.toLower()];
@@ -171,14 +221,8 @@ GrantPlan PlanGrants(Data::Connection& connection, const QString& database)
             rows.Column(QStringLiteral("Security")).StringValue().compare(QLatin1String("INVOKER"), Qt::CaseInsensitive) == 0)
             continue;
         object->DefinerView = true;
-        object->ReadsElsewhere = detail.isEmpty();  // not shown to this account: not known
-        for (auto match = qualified.globalMatch(detail); match.hasNext();) {
-            const QRegularExpressionMatch part = match.next();
-            if (part.hasCaptured(3)) continue;  // a call of a routine, which runs as it was made to
-            const QString first = part.captured(1).toLower();
-            if (first == database.toLower()) object->Reads << part.captured(2).toLower();
-            else if (otherDatabases.contains(first)) object->ReadsElsewhere = true;
-        }
+        // Not shown to this account: not known.
+        object->ReadsElsewhere = detail.isEmpty() || ReadsOfView(detail, database, object->Reads);
     }
 
     GrantPlan plan;

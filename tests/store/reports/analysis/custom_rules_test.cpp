@@ -785,6 +785,52 @@ TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhat
               (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
 }
 
+// Views made in the camp's database that read with their definer's rights:
+// one that reads anything of another database is never granted to the rule
+// account, also where the connected account cannot see that database (the
+// statements it is told to have run then name it nowhere). The names a view
+// gives its own row sources (aliases, derived tables, common table
+// expressions) are no databases.
+TEST_F(CustomRulesTest, ADefinerViewOverAnotherDatabaseIsNotGrantedEvenWhereThatDatabaseIsUnseen)
+{
+    const WithoutRuleAccount without;
+    const OtherDatabase other;
+    const QString o = other.Name();
+    const struct {
+        QString View, Select;
+        bool Granted;
+    } views[] = {
+        {QStringLiteral("camp_alias"), QStringLiteral("SELECT s.StaffID, s.Firstname FROM staff s"), true},
+        {QStringLiteral("camp_derived"), QStringLiteral("SELECT x.StaffID FROM (SELECT StaffID FROM staff) x"), true},
+        {QStringLiteral("camp_common"), QStringLiteral("WITH c AS (SELECT StaffID FROM staff) SELECT c.StaffID FROM c"),
+         true},
+        {QStringLiteral("last_plain"), QStringLiteral("SELECT Word AS Note FROM `%1`.secret").arg(o), false},
+        {QStringLiteral("last_alias"), QStringLiteral("SELECT w.Word AS Note FROM `%1`.secret w").arg(o), false},
+        {QStringLiteral("last_counted"),
+         QStringLiteral("SELECT s.StaffID, (SELECT COUNT(*) FROM `%1`.secret) AS n FROM staff s").arg(o), false},
+        {QStringLiteral("last_named_alike"), QStringLiteral("SELECT `%1`.Word AS Note FROM `%1`.secret `%1`").arg(o),
+         false},
+    };
+    for (const auto& view : views)
+        TestDB::AdminExecute(
+            QStringLiteral("CREATE OR REPLACE SQL SECURITY DEFINER VIEW %1 AS %2").arg(view.View, view.Select));
+    const qint64 id = AddRule(QStringLiteral("Staff"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM staff"));
+    Data::AdminPriv = true;
+    QString told;
+    {
+        const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Custom Rules cannot run on this database"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(id)), QStringList());
+        if (prompter->Seen().size() == 1) told = prompter->Seen()[0].Explanation;
+    }
+    for (const auto& view : views) TestDB::AdminExecute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view.View));
+    ASSERT_TRUE(told.contains(QStringLiteral("GRANT SELECT ON"))) << told.toStdString();
+    for (const auto& view : views)
+        EXPECT_EQ(told.contains(QLatin1Char('`') + view.View + QLatin1Char('`')), view.Granted)
+            << view.View.toStdString() << "\n" << told.toStdString();
+}
+
 // What a camp made in its database beside the program's own tables and views.
 class CampsOwnObjects {
 public:
