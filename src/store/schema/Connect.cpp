@@ -100,8 +100,6 @@ quint32 ColorFromText(const QString& text)
     return 0xFFFFFF;
 }
 
-QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
-
 }  // namespace
 
 namespace {
