@@ -79,7 +79,7 @@ CopyDelete CopyAndDelete(qint64 bunk)
 // camp (scale 1, seed 1, 8 weeks) and on the camp twice its size: a hash of
 // "StaffID:EventID:Level:Flagged" lines in the order written.
 const char* const kDefaultCampTicketsSha256 = "d7c376d365651a4c009496b720bd4bd89b35c9f2d77e409d6a1dd76164bf7329";
-const char* const kDoubledCampTicketsSha256 = "411346fcb290c5500ec21ba66bb2c84a7a7f6a0e716e8f5562737b3781b87db0";
+const char* const kDoubledCampTicketsSha256 = "8253a992cfeb46dce9bf6c43b9673046cdef9781cb09f869461721823acec54f";
 
 // The round trips the person-by-person scheduling took for the 100
 // counselors of the default camp before jobs held a lock and checked again.

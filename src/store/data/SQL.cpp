@@ -3,6 +3,7 @@
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/Debug.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/ScopedFlag.h"
@@ -154,6 +155,26 @@ void ReportLostForGood(const DatabaseError& error, const QString& sql)
     ShowDatabaseError(error, sql);
 }
 
+// The connection was lost while a job held its lock: its named lock died with
+// the session, so the job is not let go on over a new one. The loss is told
+// once (any open transaction failed first); every later statement of the job
+// fails without another message, and once the job has ended an ordinary
+// statement connects again.
+void ReportLostDuringJob(const DatabaseError& error, const QString& sql)
+{
+    if (InTransaction() && !DBRef().TransactionFailed()) FailTransaction();
+    const QString job = RunningJob();
+    if (!JobConnectionLostFirst()) return;
+    Globals::SetPointerCursor();
+    MessageBox(kIconStop, QStringLiteral("Database error ") + error.Message(),
+               QStringLiteral("The connection to the database was lost while %1 was running, so it was stopped "
+                              "there: what it had not saved by then is not saved. Please check and run it "
+                              "again.\n\n")
+                       .arg(job) +
+                   sql,
+               QString(), QString(), QString(), 1);
+}
+
 // A write (or a transaction) asked for while a progress report is being
 // delivered came in from the event loop (a posted event, a timer) in the
 // middle of other work, perhaps inside that work's open transaction: it is
@@ -181,6 +202,10 @@ bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, co
 {
     if (!DBRef().ReconnectWhenLost()) {
         ReportLostForGood(error, sql);
+        return false;
+    }
+    if (!RunningJob().isEmpty()) {
+        ReportLostDuringJob(error, sql);
         return false;
     }
     if (InTransaction()) {
@@ -300,6 +325,7 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
     BusyScope busy;
     if (DB && DB->TransactionFailed()) return false;  // the failure has been shown already
     if (RefusedDuringWork(sql)) return false;
+    if (!RunningJobsHoldTheirLocks()) return false;  // a job that lost its lock writes nothing more (told)
     TraceStatement(sql);
     // Autocommit is on: a statement outside a transaction is permanent once it
     // ran, and one inside a transaction waits for the transaction's commit.
@@ -463,6 +489,9 @@ Transaction::Transaction()
     // Refused as a transaction that could not start: nothing joins the work
     // that is reporting its progress.
     if (RefusedDuringWork(QStringLiteral("START TRANSACTION"))) return;
+    // A job whose lock was taken elsewhere while a question waited, or lost
+    // with the connection, writes nothing more (its refusal is told).
+    if (!InTransaction() && !RunningJobsHoldTheirLocks()) return;
     try {
         DBRef().BeginTransaction();
         started_ = true;

@@ -4,10 +4,10 @@
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ChangeFeed.h"
-#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -100,6 +100,28 @@ quint32 ColorFromText(const QString& text)
     return 0xFFFFFF;
 }
 
+// The first and last day a new person record starts with.
+void SetStaffDateDefaults(const QString& startDate, const QString& endDate)
+{
+    BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            startDate);
+    BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            endDate);
+}
+
+// What the connect reads besides the camp's words and calendar: the title
+// reports carry, and the camp's days as new person records' defaults (back
+// to the defaults the field table starts with).
+void ForgetConnectedCamp()
+{
+    DatabaseTitle.clear();
+    if (App().Fields.Entry(ItemType::Staff - 10000, 30).InUse)
+        SetStaffDateDefaults(QStringLiteral("2000-1-1"), QStringLiteral("2000-1-1"));
+}
+
+const bool kConnectedCampRegistered = RegisterDatabaseState(
+    "the database's title and the staff's default days", &ForgetConnectedCamp, ForgottenAt::Connect);
+
 }  // namespace
 
 namespace {
@@ -149,7 +171,6 @@ namespace {
 bool OpenChosenDatabase(bool& another)
 {
     DBConnected = false;
-    ForgetColumnDefinitions();  // read again from the database connected now
     const qint64 index = App().DatabaseConnectionIndex;
     if (index == 0) return false;
 
@@ -167,6 +188,10 @@ bool OpenChosenDatabase(bool& another)
     another = session.Server != entry.Host + QLatin1Char(':') + QString::number(port) ||
               session.Database != entry.DBName || session.Server.isEmpty();
     if (another && session.LoggedIn()) EndLogin();
+    // Nothing the store kept of the database open before lasts into this one
+    // (nor into the same one opened again): it is read again from now on.
+    // After the log-out, whose windows may still have read the old one.
+    ForgetDatabaseState();
 
     if (!DB) DB = std::make_unique<Connection>();
     DB->Settings.Host = entry.Host;
@@ -271,7 +296,9 @@ bool OpenReconnectedDatabase()
     gOpeningOwed = nullptr;
     const ScopedFlag opening(gOpening);
     DBConnected = false;
-    ForgetColumnDefinitions();  // read again from the database connected now
+    // Nothing kept from before lasts into the database connected now: it is
+    // read again from it.
+    ForgetDatabaseState();
     const ConnectionSettings settings = DB->Settings;
     ConnectionEntry entry;
     entry.Host = settings.Host;
@@ -297,16 +324,25 @@ bool OpenReconnectedDatabase()
 void DeriveCampDays()
 {
     CloseDate = OpenDate.addDays(MaxDay);
-    const qint64 lastDay = MaxWeek * 7 - 1;
+    // A camp without weeks still has its first one, so the range is never empty.
+    const qint64 lastDay = std::max<qint64>(1, MaxWeek) * 7 - 1;
+    // A range never set (no options file yet) is the whole camp, and follows
+    // the camp's dates until the user chooses days.
+    const bool unchosen = (DayBegin < 0 && DayEnd < 0) || DaysUnchosen();
+    if (unchosen) {
+        DayBegin = 0;
+        DayEnd = lastDay;
+    }
     if (DayBegin < 0 || DayBegin > lastDay) DayBegin = 0;
     if (DayEnd < 0 || DayEnd > lastDay) DayEnd = lastDay;
+    if (unchosen) UnchosenDays = {DayBegin, DayEnd};
     WeekBegin = WeekOfDay(DayBegin);
     WeekEnd = WeekOfDay(DayEnd);
+    // A user still logged in (a reconnect, the camp's dates saved) keeps the
+    // days the rights allow.
+    HoldActiveDays();
 
-    BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
-                            SQLDateText(OpenDate.date()));
-    BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
-                            SQLDateText(CloseDate.date()));
+    SetStaffDateDefaults(SQLDateText(OpenDate.date()), SQLDateText(CloseDate.date()));
 }
 
 void MaxDayFromSessions()
@@ -333,12 +369,13 @@ bool UseConnectionFromEnvironment()
     const QString host = env.value(QStringLiteral("BRELLWICK_DB_HOST"));
     if (host.isEmpty()) return false;
     ConnectionEntry entry;
-    entry.Name = QStringLiteral("Environment");
     entry.Host = host;
     entry.Port = env.value(QStringLiteral("BRELLWICK_DB_PORT"), QStringLiteral("3306"));
     entry.User = env.value(QStringLiteral("BRELLWICK_DB_USER"));
     entry.Password = env.value(QStringLiteral("BRELLWICK_DB_PASSWORD"));
     entry.DBName = env.value(QStringLiteral("BRELLWICK_DB_NAME"), QStringLiteral("brellwick"));
+    // Listed by its database, as the other camps' entries are.
+    entry.Name = entry.DBName;
     App().DatabaseConnection[1] = entry.Encode();
     App().DatabaseConnectionIndex = 1;
     DBSSLCAFile = env.value(QStringLiteral("BRELLWICK_DB_SSL_CA"));

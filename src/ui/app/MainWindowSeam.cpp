@@ -31,4 +31,9 @@ void ShowCampSettings()
     if (Installed().ShowCampSettings) Installed().ShowCampSettings();
 }
 
+void KeepForExit()
+{
+    if (Installed().KeepForExit) Installed().KeepForExit();
+}
+
 }  // namespace MainWindowSeam

@@ -25,6 +25,7 @@ struct Answers {
     std::function<bool(qint64 recordType, const QList<qint64>& recordIds)> ShowRecordTabs;
     std::function<void()> ShowOutputKind;
     std::function<void()> ShowCampSettings;
+    std::function<void()> KeepForExit;
 };
 
 // Installs the main window's answers (empty Answers: none again).
@@ -41,5 +42,9 @@ void ShowOutputKind();
 // Every open main window shows the camp's settings as just saved: its title
 // in the status line, the weeks and dates in the week label.
 void ShowCampSettings();
+// The program's main window keeps what its own close keeps for the files
+// written at exit, its open tabs and its place: another window that ends the
+// program calls it first.
+void KeepForExit();
 
 }  // namespace MainWindowSeam

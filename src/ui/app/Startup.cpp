@@ -151,7 +151,8 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     // before anything is changed (the message, on standard error, says what it holds).
     switch (DatabaseCreation::CreateNew(entry, steps).Result) {
     case DatabaseCreation::Ending::Created: break;
-    case DatabaseCreation::Ending::Holds: return 3;
+    case DatabaseCreation::Ending::Holds:
+    case DatabaseCreation::Ending::TakenMeanwhile: return 3;
     case DatabaseCreation::Ending::BadName:
     case DatabaseCreation::Ending::MissingFields: return 2;
     default:

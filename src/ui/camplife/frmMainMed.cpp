@@ -1,6 +1,7 @@
 #include "camplife/frmMainMed.h"
 
 #include "app/About.h"
+#include "app/MainWindowSeam.h"
 #include "app/Menus.h"
 #include "app/Pictures.h"
 #include "app/Quitting.h"
@@ -459,8 +460,12 @@ void frmMainMed::Event_Close()
     SavePlace();
     if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
     // Closing the medication window ends the program, whatever else is open,
-    // unless it closes because the user now logged in may not use it.
-    if (endsProgram_) Startup::RequestQuit();
+    // unless it closes because the user now logged in may not use it; the
+    // main window keeps its tabs and place first, as its own close does.
+    if (endsProgram_) {
+        MainWindowSeam::KeepForExit();
+        Startup::RequestQuit();
+    }
 }
 
 bool frmMainMed::Event_KeyDown(const QString& key)

@@ -90,6 +90,12 @@ void AnswerForTheMainWindow()
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
     answers.ShowCampSettings = [] { MainWindows::FollowSettings(); };
+    answers.KeepForExit = [] {
+        if (frmMain* main = frmMain::OpenInstance()) {
+            main->StoreOpenTabs();
+            main->SavePlace();
+        }
+    };
     MainWindowSeam::Install(std::move(answers));
 }
 
@@ -167,7 +173,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), Form(this, NewContent(t
     resizeEnd_->setSingleShot(true);
     resizeEnd_->setInterval(kResizeSettleMs);
     connect(resizeEnd_, &QTimer::timeout, this, [this] { Event_Resized(); });
-    eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) { EventsChanged(change); });
+    eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) {
+        EventsChanged(change);
+        BunksChanged(change);
+    });
     AnswerForTheMainWindow();
 }
 

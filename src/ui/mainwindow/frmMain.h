@@ -571,6 +571,11 @@ private:
     void EventsChanged(const Data::RecordChange& change);
     Data::ChangeSubscription eventChanges_;
     bool feedRedrawDue_ = false;
+    // A bunk or session saved elsewhere: the bunk popup, while its page is
+    // shown, is refilled once when control is back in the event loop (the
+    // other pages' popups are refilled when they come forward).
+    void BunksChanged(const Data::RecordChange& change);
+    bool bunkRefillDue_ = false;
     // A tab switch of this window is under way: a further one is refused and
     // the redraws its handlers ask for wait for its own at its end.
     bool switchingTab_ = false;

@@ -121,9 +121,10 @@ void LeaveDatabase()
 
 void FollowDatabase()
 {
-    // Whatever main window is left follows the new session.
+    // Whatever main window is left follows the new session, and shows the new
+    // camp's weeks, days and colour at once (nothing of the camp before).
     for (const QPointer<frmMain>& window : AllMainWindows()) {
-        if (window) window->ShowDatabaseSession();
+        if (window) window->ShowCampSettings();
     }
     // Without a connection there is nothing to look up (the failure was told).
     if (Data::DBConnected) People::ShowMissingPersons(false);

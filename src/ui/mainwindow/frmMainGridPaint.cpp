@@ -7,6 +7,7 @@
 #include "controls/Colours.h"
 #include "controls/ControlSupport.h"
 #include "data/App.h"
+#include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
@@ -99,7 +100,7 @@ void frmMain::PaintGridCells(QPainter& g)
 std::optional<Events::EventIdBounds> frmMain::CheckedEventIds() const
 {
     return std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
-                   std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_
+                   std::min(Data::DayEnd, Data::LastDayOfCamp()) <= gridEventIdsLast_
                ? gridEventIds_
                : std::nullopt;
 }

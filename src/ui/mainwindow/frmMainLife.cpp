@@ -50,12 +50,14 @@ QDate SQLDate(const QString& text)
     return QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
 }
 
-// The active weeks and their days under the week buttons; nothing without a
-// camp (no database yet).
+// The active weeks and their days under the week buttons; without a camp (no
+// database yet, or none since a failed connect) the label as designed.
 void ShowWeeks(QLabel* label)
 {
     if (Data::OpenDate.isValid())
         label->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+    else
+        label->setText(QStringLiteral("Weeks 0 - 0"));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -83,6 +84,17 @@ void frmMain::tabSelector_Change(QTabWidget* sender)
         Lists::FillPopup(cbxSelectEType, ItemType::EType, false, 0, QStringLiteral("Description"));
         Lists::FillPopup(cbxSelectDept, ItemType::Dept, false, 0);
     }
+}
+
+void frmMain::BunksChanged(const Data::RecordChange& change)
+{
+    if ((change.ItemType != ItemType::Bunk && change.ItemType != ItemType::Session) || bunkRefillDue_) return;
+    bunkRefillDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        bunkRefillDue_ = false;
+        if (Data::DBConnected && tabSelector->currentIndex() == 0)
+            Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
+    });
 }
 
 void frmMain::cbxSelectBunk_Change(QComboBox* sender)

@@ -129,7 +129,13 @@ void frmViewer::HideControls(bool rerunnable, bool dayRange)
 
 void frmViewer::SetScrollMaximum(qint64 maximum) { scrlV->setMaximum(int(std::min<qint64>(maximum, INT_MAX))); }
 
-void frmViewer::ShowStatusMessage() { lblStatus->setText(StatusText()); }
+void frmViewer::ShowStatusMessage()
+{
+    lblStatus->setText(StatusText());
+    // The pages as they stand now: a report that tells its progress lets the
+    // window paint before its pages are drawn.
+    cvViewer->update();
+}
 
 void frmViewer::AutoRefreshOff() { swAutoRefresh->SetValue(false); }
 

@@ -159,7 +159,8 @@ void frmSelectCamperEvent::OK()
         // Nothing moved: said so, and the window stays for another choice.
         MessageBox(kIconCaution, QStringLiteral("The camper was not moved."), moved.Reasons, {}, {}, {}, 1);
         return;
-    case Events::Outcome::Failed: return;  // told already; the camper keeps the old event
+    case Events::Outcome::Failed:
+    case Events::Outcome::Gone: return;  // told already; the camper keeps the old event
     default: close();
     }
 }

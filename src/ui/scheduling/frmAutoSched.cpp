@@ -4,6 +4,7 @@
 #include "controls/Anchors.h"
 #include "controls/DisabledWhileRunning.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
@@ -27,6 +28,12 @@
 using Scheduling::StaffListStatus;
 
 qint64 frmAutoSched::AutoSchedParamID = 0;
+
+namespace {
+// The weight set last chosen is a record of the database open then.
+const bool kAutoSchedParamRegistered = Data::RegisterDatabaseState(
+    "the staff assistant's weight set", [] { frmAutoSched::AutoSchedParamID = 0; });
+}  // namespace
 
 frmAutoSched* frmAutoSched::Instance() { return SingleWindow<frmAutoSched>::Instance(); }
 

@@ -120,4 +120,7 @@ private:
 
     std::unique_ptr<ActivityRecords::ActivityEditor> editor_;
     qint64 deptId_ = 0;   // the loaded activity's stored department
+    // The user has typed into the location-name fields since they last showed
+    // a row: Add takes what they hold rather than dropping it.
+    bool locNameTyped_ = false;
 };

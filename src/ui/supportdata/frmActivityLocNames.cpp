@@ -72,4 +72,5 @@ void frmActivity::UpdateActLocForm()
     chHotDay->setChecked(row.HotDay);
     chFindable->setChecked(row.Findable);
     UpdateInfoActLoc->setText(UpdatedByText(row.UpdateBy, LocNames().Dates.at(size_t(ActLocIndex))));
+    locNameTyped_ = false;
 }

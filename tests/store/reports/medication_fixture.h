@@ -25,7 +25,9 @@ inline void AddMedication(qint64 staffId, const QString& name, const QString& do
     };
     EventsFixture::Make(ItemType::Medication,
                         {{QStringLiteral("StaffID"), staffId},
-                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("zz") : cipher(name, true)},
+                         // "=" holds no bytes at all: it deciphers under no key
+                         // (a text of a byte or more does under some keys).
+                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("=") : cipher(name, true)},
                          {QStringLiteral("Dose"), cipher(dose, false)},
                          {QStringLiteral("Breakfast"), times[0]},
                          {QStringLiteral("Lunch"), times[1]},

@@ -166,13 +166,50 @@ TEST_F(ConnectTest, LoadsTheCalendarAndClampsTheActiveRange)
     EXPECT_EQ(App().Fields.Entry(2, 30).DefaultValue, QStringLiteral("2026-06-28"));
     EXPECT_EQ(App().Fields.Entry(2, 31).DefaultValue, QStringLiteral("2026-08-22"));
 
+    // A camp without weeks still has its first one: the range is never empty.
     RemoveParam(QStringLiteral("MaxWeek"));
     Data::DayBegin = 3;
-    Data::DayEnd = 4;
+    Data::DayEnd = 40;
     ASSERT_TRUE(Data::ConnectDatabase());
     EXPECT_EQ(Data::MaxWeek, 0);
+    EXPECT_EQ(Data::DayBegin, 3);
+    EXPECT_EQ(Data::DayEnd, 6);
+}
+
+// A range never set is the whole camp, and stays the whole camp when the
+// camp's weeks change, until days are chosen; a user's rights hold it.
+TEST_F(ConnectTest, AnUnsetRangeIsTheWholeCampUntilDaysAreChosen)
+{
+    SetParam(QStringLiteral("OpenDate"), QStringLiteral("2026-06-28"));
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("8"));
+    Data::DayBegin = Data::DayEnd = -1;
+    ASSERT_TRUE(Data::ConnectDatabase());
     EXPECT_EQ(Data::DayBegin, 0);
-    EXPECT_EQ(Data::DayEnd, -1);
+    EXPECT_EQ(Data::DayEnd, 55);
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("10"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayEnd, 69);
+    EXPECT_EQ(Data::WeekEnd, 10);
+
+    // A user without the right to set days keeps the published days, also
+    // over a reconnect.
+    SetParam(QStringLiteral("PublishDateBegin"), QStringLiteral("2026-07-05"));
+    SetParam(QStringLiteral("PublishDateEnd"), QStringLiteral("2026-07-18"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    Data::CurrentUserID = 5;
+    Data::HoldActiveDays();
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
+
+    Data::SetWeeksPriv = true;
+    Data::SetWeeks(2, 3);
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("12"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayBegin, 7) << "chosen days stay";
+    EXPECT_EQ(Data::DayEnd, 20);
 }
 
 TEST_F(ConnectTest, AnUnreadablePublishedDateGivesTodayForBoth)

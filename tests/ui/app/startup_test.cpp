@@ -156,6 +156,10 @@ TEST_F(StartupTest, ConnectionOfTheEnvironmentReplacesTheFirstRunWindow)
     EXPECT_TRUE(Data::DBConnected);
     EXPECT_EQ(App().DatabaseConnectionIndex, 1);
     EXPECT_TRUE(loginShown);
+    // Select Schedule lists it by its database, as it lists the other camps.
+    Data::ConnectionEntry listed;
+    ASSERT_TRUE(Data::ConnectionEntry::Decode(App().DatabaseConnection[1], listed));
+    EXPECT_EQ(listed.Name.toStdString(), TestEntry.DBName.toStdString());
 }
 
 TEST_F(StartupTest, RememberedLoginOpensTheUsersStartWindowWithoutTheLoginWindow)

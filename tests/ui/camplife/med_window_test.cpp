@@ -16,7 +16,11 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "controls/TabButton.h"
+#include "controls/TabStrip.h"
 #include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMainControls.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
 #include "schema/Connect.h"
@@ -339,6 +343,33 @@ TEST_F(MedWindowTest, ActivationAfterALoginWithoutTheRightClosesItButOnlyItsOwnC
     window = Open();
     window->close();
     EXPECT_TRUE(Startup::QuitRequested());
+}
+
+// Its close ends the program as the main window's close does, keeping what
+// that keeps for the files written at exit: the main window's open tabs and
+// its place.
+TEST_F(MedWindowTest, ItsCloseKeepsTheMainWindowsTabsAndPlaceAndEndsTheProgram)
+{
+    const Camp camp = MakeCamp();
+    Data::DBConnected = true;
+    Data::RestoreTabs = true;
+    Data::SavedTabs.clear();
+    frmMain* main = frmMain::Instance();
+    main->show();
+    QApplication::processEvents();
+    ASSERT_NE(main->FindTab(ItemType::Bunk, camp.Bunks[0]), nullptr);
+    ASSERT_EQ(main->tabMain->Buttons.size(), 1);
+
+    Open()->close();
+    EXPECT_TRUE(Startup::QuitRequested());
+    ASSERT_EQ(Data::SavedTabs.size(), 1);
+    EXPECT_TRUE(Data::SavedTabs[0].startsWith(QStringLiteral("%1|%2|").arg(ItemType::Bunk).arg(camp.Bunks[0])))
+        << Data::SavedTabs[0].toStdString();
+    const Data::ScreenGeometry* place = nullptr;
+    for (const Data::ScreenGeometry& g : Data::ScreenGeometries)
+        if (g.GetName() == QLatin1String("frmMain")) place = &g;
+    ASSERT_NE(place, nullptr) << "the main window's place is kept";
+    EXPECT_EQ(place->Width, main->width());
 }
 
 TEST_F(MedWindowTest, AMedicalStartScreenWithoutTheRightIsToldAndTheLoginAsksAgain)

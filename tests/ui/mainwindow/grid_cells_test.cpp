@@ -624,6 +624,24 @@ TEST_F(GridCells, WideningWhileScrolledAndNoPeriodsStayInsideTheTables)
     EXPECT_FALSE(a.Valid()) << "no rows, no cell";
 }
 
+// A camp whose sessions have given it no last day yet (just configured)
+// shows the days of its weeks, with their events, and maps them to cells.
+TEST_F(GridCells, BeforeAnySessionGivesALastDayTheGridShowsTheCampsWeeks)
+{
+    const qint64 event = Ev(5, 0);
+    BunkTicket(event, camp.Bunks[0]);
+    Data::MaxDay = 0;
+    Data::MaxWeek = 2;
+    Draw(ItemType::Bunk, camp.Bunks[0]);
+    GridQueryTestAccess a = A();
+    EXPECT_EQ(a.Col1Day(), 0);
+    EXPECT_EQ(a.LastColDay(), 6);
+    EXPECT_EQ(a.Cell(5, 0), event);
+    EXPECT_TRUE(a.DP(a.Margin() + 95 * 5 + 10, frmMain::GridTop + 5));
+    EXPECT_TRUE(a.Valid()) << "day 5 is a cell";
+    EXPECT_EQ(window->GridDayOfCamp, 5);
+}
+
 TEST_F(GridCells, APositionShowsItsDayAndPeriod)
 {
     Draw(ItemType::Bunk, camp.Bunks[0]);

@@ -163,6 +163,26 @@ TEST_F(AccountWindowsTest, OkSavesTheRightsAndClosesARefusedSaveKeepsTheWindowAn
               QStringLiteral("Updated Head Nurse; Print: False; Medical: True; Start Screen: 0"));
 }
 
+// An account whose name an earlier version stored with a trailing blank
+// takes a save of its rights as it is, and keeps its name and password.
+TEST_F(AccountWindowsTest, ARightsChangeSavesAnAccountStoredWithATrailingBlank)
+{
+    const qint64 kim = AddUser("kim ", "Kim Jones", "kim pw", {});
+    frmUsers* window = OpenUsers();
+    ASSERT_NE(window, nullptr);
+    Pick(window, kim);
+    window->chStaffPriv->setChecked(true);
+    {
+        ScopedPrompter prompter;
+        window->Control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(frmUsers::OpenInstance(), nullptr);
+    EXPECT_EQ(UserValue(kim, QStringLiteral("StaffPriv")), QStringLiteral("1"));
+    EXPECT_EQ(UserValue(kim, QStringLiteral("Username")), QStringLiteral("kim "));
+    EXPECT_EQ(UserValue(kim, QStringLiteral("Pwd")), Data::PasswordDigest(3, QStringLiteral("kim pw"), QStringLiteral("kim ")));
+}
+
 TEST_F(AccountWindowsTest, AddOffersTheEditsToTheirOwnAccountAndDeleteEmptiesTheForm)
 {
     frmUsers* window = OpenUsers();

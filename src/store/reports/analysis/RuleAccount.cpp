@@ -323,26 +323,31 @@ RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString
         for (qsizetype i = 3; i < statements.size(); ++i) connection.Execute(statements[i], {});
         WriteParam(connection, database, kRuleAccountGrantsParam, plan.Digest);
     } catch (const Data::DatabaseError& error) {
-        if (made) DropRuleAccount(connection, database);
+        const bool left = made && !DropRuleAccount(connection, database);
+        RuleAccountOutcome failed = Outcome(RuleAccountStatus::Failed, error.Message());
         if (IsRightsRefusal(error.ErrorNumber()) && !statements.isEmpty()) {
-            RuleAccountOutcome refused = Outcome(RuleAccountStatus::Refused, error.Message());
-            refused.Statements = statements;
-            return refused;
+            failed.Status = RuleAccountStatus::Refused;
+            failed.Statements = statements;
         }
-        return Outcome(RuleAccountStatus::Failed, error.Message());
+        failed.Made = left;
+        return failed;
     }
-    return Outcome(RuleAccountStatus::Ready);
+    RuleAccountOutcome ready = Outcome(RuleAccountStatus::Ready);
+    ready.Made = made;
+    return ready;
 }
 
-void DropRuleAccount(Data::Connection& connection, const QString& database)
+bool DropRuleAccount(Data::Connection& connection, const QString& database)
 {
-    if (!Data::ValidDatabaseName(database)) return;
+    if (!Data::ValidDatabaseName(database)) return true;
     try {
         if (!connection.IsOpen()) connection.Connect();
         connection.Execute(QStringLiteral("DROP USER IF EXISTS ") + Account(database), {});
     } catch (const Data::DatabaseError&) {
         // Nothing more can be done about it here.
+        return false;
     }
+    return true;
 }
 
 RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QString& database, bool administrator)

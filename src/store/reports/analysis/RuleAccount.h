@@ -55,6 +55,8 @@ struct RuleAccountOutcome {
     // What the server's administrator must run (Refused): the account, its
     // password digest and its grants, one statement a line.
     QStringList Statements;
+    // CreateRuleAccount made the account, and it is there now.
+    bool Made = false;
 };
 
 // Makes the account, or brings it up to date, for the database (named
@@ -65,8 +67,9 @@ struct RuleAccountOutcome {
 RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString& database);
 
 // Drops the database's rule account, if there is one (the view and the
-// parameter rows stay with the database). Errors are ignored.
-void DropRuleAccount(Data::Connection& connection, const QString& database);
+// parameter rows stay with the database). True when none is left; a failure
+// gives false and is not reported.
+bool DropRuleAccount(Data::Connection& connection, const QString& database);
 
 // Before rules run: Ready when the account's grants fit the database as it
 // is (and, for an administrator, a session of it opens); otherwise an
