@@ -2,6 +2,7 @@
 
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/Version.h"
@@ -115,9 +116,17 @@ bool SameColumns(const Data::ColumnInfo& a, const Data::ColumnInfo& b)
     return a.Name == b.Name && a.OrgName == b.OrgName && a.OrgTable == b.OrgTable;
 }
 
+thread_local ImageMembers tKept;
+
+// Checked against the columns at every use, and still forgotten with the
+// database it was worked out on.
+void ForgetImageMembers() { tKept = ImageMembers(); }
+const bool kImageMembersRegistered =
+    Data::RegisterDatabaseState("the journal's members of the last result's columns", &ForgetImageMembers);
+
 const ImageMembers& MembersOf(const std::vector<Data::ColumnInfo>& columns)
 {
-    thread_local ImageMembers kept;
+    ImageMembers& kept = tKept;
     if (std::equal(columns.begin(), columns.end(), kept.Of.begin(), kept.Of.end(), SameColumns)) return kept;
     kept = ImageMembers();
     kept.Of = columns;
