@@ -12,10 +12,10 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "controls/Canvas.h"
 #include "data/Data.h"
-#include "people/frmCamperView.h"
 #include "session/Globals.h"
+#include "ui/controls/Canvas.h"
+#include "ui/people/frmCamperView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,7 +14,7 @@
 #include "BenchSupport.h"
 #include "BenchWindows.h"
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include <QApplication>
 #include <QPointer>

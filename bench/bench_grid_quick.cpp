@@ -19,9 +19,9 @@
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QMouseEvent>

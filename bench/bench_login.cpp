@@ -12,13 +12,13 @@
 
 #include "BenchSupport.h"
 
-#include "app/Startup.h"
 #include "data/Data.h"
-#include "controls/Canvas.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "session/Globals.h"
+#include "ui/controls/Canvas.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/program/Startup.h"
 
 #include <QApplication>
 #include <QComboBox>

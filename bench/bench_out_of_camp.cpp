@@ -17,10 +17,10 @@
 #include "BenchSupport.h"
 #include "BenchWindows.h"
 
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmCheckOut.h"
 #include "data/SQL.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmCheckOut.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -16,8 +16,8 @@
 #include "BenchSupport.h"
 #include "BenchWindows.h"
 
-#include "people/frmStaff.h"
-#include "people/frmStaffSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/people/frmStaff.h"
 
 #include <QApplication>
 #include <QComboBox>

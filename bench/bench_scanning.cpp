@@ -19,7 +19,7 @@
 
 #include "data/Data.h"
 #include "data/SQL.h"
-#include "requests/frmScan.h"
+#include "ui/requests/frmScan.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,14 +13,14 @@
 // say, and only then connects them to its handlers, so building the window
 // runs no handler; the menu handlers are bound last.
 
-#include "app/Windows.h"
-#include "controls/Form.h"
-#include "controls/OutputButtons.h"
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 #include "model/EventIdSpan.h"
 #include "orvo/ReportParams.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/OutputButtons.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -343,6 +343,9 @@ public:
     // After a save of the camp's settings: the status line with the camp's
     // title, the week label with its weeks and dates, and the grid.
     void ShowCampSettings();
+    // At the end of a session (a log-out, another database): quick mode off,
+    // and an activity-location kept for it forgotten.
+    void EndQuickModeOfEndedSession();
 
     // Asks the web site for the current version without waiting for it: the
     // answer is dealt with when it comes (a newer version is offered; with

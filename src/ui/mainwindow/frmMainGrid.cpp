@@ -5,10 +5,8 @@
 // FinishGrid. Also the geometry of the drawing on screen, through which
 // canvas positions map to cells (GridQuery::MapPosition), and the redraw.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -17,13 +15,15 @@
 #include "data/Theme.h"
 #include "data/WaitCursor.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/GridPaint.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
 #include "session/Globals.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridPaint.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -4,11 +4,8 @@
 // line, the level slider's tooltip, the week range and the reminder about
 // published dates in the past.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Menus.h"
-#include "app/Quitting.h"
-#include "controls/ControlSupport.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -16,13 +13,16 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/Lists.h"
 #include "model/People.h"
 #include "session/UserLine.h"
-#include "widgets/ListControls.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Quitting.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/widgets/ListControls.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QComboBox>

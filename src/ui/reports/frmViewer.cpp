@@ -1,13 +1,13 @@
-#include "reports/frmViewer.h"
+#include "ui/reports/frmViewer.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "requests/frmSelectCamperEvent.h"
+#include "ui/requests/frmSelectCamperEvent.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/MessageBox.h"
 #include "requests/CamperMoves.h"
-#include "scheduling/ListColumns.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "setup/frmUsers.h"
+#include "ui/setup/frmUsers.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "session/UserStore.h"
-#include "widgets/ListControls.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 // (session/UserStore.h) checks the rights and rules of every write. One window
 // at a time; it closes when its user logs out.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,14 +1,14 @@
-#include "supportdata/frmActivity.h"
+#include "ui/supportdata/frmActivity.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "app/Windows.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

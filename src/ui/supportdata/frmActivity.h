@@ -4,8 +4,8 @@
 // saved with the activity. The main window, the location editor and the issue
 // list open it on one activity by selecting its row. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
 #include "supportdata/ActivityRecords.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <memory>
 

@@ -1,17 +1,17 @@
-#include "supportdata/frmWithBunk.h"
+#include "ui/supportdata/frmWithBunk.h"
 
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/DisabledWhileRunning.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/ScopedFlag.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
 #include "supportdata/CounselorFollow.h"
-#include "widgets/ListControls.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,8 +7,8 @@
 // for (Freeze keeps them from feeding back), and shows the progress and the
 // summary in its two status lines. One window at a time.
 
-#include "controls/Form.h"
 #include "supportdata/CounselorFollow.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -3,10 +3,10 @@
 // application class, so that the exception report of its notify() is the one
 // under test.
 
-#include "app/Application.h"
-#include "app/Startup.h"
 #include "app/ModuleState.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Application.h"
+#include "ui/program/Startup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,6 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "data/App.h"
 #include "data/ColumnFit.h"
 #include "data/DBParams.h"
@@ -16,29 +14,33 @@
 #include "data/EventNames.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
-#include "data/ProductFolder.h"
 #include "data/MessageBox.h"
+#include "data/ProductFolder.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
-#include "setup/NewPasswordDialog.h"
-#include "setup/SelectSchedule.h"
-#include "setup/frmDBNew.h"
 #include "slack/SlackConnector.h"
 #include "support/DatabaseFixture.h"
 #include "support/OtherCamp.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/NewPasswordDialog.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/setup/frmDBNew.h"
+#include "ui/setup/frmSetQuick.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,14 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
         ASSERT_EQ(Text(ReadCamp(*prompter, true)), Text(CampLines(QStringLiteral("A"), QStringLiteral("campA-token-1111"))));
         const QString campAWeeks = WeeksShown();
         ASSERT_EQ(campAWeeks.toStdString(), "Weeks 1 - 4\n6/26 - 7/23");
+        // Quick mode on with one of camp A's activity-locations.
+        const qint64 campAPlace = Data::NewRecord(ItemType::ActLoc);
+        Windows::SetOpener(WindowId::SetQuick, [campAPlace](QWidget*, qint64) {
+            frmSetQuick::QuickActLocID = campAPlace;
+            return true;
+        });
+        main->cmdQuick->click();
+        ASSERT_TRUE(main->cmdQuick->isChecked());
 
         QStringList expected;
         switch (way.How) {
@@ -264,6 +274,18 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
             EXPECT_EQ(WeeksShown().toStdString(), WeeksOfCamp().toStdString());
             EXPECT_NE(WeeksShown().toStdString(), campAWeeks.toStdString());
         }
+        // Camp A's activity-location is no choice of the camp opened now:
+        // quick mode is off, and the next press preselects nothing of camp A.
+        EXPECT_FALSE(main->cmdQuick->isChecked());
+        EXPECT_TRUE(main->txtQuickMode->text().isEmpty());
+        qint64 handed = -99;
+        Windows::SetOpener(WindowId::SetQuick, [&handed](QWidget*, qint64) {
+            handed = frmSetQuick::QuickActLocID;
+            frmSetQuick::QuickActLocID = 0;
+            return true;
+        });
+        main->cmdQuick->click();
+        EXPECT_EQ(handed, 0);
     }
 }
 

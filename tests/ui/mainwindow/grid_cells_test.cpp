@@ -15,9 +15,7 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/Theme.h"
-#include "events/frmEvent.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
@@ -25,6 +23,8 @@
 #include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/MainControls.h"
+#include "ui/events/frmEvent.h"
 
 #include <QFontMetrics>
 #include <QApplication>

@@ -10,17 +10,17 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
-#include "controls/TabStrip.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "maintenance/DatabaseCheck.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
-#include "reports/OutputWindows.h"
-#include "reports/frmViewer.h"
 #include "support/ScriptedOutput.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/reports/OutputWindows.h"
+#include "ui/reports/frmViewer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,13 +6,13 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
-#include "people/frmStaffSelect.h"
-#include "setup/frmSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/TabButton.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
 #include <QListWidget>
 

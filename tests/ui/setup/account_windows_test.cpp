@@ -2,12 +2,10 @@
 // save through OK, a refused save that keeps the window open) and the own
 // password window, their openers, and their closing at log-out.
 
-#include "setup/AccountWindows.h"
-#include "setup/frmChangePassword.h"
-#include "setup/frmUsers.h"
+#include "ui/setup/AccountWindows.h"
+#include "ui/setup/frmChangePassword.h"
+#include "ui/setup/frmUsers.h"
 
-#include "app/Windows.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -16,6 +14,8 @@
 #include "session/Globals.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,12 +7,12 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/LookupOpeners.h"
-#include "supportdata/frmActivity.h"
-#include "supportdata/frmDept.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/LookupOpeners.h"
+#include "ui/supportdata/frmActivity.h"
+#include "ui/supportdata/frmDept.h"
 
 #include <QApplication>
 #include <QCheckBox>

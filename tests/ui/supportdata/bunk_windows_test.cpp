@@ -4,20 +4,20 @@
 // and the periods under Freeze, the event type and the sign-up box, the day
 // boxes from the opening weekday, a run and its summary; the menu items.
 
-#include "controls/SegmentedSelector.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmBunk.h"
-#include "supportdata/frmSession.h"
-#include "supportdata/frmUnit.h"
-#include "supportdata/frmWithBunk.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmBunk.h"
+#include "ui/supportdata/frmSession.h"
+#include "ui/supportdata/frmUnit.h"
+#include "ui/supportdata/frmWithBunk.h"
 
 #include <QAbstractButton>
 #include <QApplication>

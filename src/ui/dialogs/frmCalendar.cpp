@@ -1,8 +1,8 @@
-#include "setup/frmCalendar.h"
+#include "ui/dialogs/frmCalendar.h"
 
-#include "app/Pictures.h"
-#include "controls/Colours.h"
 #include "setup/MonthLayout.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Colours.h"
 
 #include <QApplication>
 #include <QComboBox>

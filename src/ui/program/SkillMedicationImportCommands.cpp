@@ -1,8 +1,8 @@
-#include "app/SkillMedicationImportCommands.h"
+#include "ui/program/SkillMedicationImportCommands.h"
 
-#include "app/Windows.h"
 #include "integration/MedicationImport.h"
 #include "integration/SkillImport.h"
+#include "ui/app/Windows.h"
 
 namespace SkillMedicationImportCommands {
 

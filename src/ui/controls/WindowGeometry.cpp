@@ -1,4 +1,4 @@
-#include "widgets/WindowGeometry.h"
+#include "ui/controls/WindowGeometry.h"
 
 #include "data/Data.h"
 #include "session/Globals.h"

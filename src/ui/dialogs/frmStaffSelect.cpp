@@ -1,13 +1,13 @@
-#include "people/frmStaffSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
 #include "model/PeoplePicker.h"
 #include "setup/TypeAheadText.h"
-#include "widgets/ListControls.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
-#include "app/Application.h"
 #include "app/ModuleState.h"
-#include "app/Startup.h"
-#include "widgets/QtFileChooser.h"
+#include "ui/app/Application.h"
+#include "ui/program/Startup.h"
+#include "ui/widgets/QtFileChooser.h"
 
 #include <QCoreApplication>
 #include <QStringList>

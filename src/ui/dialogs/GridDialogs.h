@@ -4,7 +4,7 @@
 // in a hidden first column, the small up-and-down arrows, and telling the user
 // when a change is not allowed.
 
-#include "controls/UpDownArrows.h"
+#include "ui/controls/UpDownArrows.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "setup/DatePicker.h"
+#include "ui/dialogs/DatePicker.h"
 
-#include "setup/frmCalendar.h"
+#include "ui/dialogs/frmCalendar.h"
 
 namespace Events {
 

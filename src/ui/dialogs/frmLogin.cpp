@@ -1,14 +1,14 @@
-#include "mainwindow/frmLogin.h"
+#include "ui/dialogs/frmLogin.h"
 
-#include "app/Pictures.h"
-#include "app/Quitting.h"
-#include "app/Windows.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "session/Globals.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Quitting.h"
+#include "ui/app/Windows.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

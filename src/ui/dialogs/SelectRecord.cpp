@@ -1,10 +1,10 @@
-#include "setup/SelectRecord.h"
+#include "ui/dialogs/SelectRecord.h"
 
-#include "app/MainWindowSeam.h"
 #include "data/ItemTypes.h"
 #include "data/PickQueries.h"
 #include "data/SQL.h"
-#include "setup/frmSelect.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/dialogs/frmSelect.h"
 
 #include <QLabel>
 #include <QLineEdit>

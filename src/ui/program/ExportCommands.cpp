@@ -1,9 +1,9 @@
-#include "app/ExportCommands.h"
+#include "ui/program/ExportCommands.h"
 
-#include "app/Windows.h"
 #include "integration/DietaryImport.h"
 #include "integration/ScheduleExport.h"
-#include "people/SelectPeople.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/SelectPeople.h"
 
 namespace ExportCommands {
 

@@ -1,8 +1,8 @@
-#include "setup/frmSelect.h"
+#include "ui/dialogs/frmSelect.h"
 
-#include "controls/Anchors.h"
 #include "setup/SelectorList.h"
-#include "setup/TypeAhead.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/TypeAhead.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

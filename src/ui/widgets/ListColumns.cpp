@@ -1,4 +1,4 @@
-#include "scheduling/ListColumns.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QEvent>
 #include <QHeaderView>

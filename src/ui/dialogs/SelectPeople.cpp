@@ -1,6 +1,6 @@
-#include "people/SelectPeople.h"
+#include "ui/dialogs/SelectPeople.h"
 
-#include "people/frmStaffSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
 #include <QCheckBox>
 #include <QLabel>

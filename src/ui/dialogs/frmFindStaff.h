@@ -5,8 +5,8 @@
 // level. One window for the whole run; other windows turn it to an event with
 // Find (the event editor, the grid's "Find Staff", the cell's events window).
 
-#include "controls/Form.h"
 #include "grid/StaffFinder.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // which opens the user's start window. "Remember Me" keeps the login for the
 // automatic login of later starts. One window at a time.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

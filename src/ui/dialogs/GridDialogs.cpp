@@ -1,4 +1,4 @@
-#include "mainwindow/GridDialogs.h"
+#include "ui/dialogs/GridDialogs.h"
 
 #include "data/Data.h"
 #include "data/MessageBox.h"

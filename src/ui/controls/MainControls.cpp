@@ -1,4 +1,4 @@
-#include "mainwindow/MainControls.h"
+#include "ui/controls/MainControls.h"
 
 #include <QPainter>
 

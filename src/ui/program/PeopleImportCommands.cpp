@@ -1,8 +1,8 @@
-#include "app/PeopleImportCommands.h"
+#include "ui/program/PeopleImportCommands.h"
 
-#include "app/Windows.h"
 #include "integration/CamperImport.h"
 #include "integration/StaffImport.h"
+#include "ui/app/Windows.h"
 
 namespace PeopleImportCommands {
 

@@ -9,9 +9,9 @@
 // OK and Cancel hide the window and keep its filters for the next pick; the
 // close box ends it, and the next use creates a fresh one.
 
-#include "controls/Form.h"
 #include "data/ChangeFeed.h"
 #include "model/PeoplePicker.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 #include <QList>

@@ -5,7 +5,7 @@
 // in-camp mode only the camp season's months, years and days are offered (the
 // picker offers every date while no opening date is known).
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDate>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // steps of the application's open and close events. The steps are separate
 // functions so that tests can run them one by one without an event loop.
 
-#include "app/Quitting.h"
+#include "ui/app/Quitting.h"
 
 #include <QString>
 
@@ -33,8 +33,9 @@ void SetUpApplication();
 void RegisterWindows();
 void RegisterSessionEnds();
 // Connects the store's seams to the windows: the trace window, the scanner's
-// beep, the type-ahead's beep, the progress dialog, and what a login shows.
-// The message prompter is installed apart (tests keep their scripted one).
+// beep, the type-ahead's beep, the progress dialog, and what a login shows;
+// and the menus' Login and Check In (program/ProgramCommands.h). The message
+// prompter is installed apart (tests keep their scripted one).
 void InstallWindowSeams();
 
 // Runs the windowed program: the open event once the event loop runs, the

@@ -1,4 +1,4 @@
-#include "setup/TypeAhead.h"
+#include "ui/widgets/TypeAhead.h"
 
 #include "data/Data.h"
 #include "setup/TypeAheadText.h"

@@ -1,9 +1,10 @@
 #pragma once
-// The plain kinds of control of the main window that Qt has no class for: a
-// filled rectangle with a border. The window's drawing surfaces (the grid, the
-// face, the toolbar's backdrop) are Controls::Canvas.
+// The plain kinds of control of the main windows (the scheduling window and the
+// medication window) that Qt has no class for: a filled rectangle with a
+// border. The windows' drawing surfaces (the grid, the face, the toolbar's
+// backdrop) are Controls::Canvas.
 
-#include "controls/Canvas.h"
+#include "ui/controls/Canvas.h"
 
 #include <QColor>
 #include <QWidget>

@@ -9,7 +9,7 @@
 // OK and Cancel hide the window, which serves the next pick; the close box
 // cancels the pick and ends the window.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 #include <QList>

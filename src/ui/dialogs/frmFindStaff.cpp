@@ -1,12 +1,12 @@
-#include "mainwindow/frmFindStaff.h"
+#include "ui/dialogs/frmFindStaff.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/WaitCursor.h"
-#include "mainwindow/GridDialogs.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/GridDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
