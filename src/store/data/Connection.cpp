@@ -308,10 +308,6 @@ bool IsNumericType(int type, bool& isFloat)
     }
 }
 
-}  // namespace
-
-namespace {
-
 QVariant TypedValue(const char* data, unsigned long length, const ColumnInfo& column, SteadyDays& days)
 {
     if (data == nullptr) return QVariant();
