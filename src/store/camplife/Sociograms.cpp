@@ -2,6 +2,7 @@
 
 #include "camplife/Sociograms.h"
 
+#include "data/Batch.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -9,9 +10,11 @@
 #include "data/SQL.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace CampLife {
@@ -41,50 +44,48 @@ struct SociogramPerson {
     QString Firstname;
 };
 
-// One bunk's sheet; nothing when its query fails, it has nobody or too many.
-// False only when the query failed.
-bool PrintSociogramSheet(orvo::Graphics& g, qint64 bunkId, bool counselors, qint64 dayBegin, qint64 dayEnd)
+// The people of the bunks' sheets (their campers in the range and, with
+// counselors, their counselors), bunk by bunk in the order of a sheet; the
+// bunks' ids in the marks "%1" (twice with counselors).
+QString SociogramSelect(bool counselors)
 {
-    const QString first = Data::DateOfDayOfCamp(0, dayBegin).date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString last = Data::DateOfDayOfCamp(0, dayEnd).date().toString(QStringLiteral("yyyy-MM-dd"));
     QString sql = QStringLiteral(
-        "SELECT staff.StaffID, staff.StaffType, staff.Lastname, staff.Firstname, bunk.`Name` AS BunkName "
+        "SELECT bunk.BunkID, staff.StaffID, staff.StaffType, staff.Lastname, staff.Firstname, bunk.`Name` AS BunkName "
         "FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID WHERE staff.Active<>0 AND staff.StaffType>=10 "
-        "AND bunk.BunkID=? AND staff.StartDate<=? AND staff.EndDate>=?");
-    QVariantList values{Data::Id(bunkId), last, first};
-    if (counselors) {
+        "AND bunk.BunkID IN (%1) AND staff.StartDate<=? AND staff.EndDate>=?");
+    if (counselors)
         sql += QStringLiteral(
-            " UNION ALL SELECT staff.StaffID, staff.StaffType, staff.Lastname, staff.Firstname, bunk.`Name` AS BunkName "
-            "FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID WHERE staff.Active<>0 AND staff.StaffType=1 "
-            "AND bunk.BunkID=?");
-        values << Data::Id(bunkId);
-    }
-    sql += QStringLiteral(" ORDER BY StaffType DESC, Lastname, Firstname");
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, values)) return false;
+            " UNION ALL SELECT bunk.BunkID, staff.StaffID, staff.StaffType, staff.Lastname, staff.Firstname, "
+            "bunk.`Name` AS BunkName FROM staff INNER JOIN bunk ON staff.BunkID=bunk.BunkID WHERE staff.Active<>0 AND "
+            "staff.StaffType=1 AND bunk.BunkID IN (%1)");
+    return sql + QStringLiteral(" ORDER BY BunkID, StaffType DESC, Lastname, Firstname, StaffID");
+}
 
+// One bunk's sheet from the rows [begin, end) of the people's result; nothing
+// when it has nobody or too many.
+void PrintSociogramSheet(orvo::Graphics& g, Data::RowSet& rows, qsizetype begin, qsizetype end, qint64 dayBegin,
+                         qint64 dayEnd)
+{
     std::vector<SociogramPerson> people;
     QString bunkName;
     qint64 widest = 0;
     const QString indent = QStringLiteral("   ");
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    for (rows.MoveTo(begin); rows.CurrentRow() < end; rows.MoveNext()) {
         if (people.empty()) bunkName = rows.Column(QStringLiteral("BunkName")).StringValue();
         if (static_cast<qint64>(people.size()) == kSociogramMaxPeople) {
-            rows.Close();
             MessageBox(kIconStop,
                        QStringLiteral("Too many campers in ") + Data::BunkWord + QLatin1Char(' ') + bunkName +
                            QLatin1Char(' ') + Data::CountedDaysText(dayBegin, dayEnd) +
                            QStringLiteral(" to print Sociogram"),
                        QString(), QString(), QString(), QString(), 1);
-            return true;
+            return;
         }
         SociogramPerson person{rows.Column(QStringLiteral("Lastname")).StringValue(),
                                rows.Column(QStringLiteral("Firstname")).StringValue()};
         widest = std::max({widest, orvo::StringWidth(g, person.Lastname), orvo::StringWidth(g, indent + person.Firstname)});
         people.push_back(person);
     }
-    rows.Close();
-    if (people.empty()) return true;  // nobody in the range: no sheet
+    if (people.empty()) return;  // nobody in the range: no sheet
 
     const qint64 textHeight = orvo::StringHeight(g, QStringLiteral("A"), 0);
     const qint64 lineHeight = orvo::StringHeight(g, QStringLiteral("A"), 100);
@@ -131,7 +132,6 @@ bool PrintSociogramSheet(orvo::Graphics& g, qint64 bunkId, bool counselors, qint
     }
     orvo::NewLine(g, 2);
     orvo::Print(g, orvo::ReportFooter);
-    return true;
 }
 
 }  // namespace
@@ -141,13 +141,41 @@ bool PrintSociograms(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueS
     const bool counselors = params.Value(QStringLiteral("Counselors")).toBool();
     const qint64 dayBegin = params.Value(QStringLiteral("DayBegin")).toLongLong();
     const qint64 dayEnd = params.Value(QStringLiteral("DayEnd")).toLongLong();
+    QList<qint64> bunks;
     for (const QString& part : params.Value(QStringLiteral("BunkList")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 bunkId = part.trimmed().toLongLong(&ok);
-        if (!ok || bunkId <= 0) continue;
+        if (ok && bunkId > 0) bunks << bunkId;
+    }
+    // Every bunk's people read first, for all of them at once; a failed
+    // query has been reported and leaves the sheets out.
+    const QString first = Data::DateOfDayOfCamp(0, dayBegin).date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString last = Data::DateOfDayOfCamp(0, dayEnd).date().toString(QStringLiteral("yyyy-MM-dd"));
+    std::vector<Data::RowSet> results;
+    QHash<qint64, std::tuple<size_t, qsizetype, qsizetype>> rowsOf;  // bunk: its result and rows [begin, end)
+    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(bunks), Batch::kMaxBoundValues / 2 - 2)) {
+        QVariantList values = Batch::IdParams(piece);
+        values << last << first;
+        if (counselors) values << Batch::IdParams(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, SociogramSelect(counselors).arg(Batch::Marks(piece.size())), values)) return true;
+        for (qsizetype row = 0; row < rows.RowCount(); ++row) {
+            rows.MoveTo(row);
+            auto& [result, begin, end] = rowsOf[rows.Column(QStringLiteral("BunkID")).IntegerValue()];
+            if (end == 0) {
+                result = results.size();
+                begin = row;
+            }
+            end = row + 1;
+        }
+        results.push_back(std::move(rows));
+    }
+    for (const qint64 bunkId : bunks) {
         orvo::NewPage(g);
-        // A failed query has been reported; the other bunks still get their sheets.
-        PrintSociogramSheet(g, bunkId, counselors, dayBegin, dayEnd);
+        const auto found = rowsOf.constFind(bunkId);
+        if (found == rowsOf.constEnd()) continue;  // nobody in the range: no sheet
+        const auto& [result, begin, end] = *found;
+        PrintSociogramSheet(g, results[result], begin, end, dayBegin, dayEnd);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/Numbers.h"
+#include "data/ServerDates.h"
 
 #include <mysql.h>
 #include <errmsg.h>
@@ -35,7 +36,9 @@ bool DatabaseError::IsLostConnection() const
 
 QString SQLDateTimeFormat() { return QStringLiteral("yyyy-MM-dd HH:mm:ss"); }
 
-QString SQLDateTimeText(const QDateTime& moment) { return moment.toString(SQLDateTimeFormat()); }
+QString SQLDateTimeText(const QDateTime& moment) { return ServerDateTimeText(moment); }
+
+QString SQLDateText(const QDate& date) { return ServerDateText(date); }
 
 QString SQLNow() { return SQLDateTimeText(QDateTime::currentDateTime()); }
 
@@ -46,9 +49,9 @@ QString DatabaseField::StringValue() const
     if (value_.isNull()) return QString();
     switch (value_.typeId()) {
     case QMetaType::QDateTime:
-        return value_.toDateTime().toString(SQLDateTimeFormat());
+        return SQLDateTimeText(value_.toDateTime());
     case QMetaType::QDate:
-        return value_.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return SQLDateText(value_.toDate());
     case QMetaType::Bool:
         return value_.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -104,6 +107,16 @@ QDateTime DatabaseField::DateTimeValue() const
     if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime();
     if (value_.typeId() == QMetaType::QDate) return QDateTime(value_.toDate(), QTime(0, 0));
     const QString text = StringValue().trimmed();
+    // Nothing to read in an empty text, and the server's fixed forms read as
+    // they stand; any other text as it always was.
+    if (text.isEmpty()) return QDateTime();
+    SteadyDays days;
+    if (text.size() == 19) {
+        const QDateTime fixed = ServerDateTime(QStringView(text), days);
+        if (fixed.isValid()) return fixed;
+    } else if (const QDate date = ServerDate(QStringView(text)); date.isValid() && days.Steady(date)) {
+        return QDateTime(date, QTime(0, 0));
+    }
     QDateTime dt = QDateTime::fromString(text, SQLDateTimeFormat());
     if (!dt.isValid()) dt = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:s"));
     if (!dt.isValid()) {
@@ -151,7 +164,11 @@ void RowSet::SortByIntegers(const QStringList& columns)
 int RowSet::ColumnIndex(const QString& name) const
 {
     for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        const QString& column = columns_[i].Name;
+        // Names that differ in length never match, and the same letters need
+        // no folding: the case-insensitive comparison is the slow one.
+        if (column.size() != name.size()) continue;
+        if (column == name || column.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
     return -1;
 }
@@ -291,8 +308,7 @@ bool IsNumericType(int type, bool& isFloat)
     }
 }
 
-// Turns the text form of a value into a typed value by the column's type.
-QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo& column)
+QVariant TypedValue(const char* data, unsigned long length, const ColumnInfo& column, SteadyDays& days)
 {
     if (data == nullptr) return QVariant();
     // Read in place: only a value kept as bytes is copied.
@@ -316,12 +332,18 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     switch (column.Type) {
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP: {
+        // The server's fixed form, read as it stands (a fraction of a second
+        // is not read); only what that cannot settle meets the general parser.
+        const QDateTime fixed = ServerDateTime(bytes, days);
+        if (fixed.isValid()) return fixed;
         const QByteArrayView seconds = bytes.first(std::min<qsizetype>(19, bytes.size()));
         QDateTime dt = QDateTime::fromString(QString::fromLatin1(seconds), SQLDateTimeFormat());
         if (!dt.isValid()) return QString::fromLatin1(bytes);  // zero dates and the like stay text
         return dt;
     }
     case MYSQL_TYPE_DATE: {
+        const QDate fixed = ServerDate(bytes);
+        if (fixed.isValid() && days.Steady(fixed)) return QDateTime(fixed, QTime(0, 0));
         const QDate d = QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) return QString::fromLatin1(bytes);
         return QDateTime(d, QTime(0, 0));
@@ -333,37 +355,35 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
     return QString::fromUtf8(bytes);
 }
 
-// Types the values of a result's rows. A date repeated down a column (the
-// columns of a row joined to many) is parsed once: dates cost the most to
-// turn from text.
+// Types the values of a result's rows. A date met before in its column (a
+// row joined to many, the stamp of a bulk change) is typed once: a local
+// date-time costs the most of any value to make.
 class RowValues {
 public:
-    explicit RowValues(const std::vector<ColumnInfo>& columns) : columns_(columns), last_(columns.size()) {}
+    explicit RowValues(const std::vector<ColumnInfo>& columns) : columns_(columns), seen_(columns.size()) {}
 
     QVariant Value(size_t column, const char* data, unsigned long length)
     {
         const ColumnInfo& info = columns_[column];
         const bool date = info.Type == MYSQL_TYPE_DATETIME || info.Type == MYSQL_TYPE_TIMESTAMP ||
                           info.Type == MYSQL_TYPE_DATE;
-        if (data == nullptr || !date) return ValueFromText(data, length, info);
-        Last& last = last_[column];
-        const QByteArrayView text(data, static_cast<qsizetype>(length));
-        if (!last.Set || last.Text != text) {
-            last.Text = text.toByteArray();
-            last.Value = ValueFromText(data, length, info);
-            last.Set = true;
-        }
-        return last.Value;
+        if (data == nullptr || !date) return TypedValue(data, length, info, days_);
+        QHash<QByteArray, QVariant>& seen = seen_[column];
+        // Looked up in place; only a text kept is copied.
+        const auto found = seen.constFind(QByteArray::fromRawData(data, static_cast<qsizetype>(length)));
+        if (found != seen.cend()) return found.value();
+        QVariant value = TypedValue(data, length, info, days_);
+        if (seen.size() < kKeptPerColumn) seen.insert(QByteArray(data, static_cast<qsizetype>(length)), value);
+        return value;
     }
 
 private:
-    struct Last {
-        bool Set = false;
-        QByteArray Text;
-        QVariant Value;
-    };
+    // Enough for the stamps a result repeats; a column of all different
+    // moments stops keeping them there.
+    static constexpr qsizetype kKeptPerColumn = 1024;
     const std::vector<ColumnInfo>& columns_;
-    std::vector<Last> last_;
+    std::vector<QHash<QByteArray, QVariant>> seen_;
+    SteadyDays days_;
 };
 
 std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* meta)
@@ -390,6 +410,12 @@ std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* meta)
 }
 
 }  // namespace
+
+QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo& column)
+{
+    SteadyDays days;
+    return TypedValue(data, length, column, days);
+}
 
 // A bound parameter value and the storage its MYSQL_BIND points into (kept
 // with a select sent ahead, so not of this file alone).
@@ -441,10 +467,10 @@ void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
         bind.buffer = &store.real;
         return;
     case QMetaType::QDateTime:
-        store.bytes = value.toDateTime().toString(SQLDateTimeFormat()).toUtf8();
+        store.bytes = SQLDateTimeText(value.toDateTime()).toUtf8();
         break;
     case QMetaType::QDate:
-        store.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        store.bytes = SQLDateText(value.toDate()).toUtf8();
         break;
     case QMetaType::QByteArray:
         store.bytes = value.toByteArray();

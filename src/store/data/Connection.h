@@ -35,6 +35,8 @@ constexpr int kErrNoSuchFunction = 1305;
 QString SQLDateTimeFormat();
 // The moment in that form; empty for an invalid one.
 QString SQLDateTimeText(const QDateTime& moment);
+// A date as "yyyy-MM-dd" (the server's DATE form); empty for an invalid one.
+QString SQLDateText(const QDate& date);
 // Now in that form.
 QString SQLNow();
 
@@ -60,6 +62,14 @@ struct ColumnInfo {
     bool IsUnsigned = false;
     bool IsBinary = false;
 };
+
+// The value of a column's text as the server sends it (NULL as a null
+// data pointer), typed by the column: whole numbers and bit fields as
+// qlonglong (qulonglong above its range), other numbers as double,
+// DATETIME, TIMESTAMP and DATE as a local QDateTime (a text that names no
+// date-time, a zero date, stays text), binary strings as bytes, the rest as
+// text. Every row set is filled through it.
+QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo& column);
 
 // One column value of the current row, with lenient conversions.
 class DatabaseField {

@@ -482,13 +482,20 @@ bool LoadGroupListing(qint64 groupId, GroupListing& listing)
             listing.Seq = group.Column(QStringLiteral("Seq")).IntegerValue();
         }
     }
+    QList<qint64> events;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         GroupListRow row;
         row.EventID = rows.Column(QStringLiteral("EventID")).IntegerValue();
-        row.Text = EventDescription(row.EventID, 1, true, true);
-        if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue()) row.Text += QStringLiteral(" (Hidden)");
+        if (rows.Column(QStringLiteral("HiddenEvent")).BooleanValue()) row.Text = QStringLiteral(" (Hidden)");
         listing.Rows << row;
+        events << row.EventID;
     }
+    // Every event's description (as EventDescription gives it at level 1 with
+    // its day and period) read at once.
+    bool read = true;
+    const QHash<qint64, QString> descriptions = EventDescriptions(events, true, &read);
+    if (!read) return false;
+    for (GroupListRow& row : listing.Rows) row.Text.prepend(descriptions.value(row.EventID));
     return true;
 }
 

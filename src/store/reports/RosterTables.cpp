@@ -14,11 +14,13 @@
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/SQL.h"
+#include "data/TextEncoding.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace Reports {
 
@@ -38,13 +40,16 @@ QString RosterSelect(const QString& key)
                           "JOIN etype ON event.ETypeID = etype.ETypeID WHERE HiddenEvent=0 AND DayOfCamp>=? AND "
                           "DayOfCamp<=?");
 }
+// The requested events of campers (after the day range, their ids in the
+// marks "%1"), camper by camper, each in the order of its table.
 const QString kSignupSelect = QStringLiteral(
     "SELECT event.*, period.Header1, period.Header2, period.Header3, period.Header4, period.Header5, CONCAT('(', "
     "request.Choice, ') ', act.`Name`) AS ActName, actloc.`Name` AS ActLocName, etype.`Name` AS ETypeName, '' AS "
-    "BunkList, 0 AS CamperSignup FROM ((((period INNER JOIN event ON period.PeriodID=event.PeriodID) LEFT JOIN act ON "
-    "event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID) LEFT JOIN etype ON event.ETypeID "
-    "= etype.ETypeID) INNER JOIN request ON event.EventID = request.EventID WHERE HiddenEvent=0 AND DayOfCamp>=? AND "
-    "DayOfCamp<=? AND request.CamperStaffID=? ORDER BY period.DisplayOrder, event.DayOfCamp, request.Choice");
+    "BunkList, 0 AS CamperSignup, request.CamperStaffID AS SignupCamper FROM ((((period INNER JOIN event ON "
+    "period.PeriodID=event.PeriodID) LEFT JOIN act ON event.ActID = act.ActID) LEFT JOIN actloc ON event.ActLocID = "
+    "actloc.ActLocID) LEFT JOIN etype ON event.ETypeID = etype.ETypeID) INNER JOIN request ON event.EventID = "
+    "request.EventID WHERE HiddenEvent=0 AND DayOfCamp>=? AND DayOfCamp<=? AND request.CamperStaffID IN (%1) ORDER "
+    "BY request.CamperStaffID, period.DisplayOrder, event.DayOfCamp, request.Choice, request.RequestID");
 
 // The label of a period row: Header1, then each further header that is not blank.
 QString PeriodLabel(const Data::RowSet& rows)
@@ -57,29 +62,28 @@ QString PeriodLabel(const Data::RowSet& rows)
     return label;
 }
 
-// A table of people (staff of a department, campers of a bunk or unit): a row
-// per person, each day's cell a line per event. False when the query failed.
-bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, const QVariantList& values,
-                      const QString& idColumn, bool nicknames)
+// A table of people (staff of a department, campers of a bunk or unit) from
+// the rows [begin, end) of a result: a row per person, each day's cell a line
+// per event.
+void DrawPeopleTable(orvo::Graphics& g, DayTable& table, Data::RowSet& rows, qsizetype begin, qsizetype end,
+                     const QString& idColumn, bool nicknames)
 {
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, values)) return false;
     table.Heading(g);
     std::vector<QString> cells = DayCells();
     QString label;
     qint64 pending = 0;
     bool started = false;
-    const QString end = Events::PlatformLineEnd();
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    const QString lineEnd = Events::PlatformLineEnd();
+    for (rows.MoveTo(begin); rows.CurrentRow() < end; rows.MoveNext()) {
         const qint64 person = rows.Column(idColumn).IntegerValue();
         if (!started || person != pending) {
             if (started) table.Row(g, label, cells);
             started = true;
             pending = person;
             if (nicknames && rows.Column(QStringLiteral("UseNickname")).BooleanValue())
-                label = rows.Column(QStringLiteral("Nickname")).StringValue() + end;
+                label = rows.Column(QStringLiteral("Nickname")).StringValue() + lineEnd;
             else
-                label = rows.Column(QStringLiteral("Lastname")).StringValue() + end + QStringLiteral("     ") +
+                label = rows.Column(QStringLiteral("Lastname")).StringValue() + lineEnd + QStringLiteral("     ") +
                         rows.Column(QStringLiteral("Firstname")).StringValue();
         }
         const qint64 day = rows.Column(QStringLiteral("DayOfCamp")).IntegerValue();
@@ -88,9 +92,18 @@ bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, co
                                         rows.Column(QStringLiteral("ScheduledActName")).StringValue() +
                                         QLatin1Char(' ') + rows.Column(QStringLiteral("LocName")).StringValue());
     }
-    rows.Close();
     table.Row(g, label, cells);
     table.Footer(g);
+}
+
+// The same from a query of its own. False when the query failed.
+bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, const QVariantList& values,
+                      const QString& idColumn, bool nicknames)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows, sql, values)) return false;
+    DrawPeopleTable(g, table, rows, 0, rows.RowCount(), idColumn, nicknames);
+    rows.Close();
     return true;
 }
 
@@ -272,17 +285,34 @@ bool PrintRosterRun(orvo::Graphics& g, qint64 itemType, const QList<qint64>& ids
     return true;
 }
 
-// The sign-up table of one camper.
-bool PrintSignupTable(orvo::Graphics& g, qint64 camper, qint64 firstDay, qint64 lastDay)
+// The sign-up tables of the campers in the list's order, repeats printed
+// again, a page break before each when breaks. Their names and requested
+// events are read first, in a few statements for the whole list; false when
+// one failed (reported), before anything is drawn.
+bool PrintSignupRun(orvo::Graphics& g, const QList<qint64>& campers, qint64 firstDay, qint64 lastDay, bool breaks)
 {
-    const QString title =
-        People::PersonName(camper) + QStringLiteral("  Signups   ") + Data::CountedDaysText(firstDay, lastDay);
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, kSignupSelect, {Data::Id(firstDay), Data::Id(lastDay), Data::Id(camper)})) return false;
-    RosterRows list;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) list.push_back(RosterRowOf(rows));
-    rows.Close();
-    DrawRosterTable(g, kCamperSignups, title, firstDay, lastDay, list, false, {});
+    const QList<qint64> distinct = ::Batch::Distinct(campers);
+    bool named = true;
+    const QHash<qint64, QString> names = People::PersonNames(distinct, false, false, &named);
+    if (!named) return false;
+    QHash<qint64, RosterRows> signups;
+    for (const QList<qint64>& piece : ::Batch::Chunks(distinct, kRosterRunPiece)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, kSignupSelect.arg(::Batch::Marks(piece.size())),
+                             QVariantList{Data::Id(firstDay), Data::Id(lastDay)} + ::Batch::IdParams(piece)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            signups[rows.Column(QStringLiteral("SignupCamper")).IntegerValue()].push_back(RosterRowOf(rows));
+        rows.Close();
+    }
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
+    const RosterRows none;
+    for (const qint64 camper : campers) {
+        if (breaks) orvo::NewPage(g);
+        const auto found = signups.constFind(camper);
+        DrawRosterTable(g, kCamperSignups, names.value(camper) + QStringLiteral("  Signups   ") + range, firstDay,
+                        lastDay, found == signups.constEnd() ? none : *found, false, {});
+    }
     return true;
 }
 
@@ -295,11 +325,7 @@ bool PrintRosterList(orvo::Graphics& g, orvo::ReportParams& params, const QStrin
     if (itemType != kCamperSignups)
         return PrintRosterRun(g, itemType, ListIds(params, key), first, last,
                               params.Value(QStringLiteral("ShowStaff")).toBool(), pageBreak);
-    for (const qint64 id : ListIds(params, key)) {
-        if (pageBreak) orvo::NewPage(g);
-        if (!PrintSignupTable(g, id, first, last)) return false;
-    }
-    return true;
+    return PrintSignupRun(g, ListIds(params, key), first, last, pageBreak);
 }
 
 }  // namespace
@@ -308,7 +334,7 @@ bool PrintRosterTable(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firs
 {
     if (itemType == ItemType::ActLoc || itemType == ItemType::Dept)
         return PrintRosterRun(g, itemType, {id}, firstDay, lastDay, showStaff, false);
-    if (itemType == kCamperSignups) return PrintSignupTable(g, id, firstDay, lastDay);
+    if (itemType == kCamperSignups) return PrintSignupRun(g, {id}, firstDay, lastDay, false);
     return true;
 }
 
@@ -352,6 +378,26 @@ bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo
     return true;
 }
 
+namespace {
+
+// The camper events of the range of the people the filter (on staff) takes,
+// after the day range's values, by person; keyColumn, when given, first.
+QString CamperEventsSelect(const QString& filter, const QString& keyColumn = QString())
+{
+    return QStringLiteral("SELECT ") + (keyColumn.isEmpty() ? QString() : keyColumn + QStringLiteral(" AS TableKey, ")) +
+           QStringLiteral(
+               "ctkt.CamperStaffID, staff.Lastname, staff.Firstname, event.DayOfCamp, period.`Name` AS "
+               "PeriodName, act.`Name` AS ScheduledActName, actloc.`Name` AS LocName FROM ((((ctkt INNER JOIN "
+               "event ON ctkt.EventID=event.EventID) INNER JOIN actloc ON event.ActLocID=actloc.ActLocID) INNER "
+               "JOIN act ON event.ActID=act.ActID) INNER JOIN period ON event.PeriodID=period.PeriodID) INNER "
+               "JOIN staff ON ctkt.CamperStaffID=staff.StaffID WHERE event.HiddenEvent=0 AND "
+               "event.DayOfCamp>=? AND event.DayOfCamp<=? AND ") +
+           filter + QStringLiteral(" ORDER BY ") + (keyColumn.isEmpty() ? QString() : keyColumn + QStringLiteral(", ")) +
+           QStringLiteral("Lastname, Firstname, ctkt.CamperStaffID, period.DisplayOrder, event.DayOfCamp, event.EventID");
+}
+
+}  // namespace
+
 bool PrintCamperText(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 firstDay, qint64 lastDay)
 {
     const QString range = Data::CountedDaysText(firstDay, lastDay);
@@ -366,25 +412,63 @@ bool PrintCamperText(orvo::Graphics& g, qint64 itemType, qint64 id, qint64 first
         return true;
     }
     DayTable table(g, firstDay, lastDay, title);
-    return PrintPeopleTable(
-        g, table,
-        QStringLiteral("SELECT ctkt.CamperStaffID, staff.Lastname, staff.Firstname, event.DayOfCamp, period.`Name` AS "
-                       "PeriodName, act.`Name` AS ScheduledActName, actloc.`Name` AS LocName FROM ((((ctkt INNER JOIN "
-                       "event ON ctkt.EventID=event.EventID) INNER JOIN actloc ON event.ActLocID=actloc.ActLocID) INNER "
-                       "JOIN act ON event.ActID=act.ActID) INNER JOIN period ON event.PeriodID=period.PeriodID) INNER "
-                       "JOIN staff ON ctkt.CamperStaffID=staff.StaffID WHERE event.HiddenEvent=0 AND "
-                       "event.DayOfCamp>=? AND event.DayOfCamp<=? AND ") +
-            filter + QStringLiteral(" ORDER BY Lastname, Firstname, ctkt.CamperStaffID, period.DisplayOrder"),
-        {Data::Id(firstDay), Data::Id(lastDay), Data::Id(id)}, QStringLiteral("CamperStaffID"), false);
+    return PrintPeopleTable(g, table, CamperEventsSelect(filter), {Data::Id(firstDay), Data::Id(lastDay), Data::Id(id)},
+                            QStringLiteral("CamperStaffID"), false);
 }
 
 bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
-    for (const qint64 bunk : ListIds(params, QStringLiteral("BunkList"))) {
-        orvo::NewPage(g);
-        if (!PrintCamperText(g, ItemType::Bunk, bunk, params.Value(orvo::kDayBeginKey).toLongLong(),
-                             params.Value(orvo::kDayEndKey).toLongLong()))
+    // The bunks' names and campers' events read first, for every bunk at once.
+    const QList<qint64> bunks = ListIds(params, QStringLiteral("BunkList"));
+    const qint64 firstDay = params.Value(orvo::kDayBeginKey).toLongLong();
+    const qint64 lastDay = params.Value(orvo::kDayEndKey).toLongLong();
+    const QList<qint64> distinct = ::Batch::Distinct(bunks);
+    QHash<qint64, QString> names;
+    std::vector<Data::RowSet> results;
+    QHash<qint64, std::tuple<size_t, qsizetype, qsizetype>> rowsOf;  // bunk: its result and rows [begin, end)
+    for (const QList<qint64>& piece : ::Batch::Chunks(distinct, kRosterRunPiece)) {
+        Data::RowSet named;
+        if (!Data::SQLSelect(named,
+                             QStringLiteral("SELECT BunkID, `Name` FROM bunk WHERE BunkID IN (") +
+                                 ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                             ::Batch::IdParams(piece)))
             return false;
+        for (; !named.AfterLastRow(); named.MoveNext())
+            names.insert(named.Column(QStringLiteral("BunkID")).IntegerValue(),
+                         ToUTF8(named.Column(QStringLiteral("Name")).StringValue()));
+        named.Close();
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             CamperEventsSelect(QStringLiteral("staff.BunkID IN (") + ::Batch::Marks(piece.size()) +
+                                                    QLatin1Char(')'),
+                                                QStringLiteral("staff.BunkID")),
+                             QVariantList{Data::Id(firstDay), Data::Id(lastDay)} + ::Batch::IdParams(piece)))
+            return false;
+        for (qsizetype row = 0; row < rows.RowCount(); ++row) {
+            rows.MoveTo(row);
+            auto& [result, begin, end] = rowsOf[rows.Column(QStringLiteral("TableKey")).IntegerValue()];
+            if (end == 0) {
+                result = results.size();
+                begin = row;
+            }
+            end = row + 1;
+        }
+        results.push_back(std::move(rows));
+    }
+    const QString range = Data::CountedDaysText(firstDay, lastDay);
+    Data::RowSet none;
+    none.SetData({}, {});
+    for (const qint64 bunk : bunks) {
+        orvo::NewPage(g);
+        DayTable table(g, firstDay, lastDay,
+                       Data::BunkWord + QLatin1Char(' ') + names.value(bunk) + QStringLiteral("      ") + range);
+        const auto found = rowsOf.constFind(bunk);
+        if (found == rowsOf.constEnd()) {
+            DrawPeopleTable(g, table, none, 0, 0, QStringLiteral("CamperStaffID"), false);
+            continue;
+        }
+        const auto& [result, begin, end] = *found;
+        DrawPeopleTable(g, table, results[result], begin, end, QStringLiteral("CamperStaffID"), false);
     }
     return true;
 }

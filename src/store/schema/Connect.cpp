@@ -100,8 +100,6 @@ quint32 ColorFromText(const QString& text)
     return 0xFFFFFF;
 }
 
-QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
-
 // The first and last day a new person record starts with.
 void SetStaffDateDefaults(const QString& startDate, const QString& endDate)
 {

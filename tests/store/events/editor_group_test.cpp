@@ -451,6 +451,35 @@ TEST_F(EditorGroupTest, OkEventsChecksAWholeGroupCamperAgainInsideEachWrite)
 
 // ---------------------------------------------------------------- the group lock
 
+// The group tab lists each event of the group as its description names it
+// (hidden ones marked), read for the whole group at once: as many reads for
+// a large group as for a small one.
+TEST_F(EditorGroupTest, TheGroupListingNamesEachEventAsItsDescriptionInTheSameReads)
+{
+    const auto listed = [](qint64 groupId, quint64& trips) {
+        Events::GroupListing listing;
+        EXPECT_TRUE(Events::LoadGroupListing(groupId, listing));  // its statements prepared
+        const quint64 before = Data::DB->RoundTrips();
+        EXPECT_TRUE(Events::LoadGroupListing(groupId, listing));
+        trips = Data::DB->RoundTrips() - before;
+        return listing;
+    };
+    quint64 few = 0, many = 0;
+    listed(ev.GroupID, few);
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[0], {{QStringLiteral("HiddenEvent"), 1}}));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.GroupEvents[1], {{QStringLiteral("Custom"), QStringLiteral("Trip")}}));
+    for (int i = 0; i < 6; ++i)
+        Event(ev.Camp.ActLoc, ev.Camp.EType, ev.DayOfCamp + i % 3, ev.Camp.Periods[i % 2], {{QStringLiteral("GroupID"), ev.GroupID}});
+    const Events::GroupListing listing = listed(ev.GroupID, many);
+    EXPECT_EQ(many, few);
+    ASSERT_EQ(listing.Rows.size(), 9);
+    for (const Events::GroupListRow& row : listing.Rows) {
+        const bool hidden = row.EventID == ev.GroupEvents[0];
+        EXPECT_EQ(row.Text, Events::EventDescription(row.EventID, 1, true, true) +
+                                (hidden ? QStringLiteral(" (Hidden)") : QString()));
+    }
+}
+
 TEST_F(EditorGroupTest, GroupLockIsSavedOnlyOverTheSeqLoaded)
 {
     const qint64 second = Make(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("second")},

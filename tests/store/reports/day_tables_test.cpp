@@ -9,6 +9,8 @@
 #include "data/ItemTypes.h"
 #include "reports/DayTable.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace EventsFixture;
@@ -150,6 +152,79 @@ TEST_F(DayTablesTest, ARunOfTablesPrintsEachAsAloneInTheSameFewReads)
     }
     EXPECT_LT(all.indexOf(QStringLiteral("Cabin 2")), all.indexOf(QStringLiteral("Cabin 1"))) << all.toStdString();
     EXPECT_EQ(all.count(QStringLiteral("Cabin 2")), 2) << "both tables of the location show its events";
+}
+
+// The sign-up sheets of a list of campers and the camper schedules of a list
+// of bunks, read for the whole list at once: each table is the one its camper
+// or bunk prints alone (a bunk's through its own statement), in the list's
+// order with repeats, and the reads do not grow with the list.
+TEST_F(DayTablesTest, SignupSheetsAndCampersByBunkPrintEachAsAloneInTheSameFewReads)
+{
+    const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    const qint64 twin = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    const qint64 bob = Camper(QStringLiteral("Bob"), QStringLiteral("Birch"), camp.Bunks[1]);
+    const qint64 one = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 two = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("x")}});
+    const qint64 later = Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]);
+    for (const auto& [event, camper, choice] :
+         {std::tuple{two, ann, 2}, std::tuple{one, ann, 1}, std::tuple{later, ann, 1}, std::tuple{one, bob, 3},
+          std::tuple{later, twin, 2}})
+        Make(ItemType::Request, {{QStringLiteral("EventID"), event}, {QStringLiteral("CamperStaffID"), camper},
+                                 {QStringLiteral("Choice"), choice}});
+    for (const auto& [event, camper] : {std::pair{two, ann}, std::pair{one, ann}, std::pair{later, twin},
+                                        std::pair{one, bob}, std::pair{later, bob}})
+        CamperTicket(event, camper);
+
+    const auto ids = [](const QList<qint64>& list) {
+        QStringList texts;
+        for (const qint64 id : list) texts << QString::number(id);
+        return texts.join(QLatin1Char(','));
+    };
+    const auto run = [&](orvo::ReportCallback routine, const QString& key, const QList<qint64>& list, quint64& trips) {
+        const QVariantMap options{{key, ids(list)}, {QStringLiteral("DayBegin"), 1}, {QStringLiteral("DayEnd"), 3}};
+        Text(routine, options);  // caches filled
+        const quint64 before = Data::DB->RoundTrips();
+        const QString text = Text(routine, options);
+        trips = Data::DB->RoundTrips() - before;
+        return text;
+    };
+    // The tables of a run without the lines that stamp its time.
+    const auto tables = [](const QString& text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("Printed ")); });
+        return lines.join(QLatin1Char('\n'));
+    };
+    quint64 few = 0, many = 0;
+    run(Reports::PrintSignupSheets, QStringLiteral("StaffList"), {bob}, few);
+    const QString sheets = run(Reports::PrintSignupSheets, QStringLiteral("StaffList"), {ann, bob, 999999, twin, ann}, many);
+    EXPECT_EQ(many, few);
+    QString expected;
+    for (const qint64 camper : {ann, bob, qint64(999999), twin, ann}) {
+        quint64 trips = 0;
+        const QString alone = run(Reports::PrintSignupSheets, QStringLiteral("StaffList"), {camper}, trips);
+        expected += tables(alone);
+    }
+    EXPECT_EQ(tables(sheets).toStdString(), expected.toStdString());
+    EXPECT_TRUE(expected.contains(QStringLiteral("(1) ArcheryReg") + End() + QStringLiteral("-----") + End() +
+                                  QStringLiteral("(2) ArcheryReg")))
+        << expected.toStdString();
+
+    run(Reports::PrintCamperBunkSchedules, QStringLiteral("BunkList"), {camp.Bunks[1]}, few);
+    const QList<qint64> bunks{camp.Bunks[1], camp.Bunks[0], 999999, camp.Bunks[1]};
+    const QString byBunk = run(Reports::PrintCamperBunkSchedules, QStringLiteral("BunkList"), bunks, many);
+    EXPECT_EQ(many, few);
+    expected.clear();
+    for (const qint64 bunk : bunks) {
+        const QString alone = Text(
+            [=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+                orvo::NewPage(g);
+                return Reports::PrintCamperText(g, ItemType::Bunk, bunk, 1, 3);
+            },
+            {});
+        expected += tables(alone);
+    }
+    EXPECT_EQ(tables(byBunk).toStdString(), expected.toStdString());
+    EXPECT_EQ(expected.count(QStringLiteral("     Ann")), 2) << "two campers of one name, two rows";
 }
 
 TEST_F(DayTablesTest, APeriodWithoutHeadersGetsARowOfItsOwn)

@@ -377,6 +377,72 @@ TEST_F(SchemaRating, ARatingIsKeptUntilItsRowIsDeleted)
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM evq")), "1");
 }
 
+// The set-based rating of a range where the cache holds some of its events:
+// each event it holds no level for gets the row a rating of the whole range
+// into an empty cache gives it, counting the campers of its bunks from every
+// ticket of its day (cached events' too), and the cached rows stay as they are.
+TEST_F(SchemaRating, TheRatingOfTheUnratedEventsOfARangeWritesWhatARatingOfAllWrites)
+{
+    const Camp c = PassingEvent();  // day 3
+    // Counted campers show in the reasons of a hard camper limit of none.
+    const qint64 counted = Make(ItemType::Act, {{QStringLiteral("MinStaff"), 1},
+                                                {QStringLiteral("StaffRatio"), 10},
+                                                {QStringLiteral("MaxBunks"), 2},
+                                                {QStringLiteral("MaxCampersHardLimit"), 1}});
+    const qint64 later = Make(ItemType::Period);
+    const qint64 girls = Bunk(QStringLiteral("Oak"), 2);
+    const qint64 girl = Camper(2, girls), away = Camper(2, girls, {{QStringLiteral("EndDate"), QStringLiteral("2025-07-01")}});
+    Camper(2, girls);
+    // The bunks' own events, at the time of the passing event and later, and
+    // events elsewhere that hold two of the boys and a girl at those times.
+    const qint64 boysThen = Event(counted, 3, c.Period, {{QStringLiteral("ETypeID"), c.EType}});
+    Btkt(boysThen, c.Bunk);
+    const qint64 girlsLater = Event(counted, 3, later, {{QStringLiteral("ETypeID"), c.EType}});
+    Btkt(girlsLater, girls);
+    const qint64 both = Event(counted, 4, c.Period, {{QStringLiteral("ETypeID"), c.EType}});
+    Btkt(both, girls);
+    Btkt(both, c.Bunk);
+    const qint64 elsewhere = Event(counted, 3, c.Period, {{QStringLiteral("ETypeID"), c.EType}});
+    Ctkt(elsewhere, c.Boy1);
+    Ctkt(elsewhere, c.Boy2, true);  // hidden: the boy stays with his bunk
+    const qint64 laterElsewhere = Event(counted, 3, later, {{QStringLiteral("ETypeID"), c.EType}});
+    Ctkt(laterElsewhere, girl);
+    Ctkt(laterElsewhere, away);
+    for (const qint64 event : {boysThen, girlsLater, both, elsewhere, laterElsewhere}) Stkt(event, c.Lead);
+    const std::vector<qint64> events{c.Event, boysThen, girlsLater, both, elsewhere, laterElsewhere};
+
+    const auto rate = [] {
+        const Reports::BoundStatement rating = Reports::EventQualityRating(3, 4);
+        EXPECT_TRUE(Data::SQLExecute(rating.Sql, rating.Values));
+        return Rows(QStringLiteral("SELECT EventID, EvQuality, COALESCE(Info, 'NULL') FROM evq ORDER BY EventID"));
+    };
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq")));
+    const std::vector<std::string> whole = rate();
+    ASSERT_EQ(whole.size(), events.size());
+    // Every count is in a reason: the bunk's boy on a hidden ticket elsewhere
+    // counts, the one placed elsewhere does not, nor the girl who left.
+    EXPECT_EQ(Value(QStringLiteral("SELECT Info FROM evq WHERE EventID=?"), {boysThen}), "Too many campers 1/0");
+    EXPECT_EQ(Value(QStringLiteral("SELECT Info FROM evq WHERE EventID=?"), {girlsLater}), "Too many campers 1/0");
+    EXPECT_EQ(Value(QStringLiteral("SELECT Info FROM evq WHERE EventID=?"), {both}), "Too many campers 4/0");
+
+    for (size_t unrated = 0; unrated < events.size(); ++unrated) {
+        SCOPED_TRACE(unrated);
+        // The others cached with a level of their own, which the rating keeps.
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq")));
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (i == unrated) {
+                expected.push_back(whole[i]);
+                continue;
+            }
+            ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (?, 1, 'kept')"),
+                                         {events[i]}));
+            expected.push_back(std::to_string(events[i]) + "|1|kept");
+        }
+        EXPECT_EQ(rate(), expected);
+    }
+}
+
 TEST_F(SchemaRating, TheReasonIsReadFromTheCacheAndRatesAnUnratedEventFirst)
 {
     const Camp c = PassingEvent();

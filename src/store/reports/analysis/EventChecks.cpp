@@ -1,12 +1,14 @@
 // Events with staff issues and overloaded locations: one query for the
-// events (after one that rates those of the range not rated yet), then their
-// texts, each kind in one query.
+// events (after one that rates those of the range not rated yet, and before
+// one for any the cache lost meanwhile), then their texts, each kind in one
+// query.
 
 #include "reports/analysis/EventChecks.h"
 
 #include "reports/EventBatches.h"
 #include "reports/launchers/Statements.h"
 
+#include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
@@ -18,6 +20,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <vector>
 
@@ -41,6 +44,41 @@ void Footer(orvo::Graphics& g)
     orvo::Print(g, orvo::ReportFooter, 0, false);
 }
 
+struct StaffIssueRow {
+    qint64 EventID;
+    QString Reason;
+};
+
+// Rates the unrated events among the rows as the functions rate them, and
+// keeps those whose quality is below 2, with their reasons, in their place.
+bool RateUnrated(const QList<qint64>& unrated, std::vector<StaffIssueRow>& events)
+{
+    if (unrated.isEmpty()) return true;
+    QHash<qint64, std::pair<qint64, QString>> rated;
+    for (const QList<qint64>& piece : ::Batch::Chunks(unrated, ::Batch::kMaxBoundValues)) {
+        const BoundStatement statement = RateUnratedEvents(piece);
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            rated.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                         {rows.Column(QStringLiteral("EventQuality")).IntegerValue(),
+                          rows.Column(QStringLiteral("EventQualityInfo")).StringValue()});
+    }
+    const QSet<qint64> asked(unrated.begin(), unrated.end());
+    std::vector<StaffIssueRow> kept;
+    kept.reserve(events.size());
+    for (StaffIssueRow& event : events) {
+        if (asked.contains(event.EventID)) {
+            const auto found = rated.constFind(event.EventID);
+            if (found == rated.cend() || found->first >= 2) continue;  // gone, or no issue after all
+            event.Reason = found->second;
+        }
+        kept.push_back(std::move(event));
+    }
+    events = std::move(kept);
+    return true;
+}
+
 }  // namespace
 
 bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues)
@@ -48,10 +86,7 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     const Globals::WaitCursor wait;
     Heading(g, QStringLiteral("Events with Staff issues"));
 
-    struct Row {
-        qint64 EventID;
-        QString Reason;
-    };
+    using Row = StaffIssueRow;
     std::vector<Row> events;
     QList<qint64> ids;
     // The events that have no level in the cache yet are rated together
@@ -65,12 +100,18 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
         const BoundStatement statement = StoredStatement(params);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
+        // An event without a level in the cache comes without one (it was
+        // changed since the rating, or it has no activity): it is rated below.
+        QList<qint64> unrated;
+        const int quality = rows.ColumnIndex(QStringLiteral("EventQuality"));
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
             const qint64 id = rows.Column(QStringLiteral("EventID")).IntegerValue();
             events.push_back({id, rows.Column(QStringLiteral("EventQualityInfo")).StringValue()});
-            ids << id;
+            if (quality >= 0 && rows.Column(quality).IsNull()) unrated << id;
         }
         rows.Close();
+        if (!RateUnrated(unrated, events)) return false;
+        for (const Row& event : events) ids << event.EventID;
     }
 
     const bool onList = Data::PrintTo == orvo::kIssueList;

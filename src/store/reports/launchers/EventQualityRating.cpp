@@ -25,9 +25,10 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
    CAST(SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS SIGNED) AS Cnt
    FROM (SELECT DISTINCT btkt.EventID, btkt.BunkID, counted.DayOfCamp, counted.PeriodID FROM btkt
      INNER JOIN event AS counted ON counted.EventID=btkt.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID
-     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}) AS tagged
+     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}) AS tagged
    LEFT JOIN (SELECT staff.BunkID + 0 AS BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt
-     FROM (SELECT DISTINCT DayOfCamp FROM event WHERE DayOfCamp>={B} AND DayOfCamp<={E}) AS days INNER JOIN staff
+     FROM (SELECT DISTINCT counted.DayOfCamp FROM event AS counted
+       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}) AS days INNER JOIN staff
      WHERE staff.Active<>0 AND staff.StaffType>={C}
       AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= days.DayOfCamp
       AND TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') >= days.DayOfCamp
@@ -37,7 +38,7 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
      COUNT(*) AS Cnt
      FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt
        INNER JOIN event AS other ON ctkt.EventID=other.EventID
-       WHERE ctkt.Hidden=0 AND other.DayOfCamp>={B} AND other.DayOfCamp<={E}) AS held
+       WHERE ctkt.Hidden=0 AND other.DayOfCamp>={B} AND other.DayOfCamp<={E}{UnratedDay}) AS held
      INNER JOIN staff ON staff.StaffID=held.CamperStaffID
      WHERE staff.Active<>0 AND staff.StaffType>={C}
       AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= held.DayOfCamp
@@ -54,7 +55,10 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
 // such a table only when it reaches it, so with every event of the range in
 // the cache the statement reads no ticket. The skilled staff are counted only
 // for an activity that asks for a skill level, the one case that reads them.
-// Events without an activity are left to the function.
+// Events without an activity are left to the function. Each grouped table
+// holds the events the cache holds no level for alone (and the campers' tickets
+// of their days, for the bunks' campers), so that a range in which a few such
+// events are left reads the tickets of those few.
 const char kRating[] = R"SQL(INSERT INTO evq (EventID, EvQuality, Info)
 SELECT rated.EventID,
 CASE
@@ -134,7 +138,8 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    COUNT(CASE WHEN bunk.Gender=1 THEN 1 END) AS Boys, COUNT(CASE WHEN bunk.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN bunk.Gender=0 THEN 1 END) AS NoGender
    FROM btkt INNER JOIN event AS counted ON counted.EventID=btkt.EventID LEFT JOIN bunk ON bunk.BunkID=btkt.BunkID
-   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} GROUP BY btkt.EventID) AS bunks ON bunks.EventID=event.EventID
+   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
+   GROUP BY btkt.EventID) AS bunks ON bunks.EventID=event.EventID
  LEFT JOIN (SELECT stkt.EventID + 0 AS EventID, COUNT(*) AS StaffCount,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=1 THEN 1 END) AS Men,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=2 THEN 1 END) AS Women,
@@ -144,7 +149,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
      AND skill.ActID=needs.AltSkillActID AND skill.Level>=needs.SkillReq) THEN 1 END) AS SkilledAlt
    FROM stkt INNER JOIN event AS counted ON counted.EventID=stkt.EventID
    INNER JOIN act AS needs ON needs.ActID=counted.ActID INNER JOIN staff ON stkt.StaffID=staff.StaffID
-   WHERE staff.StaffType<{C} AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}
+   WHERE staff.StaffType<{C} AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
    GROUP BY stkt.EventID) AS staffed ON staffed.EventID=event.EventID
  LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
    COUNT(CASE WHEN staff.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
@@ -152,7 +157,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=0 THEN 1 END) AS NoGender
    FROM ctkt INNER JOIN event AS counted ON counted.EventID=ctkt.EventID LEFT JOIN staff ON ctkt.CamperStaffID=staff.StaffID
-   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} GROUP BY ctkt.EventID) AS tickets
+   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated} GROUP BY ctkt.EventID) AS tickets
   ON tickets.EventID=event.EventID
  LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID
  WHERE event.DayOfCamp>={B} AND event.DayOfCamp<={E} AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL)
@@ -161,9 +166,18 @@ ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
 
 }  // namespace
 
-BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd)
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, bool unratedOnly)
 {
     sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
+    // Only the events the cache holds no level for, and the campers' tickets
+    // of their days; or every event of the range.
+    sql.replace(QStringLiteral("{UnratedDay}"),
+                unratedOnly ? QStringLiteral(" AND other.DayOfCamp IN (SELECT counted.DayOfCamp FROM event AS counted "
+                                             "WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated})")
+                            : QString());
+    sql.replace(QStringLiteral("{Unrated}"),
+                unratedOnly ? QStringLiteral(" AND NOT EXISTS (SELECT * FROM evq AS known WHERE known.EventID=counted.EventID)")
+                            : QString());
     BoundStatement statement;
     static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
     for (auto it = token.globalMatch(sql); it.hasNext();) {
@@ -178,7 +192,7 @@ BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd)
 
 BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
 {
-    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd);
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, true);
 }
 
 }  // namespace Reports

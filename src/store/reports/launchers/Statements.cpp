@@ -149,25 +149,39 @@ BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool finda
 
 BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
 {
-    // The quality is worked out in a derived table and only read outside it.
-    // Its LIMIT (no real limit) keeps the server from merging the derived
-    // table into the outer query or pushing the quality test down into it,
-    // either of which would call GetEventQuality a second time per event. The
-    // cache table itself cannot be read here, since GetEventQuality writes it.
-    // The staff are counted as GetStaffCount counts them.
+    // The levels and reasons are read from the cache as GetEventQuality and
+    // GetEventQualityInfo read them for an event it holds, without a call of
+    // either per event; an event it holds no level for (none, or one below
+    // 0, which GetEventQuality works out again) comes with both NULL, for
+    // the routine to rate. The staff are counted as GetStaffCount counts them.
     return {QStringLiteral(
-                "SELECT rated.EventID, rated.EventQuality, GetEventQualityInfo(rated.EventID) AS EventQualityInfo, "
-                "rated.MinStaff, (SELECT COUNT(stkt.StktID) FROM stkt INNER JOIN staff ON stkt.StaffID=staff.StaffID "
-                "WHERE stkt.EventID=rated.EventID AND staff.StaffType<?) AS StaffCount "
-                "FROM (SELECT event.EventID, GetEventQuality(event.EventID) AS EventQuality, event.MinStaff, "
-                "event.DayOfCamp, period.DisplayOrder "
-                "FROM (event INNER JOIN period ON event.PeriodID = period.PeriodID) "
-                "LEFT JOIN etype ON event.ETypeID = etype.ETypeID "
+                "SELECT event.EventID, "
+                "CASE WHEN cached.EvQuality >= 0 THEN cached.EvQuality END AS EventQuality, "
+                "CASE WHEN cached.EvQuality >= 0 THEN cached.Info END AS EventQualityInfo, event.MinStaff, "
+                "(SELECT COUNT(stkt.StktID) FROM stkt INNER JOIN staff ON stkt.StaffID=staff.StaffID "
+                "WHERE stkt.EventID=event.EventID AND staff.StaffType<?) AS StaffCount "
+                "FROM ((event INNER JOIN period ON event.PeriodID = period.PeriodID) "
+                "LEFT JOIN etype ON event.ETypeID = etype.ETypeID) "
+                "LEFT JOIN evq AS cached ON cached.EventID = event.EventID "
                 "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
                 "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
-                "LIMIT 18446744073709551615) AS rated "
-                "WHERE rated.EventQuality<2 ORDER BY rated.DayOfCamp, rated.DisplayOrder, rated.EventID"),
+                "AND (cached.EvQuality IS NULL OR cached.EvQuality < 2) "
+                "ORDER BY event.DayOfCamp, period.DisplayOrder, event.EventID"),
             {Data::Id(kStatementsFirstCamperType), Data::Id(dayBegin), Data::Id(dayEnd)}};
+}
+
+BoundStatement RateUnratedEvents(const QList<qint64>& eventIds)
+{
+    // The quality in a derived table that is read only outside it, so that
+    // GetEventQuality runs once per event (see the events with staff issues).
+    BoundStatement statement;
+    statement.Sql = QStringLiteral(
+                        "SELECT rated.EventID, rated.EventQuality, GetEventQualityInfo(rated.EventID) AS "
+                        "EventQualityInfo FROM (SELECT event.EventID, GetEventQuality(event.EventID) AS EventQuality "
+                        "FROM event WHERE event.EventID IN (") +
+                    InMarks(eventIds, statement.Values) +
+                    QStringLiteral(") LIMIT 18446744073709551615) AS rated");
+    return statement;
 }
 
 }  // namespace Reports

@@ -67,8 +67,16 @@ BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool finda
 // Events with staff issues: EventID, EventQuality, EventQualityInfo,
 // MinStaff, StaffCount of the visible events of the range whose type needs
 // staff (or that have no type) and whose quality is below 2, by day, period
-// display order and event. Each event's quality is worked out once.
+// display order and event. The qualities are those of the cache table evq,
+// read without a stored function: an event that the cache holds no level for
+// comes with EventQuality and EventQualityInfo NULL, and is rated by
+// RateUnratedEvents (PrintEventStaffIssues does so), so that the rows with
+// a quality of 2 then left out are those GetEventQuality rates so.
 BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd);
+// The events' EventID, EventQuality and EventQualityInfo as GetEventQuality
+// and GetEventQualityInfo give them (rating and caching those not rated
+// yet), each event's quality worked out once. In no order.
+BoundStatement RateUnratedEvents(const QList<qint64>& eventIds);
 // The statement (no rows) that rates the events EventStaffIssues rates over
 // the same range and puts their levels and reasons into the cache table evq,
 // for those that have no row there yet: the rows GetEventQuality would put

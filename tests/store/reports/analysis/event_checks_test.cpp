@@ -82,6 +82,15 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     Reports::StoreStatement(params, Reports::EventQualityRating(1, 2), QLatin1String(Reports::kEventQualityRatingKey));
     EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile).remove(orvo::ReportFooter), printed);
     EXPECT_EQ(cache(), rated);
+
+    // A level the cache loses after the rating (the event changed meanwhile)
+    // is worked out by the functions: the same lines, the same cache.
+    orvo::ReportParams unrated;
+    unrated.SetCallback(Reports::PrintEventStaffIssues);
+    Reports::StoreStatement(unrated, Reports::EventStaffIssues(1, 2));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID=?"), {none}));
+    EXPECT_EQ(RunToFile(*output, unrated, orvo::kTextFile).remove(orvo::ReportFooter), printed);
+    EXPECT_EQ(cache(), rated);
 }
 
 TEST_F(EventChecksTest, OverloadedLocationsListEveryEventOfEachKindsGroups)

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <tuple>
+
 namespace {
 
 using namespace EventsFixture;
@@ -85,6 +87,44 @@ TEST_F(SociogramSheetsTest, ListsTheBunksPeopleOfTheRangeAndSkipsEmptyOrCrowdedB
         EXPECT_FALSE(text.contains(QStringLiteral("Inactive"))) << counselors;
         EXPECT_FALSE(text.contains(QStringLiteral("Crowd"))) << counselors;
         EXPECT_TRUE(text.contains(orvo::ReportFooter)) << counselors;
+    }
+}
+
+// The people of every bunk are read at once: each sheet of a list is the one
+// its bunk prints alone (its people in the same order, two of one name
+// among them), repeats again, in as many reads as one bunk takes.
+TEST_F(SociogramSheetsTest, AListPrintsEachBunksSheetAsAloneInTheSameReads)
+{
+    const qint64 cabin1 = camp.Bunks[0], cabin2 = camp.Bunks[1];
+    for (const auto& [first, last, bunk] :
+         {std::tuple{"Amy", "Avery", cabin1}, std::tuple{"Bea", "Avery", cabin1}, std::tuple{"Amy", "Avery", cabin1},
+          std::tuple{"Cal", "Birch", cabin2}, std::tuple{"Al", "Zane", cabin2}})
+        Camper(QLatin1String(first), QLatin1String(last), bunk);
+    Person(QStringLiteral("Cora"), QStringLiteral("Cole"), 1, {{QStringLiteral("BunkID"), cabin2}});
+    const auto withoutStamps = [](const QString& text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("Printed ")); });
+        return lines.join(QLatin1Char('\n'));
+    };
+    for (const bool counselors : {false, true}) {
+        SCOPED_TRACE(counselors);
+        const QList<qint64> bunks{cabin2, 999999, cabin1, cabin2};
+        QStringList list;
+        QString alone;
+        for (const qint64 bunk : bunks) {
+            list << QString::number(bunk);
+            alone += withoutStamps(Sheets(QString::number(bunk), counselors));
+        }
+        // Each counted once its statements are prepared.
+        const QString all = Sheets(list.join(QLatin1Char(',')), counselors);
+        quint64 before = Data::DB->RoundTrips();
+        Sheets(list.join(QLatin1Char(',')), counselors);
+        const quint64 many = Data::DB->RoundTrips() - before;
+        before = Data::DB->RoundTrips();
+        Sheets(QString::number(cabin1), counselors);
+        EXPECT_EQ(many, Data::DB->RoundTrips() - before);
+        EXPECT_EQ(withoutStamps(all).toStdString(), alone.toStdString());
+        EXPECT_EQ(all.count(QStringLiteral("Avery Amy")), 2);
     }
 }
 

@@ -433,38 +433,63 @@ public:
     }
 };
 
-TEST_F(StatementsTest, EventsWithStaffIssuesRateEachEventOnce)
+TEST_F(StatementsTest, EventsWithStaffIssuesReadTheCacheAndLeaveTheUnratedToTheFunctions)
 {
     MakeDayOne();
     const qint64 free = EType(QStringLiteral("Free"), {{QStringLiteral("NoStaffRequired"), 1}});
     const qint64 untyped = Event(track, 0, 2, early);
     const qint64 noStaffNeeded = Event(pool, free, 2, camp.Periods[1]);
     const qint64 later = Event(range, camp.EType, 3, camp.Periods[0]);
+    const qint64 badlyCached = Event(track, camp.EType, 2, camp.Periods[2]);
+    const qint64 noReason = Event(loft, camp.EType, 2, camp.Periods[2]);
     EXPECT_TRUE(TestDB::SetColumns(ItemType::Event, rangeEvent, {{QStringLiteral("MinStaff"), 2}}));
     StaffTicket(trackEvent, Staff(QStringLiteral("Dana"), QStringLiteral("Lee")));
     CacheQuality(loftEvent, 0, QStringLiteral("Hidden"));
     CacheQuality(rangeEvent, 1, QStringLiteral("Short of staff"));
-    // Pool's event is rated by the statement itself: one bunk over the
-    // activity's limit of none.
+    // Pool's event has no row in the cache: one bunk over the activity's
+    // limit of none. The one cached below 0 is worked out again.
     CacheQuality(trackEvent, 0, QStringLiteral("No skilled staff"));
     CacheQuality(dayTwoEvent, 1, QStringLiteral("Short of staff"));
     CacheQuality(untyped, 0, QStringLiteral("No staff"));
     CacheQuality(noStaffNeeded, 0, QStringLiteral("No staff"));
     CacheQuality(later, 0, QStringLiteral("No staff"));
+    CacheQuality(badlyCached, -1, QStringLiteral("Stale"));
+    CacheQuality(noReason, 1);
 
     const BoundStatement statement = Reports::EventStaffIssues(1, 2);
+    QStringList read;
+    {
+        CountedQuality counted;
+        read = Rows(statement);
+        EXPECT_EQ(CountedQuality::MostCallsOfOneEvent(), 0) << "no function is called for a cached event";
+    }
     EXPECT_EQ(Column(statement, QStringLiteral("EventID")),
-              Ids({rangeEvent, poolEvent, trackEvent, untyped, dayTwoEvent}));
-    EXPECT_EQ(Rows(statement), Rows(SplicedStaffIssues(1, 2)));
-    EXPECT_EQ(Rows(statement).at(1), QString::number(rangeEvent) + QStringLiteral("|1|Short of staff|2|0"));
+              Ids({rangeEvent, poolEvent, trackEvent, untyped, dayTwoEvent, badlyCached, noReason}));
+    EXPECT_EQ(read.at(1), QString::number(rangeEvent) + QStringLiteral("|1|Short of staff|2|0"));
+    EXPECT_EQ(read.at(2), QString::number(poolEvent) + QStringLiteral("|<null>|<null>|0|0"));
+    EXPECT_EQ(read.at(6), QString::number(badlyCached) + QStringLiteral("|<null>|<null>|0|0"));
+    EXPECT_EQ(read.at(7), QString::number(noReason) + QStringLiteral("|1|<null>|0|0"));
 
-    CountedQuality counted;
-    EXPECT_EQ(Rows(statement), Rows(SplicedStaffIssues(1, 2)));
-    CountedQuality::MostCallsOfOneEvent();
-    Rows(SplicedStaffIssues(1, 2));
-    EXPECT_EQ(CountedQuality::MostCallsOfOneEvent(), 2) << "the count sees a second call";
-    Rows(statement);
-    EXPECT_EQ(CountedQuality::MostCallsOfOneEvent(), 1);
+    // The events read without a level, rated by the functions once each,
+    // give what the functions give every event: the rows of the statement
+    // that called them for every event, whose cache is then the same.
+    {
+        // (The counting stand-in caches nothing: an event with a row is counted.)
+        CountedQuality counted;
+        Rows(Reports::RateUnratedEvents({badlyCached}));
+        EXPECT_EQ(CountedQuality::MostCallsOfOneEvent(), 1);
+    }
+    const QStringList rated = Rows(Reports::RateUnratedEvents({poolEvent, badlyCached}));
+    EXPECT_EQ(rated.size(), 3);
+    const QStringList spliced = Rows(SplicedStaffIssues(1, 2));
+    QStringList expected = spliced;
+    // The spliced form rates the one cached below 0 anew (2: it passes), and
+    // orders events of one period by key, which its form leaves open.
+    expected.removeIf([&](const QString& row) { return row.startsWith(QString::number(badlyCached) + QLatin1Char('|')); });
+    QStringList now = Rows(statement);
+    now.removeIf([&](const QString& row) { return row.startsWith(QString::number(badlyCached) + QLatin1Char('|')); });
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(rated.contains(QString::number(badlyCached) + QStringLiteral("|2|Stale")));
 }
 
 }  // namespace
