@@ -14,7 +14,8 @@
 namespace MedicationFixture {
 
 // The times are breakfast, lunch, dinner and bedtime. An empty name is stored
-// as text that does not decipher.
+// as text that no key deciphers: none of its characters is Base64, so it
+// holds no bytes and no length marks.
 inline void AddMedication(qint64 staffId, const QString& name, const QString& dose, const std::array<int, 4>& times,
                           const QString& start, const QString& end, const QString& notes = {}, bool prn = false,
                           const QString& prnInfo = {})
@@ -25,7 +26,7 @@ inline void AddMedication(qint64 staffId, const QString& name, const QString& do
     };
     EventsFixture::Make(ItemType::Medication,
                         {{QStringLiteral("StaffID"), staffId},
-                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("zz") : cipher(name, true)},
+                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("**") : cipher(name, true)},
                          {QStringLiteral("Dose"), cipher(dose, false)},
                          {QStringLiteral("Breakfast"), times[0]},
                          {QStringLiteral("Lunch"), times[1]},

@@ -6,7 +6,9 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/ModuleState.h"
+#include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowsLeftBehind.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     BrellwickApplication app(argc, argv);
     Startup::InstallWindowSeams();
-    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    RunGuards::Install(std::make_shared<ScriptedPrompter>(), DeleteWindowsLeftBehind);
     const int result = RUN_ALL_TESTS();
     InstallPrompter(nullptr);
     return result;
