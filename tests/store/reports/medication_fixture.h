@@ -14,8 +14,7 @@
 namespace MedicationFixture {
 
 // The times are breakfast, lunch, dinner and bedtime. An empty name is stored
-// as text that no key deciphers: none of its characters is Base64, so it
-// holds no bytes and no length marks.
+// as text that does not decipher.
 inline void AddMedication(qint64 staffId, const QString& name, const QString& dose, const std::array<int, 4>& times,
                           const QString& start, const QString& end, const QString& notes = {}, bool prn = false,
                           const QString& prnInfo = {})
@@ -26,7 +25,9 @@ inline void AddMedication(qint64 staffId, const QString& name, const QString& do
     };
     EventsFixture::Make(ItemType::Medication,
                         {{QStringLiteral("StaffID"), staffId},
-                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("**") : cipher(name, true)},
+                         // "=" holds no bytes at all: it deciphers under no key
+                         // (a text of a byte or more does under some keys).
+                         {QStringLiteral("Medication"), name.isEmpty() ? QStringLiteral("=") : cipher(name, true)},
                          {QStringLiteral("Dose"), cipher(dose, false)},
                          {QStringLiteral("Breakfast"), times[0]},
                          {QStringLiteral("Lunch"), times[1]},

@@ -20,6 +20,11 @@ namespace {
 
 const QString kSlackTestToken = QStringLiteral("xoxb-1234-SECRET-tok");
 
+// Seconds a request waits for the stand-in: long for one it answers (a busy
+// machine may keep an answer back for a while), short for one it never does.
+constexpr int kAnswered = 30;
+constexpr int kUnanswered = 1;
+
 class SlackConnectorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,14 +33,9 @@ protected:
         Slack::ResetSettings();
         Data::SlackAuthToken = kSlackTestToken;
         connector.SetBaseAddress(stub.Address());
-        // The stand-in answers on this thread's event loop: a busy machine may
-        // keep an answer back for a while, so only a test of a request that
-        // is never answered waits less.
         connector.SetTimeoutSeconds(kAnswered);
         connector.SetRateLimitDefaultSeconds(0);
     }
-    static constexpr int kAnswered = 30;
-    static constexpr int kUnanswered = 1;
     void TearDown() override
     {
         Data::ResetGlobals();

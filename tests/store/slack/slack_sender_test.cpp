@@ -31,6 +31,11 @@ namespace {
 
 const QString kSenderTestToken = QStringLiteral("xoxb-777-SENDER-secret");
 
+// Seconds a request waits for the stand-in: long for one it answers (a busy
+// machine may keep an answer back for a while), short for one it never does.
+constexpr int kAnswered = 30;
+constexpr int kUnanswered = 1;
+
 struct SentRow {
     qint64 Status = -1;
     QString Channel;
@@ -47,9 +52,6 @@ protected:
         Data::CurrentUserID = 7;
         Data::SlackAuthToken = kSenderTestToken;
         connector.SetBaseAddress(stub.Address());
-        // The stand-in answers on this thread's event loop: a busy machine may
-        // keep an answer back for a while, so only a request that is never
-        // answered waits less.
         connector.SetTimeoutSeconds(kAnswered);
         connector.SetRateLimitDefaultSeconds(0);
         QObject::connect(&sender, &Slack::Sender::Posted, [this](qint64 id, const Slack::MessageResponse&) {
@@ -110,8 +112,6 @@ protected:
         while (sender.Posting() != 0 && clock.elapsed() < seconds * 1000) SlackEvents::Settle(20);
     }
 
-    static constexpr int kAnswered = 30;
-    static constexpr int kUnanswered = 1;
     SlackStub stub;
     Slack::Connector connector;
     Slack::Sender sender{connector};
