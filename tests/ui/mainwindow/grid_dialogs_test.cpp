@@ -199,7 +199,8 @@ TEST_F(GridEventWindows, TheCountdownRestartsAndWaitsForAQuestion)
     w = frmMultipleEvents::Open(ItemType::Bunk, camp.Bunks[0], 2, camp.Periods[0], false);
     SelectRow(w->lstEvents, 0);
     int ended = 0;
-    QObject::connect(w->Timer1, &QTimer::timeout, [&ended] { ++ended; });
+    const QObject counting;  // the count ends with the test
+    QObject::connect(w->Timer1, &QTimer::timeout, &counting, [&ended] { ++ended; });
     auto waiting = std::make_shared<WaitingPrompter>([&ended] { return ended > 0; });
     const std::shared_ptr<Prompter> previous = InstallPrompter(waiting);
     LogIn(3, true, Dept(QStringLiteral("Arts")));
