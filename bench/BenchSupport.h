@@ -12,10 +12,13 @@
 #include <QPageSize>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QTextStream;
@@ -177,6 +180,128 @@ struct BusiestRecords {
     qint64 ActLoc = 0;
 };
 BusiestRecords BusiestOfFirstWeek();
+
+// ---------------------------------------------------------------- goals on both camps
+
+// The goals every office operation is held to.
+inline constexpr qint64 kInteractiveGoalMs = 100;  // opening a window or a record, a save, a grid click and its redraw
+inline constexpr qint64 kCampWorkGoalMs = 1000;    // whole-camp work and reports
+inline constexpr qint64 kPrintoutGoalMs = 1500;    // printouts, which also take at most twice their drawing
+
+// What kind of goal a step is held to.
+enum class Goal { Interactive, CampWork, Printout };
+qint64 GoalMs(Goal goal);
+
+// The figures of one step: the middle time of its runs, the most round trips
+// one run took and, for a printout, the drawing of the middle run (its time
+// outside the SQL helpers). Error tells why a run failed.
+struct StepFigures {
+    double Ms = 0;
+    double DrawMs = 0;
+    quint64 Trips = 0;
+    int Runs = 0;
+    QString Error;
+    // With tracing on: the statements of the last run sent more than once,
+    // by their beginning, and how often.
+    QStringList Repeated;
+};
+// Tracing of the steps' statements (--trace), off unless set.
+void TraceSteps(bool on);
+// Times runs of the step (each returns an empty text, or why it failed),
+// with prepare (untimed, same answer) before each; a failed run ends them.
+StepFigures TimeStep(int runs, const std::function<QString()>& step, const std::function<QString()>& prepare = {});
+// The runs of a step taken one at a time among other work: Begin before each
+// run, End after it with why it failed (empty when it did not).
+class StepRuns {
+public:
+    void Begin();
+    void End(const QString& error = QString());
+    StepFigures Figures() const;
+
+private:
+    QElapsedTimer timer_;
+    quint64 trips_ = 0, waited_ = 0;
+    QHash<QString, int> statements_;
+    std::vector<std::pair<double, double>> times_;  // each run's time and drawing
+    StepFigures figures_;
+};
+
+// The steps of a benchmark on the camp (0) and on the camp twice its size
+// (1), each line printed as it is noted; Print ends with the table of both
+// camps beside the goals, an "over goal:" line for every step slower than its
+// goal, a printout over twice its drawing, or more round trips on the camp
+// twice the size than on the camp.
+class CampTable {
+public:
+    explicit CampTable(QTextStream& out) : out_(out) {}
+    void Note(int camp, const QString& step, Goal goal, const StepFigures& figures);
+    // The count of steps that failed on either camp.
+    int Print();
+
+private:
+    struct Row {
+        QString Step;
+        Goal Kind = Goal::Interactive;
+        std::optional<StepFigures> Figures[2];
+    };
+    QTextStream& out_;
+    std::vector<Row> rows_;
+};
+
+// Runs body on the camp of the arguments (adjust, when given, changes it
+// first), made as database with Admin (password "bench", every right) logged
+// in, and then, unless --no-double is given, on the camp twice its size
+// (database + "_x2"); body gets 0 or 1 and returns false when it could not
+// run. Drops each database unless --keep; --trace traces the steps'
+// statements. The exit code: 0 when everything ran, 1 when something failed,
+// 2 when the benchmark could not start.
+int RunOnBothCamps(const QStringList& args, const QString& database, const std::function<bool(int camp)>& body,
+                   const std::function<void(CampGen::CampSpec&)>& adjust = {});
+// The name of a saved result: name itself for the camp, name with "-x2"
+// before its extension for the camp twice the size.
+QString ResultName(int camp, const QString& name);
+// What the benchmarks of steps read from their arguments: --repeat (the runs
+// of a step, 5 unless told), --save-results and --compare-results (folders).
+struct StepOptions {
+    explicit StepOptions(const QStringList& args);
+    int Repeat = 5;
+    QString SaveTo, CompareWith;
+    // Saves or compares the result of the camp as ResultName(camp, name)
+    // (SaveOrCompareText); false when it could not be saved or differs.
+    bool Keep(QTextStream& out, int camp, const QString& name, const QByteArray& result) const;
+};
+// The exit code of a benchmark on both camps: RunOnBothCamps' code when it is
+// not 0, else 1 when a step failed or a result differed.
+int BothCampsExit(int code, int failedSteps, bool same);
+
+// Two medications for every active person, enciphered under the person's
+// key: one after breakfast and at bedtime, one as needed. False when they
+// could not be written.
+bool GiveEveryoneMedications();
+
+// Leaves out the offscreen platform's warnings of what it does not support
+// (bringing a window to the front, size hints); other messages are written as
+// usual.
+void QuietenOffscreen();
+
+// The journal rows after logId, one a line (function, item type, record, text
+// and image), with today's dates and times masked, so that two runs of the
+// same work compare.
+QByteArray JournalSince(qint64 logId);
+qint64 LastLogId();
+// The rows of the query (every value bound), one a line with its columns
+// joined by "|", so that two runs of the same work compare.
+QByteArray RowsText(const QString& sql, const QVariantList& values = {});
+
+// How the pages of two PDF files of the report engine compare: empty when each
+// page draws the same but for its time stamps (a grid's footer, a report's
+// "Printed" line), else the first difference.
+QString PdfDifference(const QByteArray& before, const QByteArray& after);
+// Saves the PDF file as name into saveTo, or compares its pages with the one
+// saved as name in compareWith, telling the outcome; an empty folder leaves
+// that out. False when it could not be saved or differs.
+bool SaveOrComparePdf(QTextStream& out, const QString& saveTo, const QString& compareWith, const QString& name,
+                      const QByteArray& pdf);
 
 // The usual start of a benchmark: the printing prompter, the server named in
 // the environment, the camp of the arguments made as database, and a user 1

@@ -30,7 +30,8 @@ qint64 Scaled(double scale, double full, qint64 minimum)
 }  // namespace
 
 qint64 CampSpec::Bunks() const { return Scaled(Scale, 50, 2); }
-qint64 CampSpec::Units() const { return std::min<qint64>(8, Bunks()); }
+qint64 CampSpec::Copies() const { return std::max<qint64>(1, Bunks() / 50); }
+qint64 CampSpec::Units() const { return std::min<qint64>(8 * Copies(), Bunks()); }
 qint64 CampSpec::Campers() const { return std::max(2 * Bunks(), Scaled(Scale, 600, 4)); }
 qint64 CampSpec::Staff() const { return std::max(Bunks() + Units() + 6, Scaled(Scale, 200, 4)); }
 qint64 CampSpec::Activities() const { return Scaled(Scale, 80, 4); }
@@ -356,6 +357,11 @@ const UnitDef kUnits[] = {
     {"Inter Girls", "IG", 2, 10},  {"Senior Boys", "SB", 1, 12},   {"Senior Girls", "SG", 2, 12},
     {"Pioneer Boys", "PB", 1, 14}, {"Pioneer Girls", "PG", 2, 14},
 };
+constexpr qint64 kUnitKinds = static_cast<qint64>(std::size(kUnits));
+// A camp of several copies has each kind of unit that many times.
+const UnitDef& UnitKind(qint64 unit) { return kUnits[unit % kUnitKinds]; }
+// " 2" for a second copy of a unit, location or activity, nothing for the first.
+QString CopySuffix(qint64 copy) { return copy == 0 ? QString() : QLatin1Char(' ') + QString::number(copy + 1); }
 
 struct PeriodDef {
     const char* name;
@@ -471,6 +477,7 @@ private:
     std::vector<qint64> deptIds_;      // by kDepts index
     std::vector<qint64> locationIds_;  // by location index
     std::vector<bool> locationShared_;
+    std::vector<qint64> locationKinds_;  // by location index: index into kLocations
     std::vector<Activity> activities_;  // program activities
     qint64 mealAct_[3] = {0, 0, 0};     // breakfast, lunch, dinner ActID
     qint64 mealActLoc_[3] = {0, 0, 0};
@@ -630,6 +637,7 @@ private:
             const bool shared = kind < kSharedLocations;
             locationIds_.push_back(i + 1);
             locationShared_.push_back(shared);
+            locationKinds_.push_back(kind);
             loc.Add({I(i + 1), name, I(shared), I(kLocations[kind].area + 1), I(kind == kDiningHall)});
         }
     }
@@ -641,6 +649,16 @@ private:
         const qint64 count = static_cast<qint64>(locationIds_.size());
         if (kind < count) return kind;
         return kSharedLocations + (kind - kSharedLocations) % (count - kSharedLocations);
+    }
+    // The location of the list at its site (0 the first, 1 its second ...)
+    // when the camp has that site, else at the first.
+    qint64 LocationIndex(qint64 kind, qint64 site) const
+    {
+        const qint64 kinds = static_cast<qint64>(std::size(kLocations));
+        const qint64 index = kinds + (site - 1) * (kinds - kSharedLocations) + (kind - kSharedLocations);
+        if (site == 0 || kind < kSharedLocations || index >= static_cast<qint64>(locationIds_.size()))
+            return LocationIndex(kind);
+        return index;
     }
 
     void MakeActivities()
@@ -679,9 +697,10 @@ private:
                     QStringLiteral("RainyDay"), QStringLiteral("HotDay")});
         qint64 actId = 0, actLocId = 0;
         auto addActLoc = [&](qint64 actIdOfRow, qint64 location, qint64 order) {
-            const QString name = S(kLocations[std::min<qint64>(location, qint64(std::size(kLocations)) - 1)].name);
+            const qint64 kind = locationKinds_[size_t(location)];
+            const QString name = S(kLocations[kind].name);
             actloc.Add({I(++actLocId), name.left(20), I(actIdOfRow), I(locationIds_[size_t(location)]), I(order),
-                        I(random_.Between(1, 5)), I(location == kRecHall || location == 8 || location == 20),
+                        I(random_.Between(1, 5)), I(kind == kRecHall || kind == 8 || kind == 20),
                         I(random_.Chance(0.2))});
             return actLocId;
         };
@@ -689,21 +708,23 @@ private:
         const qint64 count = spec_.Activities();
         for (qint64 i = 0; i < count; ++i) {
             const ActDef& def = kActivities[i % kActivityKinds];
-            const qint64 level = i / kActivityKinds;  // 0 the activity, 1 its advanced group, 2 ...
+            // The activity and its advanced group, then (in a camp of several
+            // copies) the two again at the second sites of their locations.
+            const qint64 level = i / kActivityKinds % 2;
+            const qint64 site = i / (2 * kActivityKinds);
             Activity a;
             a.id = ++actId;
             a.def = &def;
             a.advanced = level > 0;
-            a.name = level == 0
-                         ? S(def.name)
-                         : (level == 1 ? QStringLiteral("Adv ") : QStringLiteral("Adv%1 ").arg(level)) + S(def.name);
-            a.name = a.name.left(20);
+            const QString suffix = CopySuffix(site);
+            a.name = ((level == 0 ? QString() : QStringLiteral("Adv ")) + S(def.name)).left(20 - suffix.size()) + suffix;
             a.dept = deptIds_[size_t(def.dept)];
             a.minStaff = def.category == 0 || def.permission ? 2 : 1;
             a.maxCampers = a.advanced ? 12 : 18 + 2 * random_.Below(4);
             a.minAge = std::max<qint64>(def.minAge, a.advanced ? 12 : 0);
             a.permission = def.permission;
-            const QString abbrev = (a.advanced ? QStringLiteral("A") : QString()) + S(def.abbrev);
+            const QString abbrev = (a.advanced ? QStringLiteral("A") : QString()) + S(def.abbrev).left(8) +
+                                   (site == 0 ? QString() : QString::number(site + 1));
             act.Add({I(a.id),
                      a.name,
                      a.name,
@@ -733,10 +754,10 @@ private:
                      I(1)});
             activities_.push_back(a);
             const qint64 activityIndex = static_cast<qint64>(activities_.size()) - 1;
-            const qint64 first = LocationIndex(def.location);
+            const qint64 first = LocationIndex(def.location, site);
             actLocs_.push_back({addActLoc(a.id, first, 1), activityIndex, first});
-            if (def.secondLocation >= 0 && LocationIndex(def.secondLocation) != first) {
-                const qint64 second = LocationIndex(def.secondLocation);
+            if (def.secondLocation >= 0 && LocationIndex(def.secondLocation, site) != first) {
+                const qint64 second = LocationIndex(def.secondLocation, site);
                 actLocs_.push_back({addActLoc(a.id, second, 2), activityIndex, second});
             }
         }
@@ -855,21 +876,24 @@ private:
         for (qint64 u = 0; u < units; ++u) {
             unitIds_.push_back(u + 1);
             // The youngest two units come for half the season, one group in each half.
-            unitHalfSessions_.push_back(spec_.Weeks >= 2 && units >= 4 && u < 2);
+            unitHalfSessions_.push_back(spec_.Weeks >= 2 && units >= 4 && u % kUnitKinds < 2);
         }
         TableWriter& bunk =
             Writer(ItemType::Bunk, {QStringLiteral("BunkID"), QStringLiteral("Name"), QStringLiteral("Description"),
                                     QStringLiteral("ExternalName"), QStringLiteral("UnitID"), QStringLiteral("Gender"),
                                     QStringLiteral("Trainee"), QStringLiteral("DisplayOrder")});
+        std::vector<qint64> bunksOfKind(size_t(kUnitKinds), 0);
         for (qint64 b = 0; b < bunks; ++b) {
             const qint64 u = b % units;
             const qint64 number = static_cast<qint64>(bunksOfUnit_[size_t(u)].size()) + 1;
             bunkIds_.push_back(b + 1);
             unitOfBunk_.push_back(u);
             bunksOfUnit_[size_t(u)].push_back(b);
-            const UnitDef& def = kUnits[u];
-            bunk.Add({I(b + 1), QStringLiteral("%1%2").arg(S(def.code)).arg(number),
-                      QStringLiteral("%1 cabin %2").arg(S(def.name)).arg(number), QStringLiteral("Cabin %1").arg(b + 1),
+            const UnitDef& def = UnitKind(u);
+            // Bunk names go on through the copies of a unit: JB1 ... JB13.
+            const qint64 ofKind = ++bunksOfKind[size_t(u % kUnitKinds)];
+            bunk.Add({I(b + 1), QStringLiteral("%1%2").arg(S(def.code)).arg(ofKind),
+                      QStringLiteral("%1 cabin %2").arg(S(def.name)).arg(ofKind), QStringLiteral("Cabin %1").arg(b + 1),
                       I(unitIds_[size_t(u)]), I(def.gender), I(def.age >= 14 ? 1 : 0), I((u + 1) * 100 + number)});
         }
 
@@ -948,13 +972,13 @@ private:
             p.nightOff = 1 + (p.dayOff + random_.Between(1, 5)) % 7;
             people.push_back(p);
         };
-        for (qint64 u = 0; u < units; ++u) add(kUnitLeader, 0, unitIds_[size_t(u)], 0, kUnits[u].gender);
+        for (qint64 u = 0; u < units; ++u) add(kUnitLeader, 0, unitIds_[size_t(u)], 0, UnitKind(u).gender);
         const qint64 counselorsPerBunk = total - units >= 3 * bunks ? 2 : 1;
         for (qint64 c = 0; c < counselorsPerBunk; ++c)
             for (qint64 b = 0; b < bunks; ++b) {
                 const qint64 u = unitOfBunk_[size_t(b)];
                 add(kCounselor, deptIds_[size_t(random_.Below(kProgramDepts))], unitIds_[size_t(u)],
-                    bunkIds_[size_t(b)], kUnits[u].gender);
+                    bunkIds_[size_t(b)], UnitKind(u).gender);
             }
         for (int d = 0; d < kProgramDepts && qint64(people.size()) < total; ++d)
             add(kDeptHead, deptIds_[size_t(d)], 0, 0, 0);
@@ -992,12 +1016,12 @@ private:
             const qint64 u = unitOfBunk_[size_t(b)];
             Person p;
             p.id = static_cast<qint64>(staff_.size() + campers_.size()) + 1;
-            p.gender = kUnits[u].gender;
+            p.gender = UnitKind(u).gender;
             p.unit = unitIds_[size_t(u)];
             p.bunk = bunkIds_[size_t(b)];
-            p.age = kUnits[u].age + random_.Below(2);
+            p.age = UnitKind(u).age + random_.Below(2);
             p.type =
-                kUnits[u].age >= 14 ? (random_.Chance(0.3) ? kCIT : (random_.Chance(0.4) ? kCA : kCamper)) : kCamper;
+                UnitKind(u).age >= 14 ? (random_.Chance(0.3) ? kCIT : (random_.Chance(0.4) ? kCA : kCamper)) : kCamper;
             const bool secondGroup = unitHalfSessions_[size_t(u)] && (c / bunks) % 2 == 1;
             p.firstWeek = unitHalfSessions_[size_t(u)] ? (secondGroup ? half + 1 : 1) : 1;
             p.lastWeek = unitHalfSessions_[size_t(u)] ? (secondGroup ? spec_.Weeks : half) : spec_.Weeks;
@@ -1022,7 +1046,8 @@ private:
                                     QStringLiteral("DefaultStaffID"), QStringLiteral("DisplayOrder")});
         for (qint64 u = 0; u < units; ++u) {
             const qint64 leader = staff_[unitLeaders_[size_t(u)]].id;
-            unit.Add({I(unitIds_[size_t(u)]), S(kUnits[u].name), I(leader), I(leader), I(u + 1)});
+            unit.Add({I(unitIds_[size_t(u)]), S(UnitKind(u).name) + CopySuffix(u / kUnitKinds), I(leader), I(leader),
+                      I(u + 1)});
         }
     }
 
@@ -1294,16 +1319,21 @@ private:
         }
     }
 
+    // One meal event for everybody; a camp of several copies eats in that
+    // many sittings, each copy of the units at its own.
     void MakeMeal(qint64 day, qint64 period, int meal)
     {
-        EventRow e;
-        e.act = mealAct_[meal];
-        e.actLoc = mealActLoc_[meal];
-        e.type = kMeal;
-        e.day = day;
-        e.period = period;
-        const qint64 id = AddEvent(e);
-        for (const qint64 bunk : bunkIds_) AddBunk(id, bunk);
+        for (qint64 sitting = 0; sitting < spec_.Copies(); ++sitting) {
+            EventRow e;
+            e.act = mealAct_[meal];
+            e.actLoc = mealActLoc_[meal];
+            e.type = kMeal;
+            e.day = day;
+            e.period = period;
+            const qint64 id = AddEvent(e);
+            for (size_t b = 0; b < bunkIds_.size(); ++b)
+                if (std::min(unitOfBunk_[b] / kUnitKinds, spec_.Copies() - 1) == sitting) AddBunk(id, bunkIds_[b]);
+        }
     }
 
     // Each unit's bunks go out in pairs; now and then a pair stays on for the
@@ -1318,7 +1348,7 @@ private:
             for (size_t i = 0; i < bunks.size(); i += 2) {
                 const size_t groupSize = std::min<size_t>(2, bunks.size() - i);
                 const qint64 next = period == kPeriod1 && random_.Chance(0.08) ? kPeriod2 : 0;
-                const qint64 index = FreeActLoc(state, period, next, kUnits[u].age);
+                const qint64 index = FreeActLoc(state, period, next, UnitKind(qint64(u)).age);
                 if (index < 0) continue;  // a free period for these bunks
                 const ActLoc& al = actLocs_[size_t(index)];
                 const Activity& act = activities_[size_t(al.act)];
@@ -1327,7 +1357,7 @@ private:
                 e.actLoc = al.id;
                 e.type = next ? kDoublePeriod : kReg;
                 e.day = day;
-                e.genderCamper = kUnits[u].gender;
+                e.genderCamper = UnitKind(qint64(u)).gender;
                 e.minStaff = act.minStaff;
                 e.maxCampers = act.maxCampers * 2;
                 e.minAge = act.minAge;
@@ -1520,7 +1550,7 @@ private:
             e.type = kEveningType;
             e.day = day;
             e.period = kEvening;
-            e.genderCamper = kUnits[u].gender;
+            e.genderCamper = UnitKind(qint64(u)).gender;
             e.minStaff = 1;
             const qint64 id = AddEvent(e);
             for (const qint64 b : bunksOfUnit_[u]) AddBunk(id, bunkIds_[size_t(b)]);

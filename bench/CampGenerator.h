@@ -20,7 +20,10 @@ namespace CampGen {
 struct CampSpec {
     quint64 Seed = 1;
     // 1.0: about 600 campers, 200 staff, 50 bunks in 8 units, 80 activities at
-    // 40 locations. Counts scale linearly, with small minimums.
+    // 40 locations. Counts scale linearly, with small minimums; a camp of two
+    // (or more) times the full size has that many copies of its units, of its
+    // program activities' sites and of its dining-hall sittings, so that it
+    // holds twice the events and tickets as well.
     double Scale = 1.0;
     qint64 Weeks = 8;
     // Day of camp 0. Any weekday works; a camp week starts on this weekday.
@@ -31,6 +34,7 @@ struct CampSpec {
     qint64 SignupWeek = -1;
 
     qint64 Bunks() const;
+    qint64 Copies() const;  // of the full-sized camp's units, sites and sittings: 1 below twice the full size
     qint64 Units() const;
     qint64 Campers() const;
     qint64 Staff() const;

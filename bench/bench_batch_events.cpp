@@ -16,7 +16,7 @@
 #include "data/SQL.h"
 #include "events/BatchActions.h"
 #include "events/BatchEvents.h"
-#include "events/frmEventBatch.h"
+#include "ui/events/frmEventBatch.h"
 
 #include <QApplication>
 #include <QComboBox>

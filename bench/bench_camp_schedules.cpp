@@ -27,9 +27,7 @@
 #include "reports/launchers/Statements.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -104,111 +102,6 @@ std::vector<Printout> CampPrintouts()
         list.push_back(p);
     }
     return list;
-}
-
-// The pages of a PDF file written by the report engine (Qt's writer), one
-// text each: the page's drawing with every glyph read through its font's
-// ToUnicode map, since a font subset numbers its glyphs in the order of their
-// first use, which a footer's time can change. Empty when the file does not
-// read so.
-QStringList PdfPageDrawings(const QByteArray& pdf)
-{
-    const auto objectAt = [&pdf](qint64 number) {
-        const QByteArray head = '\n' + QByteArray::number(number) + " 0 obj\n";
-        const qsizetype at = pdf.indexOf(head);
-        return at < 0 ? at : at + head.size();
-    };
-    // A font's glyphs by their numbers in its subset.
-    const auto glyphNames = [&](qint64 font) {
-        QHash<int, QString> names;
-        const qsizetype at = objectAt(font);
-        if (at < 0) return names;
-        static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-        const QRegularExpressionMatch map = toUnicode.match(QString::fromLatin1(pdf.mid(at, 400)));
-        if (!map.hasMatch()) return names;
-        const qsizetype cmap = objectAt(map.captured(1).toLongLong());
-        const qsizetype end = cmap < 0 ? -1 : pdf.indexOf("endcmap", cmap);
-        if (end < 0) return names;
-        static const QRegularExpression range(
-            QStringLiteral("<([0-9A-F]+)> <([0-9A-F]+)> (\\[[^\\]]*\\]|<[0-9A-F]+>)"));
-        static const QRegularExpression code(QStringLiteral("<([0-9A-F]+)>"));
-        for (const QRegularExpressionMatch& m : range.globalMatch(QString::fromLatin1(pdf.mid(cmap, end - cmap)))) {
-            const int first = m.captured(1).toInt(nullptr, 16), last = m.captured(2).toInt(nullptr, 16);
-            const QString to = m.captured(3);
-            if (to.startsWith(QLatin1Char('['))) {
-                int glyph = first;
-                for (const QRegularExpressionMatch& c : code.globalMatch(to))
-                    names.insert(glyph++, QString::number(c.captured(1).toInt(nullptr, 16), 16).toUpper());
-            } else {
-                const int base = to.mid(1, to.size() - 2).toInt(nullptr, 16);
-                for (int glyph = first; glyph <= last; ++glyph)
-                    names.insert(glyph, QString::number(base + glyph - first, 16).toUpper());
-            }
-        }
-        return names;
-    };
-    QHash<qint64, QHash<int, QString>> fonts;
-    QStringList pages;
-    const QByteArray start = "/Filter /FlateDecode\n>>\nstream\n";
-    for (qsizetype at = pdf.indexOf(start); at >= 0; at = pdf.indexOf(start, at)) {
-        at += start.size();
-        const qsizetype end = pdf.indexOf("\nendstream", at);
-        if (end < 0) return {};
-        // qUncompress takes the zlib stream after a size to start from.
-        const QString stream =
-            QString::fromLatin1(qUncompress(QByteArray::fromHex("00100000") + pdf.mid(at, end - at)));
-        if (stream.isEmpty()) return {};
-        if (!stream.contains(QLatin1String("BT\n")) && !stream.contains(QLatin1String(" m\n"))) continue;  // no page
-        qint64 font = 0;
-        QStringList lines;
-        for (QString line : stream.split(QLatin1Char('\n'))) {
-            // "/F7 12 Tf ..." picks font object 7; "x y Td <0001> Tj" draws glyph 1 of it.
-            if (line.startsWith(QLatin1String("/F"))) {
-                font = line.mid(2, line.indexOf(QLatin1Char(' ')) - 2).toLongLong();
-                if (!fonts.contains(font)) fonts.insert(font, glyphNames(font));
-            }
-            const qsizetype n = line.size();
-            if (n >= 9 && line.endsWith(QLatin1String("> Tj")) && line.at(n - 9) == QLatin1Char('<'))
-                line = line.left(n - 9) + QStringLiteral("U+") +
-                       fonts.value(font).value(line.mid(n - 8, 4).toInt(nullptr, 16), QStringLiteral("?")) +
-                       QStringLiteral(" Tj");
-            lines << line;
-        }
-        pages << lines.join(QLatin1Char('\n'));
-    }
-    return pages;
-}
-
-// A page's drawing with the digits of its last text block masked (the time
-// in the footer of a grid's last page).
-QString WithoutFooterTime(const QString& page)
-{
-    static const QRegularExpression digit(QStringLiteral("U\\+3[0-9] "));
-    const qsizetype begin = page.lastIndexOf(QLatin1String("BT\n"));
-    const qsizetype end = begin < 0 ? -1 : page.indexOf(QLatin1String("ET\n"), begin);
-    if (end < 0) return page;
-    return page.left(begin) + page.mid(begin, end - begin).replace(digit, QStringLiteral("U+3_ ")) + page.mid(end);
-}
-
-// How the pages of two PDF files of a printout compare: empty when each page
-// draws the same, but for the time in a footer.
-QString PdfDifference(const QByteArray& before, const QByteArray& after)
-{
-    const QStringList a = PdfPageDrawings(before), b = PdfPageDrawings(after);
-    if (a.isEmpty() || b.isEmpty()) return QStringLiteral("a file does not read as the engine's PDF");
-    if (a.size() != b.size()) return QStringLiteral("%1 pages, before %2").arg(b.size()).arg(a.size());
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        const QStringList x = WithoutFooterTime(a[i]).split(QLatin1Char('\n'));
-        const QStringList y = WithoutFooterTime(b[i]).split(QLatin1Char('\n'));
-        for (qsizetype k = 0; k < std::max(x.size(), y.size()); ++k)
-            if (x.value(k) != y.value(k))
-                return QStringLiteral("page %1 draws differently, at line %2: \"%3\", before \"%4\"")
-                    .arg(i + 1)
-                    .arg(k + 1)
-                    .arg(y.value(k), x.value(k));
-    }
-    return QString();
 }
 
 struct Figures {
@@ -288,23 +181,9 @@ int main(int argc, char** argv)
                                     QStringLiteral(" (goal: at most twice its drawing)"));
         if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith, p.File + QStringLiteral(".txt"), f.Text))
             failed = true;
-        if (!savePdfTo.isEmpty()) {
-            QDir().mkpath(savePdfTo);
-            QFile file(QDir(savePdfTo).filePath(p.File + QStringLiteral(".pdf")));
-            if (!file.open(QIODevice::WriteOnly) || file.write(f.Pdf.Written) != f.Pdf.Written.size()) {
-                out << "  could not save the PDF file to " << file.fileName() << Qt::endl;
-                failed = true;
-            }
-        }
-        if (!comparePdfWith.isEmpty()) {
-            QFile file(QDir(comparePdfWith).filePath(p.File + QStringLiteral(".pdf")));
-            const QString difference = file.open(QIODevice::ReadOnly) ? PdfDifference(file.readAll(), f.Pdf.Written)
-                                                                      : QStringLiteral("cannot be read");
-            out << "  PDF pages " << (difference.isEmpty() ? QStringLiteral("the same as") : QStringLiteral("DIFFER FROM"))
-                << " " << file.fileName() << (difference.isEmpty() ? QString() : QStringLiteral(": ") + difference)
-                << Qt::endl;
-            failed = failed || !difference.isEmpty();
-        }
+        if (!BenchSupport::SaveOrComparePdf(out, savePdfTo, comparePdfWith, p.File + QStringLiteral(".pdf"),
+                                            f.Pdf.Written))
+            failed = true;
     }
     orvo::InstallOutputDialogs(nullptr);
     if (!keep) BenchSupport::DropDatabase(database);

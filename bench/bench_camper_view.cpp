@@ -4,17 +4,18 @@
 // the drawn grid after one query that stamps what it was drawn from (so that
 // another workstation's change shows). Prints the time and SQL round trips of
 // the first paint and the median of the repaints (the goal: 5 ms or less, no
-// more than that one round trip each).
+// more than that one round trip each), on the camp and then on a camp twice
+// its size (unless --no-double).
 //
-//   bench_camper_view [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=20] [--keep]
+//   bench_camper_view [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=20] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "controls/Canvas.h"
 #include "data/Data.h"
-#include "people/frmCamperView.h"
 #include "session/Globals.h"
+#include "ui/controls/Canvas.h"
+#include "ui/people/frmCamperView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,20 +35,11 @@ QListWidgetItem* RowTagged(QListWidget* list, qint64 tag)
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The first paint and the repaints of the busiest camper's first week on the
+// open camp; false when the camper is not listed or a repaint drew again or
+// took more than its one round trip.
+bool PaintBusiestCamper(QTextStream& out, const QString& camp, int repeat)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    CampGen::CampSpec spec;
-    if (!BenchSupport::StartCampBench(args, spec)) return 2;
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("20")).toInt());
-
-    const QString database = QStringLiteral("bw_bench_camper_view");
-    if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
     Data::DayBegin = 0;
     Data::DayEnd = std::min<qint64>(6, Data::MaxDay);
 
@@ -70,11 +62,11 @@ int main(int argc, char** argv)
     }
     if (!ok) {
         out << "The busiest camper " << camper << " is not listed under bunk " << bunk << Qt::endl;
-        BenchSupport::DropUnlessKept(out, database, args);
-        return 1;
+        delete window;
+        return false;
     }
-    out << "Camper " << camper << " of bunk " << bunk << ", week 1, canvas " << window->cvSchedule->width() << " x "
-        << window->cvSchedule->height() << Qt::endl;
+    out << camp << ": camper " << camper << " of bunk " << bunk << ", week 1, canvas " << window->cvSchedule->width()
+        << " x " << window->cvSchedule->height() << Qt::endl;
 
     QImage image(window->cvSchedule->size(), QImage::Format_RGB32);
     {
@@ -97,12 +89,35 @@ int main(int argc, char** argv)
     out << "  repaint from the drawn grid, median of " << repeat << ": " << QString::number(median, 'f', 2) << " ms, "
         << trips << " round trips (goal: 5 ms or less, one round trip each)" << Qt::endl;
     BenchSupport::CheckGoal(out, median <= 5.0,
-                            QStringLiteral("a repaint took ") + QString::number(median, 'f', 2) +
-                                QStringLiteral(" ms (goal: 5 ms or less)"));
-    ok = ok && trips <= static_cast<quint64>(repeat);
-
+                            QStringLiteral("a repaint on ") + camp + QStringLiteral(" took ") +
+                                QString::number(median, 'f', 2) + QStringLiteral(" ms (goal: 5 ms or less)"));
     delete window;
+    return ok && trips <= static_cast<quint64>(repeat);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    CampGen::CampSpec spec;
+    if (!BenchSupport::StartCampBench(args, spec)) return 2;
+    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("20")).toInt());
+
+    const QString database = QStringLiteral("bw_bench_camper_view");
+    if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
+    bool ok = PaintBusiestCamper(out, QStringLiteral("the camp"), repeat);
     Globals::Login(Globals::kLogOut, QString(), QString());
     BenchSupport::DropUnlessKept(out, database, args);
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
+        ok = PaintBusiestCamper(out, QStringLiteral("the camp twice the size"), repeat) && ok;
+        BenchSupport::DropUnlessKept(out, bigger, args);
+    }
     return ok ? 0 : 1;
 }

@@ -10,14 +10,14 @@
 
 #include "BenchSupport.h"
 
-#include "app/Windows.h"
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
 #include "data/SQL.h"
 #include "session/LogStore.h"
-#include "setup/frmLog.h"
+#include "ui/app/Windows.h"
+#include "ui/setup/frmLog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,16 @@
-// The custom rules report into an issue list on a generated camp, against the
-// server named by BRELLWICK_DB_*: three enabled rules whose rows add up to
-// 5,000 issues, each rule on a read-only session of its own. Goal: under 1 s
-// for the run. Prints the time, the rows listed and the round trips on the
-// shared connection and on the rules' sessions (connecting included).
+// The custom rules report into an issue list on a generated camp and on one
+// twice its size, against the server named by BRELLWICK_DB_*: three enabled
+// rules whose rows add up to 5,000 issues, each rule run as the camp's rule
+// account on a read-only session of its own. The administrator is logged in,
+// so the first run makes the account (timed apart); the middle of three more
+// runs is the figure. Goal: within 1 s, and no more round trips on the camp
+// twice the size. Prints the time, the rows listed and the round trips on the
+// shared connection and on the rules' sessions (connecting included); a run
+// that lists other than the 5,000 rows fails the benchmark.
 //
-//   bench_custom_rules [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_custom_rules [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
-#include "CampGenerator.h"
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -15,15 +18,15 @@
 #include "data/SQL.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
+#include "reports/analysis/RuleAccount.h"
 #include "reports/analysis/RuleRunner.h"
 #include "reports/launchers/Routines.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 
 namespace {
 
-constexpr qint64 kGoalMs = 1000;
 constexpr qint64 kRows = 5000;
 
 // An issue list that only counts its rows.
@@ -44,22 +47,9 @@ struct IssueOutput : BenchSupport::FileOutput {
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Three rules over the whole season, the rows split between them.
+bool AddRules()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_custom_rules");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-    BenchSupport::UseReportOptions();
-    auto output = std::make_shared<IssueOutput>();
-    orvo::InstallOutputDialogs(output);
-
-    // Three rules over the whole season, the rows split between them.
     const qint64 share = kRows / 3;
     const struct {
         const char* Name;
@@ -87,31 +77,56 @@ int main(int argc, char** argv)
             !Data::SQLExecute(QStringLiteral("UPDATE rule SET `Name`=?, Enabled=1, RuleRecordType=?, SQL_Statement=?, "
                                              "Seq=Seq+1 WHERE RuleID=?"),
                               {QString::fromLatin1(rule.Name), Data::Id(rule.Type), rule.Sql, Data::Id(id)}))
-            return 1;
+            return false;
     }
+    return true;
+}
 
-    orvo::ReportParams params;
-    params.SetCallback(Reports::FindRoutine(QStringLiteral("PrintCustomRules")));
-    params.Insert(orvo::kDayBeginKey, qint64(0));
-    params.Insert(orvo::kDayEndKey, Data::MaxDay);
+}  // namespace
 
-    out << "Custom rules into an issue list: 3 rules, " << kRows << " rows wanted, days 0-" << Data::MaxDay
-        << Qt::endl;
-    qint64 best = -1;
-    for (int round = 0; round < 3; ++round) {
-        const quint64 ruleTrips = Reports::RuleRoundTrips();
-        BenchSupport::Measure measure;
-        const bool ran = orvo::RunIssueReport(QStringLiteral("Custom Rules"), params, true);
-        const qint64 ms = measure.Ms();
-        const qint64 rows = output->Lists.empty() ? 0 : output->Lists.back()->Rows;
-        out << "  run " << (round + 1) << ": " << measure.Text() << " on the shared connection, "
-            << (Reports::RuleRoundTrips() - ruleTrips) << " on the rules' sessions, " << rows << " rows"
-            << (ran ? "" : " (did not finish)") << (ms > kGoalMs ? "  (over the goal)" : "") << Qt::endl;
-        if (best < 0 || ms < best) best = ms;
-    }
-    out << "Best run " << BenchSupport::Seconds(best) << " (goal " << BenchSupport::Seconds(kGoalMs) << ")"
-        << Qt::endl;
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    BenchSupport::CampTable table(out);
 
-    BenchSupport::DropUnlessKept(out, database, args);
-    return 0;
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_custom_rules"), [&](int camp) {
+        BenchSupport::UseReportOptions();
+        auto output = std::make_shared<IssueOutput>();
+        orvo::InstallOutputDialogs(output);
+        if (!AddRules()) {
+            out << "The rules could not be written." << Qt::endl;
+            orvo::InstallOutputDialogs(nullptr);
+            return false;
+        }
+        orvo::ReportParams params;
+        params.SetCallback(Reports::FindRoutine(QStringLiteral("PrintCustomRules")));
+        params.Insert(orvo::kDayBeginKey, qint64(0));
+        params.Insert(orvo::kDayEndKey, Data::MaxDay);
+        out << "Custom rules into an issue list: 3 rules, " << kRows << " rows wanted, days 0-" << Data::MaxDay
+            << Qt::endl;
+
+        // The rules run as the rule account, which the administrator's first run makes.
+        const auto run = [&] {
+            const quint64 ruleTrips = Reports::RuleRoundTrips();
+            const bool ran = orvo::RunIssueReport(QStringLiteral("Custom Rules"), params, true);
+            const qint64 rows = output->Lists.empty() ? 0 : output->Lists.back()->Rows;
+            out << "    " << rows << " rows listed, " << (Reports::RuleRoundTrips() - ruleTrips)
+                << " round trips on the rules' sessions" << Qt::endl;
+            if (!ran) return QStringLiteral("the report did not finish");
+            return rows == kRows ? QString() : QStringLiteral("%1 rows listed, not %2").arg(rows).arg(kRows);
+        };
+        const BenchSupport::StepFigures first = BenchSupport::TimeStep(1, run);
+        table.Note(camp, QStringLiteral("custom rules, first run (the rule account made)"), BenchSupport::Goal::CampWork,
+                   first);
+        const BenchSupport::StepFigures again = BenchSupport::TimeStep(3, run);
+        table.Note(camp, QStringLiteral("custom rules, 3 rules listing 5,000 issues"), BenchSupport::Goal::CampWork,
+                   again);
+        orvo::InstallOutputDialogs(nullptr);
+        Reports::DropRuleAccount(*Data::DB, Data::DB->Settings.DatabaseName);
+        return first.Error.isEmpty() && again.Error.isEmpty();
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), true);
 }

@@ -15,13 +15,10 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "data/Batch.h"
 #include "data/Calendar.h"
-#include "data/Cipher.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/SQL.h"
-#include "model/People.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
 #include "reports/launchers/Routines.h"
@@ -38,53 +35,6 @@
 
 namespace
 {
-
-// Two medications for every active person, enciphered under the person's
-// key: one after breakfast and at bedtime, one as needed.
-bool AddMedications()
-{
-    QList<qint64> people;
-    Data::RowSet rows;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT StaffID FROM staff WHERE Active<>0 ORDER BY StaffID")))
-        return false;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) people << rows.Column(0).IntegerValue();
-    rows.Close();
-    const QString insert = QStringLiteral(
-        "INSERT INTO medication (StaffID, ExternalMedID, Medication, Dose, Breakfast, Lunch, Dinner, BedTime, PRN, "
-        "PRNInfo, StartDate, EndDate, Notes, UpdateBy, UpdateDate, Seq) VALUES ");
-    const QString row = QStringLiteral("(?,0,?,?,?,?,?,?,?,?,'2000-01-01','2100-12-31',?,1,NOW(),0)");
-    for (const QList<qint64>& piece : Batch::Chunks(people, 200)) {
-        QStringList marks;
-        QVariantList values;
-        for (qint64 id : piece) {
-            const QString key = People::BuildCipherKey(id);
-            const auto daily = {QVariant(id),
-                                QVariant(Data::EncipherText(QStringLiteral("Daily tablet"), key, true)),
-                                QVariant(Data::EncipherText(QStringLiteral("10 mg"), key, false)),
-                                QVariant(1),
-                                QVariant(0),
-                                QVariant(0),
-                                QVariant(1),
-                                QVariant(0),
-                                QVariant(QString()),
-                                QVariant(Data::EncipherText(QStringLiteral("With food"), key, false))};
-            const auto prn = {QVariant(id),
-                              QVariant(Data::EncipherText(QStringLiteral("Inhaler"), key, true)),
-                              QVariant(Data::EncipherText(QStringLiteral("2 puffs"), key, false)),
-                              QVariant(0),
-                              QVariant(0),
-                              QVariant(0),
-                              QVariant(0),
-                              QVariant(1),
-                              QVariant(Data::EncipherText(QStringLiteral("Wheezing"), key, false)),
-                              QVariant(QString())};
-            marks << row << row;
-            values << QVariantList(daily) << QVariantList(prn);
-        }
-        if (!Data::SQLExecute(insert + marks.join(QLatin1Char(',')), values)) return false;
-    }
-    return true;
-}
 
 // A trip: the busiest bunk's first three events of day 1 by period order,
 // chained, on an activity that needs medications. Its first event, or 0.
@@ -144,7 +94,7 @@ int main(int argc, char** argv)
                                         "FROM period) AS ordered ON ordered.PeriodID=period.PeriodID SET "
                                         "period.MedicationTime=ordered.Slot "
                                         "WHERE ordered.Slot<=4")) &&
-        AddMedications() && Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=StaffID WHERE StaffType>=10"));
+        BenchSupport::GiveEveryoneMedications() && Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=StaffID WHERE StaffType>=10"));
     const qint64 trip = prepared ? MakeTrip() : 0;
     if (trip == 0) {
         out << "The camp could not be given its medications, trip and barcodes." << Qt::endl;

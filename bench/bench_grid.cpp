@@ -18,11 +18,11 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "schema/BackupRestore.h"
 #include "session/Globals.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

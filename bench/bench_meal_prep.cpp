@@ -12,9 +12,9 @@
 
 #include "BenchSupport.h"
 
-#include "camplife/frmMealPrep.h"
 #include "data/Data.h"
 #include "data/SQL.h"
+#include "ui/camplife/frmMealPrep.h"
 
 #include <QApplication>
 #include <QListWidget>

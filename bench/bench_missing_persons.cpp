@@ -10,12 +10,12 @@
 #include "CampGenerator.h"
 
 #include "camplife/MissingPersonStore.h"
-#include "camplife/frmMissingPersons.h"
 #include "data/Batch.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/People.h"
+#include "ui/camplife/frmMissingPersons.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -10,13 +10,13 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
-#include "data/SQL.h"
-#include "data/Batch.h"
 #include "data/ItemTypes.h"
-#include "requests/frmRequestsSimple.h"
+#include "data/SQL.h"
 #include "scheduling/RequestScoring.h"
+#include "ui/requests/frmRequestsSimple.h"
 
 #include <QApplication>
 #include <QComboBox>

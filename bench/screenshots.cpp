@@ -7,20 +7,20 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
-#include "app/AppFonts.h"
 #include "app/ModuleState.h"
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "events/frmEvent.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "schema/BackupRestore.h"
 #include "session/Globals.h"
+#include "ui/app/AppFonts.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/events/frmEvent.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

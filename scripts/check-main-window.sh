@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The files that still make or drive the main window itself, each with its
-# reason (none today: the main window opens through WindowId::Main and
-# mainwindow/MainWindows.h).
+# reason (none today: the main window opens through WindowId::Main, and
+# start-up, src/ui/program, reaches it through mainwindow/MainWindows.h).
 allowed=()
 
 found=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?frmMain(Controls)?\.h[">]' src \

@@ -7,9 +7,12 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh
-build=${BRELLWICK_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j "$(nproc)" --target brellwick
+# The office's program: optimised, in a folder of its own (the test command
+# builds its Debug tree in build/), so that running and testing by turns
+# rebuild nothing of each other's; a run after a run builds nothing.
+build=${BRELLWICK_RUN_BUILD_DIR:-$root/build/release}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "${BRELLWICK_JOBS:-$(nproc)}" --target brellwick
 
 if [ -z "${BRELLWICK_DB_HOST:-}" ]; then
   dbdir="$root/.local/mariadb"

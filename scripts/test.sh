@@ -9,7 +9,8 @@ root=$(pwd)
 # packages pull in, DejaVu), so that every run shows the program's own faces
 # hold beside them.
 bash scripts/install-deps.sh fonts-urw-base35 fonts-dejavu-core
-# The store never includes a widget or UI header, nor a room on a higher floor.
+# The store never includes a widget or UI header, nor a room on a higher floor;
+# the UI's rooms include only lower floors, each UI header named with ui/.
 bash scripts/check-layers.sh
 # Outside the main window's folder only the listed files include its header.
 bash scripts/check-main-window.sh

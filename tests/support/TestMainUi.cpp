@@ -2,11 +2,11 @@
 // seams as the program installs them, and a scripted prompter for the whole
 // run so that a stray message box fails its test instead of waiting for a click.
 
-#include "app/Startup.h"
 #include "app/ModuleState.h"
 #include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowsLeftBehind.h"
+#include "ui/program/Startup.h"
 
 #include <QApplication>
 

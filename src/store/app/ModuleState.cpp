@@ -3,9 +3,9 @@
 #include "app/AppOptions.h"
 #include "camplife/Labels.h"
 #include "data/ChangeFeed.h"
-#include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/DataOptions.h"
+#include "data/DatabaseState.h"
 #include "data/VersionCheck.h"
 #include "model/Events.h"
 #include "model/People.h"
@@ -24,9 +24,10 @@ void ResetModuleState()
     Events::AutoGroupProgress = 0;
     Data::ResetUpdateSiteAddress();
     Data::ResetChangeFeed();
-    Data::ForgetColumnDefinitions();
+    Data::ForgetDatabaseState();  // every module's part of the open database
     Reports::ResetRuleRunner();
     Slack::ResetSettings();
+    Slack::ForgetHeldTokens();
 }
 
 void RegisterModuleOptions()

@@ -65,8 +65,13 @@ bool LoadList(std::vector<ListRow>& rows)
         people << found.Column(QStringLiteral("StaffID")).IntegerValue();
         events << found.Column(QStringLiteral("EventID")).IntegerValue();
     }
-    const QHash<qint64, QString> names = People::PersonNames(people, false, false);
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(events, false);
+    // A failed read of the names or texts (reported) lists nothing, never
+    // reports without them.
+    bool namesRead = true, textsRead = true;
+    const QHash<qint64, QString> names = People::PersonNames(people, false, false, &namesRead);
+    if (!namesRead) return false;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(events, false, &textsRead);
+    if (!textsRead) return false;
     rows.reserve(size_t(found.RowCount()));
     for (found.MoveFirst(); !found.AfterLastRow(); found.MoveNext()) {
         ListRow row;

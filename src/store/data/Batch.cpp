@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
+#include "data/EventQuality.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
@@ -113,6 +114,8 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
                         QLatin1Char(')');
     if (!Data::SQLExecute(sql, params)) return 0;
     const qint64 key = Data::DB ? Data::DB->LastInsertID() : 0;
+    // A rating cached for the key before the event existed goes.
+    if (itemType == ItemType::Event && key > 0 && !Events::ClearEventQualityOfNewEvents({key})) return 0;
     Data::RecordChanged(itemType, key);
     if (IsTicketItemType(itemType)) {
         const qsizetype event = IndexOfName(columns, QStringLiteral("EventID"));
@@ -124,9 +127,12 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
 namespace {
 
 // After one multi-row INSERT of count rows: its keys are LAST_INSERT_ID()
-// and the count-1 after it. Checked by counting the rows in that range that
-// this connection's user stamped just now, so a server that interleaves keys
-// of concurrent inserts fails the insertion rather than misnaming rows.
+// and the count-1 after it in the server's step. Replicated and multi-primary
+// servers step by @@auto_increment_increment (the first key already carries
+// @@auto_increment_offset), so the step is read with the check. Checked by
+// counting the rows at those keys that this connection's user stamped just
+// now, so a server that interleaves keys of concurrent inserts fails the
+// insertion rather than misnaming rows.
 bool AppendStatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
 {
     const qint64 first = Data::DB ? Data::DB->LastInsertID() : 0;
@@ -134,16 +140,19 @@ bool AppendStatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys)
     const QString key = Data::BackQuoted(Data::GetKeyField(itemType));
     Data::RowSet rows;
     if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT COUNT(*) FROM `") + Data::GetTableName(itemType) +
-                             QStringLiteral("` WHERE ") + key + QStringLiteral(">=? AND ") + key +
-                             QStringLiteral("<? AND UpdateBy=? AND Seq=0"),
-                         {Id(first), Id(first + count), Id(Data::CurrentUserID)}))
+                         QStringLiteral("SELECT @@SESSION.auto_increment_increment AS Step, (SELECT COUNT(*) FROM `") +
+                             Data::GetTableName(itemType) + QStringLiteral("` WHERE ") + key + QStringLiteral(">=? AND ") +
+                             key + QStringLiteral("<=? + (? - 1) * @@SESSION.auto_increment_increment AND MOD(CAST(") +
+                             key + QStringLiteral(" AS SIGNED) - ?, @@SESSION.auto_increment_increment)=0 AND "
+                                                  "UpdateBy=? AND Seq=0) AS Made"),
+                         {Id(first), Id(first), Id(count), Id(first), Id(Data::CurrentUserID)}))
         return false;
-    if (rows.Column(0).IntegerValue() != count) {
-        Debug::Print(QStringLiteral("Batch insert: the new keys were not consecutive"));
+    const qint64 step = rows.Column(QStringLiteral("Step")).IntegerValue();
+    if (step < 1 || rows.Column(QStringLiteral("Made")).IntegerValue() != count) {
+        Debug::Print(QStringLiteral("Batch insert: the new keys were not the server's steps"));
         return false;
     }
-    for (qint64 k = 0; k < count; ++k) keys << first + k;
+    for (qint64 k = 0; k < count; ++k) keys << first + k * step;
     return true;
 }
 
@@ -152,6 +161,11 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
                     QList<qint64>* keys)
 {
     if (rows.empty()) return true;
+    // New events lose the ratings cached for their keys before they existed,
+    // so their keys are needed whether the caller asks for them or not.
+    QList<qint64> eventKeys;
+    if (!keys && itemType == ItemType::Event) keys = &eventKeys;
+    const qsizetype keysBefore = keys ? keys->size() : 0;
     const auto defaults = DefaultColumns(itemType);
     QStringList names;
     // For each table column: the index of the given value, or -1 for the default.
@@ -182,6 +196,7 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
         if (keys && !AppendStatementKeys(itemType, qint64(end - start), *keys)) return false;
     }
+    if (itemType == ItemType::Event && !Events::ClearEventQualityOfNewEvents(keys->mid(keysBefore))) return false;
     // New tickets are reported as changes of their events.
     const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
     if (event >= 0) {

@@ -45,7 +45,9 @@ inline constexpr char kIdArrayTable[] = "JSON_TABLE(?, '$[*]' COLUMNS (Id BIGINT
 // no column are ignored) in their place, stamped with the current user, now
 // and Seq 0. One statement, so that no row of defaults is left behind when a
 // value is refused. The new key, 0 on failure. The new record is reported to
-// the change feed (a ticket also as a change of its event).
+// the change feed (a ticket also as a change of its event). New events, here
+// and in the writers below, lose what the quality cache held for their keys
+// (Events::ClearEventQualityOfNewEvents).
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 
 // Inserts many rows of the item type's table that set the same columns (each
@@ -58,17 +60,20 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
 
 // InsertRows, also giving the new rows' keys in the rows' order. A multi-row
-// INSERT takes consecutive keys from the server's auto-increment (its
-// consecutive lock mode); each statement's keys are checked against the rows
-// it made, and a mismatch is a failure (nothing is assumed). Call it inside a
-// transaction, which a failure leaves to roll back.
+// INSERT takes keys in one run from the server's auto-increment (its
+// consecutive lock mode), each the server's step after the one before
+// (@@auto_increment_increment: more than one on replicated servers); each
+// statement's keys are checked against the rows it made, and a mismatch is a
+// failure (nothing is assumed). Call it inside a transaction, which a failure
+// leaves to roll back.
 bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows,
                         QList<qint64>& keys);
 
 // The keys of the INSERT just run, which made count rows of the item type's
 // table stamped by the current user with Seq 0 (Data::DB->LastInsertID() and
-// the count-1 after it), appended to keys; false when the statement's keys
-// were not consecutive (checked on the rows, as InsertRowsWithKeys checks).
+// the count-1 after it in the server's step), appended to keys; false when
+// the statement's keys were not those (checked on the rows, as
+// InsertRowsWithKeys checks).
 bool StatementKeys(qint64 itemType, qint64 count, QList<qint64>& keys);
 
 // One journal row: function code (kLogDelete / kLogUpdate, data/Journal.h),

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 namespace Data {
 
@@ -69,8 +70,42 @@ void HoldWeeksInCamp()
 
 }  // namespace
 
+qint64 LastDayOfCamp()
+{
+    // A camp whose sessions have not given it a last day yet (MaxDay 0) still
+    // has its weeks.
+    if (MaxDay > 0) return MaxDay;
+    return std::max<qint64>(1, MaxWeek) * 7 - 1;
+}
+
+std::pair<qint64, qint64> FallbackDays()
+{
+    const qint64 last = LastDayOfCamp();
+    const qint64 first = std::max<qint64>(PublishDayBegin, 0);
+    const qint64 end = std::min(PublishDayEnd, last);
+    if (first <= end) return {first, end};
+    return {0, std::min<qint64>(6, last)};
+}
+
+bool DaysUnchosen() { return UnchosenDays && *UnchosenDays == std::pair<qint64, qint64>(DayBegin, DayEnd); }
+
+void HoldActiveDays()
+{
+    const bool unchosen = DaysUnchosen();
+    if (unchosen) {
+        WeekBegin = 1;
+        WeekEnd = std::max<qint64>(1, MaxWeek);
+        DayBegin = 0;
+        DayEnd = WeekEnd * 7 - 1;
+    }
+    SetDays(DayBegin, DayEnd, false);
+    if (unchosen) UnchosenDays = {DayBegin, DayEnd};
+}
+
 void SetWeeks(qint64 firstWeek, qint64 lastWeek)
 {
+    // The weeks are chosen: the range no longer follows the camp's dates.
+    UnchosenDays.reset();
     WeekBegin = std::max<qint64>(1, std::min(firstWeek, MaxWeek));
     WeekEnd = std::max<qint64>(1, std::min(lastWeek, MaxWeek));
     Trace(QStringLiteral("Data.SetWeeks Step 1"));
@@ -110,8 +145,17 @@ void SetDays(qint64 firstDay, qint64 lastDay, bool remember)
         if (DayEnd < PublishDayBegin || DayEnd > PublishDayEnd) DayEnd = PublishDayEnd;
     }
     if (DayBegin < 0) DayBegin = 0;
-    if (DayEnd > MaxDay) DayEnd = MaxDay;
-    if (WeekEnd < WeekBegin) {
+    const qint64 campEnd = LastDayOfCamp();
+    if (DayEnd > campEnd) DayEnd = campEnd;
+    // A range clamped into nothing (published days outside camp, a saved range
+    // past the camp's last day, a first day after the last) shows days the
+    // user may see instead.
+    if (DayEnd < DayBegin) std::tie(DayBegin, DayEnd) = FallbackDays();
+    if (DayBegin != firstDay || DayEnd != lastDay) {
+        // Days moved by a clamp: the weeks shown are theirs.
+        WeekBegin = WeekOfDay(DayBegin);
+        WeekEnd = WeekOfDay(DayEnd);
+    } else if (WeekEnd < WeekBegin) {
         WeekBegin = WeekOfDay(PublishDayBegin);
         WeekEnd = WeekOfDay(PublishDayEnd);
         HoldWeeksInCamp();

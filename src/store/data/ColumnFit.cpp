@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 
@@ -345,5 +346,9 @@ int ColumnWidth(const QString& table, const QString& column)
 }
 
 void ForgetColumnDefinitions() { Cache() = DefinitionCache(); }
+
+namespace {
+const bool kColumnDefinitionsRegistered = RegisterDatabaseState("the column definitions", &ForgetColumnDefinitions);
+}  // namespace
 
 }  // namespace Data

@@ -6,6 +6,8 @@
 #include <errmsg.h>
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <cerrno>
 
 #include <algorithm>
@@ -496,6 +498,59 @@ struct Connection::SentSelect {
     std::optional<DatabaseError> Error;
 };
 
+// ---------------------------------------------------------------- breaking a wait off
+
+namespace {
+
+// The breaker of the breakable connection connected on this thread.
+thread_local std::shared_ptr<WaitBreaker> tBreaker;
+
+// The library's wait for the server's socket, for a connection with a
+// breaker: it watches the breaker too, and a broken one ends the wait as a
+// time-out would, which gives the session up.
+int WaitOrBreak(my_socket socket, my_bool isRead, int timeoutMs)
+{
+    pollfd waits[2]{};
+    waits[0].fd = socket;
+    waits[0].events = isRead ? POLLIN : POLLOUT;
+    waits[1].fd = tBreaker ? tBreaker->Descriptor() : -1;
+    waits[1].events = POLLIN;
+    int ready = 0;
+    do {
+        ready = poll(waits, 2, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && (waits[1].revents & POLLIN) != 0) return 0;
+    return ready;
+}
+
+// What a breakable connection waits at most where its settings name no time-out.
+constexpr unsigned int kBreakableWaitSeconds = 3600;
+
+}  // namespace
+
+WaitBreaker::WaitBreaker() : descriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+WaitBreaker::~WaitBreaker()
+{
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+void WaitBreaker::Break()
+{
+    const quint64 one = 1;
+    if (descriptor_ >= 0 && write(descriptor_, &one, sizeof one) < 0) {
+        // The counter is full: it is broken already.
+    }
+}
+
+bool WaitBreaker::Broken() const
+{
+    pollfd wait{descriptor_, POLLIN, 0};
+    return descriptor_ >= 0 && poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN) != 0;
+}
+
+// ---------------------------------------------------------------- connection
+
 Connection::Connection() = default;
 
 Connection::~Connection() { Close(); }
@@ -575,6 +630,7 @@ void Connection::Close()
         mysql_close(mysql_);
         mysql_ = nullptr;
     }
+    if (breaker_ && tBreaker == breaker_) tBreaker.reset();
     open_ = false;
     transactionDepth_ = 0;
     transactionFailed_ = false;
@@ -597,8 +653,11 @@ void Connection::ThrowError() const
 void Connection::Connect()
 {
     Close();
-    session_.reset();
+    // Kept whatever the outcome: a server that refuses now may take them later.
+    session_ = Settings;
     lost_ = false;
+    if (breaker_ && breaker_->Broken())
+        throw DatabaseError(kErrServerLost, QStringLiteral("The connect was broken off"));
     mysql_ = mysql_init(nullptr);
     if (!mysql_) throw DatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("Cannot create a database connection"));
 
@@ -611,13 +670,19 @@ void Connection::Connect()
     mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // Sent with the login, so a reconnected session gets the same settings.
     mysql_options(mysql_, MYSQL_INIT_COMMAND, kSessionSettings);
-    if (Settings.ReadTimeoutSeconds > 0) {
-        const unsigned int seconds = static_cast<unsigned int>(Settings.ReadTimeoutSeconds);
-        mysql_options(mysql_, MYSQL_OPT_READ_TIMEOUT, &seconds);
-    }
-    if (Settings.ConnectTimeoutSeconds > 0) {
-        const unsigned int seconds = static_cast<unsigned int>(Settings.ConnectTimeoutSeconds);
-        mysql_options(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
+    // A breakable connection waits with time-outs: only then does the
+    // library wait for the socket through WaitOrBreak.
+    const auto timeout = [this](int seconds, mysql_option option) {
+        if (seconds <= 0 && !breaker_) return;
+        const unsigned int set = seconds > 0 ? static_cast<unsigned int>(seconds) : kBreakableWaitSeconds;
+        mysql_options(mysql_, option, &set);
+    };
+    timeout(Settings.ReadTimeoutSeconds, MYSQL_OPT_READ_TIMEOUT);
+    timeout(Settings.ConnectTimeoutSeconds, MYSQL_OPT_CONNECT_TIMEOUT);
+    timeout(Settings.WriteTimeoutSeconds, MYSQL_OPT_WRITE_TIMEOUT);
+    if (breaker_) {
+        tBreaker = breaker_;
+        mysql_optionsv(mysql_, MARIADB_OPT_IO_WAIT, reinterpret_cast<void*>(&WaitOrBreak));
     }
     if (Settings.SSL) {
         if (!Settings.SSLCAFile.isEmpty()) {
@@ -647,7 +712,6 @@ void Connection::Connect()
         throw error;
     }
     open_ = true;
-    session_ = Settings;
 }
 
 void Connection::Reconnect()
@@ -656,14 +720,8 @@ void Connection::Reconnect()
         Close();
         throw DatabaseError(kErrNotConnected, QStringLiteral("No connection to open again"));
     }
-    const ConnectionSettings same = *session_;
-    Settings = same;
-    try {
-        Connect();
-    } catch (const DatabaseError&) {
-        session_ = same;  // the server may answer again later: the next try opens the same one
-        throw;
-    }
+    Settings = *session_;
+    Connect();
 }
 
 RowSet Connection::SelectText(const QByteArray& sql)

@@ -152,6 +152,33 @@ struct ConnectionSettings {
     // Seconds the client waits for the server to take the login; 0 waits as
     // long as the library's default.
     int ConnectTimeoutSeconds = 0;
+    // Seconds the client waits for the server to take what it sends; 0 waits
+    // as long as the library's default.
+    int WriteTimeoutSeconds = 0;
+};
+
+// Lets another thread end a connection's waiting on the server at once,
+// whatever the server does (a server that took the connection and never
+// answers included): the login, a statement's answer, its sending. Given to
+// a connection before it connects (Connection::SetWaitBreaker); once Break is
+// called, the wait under way and every later one of that connection ends at
+// once as a lost connection (kErrServerLost), and the connection gives its
+// session up as after any loss. Break may be called from any thread, and
+// more than once.
+class WaitBreaker {
+public:
+    WaitBreaker();
+    ~WaitBreaker();
+    WaitBreaker(const WaitBreaker&) = delete;
+    WaitBreaker& operator=(const WaitBreaker&) = delete;
+
+    void Break();
+    bool Broken() const;
+    // What the connection's waits watch besides the server's socket.
+    int Descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
 };
 
 class Connection {
@@ -166,18 +193,26 @@ public:
     // Opens a new session with Settings, closing any earlier one. The session
     // runs with autocommit on and a strict sql_mode of the program's own, so a
     // value a column cannot hold is refused, never cut or turned into "?".
-    // The settings it opened with are kept with the connection for Reconnect.
+    // The settings it tried are kept with the connection for Reconnect, also
+    // when the connect fails (the server may take them again later).
     // Throws DatabaseError.
     void Connect();
-    // Opens a session again with the settings the last session was opened
-    // with (Settings become those again, whatever they were changed to since):
-    // the same server, port, user and database; a Reconnect that fails keeps
-    // them for the next. Throws DatabaseError, with kErrNotConnected when no
-    // session has been opened since the last Connect that failed.
+    // Opens a session again with the settings the last Connect tried
+    // (Settings become those again, whatever they were changed to since): the
+    // same server, port, user and database; a Reconnect that fails keeps them
+    // for the next. Throws DatabaseError, with kErrNotConnected when the
+    // connection was never connected.
     void Reconnect();
     // Closes the session; a later Reconnect opens the same one again.
     void Close();
     bool IsOpen() const;
+
+    // The connection's waits on the server end at once when the breaker is
+    // broken (see WaitBreaker). Set before Connect; the connection is then
+    // used on the thread that connects it, and no other connection with a
+    // breaker is connected on that thread while it is open. Every time-out
+    // left at 0 in Settings waits an hour.
+    void SetWaitBreaker(std::shared_ptr<WaitBreaker> breaker) { breaker_ = std::move(breaker); }
 
     // Whether the SQL helpers may open this connection again by themselves
     // when its session is lost (true unless set off). A connection that must
@@ -278,9 +313,10 @@ private:
 
     st_mysql* mysql_ = nullptr;
     bool open_ = false;
-    // The settings the open (or last) session was opened with; none after a
-    // Connect that failed.
+    // The settings the open (or last) session was opened with, or the last
+    // Connect tried; none before the first Connect.
     std::optional<ConnectionSettings> session_;
+    std::shared_ptr<WaitBreaker> breaker_;
     bool reconnectWhenLost_ = true;
     bool lost_ = false;
     qint64 affectedRows_ = 0;

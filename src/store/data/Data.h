@@ -15,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Data {
 
@@ -43,6 +45,10 @@ extern qint64 PublishDayBegin;
 extern qint64 PublishDayEnd;
 // The days and weeks chosen, and the memorized day ranges.
 extern qint64 DayBegin, DayEnd;
+// The days the program gave a range that was never set (the whole camp, as
+// the user's rights hold it). While the active range still holds them nobody
+// has chosen days, and the range follows the camp's dates.
+extern std::optional<std::pair<qint64, qint64>> UnchosenDays;
 extern qint64 WeekBegin, WeekEnd;
 extern qint64 PrevDayBegin, PrevDayEnd;
 extern qint64 ReportDayBegin, ReportDayEnd;

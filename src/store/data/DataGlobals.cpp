@@ -1,5 +1,7 @@
+#include "data/CampWords.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/OptionRegistry.h"
 
 namespace Data {
@@ -37,6 +39,7 @@ bool& MealPrepPriv = SessionStorage.MealPrepPriv;
 QString AutoLoginUsername, AutoLoginPassword, AutoLoginValidation;
 
 qint64 DayBegin, DayEnd;
+std::optional<std::pair<qint64, qint64>> UnchosenDays;
 qint64 WeekBegin, WeekEnd;
 qint64 PrevDayBegin, PrevDayEnd;
 qint64 ReportDayBegin, ReportDayEnd;
@@ -87,9 +90,11 @@ bool MainWindowOpened;
 bool Busy;
 qint64 DebugWindowSuspend;
 
-void ResetGlobals()
+namespace {
+
+// What the connect reads of the database: the camp's words, colour and calendar.
+void ForgetCampParameters()
 {
-    ResetSession();  // no database, nobody logged in
     DBColor = 0xFFFFFF;
     OpenDate = QDateTime();
     CloseDate = QDateTime();
@@ -97,15 +102,33 @@ void ResetGlobals()
     MaxWeek = 0;
     PublishDayBegin = 0;
     PublishDayEnd = 0;
-    for (QString* word : {&BunkWord, &BunkWordPlural, &UnitWord, &UnitWordPlural, &CAWord, &CITWord, &CALWord,
-                          &CAL2Word, &StktFlaggedWord, &StktLevel1Word, &StktLevel2Word, &StktLevel3Word,
-                          &StktLevel1Indicator, &StktLevel2Indicator, &StktLevel3Indicator, &SlackAuthToken,
-                          &MealPrepWarning, &MedPrepWarning}) {
-        word->clear();
-    }
+    for (const CampWord& word : CampWords()) word.Loaded->clear();
+}
+
+// The settings read when first needed: the Slack token and the preparation warnings.
+void ForgetCampSettings()
+{
+    SlackAuthToken.clear();
+    MealPrepWarning.clear();
+    MedPrepWarning.clear();
+}
+
+const bool kCampParametersRegistered = RegisterDatabaseState(
+    "the camp's words, colour and calendar", &ForgetCampParameters, ForgottenAt::Connect);
+const bool kCampSettingsRegistered =
+    RegisterDatabaseState("the Slack token and the preparation warnings", &ForgetCampSettings);
+
+}  // namespace
+
+void ResetGlobals()
+{
+    ResetSession();  // no database, nobody logged in
+    ForgetCampParameters();
+    ForgetCampSettings();
     DBSSLCAFile.clear();
 
     WeekBegin = WeekEnd = 0;
+    UnchosenDays.reset();
     PrevDayBegin = PrevDayEnd = -1;
     ReportDayBegin = ReportDayEnd = -1;
     for (auto& row : SetDaysRanges) row = {-1, -1};  // every memorized range empty

@@ -4,6 +4,7 @@
 
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/Debug.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
@@ -34,6 +35,19 @@ QString LookUp(const QString& sql, qint64 id, const QString& column)
     rows.Close();
     return text;
 }
+
+// The names of the database left: the cache is emptied (not dropped, so that
+// a reader in the middle of a refill still finds it) and the memo reset.
+void ForgetEventNames()
+{
+    if (PeriodNameCache) PeriodNameCache->clear();
+    FirstPeriodID = 0;
+    LastPeriodID = 0;
+    ResetNameMemos();
+}
+
+const bool kEventNamesRegistered =
+    Data::RegisterDatabaseState("the period names and the activity-location name", &ForgetEventNames);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "data/EventQuality.h"
 
+#include "data/Batch.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 
@@ -30,6 +31,16 @@ bool ClearEventQuality(qint64 itemType, qint64 id)
             QStringLiteral("DELETE FROM evq WHERE EventID IN (SELECT EventID FROM event WHERE TempEvent<>0);"));
     default: return true;
     }
+}
+
+bool ClearEventQualityOfNewEvents(const QList<qint64>& eventIds)
+{
+    for (const QList<qint64>& chunk : Batch::Chunks(eventIds, 1000))
+        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID` IN (") + Batch::Marks(chunk.size()) +
+                                  QLatin1Char(')'),
+                              Batch::IdParams(chunk)))
+            return false;
+    return true;
 }
 
 }  // namespace Events

@@ -15,6 +15,7 @@ GuardedSaveResult SaveGuarded(const GuardedSave& save, SaveRefusal& refusal)
         return refusal.IsSet() ? GuardedSaveResult::Refused : GuardedSaveResult::Failed;
     };
 
+    if (save.LockFirst && !save.LockFirst()) return GuardedSaveResult::Failed;
     RowSet stored;
     if (!SQLSelect(stored,
                    QStringLiteral("SELECT * FROM ") + BackQuoted(save.Table) + QStringLiteral(" WHERE ") +

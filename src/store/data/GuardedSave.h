@@ -35,6 +35,11 @@ struct GuardedSave {
     // Fills the change from the stored row (the current row of stored). False
     // ends the save unwritten (a failure it has reported, or a refusal it set).
     std::function<bool(const RowSet& stored, GuardedRowChange& change, SaveRefusal& refusal)> Build;
+    // Runs first in the transaction, before the row is read again: locks the
+    // rows that Within counts (FOR UPDATE, in key order), so that two saves
+    // at once wait for each other instead of each counting what the other is
+    // about to change. False ends the save unwritten (a failure it reported).
+    std::function<bool()> LockFirst;
     // Further writes in the same transaction after the row (child rows with
     // their journal rows, parameters). False ends the save unwritten.
     std::function<bool(SaveRefusal& refusal)> Within;

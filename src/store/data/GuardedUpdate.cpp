@@ -28,6 +28,11 @@ bool IsStampColumn(const QString& column)
 
 void SetBeforeGuardedWriteHook(GuardedWriteHook hook) { BeforeWrite() = std::move(hook); }
 
+void BeforeGuardedWrite(const QString& table, qint64 key)
+{
+    if (BeforeWrite()) BeforeWrite()(table, key);
+}
+
 GuardedWrite UpdateIfUnchanged(const QString& table, const QString& keyColumn, qint64 key, qint64 seq,
                                const ColumnValues& values)
 {

@@ -42,5 +42,9 @@ qint64 RowUpdatedBy(const QString& table, const QString& keyColumn, qint64 key);
 // read and the write. An empty function removes it.
 using GuardedWriteHook = std::function<void(const QString& table, qint64 key)>;
 void SetBeforeGuardedWriteHook(GuardedWriteHook hook);
+// Calls the hook, if any: a write checked otherwise than by
+// UpdateIfUnchanged (a deletion guarded by Seq) calls it right before its
+// statement.
+void BeforeGuardedWrite(const QString& table, qint64 key);
 
 }  // namespace Data

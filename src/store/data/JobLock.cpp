@@ -83,9 +83,36 @@ void JobLock::ReleaseServerLock()
     }
 }
 
+bool JobLock::TakeServerLockAgain()
+{
+    if (!held_ || lost_ || serverHeld_) return true;
+    RowSet rows;
+    // A failed query (a lost connection among them) has been told.
+    if (!DB || !DB->IsOpen() || !SQLSelect(rows, QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {serverName_})) {
+        lost_ = true;
+        return false;
+    }
+    if (rows.AfterLastRow() || rows.Column(QStringLiteral("Got")).IntegerValue() != 1) {
+        lost_ = true;
+        refusal_ = job_ + QStringLiteral(" is being run by another user.");
+        if (DebugInfo) Debug::Print(QStringLiteral("Job lock taken elsewhere while a message waited: ") + job_);
+        return false;
+    }
+    serverHeld_ = true;
+    return true;
+}
+
+bool JobLock::StillHeld() const
+{
+    if (Held()) return true;
+    if (!std::exchange(told_, true)) TellJobRefusal(*this);
+    return false;
+}
+
 void TellJobRefusal(const JobLock& lock)
 {
     const QString refusal = lock.Refusal();
+    if (refusal.isEmpty()) return;
     TellWhenWorkEnds([refusal] { MessageBox(kIconStop, refusal, QString(), QString(), QString(), QString(), 1); });
 }
 
@@ -124,6 +151,46 @@ void ReleaseJobLocksForMessage()
     for (JobLock* lock : HeldLocks()) lock->ReleaseServerLock();
     const QList<WaitedLock*> waited = HeldWaitedLocks();
     for (WaitedLock* lock : waited) lock->Release();
+}
+
+void TakeJobLocksAgainAfterMessage()
+{
+    // A message told while the locks are taken again (a failed query) gives
+    // up those taken so far: they are taken again in the next round.
+    static bool taking = false;
+    if (taking) return;
+    taking = true;
+    for (int round = 0; round < 3; ++round) {
+        bool given = false;
+        const QList<JobLock*> held = HeldLocks();
+        for (JobLock* lock : held) lock->TakeServerLockAgain();
+        for (JobLock* lock : HeldLocks()) given = given || (lock->held_ && !lock->lost_ && !lock->serverHeld_);
+        if (!given) break;
+    }
+    taking = false;
+}
+
+QString RunningJob() { return HeldLocks().isEmpty() ? QString() : HeldLocks().front()->job_; }
+
+bool JobConnectionLostFirst()
+{
+    bool first = false;
+    for (JobLock* lock : HeldLocks()) {
+        // The session's named locks went with it.
+        lock->serverHeld_ = false;
+        if (!std::exchange(lock->lost_, true)) first = true;
+        // Told with the loss itself: nothing more to tell.
+        lock->refusal_.clear();
+        lock->told_ = true;
+    }
+    return first;
+}
+
+bool RunningJobsHoldTheirLocks()
+{
+    bool held = true;
+    for (const JobLock* lock : HeldLocks()) held = lock->StillHeld() && held;
+    return held;
 }
 
 void SetBeforeDecidedWriteHook(DecidedWriteHook hook) { Hook() = std::move(hook); }

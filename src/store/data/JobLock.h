@@ -5,6 +5,15 @@
 // the database refuses a second workstation's run as well. The lock is taken
 // without waiting and is released when the object ends; no message is shown
 // here, the caller tells the refusal after its work has ended.
+//
+// While a message or question waits, the named lock is given up (no other
+// workstation waits on a message left open here) and taken again once it has
+// been answered. When another workstation's run took it meanwhile, or the
+// connection was lost, the lock is no longer Held(): the job writes nothing
+// more and says so (StillHeld), and a transaction begun while a running job
+// has lost its lock is refused. A job never reconnects: its named lock died
+// with the lost session, so the SQL helpers tell the loss and fail every
+// later statement of the job instead.
 
 #include <QString>
 
@@ -20,23 +29,37 @@ public:
     JobLock(const JobLock&) = delete;
     JobLock& operator=(const JobLock&) = delete;
 
-    bool Held() const { return held_; }
+    // Taken, and not lost since (to another workstation's run while a
+    // question waited here, or with the connection).
+    bool Held() const { return held_ && !lost_; }
     // Why the lock is not held: "<job> is being run by another user." or
-    // "<job> is already running."; empty when held.
+    // "<job> is already running."; empty when held, and after a failure that
+    // the SQL helpers have told (the connection lost among them).
     const QString& Refusal() const { return refusal_; }
+    // What a job asks before it writes what it decided over a question: true
+    // while the lock is held; otherwise its refusal is told (once, when work
+    // has ended) and false comes back.
+    bool StillHeld() const;
 
 private:
     friend void ReleaseJobLocksForMessage();
+    friend void TakeJobLocksAgainAfterMessage();
+    friend bool JobConnectionLostFirst();
+    friend QString RunningJob();
     void ReleaseServerLock();
+    bool TakeServerLockAgain();
 
     QString job_;
     QString serverName_;
     bool held_ = false;
     bool serverHeld_ = false;
+    bool lost_ = false;
+    mutable bool told_ = false;
     QString refusal_;
 };
 
-// Tells the user why the job did not start (its Refusal()), once no work runs.
+// Tells the user why the job did not start (its Refusal()), once no work runs;
+// nothing when there is no refusal to tell (a failure told already).
 void TellJobRefusal(const JobLock& lock);
 
 // A named server lock that work waits for (up to waitSeconds), such as the
@@ -67,6 +90,18 @@ private:
 // or question waits (the jobs stay refused within this program): another
 // workstation is never kept waiting on a message left open here.
 void ReleaseJobLocksForMessage();
+// Takes the jobs' named locks again once the message has been answered; a
+// lock another workstation holds by then is lost to its job (see Held()).
+void TakeJobLocksAgainAfterMessage();
+
+// The job running in this program (the first of them), empty when none.
+QString RunningJob();
+// The connection of the running jobs was lost: they lose their locks, and
+// true comes back the first time (for the SQL helpers, which tell it once).
+bool JobConnectionLostFirst();
+// Whether a job running now may still write: false when one of them has lost
+// its lock (its refusal told, once, when work has ended). Transactions ask it.
+bool RunningJobsHoldTheirLocks();
 
 // The camper import's job. Deleting all campers takes it as well, so that
 // the two never meet in each other's row locks: the second is told plainly.

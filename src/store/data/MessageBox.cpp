@@ -66,7 +66,10 @@ int MessageBox(int icon, const QString& message, const QString& explanation, con
     request.InsideTransaction = Data::DB && Data::DB->TransactionDepth() > 0 && !Data::DB->TransactionFailed();
     if (request.InsideTransaction)
         Debug::Print(QStringLiteral("MessageBox inside an open transaction: ") + message);
-    // No named lock waits with the message.
+    // No named lock waits with the message; the jobs' locks are taken again
+    // once it has been answered.
     Data::ReleaseJobLocksForMessage();
-    return CurrentPrompter().ShowMessage(request);
+    const int answer = CurrentPrompter().ShowMessage(request);
+    Data::TakeJobLocksAgainAfterMessage();
+    return answer;
 }

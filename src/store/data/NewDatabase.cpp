@@ -19,6 +19,13 @@ bool ValidDatabaseName(const QString& name)
 namespace {
 
 constexpr int kErrDatabaseExists = 1007;
+constexpr int kErrTableExists = 1050;
+
+std::function<void()>& BeforeMade()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Whether database `name` exists, and how many tables, views and stored
 // routines it holds.
@@ -45,24 +52,37 @@ NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name)
     try {
         connection.Settings.DatabaseName.clear();
         connection.Connect();
-        auto [present, objects] = NewDatabaseHolding(connection, name);
-        if (!present) {
+        const auto [present, objects] = NewDatabaseHolding(connection, name);
+        outcome.Objects = objects;
+        if (objects > 0) {
+            outcome.Result = NewDatabaseResult::Holds;
+            return outcome;
+        }
+        if (BeforeMade()) BeforeMade()();
+        // The name passed the check above: letters, digits and underscores only.
+        const QString database = BackQuoted(name);
+        try {
             // Without IF NOT EXISTS: only a database made by this statement
-            // counts as made here. The name passed the check above: letters,
-            // digits and underscores only.
-            try {
-                connection.Execute(QStringLiteral("CREATE DATABASE ") + BackQuoted(name) +
-                                       QStringLiteral(" CHARACTER SET latin1"),
+            // counts as made here; one made by anyone since it was counted
+            // is theirs.
+            if (!present) {
+                connection.Execute(QStringLiteral("CREATE DATABASE ") + database + QStringLiteral(" CHARACTER SET latin1"),
                                    {});
                 outcome.MadeDatabase = true;
-            } catch (const DatabaseError& error) {
-                if (error.ErrorNumber() != kErrDatabaseExists) throw;
-                objects = NewDatabaseHolding(connection, name).second;  // made meanwhile by someone else
             }
+            // The claim: a second creation's claim of the name fails here.
+            connection.Execute(QStringLiteral("CREATE TABLE ") + database + QLatin1Char('.') + BackQuoted(kCreationClaim) +
+                                   QStringLiteral(" (`Claimed` INT NOT NULL) ENGINE=InnoDB"),
+                               {});
+            outcome.Claimed = true;
+        } catch (const DatabaseError& error) {
+            if (error.ErrorNumber() != kErrDatabaseExists && error.ErrorNumber() != kErrTableExists) throw;
+            outcome.Result = NewDatabaseResult::TakenMeanwhile;
+            return outcome;
         }
-        outcome.Objects = objects;
-        if (outcome.Objects > 0) {
-            outcome.Result = NewDatabaseResult::Holds;
+        // Anything beside the claim was put there by someone else meanwhile.
+        if (NewDatabaseHolding(connection, name).second != 1) {
+            outcome.Result = NewDatabaseResult::TakenMeanwhile;
             return outcome;
         }
         connection.Settings.DatabaseName = name;
@@ -75,5 +95,7 @@ NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name)
     outcome.Result = NewDatabaseResult::Ready;
     return outcome;
 }
+
+void SetBeforeNewDatabaseMadeHook(std::function<void()> hook) { BeforeMade() = std::move(hook); }
 
 }  // namespace Data

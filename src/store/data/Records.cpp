@@ -3,6 +3,7 @@
 #include "data/App.h"
 #include "data/Data.h"
 #include "data/EventNames.h"
+#include "data/EventQuality.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
@@ -24,6 +25,16 @@ std::vector<const BackupRestore::FieldInfo*> ColumnsOf(qint64 itemType)
         if (entry.InUse) columns.push_back(&entry);
     }
     return columns;
+}
+
+// The key of the row just inserted. A new event's key first loses what the
+// quality cache holds for it: a rating worked out before the event existed.
+// 0 when that fails (reported).
+qint64 InsertedKey(qint64 itemType)
+{
+    const qint64 key = DB ? DB->LastInsertID() : 0;
+    if (itemType == ItemType::Event && key > 0 && !Events::ClearEventQualityOfNewEvents({key})) return 0;
+    return key;
 }
 
 }  // namespace
@@ -51,7 +62,7 @@ qint64 NewRecord(qint64 itemType, const QString& fieldName, qint64 value)
                         names.join(QLatin1Char(',')) + QStringLiteral(") VALUE (") + marks.join(QLatin1Char(',')) +
                         QStringLiteral(")");
     if (!SQLExecute(sql, params)) return 0;
-    return DB ? DB->LastInsertID() : 0;
+    return InsertedKey(itemType);
 }
 
 qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& overrides)
@@ -104,7 +115,7 @@ qint64 DuplicateRecord(qint64 itemType, qint64 sourceId, const ColumnValues& ove
                         QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                     params))
         return 0;
-    return DB ? DB->LastInsertID() : 0;
+    return InsertedKey(itemType);
 }
 
 bool DeleteETypeSetEntry(qint64 eTypeSetId)

@@ -13,7 +13,9 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // Inserts a row of the item type's table holding every column's default; the
 // column named by fieldName (none when empty) gets value instead. Returns the
-// new row's key, 0 on failure.
+// new row's key, 0 on failure. A new event's key loses what the quality cache
+// held for it (Events::ClearEventQualityOfNewEvents), here and in
+// DuplicateRecord.
 qint64 NewRecord(qint64 itemType, const QString& fieldName = QString(), qint64 value = 0);
 
 // Copies a row under a new key; overrides then set columns of the copy (each

@@ -3,6 +3,7 @@
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/Debug.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/ScopedFlag.h"
@@ -22,6 +23,8 @@ namespace {
 // The schema's recreation of the stored functions, and the one in use.
 RecreateFunctionsHook gSchemaRecreateFunctions = nullptr;
 RecreateFunctionsHook gRecreateFunctions = nullptr;
+// The connect sequence's rest after a reconnect.
+ReopenedHook gReopened = nullptr;
 
 // Sets Data::Busy for a statement and puts back what it found on every way
 // out, exceptions included: a statement run while a resize holds the grid back
@@ -120,17 +123,24 @@ Connection& DBRef()
 // (kept with the connection when it connected), never from the connection
 // entry chosen in the options: that entry may name another database by now,
 // and the connection may be one that no entry describes. The parameters read
-// when the database was connected still hold. What failed, if the session
-// could not be opened again.
-std::optional<DatabaseError> Reconnect()
+// when the database was connected still hold; where its connect had failed
+// (nothing was read), the connect sequence's rest runs now. Whether the
+// session is open again for the statement: else what failed (told by the
+// caller), or nothing when the sequence's rest refused and has told so.
+struct Reopening {
+    bool Open = false;
+    std::optional<DatabaseError> Failed;
+};
+
+Reopening Reconnect()
 {
     if (DebugInfo) Debug::Print(QStringLiteral("Sql server reconnecting"));
     try {
         DBRef().Reconnect();
     } catch (const DatabaseError& error) {
-        return error;
+        return Reopening{false, error};
     }
-    return std::nullopt;
+    return Reopening{!gReopened || gReopened(), std::nullopt};
 }
 
 // The session of a connection that must not come back by itself is gone:
@@ -143,6 +153,26 @@ void ReportLostForGood(const DatabaseError& error, const QString& sql)
     DBRef().MarkLost();
     Globals::SetPointerCursor();
     ShowDatabaseError(error, sql);
+}
+
+// The connection was lost while a job held its lock: its named lock died with
+// the session, so the job is not let go on over a new one. The loss is told
+// once (any open transaction failed first); every later statement of the job
+// fails without another message, and once the job has ended an ordinary
+// statement connects again.
+void ReportLostDuringJob(const DatabaseError& error, const QString& sql)
+{
+    if (InTransaction() && !DBRef().TransactionFailed()) FailTransaction();
+    const QString job = RunningJob();
+    if (!JobConnectionLostFirst()) return;
+    Globals::SetPointerCursor();
+    MessageBox(kIconStop, QStringLiteral("Database error ") + error.Message(),
+               QStringLiteral("The connection to the database was lost while %1 was running, so it was stopped "
+                              "there: what it had not saved by then is not saved. Please check and run it "
+                              "again.\n\n")
+                       .arg(job) +
+                   sql,
+               QString(), QString(), QString(), 1);
 }
 
 // A write (or a transaction) asked for while a progress report is being
@@ -174,13 +204,19 @@ bool RetryAfterLostConnection(const DatabaseError& error, const QString& sql, co
         ReportLostForGood(error, sql);
         return false;
     }
+    if (!RunningJob().isEmpty()) {
+        ReportLostDuringJob(error, sql);
+        return false;
+    }
     if (InTransaction()) {
         ReportLostTransaction(error, sql);
         return false;
     }
-    if (const std::optional<DatabaseError> failed = Reconnect()) {
-        Globals::SetPointerCursor();
-        ShowDatabaseError(*failed, sql);
+    if (const Reopening reopened = Reconnect(); !reopened.Open) {
+        if (reopened.Failed) {
+            Globals::SetPointerCursor();
+            ShowDatabaseError(*reopened.Failed, sql);
+        }
         return false;
     }
     try {
@@ -201,6 +237,8 @@ void SetRecreateFunctionsHook(RecreateFunctionsHook hook)
 {
     gRecreateFunctions = hook ? hook : gSchemaRecreateFunctions;
 }
+
+void SetReopenedHook(ReopenedHook hook) { gReopened = hook; }
 
 void SetSchemaRecreateFunctions(RecreateFunctionsHook hook)
 {
@@ -287,6 +325,7 @@ bool SQLExecute(const QString& sql, const QVariantList& params)
     BusyScope busy;
     if (DB && DB->TransactionFailed()) return false;  // the failure has been shown already
     if (RefusedDuringWork(sql)) return false;
+    if (!RunningJobsHoldTheirLocks()) return false;  // a job that lost its lock writes nothing more (told)
     TraceStatement(sql);
     // Autocommit is on: a statement outside a transaction is permanent once it
     // ran, and one inside a transaction waits for the transaction's commit.
@@ -450,6 +489,9 @@ Transaction::Transaction()
     // Refused as a transaction that could not start: nothing joins the work
     // that is reporting its progress.
     if (RefusedDuringWork(QStringLiteral("START TRANSACTION"))) return;
+    // A job whose lock was taken elsewhere while a question waited, or lost
+    // with the connection, writes nothing more (its refusal is told).
+    if (!InTransaction() && !RunningJobsHoldTheirLocks()) return;
     try {
         DBRef().BeginTransaction();
         started_ = true;

@@ -108,4 +108,13 @@ using RecreateFunctionsHook = void (*)(bool silent);
 void SetRecreateFunctionsHook(RecreateFunctionsHook hook);
 void SetSchemaRecreateFunctions(RecreateFunctionsHook hook);
 
+// What a reconnect of the SQL routines runs once the session is open again,
+// before the statement is tried once more: the connect sequence's rest
+// (schema/Connect.h) where the database was never opened by it, because its
+// connect failed. False when that rest refused the database (and has told
+// the user so); the statement then fails without another message. Installed
+// by the connect sequence; until then nothing runs.
+using ReopenedHook = bool (*)();
+void SetReopenedHook(ReopenedHook hook);
+
 }  // namespace Data

@@ -3,6 +3,7 @@
 #include "data/Session.h"
 
 #include "data/ChangeFeed.h"
+#include "data/DatabaseState.h"
 
 #include <utility>
 
@@ -49,6 +50,8 @@ void EndLogin()
     const bool wasLoggedIn = SessionStorage.LoggedIn();
     ReplaceSession(SessionStorage.WithoutUser());
     if (!wasLoggedIn) return;
+    // The next login (here or in another database) reads the caches afresh.
+    ForgetDatabaseStateAtLogOut();
     if (LoggedOutHook()) LoggedOutHook()();
     TellSessionEnd(SessionEnd::LoggedOut);
 }

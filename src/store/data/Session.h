@@ -50,7 +50,8 @@ void ReplaceSession(Session next);
 void ResetSession();
 
 // Ends the user's part of the session, the database part kept: the rights go
-// with it. When somebody was logged in, the log-out hook runs (the windows
+// with it. When somebody was logged in, the store's caches of the database
+// are forgotten (data/DatabaseState.h), the log-out hook runs (the windows
 // that follow a log-out at once) and the change feed tells the end.
 void EndLogin();
 // What runs when a login ends, set once at start-up by the login code.

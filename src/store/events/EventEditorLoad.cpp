@@ -63,19 +63,17 @@ EditorLoadResult LoadEditedEvent(EventEditorModel& model, EditorLoadParts parts)
     // Filled apart and taken over whole, so that a failed read changes nothing.
     EventEditorModel m = model;
 
-    // Makes sure the quality cache holds the event (the stored function fills it).
-    {
-        Data::RowSet quality;
-        if (!Data::SQLSelect(quality, QStringLiteral("SELECT GetEventQuality(?) AS EventQuality"), {Id(eventId)}))
-            return EditorLoadResult::QueryFailed;
-    }
-
+    // The rating and its reason come from the stored functions in the same
+    // statement that reads the event: they fill the quality cache and read it
+    // within that one statement, so another workstation emptying the cache
+    // (a person's save does) cannot leave the read without its row.
     Data::RowSet row;
     if (!Data::SQLSelect(row,
                          QStringLiteral(
-                             "SELECT event.*, act.DeptID, evq.EvQuality, evq.Info AS EvQualInfo, "
+                             "SELECT event.*, act.DeptID, GetEventQuality(event.EventID) AS EvQuality, "
+                             "GetEventQualityInfo(event.EventID) AS EvQualInfo, "
                              "livecheck.LiveCheckUserID, livecheck.LiveCheckDate, medprep.MedPrepUserID, "
-                             "mealprep.MealPrepUserID FROM event INNER JOIN evq ON event.EventID=evq.EventID "
+                             "mealprep.MealPrepUserID FROM event "
                              "LEFT JOIN livecheck ON event.EventID=livecheck.EventID "
                              "LEFT JOIN medprep ON event.EventID=medprep.EventID "
                              "LEFT JOIN mealprep ON event.EventID=mealprep.EventID "

@@ -16,6 +16,7 @@
 #include "events/EditorRefusal.h"
 #include "events/EventEditorModel.h"
 #include "model/EventChanges.h"
+#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "session/Globals.h"
@@ -86,6 +87,9 @@ public:
     bool Run();
     // The failure was a refusal that explains itself (it says that nothing was saved).
     bool Explained() const { return explained_; }
+    // The bunks and people of new or changed tickets that another user had
+    // deleted meanwhile: their rows were not written (and are dropped).
+    const QStringList& Gone() const { return gone_; }
 
 private:
     bool Ok() const { return !tx_.Failed(); }
@@ -120,13 +124,32 @@ private:
     bool WriteStaff(qint64 index, qint64& key);
     bool WriteCamper(qint64 index, bool& written);
     bool AddNewCamper(qint64 index, qint64& key);
+    // Whether the bunk or person (ItemType::Bunk, ItemType::Staff) of a ticket
+    // row still exists, its row locked until the save ends; one that is gone
+    // is named in Gone() and its ticket row dropped from the pane.
+    template <typename Record>
+    bool HolderThere(qint64 itemType, Record& row, bool& there);
 
     EventEditorModel& m_;
     Data::Transaction& tx_;
     SaveRefusal& refusal_;
     bool explained_ = false;
     QString shortDescription_;  // the event as it was stored, for the ticket texts
+    QStringList gone_;
 };
+
+template <typename Record>
+bool EventSave::HolderThere(qint64 itemType, Record& row, bool& there)
+{
+    if (!LockTicketHolder(itemType, row.HolderID(), there)) return false;
+    if (there) return true;
+    gone_ << row.GetName();
+    // Dropped: marked removed without a key, so that saving again sends nothing.
+    row.Deleted = true;
+    row.Modified = true;
+    row.SetKey(0);
+    return true;
+}
 
 bool EventSave::Run()
 {
@@ -326,6 +349,9 @@ bool EventSave::Bunks()
             m_.Btkt.Saved(step);
             continue;
         }
+        bool there = false;
+        if (!HolderThere(ItemType::Bunk, m_.Btkt[step.Index], there)) return false;
+        if (!there) continue;
         qint64 key = step.Key;
         if (!WriteBunk(step.Index, key)) return false;
         BtktRecord& row = m_.Btkt[step.Index];
@@ -374,6 +400,9 @@ bool EventSave::Staff()
             m_.Stkt.Saved(step);
             continue;
         }
+        bool there = false;
+        if (!HolderThere(ItemType::Staff, m_.Stkt[step.Index], there)) return false;
+        if (!there) continue;
         qint64 key = step.Key;
         if (!WriteStaff(step.Index, key)) return false;
         StktRecord& row = m_.Stkt[step.Index];
@@ -466,8 +495,17 @@ bool EventSave::AddNewCamper(qint64 index, qint64& key)
     for (; !before.AfterLastRow(); before.MoveNext()) held.insert(before.Column(0).IntegerValue());
 
     const qint64 choice = row.Choice >= 1 && row.Choice <= 3 ? row.Choice : 1;
-    AddCamperTicket(m_.EventID, row.CamperStaffID, row.Hidden, quint8(choice), kAutoSchedByHand);
+    const Outcome added = AddCamperTicket(m_.EventID, row.CamperStaffID, row.Hidden, quint8(choice), kAutoSchedByHand);
     if (!Ok()) return false;
+    if (added == Outcome::Gone) {
+        // The camper was deleted meanwhile (told by the add): the row goes.
+        CtktRecord& dropped = m_.Ctkt[index];
+        dropped.Deleted = true;
+        dropped.Modified = true;
+        dropped.SetKey(0);
+        key = 0;
+        return true;
+    }
 
     Data::RowSet after;
     if (!Data::SQLSelect(after, ticketsSql, {Id(m_.EventID), Id(row.CamperStaffID)})) return false;
@@ -615,16 +653,25 @@ bool SaveEditedEvent(EventEditorModel& model)
     bool saved = false;
     bool explained = false;
     SaveRefusal refusal;
+    QStringList gone;
     {
         Data::Transaction transaction;
         if (!transaction.Failed()) {
             EventSave save(model, transaction, refusal);
             saved = save.Run() && transaction.Commit();
             explained = save.Explained();
+            gone = save.Gone();
         }
     }
     // The transaction is over (committed or rolled back): now the user is told.
-    if (saved) return true;
+    if (saved) {
+        if (!gone.isEmpty())
+            MessageBox(kIconCaution,
+                       QStringLiteral("Not saved on this event: ") + gone.join(QStringLiteral(", ")) +
+                           QStringLiteral(". Another user has deleted them meanwhile."),
+                       QStringLiteral("The rest of the event was saved."), QString(), QString(), QString(), 1);
+        return true;
+    }
     model = before;
     refusal.Show();
     if (!explained)

@@ -32,6 +32,9 @@
 // exist (removals, a new camper with its overlay and continuation rules) and
 // here otherwise, each journalled before its row is written. A changed ticket
 // that another user removed meanwhile is stored again as the editor has it.
+// A ticket whose bunk or person another user deleted meanwhile is left out
+// (its row dropped from the pane), the rest saved, and that is told after the
+// commit.
 
 #include <QString>
 #include <QtGlobal>

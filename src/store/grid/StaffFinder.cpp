@@ -2,8 +2,11 @@
 
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/EventLocks.h"
 #include "model/Events.h"
 #include "model/People.h"
 
@@ -198,10 +201,32 @@ Scheduled Schedule(qint64 eventId, const QList<qint64>& staffIds, qint64 level)
         result.Result = Events::Outcome::Failed;
         return result;
     }
+    // The event, locked for the tickets: deleted meanwhile, nobody is added
+    // (told once, after the transaction).
+    QSet<qint64> existing;
+    if (!Events::LockEvents({eventId}, &existing)) {
+        result.Result = Events::Outcome::Failed;
+        return result;
+    }
+    if (existing.isEmpty()) {
+        transaction.NothingToDo();
+        TellWhenWorkEnds([] {
+            MessageBox(kIconStop, QStringLiteral("Nobody was added: another user has deleted the event meanwhile."),
+                       QString(), QString(), QString(), QString(), 1);
+        });
+        result.Result = Events::Outcome::Gone;
+        result.Gone = chosen.size();
+        return result;
+    }
     for (const qint64 staffId : std::as_const(chosen)) {
         const Events::Outcome outcome = Events::InsertStaffTicket(eventId, staffId, level, false);
         if (outcome == Events::Outcome::OutsideDept) {
             ++result.OutsideDept;
+            continue;
+        }
+        // Deleted meanwhile by another user: skipped, told after the commit.
+        if (outcome == Events::Outcome::Gone) {
+            ++result.Gone;
             continue;
         }
         if (outcome != Events::Outcome::Done) {

@@ -79,10 +79,12 @@ struct Scheduled {
     qint64 AlreadyOn = 0;    // people who held a ticket on the event already
     qint64 Skipped = 0;      // ineligible people the user skipped
     qint64 OutsideDept = 0;  // people outside the user's department
+    qint64 Gone = 0;         // people (or the event) deleted meanwhile by another user: skipped, told
 };
 // Puts each person on the event once, at the level: people already on it are
 // left out, every question ("Do you want to schedule anyway?") is asked first,
-// then all tickets are written in one transaction (all or none). Result: Done
+// then all tickets are written in one transaction (all or none, but for
+// people deleted meanwhile, who are skipped and told). Result: Done
 // when tickets were written; NothingToDo when nobody was left to add; Refused
 // without the update right; Failed (reported) with nothing written.
 Scheduled Schedule(qint64 eventId, const QList<qint64>& staffIds, qint64 level);

@@ -151,9 +151,10 @@ ImportFormat CamperImportFormat(const CamperBunks& bunks)
     return format;
 }
 
-// The person row of one line, as the import leaves it.
+// The person row of one line, as the import leaves it. A gender the program
+// does not know is stored as not specified and noted in unknownGenders.
 void WriteCamperLine(const ImportLine& line, const CamperBunks& bunks, PeopleImportPlan& plan,
-                     std::map<qint64, qint64>& used)
+                     std::map<qint64, qint64>& used, std::vector<BadLine>& unknownGenders)
 {
     const QStringList& cells = line.Cells;
     bool added = false;
@@ -164,7 +165,12 @@ void WriteCamperLine(const ImportLine& line, const CamperBunks& bunks, PeopleImp
                      QLatin1Char(' ') + cells.at(kCamperLast));
     if (added) ++used[0];  // a new row holds barcode 0 until it draws one
     const CamperBunk bunk = bunks.ByName.value(NameKey(cells.at(kCamperBunk)));
-    person.Set(QStringLiteral("Gender"), Data::Id(GenderCode(cells.at(kCamperGender))));
+    const qint64 gender = GenderCode(cells.at(kCamperGender));
+    if (gender == 0 && !cells.at(kCamperGender).trimmed().isEmpty())
+        unknownGenders.push_back({line.Number, cells.at(kCamperGender).trimmed() + QStringLiteral(" (") +
+                                                   cells.at(kCamperFirst) + QLatin1Char(' ') + cells.at(kCamperLast) +
+                                                   QLatin1Char(')')});
+    person.Set(QStringLiteral("Gender"), Data::Id(gender));
     person.Set(QStringLiteral("Pname"),
                Data::MakePName(cells.at(kCamperFirst), cells.at(kCamperLast), cells.at(kCamperBunk)));
     person.Set(QStringLiteral("BunkID"), Data::Id(bunk.BunkID));
@@ -227,8 +233,9 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
         }
         return plan.ReadPeople(lines, kCamperID) && ReadCamperImportBarcodes(used);
     };
+    std::vector<BadLine> unknownGenders;
     writer.Write = [&](const ImportLine& line, ImportChanges&) {
-        WriteCamperLine(line, bunks, plan, used);
+        WriteCamperLine(line, bunks, plan, used, unknownGenders);
         return true;
     };
     writer.Finish = [&](ImportChanges& changes) { return plan.Write(changes); };
@@ -250,6 +257,8 @@ PeopleImportResult ImportCampers(const QByteArray& contents)
         Globals::SetPointerCursor();
     }
     result.Bad = run.Bad;
+    if (!unknownGenders.empty())
+        result.Remarks = QStringLiteral("Gender stored as not specified:\n") + BadLinesText(unknownGenders);
     EndPeopleImport(run, plan, changed, false, QStringLiteral("campers"), result);
     return result;
 }

@@ -30,7 +30,7 @@ void TellPeopleImportEnd(const PeopleImportResult& result, const QString& people
 {
     switch (result.End) {
     case PeopleImportEnd::Imported:
-        MessageBox(kIconNote, PeopleImportedText(result.Added, result.Updated, people), QString(),
+        MessageBox(kIconNote, PeopleImportedText(result.Added, result.Updated, people), result.Remarks,
                    QString(), QString(), QString(), 1);
         break;
     case PeopleImportEnd::BadLines:

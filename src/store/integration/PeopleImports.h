@@ -21,6 +21,9 @@ struct PeopleImportResult {
     qint64 Added = 0;    // people inserted
     qint64 Updated = 0;  // lines that updated a person already there
     std::vector<BadLine> Bad;  // the lines refused, or the values the user ignored
+    // Told under the closing text of a written import: values stored
+    // otherwise than the file gives them.
+    QString Remarks;
 };
 
 // The closing texts: "Imported 3 new campers, Updated 2 existing campers".

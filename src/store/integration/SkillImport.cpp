@@ -250,6 +250,12 @@ qint64 SkillPersonOf(const Integration::ImportLine& line, const QHash<qint64, qi
     return people.value(line.Cells[0].trimmed().toLongLong(), 0);
 }
 
+// The highest skill level of the database (0 when none is set).
+qint64 SkillMaxLevel()
+{
+    return qint64(Data::GetDBParam(QStringLiteral("MaxSkillLevel"), QString()).trimmed().toDouble());
+}
+
 // The whole import as it runs in the transaction: the lines' records
 // gathered in file order, then every change decided in memory and written.
 class SkillWriter {
@@ -303,7 +309,7 @@ private:
         // The people are read again inside the transaction: the lines were
         // checked against them.
         if (!SkillPeopleOf(lines, people_)) return false;
-        if (people_ != checkedPeople_) {
+        if (people_ != checkedPeople_ || !SameActivitiesAndMaximum()) {
             changedMeanwhile_ = true;
             return false;
         }
@@ -345,6 +351,24 @@ private:
             if (column.ActID != 0) actIds << column.ActID;
         actNames_ = Events::GetActNames(Batch::Distinct(actIds));
         return true;
+    }
+
+    // The heading's activities (held against deletion until the commit) and
+    // the highest level, as the lines were read with them. False also after a
+    // failure (reported; the transaction has failed then).
+    bool SameActivitiesAndMaximum()
+    {
+        QList<qint64> actIds;
+        for (const SkillColumn& column : heading_.Columns)
+            if (column.ActID != 0) actIds << column.ActID;
+        actIds = Batch::Distinct(actIds);
+        std::sort(actIds.begin(), actIds.end());
+        qsizetype present = 0;
+        if (!Data::SQLSelectInChunks(
+                QStringLiteral("SELECT ActID FROM act WHERE ActID IN (%IN%) ORDER BY ActID LOCK IN SHARE MODE"), actIds,
+                [&present](Data::RowSet&) { ++present; }))
+            return false;
+        return present == actIds.size() && SkillMaxLevel() == maxLevel_;
     }
 
     // Marks the row saved once more: Seq and the stamps move on in its image.
@@ -638,8 +662,7 @@ bool ImportStaffSkills()
                 const auto found = tooLong.find(line.Number);
                 return found == tooLong.end() ? QString() : found->second;
             };
-            const qint64 maxLevel =
-                qint64(Data::GetDBParam(QStringLiteral("MaxSkillLevel"), QString()).trimmed().toDouble());
+            const qint64 maxLevel = SkillMaxLevel();
             SkillWriter writer(heading, maxLevel, people);
             Data::BeforeDecidedWrite(kSkillJob);
             result = Integration::RunImportOn(contents, format, writer.Writer(), QStringLiteral("Staff Skills Import"));
@@ -668,8 +691,8 @@ bool ImportStaffSkills()
         return false;
     case Integration::ImportOutcome::Failed:
         if (changedMeanwhile)
-            SkillStop(QStringLiteral("Another user changed the staff while the file was imported; nothing was "
-                                     "imported. Please try again."));
+            SkillStop(QStringLiteral("Another user changed the staff or activities while the file was imported; "
+                                     "nothing was imported. Please try again."));
         return false;
     }
     return false;

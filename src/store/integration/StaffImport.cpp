@@ -261,6 +261,10 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
 
     std::vector<BadLine> remarks;
     bool aborted = false;
+    // The job's lock, given up while the question waits: an answer to go on
+    // goes on only when it could be taken again (else the refusal is told).
+    const Data::JobLock* job = nullptr;
+    bool lockLost = false;
     ImportFormat format = StaffImportFormat(lookups, remarks);
     format.AskEvenWithoutBadLines = true;
     format.GoOnWithoutBadLines = [&](const std::vector<BadLine>& bad) {
@@ -273,7 +277,8 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
                              BadLinesText(remarks), QStringLiteral("Ignore"), QString(), QStringLiteral("Abort Import"),
                              1) == 3;
         Globals::SetWaitCursor();
-        return !aborted;
+        if (!aborted && job && !job->StillHeld()) lockLost = true;
+        return !aborted && !lockLost;
     };
 
     PeopleImportPlan plan;
@@ -307,9 +312,15 @@ PeopleImportResult ImportStaff(const QByteArray& contents)
             result.End = PeopleImportEnd::Refused;
             return result;
         }
+        job = &lock;
         Globals::SetWaitCursor();
         run = RunImportOn(contents, format, writer, QStringLiteral("Importing staff"));
         Globals::SetPointerCursor();
+        job = nullptr;
+    }
+    if (lockLost) {
+        result.End = PeopleImportEnd::Refused;
+        return result;
     }
     result.Bad = run.Bad.empty() ? remarks : run.Bad;
     EndPeopleImport(run, plan, changed, aborted, QStringLiteral("staff"), result);

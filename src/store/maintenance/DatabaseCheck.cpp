@@ -95,7 +95,8 @@ bool CountOutcome(CheckRun& run, Events::Outcome outcome)
     // Gone already, or kept under a department restriction: no repair.
     case Events::Outcome::NothingToDo:
     case Events::Outcome::Skipped:
-    case Events::Outcome::OutsideDept: return true;
+    case Events::Outcome::OutsideDept:
+    case Events::Outcome::Gone: return true;
     }
     return run.Fail();
 }

@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
+
 namespace Events {
 
 using Internal::Id;
@@ -79,6 +81,23 @@ bool JournalAndSave(Data::RowSet& rows, qint64 eventId, const QString& text)
     return Data::SaveRecord(rows);
 }
 
+// Puts the event row (being edited) on the day of camp and period, with Week
+// and Day to match, and adds the change to text.
+void PlaceColumns(Data::RowSet& rows, qint64 dayOfCamp, qint64 periodId, QString& text)
+{
+    const QDateTime date = Data::DateOfDayOfCamp(0, dayOfCamp);
+    const qint64 week = Data::WeekOfDay(dayOfCamp);
+    const qint64 weekday = Data::WeekdayOf(date.date());
+    text += QStringLiteral("Week: ") + QString::number(week) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("Week"), Id(week));
+    text += QStringLiteral("Day: ") + WeekdayName(weekday, 1) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("Day"), Id(weekday));
+    text += QStringLiteral("Day of Camp: ") + QString::number(dayOfCamp) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("DayOfCamp"), Id(dayOfCamp));
+    text += QStringLiteral("Period: ") + GetPeriodName(periodId) + QStringLiteral("; ");
+    rows.SetColumn(QStringLiteral("PeriodID"), Id(periodId));
+}
+
 // The steps of a move, inside the caller's transaction.
 Step MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
 {
@@ -90,37 +109,19 @@ Step MoveEventSteps(qint64 eventId, qint64 dayOfCamp, qint64 periodId)
     }
     if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
-    const QDateTime date = Data::DateOfDayOfCamp(0, dayOfCamp);
-    const qint64 week = Data::WeekOfDay(dayOfCamp);
-    const qint64 weekday = Data::WeekdayOf(date.date());
     QString text = UpdatedEventText(eventId);
     rows.Edit();
-    text += QStringLiteral("Week: ") + QString::number(week) + QStringLiteral("; ");
-    rows.SetColumn(QStringLiteral("Week"), Id(week));
-    text += QStringLiteral("Day: ") + WeekdayName(weekday, 1) + QStringLiteral("; ");
-    rows.SetColumn(QStringLiteral("Day"), Id(weekday));
-    text += QStringLiteral("Day of Camp: ") + QString::number(dayOfCamp) + QStringLiteral("; ");
-    rows.SetColumn(QStringLiteral("DayOfCamp"), Id(dayOfCamp));
-    text += QStringLiteral("Period: ") + GetPeriodName(periodId) + QStringLiteral("; ");
-    rows.SetColumn(QStringLiteral("PeriodID"), Id(periodId));
+    PlaceColumns(rows, dayOfCamp, periodId, text);
     const bool saved = JournalAndSave(rows, eventId, text);
     rows.Close();
     return saved ? Step::Written : Step::Failed;
 }
 
-// The steps of a change of activity-location, inside the caller's
-// transaction. An activity-location or activity that does not exist leaves
-// nothing to take over: Missing, as for an event that is gone, and nothing
-// written (its cached quality is cleared only once everything was found).
-Step SetActLocSteps(qint64 eventId, qint64 actLocId)
+// Gives the event row (being edited) the activity-location, its activity and
+// the activity's camper limits, and adds the change to text. Missing when the
+// activity-location or its activity does not exist (nothing set then).
+Step ActLocColumns(Data::RowSet& rows, qint64 actLocId, QString& text)
 {
-    Data::RowSet rows;
-    switch (SelectEvent(rows, eventId)) {
-    case Read::Failed: return Step::Failed;
-    case Read::Missing: return Step::Missing;
-    case Read::Found: break;
-    }
-
     Data::RowSet actLoc;
     if (!Data::SQLSelect(actLoc, QStringLiteral("SELECT `ActID` FROM actloc WHERE `ActLocID`=?"), {Id(actLocId)}))
         return Step::Failed;
@@ -135,20 +136,47 @@ Step SetActLocSteps(qint64 eventId, qint64 actLocId)
     const qint64 maxCampers = act.Column(QStringLiteral("MaxCampers")).IntegerValue();
     const qint64 targetCampers = act.Column(QStringLiteral("TargetCampers")).IntegerValue();
     act.Close();
-    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
 
-    rows.Edit();
     rows.SetColumn(QStringLiteral("ActID"), Id(actId));
     rows.SetColumn(QStringLiteral("ActLocID"), Id(actLocId));
     rows.SetColumn(QStringLiteral("MinCampers"), Id(minCampers));
     rows.SetColumn(QStringLiteral("MaxCampers"), Id(maxCampers));
     rows.SetColumn(QStringLiteral("TargetCampers"), Id(targetCampers));
+    text += QStringLiteral("Activity/Location: ") + GetActLocName(actLocId, true) + QStringLiteral("; Min Campers: ") +
+            QString::number(minCampers) + QStringLiteral("; Max Campers: ") + QString::number(maxCampers) +
+            QStringLiteral("; Target Campers: ") + QString::number(targetCampers);
+    return Step::Written;
+}
+
+// A day of camp and period to put an event on.
+struct Place {
+    qint64 DayOfCamp = 0;
+    qint64 PeriodID = 0;
+};
+
+// The steps of a change of activity-location, inside the caller's
+// transaction. An activity-location or activity that does not exist leaves
+// nothing to take over: Missing, as for an event that is gone, and nothing
+// written (its cached quality is cleared only once everything was found).
+// With a place, a new event's first values: the place and then the
+// activity-location in one journalled save, so that the journal keeps the row
+// as the Add made it (an undo refuses that entry: the event would be left on
+// no day, of no activity).
+Step SetActLocSteps(qint64 eventId, qint64 actLocId, const std::optional<Place>& place = std::nullopt)
+{
+    Data::RowSet rows;
+    switch (SelectEvent(rows, eventId)) {
+    case Read::Failed: return Step::Failed;
+    case Read::Missing: return Step::Missing;
+    case Read::Found: break;
+    }
     // The description is of the event as stored, with its old activity-location.
-    const QString text = UpdatedEventText(eventId) + QStringLiteral("Activity/Location: ") +
-                         GetActLocName(actLocId, true) + QStringLiteral("; Min Campers: ") +
-                         QString::number(minCampers) + QStringLiteral("; Max Campers: ") +
-                         QString::number(maxCampers) + QStringLiteral("; Target Campers: ") +
-                         QString::number(targetCampers);
+    QString text = UpdatedEventText(eventId);
+    rows.Edit();
+    if (place) PlaceColumns(rows, place->DayOfCamp, place->PeriodID, text);
+    const Step found = ActLocColumns(rows, actLocId, text);
+    if (found != Step::Written) return found;
+    if (!ClearEventQuality(ItemType::Event, eventId)) return Step::Failed;
     const bool saved = JournalAndSave(rows, eventId, text);
     rows.Close();
     return saved ? Step::Written : Step::Failed;
@@ -275,12 +303,11 @@ qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId)
     if (!MayWrite(Call("NewEventAt", {actLocId, dayOfCamp, periodId}))) return 0;
     Data::Transaction transaction;
     if (transaction.Failed()) return 0;
-    // The insertion itself is not journalled; the move and the activity-location are.
+    // The insertion itself is not journalled; its first values are, as one entry.
     const qint64 eventId = Data::NewRecord(ItemType::Event, QString(), 0);
     if (eventId == 0) return 0;
     // The new row must be there: a missing one is a failure here.
-    if (MoveEventSteps(eventId, dayOfCamp, periodId) != Step::Written) return 0;
-    if (SetActLocSteps(eventId, actLocId) != Step::Written) return 0;
+    if (SetActLocSteps(eventId, actLocId, Place{dayOfCamp, periodId}) != Step::Written) return 0;
     return transaction.Commit() ? eventId : 0;
 }
 

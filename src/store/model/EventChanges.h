@@ -43,9 +43,11 @@ bool UpdateEventDayOfCamp(qint64 eventId);
 // of any type); when there is none, a new one made by NewEventAt. 0 when the
 // query failed or no event could be made.
 qint64 FindEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
-// Makes a new event of the table's defaults, moves it to the day and period
-// and then gives it the activity-location, in one transaction. Its id, or 0
-// when any step failed (nothing is left behind then).
+// Makes a new event of the table's defaults and gives it its first values,
+// the day and period and then the activity-location, in one save journalled
+// as one entry ("Updated Event ...; Week: ...; Activity/Location: ..."),
+// within one transaction. Its id, or 0 when any step failed (nothing is left
+// behind then).
 qint64 NewEventAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId);
 
 // Sets the event's minimum, target and maximum campers back to its activity's,

@@ -491,7 +491,8 @@ bool InsertEventCopies(const QList<qint64>& sources, QList<qint64>& copies)
             return false;
         if (!Batch::StatementKeys(ItemType::Event, piece.size(), copies)) return false;
     }
-    return true;
+    // A rating cached for a key before its copy existed is no rating of the copy.
+    return ClearEventQualityOfNewEvents(copies);
 }
 
 // Copies the tickets of one kind from each source onto its copy, as
@@ -570,7 +571,8 @@ Outcome DeleteEventsTogether(const QList<qint64>& eventIds, qint64* deleted)
             case Outcome::Done: ++count; break;
             case Outcome::OutsideDept: outside = true; break;
             case Outcome::NothingToDo:
-            case Outcome::Skipped: break;
+            case Outcome::Skipped:
+            case Outcome::Gone: break;
             case Outcome::Failed:
             case Outcome::Refused:
             case Outcome::ChangedMeanwhile: return Outcome::Failed;

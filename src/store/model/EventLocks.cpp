@@ -1,6 +1,7 @@
 #include "model/EventLocks.h"
 
 #include "data/Batch.h"
+#include "data/ItemTypes.h"
 #include "data/SQL.h"
 
 #include <algorithm>
@@ -22,6 +23,20 @@ bool LockEvents(const QList<qint64>& eventIds, QSet<qint64>* existing)
         for (; !rows.AfterLastRow(); rows.MoveNext())
             if (existing) existing->insert(rows.Column(QStringLiteral("EventID")).IntegerValue());
     }
+    return true;
+}
+
+bool LockTicketHolder(qint64 itemType, qint64 id, bool& present)
+{
+    present = false;
+    const bool bunk = itemType == ItemType::Bunk;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         bunk ? QStringLiteral("SELECT BunkID FROM bunk WHERE BunkID=? FOR UPDATE")
+                              : QStringLiteral("SELECT StaffID FROM staff WHERE StaffID=? FOR UPDATE"),
+                         {QVariant::fromValue<qlonglong>(id)}))
+        return false;
+    present = !rows.AfterLastRow();
     return true;
 }
 

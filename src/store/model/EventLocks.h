@@ -16,4 +16,11 @@ namespace Events {
 // is then failed).
 bool LockEvents(const QList<qint64>& eventIds, QSet<qint64>* existing = nullptr);
 
+// Inside a ticket write's transaction, after its events are locked: locks the
+// row of the person (ItemType::Staff) or bunk (ItemType::Bunk) the ticket is
+// for, so that another user's deletion of it waits for the write, or the
+// write finds it gone. present tells whether it still exists. False after a
+// failure (reported; the transaction is then failed).
+bool LockTicketHolder(qint64 itemType, qint64 id, bool& present);
+
 }  // namespace Events

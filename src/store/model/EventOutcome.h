@@ -5,7 +5,7 @@
 namespace Events {
 
 // Called inside a caller's transaction, an operation that ends with Done,
-// NothingToDo, Skipped or OutsideDept leaves that transaction able to commit;
+// NothingToDo, Skipped, OutsideDept or Gone leaves that transaction able to commit;
 // Refused, ChangedMeanwhile and Failed leave it failed, so that it rolls back
 // whole (what the caller meant to write together cannot all be written).
 enum class Outcome {
@@ -15,6 +15,7 @@ enum class Outcome {
     OutsideDept,       // refused under the user's department restriction: nothing written
     Refused,           // refused without the update right: nothing written, a trace line only
     ChangedMeanwhile,  // another user saved the row first: nothing written
+    Gone,              // the person, bunk or event of the ticket was deleted meanwhile: nothing written (told)
     Failed,            // a statement failed and has been reported: nothing written
 };
 

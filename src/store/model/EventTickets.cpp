@@ -15,6 +15,7 @@
 #include "data/JobLock.h"
 #include "data/Journal.h"
 #include "data/MessageBox.h"
+#include "data/Progress.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/TextEncoding.h"
@@ -30,6 +31,13 @@
 #include <optional>
 
 namespace Events {
+
+void Internal::TellTicketHolderGone(const QString& message)
+{
+    TellWhenWorkEnds([message] {
+        MessageBox(kIconStop, message, QStringLiteral("Nothing was added."), QString(), QString(), QString(), 1);
+    });
+}
 
 using Internal::Id;
 using Internal::MayWrite;
@@ -227,6 +235,29 @@ std::optional<QSet<qint64>> PersonTicketsAtTime(qint64 staffId, qint64 dayOfCamp
     return found;
 }
 
+const QString kStaffGone =
+    QStringLiteral("The staff member was not added: another user has deleted this person meanwhile.");
+
+// Inside a staff ticket write's transaction, its events locked: locks the
+// person's row. False with outcome set when the write must end: Failed
+// (reported), or Gone (the person deleted meanwhile: the scope ends as nothing
+// to do, so that a caller's transaction may go on, and it is told).
+bool PersonStillThere(qint64 staffId, Data::Transaction& transaction, Outcome& outcome)
+{
+    bool present = false;
+    if (!LockTicketHolder(ItemType::Staff, staffId, present)) {
+        outcome = Outcome::Failed;
+        return false;
+    }
+    if (present) return true;
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Staff ticket not added, the person is gone: StaffID ") + QString::number(staffId));
+    transaction.NothingToDo();
+    Internal::TellTicketHolderGone(kStaffGone);
+    outcome = Outcome::Gone;
+    return false;
+}
+
 // Tells, after the write was given up, that the person's place was taken
 // meanwhile; never inside a caller's transaction (the caller tells).
 void TellTakenMeanwhile(qint64 staffId, const QList<qint64>& eventIds)
@@ -254,6 +285,8 @@ Outcome WriteStaffTickets(const QList<qint64>& eventIds, qint64 staffId, qint64 
     if (transaction.Failed()) return Outcome::Failed;
     QSet<qint64> existing;
     if (!LockEvents(eventIds, &existing)) return Outcome::Failed;
+    Outcome gone = Outcome::Failed;
+    if (!PersonStillThere(staffId, transaction, gone)) return gone;
     const std::optional<TicketsAtTime> now = PersonTicketsAt(eventIds, staffId);
     if (!now) return Outcome::Failed;
     for (qint64 eventId : eventIds) {
@@ -291,6 +324,21 @@ Outcome AddBunkTicket(qint64 eventId, qint64 bunkId)
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
     if (!MayWrite(Call(QStringLiteral("AddBunkTicket"), eventId, bunkId))) return Outcome::Refused;
+    // The event and the bunk, locked: either deleted meanwhile writes nothing.
+    QSet<qint64> existing;
+    bool present = false;
+    if (!LockEvents({eventId}, &existing) || !LockTicketHolder(ItemType::Bunk, bunkId, present))
+        return Outcome::Failed;
+    if (existing.isEmpty() || !present) {
+        if (Data::DebugInfo)
+            Debug::Print(QStringLiteral("Bunk ticket not added, gone: ") +
+                         Call(QStringLiteral("AddBunkTicket"), eventId, bunkId));
+        transaction.NothingToDo();
+        Internal::TellTicketHolderGone(QStringLiteral("The ") + Data::BunkWord +
+                                       QStringLiteral(" was not added: another user has deleted it or the event "
+                                                      "meanwhile."));
+        return Outcome::Gone;
+    }
 
     if (!ClearEventQuality(ItemType::Event, eventId)) return Outcome::Failed;
     const qint64 btktId = Data::NewRecord(ItemType::Btkt);
@@ -480,6 +528,8 @@ Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 period
     const Outcome outcome = [&] {
         Data::Transaction transaction;
         if (transaction.Failed()) return Outcome::Failed;
+        Outcome gone = Outcome::Failed;
+        if (!PersonStillThere(staffId, transaction, gone)) return gone;
         // The person's place at that time, read again: a ticket there now that
         // was not there before (another user's, meanwhile) makes nothing.
         const std::optional<QSet<qint64>> now = PersonTicketsAtTime(staffId, dayOfCamp, periodId);
@@ -501,6 +551,17 @@ Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool fla
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
     if (!MayWrite(Call(QStringLiteral("InsertStaffTicket"), eventId, staffId))) return Outcome::Refused;
+    // The event and the person, locked: either deleted meanwhile writes nothing.
+    QSet<qint64> existing;
+    if (!LockEvents({eventId}, &existing)) return Outcome::Failed;
+    if (existing.isEmpty()) {
+        transaction.NothingToDo();
+        Internal::TellTicketHolderGone(
+            QStringLiteral("The staff member was not added: another user has deleted the event meanwhile."));
+        return Outcome::Gone;
+    }
+    Outcome gone = Outcome::Failed;
+    if (!PersonStillThere(staffId, transaction, gone)) return gone;
     switch (PersonGate(eventId, staffId, QStringLiteral("InsertStaffTicket"))) {
     case Gate::Failed: return Outcome::Failed;
     case Gate::Outside: transaction.NothingToDo(); return Outcome::OutsideDept;  // a silent refusal, not a failure

@@ -16,6 +16,12 @@
 // department slots of the person equals it. Outside it they change nothing and
 // show nothing (OutsideDept).
 //
+// Every write that adds a ticket locks, inside its transaction, the event and
+// then the bunk or person the ticket is for: when another user deleted one of
+// them meanwhile nothing is written, the outcome is Gone (a caller's
+// transaction may still commit the rest) and the user is told once no
+// transaction is open.
+//
 // Questions come before any transaction: the only question here, whether to
 // schedule an ineligible staff member anyway, is asked by the Decide routines
 // (and by AddStaffTicket, which starts with one). Inside an open transaction
@@ -31,7 +37,7 @@ namespace Events {
 
 // ---- Bunk tickets ----------------------------------------------------------------
 
-// Puts the bunk on the event (no department restriction): Done, Refused or Failed.
+// Puts the bunk on the event (no department restriction): Done, Gone, Refused or Failed.
 Outcome AddBunkTicket(qint64 eventId, qint64 bunkId);
 // Takes the bunk ticket away, journalled first. A ticket that does not exist is
 // left alone without a journal row (NothingToDo).
@@ -66,7 +72,7 @@ StaffDecision DecideStaffTicket(qint64 eventId, qint64 staffId, bool quiet);
 StaffDecision DecideStaffTicketAt(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, bool quiet);
 
 // DecideStaffTicket, then the ticket in a transaction of its own: Done,
-// Skipped, OutsideDept, Refused, ChangedMeanwhile or Failed. The person's
+// Skipped, OutsideDept, Refused, ChangedMeanwhile, Gone or Failed. The person's
 // tickets at the event's time (on the event itself, and on the visible events
 // of its day and period) are read before the question; inside the write's
 // transaction the event row is locked and they are read again. When the event
@@ -91,7 +97,7 @@ Outcome AddStaffTicketToEvents(const QList<qint64>& eventIds, qint64 staffId, qi
 Outcome NewEventWithStaffTicket(qint64 actLocId, qint64 dayOfCamp, qint64 periodId, qint64 staffId, qint64 level,
                                 bool flagged, bool quiet, qint64* eventId = nullptr);
 // Adds the staff ticket without the eligibility check (under the department
-// restriction all the same): Done, OutsideDept, Refused or Failed.
+// restriction all the same): Done, OutsideDept, Gone, Refused or Failed.
 Outcome InsertStaffTicket(qint64 eventId, qint64 staffId, qint64 level, bool flagged);
 // Changes the level and the flag of a staff ticket; the event's cached quality
 // is cleared after the change. Seq is not touched. NothingToDo for a ticket
@@ -117,8 +123,8 @@ qint64 FindCamperTicket(qint64 eventId, qint64 camperStaffId);
 // visible ordinary events of that day and period go first, each with its
 // continuation; on an ordinary event a visible ticket on a visible overlay event
 // at that time keeps the camper off. All of it is one transaction. NothingToDo
-// when no ticket was added (the camper holds one there already, the overlay
-// rule keeps the camper off, or the event does not exist).
+// when no ticket was added (the camper holds one there already, or the overlay
+// rule keeps the camper off); Gone when the camper or the event was deleted.
 Outcome AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched);
 // AddCamperTicket on every event of the event's group that lies in the active
 // day range (Data::DayBegin..Data::DayEnd): the first with the caller's code,

@@ -209,6 +209,31 @@ bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 cho
     return true;
 }
 
+// Inside an add's transaction: locks the events first and then the camper's
+// row. False with outcome set when the add must end: Failed (reported), or
+// Gone (the camper, or every one of the events, deleted meanwhile: the scope
+// ends as nothing to do, and it is told).
+bool CamperAndEventsThere(const QList<qint64>& events, qint64 camperStaffId, Data::Transaction& transaction,
+                          Outcome& outcome)
+{
+    QSet<qint64> found;
+    bool present = false;
+    if (!LockEvents(events, &found) || !LockTicketHolder(ItemType::Staff, camperStaffId, present)) {
+        outcome = Outcome::Failed;
+        return false;
+    }
+    if (present && !found.isEmpty()) return true;
+    if (Data::DebugInfo)
+        Debug::Print(QStringLiteral("Camper ticket not added, gone: AddCamperTicket(%1,%2)")
+                         .arg(events.front())
+                         .arg(camperStaffId));
+    transaction.NothingToDo();
+    Internal::TellTicketHolderGone(
+        QStringLiteral("The camper was not added: another user has deleted the camper or the event meanwhile."));
+    outcome = Outcome::Gone;
+    return false;
+}
+
 }  // namespace
 
 qint64 FindCamperTicket(qint64 eventId, qint64 camperStaffId)
@@ -223,6 +248,8 @@ Outcome AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint
     Data::Transaction transaction;
     if (transaction.Failed()) return Outcome::Failed;
     if (!MayWrite(QStringLiteral("AddCamperTicket(%1,%2)").arg(eventId).arg(camperStaffId))) return Outcome::Refused;
+    Outcome gone = Outcome::Failed;
+    if (!CamperAndEventsThere({eventId}, camperStaffId, transaction, gone)) return gone;
     int added = 0;
     if (!AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched, added)) return Outcome::Failed;
     if (added == 0) {
@@ -250,8 +277,10 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
     rows.Close();
     // In no group, or none of the group in the day range: the event alone.
     if (events.isEmpty()) events << eventId;
-    // The whole group locked at once, in the one order every writer uses.
-    if (!LockEvents(events)) return Outcome::Failed;
+    // The whole group locked at once, in the one order every writer uses,
+    // then the camper: either deleted meanwhile writes nothing.
+    Outcome gone = Outcome::Failed;
+    if (!CamperAndEventsThere(events, camperStaffId, transaction, gone)) return gone;
 
     // The camper gets the whole group or nothing: refused when busy at the
     // time of one of its events, or when the group is at two places at once.

@@ -42,4 +42,8 @@ inline void FailCallersTransaction()
     if (Data::DB) Data::DB->MarkTransactionFailed();
 }
 
+// Tells, once no transaction is open, that a ticket was not written: what it
+// was for had been deleted by another user meanwhile.
+void TellTicketHolderGone(const QString& message);
+
 }  // namespace Events::Internal

@@ -5,6 +5,7 @@
 
 #include "data/Batch.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/PeopleInternal.h"
@@ -30,6 +31,12 @@ void ShowWindow()
     Opener()();
     MissingPersonsShown = true;
 }
+
+// The window closes with the database; the next database's open reports show it again.
+void ForgetMissingPersonsShown() { MissingPersonsShown = false; }
+
+const bool kMissingPersonsShownRegistered = Data::RegisterDatabaseState(
+    "whether the missing persons were shown", &ForgetMissingPersonsShown, Data::ForgottenAt::Connect);
 }  // namespace
 
 void SetMissingPersonsOpener(MissingPersonsOpener opener) { Opener() = std::move(opener); }

@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/Numbers.h"
@@ -32,6 +33,12 @@ void ResetQualityState()
     CheckMessage.clear();
     QualityDetail::ForgetReportedTravelRules();
 }
+
+namespace {
+// A broken travel rule of the next database is told of again, even under a key told of here.
+const bool kQualityStateRegistered =
+    Data::RegisterDatabaseState("the last check's message and the travel rules told of", &ResetQualityState);
+}  // namespace
 
 using QualityDetail::Id;
 
@@ -131,7 +138,7 @@ void AddLine(const QString& line) { CheckMessage += line + PlatformLineEnd(); }
 
 // The days of a check, kept within the camp's days.
 qint64 ClampFirst(qint64 firstDay) { return std::max<qint64>(firstDay, 0); }
-qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::MaxDay); }
+qint64 ClampLast(qint64 lastDay) { return std::min(lastDay, Data::LastDayOfCamp()); }
 
 // Activity names of the message lines, one lookup per activity and check,
 // unless they were read already (known: every activity by ActID).

@@ -30,7 +30,7 @@ void CamperGridCache::SetFont(const QFont& font)
 QImage CamperGridCache::Grid(qint64 staffId, qint64 dayBegin, qint64 dayEnd, const QSize& size, qreal pixelRatio)
 {
     const Key key{staffId, dayBegin, dayEnd, size, pixelRatio};
-    const QString stamp = Stamp(staffId);
+    const QString stamp = Stamp(staffId, dayBegin, dayEnd);
     const auto found = std::find_if(grids_.begin(), grids_.end(), [&](const Entry& e) { return e.Of == key; });
     if (found != grids_.end()) {
         if (!stamp.isEmpty() && found->Stamp == stamp) return found->Image;
@@ -43,30 +43,55 @@ QImage CamperGridCache::Grid(qint64 staffId, qint64 dayBegin, qint64 dayEnd, con
     return image;
 }
 
-QString CamperGridCache::Stamp(qint64 staffId)
+QString CamperGridCache::Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd)
 {
-    // Rows added or removed change a count or a sum of keys; a changed row
-    // moves its Seq on.
+    // What the grid of the days shown draws, each part a count and sums:
+    // rows added or removed change a count or a sum of keys, a ticket moved
+    // to another event the sum of its events, a changed row moves its Seq on.
+    // Tickets are counted for the events of the days shown only.
     static const QString sql = QStringLiteral(
         "SELECT CONCAT_WS('|', "
+        // the camper's own tickets (their Hidden flag counts: their Seq)
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(c.CtktID), 0), ':', COALESCE(SUM(c.Seq), 0), ':', "
-        "COALESCE(SUM(e.EventID), 0), ':', COALESCE(SUM(e.Seq), 0)) FROM ctkt c LEFT JOIN event e ON "
-        "e.EventID=c.EventID WHERE c.CamperStaffID=?), "
-        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(b.BtktID), 0), ':', COALESCE(SUM(b.Seq), 0), ':', "
-        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID LEFT JOIN event e ON "
+        "COALESCE(SUM(e.EventID), 0), ':', COALESCE(SUM(e.Seq), 0)) FROM ctkt c INNER JOIN event e ON "
+        "e.EventID=c.EventID WHERE c.CamperStaffID=? AND e.DayOfCamp BETWEEN ? AND ?), "
+        // a trainee's own staff tickets
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
+        "COALESCE(SUM(e.Seq), 0)) FROM stkt k INNER JOIN event e ON e.EventID=k.EventID WHERE k.StaffID=? AND "
+        "e.DayOfCamp BETWEEN ? AND ?), "
+        // the bunk's tickets: a season of them, matched with the events of
+        // the days (read from their index alone), so that only those events
+        // are read whole
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(b.BtktID), 0), ':', COALESCE(SUM(b.EventID), 0), ':', "
+        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID INNER JOIN (SELECT DISTINCT "
+        "EventID FROM event WHERE DayOfCamp BETWEEN ? AND ?) w ON w.EventID=b.EventID INNER JOIN event e ON "
         "e.EventID=b.EventID WHERE s.StaffID=?), "
-        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.Seq), 0), ':', "
+        // the units' default staff members' tickets
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
         "COALESCE(SUM(e.Seq), 0)) FROM staff s LEFT JOIN bunk bk ON bk.BunkID=s.BunkID INNER JOIN unit u ON "
-        "u.UnitID=bk.UnitID OR u.UnitID=s.UnitID INNER JOIN stkt k ON k.StaffID=u.DefaultStaffID LEFT JOIN event e "
-        "ON e.EventID=k.EventID WHERE s.StaffID=?), "
-        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM staff WHERE StaffID=?), "
+        "u.UnitID=bk.UnitID OR u.UnitID=s.UnitID INNER JOIN stkt k ON k.StaffID=u.DefaultStaffID INNER JOIN event e "
+        "ON e.EventID=k.EventID WHERE s.StaffID=? AND e.DayOfCamp BETWEEN ? AND ?), "
+        // the camp's default staff member and that member's tickets
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(MAX(ParamValue), '')) FROM db WHERE ParamName='DefaultStaff'), "
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
+        "COALESCE(SUM(e.Seq), 0)) FROM stkt k INNER JOIN event e ON e.EventID=k.EventID WHERE k.StaffID=(SELECT "
+        "ParamValue FROM db WHERE ParamName='DefaultStaff') AND e.DayOfCamp BETWEEN ? AND ?), "
+        // the camper's row, with the bunk and the unit the heading names
+        "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(s.Seq), 0), ':', COALESCE(SUM(bk.BunkID), 0), ':', "
+        "COALESCE(SUM(bk.Seq), 0), ':', COALESCE(SUM(u.UnitID), 0), ':', COALESCE(SUM(u.Seq), 0)) FROM staff s LEFT "
+        "JOIN bunk bk ON bk.BunkID=s.BunkID LEFT JOIN unit u ON u.UnitID=s.UnitID WHERE s.StaffID=?), "
+        // the lists whose names the cells and rows show
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM period), "
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM act), "
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM actloc), "
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(Seq), 0)) FROM etype)) AS Stamp");
     const QVariant id = QVariant::fromValue<qlonglong>(staffId);
+    const QVariant first = QVariant::fromValue<qlonglong>(dayBegin);
+    const QVariant last = QVariant::fromValue<qlonglong>(dayEnd);
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, {id, id, id, id}) || rows.AfterLastRow()) return {};
+    if (!Data::SQLSelect(rows, sql, {id, first, last, id, first, last, first, last, id, id, first, last, first, last, id}) ||
+        rows.AfterLastRow())
+        return {};
     return rows.Column(QStringLiteral("Stamp")).StringValue();
 }
 
@@ -74,7 +99,8 @@ bool CamperGridCache::Draw(const Key& key, QImage& image)
 {
     const QSize pixels(static_cast<int>(std::ceil(key.Size.width() * key.PixelRatio)),
                        static_cast<int>(std::ceil(key.Size.height() * key.PixelRatio)));
-    image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // Opaque: a repaint copies it without blending.
+    image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(key.PixelRatio);
     image.fill(Qt::white);
     ++drawings_;

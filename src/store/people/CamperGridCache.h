@@ -5,8 +5,11 @@
 // and pixel ratio, so repainting a window that did not change copies an image
 // instead of running the report's queries again. Any change reported on the
 // change feed empties the cache; and before a kept image is used, one cheap
-// query stamps what the camper's grid is drawn from (tickets, events, the
-// camper's row, the lists of periods, activities, locations and event
+// query stamps what the camper's grid of those days is drawn from (the
+// camper's own tickets, a trainee's own staff tickets, the bunk's, the unit
+// default staff members' and the camp default staff member's tickets, all of
+// the days shown, with their events; the camper's row with the bunk and unit
+// its heading names; the lists of periods, activities, locations and event
 // types), so that another workstation's change shows at the next look.
 
 #include "data/ChangeFeed.h"
@@ -57,9 +60,9 @@ private:
         QImage Image;
     };
 
-    // One query over what the camper's grid shows; empty after a failure
-    // (then nothing kept is used).
-    static QString Stamp(qint64 staffId);
+    // One query over what the camper's grid of the days shows; empty after a
+    // failure (then nothing kept is used).
+    static QString Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd);
 
     bool Draw(const Key& key, QImage& image);
 

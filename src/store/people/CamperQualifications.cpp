@@ -43,6 +43,7 @@ QualifiedCamper QualifiedCamperOf(const Data::RowSet& rows)
 struct QualificationSkillRow {
     qint64 StaffID = 0;
     qint64 ActID = 0;
+    bool Qualifies = false;  // Permission other than 0
     QString Image;
 };
 
@@ -127,14 +128,16 @@ QualificationSave SaveQualifiedCampers(qint64 actId, const std::vector<Qualified
                                          stored.insert(found.Column(QStringLiteral("SkillID")).IntegerValue(),
                                                        {found.Column(QStringLiteral("StaffID")).IntegerValue(),
                                                         found.Column(QStringLiteral("ActID")).IntegerValue(),
+                                                        found.Column(QStringLiteral("Permission")).IntegerValue() != 0,
                                                         JournalRecord(found)});
                                  }))
         return QualificationSave::Failed;
-    // Still the camper's row for this activity: a row moved or removed
-    // meanwhile is not the one the list showed.
+    // Still the camper's qualification for this activity: a row moved,
+    // removed or set to no permission meanwhile is not the one the list showed
+    // (one left without permission keeps the skill level another user kept).
     const auto stillListed = [&](qint64 skillId) {
         const auto it = stored.constFind(skillId);
-        return it != stored.cend() && it->ActID == actId && it->StaffID == camperOfRow.value(skillId);
+        return it != stored.cend() && it->ActID == actId && it->StaffID == camperOfRow.value(skillId) && it->Qualifies;
     };
 
     QList<qint64> deletions, updates;
@@ -146,8 +149,9 @@ QualificationSave SaveQualifiedCampers(qint64 actId, const std::vector<Qualified
         }
     for (qint64 skillId : Batch::Distinct(kept)) {
         if (touched.contains(skillId)) continue;
-        // A row removed or moved to another camper meanwhile stays so: that
-        // was another user's later decision, not one made in this list.
+        // A row removed, moved to another camper or set to no permission
+        // meanwhile stays so: that was another user's later decision, not one
+        // made in this list.
         if (stillListed(skillId)) {
             updates << skillId;
             touched.insert(skillId);
@@ -188,7 +192,8 @@ QualificationSave SaveQualifiedCampers(qint64 actId, const std::vector<Qualified
             touched.insert(skillId);
             updates << skillId;
             camperOfRow.insert(skillId, staffId);
-            stored.insert(skillId, {staffId, actId, JournalRecord(own)});
+            stored.insert(skillId, {staffId, actId, own.Column(QStringLiteral("Permission")).IntegerValue() != 0,
+                                    JournalRecord(own)});
         }
         own.Close();
     }

@@ -47,13 +47,14 @@ enum class QualificationSave {
 
 // Writes the list in one transaction, all of it or nothing:
 // - a marked row with a skill row deletes that row (journalled "D"; a row gone
-//   meanwhile needs nothing);
+//   meanwhile needs nothing, and one another user set to Permission 0 stays
+//   with its skill level);
 // - a marked row added in the list writes nothing;
 // - an unmarked loaded row writes its skill row again with Permission 1, the
 //   current user and now (journalled "U", Seq moved on);
-// - an unmarked loaded row whose row another user deleted, or made another
-//   camper's or another activity's, meanwhile writes nothing: the camper is
-//   not qualified again;
+// - an unmarked loaded row whose row another user deleted, made another
+//   camper's or another activity's, or set to Permission 0, meanwhile writes
+//   nothing: the camper is not qualified again;
 // - an unmarked added row takes the camper's existing skill row of the
 //   activity (a qualifying one first, else the one without permission) and sets
 //   it to Permission 1 as above; without one it inserts a qualifying row

@@ -301,6 +301,7 @@ SaveResult Save(const RecordTable& table, EditorState& state, const Values& form
         result.Refill = text.Refill;
         return true;
     };
+    if (table.LockFirst) save.LockFirst = [&] { return table.LockFirst(state.Key); };
     save.Within = [&](Data::SaveRefusal& refusal) {
         SaveContext context{table, state.Key, form, refusal};
         if (table.WriteChildren && !table.WriteChildren(context)) return false;

@@ -191,6 +191,10 @@ struct RecordTable {
     // Further writes in the transaction (parameters, queues); false ends the
     // save unwritten.
     std::function<bool(SaveContext& context)> Within = {};
+    // First in the save's transaction, before the row is read again: locks
+    // the rows a rule of Within counts (Data::GuardedSave::LockFirst), with
+    // the record's key. False ends the save unwritten.
+    std::function<bool(qint64 key)> LockFirst = {};
     // As soon as the save's transaction has ended, however it ended, before
     // any refusal is told: gives back what the hooks took (a named lock), so
     // that no lock is held while a message waits.

@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace Scheduling {
 
 using Data::Id;
@@ -256,6 +258,17 @@ bool CheckAgain(std::vector<Placement>& placements, const PhaseRequest& request,
         for (const auto& removed : p.Removed) events << removed.first;
     }
     if (!Events::LockEvents(events)) return false;
+    // Then the campers' rows, so that a deletion of one waits for the write
+    // or is seen: a camper deleted meanwhile gets no ticket.
+    QList<qint64> campers;
+    for (const Placement& p : placements) campers << p.CamperStaffID;
+    campers = Batch::Distinct(campers);
+    std::sort(campers.begin(), campers.end());
+    QSet<qint64> present;
+    if (!Data::SQLSelectInChunks(
+            QStringLiteral("SELECT StaffID FROM staff WHERE StaffID IN (%IN%) ORDER BY StaffID LOCK IN SHARE MODE"),
+            campers, [&present](Data::RowSet& rows) { present.insert(rows.Column(0).IntegerValue()); }))
+        return false;
     // Read after the locks: what other writers committed before them is seen.
     if (!fresh.Load()) return false;
 
@@ -266,7 +279,7 @@ bool CheckAgain(std::vector<Placement>& placements, const PhaseRequest& request,
     for (Placement& p : placements) {
         p.Status = Placement::State::Changed;
         const Detail::EventFact* event = fresh.Event(p.EventID);
-        if (!event || event->Hidden) continue;
+        if (!event || event->Hidden || !present.contains(p.CamperStaffID)) continue;
         bool holds = true;
         for (const auto& [time, before] : p.Slots)
             if (fresh.VisibleEventsAt(p.CamperStaffID, time.first, time.second) != before) holds = false;

@@ -86,7 +86,9 @@ std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool
     }
     const auto counts = Events::CamperCounts(ids);
     if (!counts) return std::nullopt;
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true, &read);
+    if (!read) return std::nullopt;
     std::vector<SignupEventRow> result;
     for (const Row& row : found) {
         const qint64 campers = counts->value(row.EventID);
@@ -133,7 +135,9 @@ std::optional<std::vector<CloseEventRow>> ListEventsToClose(qint64 eTypeId)
     }
     const auto counts = Events::CamperCounts(ids);
     if (!counts) return std::nullopt;
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, true, &read);
+    if (!read) return std::nullopt;
     for (CloseEventRow& row : result) {
         row.Description = descriptions.value(row.EventID);
         row.CamperCount = counts->value(row.EventID);
@@ -180,6 +184,8 @@ ScheduleRequestsResult ScheduleRequests(const std::vector<RequestToSchedule>& re
         const Events::Outcome outcome =
             scheduleGroup ? Events::AddCamperToGroupEvents(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2)
                           : Events::AddCamperTicket(r.EventID, r.CamperStaffID, false, choice, kAutoSchedPhase2);
+        // A camper or event deleted meanwhile is skipped (told after the commit).
+        if (outcome == Events::Outcome::Gone) continue;
         if (!Events::Succeeded(outcome)) {
             result.Outcome = outcome;
             result.Scheduled = 0;

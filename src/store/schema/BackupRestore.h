@@ -54,6 +54,16 @@ QString CreateTableSQL(qint64 itemType, bool execute);
 // the loss ends the creation as failed.
 bool CreateDatabase(const QString& adminPassword = QString());
 
+// What CreateDatabase makes, by name: what a failed creation takes away
+// again, and nothing else.
+struct SchemaObjects {
+    QStringList Tables;
+    QStringList Views;
+    QStringList Functions;
+    QStringList Procedures;
+};
+SchemaObjects CreatedObjects();
+
 // The steps of CreateDatabase, in the order they run.
 enum class CreationStep { Tables, StartingRows, Views, Routines };
 // Called as each step of CreateDatabase begins (tests make a step fail there);
@@ -67,6 +77,8 @@ void SetCreationStepHook(CreationStepHook hook);
 bool CreateViews(bool silent);
 // The names of the views CreateViews makes.
 QStringList ViewNames();
+// The names of the stored functions, or of the procedures, CreateFunctions makes.
+QStringList RoutineNames(bool procedures);
 // Drops and creates the stored functions and procedures; true when every
 // routine was made. Not silent, it ends with "Database Procedures Reset", or
 // with a message that says how many routines failed.

@@ -4,15 +4,16 @@
 #include "data/Calendar.h"
 #include "data/CampWords.h"
 #include "data/ChangeFeed.h"
-#include "data/ColumnFit.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Numbers.h"
 #include "data/SQL.h"
+#include "data/ScopedFlag.h"
 #include "data/Session.h"
 #include "data/Version.h"
 #include "schema/BackupRestore.h"
@@ -101,11 +102,42 @@ quint32 ColorFromText(const QString& text)
 
 QString SQLDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+// The first and last day a new person record starts with.
+void SetStaffDateDefaults(const QString& startDate, const QString& endDate)
+{
+    BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            startDate);
+    BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
+                            endDate);
+}
+
+// What the connect reads besides the camp's words and calendar: the title
+// reports carry, and the camp's days as new person records' defaults (back
+// to the defaults the field table starts with).
+void ForgetConnectedCamp()
+{
+    DatabaseTitle.clear();
+    if (App().Fields.Entry(ItemType::Staff - 10000, 30).InUse)
+        SetStaffDateDefaults(QStringLiteral("2000-1-1"), QStringLiteral("2000-1-1"));
+}
+
+const bool kConnectedCampRegistered = RegisterDatabaseState(
+    "the database's title and the staff's default days", &ForgetConnectedCamp, ForgottenAt::Connect);
+
 }  // namespace
 
 namespace {
 
 bool OpenChosenDatabase(bool& another);
+bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now);
+bool OpenReconnectedDatabase();
+
+// While the sequence runs, a reconnect of its own statements owes nothing more.
+bool gOpening = false;
+// The connection whose connect in the sequence failed: the rest of the
+// sequence is owed to the database it tried, and runs once a reconnect of
+// the SQL routines opens it (OpenReconnectedDatabase).
+const Connection* gOpeningOwed = nullptr;
 
 }  // namespace
 
@@ -117,7 +149,12 @@ bool ConnectDatabase()
     // outcome. Opening the session's own database again (a reconnect) keeps it.
     const Session before = CurrentSession();
     bool another = false;
-    const bool opened = OpenChosenDatabase(another);
+    SetReopenedHook(&OpenReconnectedDatabase);
+    gOpeningOwed = nullptr;
+    const bool opened = [&another] {
+        const ScopedFlag opening(gOpening);
+        return OpenChosenDatabase(another);
+    }();
     if (!another) return opened;
     Session next;
     if (opened) {
@@ -136,7 +173,6 @@ namespace {
 bool OpenChosenDatabase(bool& another)
 {
     DBConnected = false;
-    ForgetColumnDefinitions();  // read again from the database connected now
     const qint64 index = App().DatabaseConnectionIndex;
     if (index == 0) return false;
 
@@ -154,6 +190,10 @@ bool OpenChosenDatabase(bool& another)
     another = session.Server != entry.Host + QLatin1Char(':') + QString::number(port) ||
               session.Database != entry.DBName || session.Server.isEmpty();
     if (another && session.LoggedIn()) EndLogin();
+    // Nothing the store kept of the database open before lasts into this one
+    // (nor into the same one opened again): it is read again from now on.
+    // After the log-out, whose windows may still have read the old one.
+    ForgetDatabaseState();
 
     if (!DB) DB = std::make_unique<Connection>();
     DB->Settings.Host = entry.Host;
@@ -168,13 +208,22 @@ bool OpenChosenDatabase(bool& another)
     try {
         DB->Connect();
     } catch (const DatabaseError& error) {
+        // The connection keeps what it tried: a statement's reconnect opens it
+        // once the server takes it again, and the rest of this sequence runs then.
+        gOpeningOwed = DB.get();
         MessageBox(kIconCaution,
                    QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") + entry.Host +
                        QStringLiteral(" port ") + QString::number(port),
                    error.Message(), QString(), QString(), QString(), 1);
         return false;
     }
+    return OpenConnectedDatabase(entry, now);
+}
 
+// The sequence from the identity check on, on the open connection to the
+// entry's database.
+bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now)
+{
     // Identity
     if (GetDBParam(QStringLiteral("MagicNumber"), QString()) != QLatin1String(kMagicNumber)) {
         MessageBox(kIconCaution,
@@ -237,21 +286,65 @@ bool OpenChosenDatabase(bool& another)
     return true;
 }
 
+// A statement's reconnect has opened the connection whose connect failed in
+// the sequence: nothing of that database was read then, so the rest of the
+// sequence runs now, on the settings the connection tried (never the entry
+// chosen since). The session takes the database when it held another (the
+// end of the one before was told when it ended); it keeps it, and whoever is
+// logged in, when it is the same.
+bool OpenReconnectedDatabase()
+{
+    if (gOpening || !DB || DB.get() != gOpeningOwed || !DB->IsOpen()) return true;
+    gOpeningOwed = nullptr;
+    const ScopedFlag opening(gOpening);
+    DBConnected = false;
+    // Nothing kept from before lasts into the database connected now: it is
+    // read again from it.
+    ForgetDatabaseState();
+    const ConnectionSettings settings = DB->Settings;
+    ConnectionEntry entry;
+    entry.Host = settings.Host;
+    entry.Port = QString::number(settings.Port);
+    entry.DBName = settings.DatabaseName;
+    if (DebugInfo) Debug::Print(QStringLiteral("Opening database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
+    if (!OpenConnectedDatabase(entry, QDateTime::currentDateTime())) return false;
+    const QString server = settings.Host + QLatin1Char(':') + QString::number(settings.Port);
+    const Session& session = CurrentSession();
+    if (!session.Connected || session.Server != server || session.Database != settings.DatabaseName) {
+        Session next;
+        next.Connected = true;
+        next.Server = server;
+        next.Database = settings.DatabaseName;
+        next.DBID = DBID;
+        ReplaceSession(std::move(next));
+    }
+    return true;
+}
+
 }  // namespace
 
 void DeriveCampDays()
 {
     CloseDate = OpenDate.addDays(MaxDay);
-    const qint64 lastDay = MaxWeek * 7 - 1;
+    // A camp without weeks still has its first one, so the range is never empty.
+    const qint64 lastDay = std::max<qint64>(1, MaxWeek) * 7 - 1;
+    // A range never set (no options file yet) is the whole camp, and follows
+    // the camp's dates until the user chooses days.
+    const bool unchosen = (DayBegin < 0 && DayEnd < 0) || DaysUnchosen();
+    if (unchosen) {
+        DayBegin = 0;
+        DayEnd = lastDay;
+    }
     if (DayBegin < 0 || DayBegin > lastDay) DayBegin = 0;
     if (DayEnd < 0 || DayEnd > lastDay) DayEnd = lastDay;
+    if (unchosen) UnchosenDays = {DayBegin, DayEnd};
     WeekBegin = WeekOfDay(DayBegin);
     WeekEnd = WeekOfDay(DayEnd);
+    // A user still logged in (a reconnect, the camp's dates saved) keeps the
+    // days the rights allow.
+    HoldActiveDays();
 
-    BackupRestore::AddField(ItemType::Staff, 30, QStringLiteral("StartDate"), BackupRestore::kDateTime, 0, 0, 1,
-                            SQLDateText(OpenDate.date()));
-    BackupRestore::AddField(ItemType::Staff, 31, QStringLiteral("EndDate"), BackupRestore::kDateTime, 0, 0, 1,
-                            SQLDateText(CloseDate.date()));
+    SetStaffDateDefaults(SQLDateText(OpenDate.date()), SQLDateText(CloseDate.date()));
 }
 
 void MaxDayFromSessions()
@@ -278,12 +371,13 @@ bool UseConnectionFromEnvironment()
     const QString host = env.value(QStringLiteral("BRELLWICK_DB_HOST"));
     if (host.isEmpty()) return false;
     ConnectionEntry entry;
-    entry.Name = QStringLiteral("Environment");
     entry.Host = host;
     entry.Port = env.value(QStringLiteral("BRELLWICK_DB_PORT"), QStringLiteral("3306"));
     entry.User = env.value(QStringLiteral("BRELLWICK_DB_USER"));
     entry.Password = env.value(QStringLiteral("BRELLWICK_DB_PASSWORD"));
     entry.DBName = env.value(QStringLiteral("BRELLWICK_DB_NAME"), QStringLiteral("brellwick"));
+    // Listed by its database, as the other camps' entries are.
+    entry.Name = entry.DBName;
     App().DatabaseConnection[1] = entry.Encode();
     App().DatabaseConnectionIndex = 1;
     DBSSLCAFile = env.value(QStringLiteral("BRELLWICK_DB_SSL_CA"));

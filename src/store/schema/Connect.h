@@ -30,13 +30,15 @@ extern QString DatabaseTitle;
 // Sessions without a set last day keep it; a failed query changes nothing.
 void MaxDayFromSessions();
 // What follows from the opening date, the last day and the weeks of camp: the
-// closing date, the active days and weeks kept within the weeks of camp, and
+// closing date, the active days and weeks kept within the weeks of camp (and
+// held by the rights of a user still logged in), and
 // the staff's default first and last day.
 void DeriveCampDays();
 
 // Fills connection slot 1 from BRELLWICK_DB_HOST, _PORT, _USER, _PASSWORD and
 // _NAME (and the certificate authority from BRELLWICK_DB_SSL_CA) when
-// BRELLWICK_DB_HOST is set, and chooses it. Returns true when it did.
+// BRELLWICK_DB_HOST is set, and chooses it; the entry is named after its
+// database. Returns true when it did.
 bool UseConnectionFromEnvironment();
 
 }  // namespace Data

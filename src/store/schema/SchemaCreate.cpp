@@ -409,6 +409,18 @@ bool CreateDatabase(const QString& adminPassword)
     return steps.Ok();
 }
 
+SchemaObjects CreatedObjects()
+{
+    SchemaObjects objects;
+    objects.Tables = {QStringLiteral("none"), QStringLiteral("db"), QStringLiteral("log"), QStringLiteral("login"),
+                      QStringLiteral("autosched"), QStringLiteral("evq")};
+    for (const qint64 itemType : kCreationOrder) objects.Tables << Data::GetTableName(itemType);
+    objects.Views = ViewNames();
+    objects.Functions = RoutineNames(false);
+    objects.Procedures = RoutineNames(true);
+    return objects;
+}
+
 void SetCreationStepHook(CreationStepHook hook) { gCreationStepHook = std::move(hook); }
 
 }  // namespace BackupRestore

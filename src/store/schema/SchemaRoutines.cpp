@@ -359,6 +359,14 @@ QString WithCamperBound(const char* text)
     return sql;
 }
 
+QStringList RoutineNames(bool procedures)
+{
+    QStringList names;
+    for (const StoredRoutine& routine : AllRoutines())
+        if (routine.Procedure == procedures) names << routine.Name;
+    return names;
+}
+
 bool CreateFunctions(bool silent)
 {
     // Each routine is dropped and made in one script; a failure has been shown

@@ -65,7 +65,7 @@ void ApplyRights()
         Data::PrintTo = kOutputScreen;
         if (Windows().OutputHeldToScreen) Windows().OutputHeldToScreen();
     }
-    Data::SetDays(Data::DayBegin, Data::DayEnd, false);
+    Data::HoldActiveDays();
 }
 
 void ShowStartWindow(qint64 startScreen)

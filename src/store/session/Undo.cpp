@@ -16,6 +16,7 @@
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
+#include "session/UserStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -39,6 +40,7 @@ using Undo::Finding;
 struct TableColumn {
     QString Name;       // as the column definitions spell it
     QVariant Default;   // bound when a restored row's image lacks the column
+    qint64 DataType = BackupRestore::kVarchar;  // its type code (data/FieldInfo.h)
 };
 
 // The columns an undo may write for the item type, by lower-cased name: the
@@ -51,7 +53,7 @@ QHash<QString, TableColumn> WritableColumns(qint64 itemType)
     for (qint64 field = 1; field <= BackupRestore::FieldTable::kMaxField; ++field) {
         const auto& entry = App().Fields.Entry(row, field);
         if (!entry.InUse || entry.Name.isEmpty()) continue;
-        columns.insert(entry.Name.toLower(), {entry.Name, entry.DefaultValue});
+        columns.insert(entry.Name.toLower(), {entry.Name, entry.DefaultValue, entry.DataType});
     }
     if (columns.isEmpty()) return columns;
     columns.insert(QStringLiteral("updateby"),
@@ -119,6 +121,8 @@ struct LoggedEntry {
 struct LaterEntry {
     qint64 LogID = 0;
     qint64 UserID = 0;
+    qint64 Kind = 0;      // kLogUpdate or kLogDelete
+    bool Undone = false;  // undone since (a deletion: the row is back)
     QJsonObject Image;
 };
 
@@ -207,6 +211,89 @@ QJsonObject CheckedImage(const LoggedEntry& entry, const TableOf& table)
 QJsonObject ParsedObject(const QString& text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The columns of an image that an undo compares and writes back: all but the
+// key, the save stamps and the password pair.
+bool IsCompared(const TableOf& table, const QString& name)
+{
+    return name.compare(table.Key, Qt::CaseInsensitive) != 0 && !NeverRestored(table.Table, name) &&
+           !IsBookkeeping(name.toLower());
+}
+
+// The Seq a row or image holds; none when it holds no number there.
+std::optional<qint64> SeqOf(const QJsonObject& row)
+{
+    for (auto member = row.begin(); member != row.end(); ++member)
+        if (member.key().compare(QLatin1String("Seq"), Qt::CaseInsensitive) == 0)
+            return member.value().isDouble() ? std::optional<qint64>(qint64(member.value().toDouble())) : std::nullopt;
+    return std::nullopt;
+}
+
+bool SameCompared(const QJsonObject& image, const QJsonObject& row, const TableOf& table)
+{
+    for (auto member = image.begin(); member != image.end(); ++member)
+        if (IsCompared(table, member.key()) && member.value() != row.value(member.key())) return false;
+    return true;
+}
+
+// True when the image is the row as an Add leaves it (Data::NewRecord): Seq 0
+// and every compared column at its default. Date columns are not compared:
+// theirs is the day the program that made the row was started.
+bool IsNewRecordImage(const QJsonObject& image, const TableOf& table)
+{
+    if (SeqOf(image) != 0) return false;
+    for (auto member = image.begin(); member != image.end(); ++member) {
+        if (!IsCompared(table, member.key())) continue;
+        const auto column = table.Writable.constFind(member.key().toLower());
+        if (column == table.Writable.constEnd()) return false;
+        if (column->DataType == BackupRestore::kDateTime) continue;
+        const QString made = column->Default.toString();
+        if (column->DataType == BackupRestore::kVarchar) {
+            if (!member.value().isString() || member.value().toString() != made) return false;
+            continue;
+        }
+        bool number = false;
+        const double value = made.toDouble(&number);
+        if (!number || !member.value().isDouble() || member.value().toDouble() != value) return false;
+    }
+    return true;
+}
+
+// What became of an update entry's row since the entry.
+enum class Since {
+    Known,        // the first state after the entry carries the Seq the entry left: what it wrote is known
+    Unlogged,     // a change that no journal entry shows came between the entry and the next state
+    OtherRecord,  // the record was deleted since, or the key holds a row whose Seq went back: another record
+};
+
+// first: the next state after the entry (the next entry's image, else the
+// row), which is what the entry wrote when Known. undoneNow: the entries this
+// run takes back before this one (a deletion among them brings the row back).
+Since RowSince(const QJsonObject& image, const std::vector<LaterEntry>& later, const QSet<qint64>& undoneNow,
+               const QJsonObject& row, const TableOf& table, const QJsonObject*& first)
+{
+    first = later.empty() ? &row : &later.front().Image;
+    for (const LaterEntry& entry : later)
+        if (entry.Kind == kLogDelete && !entry.Undone && !undoneNow.contains(entry.LogID)) return Since::OtherRecord;
+    const std::optional<qint64> seq = SeqOf(image);
+    if (!seq) return Since::Unlogged;
+    // Seq never goes back on one record.
+    qint64 floor = *seq;
+    for (const LaterEntry& entry : later) {
+        const std::optional<qint64> at = SeqOf(entry.Image);
+        if (!at) return Since::Unlogged;
+        if (*at < floor) return Since::OtherRecord;
+        floor = *at;
+    }
+    const std::optional<qint64> now = SeqOf(row);
+    if (!now) return Since::Unlogged;
+    if (*now < floor) return Since::OtherRecord;
+    // Every write moves Seq on by one: the entry's own write left seq + 1.
+    const qint64 next = *SeqOf(*first);
+    if (next == *seq + 1) return Since::Known;
+    if (next == *seq && SameCompared(image, *first, table)) return Since::Known;  // the entry wrote nothing
+    return next > *seq ? Since::Unlogged : Since::OtherRecord;
 }
 
 // Runs sql once per chunk of ids, "%IN%" standing for the chunk's marks, the
@@ -321,8 +408,8 @@ bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide
         const QSet<qint64> wanted(type.value().begin(), type.value().end());
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT LogID, UserID, RecordID, JournalBI FROM log WHERE LogID>? AND "
-                                            "ItemType=? AND FN IN (105,106) ORDER BY LogID") +
+                             QStringLiteral("SELECT LogID, UserID, RecordID, FN, AllowUndo, JournalBI FROM log WHERE "
+                                            "LogID>? AND ItemType=? AND FN IN (105,106) ORDER BY LogID") +
                                  forUpdate,
                              {QVariant::fromValue<qlonglong>(oldestOf.value(itemType)),
                               QVariant::fromValue<qlonglong>(itemType)}))
@@ -333,6 +420,8 @@ bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide
             LaterEntry later;
             later.LogID = rows.Column(QStringLiteral("LogID")).IntegerValue();
             later.UserID = rows.Column(QStringLiteral("UserID")).IntegerValue();
+            later.Kind = rows.Column(QStringLiteral("FN")).IntegerValue();
+            later.Undone = !rows.Column(QStringLiteral("AllowUndo")).BooleanValue();
             later.Image = ParsedObject(rows.Column(QStringLiteral("JournalBI")).StringValue());
             laterOf[{itemType, recordId}].push_back(std::move(later));
         }
@@ -345,6 +434,7 @@ bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide
     // Newest first, each agreed undo changing the rows the older ones meet.
     QHash<RecordKey, std::optional<QJsonObject>> state;
     QHash<qint64, QString> names;
+    QSet<qint64> undoneNow;
     for (qint64 id : ids) {
         Check check;
         check.LogID = id;
@@ -400,34 +490,48 @@ bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide
                 write.Set(column->Name, column->Default);
             }
             restored = image;
+            // As written: the image's Seq one on.
+            restored.insert(QStringLiteral("Seq"), double(imageSeq + 1));
+        } else if (IsNewRecordImage(image, table)) {
+            // The entry gave a new record its first values: taking them back
+            // would leave a row of defaults; the user deletes the record instead.
+            check.Is = Finding::FirstValues;
         } else if (!row) {
             check.Is = Finding::Gone;
         } else {
-            const QJsonObject& after = later.empty() ? *row : later.front().Image;
+            const QJsonObject* after = nullptr;
+            const Since since = RowSince(image, later, undoneNow, *row, table, after);
+            // What the entry changed: the columns it wrote other values into.
+            // After a change no journal entry shows, its own cannot be told
+            // from that one's: each of them counts, and the user is asked.
             QStringList changed;
             QStringList conflicting;
             for (auto member = image.begin(); member != image.end(); ++member) {
                 const QString& name = member.key();
-                if (name.compare(table.Key, Qt::CaseInsensitive) == 0 || NeverRestored(table.Table, name) ||
-                    IsBookkeeping(name.toLower()))
-                    continue;
-                if (member.value() == after.value(name)) continue;
+                if (!IsCompared(table, name) || member.value() == after->value(name)) continue;
                 changed << name;
-                if (row->value(name) != after.value(name)) conflicting << name;
+                if (since == Since::Known ? row->value(name) != after->value(name) : row->value(name) != member.value())
+                    conflicting << name;
             }
-            if (conflicting.isEmpty()) {
+            if (since == Since::OtherRecord) {
+                check.Is = Finding::Gone;
+            } else if (conflicting.isEmpty()) {
                 check.Is = Finding::Clear;
             } else {
                 check.Is = Finding::ChangedSince;
                 QJsonObject shown;
                 for (const QString& name : conflicting) shown.insert(name, row->value(name));
                 check.Present = QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
-                const qint64 changer = LaterChanger(later, present.value(record).isEmpty()
-                                                               ? std::nullopt
-                                                               : std::optional<QJsonObject>(present.value(record)),
-                                                    conflicting, *row);
-                if (!names.contains(changer)) names.insert(changer, UserFullName(changer));
-                check.ChangedBy = names.value(changer);
+                if (since == Since::Unlogged) {
+                    check.Unlogged = true;
+                } else {
+                    const qint64 changer = LaterChanger(later, present.value(record).isEmpty()
+                                                                   ? std::nullopt
+                                                                   : std::optional<QJsonObject>(present.value(record)),
+                                                        conflicting, *row);
+                    if (!names.contains(changer)) names.insert(changer, UserFullName(changer));
+                    check.ChangedBy = names.value(changer);
+                }
             }
             for (const QString& name : changed) {
                 write.Set(table.Writable[name.toLower()].Name, BoundValue(image.value(name), id, name));
@@ -444,13 +548,14 @@ bool MakePlan(const std::vector<qint64>& logIds, bool lock, const Decide& decide
 
         check.Agreed = decide(check);
         plan.Checks.push_back(check);
-        if (!check.Agreed || check.Is == Finding::Gone) continue;
+        if (!check.Agreed || check.Is == Finding::Gone || check.Is == Finding::FirstValues) continue;
 
         // The agreed undo: its row as the older entries will meet it, and its write.
         if (write.Insert) row = restored;
         else
             for (auto member = restored.begin(); member != restored.end(); ++member) row->insert(member.key(), *member);
         plan.Undone << id;
+        undoneNow.insert(id);
         const auto planned = plan.WriteOf.constFind(record);
         if (planned == plan.WriteOf.constEnd()) {
             plan.WriteOf.insert(record, qsizetype(plan.Writes.size()));
@@ -586,6 +691,10 @@ WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress
             ids.push_back(check.LogID);
         }
     if (ids.empty()) return WriteResult::Written;
+    // Accounts undone keep the rule of the last account with both rights
+    // (UserStore::kLastKeeper): an undo that would break it throws UndoError.
+    bool accounts = false;
+    if (!UserStore::LockKeepersForUndo(ids, accounts)) return WriteResult::Failed;
 
     // The same decision again, now over locked rows: an entry goes ahead only
     // as the check found it (clear, or changed since as the question showed).
@@ -609,6 +718,9 @@ WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress
     for (const RowWrite& write : plan.Writes) TableFor(tables, write.ItemType, 0);
     const qint64 total = qint64(ids.size()) * 2;
     if (!WritePlan(plan, tables, progress, qint64(ids.size()), total)) return WriteResult::Cancelled;
+    bool keeper = true;
+    if (accounts && !UserStore::KeeperRemains(keeper)) return WriteResult::Failed;
+    if (!keeper) throw UndoError(UserStore::kLastKeeper);
 
     for (const QList<qint64>& chunk : Batch::Chunks(plan.Undone, 1000)) {
         QVariantList values{QVariant::fromValue<qlonglong>(Data::CurrentUserID), SQLNow()};
@@ -631,6 +743,9 @@ Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancel
             return true;
         case Finding::Gone:
             notes << GoneNote(check);
+            return false;
+        case Finding::FirstValues:
+            notes << FirstValuesNote(check);
             return false;
         case Finding::ChangedSince:
             if (!ask) {
@@ -655,10 +770,23 @@ Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancel
     };
 }
 
+namespace {
+
+// Who changed the record later, as the question and the note name it.
+QString ChangedByText(const Check& check)
+{
+    return check.Unlogged ? QString() : QStringLiteral(" by ") + check.ChangedBy;
+}
+// A change no journal entry shows, as they name it.
+const QString kUnloggedChange = QStringLiteral(" by a change the log does not show");
+
+}  // namespace
+
 QString ChangedSinceQuestion(const Check& check)
 {
-    return check.Record + QStringLiteral(" was changed by ") + check.ChangedBy + QStringLiteral(" after \"") +
-           check.Change + QStringLiteral("\". Undo it anyway and overwrite that later change?");
+    return check.Record + QStringLiteral(" was changed") + ChangedByText(check) + QStringLiteral(" after \"") +
+           check.Change + QStringLiteral("\"") + (check.Unlogged ? kUnloggedChange : QString()) +
+           QStringLiteral(". Undo it anyway and overwrite that later change?");
 }
 
 QString GoneNote(const Check& check)
@@ -667,10 +795,17 @@ QString GoneNote(const Check& check)
            QStringLiteral(" no longer exists.");
 }
 
+QString FirstValuesNote(const Check& check)
+{
+    return QStringLiteral("\"") + check.Change + QStringLiteral("\" was not undone: it gave ") + check.Record +
+           QStringLiteral(" its first values. Delete the record instead.");
+}
+
 QString SkippedNote(const Check& check)
 {
     return QStringLiteral("\"") + check.Change + QStringLiteral("\" was not undone: ") + check.Record +
-           QStringLiteral(" was changed by ") + check.ChangedBy + QStringLiteral(" since.");
+           QStringLiteral(" was changed") + ChangedByText(check) + QStringLiteral(" since") +
+           (check.Unlogged ? kUnloggedChange : QString()) + QLatin1Char('.');
 }
 
 }  // namespace Undo

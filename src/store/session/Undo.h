@@ -5,11 +5,22 @@
 // over a later change), and the write inside the caller's transaction locks
 // the entries and their rows, checks again and puts the old values back.
 //
-// What an entry wrote is what the next journal entry of the same record found
-// (its image), or the row as it is when no later entry exists. Only the
-// columns the entry changed are compared, and only those are written back
-// (with the image's UpdateBy and UpdateDate), so a later change of other
-// columns stays.
+// What an entry wrote is the next state of its row that carries the Seq the
+// entry left (its image's Seq one on, as every write moves it): the next
+// journal entry's image, or the row as it is when no later entry exists. A
+// next state with a higher Seq means a change that no journal entry shows came
+// first (a barcode drawn, say): the entry's own change cannot be told from it,
+// so the user is asked as over a later change. A Seq that went back, or a
+// deletion since that was not undone, means another record holds the key now:
+// the entry is told as gone. Only the columns the entry changed are compared,
+// and only those are written back (with the image's UpdateBy and UpdateDate),
+// so a later change of other columns stays.
+//
+// An update entry whose image is the record as an Add made it (Seq 0, every
+// column at its default) gave the new record its first values. Its undo is
+// refused, and told: it would leave an empty record behind (an event of no
+// activity on no day), and insertions leave no journal entry that could
+// remove the record; the user deletes the record instead.
 
 #include <QString>
 #include <QStringList>
@@ -56,7 +67,8 @@ namespace Undo {
 enum class Finding {
     Clear,         // the row holds what the entry wrote, or the entry is a deletion
     ChangedSince,  // a later change wrote other values into a column the entry changed
-    Gone,          // the entry is an update and its row no longer exists
+    Gone,          // the entry is an update and its row no longer exists (or now holds another record)
+    FirstValues,   // the entry is the update that gave a new record its first values: refused
     NothingToDo,   // no such entry, a login or bulk entry, or undone already
 };
 
@@ -66,6 +78,7 @@ struct Check {
     QString Record;     // the record as the user knows it ("Area 5")
     QString Change;     // the entry's first item ("Updated Lake")
     QString ChangedBy;  // ChangedSince: the full name of who changed it later
+    bool Unlogged = false;  // ChangedSince: by a change no journal entry shows (ChangedBy empty)
     QString Present;    // ChangedSince: the compared columns as the row holds them
     bool Agreed = false;  // the undo of this entry goes ahead
 };
@@ -96,7 +109,7 @@ enum class WriteResult {
 // Throws UndoError and Data::DatabaseError (the server refused a restore).
 WriteResult WriteEntries(const std::vector<Check>& checks, ProgressRun* progress);
 
-// The usual decision: a Clear entry goes ahead; a Gone one is noted; over a
+// The usual decision: a Clear entry goes ahead; a Gone or FirstValues one is noted; over a
 // later change the user is asked (Overwrite, with skip also Skip, and
 // Cancel) when ask is set, else it is noted. notes gets one line for each
 // entry left not undone; a Cancel sets cancelled and leaves every later entry.
@@ -105,6 +118,7 @@ Decide AskOverLaterChanges(bool ask, bool skip, QStringList& notes, bool& cancel
 // The question over a later change, and the notes of entries left not undone.
 QString ChangedSinceQuestion(const Check& check);
 QString GoneNote(const Check& check);
+QString FirstValuesNote(const Check& check);
 QString SkippedNote(const Check& check);
 
 }  // namespace Undo

@@ -3,11 +3,13 @@
 
 #include "session/UserStore.h"
 
+#include "data/Batch.h"
 #include "data/Cipher.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/FileChooser.h"
 #include "data/GuardedSave.h"
+#include "data/GuardedUpdate.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
 #include "data/MessageBox.h"
@@ -17,6 +19,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace UserStore {
 
@@ -70,18 +74,39 @@ bool ExistsRow(const QString& sql, const QVariantList& params, bool& found)
     return true;
 }
 
-// Whether an enabled account other than `except` (0: any) holds both the
-// administrator and the update right: the rights that every account write
-// needs, so that the accounts can always be changed again.
-bool AnotherKeeperRemains(qint64 except, bool& remains)
+// The rows the keeper rule counts, the enabled accounts with both the
+// administrator and the update right (the rights that every account write
+// needs, so that the accounts can always be changed again), and the accounts
+// `others` a write is about to change, locked in key order inside the
+// writing transaction. Every write that may take those rights locks them
+// first, so two workstations taking them from each other wait for each
+// other, and the second counts what the first committed.
+bool LockKeepers(const QList<qint64>& others)
 {
-    return ExistsRow(QStringLiteral("SELECT EXISTS(SELECT 1 FROM user WHERE AdminPriv<>0 AND UpdatePriv<>0 "
-                                    "AND Enabled<>0 AND UserID<>?) AS found"),
-                     {Data::Id(except)}, remains);
+    Data::RowSet rows;
+    return Data::SQLSelect(rows,
+                           QStringLiteral("SELECT UserID FROM user WHERE (AdminPriv<>0 AND UpdatePriv<>0 AND "
+                                          "Enabled<>0) OR UserID IN (") +
+                               Batch::Marks(std::max<qsizetype>(1, others.size())) +
+                               QStringLiteral(") ORDER BY UserID FOR UPDATE"),
+                           others.isEmpty() ? QVariantList{Data::Id(0)} : Batch::IdParams(others));
 }
 
-const QString kLastKeeper =
-    QStringLiteral("At least one active account must keep both the Data Administrator and the Update privilege.");
+// Whether an enabled account other than `except` (0: any) keeps both rights.
+// Inside the writing transaction it is read as committed (a locking read, on
+// the rows LockKeepers holds); a check before a question reads plainly.
+bool AnotherKeeperRemains(qint64 except, bool& remains, bool writing = true)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT UserID FROM user WHERE AdminPriv<>0 AND UpdatePriv<>0 AND Enabled<>0 "
+                                        "AND UserID<>? ORDER BY UserID LIMIT 1") +
+                             (writing ? QStringLiteral(" FOR UPDATE") : QString()),
+                         {Data::Id(except)}))
+        return false;
+    remains = !rows.AfterLastRow();
+    return true;
+}
 
 // The form's checks before the save's transaction: the medical start
 // screen, the typed password pair (exactly), then a new user name for an
@@ -181,6 +206,7 @@ RecordEditor::RecordTable MakeAccountTable()
     table.Right = [] { return MayKeepAccounts(); };
     table.RightRefusal = kUserNotAllowed;
     table.Check = CheckAccountForm;
+    table.LockFirst = [](qint64 key) { return LockKeepers({key}); };
     table.Within = CheckAccountRules;
     table.AfterSave = [](qint64) { WarnDuplicateUsernames(); };
     table.RecordWord = QString();
@@ -188,6 +214,28 @@ RecordEditor::RecordTable MakeAccountTable()
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the keeper rule
+
+bool LockKeepersForUndo(const std::vector<qint64>& logIds, bool& accounts)
+{
+    accounts = false;
+    QList<qint64> users;
+    for (const QList<qint64>& chunk : Batch::Chunks(QList<qint64>(logIds.begin(), logIds.end()), 1000)) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT RecordID FROM log WHERE ItemType=? AND LogID IN (") +
+                                 Batch::Marks(chunk.size()) + QLatin1Char(')'),
+                             QVariantList{Data::Id(ItemType::User)} + Batch::IdParams(chunk)))
+            return false;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) users << rows.Column(0).IntegerValue();
+    }
+    if (users.isEmpty()) return true;
+    accounts = true;
+    return LockKeepers(Batch::Distinct(users));
+}
+
+bool KeeperRemains(bool& remains) { return AnotherKeeperRemains(0, remains); }
 
 // ---------------------------------------------------------------- own password
 
@@ -271,8 +319,14 @@ RecordEditor::Values AccountValues(const AccountForm& form)
 {
     using RecordEditor::FieldValue;
     // User names are kept without leading or trailing blanks, as the login
-    // looks them up; the digest is salted with the name as it is stored.
-    const QString username = form.Username.trimmed();
+    // looks them up; the digest is salted with the name as it is stored. A
+    // name an earlier version stored with blanks around it is the same name
+    // as without them: it stays as stored, so that its digest still fits,
+    // until a new password is set, which stores it without them.
+    const bool newPassword = !form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword;
+    const QString typed = form.Username.trimmed();
+    const bool sameAsLoaded = !form.LoadedUsername.isEmpty() && form.LoadedUsername.trimmed() == typed;
+    const QString username = sameAsLoaded && !newPassword ? form.LoadedUsername : typed;
     RecordEditor::Values values = {
         {QStringLiteral("Username"), FieldValue::OfText(username)},
         {QStringLiteral("Fullname"), FieldValue::OfText(form.Fullname)},
@@ -292,7 +346,7 @@ RecordEditor::Values AccountValues(const AccountForm& form)
         {QStringLiteral("MealPrepPriv"), FieldValue::OfBoolean(form.MealPrepPriv)},
         {QStringLiteral("StartScreen"), FieldValue::OfKey(form.StartScreen, QString::number(form.StartScreen))},
     };
-    if (!form.NewPassword.isEmpty() && form.NewPassword == form.VerifyPassword) {
+    if (newPassword) {
         values.push_back({QStringLiteral("Pwd"),
                           FieldValue{Data::PasswordDigest(Data::kCurrentPasswordMethod, form.NewPassword, username),
                                      QString(), true}});
@@ -355,9 +409,9 @@ bool FindTaggingTable(qint64 userId, QString& table)
 
 namespace {
 
-// Why the account may not be deleted now; empty when it may. False after a
-// failed query (reported).
-bool DeleteRefusal(qint64 key, const QString& fullname, RecordEditor::Refusal& refusal)
+// Why the account may not be deleted now; empty when it may. writing: inside
+// the deletion's transaction. False after a failed query (reported).
+bool DeleteRefusal(qint64 key, const QString& fullname, RecordEditor::Refusal& refusal, bool writing)
 {
     refusal = RecordEditor::Refusal();
     QString table;
@@ -368,7 +422,7 @@ bool DeleteRefusal(qint64 key, const QString& fullname, RecordEditor::Refusal& r
         return true;
     }
     bool remains = false;
-    if (!AnotherKeeperRemains(key, remains)) return false;
+    if (!AnotherKeeperRemains(key, remains, writing)) return false;
     if (!remains) refusal = {kLastKeeper, QString()};
     return true;
 }
@@ -392,7 +446,7 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
         return Outcome::Refused;
     }
     RecordEditor::Refusal refusal;
-    if (!DeleteRefusal(key, fullname, refusal)) return Outcome::Failed;
+    if (!DeleteRefusal(key, fullname, refusal, false)) return Outcome::Failed;
     if (!refusal.Message.isEmpty()) {
         TellUserStop(refusal.Message, refusal.Explanation);
         return Outcome::Refused;
@@ -405,6 +459,7 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
     {
         Data::Transaction transaction;
         if (transaction.Failed()) return Outcome::Failed;
+        if (!LockKeepers({key})) return Outcome::Failed;
         Data::RowSet row;
         if (!Data::SQLSelect(row, QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(key)}))
             return Outcome::Failed;
@@ -414,7 +469,7 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
             changed.SetChangedRow(kUserTable, kUserKey, key, kUserChangedBy, kUserGone);
         } else {
             // Somebody may have used the account or changed the rights since the question.
-            if (!DeleteRefusal(key, fullname, refusal)) return Outcome::Failed;
+            if (!DeleteRefusal(key, fullname, refusal, true)) return Outcome::Failed;
             if (!refusal.Message.isEmpty()) changed.Set(refusal.Message, refusal.Explanation);
         }
         if (changed.IsSet()) {
@@ -422,6 +477,7 @@ RecordEditor::Outcome DeleteAccount(RecordEditor::EditorState& state, const QStr
         } else {
             WriteLog(11, ItemType::User, QStringLiteral("D"), key, fullname + QStringLiteral(" Deleted"));
             if (transaction.Failed()) return Outcome::Failed;
+            Data::BeforeGuardedWrite(kUserTable, key);
             if (!Data::SQLExecute(QStringLiteral("DELETE FROM user WHERE UserID=? AND Seq=?"),
                                   {Data::Id(key), Data::Id(state.Seq)}))
                 return Outcome::Failed;

@@ -14,6 +14,26 @@
 
 namespace UserStore {
 
+// ---------------------------------------------------------------- the keeper rule
+
+// Every account write needs the administrator and the update right, so an
+// enabled account keeps both: a save, disabling, deletion or undo that would
+// leave none is refused with this text. Each such write locks, first in its
+// transaction, the accounts the rule counts (FOR UPDATE, in key order) and
+// counts them as committed after writing, so two workstations taking the
+// rights at once wait for each other and the second is refused.
+inline const QString kLastKeeper =
+    QStringLiteral("At least one active account must keep both the Data Administrator and the Update privilege.");
+
+// For an undo of journal entries, inside its transaction before it locks the
+// entries' rows: when any entry is of an account, locks the rows the rule
+// counts with those accounts' rows; accounts says whether any is. False
+// after a failed query (reported).
+bool LockKeepersForUndo(const std::vector<qint64>& logIds, bool& accounts);
+// After the writes, in the same transaction: whether an enabled account keeps
+// both rights. False after a failed query (reported).
+bool KeeperRemains(bool& remains);
+
 // ---------------------------------------------------------------- own password
 
 // The logged-in user's row as the password window shows it.
@@ -69,6 +89,10 @@ constexpr qint64 kStartCheckIn = 54;
 // The form of one account as the window shows it.
 struct AccountForm {
     QString Username;
+    // The user name as it was stored when the account was loaded into the
+    // form (empty for none): a name that differs from it only by blanks
+    // around it is the same name.
+    QString LoadedUsername;
     QString Fullname;
     QString NewPassword;
     QString VerifyPassword;

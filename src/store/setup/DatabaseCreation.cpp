@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace DatabaseCreation {
 
@@ -67,126 +66,178 @@ QString HeldObjectsText(Data::Connection& connection, const QString& database, q
     return QString::number(total) + QStringLiteral(" tables, views or stored routines");
 }
 
-qint64 CountOf(Data::Connection& connection, const QString& sql, const QVariantList& params)
+// Tables, views and routines of database `name` that bear a name this
+// creation makes (the schema's and the rule account's parameter view), as
+// DROP statements that name the database, whatever kind each turned out to
+// be. The names come from the program's own lists, never from the catalogue.
+QStringList OwnObjectDrops(Data::Connection& connection, const QString& name)
 {
-    return connection.Select(sql, params).Column(0).IntegerValue();
-}
-
-// Drops database `name` whole: used only for one this creation made.
-bool DropDatabase(Data::Connection& connection, const QString& name)
-{
-    connection.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Data::BackQuoted(name), {});
-    return CountOf(connection, QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
-                   {name}) == 0;
-}
-
-// Drops every table, view and stored routine of database `name`, each named
-// with its database. Used only on a database that held nothing before this
-// creation began to fill it, so all it holds was made here. The names come
-// from the server's catalogue and are used only when they are plain
-// identifiers, as the program's own names are. True when nothing is left.
-bool DropObjectsOf(Data::Connection& connection, const QString& name)
-{
+    const BackupRestore::SchemaObjects own = BackupRestore::CreatedObjects();
+    const QStringList tables = own.Tables + own.Views + QStringList{Reports::kRuleParamView};
+    const QStringList routines = own.Functions + own.Procedures;
+    const auto ownName = [](const QStringList& names, const QString& found) {
+        for (const QString& name : names)
+            if (name.compare(found, Qt::CaseInsensitive) == 0) return name;
+        return QString();
+    };
     const QString database = Data::BackQuoted(name) + QLatin1Char('.');
-    const Data::RowSet tables = connection.Select(
-        QStringLiteral("SELECT TABLE_NAME AS Name, TABLE_TYPE AS Kind FROM information_schema.TABLES "
-                       "WHERE TABLE_SCHEMA = ?"),
-        {name});
-    const Data::RowSet routines = connection.Select(
-        QStringLiteral("SELECT ROUTINE_NAME AS Name, ROUTINE_TYPE AS Kind FROM information_schema.ROUTINES "
-                       "WHERE ROUTINE_SCHEMA = ?"),
-        {name});
-    QStringList views, plainTables, statements;
-    for (Data::RowSet rows = tables; !rows.AfterLastRow(); rows.MoveNext()) {
-        const QString object = rows.Column(QStringLiteral("Name")).StringValue();
-        if (!Data::ValidDatabaseName(object)) continue;
-        if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("VIEW"))
-            views << database + Data::BackQuoted(object);
-        else
-            plainTables << database + Data::BackQuoted(object);
+    QStringList drops;
+    for (Data::RowSet rows = connection.Select(
+             QStringLiteral("SELECT TABLE_NAME AS Name, TABLE_TYPE AS Kind FROM information_schema.TABLES "
+                            "WHERE TABLE_SCHEMA = ?"),
+             {name});
+         !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString object = ownName(tables, rows.Column(QStringLiteral("Name")).StringValue());
+        if (object.isEmpty()) continue;
+        const bool view = rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("VIEW");
+        drops << (view ? QStringLiteral("DROP VIEW IF EXISTS ") : QStringLiteral("DROP TABLE IF EXISTS ")) + database +
+                     Data::BackQuoted(object);
     }
-    if (!views.isEmpty()) statements << QStringLiteral("DROP VIEW IF EXISTS ") + views.join(QLatin1Char(','));
-    if (!plainTables.isEmpty())
-        statements << QStringLiteral("DROP TABLE IF EXISTS ") + plainTables.join(QLatin1Char(','));
-    for (Data::RowSet rows = routines; !rows.AfterLastRow(); rows.MoveNext()) {
-        const QString object = rows.Column(QStringLiteral("Name")).StringValue();
-        if (!Data::ValidDatabaseName(object)) continue;
+    for (Data::RowSet rows = connection.Select(
+             QStringLiteral("SELECT ROUTINE_NAME AS Name, ROUTINE_TYPE AS Kind FROM information_schema.ROUTINES "
+                            "WHERE ROUTINE_SCHEMA = ?"),
+             {name});
+         !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString object = ownName(routines, rows.Column(QStringLiteral("Name")).StringValue());
+        if (object.isEmpty()) continue;
         const bool procedure = rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("PROCEDURE");
-        statements << (procedure ? QStringLiteral("DROP PROCEDURE IF EXISTS ") : QStringLiteral("DROP FUNCTION IF EXISTS ")) +
-                          database + Data::BackQuoted(object);
+        drops << (procedure ? QStringLiteral("DROP PROCEDURE IF EXISTS ") : QStringLiteral("DROP FUNCTION IF EXISTS ")) +
+                     database + Data::BackQuoted(object);
     }
-    for (const QString& statement : statements) connection.Execute(statement, {});
-    return CountOf(connection,
-                   QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
-                                  "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?)"),
-                   {name, name}) == 0;
+    return drops;
 }
 
-// What a creation has made so far, each with what takes it away again. After
-// a failure they are taken away, the last made first, on a connection of
-// their own: the creation's may have lost its session, and is never opened
-// again. That connection has the creation's server, port and user and no
-// database of its own, so every statement names what it removes.
+// What database `name` holds: whether it is there, and how many tables,
+// views and routines, the claim among them.
+struct Holding {
+    bool Present = false;
+    qint64 Objects = 0;
+    bool Claim = false;
+};
+
+Holding HoldingOf(Data::Connection& connection, const QString& name)
+{
+    const Data::RowSet row = connection.Select(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?) AS Present, "
+                       "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
+                       "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects, "
+                       "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?) "
+                       "AS Claim"),
+        {name, name, name, name, Data::kCreationClaim});
+    return {row.Column(QStringLiteral("Present")).IntegerValue() > 0, row.Column(QStringLiteral("Objects")).IntegerValue(),
+            row.Column(QStringLiteral("Claim")).IntegerValue() > 0};
+}
+
+// What a creation has made so far; after a failure it is taken away again,
+// the last made first, on a connection of its own: the creation's may have
+// lost its session, and is never opened again. That connection has the
+// creation's server, port and user and no database of its own, so every
+// statement names what it removes. Only what this creation made goes: its
+// rule account when it made it, the objects of the names it makes, its claim,
+// and the database when it made it and nothing else is in it.
 class MadeByCreation {
 public:
-    // True when the thing is gone; may throw Data::DatabaseError.
-    using Removal = std::function<bool(Data::Connection&)>;
-
-    explicit MadeByCreation(Data::ConnectionSettings settings) : settings_(std::move(settings))
+    MadeByCreation(Data::ConnectionSettings settings, QString name, const Data::NewDatabaseOutcome& opened)
+        : settings_(std::move(settings)), name_(std::move(name)), madeDatabase_(opened.MadeDatabase),
+          claimed_(opened.Claimed)
     {
         settings_.DatabaseName.clear();
     }
-    void Add(Removal removal) { removals_.push_back(std::move(removal)); }
+    bool Filled = false;   // the schema code has begun to fill the database
+    bool Account = false;  // the rule account was made by this creation and is there
 
-    // True when everything made is gone again.
-    bool RemoveAll() const
+    struct Left {
+        bool Complete = true;       // everything this creation made is gone
+        bool DatabaseGone = false;  // the database is there no more
+        QString Others;             // what else it holds, in words (nothing: empty)
+        bool AccountLeft = false;   // the rule account it made is still there
+    };
+    Left RemoveAll() const
     {
-        if (removals_.empty()) return true;
+        Left left;
         Data::Connection cleanup;
         cleanup.Settings = settings_;
         try {
             cleanup.Connect();
         } catch (const Data::DatabaseError&) {
-            return false;
+            left.Complete = false;
+            left.AccountLeft = Account;
+            return left;
         }
-        bool gone = true;
-        for (auto removal = removals_.rbegin(); removal != removals_.rend(); ++removal) {
-            try {
-                if (!(*removal)(cleanup)) gone = false;
-            } catch (const Data::DatabaseError&) {
-                gone = false;
+        if (Account) left.AccountLeft = !Reports::DropRuleAccount(cleanup, name_);
+        try {
+            if (Filled) {
+                for (const QString& drop : OwnObjectDrops(cleanup, name_)) cleanup.Execute(drop, {});
+                if (!OwnObjectDrops(cleanup, name_).isEmpty()) left.Complete = false;
             }
+            const Holding now = HoldingOf(cleanup, name_);
+            // A database made here goes whole once it holds nothing but the
+            // claim (or nothing, when the claim was never made).
+            if (madeDatabase_ && now.Present && now.Objects == (claimed_ && now.Claim ? 1 : 0)) {
+                cleanup.Execute(QStringLiteral("DROP DATABASE ") + Data::BackQuoted(name_), {});
+            } else if (claimed_ && now.Claim) {
+                cleanup.Execute(QStringLiteral("DROP TABLE ") + Data::BackQuoted(name_) + QLatin1Char('.') +
+                                    Data::BackQuoted(Data::kCreationClaim),
+                                {});
+            }
+            const Holding after = HoldingOf(cleanup, name_);
+            left.DatabaseGone = !after.Present;
+            if (after.Claim && claimed_) left.Complete = false;
+            if (after.Present && after.Objects > 0) left.Others = HeldObjectsText(cleanup, name_, after.Objects);
+        } catch (const Data::DatabaseError&) {
+            left.Complete = false;
         }
-        return gone;
+        return left;
     }
 
 private:
     Data::ConnectionSettings settings_;
-    std::vector<Removal> removals_;
+    QString name_;
+    bool madeDatabase_ = false;
+    bool claimed_ = false;
 };
 
-// How the new database itself is taken away again: dropped whole when the
-// creation made it, else emptied of what the creation put into it.
-MadeByCreation::Removal RemovalOfDatabase(const QString& name, bool madeDatabase)
+// What is left after a failed creation, in words.
+QString LeftAfterFailure(const QString& name, const QString& host, bool madeDatabase,
+                         const MadeByCreation::Left& left, bool wasOpen)
 {
-    if (madeDatabase) return [name](Data::Connection& connection) { return DropDatabase(connection, name); };
-    return [name](Data::Connection& connection) { return DropObjectsOf(connection, name); };
+    QString text;
+    if (!left.Complete)
+        text = QStringLiteral("Some of what was made in database %1 could not be removed again: drop %2 on server %3 "
+                              "before you try again.")
+                   .arg(name,
+                        madeDatabase ? QStringLiteral("that database")
+                                     : QStringLiteral("the program's tables, views and routines in it"),
+                        host);
+    else if (left.DatabaseGone)
+        text = QStringLiteral("Database %1 has been removed again: nothing of it is left.").arg(name);
+    else if (!left.Others.isEmpty())
+        text = QStringLiteral("What this creation made in database %1 has been removed again; what else it holds (%2) "
+                              "was not made by it and is left as it is.")
+                   .arg(name, left.Others);
+    else
+        text = QStringLiteral("What was made in database %1 has been removed again: it is empty, as it was.").arg(name);
+    if (left.AccountLeft)
+        text += QStringLiteral(" The server account %1 it made for custom rules could not be removed: drop it on "
+                               "server %2.")
+                    .arg(Reports::RuleAccountName(name), host);
+    if (wasOpen) text += QStringLiteral(" The database that was open has not been changed and stays open.");
+    return text;
 }
 
-// What is left after a failed creation, in words.
-QString LeftAfterFailure(const QString& name, const QString& host, bool madeDatabase, bool removed, bool wasOpen)
+// The camp is made, but the server account its custom rules run as could not
+// be: the connected account may not make accounts.
+void TellRuleAccountMissing(const QString& database, const Reports::RuleAccountOutcome& account)
 {
-    QString left;
-    if (!removed)
-        left = QStringLiteral("Some of what was made in database %1 could not be removed again: drop %2 on server %3 "
-                              "before you try again.")
-                   .arg(name, madeDatabase ? QStringLiteral("that database") : QStringLiteral("what it holds"), host);
-    else if (madeDatabase)
-        left = QStringLiteral("Database %1 has been removed again: nothing of it is left.").arg(name);
-    else
-        left = QStringLiteral("What was made in database %1 has been removed again: it is empty, as it was.").arg(name);
-    if (wasOpen) left += QStringLiteral(" The database that was open has not been changed and stays open.");
-    return left;
+    TellCreation(kIconCaution,
+                 QStringLiteral("Custom rules cannot run on database %1 until the server's administrator has made "
+                                "their account.")
+                     .arg(database),
+                 QStringLiteral("Rules run as the server account %1, which may read the camp's data and nothing else. "
+                                "The account this program is connected as may not create it or grant it its rights "
+                                "(%2). The server's administrator must run these statements:\n\n%3;")
+                     .arg(Reports::RuleAccountName(database), account.Error,
+                          account.Statements.join(QStringLiteral(";\n"))));
 }
 
 // Data::DB is the connection the schema code and the SQL helpers work on.
@@ -300,10 +351,9 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         Debug::Print(QStringLiteral("Initializing database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
 
     const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*fresh, entry.DBName);
-    // Whatever the outcome, a database made by the opening is taken away
-    // again unless the creation succeeds.
-    MadeByCreation made(fresh->Settings);
-    if (opened.MadeDatabase) made.Add(RemovalOfDatabase(entry.DBName, true));
+    // What the opening made (the database, the claim) is taken away again
+    // unless the creation succeeds; nothing else is.
+    MadeByCreation made(fresh->Settings, entry.DBName, opened);
     switch (opened.Result) {
     case Data::NewDatabaseResult::Ready: break;
     case Data::NewDatabaseResult::BadName:
@@ -313,14 +363,15 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         return outcome;
     case Data::NewDatabaseResult::Unreachable: {
         fresh->Close();
-        const bool removed = made.RemoveAll();
+        const MadeByCreation::Left left =
+            opened.MadeDatabase || opened.Claimed ? made.RemoveAll() : MadeByCreation::Left();
         outcome.Result = Ending::Unreachable;
         outcome.Message = QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") +
                           entry.Host + QStringLiteral(" port ") + QString::number(port);
         TellCreation(kIconCaution, outcome.Message,
-                     removed ? opened.Error
-                             : opened.Error + QStringLiteral("\n\n") +
-                                   LeftAfterFailure(entry.DBName, entry.Host, true, false, false));
+                     left.Complete ? opened.Error
+                                   : opened.Error + QStringLiteral("\n\n") +
+                                         LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, false));
         return outcome;
     }
     case Data::NewDatabaseResult::Holds:
@@ -333,31 +384,62 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
                      QStringLiteral("Creating a database fills an empty one: choose a database that holds nothing, "
                                     "or drop what it holds first."));
         return outcome;
-    }
-    // The database was empty or missing: whatever is in it from now on is made here.
-    if (!opened.MadeDatabase) made.Add(RemovalOfDatabase(entry.DBName, false));
-
-    // The rule account is named after the database: one that a failed
-    // creation made (or one left by an earlier database of that name) goes too.
-    made.Add([name = entry.DBName](Data::Connection& connection) {
-        Reports::DropRuleAccount(connection, name);
-        return true;
-    });
-
-    StandIn standIn(std::move(fresh));
-    const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
-    if (created) Reports::CreateRuleAccount(*Data::DB, entry.DBName);
-    if (!created) {
-        // The creation's connection is closed first: nothing of it runs on.
-        standIn.Restore();
-        const bool removed = made.RemoveAll();
-        outcome.Result = Ending::Failed;
-        TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
-                     LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, removed, wasOpen));
+    case Data::NewDatabaseResult::TakenMeanwhile: {
+        fresh->Close();
+        // A claim made here beside what someone else put in goes again.
+        const MadeByCreation::Left left = opened.Claimed ? made.RemoveAll() : MadeByCreation::Left();
+        outcome.Result = Ending::TakenMeanwhile;
+        outcome.Message = QStringLiteral("Database %1 on server %2 was made or filled by someone else at the same "
+                                         "moment; nothing was changed.")
+                              .arg(entry.DBName, entry.Host);
+        TellCreation(kIconStop, outcome.Message,
+                     left.Complete ? QStringLiteral("Another workstation may be creating it now: open it once that "
+                                                    "is done, or choose another name.")
+                                   : LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, false));
         return outcome;
     }
+    }
+
+    // The database is this creation's now (its claim stands): what it comes
+    // to hold of the names the creation makes is made here.
+    made.Filled = true;
+    StandIn standIn(std::move(fresh));
+    const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
+    // The rule account is named after the database. One that was there
+    // before (left by an earlier database of that name) is given the new
+    // database's grants, but is not this creation's to remove.
+    Reports::RuleAccountOutcome account;
+    if (created) {
+        account = Reports::CreateRuleAccount(*Data::DB, entry.DBName);
+        made.Account = account.Made;
+    }
+    if (!created || account.Status == Reports::RuleAccountStatus::Failed) {
+        // The creation's connection is closed first: nothing of it runs on.
+        standIn.Restore();
+        const MadeByCreation::Left left = made.RemoveAll();
+        outcome.Result = Ending::Failed;
+        TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
+                     (created ? QStringLiteral("The server account custom rules run as could not be made: ") +
+                                    account.Error + QStringLiteral("\n\n")
+                              : QString()) +
+                         LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, wasOpen));
+        return outcome;
+    }
+    // The claim has done its work. Should it stay (the session lost just now),
+    // it is an empty table of a name the program never reads.
+    try {
+        Data::DB->Execute(QStringLiteral("DROP TABLE IF EXISTS ") + Data::BackQuoted(Data::kCreationClaim), {});
+    } catch (const Data::DatabaseError& error) {
+        Debug::Print(QStringLiteral("The creation's claim stays in database ") + entry.DBName + QStringLiteral(": ") +
+                     error.Message());
+    }
+    // Made and working, but its custom rules need the server's administrator.
+    const auto tellAccount = [&] {
+        if (account.Status == Reports::RuleAccountStatus::Refused) TellRuleAccountMissing(entry.DBName, account);
+    };
     if (!opening) {
         standIn.Keep();
+        tellAccount();
         outcome.Result = Ending::Created;
         return outcome;
     }
@@ -368,14 +450,17 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         // Filled meanwhile (the questions let other windows run): the database
         // is made, but the open one stays.
         ConnectionSlots::SayListFull();
+        tellAccount();
         outcome.Result = Ending::NotOpened;
         return outcome;
     }
     if (steps.LeavingOldDatabase && !standIn.WithOldDatabase(steps.LeavingOldDatabase)) {
+        tellAccount();
         outcome.Result = Ending::NotOpened;
         return outcome;
     }
     standIn.Keep();
+    tellAccount();
     Globals::Login(Globals::kLogOut, QString(), QString());
     outcome.Result = Ending::NotOpened;
     if (!Data::ConnectDatabase()) return outcome;

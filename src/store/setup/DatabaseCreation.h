@@ -8,8 +8,10 @@
 // session lost while it runs fails the creation. A failure leaves the open
 // database, the session and the list as they were, and what the creation made
 // is removed again on a connection of its own that names the new database in
-// every statement: the database itself when the creation made it, else what
-// was made in the empty one.
+// every statement: the objects of the names it makes, its claim, the rule
+// account when it made it, and the database itself when it made it and
+// nothing else is in it. A database someone else makes or begins to fill at
+// the same moment is refused and left as it is.
 
 #include "schema/Connect.h"
 
@@ -32,6 +34,7 @@ enum class Ending {
     BadName,         // the database name is no plain identifier
     Unreachable,     // the server refused or could not be reached
     Holds,           // the database holds tables, views or routines: nothing was changed
+    TakenMeanwhile,  // someone else made or began to fill it after it was checked: nothing was changed
     Failed,          // creating failed; what was made is dropped again
     NotOpened,       // made and entered, but connecting to it or logging in failed
 };

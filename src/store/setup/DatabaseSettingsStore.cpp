@@ -13,6 +13,7 @@
 #include "orvo/Orvo.h"
 #include "scheduling/RequestScoring.h"
 #include "schema/Connect.h"
+#include "slack/SlackConnector.h"
 
 #include <QHash>
 #include <QStringList>
@@ -222,8 +223,9 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
     bool campDays = false;
     bool publishedDays = false;
     // A range of shown days that was the whole camp stays the whole camp
-    // when the camp gets longer.
-    const bool wholeCamp = Data::DayBegin == 0 && Data::DayEnd == Data::MaxWeek * 7 - 1;
+    // when the camp gets longer (one nobody chose follows the camp anyway).
+    const bool wholeCamp =
+        !Data::DaysUnchosen() && Data::DayBegin == 0 && Data::DayEnd == Data::MaxWeek * 7 - 1;
     for (const SettingsWrite& change : written) {
         const QString key = SettingsKey(change.Name);
         if (key == QLatin1String("dbid")) {
@@ -245,7 +247,7 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
         } else if (key == QLatin1String("mealprepwarning")) {
             Data::MealPrepWarning = change.Value;
         } else if (key == QLatin1String("slackauthtoken")) {
-            Data::SlackAuthToken = change.Value;
+            Slack::HoldAuthToken(change.Value);
         } else {
             for (const Data::CampWord& word : Data::CampWords())
                 if (key == SettingsKey(QLatin1String(word.Name))) *word.Loaded = change.Value;
@@ -261,6 +263,8 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
         if (const std::optional<QDate> end = SqlDate(saved.PublishDateEnd))
             Data::PublishDayEnd = Data::DayOfCampFromWeekDay(0, 0, SettingsMidnight(*end));
     }
+    // The shown days as the user's rights hold them in the camp's new dates.
+    if (campDays || publishedDays) Data::HoldActiveDays();
 }
 
 }  // namespace

@@ -89,6 +89,20 @@ QString SlackErrorCodeIn(const QByteArray& body)
     return error.isString() ? error.toString() : QString();
 }
 
+// Every token held in this run: the one of each database opened, the one an
+// administrator replaced, the one each request went out with. A reply may echo
+// any of them, also after the database or the token changed.
+QStringList& SlackHeldTokens()
+{
+    static QStringList tokens;
+    return tokens;
+}
+
+void SlackRememberToken(const QString& token)
+{
+    if (!SlackTokenMissing(token) && !SlackHeldTokens().contains(token)) SlackHeldTokens().append(token);
+}
+
 // The longest piece of token that text holds at position at, 0 for none
 // that is long enough to mask.
 qsizetype SlackTokenPieceAt(const QString& text, qsizetype at, const QString& token)
@@ -131,8 +145,10 @@ QString MaskToken(const QString& text)
     masked.replace(tokenLike, QLatin1String(kSlackMask));
     masked.replace(tokenField, QStringLiteral("token=") + QLatin1String(kSlackMask));
     masked.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kSlackMask));
-    const QString token = Data::SlackAuthToken;
-    if (!token.isEmpty()) {
+    QStringList tokens = SlackHeldTokens();
+    if (!SlackTokenMissing(Data::SlackAuthToken) && !tokens.contains(Data::SlackAuthToken))
+        tokens.prepend(Data::SlackAuthToken);
+    for (const QString& token : tokens) {
         // The token as sent (percent-encoded) and as written, whole or in pieces.
         for (const QString& form : {QString::fromLatin1(QUrl::toPercentEncoding(token)), token}) {
             for (qsizetype at = 0; at < masked.size();) {
@@ -158,15 +174,35 @@ bool IsTokenRejected(const QString& errorCode)
     return false;
 }
 
+void HoldAuthToken(const QString& token)
+{
+    SlackRememberToken(Data::SlackAuthToken);
+    SlackRememberToken(token);
+    Data::SlackAuthToken = token;
+}
+
+void ForgetHeldTokens() { SlackHeldTokens().clear(); }
+
+namespace {
+
+// The open database's token, read when none is held; false after a failed
+// read (reported).
+bool SlackReadToken()
+{
+    if (!SlackTokenMissing(Data::SlackAuthToken)) return true;
+    bool failed = false;
+    const std::optional<QString> stored = Data::FindDBParam(QStringLiteral("SlackAuthToken"), &failed);
+    if (failed) return false;
+    const QString token = stored.value_or(QString()).trimmed();
+    HoldAuthToken(SlackTokenMissing(token) ? QString() : token);
+    return true;
+}
+
+}  // namespace
+
 bool LoadAuthToken()
 {
-    if (SlackTokenMissing(Data::SlackAuthToken)) {
-        bool failed = false;
-        const std::optional<QString> stored = Data::FindDBParam(QStringLiteral("SlackAuthToken"), &failed);
-        if (failed) return false;
-        const QString token = stored.value_or(QString()).trimmed();
-        Data::SlackAuthToken = SlackTokenMissing(token) ? QString() : token;
-    }
+    if (!SlackReadToken()) return false;
     if (!Data::SlackAuthToken.isEmpty()) return true;
     MessageBox(kIconStop, NotSetUpText(), QString(), QString(), QString(), QString(), 1);
     return false;
@@ -174,6 +210,7 @@ bool LoadAuthToken()
 
 // One request from its start to its signal.
 struct Connector::Pending {
+    QString Token;  // held when the request started: its resends and pages go with it
     QString Method;
     QList<QPair<QString, QString>> Fields;
     int RateLimitResends = 0;
@@ -254,9 +291,9 @@ RequestId Connector::UsersLookupByEmail(const QString& email)
 
 int Connector::OpenRequests() const { return int(pending_.size()); }
 
-QByteArray Connector::FormBody(const QList<QPair<QString, QString>>& fields)
+QByteArray Connector::FormBody(const QString& token, const QList<QPair<QString, QString>>& fields)
 {
-    QByteArray body = "token=" + QUrl::toPercentEncoding(Data::SlackAuthToken);
+    QByteArray body = "token=" + QUrl::toPercentEncoding(token);
     for (const auto& field : fields)
         body += '&' + QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
     return body;
@@ -276,8 +313,14 @@ RequestId Connector::Start(const QString& method, const QList<QPair<QString, QSt
     auto pending = std::make_unique<Pending>();
     pending->Method = method;
     pending->Fields = fields;
+    // A token forgotten since the window read it (a reconnect, a log-out) is
+    // the open database's again; another database's is never taken.
+    if (Data::DBConnected) SlackReadToken();
+    pending->Token = Data::SlackAuthToken;
+    SlackRememberToken(pending->Token);
+    const bool missing = SlackTokenMissing(pending->Token);
     pending_.emplace(id, std::move(pending));
-    if (SlackTokenMissing(Data::SlackAuthToken)) {
+    if (missing) {
         // Nothing goes out; the refusal still comes as the request's signal.
         QTimer::singleShot(0, this, [this, id] { Fail(id, kNotSetUp, NotSetUpText()); });
         return id;
@@ -291,17 +334,13 @@ void Connector::Send(RequestId id)
     const auto found = pending_.find(id);
     if (found == pending_.end()) return;
     Pending& pending = *found->second;
-    if (SlackTokenMissing(Data::SlackAuthToken)) {
-        Fail(id, kNotSetUp, NotSetUpText());
-        return;
-    }
     QList<QPair<QString, QString>> fields = pending.Fields;
     if (!pending.Cursor.isEmpty()) fields.append({QStringLiteral("cursor"), pending.Cursor});
 
     // Each request goes on a connection of its own and is written once: a
     // post whose connection breaks is never sent again from below.
     auto* post = new HttpPost(QUrl(baseAddress_ + QStringLiteral("/api/") + pending.Method),
-                              QByteArrayLiteral("application/x-www-form-urlencoded"), FormBody(fields),
+                              QByteArrayLiteral("application/x-www-form-urlencoded"), FormBody(pending.Token, fields),
                               timeoutSeconds_ * 1000, this);
     posts_.insert(post, id);
     connect(post, &HttpPost::Finished, this, [this, post] { Finished(post); });

@@ -1,10 +1,13 @@
 #pragma once
 // The client of the Slack Web API. Each request is one form-encoded POST to
-// "<address>/api/<method>" with the workspace token (Data::SlackAuthToken,
-// read afresh for every request) in the body and nowhere else, the values
-// percent-encoded; the reply becomes one of the signals below, raised on the
-// thread of the connector. Every request that a method starts ends in exactly
-// one signal, raised later from the event loop (never from inside the call).
+// "<address>/api/<method>" with the workspace token in the body and nowhere
+// else, the values percent-encoded. The token is the open database's
+// (Data::SlackAuthToken, taken afresh at the start of every request and read
+// from the database when none is held; the request's resends and pages keep
+// the one it started with). The reply becomes one of the signals below,
+// raised on the thread of the connector. Every request that a method starts
+// ends in exactly one signal, raised later from the event loop (never from
+// inside the call).
 //
 // What ends a request in APIError (the text is never the reply body, which
 // may echo the token):
@@ -92,19 +95,30 @@ QString RateLimitedText();
 QString NotSetUpText();
 QString EndlessListText();
 
-// The text with the token (Data::SlackAuthToken) masked wherever it shows,
-// whole, percent-encoded or any piece of six characters or more, and with
-// anything that looks like a Slack token or an authorization ("token=...",
+// The text with every token held in this run (Data::SlackAuthToken, the
+// tokens of the databases opened before, a token an administrator replaced,
+// the tokens requests went out with) masked wherever it shows, whole,
+// percent-encoded or any piece of six characters or more, and with anything
+// that looks like a Slack token or an authorization ("token=...",
 // "Bearer ...") masked too; cut to a few hundred characters.
 QString MaskToken(const QString& text);
+
+// Makes the token the open database's (Data::SlackAuthToken); the one held
+// before stays masked for the rest of the run.
+void HoldAuthToken(const QString& token);
+// Forgets the tokens held before (tests start without any).
+void ForgetHeldTokens();
 
 // Slack's error codes that mean the token was refused (invalid_auth,
 // not_authed, account_inactive, token_revoked), compared without case.
 bool IsTokenRejected(const QString& errorCode);
 
 // Fills Data::SlackAuthToken from the database parameter SlackAuthToken when
-// it is empty (a missing parameter leaves it empty). True when a token is set;
-// otherwise the stop message "Slack is not set up" has been shown.
+// it is empty (a missing parameter leaves it empty); a token already held is
+// used unchanged. The token is forgotten with its database (every connect and
+// log-out, data/DatabaseState.h), so a camp without a token is not set up,
+// whatever the camp before had. True when a token is set; otherwise the stop
+// message "Slack is not set up" has been shown.
 bool LoadAuthToken();
 
 // A request's number, as the request methods return it: never 0.
@@ -153,8 +167,8 @@ public:
     int OpenRequests() const;
 
     // The request body for a method's fields, token first, values
-    // percent-encoded; "token=" + Data::SlackAuthToken + "&name=value"...
-    static QByteArray FormBody(const QList<QPair<QString, QString>>& fields);
+    // percent-encoded; "token=" + token + "&name=value"...
+    static QByteArray FormBody(const QString& token, const QList<QPair<QString, QString>>& fields);
     // The method named by a request address ("…/api/users.list?x" gives "users.list").
     static QString APIMethod(const QString& url);
 

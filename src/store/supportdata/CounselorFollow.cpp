@@ -94,22 +94,35 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
     return true;
 }
 
-// Inside the write's transaction: locks the events (in ascending EventID
-// order, as every ticket writer does) and gives the day and period each of
-// those that still exist stands at now. False after a failure (reported).
-bool LockEventsAt(QList<qint64> eventIds, QHash<qint64, Slot>& at)
+// Inside a person's write transaction, in one statement: locks the events (in
+// ascending EventID order, as every ticket writer does) together with the
+// person's row, and gives those of them that still exist with whether the
+// person holds a ticket at their day and period now (on any event, hidden
+// ones too). The person's times are read once the locks are had, so a ticket
+// another writer of the person committed first is seen. present tells
+// whether the person's row is still there. False after a failure (reported).
+bool LockPersonAndEvents(qint64 staffId, QList<qint64> eventIds, QHash<qint64, bool>& busyAt, bool& present)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
+    present = false;
     for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
+        QVariantList params{Data::Id(staffId), Data::Id(staffId)};
+        params += Batch::IdParams(piece);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event WHERE EventID IN (") +
-                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY EventID FOR UPDATE"),
-                             Batch::IdParams(piece)))
+                             QStringLiteral("SELECT event.EventID, staff.StaffID AS Present, EXISTS (SELECT * FROM "
+                                            "stkt INNER JOIN event AS busy ON stkt.EventID=busy.EventID WHERE "
+                                            "stkt.StaffID=? AND busy.DayOfCamp=event.DayOfCamp AND "
+                                            "busy.PeriodID=event.PeriodID) AS Busy FROM event LEFT JOIN staff ON "
+                                            "staff.StaffID=? WHERE event.EventID IN (") +
+                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY event.EventID FOR UPDATE"),
+                             params))
             return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            busyAt.insert(rows.Column(0).IntegerValue(), rows.Column(2).IntegerValue() != 0);
+            present = present || !rows.Column(1).IsNull();
+        }
     }
     return true;
 }
@@ -135,30 +148,73 @@ struct PersonRow {
     bool Inside = false;  // in the user's departments
 };
 
-// An event decided on for a person (by the person's place in the run).
-struct Decision {
-    size_t Person = 0;
-    qint64 EventID = 0;
-};
+// One person's decided tickets, in a transaction of their own so that a
+// failure leaves the other people's saved. The events are locked with the
+// person's row and the person's times read again: an event gone, or a day and
+// period where the person got a ticket meanwhile, is passed over and traced;
+// a person deleted meanwhile gets nothing (Gone, traced).
+void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level, PersonResult& result)
+{
+    const auto failed = [&result] {
+        result.Failed = true;
+        result.Inserted = 0;
+        result.SkippedMeanwhile.clear();
+    };
+    Data::BeforeDecidedWrite(kJob);
+    Data::Transaction transaction;
+    if (transaction.Failed()) return failed();
+    QHash<qint64, bool> busyAt;  // the events still there: the person busy at their time
+    bool present = false;
+    if (!LockPersonAndEvents(staffId, chosen, busyAt, present)) return failed();
+    if (!busyAt.isEmpty() && !present) {
+        result.Gone = true;
+        result.SkippedMeanwhile = chosen;
+        Debug::Print(kJob + QStringLiteral(": skipped, the person was deleted meanwhile: StaffID ") +
+                     QString::number(staffId));
+        transaction.NothingToDo();
+        return;
+    }
+    std::vector<QVariantList> rowsToInsert;
+    QList<qint64> written;
+    for (const qint64 eventId : chosen) {
+        const auto busy = busyAt.constFind(eventId);
+        if (busy != busyAt.constEnd() && !*busy) {
+            rowsToInsert.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(level), 0});
+            written << eventId;
+            continue;
+        }
+        result.SkippedMeanwhile << eventId;
+        Debug::Print(kJob + QStringLiteral(": skipped, the person was scheduled there meanwhile or the event is "
+                                           "gone: StaffID ") +
+                     QString::number(staffId) + QStringLiteral(", EventID ") + QString::number(eventId));
+    }
+    if (written.isEmpty()) {
+        transaction.NothingToDo();
+        return;
+    }
+    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(written.size()) +
+                              QLatin1Char(')'),
+                          Batch::IdParams(written)) ||
+        !Batch::InsertRows(ItemType::Stkt,
+                           {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
+                            QStringLiteral("Flagged")},
+                           rowsToInsert) ||
+        !transaction.Commit())
+        return failed();
+    result.Inserted = written.size();
+}
 
-// Schedules people none of whom comes twice (the rights and choices checked).
+// Schedules people none of whom comes twice (the rights and choices checked)
+// under the run's job lock.
 std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& people, const Choices& choices,
-                                           const EventStatus& status, const PersonStatus& personStatus)
+                                           const EventStatus& status, const PersonStatus& personStatus,
+                                           const Data::JobLock& lock)
 {
     std::vector<PersonResult> results(people.size());
     const auto failAll = [&results] {
         for (PersonResult& result : results) result = PersonResult{result.BunkID, 0, true, false, {}};
         return results;
     };
-    // One run at a time, here and on every workstation; the lock is let go
-    // while a question waits and taken again for the write.
-    std::optional<Data::JobLock> lock(std::in_place, kJob);
-    if (!lock->Held()) {
-        TellRefusal(*lock);
-        PersonResult refused;
-        refused.Refused = true;
-        return {refused};  // the run ends at its first person
-    }
 
     // The people, once: their bunks, stays and departments.
     QList<qint64> ids;
@@ -214,95 +270,47 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
     QHash<qint64, QString> names;
     if (personStatus) names = People::PersonNames(ids);
 
-    // Every question first, person by person in the order of their events.
-    // An event whose day and period already went to the person in this run is
-    // passed over, so a second bunk event in one slot is requested only when
-    // the first got no ticket.
-    std::vector<Decision> chosen;
+    // Person by person in the order of their events: the person's questions,
+    // then the person's tickets saved before the next person comes. An event
+    // whose day and period already went to the person in this run is passed
+    // over, so a second bunk event in one slot is requested only when the
+    // first got no ticket.
     for (size_t i = 0; i < people.size(); ++i) {
         const qint64 staffId = people[i].StaffID;
         if (personStatus) personStatus(names.value(staffId));
         if (found[i].empty()) continue;
         const Events::StaffStay& stay = rows.value(staffId).Stay;
+        QList<qint64> chosen;
         QSet<Slot> taken;
         for (const BunkEvent& event : found[i]) {
             if (taken.contains(event.At)) continue;
             if (status) status(descriptions.value(event.EventID));
             const QString reasons = Events::StaffStayReasons(stay, Data::DateOfDayOfCamp(0, event.At.first).date());
             if (!reasons.isEmpty()) {
-                lock.reset();  // no lock is held while the user is asked
-                if (!Ask(event.EventID, staffId, reasons)) continue;
+                // The job's lock is given up while the user is asked; once
+                // another run has it, nothing more is asked.
+                const bool anyway = Ask(event.EventID, staffId, reasons);
+                if (!lock.Held()) break;
+                if (!anyway) continue;
             }
-            chosen.push_back({i, event.EventID});
+            chosen << event.EventID;
             taken.insert(event.At);
         }
-    }
-    if (chosen.empty()) return results;
-    if (!lock) {
-        lock.emplace(kJob);
-        if (!lock->Held()) {
-            TellRefusal(*lock);
-            for (PersonResult& result : results) result.Refused = true;
+        if (chosen.isEmpty() && lock.Held()) continue;
+        // Taken again after the questions: another workstation's run that has
+        // it now ends this one here (told); what was saved stays saved.
+        if (!lock.StillHeld()) {
+            const bool refused = !lock.Refusal().isEmpty();  // else the connection was lost (told)
+            for (size_t j = i; j < people.size(); ++j) (refused ? results[j].Refused : results[j].Failed) = true;
+            return results;
+        }
+        WritePersonTickets(staffId, chosen, choices.Level, results[i]);
+        // A lost connection stops the run (told): nothing more can be saved.
+        if (!lock.Held()) {
+            for (size_t j = i + 1; j < people.size(); ++j) results[j].Failed = true;
             return results;
         }
     }
-
-    Data::BeforeDecidedWrite(kJob);
-    Data::Transaction transaction;
-    if (transaction.Failed()) return failAll();
-    // The decisions are checked again on the locked events: an event gone, or
-    // a day and period where the person got a ticket meanwhile, is passed over
-    // and traced.
-    QList<qint64> chosenIds, chosenPeople;
-    for (const Decision& decision : chosen) {
-        chosenIds << decision.EventID;
-        chosenPeople << people[decision.Person].StaffID;
-    }
-    QHash<qint64, Slot> at;
-    if (!LockEventsAt(chosenIds, at)) return failAll();
-    QSet<std::pair<qint64, Slot>> busyNow;
-    if (!at.isEmpty()) {
-        qint64 firstDay = at.cbegin()->first, lastDay = firstDay;
-        for (const Slot& slot : std::as_const(at)) {
-            firstDay = std::min(firstDay, slot.first);
-            lastDay = std::max(lastDay, slot.first);
-        }
-        if (!BusySlots(Batch::Distinct(chosenPeople), firstDay, lastDay, busyNow)) return failAll();
-    }
-    std::vector<QVariantList> rowsToInsert;
-    QList<qint64> written;
-    std::vector<qint64> inserted(people.size(), 0);
-    for (const Decision& decision : chosen) {
-        const qint64 staffId = people[decision.Person].StaffID;
-        const auto slot = at.constFind(decision.EventID);
-        if (slot != at.constEnd() && !busyNow.contains({staffId, *slot})) {
-            rowsToInsert.push_back({Data::Id(decision.EventID), Data::Id(staffId), Data::Id(choices.Level), 0});
-            written << decision.EventID;
-            ++inserted[decision.Person];
-            continue;
-        }
-        results[decision.Person].SkippedMeanwhile << decision.EventID;
-        Debug::Print(kJob + QStringLiteral(": skipped, the person was scheduled there meanwhile or the event is "
-                                           "gone: StaffID ") +
-                     QString::number(staffId) + QStringLiteral(", EventID ") + QString::number(decision.EventID));
-    }
-    if (written.isEmpty()) {
-        transaction.NothingToDo();
-        return results;
-    }
-    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(written), kIdsPerStatement)) {
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(piece.size()) +
-                                  QLatin1Char(')'),
-                              Batch::IdParams(piece)))
-            return failAll();
-    }
-    if (!Batch::InsertRows(ItemType::Stkt,
-                           {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
-                            QStringLiteral("Flagged")},
-                           rowsToInsert) ||
-        !transaction.Commit())
-        return failAll();
-    for (size_t i = 0; i < people.size(); ++i) results[i].Inserted = inserted[i];
     return results;
 }
 
@@ -324,20 +332,37 @@ std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& p
         return std::vector<PersonResult>(people.size(), failed);
     }
     if (!HasSomethingToSchedule(choices)) return std::vector<PersonResult>(people.size());
+    // One run at a time, here and on every workstation; the lock is given up
+    // while a question waits and taken again after it.
+    const Data::JobLock lock(kJob);
+    if (!lock.Held()) {
+        TellRefusal(lock);
+        PersonResult refused;
+        refused.Refused = true;
+        return {refused};  // the run ends at its first person
+    }
     // A person who comes again is scheduled after the earlier turn has been
     // written, as one run after another: the list is cut before each repeat.
     std::vector<PersonResult> results;
-    for (size_t from = 0; from < people.size();) {
+    for (size_t from = 0; from < people.size() && lock.Held();) {
         QSet<qint64> seen;
         size_t to = from;
         while (to < people.size() && !seen.contains(people[to].StaffID)) seen.insert(people[to++].StaffID);
         const std::vector<PersonResult> part = ScheduleDistinct(
             std::vector<PersonRequest>(people.begin() + qsizetype(from), people.begin() + qsizetype(to)), choices,
-            status, personStatus);
+            status, personStatus, lock);
         results.insert(results.end(), part.begin(), part.end());
-        if (!part.empty() && part.front().Refused) break;
         from = to;
     }
+    // The people a run stopped before (the lock taken elsewhere, or the
+    // connection lost) get nothing, as the last one it came to.
+    if (!results.empty())
+        while (results.size() < people.size()) {
+            PersonResult rest;
+            rest.Refused = results.back().Refused;
+            rest.Failed = !rest.Refused;
+            results.push_back(rest);
+        }
     return results;
 }
 

@@ -2,25 +2,30 @@
 // Counselors put on the events of their own bunk over the active day range,
 // limited to chosen weekdays, periods and an event type, at a chosen level.
 //
-// A run of people is read and written in sets, in a few statements whatever
-// its number of people: their rows (bunk, stay, departments), their bunks'
-// events that pass the choices, ordered by day of camp, period and event, and
+// A run of people is read in sets, in a few statements whatever its number of
+// people: their rows (bunk, stay, departments), their bunks' events that
+// pass the choices, ordered by day of camp, period and event, and
 // the days and periods where each person holds a staff ticket already (hidden
 // events count), which keep the person off. Walking a person's events in that
 // order, an event whose day and period already got a ticket in this run is
 // passed over, so a second bunk event in one slot is requested only when the
 // first got no ticket. The department restriction and the staff eligibility
 // rule are applied in memory; an ineligible person is asked about ("Do you
-// want to schedule anyway?", Schedule / Skip) before anything is written,
-// person by person in the order of their events. Then the run's tickets go in
-// with one transaction: the events are locked and the people's tickets at
-// the events' days and periods read again, an event that is gone or where its
-// person was scheduled meanwhile is skipped and traced, and the rest go in
+// want to schedule anyway?", Schedule / Skip) in the order of the person's
+// events. Once a person's questions are answered, that person's tickets go
+// in with a transaction of their own (five statements), before the next
+// person comes, so that nothing answered is lost and a failure for one person
+// leaves the others' saved: the events are locked with the person's row and
+// the person's tickets at the events' days and periods read again, an event
+// that is gone or where the person was scheduled meanwhile is skipped and
+// traced, a person deleted meanwhile gets nothing, and the rest go in
 // together with one clear of the events' cached quality.
 //
 // A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
-// read to its commit, except while a question waits: a second run, here or
-// on another workstation, is refused and told.
+// read to its last commit: a second run, here or on another workstation, is
+// refused and told. The lock is given up while a question waits and taken
+// again after it; when another workstation's run took it meanwhile, the run
+// ends there (told), and what it saved before stays saved.
 
 #include <QList>
 #include <QString>
@@ -58,8 +63,9 @@ struct PersonResult {
     qint64 BunkID = 0;     // the bunk used (the person's when looked up); 0 none
     qint64 Inserted = 0;   // tickets written
     bool Failed = false;   // a query or the write failed (reported); nothing written
-    bool Refused = false;  // another run holds the job lock (told); nothing read or written
+    bool Refused = false;  // another run holds the job lock (told); nothing written
     QList<qint64> SkippedMeanwhile;  // decided events left out: taken meanwhile or gone
+    bool Gone = false;     // the person was deleted meanwhile: nothing written
 };
 
 // One person of a run and the bunk to follow (-1: the person's own).
@@ -75,8 +81,11 @@ using PersonStatus = std::function<void(const QString& name)>;
 // Nothing without the update right (told once; each result Failed), with no
 // weekday or period chosen, or while another run holds the job lock (told;
 // the run ends at its first person, whose result alone is given, Refused). A
-// failed query or write fails the whole run, and nothing is written. A person
-// who comes again is scheduled after the earlier turn is written.
+// failed read fails the whole run, and nothing is written; a failed write
+// fails that person alone and the run goes on with the next. A run that lost
+// its lock after a question (told) leaves the people from there on Refused;
+// one that lost its connection (told) leaves them Failed. A person who comes
+// again is scheduled after the earlier turn is written.
 std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& people, const Choices& choices,
                                              const EventStatus& status = {}, const PersonStatus& personStatus = {});
 

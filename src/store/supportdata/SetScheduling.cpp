@@ -104,11 +104,12 @@ bool UpdateEach(const QList<qint64>& ids, const QStringList& columns, const std:
                             params);
 }
 
-// The three steps of the events of one piece of the plan, with their journal
-// entries: the move, the activity-location, the type.
+// The two steps of the events of one piece of the plan, with their journal
+// entries: the first values (the place, then the activity-location, as
+// Events::NewEventAt gives them in one entry), then the type.
 bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QHash<qint64, Member>& members,
                const QHash<qint64, QString>& actNames, const QHash<qint64, QString>& locNames, qint64 eTypeId,
-               const QString& eTypeName, const QString& now, std::array<Batch::LogEntry, 3>* journal)
+               const QString& eTypeName, const QString& now, std::array<Batch::LogEntry, 2>* journal)
 {
     // No cached quality may outlive a key reused for a new event.
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(ids.size()) +
@@ -116,50 +117,40 @@ bool MakePiece(const std::vector<Slot>& plan, const QList<qint64>& ids, const QH
                           Batch::IdParams(ids)))
         return false;
 
-    // The move: day of camp, week, weekday and period.
+    // The first values: day of camp, week, weekday and period, then the
+    // activity-location with its activity's camper limits.
     Data::RowSet rows;
     if (!ReadEvents(ids, rows)) return false;
-    std::vector<QVariantList> moves;
+    std::vector<QVariantList> firstValues;
     for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
         const Slot& slot = plan[i];
+        const Member m = members.value(slot.ActLocID);
         const qint64 week = Data::WeekOfDay(slot.DayOfCamp);
         const qint64 weekday = Data::WeekdayOf(Data::DateOfDayOfCamp(0, slot.DayOfCamp).date());
         const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Week: ") +
                              QString::number(week) + QStringLiteral("; Day: ") + WeekdayName(weekday, 1) +
                              QStringLiteral("; Day of Camp: ") + QString::number(slot.DayOfCamp) +
-                             QStringLiteral("; Period: ") + Events::GetPeriodName(slot.PeriodID) + QStringLiteral("; ");
-        journal[i][0] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
-        moves.push_back({Id(week), Id(weekday), Id(slot.DayOfCamp), Id(slot.PeriodID)});
-    }
-    rows.Close();
-    if (!UpdateEach(ids, {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"), QStringLiteral("PeriodID")},
-                    moves, now))
-        return false;
-
-    // The activity-location with its activity's camper limits.
-    if (!ReadEvents(ids, rows)) return false;
-    std::vector<QVariantList> places;
-    for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext()) {
-        const Member m = members.value(plan[i].ActLocID);
-        const QString text = UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) +
-                             QStringLiteral("Activity/Location: ") + m.ActName + QLatin1Char(' ') + m.LocName +
+                             QStringLiteral("; Period: ") + Events::GetPeriodName(slot.PeriodID) +
+                             QStringLiteral("; Activity/Location: ") + m.ActName + QLatin1Char(' ') + m.LocName +
                              QStringLiteral("; Min Campers: ") + QString::number(m.MinCampers) +
                              QStringLiteral("; Max Campers: ") + QString::number(m.MaxCampers) +
                              QStringLiteral("; Target Campers: ") + QString::number(m.TargetCampers);
-        journal[i][1] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
-        places.push_back({Id(m.ActID), Id(plan[i].ActLocID), Id(m.MinCampers), Id(m.MaxCampers), Id(m.TargetCampers)});
+        journal[i][0] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)], text, JournalRecord(rows)};
+        firstValues.push_back({Id(week), Id(weekday), Id(slot.DayOfCamp), Id(slot.PeriodID), Id(m.ActID),
+                               Id(slot.ActLocID), Id(m.MinCampers), Id(m.MaxCampers), Id(m.TargetCampers)});
     }
     rows.Close();
     if (!UpdateEach(ids,
-                    {QStringLiteral("ActID"), QStringLiteral("ActLocID"), QStringLiteral("MinCampers"),
+                    {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"), QStringLiteral("PeriodID"),
+                     QStringLiteral("ActID"), QStringLiteral("ActLocID"), QStringLiteral("MinCampers"),
                      QStringLiteral("MaxCampers"), QStringLiteral("TargetCampers")},
-                    places, now))
+                    firstValues, now))
         return false;
 
     // The event type.
     if (!ReadEvents(ids, rows)) return false;
     for (size_t i = 0; i < plan.size(); ++i, rows.MoveNext())
-        journal[i][2] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)],
+        journal[i][1] = {kLogUpdate, ItemType::Event, ids[qsizetype(i)],
                          UpdatedEventText(rows, actNames, locNames, eTypeName, eTypeId) + QStringLiteral("Event Type: ") +
                              eTypeName + QStringLiteral("; "),
                          JournalRecord(rows)};
@@ -340,9 +331,10 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         }
 
         const QString now = Data::SQLDateTimeText(QDateTime::currentDateTime());
-        std::vector<std::array<Batch::LogEntry, 3>> journal(plan.size());
-        // In pieces that keep every statement under the server's limit of bound values.
-        constexpr size_t kPiece = 3000;
+        std::vector<std::array<Batch::LogEntry, 2>> journal(plan.size());
+        // In pieces that keep every statement under the limit of bound values
+        // (the first values bind ten a row).
+        constexpr size_t kPiece = 1800;
         for (size_t from = 0; from < plan.size(); from += kPiece) {
             const size_t to = std::min(plan.size(), from + kPiece);
             const std::vector<Slot> piece(plan.begin() + qsizetype(from), plan.begin() + qsizetype(to));
@@ -352,9 +344,9 @@ Result ScheduleSet(qint64 eTypeId, qint64 dayBegin, qint64 dayEnd)
         }
 
         std::vector<Batch::LogEntry> entries;
-        entries.reserve(plan.size() * 3);
-        for (const auto& three : journal)
-            for (const Batch::LogEntry& entry : three) entries.push_back(entry);
+        entries.reserve(plan.size() * 2);
+        for (const auto& steps : journal)
+            for (const Batch::LogEntry& entry : steps) entries.push_back(entry);
         if (!Batch::WriteLogEntries(entries)) return false;
         return transaction.Commit();
     }();

@@ -40,11 +40,11 @@ struct Result {
 // Makes the planned events of the stored set (members whose activity-location
 // or activity is gone make none; the periods walked are those up to the
 // largest PeriodID of table period as the run reads it), in one transaction:
-// each new event gets the columns and the three journal entries that
-// Events::NewEventAt followed by Events::SetEventType give it (the move, the
-// activity-location, the type), written with a fixed number of statements
-// however many events are made. Needs the update right (refused and told
-// otherwise); a failure (reported) leaves no event. The run holds the job
+// each new event gets the columns and the two journal entries that
+// Events::NewEventAt followed by Events::SetEventType give it (its first
+// values, the place and the activity-location, then the type), written with
+// a fixed number of statements however many events are made. Needs the update
+// right (refused and told otherwise); a failure (reported) leaves no event. The run holds the job
 // lock "Schedule Set" (Data::JobLock): while another run holds it, here or on
 // another workstation, it is refused and told. Every message it shows comes
 // with the normal pointer, so a caller may show the wait cursor around the

@@ -1,8 +1,8 @@
-#include "app/About.h"
+#include "ui/app/About.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
 #include "data/Version.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

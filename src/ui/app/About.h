@@ -2,7 +2,7 @@
 // The About window: the lodge picture with the product name, tag line,
 // copyright and version over it, the program's icon, and OK. Any key closes it.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // The application font and the check of the mapped faces at start.
 
-#include "app/AppFonts.h"
+#include "ui/app/AppFonts.h"
 
 #include "data/Debug.h"
 #include "orvo/Orvo.h"

@@ -8,7 +8,7 @@
 // window, open schedule, login, options, new schedule, close, quit, about, the
 // version check) or are the Edit commands of the focused text field.
 
-#include "app/Menus.h"
+#include "ui/app/Menus.h"
 
 namespace Menus {
 

@@ -1,4 +1,4 @@
-#include "app/MainWindowSeam.h"
+#include "ui/app/MainWindowSeam.h"
 
 namespace MainWindowSeam {
 
@@ -29,6 +29,26 @@ void ShowOutputKind()
 void ShowCampSettings()
 {
     if (Installed().ShowCampSettings) Installed().ShowCampSettings();
+}
+
+void ShowDatabaseSession()
+{
+    if (Installed().ShowDatabaseSession) Installed().ShowDatabaseSession();
+}
+
+void CheckPublishedDates()
+{
+    if (Installed().CheckPublishedDates) Installed().CheckPublishedDates();
+}
+
+bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs)
+{
+    return Installed().ApplyOptions && Installed().ApplyOptions(hoverPeriod, redrawTabs);
+}
+
+void KeepForExit()
+{
+    if (Installed().KeepForExit) Installed().KeepForExit();
 }
 
 }  // namespace MainWindowSeam

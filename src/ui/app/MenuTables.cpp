@@ -1,7 +1,7 @@
 // The entries of the two menu bars. What each command needs is the command
 // table's (CommandTable.cpp).
 
-#include "app/Menus.h"
+#include "ui/app/Menus.h"
 
 #include "data/Data.h"
 

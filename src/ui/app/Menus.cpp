@@ -1,18 +1,15 @@
-#include "app/Menus.h"
+#include "ui/app/Menus.h"
 
-#include "app/About.h"
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "data/VersionCheck.h"
 #include "maintenance/DayOfCampRepair.h"
-#include "mainwindow/frmLogin.h"
 #include "schema/BackupRestore.h"
 #include "session/Globals.h"
-#include "setup/SelectSchedule.h"
+#include "ui/app/About.h"
+#include "ui/app/Windows.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -225,10 +222,11 @@ bool CheckForUpdatesNow(QWidget* window)
     return true;
 }
 
-bool ShowCheckIn(QWidget* from)
+// The handlers bound at start-up (SetStartingHandler).
+QHash<QString, ProgramHandler>& StartingHandlers()
 {
-    Windows::ShowInFront(frmCheckIn::Instance(), from);
-    return true;
+    static QHash<QString, ProgramHandler> handlers;
+    return handlers;
 }
 
 QHash<QString, ProgramCommand> DefaultProgramHandlers()
@@ -243,20 +241,10 @@ QHash<QString, ProgramCommand> DefaultProgramHandlers()
                         ProgramCommand{[edit](QWidget* window) { return RunEdit(window, edit); },
                                        [edit](QWidget* window) { return CanEdit(window, edit); }});
     }
-    add("FileLogin", [](QWidget* window) {
-        // Every window leaves the session first; Cancel keeps it.
-        if (!SelectSchedule::LogOut()) return true;
-        if (QObject* status = window ? window->findChild<QObject*>(QStringLiteral("lblStatus")) : nullptr)
-            status->setProperty("text", QString());
-        frmLogin::Instance()->show();
-        return true;
-    });
     add("FileCloseWindow", [](QWidget* window) {
         if (window) window->close();
         return true;
     });
-    add("SchedulingCheckIn", ShowCheckIn);
-    add("ToolsOutofCamporActivities", ShowCheckIn);
     add("SchedulingSpecial", [](QWidget* window) {
         if (Data::UserDeptID != 0) {
             MessageBox(kIconStop, QStringLiteral("You are not authorized to do these functions."), QString(),
@@ -272,6 +260,8 @@ QHash<QString, ProgramCommand> DefaultProgramHandlers()
     add("HelpAbout", [](QWidget*) { return ShowAboutWindow(); });
     add("ToolsUpdateProgram", CheckForUpdatesNow);
     add("HelpCheckForUpdates", CheckForUpdatesNow);
+    for (auto it = StartingHandlers().cbegin(); it != StartingHandlers().cend(); ++it)
+        commands.insert(it.key(), ProgramCommand{it.value(), nullptr});
 
     // Every other command of the two bars says that it is not available yet.
     for (const std::vector<MenuEntry>* table : {&MainMenuTable(), &MedMenuTable()}) {
@@ -625,6 +615,20 @@ void SetProgramHandler(const QString& name, ProgramHandler handler)
 {
     if (handler)
         ProgramHandlers().insert(name, ProgramCommand{std::move(handler), nullptr});
+    else
+        ProgramHandlers().remove(name);
+}
+
+void SetStartingHandler(const QString& name, ProgramHandler handler)
+{
+    if (handler)
+        StartingHandlers().insert(name, std::move(handler));
+    else
+        StartingHandlers().remove(name);
+    // The command is at once as the program starts with it.
+    const QHash<QString, ProgramCommand> defaults = DefaultProgramHandlers();
+    if (defaults.contains(name))
+        ProgramHandlers().insert(name, defaults.value(name));
     else
         ProgramHandlers().remove(name);
 }

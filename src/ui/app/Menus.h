@@ -191,13 +191,17 @@ using ProgramHandler = std::function<bool(QWidget* window)>;
 // window's bars (if built) update the item's state at once.
 void AddHandler(QWidget* window, const QString& name, Handler handler);
 // Binds (or with nullptr removes) the program's handler of `name`. The
-// program starts with handlers for the Edit commands, Login, Close Window,
-// Check In, Special Functions (which turns away a user restricted to a
-// department), Fix Events Day of Camp, Init Views, Init Procedures, About and
-// the version check, and with a "not available yet" handler for every other
-// command of the two bars. The quit item quits the program when nothing else
-// handles it.
+// program starts with handlers for the Edit commands, Close Window, Special
+// Functions (which turns away a user restricted to a department), Fix Events
+// Day of Camp, Init Views, Init Procedures, About and the version check, with
+// those bound by SetStartingHandler (Login, Check In), and with a "not
+// available yet" handler for every other command of the two bars. The quit
+// item quits the program when nothing else handles it.
 void SetProgramHandler(const QString& name, ProgramHandler handler);
+// Binds (or with nullptr removes) a handler the program starts with: one whose
+// window stands above the menus, bound at start-up (program/ProgramCommands.h);
+// ResetProgramHandlers puts it back.
+void SetStartingHandler(const QString& name, ProgramHandler handler);
 // Puts the program's handlers back to the ones it starts with.
 void ResetProgramHandlers();
 

@@ -1,6 +1,6 @@
-#include "app/Pictures.h"
+#include "ui/app/Pictures.h"
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Quitting.h"
+#include "ui/app/Quitting.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
 
-#include "controls/ControlSupport.h"
 #include "data/MessageBox.h"
-#include "widgets/WindowGeometry.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/WindowGeometry.h"
 
 #include <QApplication>
 #include <QPointer>

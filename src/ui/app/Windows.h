@@ -2,9 +2,8 @@
 // The program's windows by name. Windows that code opens by name are opened
 // by a WindowId through the opener registry below (Windows::Open), never by a
 // text and never through the main window: each window folder registers how its
-// windows open, and any window opens any other. Every window built from a
-// design table is also listed with a way to make one, so that one test can
-// check every design table.
+// windows open, and any window opens any other. (Every window built from a
+// design table is listed with a way to make one in program/FormWindows.h.)
 
 #include "data/ChangeFeed.h"
 
@@ -159,10 +158,3 @@ void ShowInFront(QWidget* window, QWidget* parent = nullptr);
 // The window's name ("frmActivity"), its objectName when it is open; for an
 // import, report or check the name of the command ("ImportStaffNames").
 QString WindowName(WindowId id);
-
-struct FormWindow {
-    QString Name;                       // the design table's window name
-    std::function<QWidget*()> Make;     // a new window of the class, not shown
-};
-// Every window declared by a design table (app/FormWindows.cpp).
-const std::vector<FormWindow>& FormWindows();

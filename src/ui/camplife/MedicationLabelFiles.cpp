@@ -1,7 +1,7 @@
-#include "camplife/MedicationLabelFiles.h"
+#include "ui/camplife/MedicationLabelFiles.h"
 
-#include "app/Windows.h"
 #include "camplife/Labels.h"
+#include "ui/app/Windows.h"
 
 namespace MedicationLabelFiles {
 

@@ -1,17 +1,17 @@
-#include "camplife/frmCheckIn.h"
+#include "ui/camplife/frmCheckIn.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
 #include "camplife/OutOfCampStore.h"
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
 #include "model/People.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 // active; a form with unsaved edits is never replaced by either. Reads and
 // saves go through OutOfCampStore.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,17 +1,17 @@
-#include "camplife/frmCheckOut.h"
+#include "ui/camplife/frmCheckOut.h"
 
-#include "app/Windows.h"
 #include "camplife/CheckOutStore.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/Colours.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "events/EditorCampers.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/Colours.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 // the user, a reason that fills the notes and the in-camp box, and OK, which
 // checks the person out (CheckOutStore). One window at a time.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -1,29 +1,30 @@
-#include "camplife/frmMainMed.h"
+#include "ui/camplife/frmMainMed.h"
 
-#include "app/About.h"
-#include "app/Menus.h"
-#include "app/Pictures.h"
-#include "app/Quitting.h"
-#include "app/Windows.h"
 #include "camplife/MedTrips.h"
-#include "camplife/frmCheckIn.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/ControlSupport.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
 #include "data/VersionCheck.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmLogin.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "session/Globals.h"
 #include "session/UserLine.h"
-#include "setup/SelectSchedule.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/About.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Quitting.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -459,8 +460,12 @@ void frmMainMed::Event_Close()
     SavePlace();
     if (frmDebug* debug = frmDebug::OpenInstance()) debug->close();
     // Closing the medication window ends the program, whatever else is open,
-    // unless it closes because the user now logged in may not use it.
-    if (endsProgram_) Startup::RequestQuit();
+    // unless it closes because the user now logged in may not use it; the
+    // main window keeps its tabs and place first, as its own close does.
+    if (endsProgram_) {
+        MainWindowSeam::KeepForExit();
+        Startup::RequestQuit();
+    }
 }
 
 bool frmMainMed::Event_KeyDown(const QString& key)

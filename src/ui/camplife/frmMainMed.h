@@ -6,8 +6,8 @@
 // Reads, marks, printouts and labels are MedTrips calls; other windows open
 // through the opener registry. Closing this window ends the program.
 
-#include "controls/Form.h"
-#include "controls/OutputButtons.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/OutputButtons.h"
 
 #include <QMainWindow>
 

@@ -1,14 +1,14 @@
-#include "camplife/frmMealPrep.h"
+#include "ui/camplife/frmMealPrep.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
 #include "camplife/MealPrepStore.h"
-#include "controls/Anchors.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCloseEvent>
 #include <QIcon>

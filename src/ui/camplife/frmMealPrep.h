@@ -6,7 +6,7 @@
 // planned, take the mark back, refresh the list and print the meal time.
 // Reads, marks and the printout go through MealPrepStore.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

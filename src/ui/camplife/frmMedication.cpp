@@ -1,15 +1,15 @@
-#include "camplife/frmMedication.h"
+#include "ui/camplife/frmMedication.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
 #include "camplife/MedicationStore.h"
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -7,7 +7,7 @@
 // MedicationStore, which deciphers and enciphers the texts under the key of
 // each row's own person.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <functional>
 #include <optional>

@@ -1,14 +1,14 @@
-#include "camplife/frmMissingPersons.h"
+#include "ui/camplife/frmMissingPersons.h"
 
-#include "app/Windows.h"
 #include "camplife/MissingPersonStore.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
 #include "model/People.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,7 +7,7 @@
 // Refresh rebuild the list but never replace unsaved edits. Reads and saves go
 // through MissingPersonStore.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "controls/Anchors.h"
+#include "ui/controls/Anchors.h"
 
 #include <QEvent>
 #include <QPointer>

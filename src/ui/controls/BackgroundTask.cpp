@@ -1,4 +1,4 @@
-#include "controls/BackgroundTask.h"
+#include "ui/controls/BackgroundTask.h"
 
 BackgroundTask::BackgroundTask(QObject* parent) : QThread(parent) {}
 

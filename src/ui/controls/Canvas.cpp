@@ -1,6 +1,6 @@
-#include "controls/Canvas.h"
+#include "ui/controls/Canvas.h"
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

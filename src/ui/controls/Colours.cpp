@@ -1,4 +1,4 @@
-#include "controls/Colours.h"
+#include "ui/controls/Colours.h"
 
 #include "data/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "controls/ColumnLimits.h"
+#include "ui/controls/ColumnLimits.h"
 
 #include "data/ColumnFit.h"
 

@@ -1,4 +1,4 @@
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

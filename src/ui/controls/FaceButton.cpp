@@ -1,6 +1,6 @@
-#include "controls/FaceButton.h"
+#include "ui/controls/FaceButton.h"
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

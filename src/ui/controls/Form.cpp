@@ -1,7 +1,7 @@
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
-#include "controls/Anchors.h"
-#include "widgets/WindowGeometry.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/WindowGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "controls/OutputButtons.h"
+#include "ui/controls/OutputButtons.h"
 
 #include "data/Data.h"
 #include "orvo/Orvo.h"

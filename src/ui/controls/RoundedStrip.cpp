@@ -1,4 +1,4 @@
-#include "controls/RoundedStrip.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QPainter>
 

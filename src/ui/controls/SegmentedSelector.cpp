@@ -1,4 +1,4 @@
-#include "controls/SegmentedSelector.h"
+#include "ui/controls/SegmentedSelector.h"
 
 #include <QButtonGroup>
 #include <QToolButton>

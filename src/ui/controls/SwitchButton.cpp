@@ -1,4 +1,4 @@
-#include "controls/SwitchButton.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "controls/TabButton.h"
+#include "ui/controls/TabButton.h"
 
-#include "controls/Canvas.h"
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/Theme.h"
 #include "session/Globals.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/TabStrip.h"
 
 #include <QAction>
 #include <QDrag>

@@ -1,8 +1,8 @@
-#include "controls/TabStrip.h"
+#include "ui/controls/TabStrip.h"
 
-#include "controls/Canvas.h"
-#include "controls/ControlSupport.h"
-#include "controls/TabButton.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/TabButton.h"
 
 #include <QAction>
 #include <QMenu>

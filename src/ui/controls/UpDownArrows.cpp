@@ -1,4 +1,4 @@
-#include "controls/UpDownArrows.h"
+#include "ui/controls/UpDownArrows.h"
 
 #include <QToolButton>
 

@@ -2,16 +2,16 @@
 // that the table cannot say, the wiring of the controls to their handlers,
 // and the window's own events.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/SwitchButton.h"
 #include "model/EventTexts.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QAction>
 #include <QCheckBox>

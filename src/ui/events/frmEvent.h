@@ -14,9 +14,9 @@
 // The editor's state lives in a plain model (Editor(), events/EventEditorModel.h)
 // that the window fills from its controls and reads back into them.
 
-#include "controls/Form.h"
 #include "events/EditorChanges.h"
 #include "events/EventEditorModel.h"
+#include "ui/controls/Form.h"
 
 #include <QList>
 #include <QRect>

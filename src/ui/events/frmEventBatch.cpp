@@ -1,9 +1,5 @@
-#include "events/frmEventBatch.h"
+#include "ui/events/frmEventBatch.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/DisabledWhileRunning.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
@@ -11,6 +7,10 @@
 #include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "session/Globals.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/DisabledWhileRunning.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,8 +6,8 @@
 // wires its controls: the list, the texts and the actions are the store's
 // (events/BatchEvents.h, events/BatchActions.h).
 
-#include "controls/Form.h"
 #include "events/BatchActions.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // The event editor's bunk pane, and the camper-number fields' highlight.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
-#include "setup/SelectRecord.h"
 #include "events/EditorStaff.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QCheckBox>
 #include <QLabel>

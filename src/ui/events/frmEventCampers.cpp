@@ -4,17 +4,17 @@
 // model's functions (EditorCampers.h); these handlers read the controls, call
 // them and redraw.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "events/EditorCampers.h"
 #include "events/EditorChanges.h"
-#include "events/frmEventCampersSupport.h"
 #include "model/Events.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/events/frmEventCampersSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,15 +4,15 @@
 // writes to the database; each ticks or clears the change mark of its element,
 // and the save writes what is marked.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/SegmentedSelector.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
-#include "setup/DatePicker.h"
 #include "model/EventTexts.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/dialogs/DatePicker.h"
 
 #include <QAction>
 #include <QApplication>

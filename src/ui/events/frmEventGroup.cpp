@@ -2,9 +2,8 @@
 // the event into other weeks. The work itself is in events/EditorGroup.h; the
 // window reads its controls into the model, calls it and shows the result.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
@@ -13,6 +12,7 @@
 #include "events/EditorGroup.h"
 #include "model/Events.h"
 #include "session/Globals.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCheckBox>
 #include <QDateTime>

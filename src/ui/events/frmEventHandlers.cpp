@@ -4,13 +4,13 @@
 // the event's fields, the ticket panes and saving come with the editor's
 // logic and are empty until then.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/Colours.h"
-#include "controls/Canvas.h"
-#include "controls/ControlSupport.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,8 @@
 // refreshes when it becomes active, how it loads its event into the controls,
 // and its command buttons OK, Apply and Delete.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/Canvas.h"
-#include "controls/Colours.h"
-#include "controls/ColumnLimits.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -19,8 +13,14 @@
 #include "events/EventEditorLoad.h"
 #include "model/EventChanges.h"
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ColumnLimits.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/widgets/ListControls.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

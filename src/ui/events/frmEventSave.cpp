@@ -1,13 +1,13 @@
 // The event editor's save: what the controls show is read into the model, and
 // the model-level save (events/EventEditorSave.h) writes it.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/Lookups.h"
 #include "events/EditorFields.h"
 #include "events/EventEditorSave.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

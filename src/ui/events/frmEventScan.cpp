@@ -3,15 +3,15 @@
 // alone, each ended by Return or Enter), and the import of a text or CSV file
 // with one camper id per line.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
-#include "controls/Canvas.h"
 #include "data/MessageBox.h"
 #include "data/WaitCursor.h"
 #include "events/EditorAccess.h"
 #include "events/EditorCampers.h"
-#include "events/frmEventCampersSupport.h"
 #include "session/Globals.h"
+#include "ui/controls/Canvas.h"
+#include "ui/events/frmEventCampersSupport.h"
 
 #include <QCheckBox>
 #include <QFile>

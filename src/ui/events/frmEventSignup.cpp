@@ -2,14 +2,14 @@
 // (kept in the model's SignupUnits, row for row with lstSignupUnits), the
 // secret sign-up flag and the sign-up description.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
-#include "setup/SelectRecord.h"
 #include "events/EditorSignup.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>

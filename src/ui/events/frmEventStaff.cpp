@@ -3,7 +3,7 @@
 // extra reports, and taking what the change feed told of the event's staff or
 // campers changed elsewhere.
 
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include "data/Data.h"
 #include "data/Lookups.h"
@@ -12,9 +12,9 @@
 #include "events/EditorAccess.h"
 #include "events/EditorChanges.h"
 #include "events/EditorStaff.h"
-#include "mainwindow/frmFindStaff.h"
 #include "model/EventTexts.h"
-#include "people/SelectPeople.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/dialogs/frmFindStaff.h"
 
 #include <QCheckBox>
 #include <QLabel>

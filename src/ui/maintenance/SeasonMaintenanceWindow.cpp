@@ -1,13 +1,13 @@
-#include "maintenance/SeasonMaintenanceWindow.h"
+#include "ui/maintenance/SeasonMaintenanceWindow.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/BackgroundTask.h"
-#include "controls/FaceButton.h"
 #include "data/Progress.h"
-#include "people/SelectPeople.h"
-#include "people/frmStaffSelect.h"
 #include "reports/analysis/UnusedLists.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/BackgroundTask.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
 #include <QCloseEvent>
 #include <QLabel>

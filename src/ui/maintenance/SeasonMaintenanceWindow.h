@@ -5,8 +5,8 @@
 // progress on its bar, and it belongs to the user who opened it: it closes at
 // log-out.
 
-#include "controls/Form.h"
 #include "maintenance/SeasonMaintenance.h"
+#include "ui/controls/Form.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "mainwindow/GridMenu.h"
+#include "ui/mainwindow/GridMenu.h"
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "grid/GridQuery.h"
 #include "model/EventTexts.h"
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QAction>
 

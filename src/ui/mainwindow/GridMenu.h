@@ -11,8 +11,8 @@
 // registry (Windows::Open) as WindowId::FindStaff, WindowId::EventReport and
 // WindowId::CampersNextPeriod, each given the cell's EventID.
 
-#include "app/Windows.h"
 #include "grid/SignupChoice.h"
+#include "ui/app/Windows.h"
 
 #include <QList>
 #include <QString>

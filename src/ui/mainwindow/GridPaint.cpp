@@ -1,4 +1,4 @@
-#include "mainwindow/GridPaint.h"
+#include "ui/mainwindow/GridPaint.h"
 
 #include <QFontMetricsF>
 #include <QHash>

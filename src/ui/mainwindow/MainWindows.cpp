@@ -1,8 +1,8 @@
-#include "mainwindow/MainWindows.h"
+#include "ui/mainwindow/MainWindows.h"
 
-#include "app/Windows.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/app/Windows.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QToolButton>

@@ -40,7 +40,9 @@ bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs);
 // Opening another database, as File > Open Database does it. Before the switch
 // every main window closes its tabs, the saved tabs are forgotten and open
 // previews and issue lists freeze; after it every open main window follows
-// the new session and the missing persons are looked up.
+// the new session (the switch itself then looks up the missing persons:
+// SelectSchedule::FollowNewDatabase). Other windows reach these through
+// app/MainWindowSeam.h.
 void LeaveDatabase();
 void FollowDatabase();
 // The database's settings just saved (Supporting Data > Configure): every

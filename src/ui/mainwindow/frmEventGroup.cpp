@@ -1,15 +1,15 @@
-#include "mainwindow/frmEventGroup.h"
+#include "ui/mainwindow/frmEventGroup.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "grid/GroupMembers.h"
-#include "mainwindow/GridDialogs.h"
 #include "model/Events.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/GridDialogs.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // a new group, and saves the lock with its journal entry. A new window for each
 // use (Events::EditEventGroup), shown beside the others.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "mainwindow/frmFindTime.h"
+#include "ui/mainwindow/frmFindTime.h"
 
-#include "controls/Anchors.h"
 #include "data/MessageBox.h"
 #include "grid/FreeTimeEvents.h"
-#include "mainwindow/GridDialogs.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/GridDialogs.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

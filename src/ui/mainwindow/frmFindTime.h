@@ -4,8 +4,8 @@
 // chosen rows into events with the bunk's ticket. A new window for each search
 // (FindTime::SetResultsOpener), shown beside the others.
 
-#include "controls/Form.h"
 #include "grid/FindTime.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

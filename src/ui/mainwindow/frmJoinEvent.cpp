@@ -1,11 +1,11 @@
-#include "mainwindow/frmJoinEvent.h"
+#include "ui/mainwindow/frmJoinEvent.h"
 
-#include "controls/Anchors.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "mainwindow/GridDialogs.h"
 #include "model/Events.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/GridDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

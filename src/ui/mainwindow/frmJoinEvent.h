@@ -6,9 +6,9 @@
 // on a new event at the activity-location; both close the window. A new window
 // for each opening (GridEdit::OpenJoinEvent), shown beside the others.
 
-#include "controls/Form.h"
 #include "grid/JoinEvent.h"
-#include "mainwindow/GridMenu.h"
+#include "ui/controls/Form.h"
+#include "ui/mainwindow/GridMenu.h"
 
 #include <QWidget>
 

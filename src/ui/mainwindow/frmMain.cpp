@@ -1,15 +1,5 @@
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/About.h"
-#include "app/MainWindowSeam.h"
-#include "app/Menus.h"
-#include "app/Pictures.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmMainMed.h"
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
-#include "controls/OutputButtons.h"
-#include "controls/TabButton.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -23,18 +13,28 @@
 #include "data/Version.h"
 #include "data/VersionCheck.h"
 #include "maintenance/DayOfCampRepair.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/MainWindows.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/Lists.h"
 #include "orvo/Orvo.h"
 #include "schema/BackupRestore.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
-#include "setup/SelectRecord.h"
-#include "setup/SelectSchedule.h"
+#include "ui/app/About.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Pictures.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/OutputButtons.h"
+#include "ui/controls/TabButton.h"
+#include "ui/dialogs/SelectRecord.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/MainWindows.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/setup/SelectSchedule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,6 +90,17 @@ void AnswerForTheMainWindow()
     };
     answers.ShowOutputKind = [] { frmMain::ShowOutputKindEverywhere(); };
     answers.ShowCampSettings = [] { MainWindows::FollowSettings(); };
+    answers.ShowDatabaseSession = [] { MainWindows::FollowDatabase(); };
+    answers.CheckPublishedDates = [] { MainWindows::CheckPublishedDates(); };
+    answers.ApplyOptions = [](qint64 hoverPeriod, bool redrawTabs) {
+        return MainWindows::ApplyOptions(hoverPeriod, redrawTabs);
+    };
+    answers.KeepForExit = [] {
+        if (frmMain* main = frmMain::OpenInstance()) {
+            main->StoreOpenTabs();
+            main->SavePlace();
+        }
+    };
     MainWindowSeam::Install(std::move(answers));
 }
 
@@ -167,7 +178,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), Form(this, NewContent(t
     resizeEnd_->setSingleShot(true);
     resizeEnd_->setInterval(kResizeSettleMs);
     connect(resizeEnd_, &QTimer::timeout, this, [this] { Event_Resized(); });
-    eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) { EventsChanged(change); });
+    eventChanges_ = Data::ChangeSubscription([this](const Data::RecordChange& change) {
+        EventsChanged(change);
+        BunksChanged(change);
+    });
     AnswerForTheMainWindow();
 }
 

@@ -13,14 +13,14 @@
 // say, and only then connects them to its handlers, so building the window
 // runs no handler; the menu handlers are bound last.
 
-#include "app/Windows.h"
-#include "controls/Form.h"
-#include "controls/OutputButtons.h"
 #include "data/ChangeFeed.h"
 #include "grid/CellTable.h"
 #include "grid/FreeTimeSearch.h"
 #include "model/EventIdSpan.h"
 #include "orvo/ReportParams.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/OutputButtons.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -343,6 +343,9 @@ public:
     // After a save of the camp's settings: the status line with the camp's
     // title, the week label with its weeks and dates, and the grid.
     void ShowCampSettings();
+    // At the end of a session (a log-out, another database): quick mode off,
+    // and an activity-location kept for it forgotten.
+    void EndQuickModeOfEndedSession();
 
     // Asks the web site for the current version without waiting for it: the
     // answer is dealt with when it comes (a newer version is offered; with
@@ -571,6 +574,11 @@ private:
     void EventsChanged(const Data::RecordChange& change);
     Data::ChangeSubscription eventChanges_;
     bool feedRedrawDue_ = false;
+    // A bunk or session saved elsewhere: the bunk popup, while its page is
+    // shown, is refilled once when control is back in the event loop (the
+    // other pages' popups are refilled when they come forward).
+    void BunksChanged(const Data::RecordChange& change);
+    bool bunkRefillDue_ = false;
     // A tab switch of this window is under way: a further one is refused and
     // the redraws its handlers ask for wait for its own at its end.
     bool switchingTab_ = false;

@@ -1,4 +1,4 @@
-#include "mainwindow/frmMainControls.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -5,9 +5,9 @@
 // handlers; the timer, the tab bar and the connection keep a weak link to
 // their window, which never keeps the window alive.
 
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
-#include "mainwindow/frmMain.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>

@@ -3,18 +3,17 @@
 // previews and issue lists are frozen, the user picks a connection, logs in
 // again, and the main windows follow the new session.
 
-#include "mainwindow/frmMain.h"
-#include "mainwindow/MainWindows.h"
-#include "app/Windows.h"
+#include "ui/app/Windows.h"
+#include "ui/mainwindow/MainWindows.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/Canvas.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
-#include "model/People.h"
-#include "setup/SelectSchedule.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,13 +90,14 @@ namespace MainWindows {
 
 void RegisterSessionEnds()
 {
-    // A main window stays open; its tabs name records of the session that
-    // ended and close.
+    // A main window stays open; its tabs and a quick-mode activity-location
+    // name records of the session that ended and close.
     Windows::SetSessionEnds(QStringLiteral("frmMain"),
                             Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
                                 auto* main = qobject_cast<frmMain*>(window);
                                 if (!main) return;
                                 main->ClearAllGrids();
+                                main->EndQuickModeOfEndedSession();
                                 Data::SavedTabs.clear();
                                 main->Event_EnableMenuItems();
                             }));
@@ -121,12 +121,11 @@ void LeaveDatabase()
 
 void FollowDatabase()
 {
-    // Whatever main window is left follows the new session.
+    // Whatever main window is left follows the new session, and shows the new
+    // camp's weeks, days and colour at once (nothing of the camp before).
     for (const QPointer<frmMain>& window : AllMainWindows()) {
-        if (window) window->ShowDatabaseSession();
+        if (window) window->ShowCampSettings();
     }
-    // Without a connection there is nothing to look up (the failure was told).
-    if (Data::DBConnected) People::ShowMissingPersons(false);
 }
 
 void FollowSettings()

@@ -5,12 +5,12 @@
 // buttons, canvases, rectangles, the scroll bar, the tab bar, the radio pair
 // that knows its indexes) are made by the makers below.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QScrollBar>
 #include <QToolButton>

@@ -2,18 +2,18 @@
 // active day range. The search is the store's (grid/FreeTimeSearch.h); what
 // it finds goes to the results window.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "setup/SelectRecord.h"
 #include "grid/FindTime.h"
 #include "grid/FreeTimeSearch.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/dialogs/SelectRecord.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QPushButton>
 

@@ -5,10 +5,8 @@
 // FinishGrid. Also the geometry of the drawing on screen, through which
 // canvas positions map to cells (GridQuery::MapPosition), and the redraw.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -17,13 +15,15 @@
 #include "data/Theme.h"
 #include "data/WaitCursor.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/GridPaint.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
 #include "session/Globals.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridPaint.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -132,9 +132,11 @@ bool frmMain::DrawGrid(QPainter& g)
     const GridQuery::FrameInfo frameInfo = GridItemType == ItemType::Bunk                ? GridQuery::FrameInfo::Bunk
                                            : GridItemType == ItemType::Staff && staffShown ? GridQuery::FrameInfo::Staff
                                                                                            : GridQuery::FrameInfo::None;
-    // The active days hold both the shown columns and the checked days.
+    // The active days hold both the shown columns and the checked days; the
+    // camp's last day is its weeks' while no session has given it one.
+    const qint64 campLastDay = Data::LastDayOfCamp();
     const qint64 activeFirst = Data::DayBegin;
-    const qint64 activeLast = std::min(Data::DayEnd, Data::MaxDay);
+    const qint64 activeLast = std::min(Data::DayEnd, campLastDay);
     GridQuery::DrawingFrame frame;
     // An activity-location week reads no holder's tickets.
     const auto eventIdDays = GridItemType == ItemType::ActActLoc
@@ -160,11 +162,11 @@ bool frmMain::DrawGrid(QPainter& g)
     }
     gridMargin_ = margin;
     const qint64 columnWidth = Data::GridColumnWidth;
-    const qint64 rangeEnd = std::min(Data::DayEnd, Data::MaxDay);
+    const qint64 rangeEnd = std::min(Data::DayEnd, campLastDay);
     const qint64 rangeDays = std::max<qint64>(0, rangeEnd - Data::DayBegin + 1);
     const qint64 N = GridQuery::FittingColumns(Grid->width(), margin, columnWidth, rangeDays);
     const qint64 rightEdge = columnWidth * N + margin;
-    GridCol1Day = GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, Data::MaxDay);
+    GridCol1Day = GridQuery::FirstShownDay(scrGrid->value(), Data::DayBegin, rangeDays, N, campLastDay);
     GridLastColDay = GridCol1Day + N - 1;
 
     // ---- the layered query of the shown days goes to the server now: it
@@ -280,15 +282,15 @@ bool frmMain::DrawGrid(QPainter& g)
     EventChainedFrom.clear();
     EventChainsOn.clear();
     const qint64 lastRow = P - 1;
-    CEvents.Resize(Data::MaxDay, lastRow);
-    CEventsHidden.Resize(Data::MaxDay, lastRow);
-    CEventsContinues.Resize(Data::MaxDay, lastRow);
-    CEventsSearch.Resize(Data::MaxDay, lastRow);
-    SmudgeTop.Resize(Data::MaxDay, lastRow);
-    SmudgeBottom.Resize(Data::MaxDay, lastRow);
+    CEvents.Resize(campLastDay, lastRow);
+    CEventsHidden.Resize(campLastDay, lastRow);
+    CEventsContinues.Resize(campLastDay, lastRow);
+    CEventsSearch.Resize(campLastDay, lastRow);
+    SmudgeTop.Resize(campLastDay, lastRow);
+    SmudgeBottom.Resize(campLastDay, lastRow);
     if (Data::ShowGroup) {
-        CEventsGroupStatus.Resize(Data::MaxDay, lastRow);
-        EventGroup.Resize(Data::MaxDay, lastRow);
+        CEventsGroupStatus.Resize(campLastDay, lastRow);
+        EventGroup.Resize(campLastDay, lastRow);
     }
     if (N > 0) {
         CEvents.Fill(GridCol1Day, GridLastColDay, 0);
@@ -332,7 +334,7 @@ GridQuery::GridGeometry frmMain::ShownGridGeometry() const
     geometry.Col1Day = GridCol1Day;
     geometry.Rows = static_cast<qint64>(GridRowToPerID.size());
     // A day the cell tables do not hold is no cell (a camp whose last week is short).
-    geometry.DayLimit = std::min(Data::MaxWeek * 7, Data::MaxDay + 1);
+    geometry.DayLimit = std::min(Data::MaxWeek * 7, Data::LastDayOfCamp() + 1);
     return geometry;
 }
 

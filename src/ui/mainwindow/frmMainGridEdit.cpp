@@ -3,10 +3,10 @@
 // member at once; any other click opens what the cell holds (a double-click
 // opens an event once).
 
-#include "mainwindow/GridMenu.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridMenu.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -17,7 +17,7 @@
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "setup/SelectRecord.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QCheckBox>
 #include <QSlider>

@@ -1,12 +1,11 @@
 // The grid's contextual menu: the commands on the cell's event, the
 // navigation to the records around it, and what each command does.
 
-#include "mainwindow/GridMenu.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridMenu.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
-#include "controls/ControlSupport.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
@@ -19,10 +18,11 @@
 #include "model/EventChains.h"
 #include "model/EventChanges.h"
 #include "model/EventTexts.h"
-#include "orvo/Orvo.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "setup/SelectRecord.h"
+#include "orvo/Orvo.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,23 +1,24 @@
 // The painting of the grid's cells and the end of a drawing: the schedule
 // check of the shown record with its reasons and face.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Pictures.h"
-#include "controls/Colours.h"
-#include "controls/ControlSupport.h"
 #include "data/App.h"
+#include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/GridPaint.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "model/Quality.h"
 #include "session/Globals.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridPaint.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QFont>
 #include <QPainter>
@@ -99,7 +100,7 @@ void frmMain::PaintGridCells(QPainter& g)
 std::optional<Events::EventIdBounds> frmMain::CheckedEventIds() const
 {
     return std::max<qint64>(Data::DayBegin, 0) >= gridEventIdsFirst_ &&
-                   std::min(Data::DayEnd, Data::MaxDay) <= gridEventIdsLast_
+                   std::min(Data::DayEnd, Data::LastDayOfCamp()) <= gridEventIdsLast_
                ? gridEventIds_
                : std::nullopt;
 }

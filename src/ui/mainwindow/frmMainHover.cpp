@@ -1,10 +1,10 @@
 // The details of the grid cell under a resting mouse.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include "data/Data.h"
 #include "grid/HoverDetails.h"
-#include "mainwindow/frmMainControls.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -4,11 +4,8 @@
 // line, the level slider's tooltip, the week range and the reminder about
 // published dates in the past.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Menus.h"
-#include "app/Quitting.h"
-#include "controls/ControlSupport.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
@@ -16,13 +13,16 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/Lists.h"
 #include "model/People.h"
 #include "session/UserLine.h"
-#include "widgets/ListControls.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Quitting.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/widgets/ListControls.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,12 +50,14 @@ QDate SQLDate(const QString& text)
     return QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
 }
 
-// The active weeks and their days under the week buttons; nothing without a
-// camp (no database yet).
+// The active weeks and their days under the week buttons; without a camp (no
+// database yet, or none since a failed connect) the label as designed.
 void ShowWeeks(QLabel* label)
 {
     if (Data::OpenDate.isValid())
         label->setText(Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0));
+    else
+        label->setText(QStringLiteral("Weeks 0 - 0"));
 }
 
 }  // namespace

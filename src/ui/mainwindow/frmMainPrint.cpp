@@ -1,18 +1,18 @@
 // File > Print: the schedule of the shown bunk, person or activity-location
 // through the report output, by the schedule printouts of the store.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Menus.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/People.h"
 #include "orvo/Orvo.h"
 #include "reports/Reports.h"
+#include "ui/app/Menus.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QApplication>
 #include <QLabel>

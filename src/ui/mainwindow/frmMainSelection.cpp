@@ -5,23 +5,23 @@
 // scheduling a counselor with the bunk, sign-up requests, the live bunk
 // activity summary and the activity editor.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "grid/ActLocSets.h"
-#include "setup/SelectRecord.h"
-#include "setup/frmSetQuick.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
-#include "people/SelectPeople.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/dialogs/SelectRecord.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/setup/frmSetQuick.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -83,6 +84,17 @@ void frmMain::tabSelector_Change(QTabWidget* sender)
         Lists::FillPopup(cbxSelectEType, ItemType::EType, false, 0, QStringLiteral("Description"));
         Lists::FillPopup(cbxSelectDept, ItemType::Dept, false, 0);
     }
+}
+
+void frmMain::BunksChanged(const Data::RecordChange& change)
+{
+    if ((change.ItemType != ItemType::Bunk && change.ItemType != ItemType::Session) || bunkRefillDue_) return;
+    bunkRefillDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        bunkRefillDue_ = false;
+        if (Data::DBConnected && tabSelector->currentIndex() == 0)
+            Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
+    });
 }
 
 void frmMain::cbxSelectBunk_Change(QComboBox* sender)
@@ -210,6 +222,17 @@ void frmMain::cmdQuick_Action(QToolButton* sender)
         sender->setChecked(false);
     }
     // Off; the choice is kept for the next press.
+    QuickModeEnabled = false;
+    rectQuickMode->setVisible(false);
+    txtQuickMode->clear();
+}
+
+void frmMain::EndQuickModeOfEndedSession()
+{
+    // A kept activity-location is one of the session that ended: in another
+    // camp its key names another place or none. The other choices stay kept.
+    if (QuickModeActLocID > 0) QuickModeActLocID = 0;
+    cmdQuick->setChecked(false);
     QuickModeEnabled = false;
     rectQuickMode->setVisible(false);
     txtQuickMode->clear();

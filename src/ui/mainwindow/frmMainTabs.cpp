@@ -2,16 +2,16 @@
 // a tab, the search list, and the text form the tabs are saved in when the
 // window closes and reopened from when a window opens.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "controls/ControlSupport.h"
-#include "controls/TabButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/TabButton.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,13 +5,13 @@
 // menu commands are. The handlers run for the user's clicks only,
 // so pressing one toggle of a group never runs the handlers of the others.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Menus.h"
-#include "camplife/frmMainMed.h"
-#include "controls/OutputButtons.h"
 #include "data/Data.h"
 #include "orvo/Orvo.h"
+#include "ui/app/Menus.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/controls/OutputButtons.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -6,8 +6,8 @@
 // new window for each crowded cell the grid opens (Events::ShowMultipleEvents);
 // left alone it closes itself after two minutes.
 
-#include "controls/Form.h"
 #include "grid/CellEventList.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

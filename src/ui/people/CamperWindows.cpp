@@ -1,8 +1,8 @@
-#include "people/CamperWindows.h"
+#include "ui/people/CamperWindows.h"
 
-#include "app/Windows.h"
-#include "people/frmCamperRequests.h"
-#include "people/frmCamperView.h"
+#include "ui/app/Windows.h"
+#include "ui/people/frmCamperRequests.h"
+#include "ui/people/frmCamperView.h"
 
 namespace CamperWindows {
 

@@ -1,12 +1,12 @@
-#include "people/frmCamperRequests.h"
+#include "ui/people/frmCamperRequests.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "people/CamperRequestList.h"
-#include "scheduling/ListColumns.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // and the scheduled share of each choice. One window per opening; it closes
 // itself two minutes after it opened.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

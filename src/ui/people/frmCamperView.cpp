@@ -1,10 +1,10 @@
-#include "people/frmCamperView.h"
+#include "ui/people/frmCamperView.h"
 
-#include "app/Menus.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
 #include "data/Data.h"
 #include "people/CamperViewLists.h"
+#include "ui/app/Menus.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
 
 #include <QCloseEvent>
 #include <QListWidget>

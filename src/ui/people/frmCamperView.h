@@ -4,8 +4,8 @@
 // camper-schedule report drawn on the window's own canvas. Closing it quits
 // the program.
 
-#include "controls/Form.h"
 #include "people/CamperGridCache.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "people/frmPermissions.h"
+#include "ui/people/frmPermissions.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
 #include "model/EventTexts.h"
-#include "people/SelectPeople.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -6,8 +6,8 @@
 // back, and writes the list on OK or Apply. The list and the save are the
 // store's (people/CamperQualifications.h); a new window for each activity.
 
-#include "controls/Form.h"
 #include "people/CamperQualifications.h"
+#include "ui/controls/Form.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,5 @@
-#include "people/frmPrepSignup.h"
+#include "ui/people/frmPrepSignup.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/FaceButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -13,7 +10,10 @@
 #include "people/SignupPrintouts.h"
 #include "reports/signup/ChoiceSheets.h"
 #include "reports/signup/RequestSheets.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // sign-up sheets, labels and scanning sheets started for the chosen event
 // types and bunks.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

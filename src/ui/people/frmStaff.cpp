@@ -1,15 +1,15 @@
-#include "people/frmStaff.h"
+#include "ui/people/frmStaff.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/ColumnLimits.h"
-#include "controls/ControlSupport.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/UpDownArrows.h"
 #include "data/Data.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ColumnLimits.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/UpDownArrows.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

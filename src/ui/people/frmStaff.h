@@ -8,9 +8,9 @@
 // One window at a time, through Instance(); a user that the confidentiality
 // parameter keeps out gets none. A document window shown without waiting.
 
-#include "controls/Form.h"
-#include "people/PersonEditorModel.h"
 #include "data/Session.h"
+#include "people/PersonEditorModel.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

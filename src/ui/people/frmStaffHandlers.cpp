@@ -1,16 +1,16 @@
 // The People window's handlers: each hands its control's value to the model,
 // lets the model's rule act and shows the model again.
 
-#include "people/frmStaff.h"
+#include "ui/people/frmStaff.h"
 
-#include "controls/DisabledWhileRunning.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/UpDownArrows.h"
 #include "data/Data.h"
 #include "data/WaitCursor.h"
-#include "people/SelectPeople.h"
 #include "recordeditor/RecordEditor.h"
 #include "session/Globals.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/UpDownArrows.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "recordeditor/FieldBinding.h"
+#include "ui/recordeditor/FieldBinding.h"
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
-#include "app/Windows.h"
-#include "controls/Colours.h"
-#include "controls/ColumnLimits.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/ColumnLimits.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -45,11 +45,11 @@
 // - a window belongs to the session it was made in: once that session has
 //   ended (a log-out, another database) its Save, Add and Delete write nothing.
 
-#include "controls/Form.h"
 #include "data/ChangeFeed.h"
-#include "recordeditor/FieldBinding.h"
-#include "recordeditor/RecordEditor.h"
 #include "data/Session.h"
+#include "recordeditor/RecordEditor.h"
+#include "ui/controls/Form.h"
+#include "ui/recordeditor/FieldBinding.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "reports/OutputWindows.h"
+#include "ui/reports/OutputWindows.h"
 
-#include "app/MainWindowSeam.h"
-#include "reports/frmErrors.h"
-#include "reports/frmViewer.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/reports/frmErrors.h"
+#include "ui/reports/frmViewer.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

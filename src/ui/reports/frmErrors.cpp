@@ -1,16 +1,16 @@
-#include "reports/frmErrors.h"
+#include "ui/reports/frmErrors.h"
 
-#include "app/MainWindowSeam.h"
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
 #include "reports/IssueRecords.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCloseEvent>
 #include <QLabel>

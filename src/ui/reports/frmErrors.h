@@ -5,8 +5,8 @@
 // an editor through the window registry, an event in a new event editor, a
 // schedule in a tab of the main window (through its seam).
 
-#include "controls/Form.h"
 #include "orvo/Seams.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

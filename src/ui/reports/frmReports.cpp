@@ -1,16 +1,16 @@
-#include "reports/frmReports.h"
+#include "ui/reports/frmReports.h"
 
-#include "app/Menus.h"
-#include "app/Windows.h"
-#include "controls/FaceButton.h"
-#include "controls/SwitchButton.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "reports/WindowDefaults.h"
 #include "reports/analysis/ActivitySummaries.h"
 #include "reports/events/EventRoster.h"
-#include "setup/DatePicker.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/DatePicker.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

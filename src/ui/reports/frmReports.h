@@ -5,7 +5,7 @@
 // default dates and filled popups, and each activation only shows the day
 // range again. Closing remembers its place; no option is kept.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -2,13 +2,13 @@
 // plain value and runs the button's report; the choices come from the shared
 // selector and person picker.
 
-#include "reports/frmReports.h"
+#include "ui/reports/frmReports.h"
 
-#include "app/Windows.h"
-#include "controls/SwitchButton.h"
-#include "people/SelectPeople.h"
 #include "reports/launchers/Launch.h"
-#include "setup/SelectRecord.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // each page's table in turn. Rectangles are in the window at its design size,
 // also for the controls of pages and of the Events page's group boxes.
 
-#include "reports/frmReports.h"
+#include "ui/reports/frmReports.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/FaceButton.h"
-#include "controls/SwitchButton.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QIcon>
 #include <QToolButton>

@@ -1,13 +1,13 @@
-#include "reports/frmViewer.h"
+#include "ui/reports/frmViewer.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "orvo/Orvo.h"
 #include "orvo/Seams.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -129,7 +129,13 @@ void frmViewer::HideControls(bool rerunnable, bool dayRange)
 
 void frmViewer::SetScrollMaximum(qint64 maximum) { scrlV->setMaximum(int(std::min<qint64>(maximum, INT_MAX))); }
 
-void frmViewer::ShowStatusMessage() { lblStatus->setText(StatusText()); }
+void frmViewer::ShowStatusMessage()
+{
+    lblStatus->setText(StatusText());
+    // The pages as they stand now: a report that tells its progress lets the
+    // window paint before its pages are drawn.
+    cvViewer->update();
+}
 
 void frmViewer::AutoRefreshOff() { swAutoRefresh->SetValue(false); }
 

@@ -4,8 +4,8 @@
 // automatic refresh on activation, print, another day range). The pages are
 // drawn once by the report engine; scrolling only copies them.
 
-#include "controls/Form.h"
 #include "orvo/Viewer.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,17 +1,17 @@
-#include "requests/RequestEntryWindow.h"
+#include "ui/requests/RequestEntryWindow.h"
 
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
 #include "model/People.h"
-#include "requests/RequestRows.h"
-#include "scheduling/ListColumns.h"
-#include "widgets/ListControls.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/requests/RequestRows.h"
+#include "ui/widgets/ListColumns.h"
+#include "ui/widgets/ListControls.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

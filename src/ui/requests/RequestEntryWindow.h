@@ -4,9 +4,9 @@
 // saving and removing a request. frmRequests adds numbered choices and
 // friends to go with; frmRequestsSimple saves one choice per camper.
 
-#include "controls/Form.h"
 #include "requests/RequestCodes.h"
 #include "requests/RequestEntry.h"
+#include "ui/controls/Form.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "requests/RequestRows.h"
+#include "ui/requests/RequestRows.h"
 
-#include "app/Pictures.h"
+#include "ui/app/Pictures.h"
 
 #include <QComboBox>
 #include <QHeaderView>

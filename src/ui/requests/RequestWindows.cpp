@@ -1,13 +1,11 @@
-#include "requests/RequestWindows.h"
+#include "ui/requests/RequestWindows.h"
 
-#include "app/Windows.h"
 #include "events/EditorCampers.h"
-#include "mainwindow/GridMenu.h"
-#include "requests/frmCamperSchedEvent.h"
-#include "requests/frmRequests.h"
-#include "requests/frmRequestsSimple.h"
-#include "requests/frmScan.h"
-#include "requests/frmSelectCamperEvent.h"
+#include "ui/app/Windows.h"
+#include "ui/requests/frmCamperSchedEvent.h"
+#include "ui/requests/frmRequests.h"
+#include "ui/requests/frmRequestsSimple.h"
+#include "ui/requests/frmScan.h"
 
 namespace RequestWindows {
 
@@ -26,7 +24,6 @@ void RegisterWindowOpeners()
         return true;
     });
     Events::SetCamperRequestsOpener(&frmCamperSchedEvent::OpenForEvent);
-    GridEdit::SetSignupChoiceOpener(&frmSelectCamperEvent::OpenChoice);
 }
 
 }  // namespace RequestWindows

@@ -1,18 +1,18 @@
-#include "requests/frmCamperSchedEvent.h"
+#include "ui/requests/frmCamperSchedEvent.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/DisabledWhileRunning.h"
-#include "controls/SwitchButton.h"
 #include "data/MessageBox.h"
 #include "data/TextEncoding.h"
 #include "model/EventTexts.h"
 #include "requests/CamperMoves.h"
-#include "requests/RequestRows.h"
-#include "scheduling/ListColumns.h"
 #include "scheduling/RequestScoring.h"
 #include "scheduling/SignupLists.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/requests/RequestRows.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

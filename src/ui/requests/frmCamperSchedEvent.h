@@ -2,7 +2,7 @@
 // "Requests": the campers who asked for one event, scored best first; the
 // ticked ones are scheduled onto the event or taken off it.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "requests/frmRequests.h"
+#include "ui/requests/frmRequests.h"
 
 #include "model/People.h"
-#include "requests/RequestRows.h"
-#include "scheduling/ListColumns.h"
+#include "ui/requests/RequestRows.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // and an event make a request, saved as soon as the event is chosen; scanned
 // camper codes after the camper name friends to go with.
 
-#include "requests/RequestEntryWindow.h"
+#include "ui/requests/RequestEntryWindow.h"
 
 class frmRequests : public RequestEntryWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "requests/frmRequestsSimple.h"
+#include "ui/requests/frmRequestsSimple.h"
 
-#include "requests/RequestRows.h"
+#include "ui/requests/RequestRows.h"
 
 #include <QComboBox>
 

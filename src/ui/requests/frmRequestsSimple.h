@@ -2,7 +2,7 @@
 // "Enter Camper Requests" with one choice per camper: every saved request is
 // a first choice; a scanned camper is saved at once for the last event.
 
-#include "requests/RequestEntryWindow.h"
+#include "ui/requests/RequestEntryWindow.h"
 
 class frmRequestsSimple : public RequestEntryWindow {
     Q_OBJECT

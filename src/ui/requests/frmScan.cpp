@@ -1,4 +1,4 @@
-#include "requests/frmScan.h"
+#include "ui/requests/frmScan.h"
 
 #include "events/EditorCampers.h"
 

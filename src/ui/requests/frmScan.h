@@ -2,8 +2,8 @@
 // "Scan Barcodes": sign-up sheets scanned into camper tickets and permission
 // codes into camper qualifications.
 
-#include "controls/Form.h"
 #include "requests/SignupScan.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

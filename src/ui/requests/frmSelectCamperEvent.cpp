@@ -1,10 +1,10 @@
-#include "requests/frmSelectCamperEvent.h"
+#include "ui/requests/frmSelectCamperEvent.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/MessageBox.h"
 #include "requests/CamperMoves.h"
-#include "scheduling/ListColumns.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -159,7 +159,8 @@ void frmSelectCamperEvent::OK()
         // Nothing moved: said so, and the window stays for another choice.
         MessageBox(kIconCaution, QStringLiteral("The camper was not moved."), moved.Reasons, {}, {}, {}, 1);
         return;
-    case Events::Outcome::Failed: return;  // told already; the camper keeps the old event
+    case Events::Outcome::Failed:
+    case Events::Outcome::Gone: return;  // told already; the camper keeps the old event
     default: close();
     }
 }

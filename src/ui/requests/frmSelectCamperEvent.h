@@ -2,8 +2,8 @@
 // "Select Event": moves a camper, for one period, from the clicked event into
 // another sign-up event of the bunk's sign-up at that time.
 
-#include "controls/Form.h"
 #include "grid/SignupChoice.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

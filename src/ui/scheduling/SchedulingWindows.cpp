@@ -1,11 +1,11 @@
-#include "scheduling/SchedulingWindows.h"
+#include "ui/scheduling/SchedulingWindows.h"
 
-#include "app/Windows.h"
-#include "scheduling/frmAutoSched.h"
-#include "scheduling/frmBestFacility.h"
-#include "scheduling/frmCamperSched.h"
-#include "scheduling/frmRule.h"
-#include "scheduling/frmTimeOff.h"
+#include "ui/app/Windows.h"
+#include "ui/scheduling/frmAutoSched.h"
+#include "ui/scheduling/frmBestFacility.h"
+#include "ui/scheduling/frmCamperSched.h"
+#include "ui/scheduling/frmRule.h"
+#include "ui/scheduling/frmTimeOff.h"
 
 namespace Scheduling {
 

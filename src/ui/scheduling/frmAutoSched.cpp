@@ -1,15 +1,16 @@
-#include "scheduling/frmAutoSched.h"
+#include "ui/scheduling/frmAutoSched.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/DisabledWhileRunning.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
-#include "scheduling/ListColumns.h"
 #include "scheduling/StaffCandidates.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/widgets/ListColumns.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,12 @@
 using Scheduling::StaffListStatus;
 
 qint64 frmAutoSched::AutoSchedParamID = 0;
+
+namespace {
+// The weight set last chosen is a record of the database open then.
+const bool kAutoSchedParamRegistered = Data::RegisterDatabaseState(
+    "the staff assistant's weight set", [] { frmAutoSched::AutoSchedParamID = 0; });
+}  // namespace
 
 frmAutoSched* frmAutoSched::Instance() { return SingleWindow<frmAutoSched>::Instance(); }
 

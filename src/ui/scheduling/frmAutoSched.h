@@ -4,7 +4,7 @@
 // with a weight set; Schedule assigns the selected staff, and with Auto Select
 // and Auto Schedule the window staffs the rest of the list by itself.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

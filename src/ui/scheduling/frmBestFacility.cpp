@@ -1,14 +1,14 @@
-#include "scheduling/frmBestFacility.h"
+#include "ui/scheduling/frmBestFacility.h"
 
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/WaitCursor.h"
 #include "model/EventTexts.h"
 #include "scheduling/BetterLocations.h"
-#include "scheduling/ListColumns.h"
 #include "session/Globals.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/ListColumns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

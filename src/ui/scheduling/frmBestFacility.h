@@ -3,7 +3,7 @@
 // better free activity-location of their activity; Move Event moves one,
 // Edit Event opens it in the event editor.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

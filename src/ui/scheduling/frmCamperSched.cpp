@@ -1,10 +1,5 @@
-#include "scheduling/frmCamperSched.h"
+#include "ui/scheduling/frmCamperSched.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/DisabledWhileRunning.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -12,11 +7,16 @@
 #include "data/Progress.h"
 #include "data/WaitCursor.h"
 #include "model/EventTexts.h"
-#include "requests/RequestRows.h"
-#include "scheduling/ListColumns.h"
 #include "scheduling/SignupLists.h"
 #include "session/Globals.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/requests/RequestRows.h"
+#include "ui/widgets/ListColumns.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 // other choices, the holes in campers' sign-up periods, and hiding events
 // that stayed under-filled.
 
-#include "controls/Form.h"
 #include "scheduling/CamperPhases.h"
 #include "scheduling/RequestScoring.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

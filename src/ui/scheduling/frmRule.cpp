@@ -1,9 +1,9 @@
-#include "scheduling/frmRule.h"
+#include "ui/scheduling/frmRule.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "scheduling/RuleStore.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // rules; anyone may run the selected rule, as stored, into a new issue list.
 // One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QComboBox;

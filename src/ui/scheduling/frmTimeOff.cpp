@@ -1,12 +1,12 @@
-#include "scheduling/frmTimeOff.h"
+#include "ui/scheduling/frmTimeOff.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/Progress.h"
 #include "model/People.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
 
 #include <QCloseEvent>
 #include <QLabel>

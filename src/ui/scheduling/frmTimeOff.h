@@ -5,8 +5,8 @@
 // reads "Complete"; while a run lasts every button is off and the window
 // cannot be closed.
 
-#include "controls/Form.h"
-#include "people/SelectPeople.h"
+#include "ui/controls/Form.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QList>
 #include <QWidget>

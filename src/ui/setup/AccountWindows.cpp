@@ -1,9 +1,9 @@
-#include "setup/AccountWindows.h"
+#include "ui/setup/AccountWindows.h"
 
-#include "app/Windows.h"
 #include "data/Data.h"
-#include "setup/frmChangePassword.h"
-#include "setup/frmUsers.h"
+#include "ui/app/Windows.h"
+#include "ui/setup/frmChangePassword.h"
+#include "ui/setup/frmUsers.h"
 
 namespace AccountWindows {
 

@@ -1,4 +1,4 @@
-#include "setup/NewPasswordDialog.h"
+#include "ui/setup/NewPasswordDialog.h"
 
 #include "data/MessageBox.h"
 

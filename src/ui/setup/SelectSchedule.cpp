@@ -1,15 +1,16 @@
-#include "setup/SelectSchedule.h"
+#include "ui/setup/SelectSchedule.h"
 
-#include "app/Windows.h"
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Session.h"
-#include "mainwindow/MainWindows.h"
-#include "mainwindow/frmLogin.h"
+#include "model/People.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
-#include "setup/frmDBConnect.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/setup/frmDBConnect.h"
 
 namespace SelectSchedule {
 
@@ -71,8 +72,15 @@ bool ConnectAndLogIn(QWidget*)
     if (Data::DBConnected && !Data::AutoLoginUsername.isEmpty())
         Globals::Login(Globals::kLoginRemembered, Data::AutoLoginUsername, QString());
     if (Data::CurrentUserID == 0) frmLogin::Instance()->ShowModal();
-    MainWindows::FollowDatabase();
+    FollowNewDatabase();
     return true;
+}
+
+void FollowNewDatabase()
+{
+    MainWindowSeam::ShowDatabaseSession();
+    // Without a connection there is nothing to look up (the failure was told).
+    if (Data::DBConnected) People::ShowMissingPersons(false);
 }
 
 }  // namespace SelectSchedule

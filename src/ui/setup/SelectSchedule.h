@@ -25,6 +25,11 @@ bool LogOut();
 // until it closes; the main windows then show the new session.
 bool ConnectAndLogIn(QWidget* from = nullptr);
 
+// After a switch (and after a new database was made its own): the open main
+// windows show the new session and, while a database is connected, the
+// missing persons are looked up.
+void FollowNewDatabase();
+
 // The connection window of a switch, and the connection (tests put their own
 // in place of the modal window; nullptr puts it back).
 using ConnectionChooser = void (*)();

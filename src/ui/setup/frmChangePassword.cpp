@@ -1,8 +1,8 @@
-#include "setup/frmChangePassword.h"
+#include "ui/setup/frmChangePassword.h"
 
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "ui/controls/Anchors.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

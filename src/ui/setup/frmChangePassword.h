@@ -4,8 +4,8 @@
 // writes only this user's row. One window at a time; it closes when its user
 // logs out.
 
-#include "controls/Form.h"
 #include "session/UserStore.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -7,8 +7,8 @@
 // the colour, and make a new database identity. Nothing here reads or writes
 // table db: loading and saving the value are the settings store's.
 
-#include "controls/Form.h"
 #include "setup/DatabaseSettings.h"
+#include "ui/controls/Form.h"
 
 #include <QColor>
 #include <QPlainTextEdit>

@@ -1,7 +1,5 @@
-#include "setup/frmDBConnect.h"
+#include "ui/setup/frmDBConnect.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
 #include "data/App.h"
 #include "data/Connection.h"
 #include "data/Data.h"
@@ -10,6 +8,8 @@
 #include "session/Options.h"
 #include "setup/ConnectionFile.h"
 #include "setup/ConnectionSlots.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,8 +7,8 @@
 // closed. One window at a time. The slot rules are ConnectionSlots', the file
 // is ConnectionFile's; this window only wires them to its controls.
 
-#include "controls/Form.h"
 #include "schema/Connect.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

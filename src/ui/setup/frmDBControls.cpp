@@ -1,8 +1,8 @@
 // The accessors of the database settings window's controls, one per control.
 
-#include "setup/frmDB.h"
+#include "ui/setup/frmDB.h"
 
-#include "controls/Canvas.h"
+#include "ui/controls/Canvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // order they are made, placed in window coordinates (the Form maps a panel's
 // controls into their page).
 
-#include "setup/frmDB.h"
+#include "ui/setup/frmDB.h"
 
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
 
 namespace {
 

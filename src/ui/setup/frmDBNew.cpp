@@ -1,12 +1,13 @@
-#include "setup/frmDBNew.h"
+#include "ui/setup/frmDBNew.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "mainwindow/MainWindows.h"
 #include "schema/Connect.h"
 #include "setup/DatabaseCreation.h"
-#include "setup/NewPasswordDialog.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/setup/NewPasswordDialog.h"
+#include "ui/setup/SelectSchedule.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -142,9 +143,9 @@ void frmDBNew::cmdOK_Action()
 
     // The new database is the program's now: the main windows follow it.
     if (self) dbIndex = outcome.Slot;
-    MainWindows::FollowDatabase();
+    SelectSchedule::FollowNewDatabase();
     if (outcome.Result == Ending::Created) {
-        MainWindows::CheckPublishedDates();
+        MainWindowSeam::CheckPublishedDates();
         Windows::Open(WindowId::Users);
     }
     if (self) done(QDialog::Accepted);

@@ -5,7 +5,7 @@
 // database in place of the open one and logs in as its administrator. One
 // window at a time, shown without waiting.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "setup/frmLog.h"
+#include "ui/setup/frmLog.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "data/TextHelpers.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

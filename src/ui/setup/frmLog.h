@@ -3,8 +3,8 @@
 // description of the chosen one, and the undo of chosen entries. It lists and
 // undoes through LogStore; the window only wires its controls.
 
-#include "controls/Form.h"
 #include "session/LogStore.h"
+#include "ui/controls/Form.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

@@ -1,24 +1,24 @@
-#include "setup/frmOptions.h"
+#include "ui/setup/frmOptions.h"
 
-#include "app/Quitting.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/Canvas.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
 #include "data/MessageBox.h"
 #include "data/PasswordDigest.h"
 #include "data/ProductFolder.h"
 #include "data/TextHelpers.h"
-#include "mainwindow/MainWindows.h"
-#include "mainwindow/frmLogin.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "setup/SelectSchedule.h"
-#include "setup/frmDBConnect.h"
-#include "widgets/ColourChooser.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Quitting.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Canvas.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/widgets/ColourChooser.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -489,7 +489,7 @@ void frmOptions::cmdOK_Action()
     }
 
     const Globals::OptionsApplied applied = Globals::ApplyOptionValues(FieldValues(), Data::ComputerName());
-    MainWindows::ApplyOptions(Data::GridHoverTimer, applied.TabsShowCloseChanged);
+    MainWindowSeam::ApplyOptions(Data::GridHoverTimer, applied.TabsShowCloseChanged);
     if (applied.DebugOn) {
         Globals::OpenDebugLog();
         frmDebug::Instance()->show();

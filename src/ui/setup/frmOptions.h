@@ -6,8 +6,8 @@
 // an open scheduling window and writes Options.ini; Cancel stores nothing.
 // Its maintenance buttons act at once.
 
-#include "controls/Form.h"
 #include "session/OptionValues.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "setup/frmSetDays.h"
+#include "ui/setup/frmSetDays.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
-#include "setup/DatePicker.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/DatePicker.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>

@@ -7,8 +7,8 @@
 // The chosen range goes into the calendar globals (DayRanges::StoreRange); the
 // window closes after every stored choice and after Cancel.
 
-#include "controls/Form.h"
 #include "setup/DayRanges.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "setup/frmSetQuick.h"
+#include "ui/setup/frmSetQuick.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "setup/SelectorList.h"
-#include "setup/TypeAhead.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/widgets/TypeAhead.h"
 
 #include <QLabel>
 #include <QLineEdit>

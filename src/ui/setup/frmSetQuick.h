@@ -4,7 +4,7 @@
 // "[Unschedule]" (-2). QuickActLocID carries the caller's target in (to
 // select its row) and the choice out: 0 unless OK took exactly one row.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "setup/frmUsers.h"
+#include "ui/setup/frmUsers.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "session/UserStore.h"
-#include "widgets/ListControls.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -172,7 +172,8 @@ RecordEditor::Outcome frmUsers::DeleteRecord() { return UserStore::DeleteAccount
 
 void frmUsers::FillForm(const RecordEditor::LoadedRecord& record)
 {
-    txtUsername->setText(record.Column(QStringLiteral("Username")).toString());
+    LoadedUsername = record.Column(QStringLiteral("Username")).toString();
+    txtUsername->setText(LoadedUsername);
     txtFullname->setText(record.Column(QStringLiteral("Fullname")).toString());
     HashedPassword = record.Column(QStringLiteral("Pwd")).toString();
     chEnabled->setChecked(record.Column(QStringLiteral("Enabled")).toLongLong() != 0);
@@ -192,6 +193,7 @@ RecordEditor::Values frmUsers::ReadForm() const
 {
     UserStore::AccountForm form;
     form.Username = txtUsername->text();
+    form.LoadedUsername = LoadedUsername;
     form.Fullname = txtFullname->text();
     form.NewPassword = txtNewPassword->text();
     form.VerifyPassword = txtVerifyPassword->text();

@@ -5,7 +5,7 @@
 // (session/UserStore.h) checks the rights and rules of every write. One window
 // at a time; it closes when its user logs out.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +43,8 @@ public:
 
     // The stored digest of the shown account, as it was loaded.
     QString HashedPassword;
+    // Its user name as it was loaded, blanks and all.
+    QString LoadedUsername;
 
     void lstUsers_Change() { List_Change(); }
     // Lists all accounts, or only the active ones; the form stays as it is.

@@ -1,11 +1,11 @@
-#include "slack/frmSlackID.h"
+#include "ui/slack/frmSlackID.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/ControlSupport.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -5,9 +5,9 @@
 // address one lookup at a time). The lists and the writing are SlackMatching's;
 // the Slack traffic is the window's own connector's.
 
-#include "controls/Form.h"
 #include "slack/SlackConnector.h"
 #include "slack/SlackMatching.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "slack/frmSlackMessages.h"
+#include "ui/slack/frmSlackMessages.h"
 
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/MessageBox.h"
 #include "data/ScopedFlag.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
 #include "slack/SlackMessages.h"
 #include "slack/SlackQueue.h"
 #include "slack/SlackSender.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -15,8 +15,8 @@
 // (slack/SlackMessages.h, the queue and the sender); Slack through the
 // window's own connector.
 
-#include "controls/Form.h"
 #include "slack/SlackConnector.h"
+#include "ui/controls/Form.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "supportdata/LookupOpeners.h"
+#include "ui/supportdata/LookupOpeners.h"
 
-#include "app/Windows.h"
-#include "supportdata/frmActivity.h"
-#include "supportdata/frmArea.h"
-#include "supportdata/frmCategory.h"
-#include "supportdata/frmDept.h"
-#include "supportdata/frmLocation.h"
+#include "ui/app/Windows.h"
+#include "ui/supportdata/frmActivity.h"
+#include "ui/supportdata/frmArea.h"
+#include "ui/supportdata/frmCategory.h"
+#include "ui/supportdata/frmDept.h"
+#include "ui/supportdata/frmLocation.h"
 
 namespace LookupEditors {
 

@@ -1,7 +1,7 @@
-#include "supportdata/NameEditorWindow.h"
+#include "ui/supportdata/NameEditorWindow.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QLineEdit>
 

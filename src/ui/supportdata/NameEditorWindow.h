@@ -3,7 +3,7 @@
 // categories): the list, the name field, the updated-by strip and the five
 // buttons, laid out alike; each window class gives its names and its table.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QLineEdit;
 

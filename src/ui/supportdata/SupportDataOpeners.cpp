@@ -1,15 +1,15 @@
-#include "supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/SupportDataOpeners.h"
 
-#include "app/Windows.h"
-#include "supportdata/frmEType.h"
-#include "supportdata/frmParam.h"
-#include "supportdata/frmPeriod.h"
-#include "supportdata/frmSession.h"
-#include "supportdata/frmSignupDesc.h"
-#include "supportdata/frmTravel.h"
-#include "supportdata/frmUnit.h"
-#include "supportdata/frmBunk.h"
-#include "supportdata/frmWithBunk.h"
+#include "ui/app/Windows.h"
+#include "ui/supportdata/frmBunk.h"
+#include "ui/supportdata/frmEType.h"
+#include "ui/supportdata/frmParam.h"
+#include "ui/supportdata/frmPeriod.h"
+#include "ui/supportdata/frmSession.h"
+#include "ui/supportdata/frmSignupDesc.h"
+#include "ui/supportdata/frmTravel.h"
+#include "ui/supportdata/frmUnit.h"
+#include "ui/supportdata/frmWithBunk.h"
 
 namespace SupportData {
 

@@ -1,14 +1,14 @@
-#include "supportdata/frmActivity.h"
+#include "ui/supportdata/frmActivity.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "app/Windows.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -371,6 +371,11 @@ frmActivity::frmActivity(std::unique_ptr<ActivityRecords::ActivityEditor> editor
     });
 
     connect(lstLocNames, &QListWidget::itemSelectionChanged, this, &frmActivity::lstLocNames_Change);
+    // The user's own edits only: the program's filling of the fields emits none of these.
+    const auto typed = [this] { locNameTyped_ = true; };
+    connect(txtLocName, &QLineEdit::textEdited, this, typed);
+    for (QComboBox* popup : {cbxLoc, cbxQuality}) connect(popup, &QComboBox::activated, this, typed);
+    for (QCheckBox* box : {chRainyDay, chHotDay, chFindable}) connect(box, &QCheckBox::clicked, this, typed);
     connect(cmdAddActLoc, &QPushButton::clicked, this, &frmActivity::cmdAddActLoc_Action);
     connect(cmdUpdateActLoc, &QPushButton::clicked, this, &frmActivity::cmdUpdateActLoc_Action);
     connect(cmdDeleteActLoc, &QPushButton::clicked, this, &frmActivity::cmdDeleteActLoc_Action);
@@ -442,6 +447,7 @@ void frmActivity::FillForm(const RecordEditor::LoadedRecord& record)
         chRainyDay->setChecked(false);
         chHotDay->setChecked(false);
         UpdateInfoActLoc->clear();
+        locNameTyped_ = false;
     }
 }
 
@@ -514,12 +520,22 @@ void frmActivity::lstLocNames_Change()
 
 void frmActivity::cmdAddActLoc_Action()
 {
-    const qint64 index = LocNames().Add(QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 index = LocNames().Add(now);
     if (index < 0) {
         MessageBox(kIconCaution, QStringLiteral("Cannot add any more Location Names at this time."),
                    QStringLiteral("Click Apply to save these, then you will be able to create more."), QString(),
                    QString(), QString(), 1);
         return;
+    }
+    // What the user typed for a location name and applied to no row is the
+    // new row's, never dropped.
+    if (locNameTyped_) {
+        const QString name = txtLocName->text().trimmed().isEmpty() ? LocNames().Rows.at(size_t(index)).GetName()
+                                                                    : txtLocName->text();
+        LocNames().Update(index, name, cbxLoc->currentIndex() >= 0 ? cbxLoc->currentData().toLongLong() : 0,
+                          qMax(0, cbxQuality->currentIndex()), chRainyDay->isChecked(), chHotDay->isChecked(),
+                          chFindable->isChecked(), now);
     }
     UpdateActLocList(index);
     State.MarkModified();

@@ -4,8 +4,8 @@
 // saved with the activity. The main window, the location editor and the issue
 // list open it on one activity by selecting its row. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
 #include "supportdata/ActivityRecords.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <memory>
 
@@ -120,4 +120,7 @@ private:
 
     std::unique_ptr<ActivityRecords::ActivityEditor> editor_;
     qint64 deptId_ = 0;   // the loaded activity's stored department
+    // The user has typed into the location-name fields since they last showed
+    // a row: Add takes what they hold rather than dropping it.
+    bool locNameTyped_ = false;
 };

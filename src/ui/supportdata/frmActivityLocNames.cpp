@@ -2,7 +2,7 @@
 // of its controls: the list with its marks, the editing controls of the
 // selected name, and which controls may be used.
 
-#include "supportdata/frmActivity.h"
+#include "ui/supportdata/frmActivity.h"
 
 #include "data/Data.h"
 #include "data/Lookups.h"
@@ -72,4 +72,5 @@ void frmActivity::UpdateActLocForm()
     chHotDay->setChecked(row.HotDay);
     chFindable->setChecked(row.Findable);
     UpdateInfoActLoc->setText(UpdatedByText(row.UpdateBy, LocNames().Dates.at(size_t(ActLocIndex))));
+    locNameTyped_ = false;
 }

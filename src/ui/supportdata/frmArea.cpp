@@ -1,4 +1,4 @@
-#include "supportdata/frmArea.h"
+#include "ui/supportdata/frmArea.h"
 
 #include "supportdata/AreasCategories.h"
 

@@ -2,7 +2,7 @@
 // The editor of the areas that group the locations; the main window's menu and
 // the location editor's edit-area button show it. One window at a time.
 
-#include "supportdata/NameEditorWindow.h"
+#include "ui/supportdata/NameEditorWindow.h"
 
 class frmArea : public NameEditorWindow {
     Q_OBJECT

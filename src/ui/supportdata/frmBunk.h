@@ -8,7 +8,7 @@
 // the save; a change of the sessions alone is dropped without a question when
 // another bunk is chosen.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <functional>
 #include <optional>

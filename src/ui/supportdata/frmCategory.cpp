@@ -1,4 +1,4 @@
-#include "supportdata/frmCategory.h"
+#include "ui/supportdata/frmCategory.h"
 
 #include "supportdata/AreasCategories.h"
 

@@ -2,7 +2,7 @@
 // The editor of the activity categories; the main window's menu and
 // the activity editor's edit-category button show it. One window at a time.
 
-#include "supportdata/NameEditorWindow.h"
+#include "ui/supportdata/NameEditorWindow.h"
 
 class frmCategory : public NameEditorWindow {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "supportdata/frmDept.h"
+#include "ui/supportdata/frmDept.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
 #include "supportdata/DeptRecords.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // and the activity editor's edit-department button show it. One window at a
 // time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,9 +1,5 @@
-#include "supportdata/frmEType.h"
+#include "ui/supportdata/frmEType.h"
 
-#include "app/MainWindowSeam.h"
-#include "controls/Anchors.h"
-#include "controls/DisabledWhileRunning.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -11,8 +7,12 @@
 #include "data/TextHelpers.h"
 #include "data/WaitCursor.h"
 #include "session/Globals.h"
-#include "setup/SelectRecord.h"
 #include "supportdata/SetScheduling.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/SelectRecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>

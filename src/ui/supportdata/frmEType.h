@@ -6,8 +6,8 @@
 // the type wherever the type has one in the active day range. One window at a
 // time; the main window opens it.
 
-#include "recordeditor/RecordEditorWindow.h"
 #include "supportdata/ETypes.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <functional>
 #include <memory>

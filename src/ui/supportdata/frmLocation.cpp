@@ -1,15 +1,15 @@
-#include "supportdata/frmLocation.h"
+#include "ui/supportdata/frmLocation.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "supportdata/LocRecords.h"
-#include "supportdata/frmArea.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/supportdata/frmArea.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

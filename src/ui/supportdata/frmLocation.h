@@ -4,7 +4,7 @@
 // editor's edit-location button show it; from it the area editor and the
 // activity editor open. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,9 @@
-#include "supportdata/frmParam.h"
+#include "ui/supportdata/frmParam.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "supportdata/ParamSets.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QLabel>
 #include <QLineEdit>

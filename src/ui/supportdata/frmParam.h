@@ -4,7 +4,7 @@
 // and a senior trainee stand in the weights' captions. One window at a time;
 // the main window and the staff assistant open it.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "supportdata/frmPeriod.h"
+#include "ui/supportdata/frmPeriod.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "supportdata/Periods.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The period editor: the periods of the camp day with their order, type,
 // medication time and header lines. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QComboBox;
 class QLineEdit;

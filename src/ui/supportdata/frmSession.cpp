@@ -1,12 +1,12 @@
-#include "supportdata/frmSession.h"
+#include "ui/supportdata/frmSession.h"
 
-#include "app/Pictures.h"
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Calendar.h"
 #include "data/DateTexts.h"
 #include "supportdata/Sessions.h"
-#include "widgets/DatePicker.h"
+#include "ui/app/Pictures.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/DatePicker.h"
 
 #include <QLabel>
 #include <QLineEdit>

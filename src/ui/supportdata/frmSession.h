@@ -2,7 +2,7 @@
 // The session editor: the camp's sessions with their weeks, their first and
 // last day (picked as dates) and their order. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,9 @@
-#include "supportdata/frmSignupDesc.h"
+#include "ui/supportdata/frmSignupDesc.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "model/EventTexts.h"
 #include "supportdata/SignupDescs.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // point to, with the events that use the description shown. The description
 // is edited as HTML source, never rendered. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QLineEdit;
 class QListWidget;

@@ -1,18 +1,18 @@
-#include "supportdata/frmTimeOffPlan.h"
+#include "ui/supportdata/frmTimeOffPlan.h"
 
-#include "app/Pictures.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/RoundedStrip.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/Lookups.h"
 #include "data/MessageBox.h"
-#include "setup/DatePicker.h"
-#include "widgets/ListControls.h"
+#include "ui/app/Pictures.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -4,8 +4,8 @@
 // in memory and saved with the plan. Changing anything needs the update and
 // the administrator right. One window at a time, opened from the Database menu.
 
-#include "recordeditor/RecordEditorWindow.h"
 #include "supportdata/TimeOffPlanStore.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <memory>
 

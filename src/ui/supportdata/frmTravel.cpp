@@ -1,9 +1,9 @@
-#include "supportdata/frmTravel.h"
+#include "ui/supportdata/frmTravel.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "supportdata/TravelRules.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // checks report as errors, each a period list ("*" for any) and an area list
 // with a description built from their names. One window at a time.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "supportdata/frmUnit.h"
+#include "ui/supportdata/frmUnit.h"
 
-#include "controls/Anchors.h"
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
 #include "supportdata/Units.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QLabel>
 #include <QLineEdit>

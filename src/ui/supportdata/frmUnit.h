@@ -4,7 +4,7 @@
 // for a unit and for units stand in its title and captions. One window at a
 // time; the main window and the bunk editor open it.
 
-#include "recordeditor/RecordEditorWindow.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <functional>
 #include <optional>

@@ -1,17 +1,17 @@
-#include "supportdata/frmWithBunk.h"
+#include "ui/supportdata/frmWithBunk.h"
 
-#include "controls/Anchors.h"
-#include "controls/Colours.h"
-#include "controls/DisabledWhileRunning.h"
 #include "data/Calendar.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/ScopedFlag.h"
 #include "model/People.h"
-#include "people/SelectPeople.h"
 #include "supportdata/CounselorFollow.h"
-#include "widgets/ListControls.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/DisabledWhileRunning.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -319,12 +319,18 @@ void frmWithBunk::cmdOK_Action()
     }
 }
 
+void frmWithBunk::Count(const CounselorFollow::PersonResult& result)
+{
+    if (result.Gone) ++gone_;
+    else skipped_ += result.SkippedMeanwhile.size();
+}
+
 qint64 frmWithBunk::ScheduleCounselor()
 {
     const CounselorFollow::PersonResult result = CounselorFollow::ScheduleCounselor(
         StaffID, BunkID, Choices(), [this](const QString& description) { Status(txtStatus2, description); });
     if (BunkID == -1 && result.BunkID > 0) BunkID = result.BunkID;
-    skipped_ += result.SkippedMeanwhile.size();
+    Count(result);
     return result.Inserted;
 }
 
@@ -333,6 +339,7 @@ void frmWithBunk::Run()
     qint64 people = 0;
     qint64 events = 0;
     skipped_ = 0;
+    gone_ = 0;
     if (StaffID > 0) {
         events = ScheduleCounselor();
     } else {
@@ -351,7 +358,7 @@ void frmWithBunk::Run()
         for (const CounselorFollow::PersonResult& result : results) {
             ++people;
             events += result.Inserted;
-            skipped_ += result.SkippedMeanwhile.size();
+            Count(result);
         }
         StaffID = -1;
         BunkID = -1;
@@ -361,6 +368,10 @@ void frmWithBunk::Run()
     if (skipped_ > 0)
         summary += QStringLiteral(", ") + QString::number(skipped_) +
                    QStringLiteral(" skipped (scheduled meanwhile by another user)");
+    if (gone_ > 0)
+        summary += QStringLiteral(", ") + QString::number(gone_) +
+                   (gone_ == 1 ? QStringLiteral(" person") : QStringLiteral(" people")) +
+                   QStringLiteral(" not scheduled (deleted meanwhile by another user)");
     Status(txtStatus2, summary);
     if (events > 0) cmdCancel->setText(QStringLiteral("Close"));
 }

@@ -7,8 +7,8 @@
 // for (Freeze keeps them from feeding back), and shows the progress and the
 // summary in its two status lines. One window at a time.
 
-#include "controls/Form.h"
 #include "supportdata/CounselorFollow.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 
@@ -91,9 +91,12 @@ private:
     explicit frmWithBunk(QWidget* parent = nullptr);
     // The number of events the person got.
     qint64 ScheduleCounselor();
+    // Counts what a person's result left out: events taken meanwhile, or the person deleted.
+    void Count(const CounselorFollow::PersonResult& result);
     void Run();
     void Status(QLineEdit* line, const QString& text);
     bool closed_ = false;
     bool periodsByCode_ = false;
     qint64 skipped_ = 0;     // events of the run left out: taken meanwhile
+    qint64 gone_ = 0;        // people of the run deleted meanwhile
 };

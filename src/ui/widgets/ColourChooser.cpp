@@ -1,4 +1,4 @@
-#include "widgets/ColourChooser.h"
+#include "ui/widgets/ColourChooser.h"
 
 #include <QColorDialog>
 

@@ -1,4 +1,4 @@
-#include "widgets/ListControls.h"
+#include "ui/widgets/ListControls.h"
 
 #include "model/Lists.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/ProgressDialog.h"
+#include "ui/widgets/ProgressDialog.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/QtFileChooser.h"
+#include "ui/widgets/QtFileChooser.h"
 
 #include "app/FileTypes.h"
 

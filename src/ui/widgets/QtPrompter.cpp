@@ -1,4 +1,4 @@
-#include "widgets/QtPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QMessageBox>

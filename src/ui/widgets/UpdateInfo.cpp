@@ -1,7 +1,7 @@
-#include "widgets/UpdateInfo.h"
+#include "ui/widgets/UpdateInfo.h"
 
-#include "controls/RoundedStrip.h"
 #include "data/Theme.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "widgets/frmDebug.h"
+#include "ui/widgets/frmDebug.h"
 
 #include "data/Debug.h"
 #include "data/DebugLog.h"
 
-#include "controls/Anchors.h"
 #include "data/Data.h"
 #include "data/TextEncoding.h"
 #include "session/Globals.h"
-#include "widgets/WindowGeometry.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/WindowGeometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // The Debug trace window: it shows the trace lines of the store's Debug::Print
 // while the program runs with a screen.
 
-#include "controls/Form.h"
+#include "ui/controls/Form.h"
 
 #include <QWidget>
 

@@ -18,6 +18,7 @@
 #include "model/People.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableAway.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,25 @@ TEST_F(MissingPersonTest, TheListIsOrderedAndReadWithAFixedNumberOfQueries)
     const quint64 again = Data::DB->RoundTrips();
     EXPECT_EQ(List().size(), 13u);
     EXPECT_EQ(Data::DB->RoundTrips() - again, trips);
+}
+
+// A list whose names or event texts cannot be read fails with the one
+// database message, never listing reports with blank names.
+TEST_F(MissingPersonTest, AFailedReadOfNamesOrEventsFailsTheList)
+{
+    FixServerClock(At(14, 0));
+    Report(ann_, At(10, 30));
+    ASSERT_EQ(List().size(), 1u);
+    for (const char* away : {"bunk", "etype"}) {
+        SCOPED_TRACE(away);
+        TestDB::TableAway table((QLatin1String(away)));
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "));
+        std::vector<MissingPersonStore::ListRow> rows;
+        EXPECT_FALSE(MissingPersonStore::LoadList(rows));
+        EXPECT_TRUE(rows.empty());
+        EXPECT_EQ(prompter->Seen().size(), 1u);
+    }
 }
 
 TEST_F(MissingPersonTest, AReportLoadsWithItsPeopleAndTexts)

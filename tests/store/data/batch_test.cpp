@@ -10,6 +10,7 @@
 #include "data/Journal.h"
 #include "data/SQL.h"
 #include "model/people_fixture.h"
+#include "support/KeyStep.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
@@ -120,6 +121,24 @@ TEST_F(BatchWrites, InsertRowsGoInInTheirOrderWithAsFewStatementsAsTheLimitAllow
             ADD_FAILURE() << "row " << i << " is not as given";
             break;
         }
+    }
+}
+
+// Replicated and multi-primary servers hand out keys in steps of more than
+// one: the keys given back are the ones the server gave each row.
+TEST_F(BatchWrites, TheKeysOfNewRowsAreTheServersWhateverItsStep)
+{
+    for (const auto& [increment, offset] : {std::pair{1, 1}, {2, 1}, {3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "increment " << increment << ", offset " << offset);
+        const TestDB::ScopedKeyStep step(increment, offset);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 4; ++i) rows.push_back({QStringLiteral("S%1 %2").arg(increment).arg(i)});
+        QList<qint64> keys;
+        ASSERT_TRUE(Batch::InsertRowsWithKeys(ItemType::Dept, {QStringLiteral("Name")}, rows, keys));
+        ASSERT_EQ(keys.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM dept WHERE DeptID=?"), {keys[i]}).Column(0).StringValue(),
+                      rows[size_t(i)][0].toString());
     }
 }
 

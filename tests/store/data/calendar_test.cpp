@@ -158,11 +158,61 @@ TEST_F(CalendarTest, SetDaysClampsAndRemembersThePreviousRange)
     EXPECT_EQ(Data::DayBegin, 0);
     EXPECT_EQ(Data::DayEnd, 55);
     EXPECT_EQ(Data::PrevDayBegin, -1) << "remember false leaves the previous range alone";
-    Data::SetDays(10, 4, true);
+    Data::SetDays(10, 14, true);
     EXPECT_EQ(Data::PrevDayBegin, 0);
     EXPECT_EQ(Data::PrevDayEnd, 55);
-    EXPECT_EQ(Data::DayBegin, 10) << "no order check on days";
-    EXPECT_EQ(Data::DayEnd, 4);
+    EXPECT_EQ(Data::DayBegin, 10);
+    EXPECT_EQ(Data::DayEnd, 14);
+}
+
+// However the days are clamped, a user is never left with a first day after
+// the last: a range clamped into nothing shows the published days inside camp,
+// or the camp's first week when none of them is in camp; the weeks follow.
+TEST_F(CalendarTest, ARangeClampedIntoNothingFallsBackToDaysTheUserMaySee)
+{
+    const struct {
+        const char* what;
+        bool right;
+        qint64 publishBegin, publishEnd, first, last;
+        qint64 dayBegin, dayEnd, weekBegin, weekEnd;
+    } cases[] = {
+        {"first day after the last", true, 7, 20, 10, 4, 7, 20, 2, 3},
+        {"first day after the last, nothing published in camp", true, -190, -190, 10, 4, 0, 6, 1, 1},
+        {"a saved range past the camp's last day", true, 7, 20, 60, 64, 7, 20, 2, 3},
+        {"published before camp, without the right", false, -190, -190, 0, 6, 0, 6, 1, 1},
+        {"published after camp, without the right", false, 200, 210, 14, 20, 0, 6, 1, 1},
+        {"published partly in camp, without the right", false, -3, 9, 30, 40, 0, 9, 1, 2},
+        {"published days kept as they are", false, 7, 20, 8, 12, 8, 12, 2, 2},
+    };
+    for (const auto& c : cases) {
+        Open(2026, 7, 1, 8, 55);
+        Data::CurrentUserID = 5;
+        Data::SetWeeksPriv = c.right;
+        Data::PublishDayBegin = c.publishBegin;
+        Data::PublishDayEnd = c.publishEnd;
+        Data::WeekBegin = Data::WeekOfDay(c.first);
+        Data::WeekEnd = Data::WeekOfDay(c.last);
+        Data::SetDays(c.first, c.last, false);
+        EXPECT_EQ(Data::DayBegin, c.dayBegin) << c.what;
+        EXPECT_EQ(Data::DayEnd, c.dayEnd) << c.what;
+        if (c.dayBegin != c.first || c.dayEnd != c.last) {
+            EXPECT_EQ(Data::WeekBegin, c.weekBegin) << c.what;
+            EXPECT_EQ(Data::WeekEnd, c.weekEnd) << c.what;
+        }
+    }
+}
+
+// Before any session gives the camp its last day (a camp just configured),
+// the range reaches the last day of the camp's weeks, not only day 0.
+TEST_F(CalendarTest, WithoutASessionsLastDayTheRangeReachesTheEndOfTheWeeks)
+{
+    Open(2027, 6, 26, 4, 0);
+    Data::CurrentUserID = 5;
+    Data::SetWeeksPriv = true;
+    Data::SetWeeks(1, 4);
+    Data::SetDays(0, 27, false);
+    EXPECT_EQ(Data::DayBegin, 0);
+    EXPECT_EQ(Data::DayEnd, 27);
 }
 
 TEST_F(CalendarTest, SetDaysWithoutTheRight)
@@ -181,6 +231,38 @@ TEST_F(CalendarTest, SetDaysWithoutTheRight)
     Data::SetDays(30, 12, false);
     EXPECT_EQ(Data::DayBegin, 7);
     EXPECT_EQ(Data::DayEnd, 12);
+}
+
+// A range nobody has chosen is the whole camp for each user who logs in, as
+// the user's rights hold it; once days are chosen they are kept.
+TEST_F(CalendarTest, AnUnchosenRangeIsTheWholeCampAsEachUsersRightsHoldIt)
+{
+    Open(2027, 6, 26, 4, 27);
+    Data::PublishDayBegin = Data::PublishDayEnd = -189;  // "today", half a year before camp
+    Data::DayBegin = 0;
+    Data::DayEnd = 27;
+    Data::UnchosenDays = {{0, 27}};
+    Data::CurrentUserID = 5;
+    const struct {
+        bool right;
+        qint64 dayEnd, weekEnd;
+    } logins[] = {{false, 6, 1}, {true, 27, 4}, {false, 6, 1}};
+    for (const auto& login : logins) {
+        Data::SetWeeksPriv = login.right;
+        Data::HoldActiveDays();
+        EXPECT_EQ(Data::DayBegin, 0) << login.right;
+        EXPECT_EQ(Data::DayEnd, login.dayEnd) << login.right;
+        EXPECT_EQ(Data::WeekBegin, 1) << login.right;
+        EXPECT_EQ(Data::WeekEnd, login.weekEnd) << login.right;
+    }
+
+    Data::SetWeeksPriv = true;
+    Data::SetWeeks(2, 2);
+    Data::SetDays(8, 10, true);
+    EXPECT_FALSE(Data::DaysUnchosen());
+    Data::HoldActiveDays();
+    EXPECT_EQ(Data::DayBegin, 8);
+    EXPECT_EQ(Data::DayEnd, 10);
 }
 
 TEST(LocalTimeZone, TheZoneFileIsNamedOnceAndAZoneTheUserNamedIsKept)

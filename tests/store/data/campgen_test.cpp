@@ -26,7 +26,7 @@ TEST(CampSpecTest, CountsScaleFromTheFullSizedCamp)
     const SizeCase cases[] = {
         {1.0, 600, 200, 50, 8, 80, 40},
         {0.1, 60, 20, 5, 5, 8, 8},
-        {2.0, 1200, 400, 100, 8, 160, 76},
+        {2.0, 1200, 400, 100, 16, 160, 76},  // two copies of the units
         {0.01, 6, 10, 2, 2, 4, 7},  // the minimums: two bunks and units, a counselor a bunk, a leader a unit
     };
     for (const SizeCase& c : cases) {
@@ -195,6 +195,29 @@ TEST_F(CampGeneratorTest, EverythingInTheCampFitsTogether)
     const BackupRestore::DayOfCampRepair repair = BackupRestore::FixDayOfCamp();
     EXPECT_TRUE(repair.Completed);
     EXPECT_EQ(repair.Changed, 0) << "the repair finds nothing to change";
+}
+
+// The benchmarks run again on a camp twice the size to show that their round
+// trips do not grow with the camp: it must hold twice of everything, the
+// events and their tickets too.
+TEST_F(CampGeneratorTest, TwiceTheScaleGivesTwiceTheCamp)
+{
+    const char* const tables[] = {"staff", "bunk", "unit", "event", "btkt", "stkt", "ctkt", "request"};
+    std::map<std::string, qint64> rows[2];
+    for (int twice = 0; twice < 2; ++twice) {
+        CampGen::CampSpec spec;
+        spec.Scale = twice ? 2.0 : 1.0;
+        spec.Weeks = 2;
+        const CampGen::CampResult camp = CampGen::GenerateCamp(spec);
+        ASSERT_TRUE(camp.Ok) << camp.Error.toStdString();
+        for (const char* table : tables) rows[twice][table] = camp.RowsOf(QLatin1String(table));
+        RemoveCamp(camp);
+    }
+    for (const char* table : tables) {
+        const double ratio = double(rows[1][table]) / double(std::max<qint64>(1, rows[0][table]));
+        EXPECT_GE(ratio, 1.9) << table << ": " << rows[0][table] << " rows, twice the size " << rows[1][table];
+        EXPECT_LE(ratio, 2.1) << table << ": " << rows[0][table] << " rows, twice the size " << rows[1][table];
+    }
 }
 
 TEST_F(CampGeneratorTest, TheSameSeedGivesTheSameCamp)

@@ -181,26 +181,38 @@ TEST_F(SqlTest, AReconnectOpensTheSameDatabaseWhicheverEntryIsChosen)
 }
 
 // The settings a session was opened with stay with the connection: Settings
-// changed since do not move a reconnect, and after a connect that failed
-// there is nothing to go back to.
-TEST_F(SqlTest, AConnectionReconnectsToTheSessionItOpened)
+// changed since do not move a reconnect. A connect that failed leaves what
+// it tried, for every reconnect after it (one that fails too included).
+TEST_F(SqlTest, AConnectionReconnectsToTheSessionItOpenedOrLastTried)
 {
     auto connection = TestDB::OpenSecondConnection();
+    const qint64 port = connection->Settings.Port;
     connection->Settings.DatabaseName = QStringLiteral("mysql");
     connection->Reconnect();
     EXPECT_EQ(connection->Select(QStringLiteral("SELECT DATABASE()"), {}).Column(0).StringValue(),
               TestDB::DatabaseName());
     EXPECT_EQ(connection->Settings.DatabaseName, TestDB::DatabaseName());
 
-    connection->Settings.Port = 1;
+    connection->Settings.DatabaseName = QStringLiteral("no_such_database_here");
     EXPECT_THROW(connection->Connect(), Data::DatabaseError);
-    try {
-        connection->Reconnect();
-        ADD_FAILURE() << "reconnected after a failed connect";
-    } catch (const Data::DatabaseError& error) {
-        EXPECT_EQ(error.ErrorNumber(), Data::kErrNotConnected);
-    }
     EXPECT_FALSE(connection->IsOpen());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        connection->Settings = Data::ConnectionSettings{};
+        try {
+            connection->Reconnect();
+            ADD_FAILURE() << "reconnected to a database that is not there";
+        } catch (const Data::DatabaseError& error) {
+            EXPECT_NE(error.ErrorNumber(), Data::kErrNotConnected) << error.Message().toStdString();
+        }
+        EXPECT_EQ(connection->Settings.DatabaseName.toStdString(), "no_such_database_here");
+        EXPECT_EQ(connection->Settings.Port, port);
+    }
+    connection->Settings.DatabaseName = TestDB::DatabaseName();
+    connection->Connect();
+    EXPECT_TRUE(connection->IsOpen());
+
+    Data::Connection never;
+    EXPECT_THROW(never.Reconnect(), Data::DatabaseError) << "a connection never connected has nothing to open again";
 }
 
 // A connection that may not reconnect (one creating a database): the

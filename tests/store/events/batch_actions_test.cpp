@@ -12,6 +12,7 @@
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
 #include "support/DatabaseFixture.h"
+#include "support/KeyStep.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDate>
@@ -357,6 +358,27 @@ TEST_F(BatchActions, CopyingWritesWhatCopyingEachInTurnAndChangingTheCopiesWrite
         EXPECT_EQ(result.Gone, 1);
         EXPECT_EQ(CopyState(), inTurn);
     }
+}
+
+// A server whose keys step by two (replicated, multi-primary) copies as one
+// that steps by one does: the copies take the keys the server gave them.
+TEST_F(BatchActions, ACopyOnAServerWhoseKeysStepByTwoWritesWhatCopyingEachInTurnWrites)
+{
+    const TestDB::ScopedKeyStep step(2, 1);
+    const QList<qint64> sources = CopySources(camp, 3);
+    std::string inTurn;
+    {
+        Data::Transaction rolledBack;
+        QList<qint64> copies;
+        for (const qint64 id : sources) copies << Events::DuplicateEvent(id);
+        ASSERT_EQ(ChangeEvents(copies, {}).Written, 3);
+        inTurn = CopyState();
+    }
+    GiveBackKeys();
+    const BatchResult result = CopyEvents(sources, {});
+    EXPECT_EQ(result.Status, BatchStatus::Done);
+    EXPECT_EQ(result.Written, 3);
+    EXPECT_EQ(CopyState(), inTurn);
 }
 
 TEST_F(BatchActions, TheRoundTripsOfACopyDoNotGrowWithItsEvents)

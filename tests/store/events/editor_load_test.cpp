@@ -10,6 +10,7 @@
 #include "events/EditorAccess.h"
 #include "events/EditorChanges.h"
 #include "events/EventEditorLoad.h"
+#include "support/BeforeStatement.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -73,6 +74,26 @@ TEST_F(EditorLoadTest, LoadsTheStoredEventWithItsLoadedValuesAndTickets)
 
     // Every mark is cleared but the gender's.
     EXPECT_EQ(model.MarkedList(), QList<EditorMark>{EditorMark::Gender});
+}
+
+// Another workstation empties the quality cache (a person's save does) right
+// before the editor reads the event: the event opens all the same, with the
+// rating and its reason as the event has them.
+TEST_F(EditorLoadTest, TheCacheEmptiedByAnotherWorkstationWhileLoadingDoesNotFailTheLoad)
+{
+    EventEditorModel model;
+    model.EventID = ev.EventID;
+    {
+        BeforeStatement emptied(QStringLiteral("SELECT event.*"), [] { TestDB::AdminExecute(QStringLiteral("DELETE FROM evq")); });
+        ASSERT_EQ(Events::LoadEditedEvent(model), EditorLoadResult::Loaded);
+        EXPECT_TRUE(emptied.Ran());
+    }
+    Data::RowSet rated;
+    ASSERT_TRUE(Data::SQLSelect(rated, QStringLiteral("SELECT GetEventQuality(?) AS Q, GetEventQualityInfo(?) AS I"),
+                                {Data::Id(ev.EventID), Data::Id(ev.EventID)}));
+    EXPECT_EQ(model.EvQuality, rated.Column(QStringLiteral("Q")).IntegerValue());
+    EXPECT_EQ(model.EvQualInfo, rated.Column(QStringLiteral("I")).StringValue());
+    EXPECT_FALSE(model.EvQualInfo.isEmpty()) << "the fixture's event is rated for a reason";
 }
 
 TEST_F(EditorLoadTest, DepartmentRestrictedUserSeesTheEventClosedWithoutAttendanceOrWarnings)

@@ -469,6 +469,47 @@ TEST_F(EditorSaveTest, AChangedTicketRemovedMeanwhileIsStoredAgain)
     EXPECT_EQ(LogRows().front().Info, "Added Staff to Event " + d + "; Assist; ");
 }
 
+// Another user deletes a bunk, a person and a camper the editor has just put
+// on the event: the save writes the rest, leaves their tickets out (their rows
+// dropped from the panes) and tells it once the transaction has ended.
+TEST_F(EditorSaveTest, TicketsOfABunkOrPersonDeletedMeanwhileAreLeftOutAndTold)
+{
+    const qint64 cabin3 = Bunk(QStringLiteral("Cabin 3"), 3);
+    const qint64 hal = EventsFixture::Staff(QStringLiteral("Hal"), QStringLiteral("Hart"));
+    const qint64 ida = Camper(QStringLiteral("Ida"), QStringLiteral("Ink"), ev.Bunks[0]);
+    EventEditorModel m = Loaded();
+    m.ClearMarks();
+    for (EditorMark mark : {EditorMark::Bunks, EditorMark::Staff, EditorMark::Campers}) m.SetMark(mark, true);
+    const qint64 newBunk = m.Btkt.Add(cabin3, [](qint64) { return QStringLiteral("Cabin 3"); });
+    const qint64 newStaff = m.Stkt.Add(hal, ev.EventID, 1, false);
+    m.Stkt[newStaff].StaffName = QStringLiteral("Hal Hart");
+    const qint64 newCamper = m.Ctkt.Add(ida, 1, false, false);
+    ASSERT_TRUE(m.Stkt.Apply(m.Stkt.Find(ev.Staff[0]), 2, false));
+    for (const auto& [table, key, id] : {std::tuple{"bunk", "BunkID", cabin3}, {"staff", "StaffID", hal},
+                                         {"staff", "StaffID", ida}})
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(table, key).arg(id));
+
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("The camper was not added: another user has deleted the camper"), 1,
+                               kIconStop);
+        prompter->Expect(QStringLiteral("Not saved on this event: Cabin 3, Hal Hart. Another user has deleted them "
+                                        "meanwhile."),
+                         1, kIconCaution);
+        ASSERT_TRUE(Events::SaveEditedEvent(m));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT Level FROM stkt WHERE StktID=?"), {ev.Stkts[0]}), 2) << "the rest is saved";
+    for (const auto& [table, column, id] : {std::tuple{"btkt", "BunkID", cabin3}, {"stkt", "StaffID", hal},
+                                            {"ctkt", "CamperStaffID", ida}})
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table, column), {id}), 0) << table;
+    EXPECT_TRUE(m.Btkt[newBunk].Deleted);
+    EXPECT_TRUE(m.Stkt[newStaff].Deleted);
+    EXPECT_TRUE(m.Ctkt[newCamper].Deleted);
+    EXPECT_TRUE(m.Btkt.SaveSteps().isEmpty());
+    EXPECT_TRUE(m.Stkt.SaveSteps().isEmpty());
+    EXPECT_TRUE(m.Ctkt.SaveSteps().isEmpty());
+}
+
 // ---------------------------------------------------------------- sign-up units
 
 TEST_F(EditorSaveTest, SignupUnitsAreWrittenInListOrderAndOnlyOnce)

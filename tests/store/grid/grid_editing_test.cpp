@@ -117,6 +117,16 @@ TEST_F(GridEditingTest, ANewEventWithABunkIsWrittenWholeOrNotAtAll)
     }
     EXPECT_EQ(Events(), events) << "no event left without its bunk";
     EXPECT_EQ(Snapshot(), before);
+    // The bunk deleted by another user after the grid showed it: no event, told.
+    TestDB::AdminExecute(QStringLiteral("DELETE FROM bunk WHERE BunkID=%1").arg(camp_.Bunks[1]));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("The Cabin was not added: another user has deleted it"), 1, kIconStop);
+        Data::BunkWord = QStringLiteral("Cabin");
+        EXPECT_EQ(GridEditing::NewEventWithBunk(camp_.ActLoc, 5, camp_.Periods[1], camp_.Bunks[1]), BunkEvent::Failed);
+    }
+    EXPECT_EQ(Events(), events);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(GridEditingTest, PastingACutEventMovesItWithoutItsLinks)

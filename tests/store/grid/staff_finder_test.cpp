@@ -5,6 +5,7 @@
 
 #include "data/ChangeFeed.h"
 #include "grid/StaffFinder.h"
+#include "support/BeforeStatement.h"
 
 namespace {
 
@@ -168,6 +169,41 @@ TEST_F(StaffFinderTest, ScheduleAddsEachPersonOnceAndTellsTheEditorsAfterTheComm
 
     LogIn(3, false);
     EXPECT_EQ(StaffFinder::Schedule(event_, {ed_}, 1).Result, Events::Outcome::Refused);
+}
+
+// Another user deletes one of the chosen people, or the event, between the
+// questions and the write: a person gone is skipped and told and the others
+// are added; with the event gone nobody is, told once.
+TEST_F(StaffFinderTest, APersonOrTheEventDeletedMeanwhileIsSkippedAndTold)
+{
+    const QString lockEvent = QStringLiteral("SELECT EventID FROM event WHERE EventID IN");
+    {
+        BeforeStatement deleted(lockEvent, [&] {
+            TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(di_));
+        });
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("The staff member was not added: another user has deleted this person"),
+                               1, kIconStop);
+        const StaffFinder::Scheduled result = StaffFinder::Schedule(event_, {ann_, di_, fay_}, 2);
+        EXPECT_TRUE(deleted.Ran());
+        EXPECT_EQ(result.Result, Events::Outcome::Done);
+        EXPECT_EQ(result.Added, 2);
+        EXPECT_EQ(result.Gone, 1);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE EventID=?"), {Data::Id(event_)}), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(di_)}), 0);
+
+    BeforeStatement deleted(lockEvent, [&] {
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM event WHERE EventID=%1").arg(event_));
+    });
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Nobody was added: another user has deleted the event meanwhile."), 1, kIconStop);
+    const StaffFinder::Scheduled result = StaffFinder::Schedule(event_, {cy_, ed_}, 2);
+    EXPECT_EQ(result.Result, Events::Outcome::Gone);
+    EXPECT_EQ(result.Added, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE EventID=? AND StaffID IN (?, ?)"),
+                    {Data::Id(event_), Data::Id(cy_), Data::Id(ed_)}),
+              0);
 }
 
 }  // namespace

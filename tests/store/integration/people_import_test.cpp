@@ -245,6 +245,26 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
     other->Select(QStringLiteral("SELECT RELEASE_LOCK(") + People::BarcodeLockName() + QStringLiteral(")"), {});
 }
 
+// A gender the program does not know (neither Male, Female, M nor F) is
+// stored as not specified, and the closing message names its lines.
+TEST_F(PeopleImportTest, AnUnknownCamperGenderIsStoredAsNotSpecifiedAndTold)
+{
+    const QByteArray file = "ID,Last,First,Gender,Born,Start,End,Cabin\r\n"
+                            "400,Avery,Ann,X,,,,Oak\r\n"
+                            "401,Brook,Bo,,,,,Oak\r\n"
+                            "402,Cole,Cy,Male,,,,Oak\r\n"
+                            "403,Dunn,Di, Non-binary ,,,,Oak\r\n";
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Imported 4 new campers, Updated 0 existing campers"), 1, kIconNote);
+    EXPECT_EQ(Integration::ImportCampers(file).End, PeopleImportEnd::Imported);
+    ASSERT_EQ(prompter->Seen().size(), 1u);
+    EXPECT_EQ(prompter->Seen()[0].Explanation,
+              QStringLiteral("Gender stored as not specified:\nLine 2: X (Ann Avery)\nLine 5: Non-binary (Di Dunn)"));
+    EXPECT_EQ(ImportedPersonRow(400)["Gender"], QStringLiteral("0"));
+    EXPECT_EQ(ImportedPersonRow(401)["Gender"], QStringLiteral("0"));
+    EXPECT_EQ(ImportedPersonRow(402)["Gender"], QStringLiteral("1"));
+}
+
 TEST_F(PeopleImportTest, CampersEndAsTheyWouldLineByLine)
 {
     for (qint64 id = 1; id <= 6; ++id) Person(id, id % 2 ? 0 : 10 + id);
@@ -437,6 +457,28 @@ TEST_F(PeopleImportTest, ANameChangedWhileTheStaffQuestionWaitsEndsTheImportUnwr
     prompter->ExpectPrefix(QStringLiteral("Another user changed the camp's data"), 1, kIconStop);
     EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Changed);
     EXPECT_EQ(ImportStaffTable(), before);
+}
+
+// A second workstation starts a staff import while the question waits here:
+// after the answer this import takes its lock again, finds it taken, is
+// refused with the job lock's message and writes nothing.
+TEST_F(PeopleImportTest, AStaffImportStartedElsewhereWhileTheQuestionWaitsRefusesThisOne)
+{
+    const QByteArray file = "heading\n" + StaffLine({{1, "300"}, {2, "Smith"}, {3, "Ann"}, {16, "Boss"}}) + "\n";
+    const QString lockName = Data::JobLockName(QStringLiteral("Staff Import"));
+    auto other = TestDB::OpenSecondConnection();
+    const QStringList before = ImportStaffTable();
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Some values of the file match nothing"), 1, kIconCaution)
+            .WhileShown([&](const MessageRequest&) {
+                ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName}).Column(0).IntegerValue(), 1);
+            });
+        prompter->Expect(QStringLiteral("Staff Import is being run by another user."), 1, kIconStop);
+        EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Refused);
+    }
+    EXPECT_EQ(ImportStaffTable(), before);
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
 }
 
 // Two users importing staff at once: the second is refused with the job

@@ -9,10 +9,12 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/Journal.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "session/Undo.h"
+#include "support/BeforeStatement.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
@@ -44,7 +46,7 @@ protected:
 
     // Runs the command on the file, answering the question with Next and
     // expecting the closing message; gives its explanation.
-    QString Run(const QByteArray& contents, const QString& closing, int icon)
+    QString Run(const QByteArray& contents, const QString& closing, int icon, bool closingPrefix = false)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("skills.csv"));
@@ -56,7 +58,8 @@ protected:
         chooser->Answer(path);
         ScopedPrompter prompter;
         prompter->Expect(kSkillQuestion, 1, kIconQuestion);
-        prompter->Expect(closing, 1, icon);
+        if (closingPrefix) prompter->ExpectPrefix(closing, 1, icon);
+        else prompter->Expect(closing, 1, icon);
         SkillImport::ImportStaffSkills();
         return prompter->Seen().empty() ? QString() : prompter->Seen().back().Explanation;
     }
@@ -235,6 +238,63 @@ TEST_F(SkillImportTest, WithoutAMaximumNoLevelIsTakenButPreferencesAre)
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM db WHERE ParamName='MaxSkillLevel'")));
     Run("ID,LastName,FirstName,S/SWM,P/SWM\n101,Lee,Ann,3,+\n", QStringLiteral("Import complete"), kIconNote);
     EXPECT_EQ(Skills(), (QStringList{QStringLiteral("%1/%2:0/1/0").arg(ann_).arg(swim_)}));
+}
+
+// The connection drops once the import holds its lock, and another
+// workstation starts the import: this one does not go on over a new session
+// (its lock died with the old one). It tells the loss and writes nothing, no
+// journal row either.
+TEST_F(SkillImportTest, ALostConnectionStopsTheImportWithoutReconnecting)
+{
+    const QString lockName = Data::JobLockName(QStringLiteral("Staff Skills Import"));
+    auto other = TestDB::OpenSecondConnection();
+    const qint64 journal = Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong();
+    {
+        BeforeStatement lost(QStringLiteral("SELECT StaffID, ExternalID FROM staff"), [&] {
+            other->Execute(QStringLiteral("KILL ?"), {Data::Id(Data::DB->ThreadID())});
+            other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName});
+        });
+        const QString explanation = Run("ID,LastName,FirstName,S/SWM\n101,Lee,Ann,3\n",
+                                        QStringLiteral("Database error "), kIconStop, true);
+        EXPECT_TRUE(lost.Ran());
+        EXPECT_TRUE(explanation.contains(QStringLiteral("was lost while Staff Skills Import was running")))
+            << explanation.toStdString();
+    }
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
+    EXPECT_TRUE(Skills().isEmpty());
+    EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("n"), QStringLiteral("SELECT COUNT(*) AS n FROM log")).toLongLong(),
+              journal);
+}
+
+// What the lines were checked against is read again inside the transaction:
+// an activity of the heading deleted, or the highest level changed, by
+// another user meanwhile ends the import unwritten.
+TEST_F(SkillImportTest, AnActivityOrTheHighestLevelChangedMeanwhileEndsTheImportUnwritten)
+{
+    struct Case {
+        const char* name;
+        QString change;
+        QByteArray file;
+    };
+    const std::vector<Case> cases = {
+        {"activity deleted", QStringLiteral("DELETE FROM act WHERE ActID=%1").arg(arch_),
+         "ID,LastName,FirstName,S/SWM,S/ARC\n101,Lee,Ann,3,4\n"},
+        {"highest level lowered", QStringLiteral("UPDATE db SET ParamValue='2' WHERE ParamName='MaxSkillLevel'"),
+         "ID,LastName,FirstName,S/SWM\n101,Lee,Ann,3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data::SetBeforeDecidedWriteHook([&](const QString& job) {
+            if (job == QStringLiteral("Staff Skills Import")) TestDB::AdminExecute(c.change);
+        });
+        Run(c.file,
+            QStringLiteral("Another user changed the staff or activities while the file was imported; nothing was "
+                           "imported. Please try again."),
+            kIconStop);
+        Data::SetBeforeDecidedWriteHook({});
+        EXPECT_TRUE(Skills().isEmpty());
+        EXPECT_TRUE(Journal().isEmpty());
+    }
 }
 
 TEST_F(SkillImportTest, TheRightsAreCheckedByTheImport)

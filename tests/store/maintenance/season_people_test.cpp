@@ -297,6 +297,29 @@ TEST_F(SeasonPeopleTest, ChosenPeopleAreRefusedFirstThenDeletedTogether)
     }
 }
 
+// The refusals are told while the job holds its lock: another workstation
+// that starts Delete People meanwhile takes it, and this run, finding it
+// taken after the message, deletes nobody and says so.
+TEST_F(SeasonPeopleTest, ChosenPeopleAreNotDeletedWhenAnotherUserTookTheJobDuringARefusal)
+{
+    const qint64 kept = Make(ItemType::Staff, {{"StaffType", 1}, {"Firstname", "Bob"}, {"Lastname", "Baker"}});
+    const qint64 other = Make(ItemType::Staff, {{"StaffType", 1}});
+    Make(ItemType::Medication, {{"StaffID", kept}});
+    Data::MedicalPriv = false;
+    auto workstation = TestDB::OpenSecondConnection();
+    const QString lockName = Data::JobLockName(QStringLiteral("Delete People"));
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("You cannot delete"), 1, kIconStop).WhileShown([&](const MessageRequest&) {
+            ASSERT_EQ(workstation->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName}).Column(0).IntegerValue(), 1);
+        });
+        prompter->Expect(QStringLiteral("Delete People is being run by another user."), 1, kIconStop);
+        EXPECT_EQ(Maintenance::DeleteChosenPeople({kept, other}, true), -1);
+    }
+    workstation->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffID=?"), {Data::Id(other)}), 1);
+}
+
 // The cached ratings of every event; the cache is no transactional table, so
 // a rolled-back run needs them again.
 void SeedRatings()

@@ -261,7 +261,7 @@ TEST_F(EventChanges, FindEventAtFindsAnyEventThereHiddenOrNot)
     EXPECT_TRUE(LogRows().empty());
 }
 
-TEST_F(EventChanges, FindEventAtAnEmptyPlaceMakesTheEventMovedThenPlaced)
+TEST_F(EventChanges, FindEventAtAnEmptyPlaceMakesTheEventWithItsFirstValuesInOneEntry)
 {
     const qint64 act = Act("Canoe", camp_.Dept, {{"MinCampers", 4}, {"MaxCampers", 12}, {"TargetCampers", 8}});
     const qint64 lake = ActLoc(act, "Lake");
@@ -281,14 +281,15 @@ TEST_F(EventChanges, FindEventAtAnEmptyPlaceMakesTheEventMovedThenPlaced)
     EXPECT_EQ(EventValue("HiddenEvent", id), 0);
     EXPECT_EQ(EventValue("ETypeID", id), 0);
 
+    // One entry keeps the row as the Add made it, with the place and the
+    // activity-location it was given.
     const auto log = LogRows();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].RecordID, id);
-    EXPECT_TRUE(log[0].Info.endsWith("; Week: 2; Day: Mon; Day of Camp: 8; Period: 2; ")) << log[0].Info.toStdString();
-    // By the time the activity-location is set the event stands at its place.
-    EXPECT_TRUE(log[1].Info.contains(Data::DayPeriodText(8, camp_.Periods[1], QString()))) << log[1].Info.toStdString();
-    EXPECT_TRUE(log[1].Info.endsWith("; Activity/Location: Canoe Lake; Min Campers: 4; Max Campers: 12; Target Campers: 8"))
-        << log[1].Info.toStdString();
+    EXPECT_TRUE(log[0].Info.endsWith("; Week: 2; Day: Mon; Day of Camp: 8; Period: 2; Activity/Location: Canoe Lake; "
+                                     "Min Campers: 4; Max Campers: 12; Target Campers: 8"))
+        << log[0].Info.toStdString();
+    EXPECT_TRUE(log[0].Image.contains("\"ActLocID\":0") && log[0].Image.contains("\"Seq\":0")) << log[0].Image.toStdString();
 
     // Asked again, the same event is found.
     EXPECT_EQ(Events::FindEventAt(lake, 8, camp_.Periods[1]), id);

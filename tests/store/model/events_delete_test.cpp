@@ -381,6 +381,39 @@ TEST_F(EventDeletion, NothingIsCopiedWhenTheEventOrATicketCannotBeCopied)
     ExpectSameTables(before, "failed ticket copy");
 }
 
+// A rule on another workstation rated the keys the copies are about to take
+// (GetEventQuality caches a rating for any key, event or not): each copy,
+// one at a time or together, drops what was cached for its key before it
+// existed, and leaves its source's rating alone.
+TEST_F(EventDeletion, CopiesDropTheRatingsCachedForTheirKeysBeforeTheyExisted)
+{
+    MakeFullEvent();
+    const qint64 second = Event(camp_.ActLoc, camp_.EType, 6, camp_.Periods[0]);
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "together" : "one at a time");
+        ASSERT_TRUE(Data::SQLExecute("REPLACE INTO evq (EventID, EvQuality, Info) VALUES (?, 1, 'its own')", {event_}));
+        const qint64 next = Count("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA=? AND "
+                                  "TABLE_NAME='event'",
+                                  {TestDB::DatabaseName()});
+        {
+            auto rule = TestDB::OpenSecondConnection();
+            for (qint64 key = next; key < next + 2; ++key) rule->Select("SELECT GetEventQuality(?)", {Data::Id(key)});
+        }
+        ASSERT_EQ(Count("SELECT COUNT(*) FROM evq WHERE EventID>=?", {next}), 2);
+
+        QList<qint64> copies;
+        if (together) {
+            ASSERT_TRUE(Events::DuplicateEvents({event_, second}, copies));
+        } else {
+            copies << Events::DuplicateEvent(event_) << Events::DuplicateEvent(second);
+        }
+        EXPECT_EQ(copies, (QList<qint64>{next, next + 1}));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM evq WHERE EventID>=?", {next}), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM evq WHERE EventID=?", {event_}), 1);
+        TestDB::AdminExecute("DELETE FROM evq");
+    }
+}
+
 // ---- Sign-up units -------------------------------------------------------------------
 
 TEST_F(EventDeletion, RemovingASignupUnitJournalsItByTheUnitWordAndName)

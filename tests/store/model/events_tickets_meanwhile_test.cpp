@@ -1,7 +1,9 @@
 // A staff ticket decided on what was read (and asked about) is written only
 // when the person's place still holds inside the write's transaction: another
 // user who scheduled the person at that time, or deleted the event, in between
-// leaves no second ticket, and the user is told after the rollback.
+// leaves no second ticket, and the user is told after the rollback. Every
+// ticket write finds its person, bunk and event inside its transaction: one
+// deleted meanwhile gets no ticket, and the user is told.
 
 #include "model/tickets_fixture.h"
 
@@ -115,6 +117,74 @@ TEST_F(StaffTicketMeanwhile, APlaceTakenMeanwhileIsNotTakenTwice)
             EXPECT_EQ(mine, 0) << "only the other user's ticket is there";
             EXPECT_LE(Count(QStringLiteral("SELECT COUNT(*) FROM event")), events) << "no event was made";
         }
+    }
+}
+
+// Another user deletes the person, bunk or event the ticket is for between
+// the caller's choice (and question) and the write: nothing is written, no
+// event is left made, the outcome is Gone and the user is told after the
+// transaction. Inside a caller's transaction the others are still written.
+TEST_F(StaffTicketMeanwhile, ATicketForAPersonBunkOrEventDeletedMeanwhileIsSkippedAndTold)
+{
+    const qint64 event = EventOn(2, 1);
+    const qint64 nextEvent = EventOn(3, 1);
+    const qint64 bunk = camp_.Bunks[0];
+    const auto gone = [](const char* table, const char* key, qint64 id) {
+        return [=] { TestDB::AdminExecute(QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(table, key).arg(id)); };
+    };
+    const QString staffGone = QStringLiteral("The staff member was not added: another user has deleted this person");
+    const struct Case {
+        const char* what;
+        QString told;
+        // the call, given the person (staff or camper) it is for; the deletion
+        // is made at the write's seam when asked (meanwhile), else just before
+        std::function<Outcome(qint64 person)> add;
+        bool camper = false;
+        bool atSeam = true;
+        bool deleteEvent = false;
+        bool deleteBunk = false;
+    } cases[] = {
+        {"a staff ticket", staffGone, [&](qint64 p) { return Events::AddStaffTicket(event, p, 1, false, false); }},
+        {"staff tickets on several events", staffGone,
+         [&](qint64 p) { return Events::AddStaffTicketToEvents({nextEvent, event}, p, 1, false, false); }},
+        {"a new event with a staff ticket", staffGone,
+         [&](qint64 p) { return Events::NewEventWithStaffTicket(camp_.ActLoc, 4, camp_.Periods[0], p, 1, false, false); }},
+        {"a staff ticket without the check", staffGone,
+         [&](qint64 p) { return Events::InsertStaffTicket(event, p, 1, false); }, false, false},
+        {"a staff ticket on a deleted event", QStringLiteral("The staff member was not added: another user has deleted the event"),
+         [&](qint64 p) { return Events::InsertStaffTicket(event, p, 1, false); }, false, false, true},
+        {"a camper ticket", QStringLiteral("The camper was not added: another user has deleted the camper or the event"),
+         [&](qint64 p) { return Events::AddCamperTicket(event, p, false, 1, Events::kAutoSchedByHand); }, true, false},
+        {"a camper on a group's events", QStringLiteral("The camper was not added: another user has deleted the camper or the event"),
+         [&](qint64 p) { return Events::AddCamperToGroupEvents(event, p, false, 1, Events::kAutoSchedByHand); }, true,
+         false},
+        {"a bunk ticket", QStringLiteral("The Cabin was not added: another user has deleted it or the event"),
+         [&](qint64) { return Events::AddBunkTicket(event, bunk); }, false, false, false, true},
+    };
+    Data::BunkWord = QStringLiteral("Cabin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 person = c.camper ? Camper(QStringLiteral("Cy"), QStringLiteral("Gone"), bunk)
+                                       : Staff(QStringLiteral("Ann"), QStringLiteral("Gone"));
+        const auto remove = c.deleteEvent  ? gone("event", "EventID", event)
+                            : c.deleteBunk ? gone("bunk", "BunkID", bunk)
+                                           : gone("staff", "StaffID", person);
+        const auto before = Snapshot();
+        const qint64 events = Count(QStringLiteral("SELECT COUNT(*) FROM event"));
+        if (c.atSeam) Data::SetBeforeDecidedWriteHook([&](const QString&) { remove(); });
+        else remove();
+        Outcome outcome;
+        {
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(c.told, 1, kIconStop);
+            outcome = c.add(person);
+        }
+        Data::SetBeforeDecidedWriteHook({});
+        EXPECT_EQ(outcome, Outcome::Gone);
+        EXPECT_EQ(Snapshot(), before) << "no ticket and no journal row";
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM event")), events - (c.deleteEvent ? 1 : 0))
+            << "no event was made";
+        if (c.deleteEvent || c.deleteBunk) break;  // the last cases: the camp is gone
     }
 }
 

@@ -241,6 +241,36 @@ TEST_F(CamperQualifications, ARowAnotherUserRemovedMeanwhileStaysRemoved)
     EXPECT_EQ(SkillRows(fay), 1);
 }
 
+// Another user took a listed camper's qualification away by setting its
+// Permission to 0 (the row stays for its skill level): the list, read before,
+// neither qualifies the camper again nor deletes the row with that level.
+TEST_F(CamperQualifications, ARowAnotherUserSetToNoPermissionMeanwhileStaysSo)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked for deletion in the list" : "kept in the list");
+        TestDB::AdminExecute("DELETE FROM skill");
+        TestDB::AdminExecute("DELETE FROM log");
+        const qint64 dee = Person("Dee", "D"), eli = Person("Eli", "E");
+        Skill(dee, 1);
+        const qint64 eliSkill = Skill(eli, 1, 0, 2);
+        auto listed = People::LoadQualifiedCampers(act_);
+        ASSERT_TRUE(listed);
+        ASSERT_EQ(listed->size(), 2u);
+        for (QualifiedCamper& row : *listed) row.Marked = marked && row.StaffID == eli;
+        TestDB::OpenSecondConnection()->Execute(
+            QStringLiteral("UPDATE skill SET Permission=0, UpdateBy=43, Seq=Seq+1 WHERE SkillID=?"), {eliSkill});
+        Data::RowSet before = Select("SELECT * FROM skill WHERE SkillID=?", {Data::Id(eliSkill)});
+        const QString image = JournalRecord(before);
+
+        ASSERT_EQ(People::SaveQualifiedCampers(act_, *listed), QualificationSave::Saved);
+        Data::RowSet after = Select("SELECT * FROM skill WHERE SkillID=?", {Data::Id(eliSkill)});
+        ASSERT_FALSE(after.AfterLastRow());
+        EXPECT_EQ(JournalRecord(after), image) << "the other user's Permission 0 and the level stay";
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM log WHERE RecordID=?", {Data::Id(eliSkill)}), 0);
+        EXPECT_EQ(Count("SELECT Permission FROM skill WHERE StaffID=? AND ActID=?", {Data::Id(dee), Data::Id(act_)}), 1);
+    }
+}
+
 TEST_F(CamperQualifications, RefusedWithoutEitherRightWritesNothing)
 {
     const qint64 camper = Person("Refused", "R");

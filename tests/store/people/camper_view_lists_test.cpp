@@ -8,9 +8,15 @@
 #include "support/DatabaseFixture.h"
 
 #include "data/ChangeFeed.h"
+#include "data/Journal.h"
 #include "orvo/OutputKind.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <utility>
 
 namespace {
 
@@ -132,6 +138,79 @@ TEST_F(CamperViewListsTest, AnotherWorkstationsChangeShowsAtTheNextLook)
     EXPECT_EQ(grids.Drawings(), 2) << "drawn afresh";
     EXPECT_NE(after, before) << "the deleted ticket is gone from the grid";
     EXPECT_EQ(grids.Count(), 1);
+}
+
+// Each part of the grid another workstation changes: the camp's default
+// staff member's events, a trainee's own staff tickets, the bunk's and the
+// unit's names in the heading. The kept image is drawn again; a change of a
+// day the grid does not show keeps it.
+TEST_F(CamperViewListsTest, AnotherWorkstationsChangeOfWhatTheGridDrawsShowsAtTheNextLook)
+{
+    const qint64 unit = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Hilltop")}});
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[0], {{QStringLiteral("UnitID"), unit}}));
+    const qint64 lead = Staff(QStringLiteral("Camp"), QStringLiteral("Default"));
+    const qint64 trainee = Person(QStringLiteral("Tia"), QStringLiteral("Trainee"), 12,
+                                  {{QStringLiteral("BunkID"), camp.Bunks[0]}, {QStringLiteral("UnitID"), unit}});
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE db SET ParamValue=? WHERE ParamName='DefaultStaff'"),
+                                 {QString::number(lead)}));
+    const qint64 shown = Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]);
+    const qint64 later = Event(camp.ActLoc, camp.EType, 20, camp.Periods[1]);
+    const qint64 free = Event(camp.ActLoc, camp.EType, 3, camp.Periods[2], {{QStringLiteral("Custom"), QStringLiteral("Campfire")}});
+    const qint64 duty = Event(camp.ActLoc, camp.EType, 4, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Kitchen")}});
+    const qint64 leadTicket = StaffTicket(shown, lead);
+    StaffTicket(later, lead);
+    BunkTicket(later, camp.Bunks[0]);
+    // A whole new staff ticket like the lead's, as another workstation inserts it.
+    const auto newTicket = [&](qint64 eventId, qint64 staffId) {
+        QJsonObject row = QJsonDocument::fromJson(JournalRecord(ItemType::Stkt, leadTicket).toUtf8()).object();
+        row.remove(QStringLiteral("StktID"));
+        row.insert(QStringLiteral("EventID"), double(eventId));
+        row.insert(QStringLiteral("StaffID"), double(staffId));
+        QStringList names;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            names << QLatin1Char('`') + it.key() + QLatin1Char('`');
+            values << it.value().toVariant();
+        }
+        return std::pair{QStringLiteral("INSERT INTO stkt (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                             QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+                         values};
+    };
+    const auto [campDefaultSql, campDefaultValues] = newTicket(free, lead);
+    const auto [traineeSql, traineeValues] = newTicket(duty, trainee);
+
+    struct Case {
+        const char* what;
+        QString sql;
+        QVariantList params;
+        bool drawnAgain;
+    };
+    const std::vector<Case> cases = {
+        {"the camp's default staff member on another event of the days shown", campDefaultSql, campDefaultValues, true},
+        {"the trainee's own staff ticket", traineeSql, traineeValues, true},
+        {"the bunk's name", QStringLiteral("UPDATE bunk SET Name='Cedar', Seq=Seq+1 WHERE BunkID=?"), {camp.Bunks[0]},
+         true},
+        {"the unit's name", QStringLiteral("UPDATE unit SET Name='Lakeside', Seq=Seq+1 WHERE UnitID=?"), {unit}, true},
+        {"a bunk's event of a day not shown", QStringLiteral("UPDATE event SET Custom='Hike', Seq=Seq+1 WHERE EventID=?"),
+         {later}, false},
+    };
+    People::CamperGridCache grids;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grids.Clear();
+        const int drawn = grids.Drawings();
+        const QImage before = grids.Grid(trainee, 0, 6, QSize(600, 300));
+        ASSERT_EQ(grids.Grid(trainee, 0, 6, QSize(600, 300)), before);
+        ASSERT_EQ(grids.Drawings(), drawn + 1);
+
+        auto other = TestDB::OpenSecondConnection();
+        other->Execute(c.sql, c.params);
+        const QImage after = grids.Grid(trainee, 0, 6, QSize(600, 300));
+        EXPECT_EQ(grids.Drawings(), drawn + (c.drawnAgain ? 2 : 1));
+        if (c.drawnAgain) {
+            EXPECT_NE(after, before) << "the grid shows the change";
+        }
+    }
 }
 
 }  // namespace

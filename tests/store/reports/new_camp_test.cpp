@@ -6,7 +6,8 @@
 // and an activity at the location, a person, an event with the bunk on the
 // grid; then the bunk's week printed to PDF with the options a first run
 // leaves (no options file): every word inside half-inch margins, the grid's
-// last day inside the page.
+// last day inside the page. Then a second user, who may not set days, logs
+// in: the grid's range is the camp's first week, and the week prints.
 
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
@@ -43,6 +44,8 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -142,24 +145,38 @@ TEST_F(NewCamp, FromAnEmptyDatabaseToAPrintedBunkWeekInsideItsMargins)
     EXPECT_TRUE(Data::AdminPriv);
     EXPECT_FALSE(Data::ActivityPriv) << "a new Admin has only the administrator, print and update rights";
 
-    // Supporting Data > Users: Admin grants itself the rights, and logs in again.
+    // Supporting Data > Users: Admin grants itself the rights, adds an office
+    // clerk who may print but not set days, and logs in again.
     {
         std::vector<RecordEditor::ListRow> accounts;
         ASSERT_TRUE(UserStore::LoadAccountList(false, accounts));
         ASSERT_EQ(accounts.size(), 1u);
-        RecordEditor::LoadedRecord admin;
-        ASSERT_TRUE(RecordEditor::LoadRecord(UserStore::AccountTable(), accounts[0].Key, admin));
-        RecordEditor::EditorState state;
-        state.Key = admin.Key;
-        state.Seq = admin.Seq;
-        state.Loaded = true;
-        state.MarkModified();
-        UserStore::AccountForm form;
-        form.Username = admin.Column(QStringLiteral("Username")).toString();
-        form.Fullname = admin.Column(QStringLiteral("Fullname")).toString();
-        form.AdminPriv = form.PrintPriv = form.UpdatePriv = form.StaffPriv = form.ActivityPriv = form.MedicalPriv =
-            form.SetWeeksPriv = form.MealPrepPriv = true;
-        ASSERT_EQ(UserStore::SaveAccount(state, form).Result, Outcome::Done);
+        const qint64 clerk = UserStore::AddAccount();
+        ASSERT_GT(clerk, 0);
+        auto save = [](qint64 key, const std::function<void(UserStore::AccountForm&)>& edit) {
+            RecordEditor::LoadedRecord account;
+            ASSERT_TRUE(RecordEditor::LoadRecord(UserStore::AccountTable(), key, account));
+            RecordEditor::EditorState state;
+            state.Key = account.Key;
+            state.Seq = account.Seq;
+            state.Loaded = true;
+            state.MarkModified();
+            UserStore::AccountForm form;
+            form.Username = account.Column(QStringLiteral("Username")).toString();
+            form.Fullname = account.Column(QStringLiteral("Fullname")).toString();
+            edit(form);
+            ASSERT_EQ(UserStore::SaveAccount(state, form).Result, Outcome::Done);
+        };
+        save(accounts[0].Key, [](UserStore::AccountForm& form) {
+            form.AdminPriv = form.PrintPriv = form.UpdatePriv = form.StaffPriv = form.ActivityPriv =
+                form.MedicalPriv = form.SetWeeksPriv = form.MealPrepPriv = true;
+        });
+        save(clerk, [](UserStore::AccountForm& form) {
+            form.Username = QStringLiteral("clerk");
+            form.Fullname = QStringLiteral("Office Clerk");
+            form.NewPassword = form.VerifyPassword = QStringLiteral("second pass");
+            form.PrintPriv = form.UpdatePriv = true;
+        });
     }
     ASSERT_EQ(Globals::Login(Globals::kLoginTyped, QStringLiteral("Admin"), QStringLiteral("first pass")),
               Globals::kLoginDone);
@@ -179,6 +196,11 @@ TEST_F(NewCamp, FromAnEmptyDatabaseToAPrintedBunkWeekInsideItsMargins)
         ASSERT_TRUE(DbSettings::DatabaseSettingsStore::SaveInfo(*loaded, edited));
     }
     EXPECT_EQ(Data::OpenDate.date(), QDate(2027, 6, 27));
+    // Nobody has chosen days on this workstation: the grid shows the whole
+    // camp, worked out again from its new weeks.
+    EXPECT_EQ(Data::DayBegin, 0);
+    EXPECT_EQ(Data::DayEnd, 13);
+    EXPECT_EQ(Data::WeeksText(0, 0), QStringLiteral("Weeks 1 - 2"));
 
     // Supporting Data > Sessions, Periods, Units, Bunks.
     const qint64 session = MakeInEditor(Sessions::Table(), {{QStringLiteral("Name"), Text("First Session")},
@@ -251,33 +273,50 @@ TEST_F(NewCamp, FromAnEmptyDatabaseToAPrintedBunkWeekInsideItsMargins)
     // The grid: the bunk's swim on Monday morning.
     ASSERT_EQ(GridEditing::NewEventWithBunk(actLoc, 1, periods[0], bunk), GridEditing::BunkEvent::Done);
 
-    // File > Print to a PDF file (Tools > Options), the margins untouched.
-    Data::SetWeeks(1, 1);   // the main window's first week
-    Data::PrintTo = orvo::kPDFFile;
+    // File > Print to a PDF file (Tools > Options), the margins untouched:
+    // the bunk's week, every word inside the margins, the week's last day
+    // heading the grid's rightmost column inside the page.
     ScopedOutput output;
-    output->FileName = output->FilePath(QStringLiteral("Cabin 1.pdf"));
     Reports::SetRecordChooser([bunk](qint64) -> std::optional<QList<qint64>> { return QList<qint64>{bunk}; });
-    Reports::LaunchOptions options;
-    ASSERT_EQ(Reports::Launch(QStringLiteral("cmdBunkSchedules"), options).Outcome, Reports::LaunchOutcome::Ran);
+    auto printCabinWeek = [&output](const QString& file) {
+        Data::PrintTo = orvo::kPDFFile;
+        output->FileName = output->FilePath(file);
+        Reports::LaunchOptions options;
+        ASSERT_EQ(Reports::Launch(QStringLiteral("cmdBunkSchedules"), options).Outcome, Reports::LaunchOutcome::Ran);
 
-    const PdfTools::Pages pages = PdfTools::Read(output->FileName);
-    ASSERT_FALSE(pages.Sizes.empty());
-    QString all;
-    for (const PdfTools::Word& word : pages.Words) all += word.Text + QLatin1Char(' ');
-    ASSERT_FALSE(pages.Find(QStringLiteral("Swimming")).Text.isEmpty()) << all.toStdString();
-    EXPECT_FALSE(pages.Find(QStringLiteral("Brightwater")).Text.isEmpty()) << "the camp's title heads the page";
-    const double margin = 36.0;  // half an inch in points
-    for (const PdfTools::Word& word : pages.Words) {
-        const QSizeF page = pages.Sizes[size_t(word.Page)];
-        EXPECT_GE(word.XMin, margin - 0.5) << word.Text.toStdString();
-        EXPECT_GE(word.YMin, margin - 0.5) << word.Text.toStdString();
-        EXPECT_LE(word.XMax, page.width() - margin + 0.5) << word.Text.toStdString();
-        EXPECT_LE(word.YMax, page.height() - margin + 0.5) << word.Text.toStdString();
-    }
-    // The week's last day heads the grid's rightmost column, inside the page.
-    const PdfTools::Word saturday = pages.Find(Data::DayLabel(6).section(QLatin1Char(' '), 0, 0));
-    ASSERT_FALSE(saturday.Text.isEmpty()) << Data::DayLabel(6).toStdString();
-    EXPECT_LE(saturday.XMax, pages.Sizes[size_t(saturday.Page)].width() - margin + 0.5);
+        const PdfTools::Pages pages = PdfTools::Read(output->FileName);
+        ASSERT_FALSE(pages.Sizes.empty());
+        QString all;
+        for (const PdfTools::Word& word : pages.Words) all += word.Text + QLatin1Char(' ');
+        ASSERT_FALSE(pages.Find(QStringLiteral("Swimming")).Text.isEmpty()) << all.toStdString();
+        EXPECT_FALSE(pages.Find(QStringLiteral("Brightwater")).Text.isEmpty()) << "the camp's title heads the page";
+        const double margin = 36.0;  // half an inch in points
+        for (const PdfTools::Word& word : pages.Words) {
+            const QSizeF page = pages.Sizes[size_t(word.Page)];
+            EXPECT_GE(word.XMin, margin - 0.5) << word.Text.toStdString();
+            EXPECT_GE(word.YMin, margin - 0.5) << word.Text.toStdString();
+            EXPECT_LE(word.XMax, page.width() - margin + 0.5) << word.Text.toStdString();
+            EXPECT_LE(word.YMax, page.height() - margin + 0.5) << word.Text.toStdString();
+        }
+        const PdfTools::Word saturday = pages.Find(Data::DayLabel(6).section(QLatin1Char(' '), 0, 0));
+        ASSERT_FALSE(saturday.Text.isEmpty()) << Data::DayLabel(6).toStdString() << ": " << all.toStdString();
+        EXPECT_LE(saturday.XMax, pages.Sizes[size_t(saturday.Page)].width() - margin + 0.5);
+    };
+    Data::SetWeeks(1, 1);  // the main window's first week
+    printCabinWeek(QStringLiteral("Cabin 1.pdf"));
+
+    // File > Login as the clerk, who may not set days. The published days
+    // the settings window stored are today's, months before camp: the grid
+    // shows the camp's first week with its days, and the clerk prints it.
+    ASSERT_EQ(Globals::Login(Globals::kLoginTyped, QStringLiteral("clerk"), QStringLiteral("second pass")),
+              Globals::kLoginDone);
+    ASSERT_FALSE(Data::SetWeeksPriv);
+    ASSERT_LT(Data::PublishDayEnd, 0);
+    EXPECT_EQ(Data::DayBegin, 0);
+    EXPECT_EQ(Data::DayEnd, 6);
+    EXPECT_EQ(Data::WeeksText(0, 0), QStringLiteral("Week 1"));
+    EXPECT_EQ(Data::DayRangeText(0, 0), QStringLiteral("6/27 - 7/3"));
+    printCabinWeek(QStringLiteral("Cabin 1, clerk.pdf"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scheduling/CamperPhases.h"
 #include "scheduling/SignupLists.h"
 #include "support/DatabaseFixture.h"
+#include "support/BeforeStatement.h"
 #include "support/ScriptedPrompter.h"
 
 #include "data/Connection.h"
@@ -293,6 +294,49 @@ TEST_F(PhasesTwoUsers, TheManualStepFindsATicketMadeMeanwhile)
     EXPECT_EQ(result.Scheduled, 1);
     EXPECT_EQ(Duplicates(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE EventID=?"), {craft}), 2);
+}
+
+// Another user deletes a camper between the reading and the writing: the
+// manual step skips that camper (told) and schedules the other; a run gives
+// the camper no ticket (the placement is told as changed meanwhile) and
+// places the others.
+TEST_F(PhasesTwoUsers, ACamperDeletedMeanwhileGetsNoTicket)
+{
+    const qint64 craft = camp.Electives[2];
+    {
+        BeforeStatement deleted(QStringLiteral("SELECT StaffID FROM staff WHERE StaffID=? FOR UPDATE"), [&] {
+            TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(camp.Campers[2]));
+        });
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("The camper was not added: another user has deleted the camper"), 1,
+                               kIconStop);
+        const ScheduleRequestsResult manual =
+            ScheduleRequests({{camp.Campers[2], craft, 1}, {camp.Campers[3], craft, 2}}, false);
+        EXPECT_TRUE(deleted.Ran());
+        EXPECT_EQ(manual.Outcome, Events::Outcome::Done);
+        EXPECT_EQ(manual.Scheduled, 1);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE EventID=?"), {craft}), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE CamperStaffID=?"), {camp.Campers[2]}), 0);
+
+    const PhaseRequest request{CamperPhase::ByChoice, camp.Elective, false};
+    const Probe probe = Try(request);
+    ASSERT_GT(probe.Result.Placed, 1);
+    const qint64 gone = std::get<1>(probe.Tickets.front());
+    qint64 placements = 0;
+    for (const auto& [event, camper, hidden, choice, autoSched] : probe.Tickets)
+        if (camper == gone && autoSched == kAutoSchedPhase3) ++placements;
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(gone));
+    });
+    const PhaseResult result = RunCamperPhase(request);
+    Data::SetBeforeDecidedWriteHook({});
+    EXPECT_EQ(result.Outcome, PhaseOutcome::Done);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE CamperStaffID=? AND AutoSched=?"),
+                    {gone, kAutoSchedPhase3}),
+              0);
+    EXPECT_EQ(result.Placed, probe.Result.Placed - placements);
+    EXPECT_EQ(result.Log.count(PhaseChangedMeanwhileText()), placements);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "scheduling/SignupLists.h"
 #include "signup_camp.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TableAway.h"
 
 #include "model/CamperCount.h"
 #include "model/Events.h"
@@ -65,6 +67,21 @@ TEST_F(SignupLists, SignupEventsAndEventsToClose)
     ASSERT_TRUE(close);
     EXPECT_EQ(close->size(), 20u);  // twelve electives and eight sign-up events; not the second type's
     EXPECT_EQ(close->front().Limits, QStringLiteral("0/0/0"));
+}
+
+// Lists whose event texts cannot be read fail with the one database
+// message, never listing events without their names.
+TEST_F(SignupLists, AFailedReadOfTheEventsTextsFailsTheLists)
+{
+    const TestDB::TableAway away(QStringLiteral("etype"));
+    for (int list = 0; list < 2; ++list) {
+        SCOPED_TRACE(list);
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "));
+        EXPECT_FALSE(list == 0 ? ListSignupEvents(camp.Elective, true).has_value()
+                               : ListEventsToClose(camp.Elective).has_value());
+        EXPECT_EQ(prompter->Seen().size(), 1u);
+    }
 }
 
 TEST_F(SignupLists, ScheduledRequestsKeepTheirChoiceAndAreTestedAtTheirTime)

@@ -7,6 +7,7 @@
 #include "data/Debug.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
+#include "data/Session.h"
 #include "data/SQL.h"
 #include "data/Version.h"
 #include "orvo/Orvo.h"
@@ -14,6 +15,8 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -163,13 +166,50 @@ TEST_F(ConnectTest, LoadsTheCalendarAndClampsTheActiveRange)
     EXPECT_EQ(App().Fields.Entry(2, 30).DefaultValue, QStringLiteral("2026-06-28"));
     EXPECT_EQ(App().Fields.Entry(2, 31).DefaultValue, QStringLiteral("2026-08-22"));
 
+    // A camp without weeks still has its first one: the range is never empty.
     RemoveParam(QStringLiteral("MaxWeek"));
     Data::DayBegin = 3;
-    Data::DayEnd = 4;
+    Data::DayEnd = 40;
     ASSERT_TRUE(Data::ConnectDatabase());
     EXPECT_EQ(Data::MaxWeek, 0);
+    EXPECT_EQ(Data::DayBegin, 3);
+    EXPECT_EQ(Data::DayEnd, 6);
+}
+
+// A range never set is the whole camp, and stays the whole camp when the
+// camp's weeks change, until days are chosen; a user's rights hold it.
+TEST_F(ConnectTest, AnUnsetRangeIsTheWholeCampUntilDaysAreChosen)
+{
+    SetParam(QStringLiteral("OpenDate"), QStringLiteral("2026-06-28"));
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("8"));
+    Data::DayBegin = Data::DayEnd = -1;
+    ASSERT_TRUE(Data::ConnectDatabase());
     EXPECT_EQ(Data::DayBegin, 0);
-    EXPECT_EQ(Data::DayEnd, -1);
+    EXPECT_EQ(Data::DayEnd, 55);
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("10"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayEnd, 69);
+    EXPECT_EQ(Data::WeekEnd, 10);
+
+    // A user without the right to set days keeps the published days, also
+    // over a reconnect.
+    SetParam(QStringLiteral("PublishDateBegin"), QStringLiteral("2026-07-05"));
+    SetParam(QStringLiteral("PublishDateEnd"), QStringLiteral("2026-07-18"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    Data::CurrentUserID = 5;
+    Data::HoldActiveDays();
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayBegin, 7);
+    EXPECT_EQ(Data::DayEnd, 20);
+
+    Data::SetWeeksPriv = true;
+    Data::SetWeeks(2, 3);
+    SetParam(QStringLiteral("MaxWeek"), QStringLiteral("12"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    EXPECT_EQ(Data::DayBegin, 7) << "chosen days stay";
+    EXPECT_EQ(Data::DayEnd, 20);
 }
 
 TEST_F(ConnectTest, AnUnreadablePublishedDateGivesTodayForBoth)
@@ -210,6 +250,97 @@ TEST_F(ConnectTest, WithACertificateAuthorityTheServerMustProveItself)
     EXPECT_FALSE(Data::ConnectDatabase());
     Data::DBSSLCAFile.clear();
     EXPECT_TRUE(Data::ConnectDatabase());
+}
+
+// A server account of the test's own with every right on the test database,
+// which the test locks and unlocks as a server's administrator would; it is
+// unlocked and dropped at the end.
+class LockableAccount {
+public:
+    LockableAccount() : name_(QStringLiteral("bwlocked_%1").arg(QCoreApplication::applicationPid()))
+    {
+        Drop();
+        for (const char* host : kHosts) {
+            TestDB::AdminExecute(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY '%3'")
+                                     .arg(name_, QLatin1String(host), Password()));
+            TestDB::AdminExecute(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%3'")
+                                     .arg(TestDB::DatabaseName(), name_, QLatin1String(host)));
+        }
+    }
+    ~LockableAccount()
+    {
+        Lock(false);
+        Drop();
+    }
+    LockableAccount(const LockableAccount&) = delete;
+    LockableAccount& operator=(const LockableAccount&) = delete;
+
+    const QString& Name() const { return name_; }
+    Data::ConnectionEntry Entry() const
+    {
+        Data::ConnectionEntry entry = TestDB::Entry();
+        entry.User = name_;
+        entry.Password = Password();
+        return entry;
+    }
+    void Lock(bool locked)
+    {
+        for (const char* host : kHosts)
+            TestDB::AdminExecute(QStringLiteral("ALTER USER IF EXISTS '%1'@'%2' ACCOUNT %3")
+                                     .arg(name_, QLatin1String(host), locked ? QStringLiteral("LOCK") : QStringLiteral("UNLOCK")));
+    }
+
+private:
+    static QString Password() { return QStringLiteral("lockable-Pw-1"); }
+    void Drop()
+    {
+        for (const char* host : kHosts)
+            TestDB::AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(name_, QLatin1String(host)));
+    }
+    static constexpr const char* kHosts[] = {"127.0.0.1", "localhost"};
+    QString name_;
+};
+
+// The connect fails while the server refuses the account: with the camp open
+// on it before (the same database chosen again), or with nothing open yet (as
+// at start-up). The connection keeps what it tried: a statement while the
+// account is locked fails and says so once, and once the server takes the
+// account again the next statement reconnects and runs, on a database opened
+// whole (its parameters read, the session on it).
+TEST_F(ConnectTest, AStatementAfterAFailedConnectRunsOnceTheServerTakesTheAccountAgain)
+{
+    for (const bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "the camp was open" : "nothing was open");
+        LockableAccount account;
+        UseEntry(account.Entry());
+        if (openBefore) {
+            ASSERT_TRUE(Data::ConnectDatabase());
+            Data::DB->Close();
+        } else {
+            Data::DB = std::make_unique<Data::Connection>();
+            Data::ResetSession();
+        }
+        Data::BunkWord.clear();
+        account.Lock(true);
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Unable to connect to database ") + TestDB::DatabaseName(), 1, kIconCaution);
+        EXPECT_FALSE(Data::ConnectDatabase());
+        Data::RowSet rows;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        EXPECT_FALSE(Data::SQLSelect(rows, QStringLiteral("SELECT CURRENT_USER() AS Who")));
+        EXPECT_EQ(prompter->Seen().size(), 2u);
+
+        account.Lock(false);
+        ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT CURRENT_USER() AS Who")));
+        EXPECT_TRUE(rows.Column(QStringLiteral("Who")).StringValue().startsWith(account.Name() + QLatin1Char('@')));
+        EXPECT_TRUE(Data::DBConnected);
+        EXPECT_EQ(Data::BunkWord, Data::GetDBParam(QStringLiteral("BunkWord"), QString()));
+        EXPECT_FALSE(Data::BunkWord.isEmpty());
+        EXPECT_TRUE(Data::CurrentSession().Connected);
+        EXPECT_EQ(Data::CurrentSession().Database, TestDB::DatabaseName());
+        EXPECT_EQ(prompter->Seen().size(), 2u);
+        Data::DB->Close();
+    }
 }
 
 TEST_F(ConnectTest, ConnectionEntriesRoundTripThroughBase64)

@@ -1,12 +1,14 @@
 #pragma once
 // Users for the login tests: a user row with a password digest, the journal
-// rows, and the remembered login the login dialog stores.
+// rows, the remembered login the login dialog stores, and an account as the
+// accounts editor loads it.
 
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
+#include "session/UserStore.h"
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,42 @@ inline Data::RowSet Select(const QString& sql, const QVariantList& params = {})
     Data::RowSet rows;
     EXPECT_TRUE(Data::SQLSelect(rows, sql, params));
     return rows;
+}
+
+// The accounts editor's state with the account loaded and its form edited.
+inline RecordEditor::EditorState Loaded(qint64 id)
+{
+    RecordEditor::EditorState state;
+    state.Key = id;
+    state.Seq = Select(QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(id)}).Column(0).IntegerValue();
+    state.Loaded = true;
+    state.Modified = true;
+    return state;
+}
+
+// The form as the window would show the stored account.
+inline UserStore::AccountForm FormOf(qint64 id)
+{
+    Data::RowSet row = Select(QStringLiteral("SELECT * FROM user WHERE UserID=?"), {Data::Id(id)});
+    auto flag = [&](const char* column) { return row.Column(QLatin1String(column)).BooleanValue(); };
+    UserStore::AccountForm form;
+    form.Username = row.Column(QStringLiteral("Username")).StringValue();
+    form.LoadedUsername = form.Username;
+    form.Fullname = row.Column(QStringLiteral("Fullname")).StringValue();
+    form.Enabled = flag("Enabled");
+    form.DeptID = row.Column(QStringLiteral("DeptID")).IntegerValue();
+    form.AdminPriv = flag("AdminPriv");
+    form.PrintPriv = flag("PrintPriv");
+    form.UpdatePriv = flag("UpdatePriv");
+    form.StaffPriv = flag("StaffPriv");
+    form.ActivityPriv = flag("ActivityPriv");
+    form.PermissionPriv = flag("PermissionPriv");
+    form.BankerPriv = flag("BankerPriv");
+    form.MedicalPriv = flag("MedicalPriv");
+    form.SetWeeksPriv = flag("SetWeeksPriv");
+    form.MealPrepPriv = flag("MealPrepPriv");
+    form.StartScreen = row.Column(QStringLiteral("StartScreen")).IntegerValue();
+    return form;
 }
 
 inline qint64 LogRows() { return Select(QStringLiteral("SELECT COUNT(*) AS n FROM log")).Column(0).IntegerValue(); }

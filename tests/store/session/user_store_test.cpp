@@ -70,41 +70,6 @@ protected:
         Data::UpdatePriv = update;
     }
 
-    // The editor's state with the account loaded.
-    static RecordEditor::EditorState Loaded(qint64 id)
-    {
-        RecordEditor::EditorState state;
-        state.Key = id;
-        state.Seq = Count(QStringLiteral("SELECT Seq FROM user WHERE UserID=?"), {Data::Id(id)});
-        state.Loaded = true;
-        state.Modified = true;
-        return state;
-    }
-
-    // The form as the window would show the stored account.
-    static AccountForm FormOf(qint64 id)
-    {
-        Data::RowSet row = Select(QStringLiteral("SELECT * FROM user WHERE UserID=?"), {Data::Id(id)});
-        auto flag = [&](const char* column) { return row.Column(QLatin1String(column)).BooleanValue(); };
-        AccountForm form;
-        form.Username = row.Column(QStringLiteral("Username")).StringValue();
-        form.Fullname = row.Column(QStringLiteral("Fullname")).StringValue();
-        form.Enabled = flag("Enabled");
-        form.DeptID = row.Column(QStringLiteral("DeptID")).IntegerValue();
-        form.AdminPriv = flag("AdminPriv");
-        form.PrintPriv = flag("PrintPriv");
-        form.UpdatePriv = flag("UpdatePriv");
-        form.StaffPriv = flag("StaffPriv");
-        form.ActivityPriv = flag("ActivityPriv");
-        form.PermissionPriv = flag("PermissionPriv");
-        form.BankerPriv = flag("BankerPriv");
-        form.MedicalPriv = flag("MedicalPriv");
-        form.SetWeeksPriv = flag("SetWeeksPriv");
-        form.MealPrepPriv = flag("MealPrepPriv");
-        form.StartScreen = row.Column(QStringLiteral("StartScreen")).IntegerValue();
-        return form;
-    }
-
     qint64 boss_ = 0;
 };
 
@@ -627,6 +592,61 @@ TEST_F(UserStoreTest, RenamesKeepTheLoginWorking)
         ScopedPrompter prompter;
         EXPECT_EQ(Globals::Login(Globals::kLoginTyped, name, "new pw"), Globals::kLoginDone);
         EXPECT_EQ(Data::CurrentUserID, kim);
+    }
+}
+
+// A name stored with blanks around it (by an earlier version) is the same
+// name as without them: a save of rights alone keeps it as stored, whose
+// digest is salted with it, so the password still works; a new password
+// stores the name without its blanks; another name still needs a password.
+TEST_F(UserStoreTest, ANameStoredWithBlanksAroundItIsKeptUntilANewPasswordIsSet)
+{
+    struct Case {
+        const char* what;
+        QString stored;
+        std::function<void(AccountForm&)> edit;
+        bool refused;
+        QString storedAfter;
+        QString text;      // the journal's text
+        QString login;     // the password that logs in afterwards as "kim"; empty: no login tried
+    };
+    const std::vector<Case> cases = {
+        {"rights only, a trailing blank", "kim ", [](AccountForm& f) { f.StaffPriv = true; }, false, "kim ",
+         "Updated Kim Jones; Staff: True", "kim pw"},
+        {"rights only, blanks on both sides", " kim  ", [](AccountForm& f) { f.StaffPriv = true; }, false, " kim  ",
+         "Updated Kim Jones; Staff: True", {}},
+        {"the name typed without its blank", "kim ",
+         [](AccountForm& f) { f.Username = "kim"; f.PrintPriv = false; }, false, "kim ",
+         "Updated Kim Jones; Print: False", "kim pw"},
+        {"a new password", "kim ", [](AccountForm& f) { f.NewPassword = f.VerifyPassword = "new pw"; }, false, "kim",
+         "Updated Kim Jones; Username: kim; Password Changed", "new pw"},
+        {"another name without a password", "kim ", [](AccountForm& f) { f.Username = "kimberly"; }, true, "kim ", {},
+         "kim pw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogInAs(boss_, true, true);
+        const qint64 kim = AddUser({.Username = c.stored, .Password = "kim pw", .Fullname = "Kim Jones"});
+        RecordEditor::EditorState state = Loaded(kim);
+        AccountForm form = FormOf(kim);
+        c.edit(form);
+        {
+            ScopedPrompter prompter;
+            if (c.refused) prompter->Expect(kRename, 1, kIconStop);
+            EXPECT_EQ(UserStore::SaveAccount(state, form).Result, c.refused ? Outcome::Refused : Outcome::Done);
+        }
+        EXPECT_EQ(UserColumn(kim, QStringLiteral("Username")), c.storedAfter);
+        if (!c.refused) {
+            EXPECT_EQ(LastLogText(), c.text);
+        }
+        if (!c.login.isEmpty()) {
+            ScopedPrompter prompter;
+            EXPECT_EQ(Globals::Login(Globals::kLoginTyped, QStringLiteral("kim"), c.login), Globals::kLoginDone);
+            EXPECT_EQ(Data::CurrentUserID, kim);
+        }
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() +
+                             QStringLiteral(".user WHERE UserID=") + QString::number(kim));
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM ") + TestDB::DatabaseName() + QStringLiteral(".log"));
     }
 }
 

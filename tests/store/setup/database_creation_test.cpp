@@ -11,6 +11,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
+#include "data/NewDatabase.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
 #include "schema/BackupRestore.h"
@@ -472,6 +473,120 @@ TEST_F(LostCreationTest, AnEmptyDatabaseThatWasThereStaysEmpty)
               1);
     EXPECT_EQ(ScratchObjects(), 0);
     EXPECT_EQ(OpenDatabaseState(), state);
+}
+
+// ---------------------------------------------------------------- two workstations
+
+class CreationMeanwhileTest : public DatabaseCreationTest {
+protected:
+    void TearDown() override
+    {
+        Data::SetBeforeNewDatabaseMadeHook(nullptr);
+        DatabaseCreationTest::TearDown();
+    }
+    // The names of the scratch database's tables, views and routines.
+    static QStringList ScratchNames()
+    {
+        auto session = TestDB::OpenSecondConnection();
+        QStringList names;
+        for (Data::RowSet rows = session->Select(
+                 QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? UNION ALL "
+                                "SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?"),
+                 {Scratch(), Scratch()});
+             !rows.AfterLastRow(); rows.MoveNext())
+            names << rows.Column(0).StringValue();
+        names.sort();
+        return names;
+    }
+};
+
+// Another workstation acts after this one has counted what the name holds
+// and before it makes anything there: it makes the database, begins its own
+// creation in the empty one, or puts a table of its own into it. Each time
+// this creation is refused, fills nothing and leaves what the other made.
+TEST_F(CreationMeanwhileTest, ADatabaseMadeOrTakenByAnotherWorkstationMeanwhileIsRefusedAndLeftAsItIs)
+{
+    struct Case {
+        const char* What;
+        bool Exists;                       // the database is there, empty, when this creation checks it
+        std::function<void()> Meanwhile;   // what the other workstation does
+    };
+    const Case cases[] = {
+        {"made by the other", false,
+         [] { TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch())); }},
+        {"the other's creation begins in it", true,
+         [] {
+             Data::Connection other;
+             const TestDB::ServerSettings server = TestDB::ServerFromEnvironment();
+             other.Settings.Host = server.Host;
+             other.Settings.Port = server.Port.toLongLong();
+             other.Settings.User = server.User;
+             other.Settings.Password = server.Password;
+             EXPECT_EQ(Data::OpenNewDatabase(other, Scratch()).Result, Data::NewDatabaseResult::Ready);
+         }},
+        {"a table of the other's put into it", true,
+         [] { TestDB::AdminExecute(QStringLiteral("CREATE TABLE `%1`.theirs (x INT)").arg(Scratch())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        if (c.Exists) TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch()));
+        QStringList left;
+        int acted = 0;
+        Data::SetBeforeNewDatabaseMadeHook([&] {
+            if (acted++) return;  // the other's own creation counts as well
+            c.Meanwhile();
+            left = ScratchNames();
+        });
+        const Before before;
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Are you sure?"), 1);
+        prompter->Expect(QStringLiteral("Database %1 on server %2 was made or filled by someone else at the same "
+                                        "moment; nothing was changed.")
+                             .arg(Scratch(), TestDB::Entry().Host),
+                         1, kIconStop);
+
+        EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), Steps()).Result, DatabaseCreation::Ending::TakenMeanwhile);
+        Data::SetBeforeNewDatabaseMadeHook(nullptr);
+        EXPECT_GE(acted, 1);
+        ExpectUnchanged(before);
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                        {Scratch()}),
+                  1);
+        EXPECT_EQ(ScratchNames(), left);
+    }
+    EXPECT_EQ(leavings_, 0);
+}
+
+// Someone else puts a table into the database while this creation fills it,
+// and the creation then fails: what it made goes, the other's table stays,
+// and the message says so.
+TEST_F(CreationMeanwhileTest, AFailedCreationRemovesOnlyWhatItMadeAndSaysWhatItLeft)
+{
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "an empty database that was there" : "a database the creation made");
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        if (exists) TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch()));
+        DatabaseCreation::Steps steps = Steps();
+        steps.Create = [](const QString& password) {
+            BackupRestore::CreateDatabase(password);
+            TestDB::AdminExecute(QStringLiteral("CREATE TABLE `%1`.theirs (x INT)").arg(Scratch()));
+            TestDB::AdminExecute(QStringLiteral("INSERT INTO `%1`.theirs VALUES (7)").arg(Scratch()));
+            return false;
+        };
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Are you sure?"), 1);
+        prompter->Expect(QStringLiteral("Database initialization failed."), 1, kIconStop);
+
+        EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), steps).Result, DatabaseCreation::Ending::Failed);
+        EXPECT_TRUE(prompter->Seen().back().Explanation.startsWith(
+            QStringLiteral("What this creation made in database %1 has been removed again; what else it holds "
+                           "(1 table) was not made by it and is left as it is.")
+                .arg(Scratch())))
+            << prompter->Seen().back().Explanation.toStdString();
+        EXPECT_EQ(ScratchNames(), QStringList{QStringLiteral("theirs")});
+        EXPECT_EQ(Value(QStringLiteral("SELECT x FROM `%1`.theirs").arg(Scratch())), 7);
+    }
 }
 
 TEST_F(DatabaseCreationTest, NoPasswordReachesTheTraceTheLogTheMessagesOrTheOptions)

@@ -3,6 +3,7 @@
 // paging, time-outs, and a token that reaches nothing but request bodies.
 
 #include "SlackEvents.h"
+#include "app/ModuleState.h"
 #include "data/Data.h"
 #include "slack/SlackConnector.h"
 #include "support/SlackStub.h"
@@ -29,18 +30,13 @@ class SlackConnectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Data::ResetGlobals();
-        Slack::ResetSettings();
+        ResetModuleState();
         Data::SlackAuthToken = kSlackTestToken;
         connector.SetBaseAddress(stub.Address());
         connector.SetTimeoutSeconds(kAnswered);
         connector.SetRateLimitDefaultSeconds(0);
     }
-    void TearDown() override
-    {
-        Data::ResetGlobals();
-        Slack::ResetSettings();
-    }
+    void TearDown() override { ResetModuleState(); }
 
     SlackStub stub;
     Slack::Connector connector;
@@ -486,6 +482,21 @@ TEST_F(SlackConnectorTest, AnErrorTextEchoingTheTokenIsMaskedBeforeItIsRaised)
     EXPECT_EQ(Slack::MaskToken(QStringLiteral("channel_not_found")), "channel_not_found");
     EXPECT_EQ(Slack::MaskToken(QStringLiteral("HTTP 500")), "HTTP 500");
     EXPECT_LE(Slack::MaskToken(QString(5000, QLatin1Char('a'))).size(), 400);
+}
+
+// However a reply cuts the token up, no piece of six characters survives:
+// a masking that only caught longer pieces would leave most of a token readable.
+TEST_F(SlackConnectorTest, EveryPieceOfSixCharactersOfTheTokenIsMasked)
+{
+    for (const QString& token : {kSlackTestToken, QStringLiteral("campA-workspace-4711-secret")}) {
+        Data::SlackAuthToken = token;
+        for (qsizetype at = 0; at + 6 <= token.size(); ++at) {
+            const QString piece = token.mid(at, 6);
+            const QString masked = Slack::MaskToken(QStringLiteral("no such key ") + piece + QStringLiteral("."));
+            EXPECT_FALSE(masked.contains(piece)) << piece.toStdString() << ": " << masked.toStdString();
+            EXPECT_EQ(masked, QStringLiteral("no such key *****.")) << piece.toStdString();
+        }
+    }
 }
 
 TEST_F(SlackConnectorTest, ReplaceTokenPutsTheTokenForItsFirstMark)

@@ -10,6 +10,7 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
+#include "setup/DatabaseSettingsStore.h"
 #include "slack/SlackConnector.h"
 #include "slack/SlackQueue.h"
 #include "slack/SlackSender.h"
@@ -418,6 +419,42 @@ TEST_F(SlackSending, TracesAndTheDebugLogNeverHoldTheToken)
     const QByteArray written = log.readAll();
     EXPECT_TRUE(written.contains("Sending Slack MessageID"));
     EXPECT_FALSE(written.contains(kSenderTestToken.toUtf8()));
+}
+
+// The administrator replaces the token while a post is out; Slack's answer
+// echoes the token the post went with. Neither token looks like a Slack one,
+// so only its being held masks it.
+TEST_F(SlackSending, ATokenReplacedWhileAPostIsOutIsMaskedInTheFailureAndTheTrace)
+{
+    const QString sentWith = QStringLiteral("office-token-1111-first");
+    const QString replacedBy = QStringLiteral("office-token-2222-second");
+    Data::DebugInfo = true;
+    TraceCapture traces;
+    Data::SlackAuthToken = sentWith;
+    chain = false;
+    Waiting("U0A", "hello");
+    stub.Script("chat.postMessage", SlackStub::Error("invalid_arguments: token " + sentWith));
+    ASSERT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
+
+    // Tools > Configure: the Slack panel's token, saved before the answer comes.
+    Data::AdminPriv = true;
+    const std::optional<DbSettings::DatabaseSettings> loaded = DbSettings::DatabaseSettingsStore::Load();
+    ASSERT_TRUE(loaded);
+    DbSettings::DatabaseSettings edited = *loaded;
+    edited.SlackAuthToken = replacedBy;
+    ASSERT_TRUE(DbSettings::DatabaseSettingsStore::SaveInfo(*loaded, edited));
+    ASSERT_EQ(Data::SlackAuthToken, replacedBy);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (outcomes.isEmpty() && clock.elapsed() < 10000) SlackEvents::Settle(20);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed -1 invalid_arguments"))) << outcomes.first().toStdString();
+    EXPECT_TRUE(traces.Text().contains(QStringLiteral("Slack API Error: "))) << traces.Text().toStdString();
+    for (const QString& shown : {outcomes.first(), traces.Text()}) {
+        EXPECT_FALSE(shown.contains(QStringLiteral("1111-first"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("*****"))) << shown.toStdString();
+    }
 }
 
 // ---- the Send button's queuing and the token ------------------------------------------

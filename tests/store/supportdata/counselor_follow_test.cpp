@@ -296,10 +296,11 @@ TEST_F(CounselorFollowTest, EachEventIsToldWithItsLevelTwoDescriptionAndChainArr
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Hike Week 1 Wed "))) << told[2].toStdString();
 }
 
-// A run reads and writes in sets: six counselors of three bunks take the
-// round trips one counselor takes, with the status lines told as the window
-// tells them, and each gets the events of their own bunk.
-TEST_F(CounselorFollowTest, TheRoundTripsOfARunDoNotGrowWithItsCounselors)
+// A run reads in sets and saves each person's tickets in the same few
+// statements: six counselors of three bunks take the round trips of one
+// counselor and five person's saves, with the status lines told as the
+// window tells them, and each gets the events of their own bunk.
+TEST_F(CounselorFollowTest, TheReadsOfARunDoNotGrowWithItsCounselorsAndEachSaveTakesAFewStatements)
 {
     std::vector<CounselorFollow::PersonRequest> run{{cy_, -1}, {dee_, -1}};
     for (const QString& name : {QStringLiteral("Oaks"), QStringLiteral("Elms")}) {
@@ -329,16 +330,22 @@ TEST_F(CounselorFollowTest, TheRoundTripsOfARunDoNotGrowWithItsCounselors)
     };
     // Measured on a second run, once the run's statements (one for each length
     // of an IN list) are prepared and the table's columns read.
-    qint64 one = 0, six = 0;
+    qint64 one = 0, two = 0, six = 0;
     tripsOf({run.front()}, one);
     const quint64 oneTrips = tripsOf({run.front()}, one);
+    tripsOf({run[0], run[1]}, two);
+    const quint64 twoTrips = tripsOf({run[0], run[1]}, two);
     tripsOf(run, six);
     const quint64 sixTrips = tripsOf(run, six);
     // Cy: the mornings of days 3..9 and the swimming afternoons but the hidden
     // event's; Dee all of them; the others seven events each.
     EXPECT_EQ(one, 7 + 2);
+    EXPECT_EQ(two, 7 + 2 + 7 + 3);
     EXPECT_EQ(six, 7 + 2 + 7 + 3 + 4 * 7);
-    EXPECT_EQ(sixTrips, oneTrips);
+    // A person's save: its transaction, the locked events, the person's
+    // times, the cache clear and the tickets.
+    EXPECT_LE(twoTrips - oneTrips, 6u);
+    EXPECT_EQ(sixTrips, oneTrips + 5 * (twoTrips - oneTrips));
 }
 
 // What the bunk's mornings and even afternoons of days 1..12 give Ed.
@@ -371,6 +378,7 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
     std::vector<QString> hooked;
     Data::SetBeforeDecidedWriteHook([&](const QString& job) {
         hooked.push_back(job);
+        if (hooked.size() > 1) return;  // Ed's save comes first
         auto other = TestDB::OpenSecondConnection();
         for (qint64 event : {day3, hidden})
             other->Execute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
@@ -385,7 +393,7 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
         results = CounselorFollow::ScheduleCounselors({{ed_, -1}, {dee_, -1}}, days);
     }
     Data::SetBeforeDecidedWriteHook({});
-    EXPECT_EQ(hooked, std::vector<QString>{CounselorFollow::kJob});
+    EXPECT_EQ(hooked, (std::vector<QString>{CounselorFollow::kJob, CounselorFollow::kJob}));
     ASSERT_EQ(results.size(), 2u);
     // 11 mornings and 6 swimming afternoons were decided on for each.
     EXPECT_EQ(results[0].Inserted, 15);
@@ -401,6 +409,70 @@ TEST_F(CounselorFollowTest, ATimeTakenMeanwhileIsSkippedNotTakenTwice)
                         {Data::Id(person)}),
                   0);
     }
+}
+
+// Each person's tickets are saved before the next person comes. Another
+// workstation starts the job while Cy's question waits: the run ends there
+// (told), nothing more is asked, and Ed's tickets, saved before, stay.
+TEST_F(CounselorFollowTest, ALockTakenElsewhereDuringAQuestionKeepsWhatWasSavedBefore)
+{
+    auto other = TestDB::OpenSecondConnection();
+    const QString lockName = Data::JobLockName(CounselorFollow::kJob);
+    std::vector<CounselorFollow::PersonResult> results;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QString(), 1, kIconQuestion).WhileShown([&](const MessageRequest&) {
+            ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName}).Column(0).IntegerValue(), 1);
+        });
+        prompter->Expect(QStringLiteral("Counselor Follow is being run by another user."), 1, kIconStop);
+        results = CounselorFollow::ScheduleCounselors({{ed_, -1}, {cy_, -1}, {dee_, -1}}, EdsChoices());
+        ASSERT_FALSE(prompter->Seen().empty());
+        EXPECT_TRUE(prompter->Seen()[0].Message.contains(QStringLiteral("Cy Lee")));
+    }
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_GT(results[0].Inserted, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), results[0].Inserted);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(results[i].Refused);
+        EXPECT_EQ(results[i].Inserted, 0);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=? OR StaffID=?"),
+                    {Data::Id(cy_), Data::Id(dee_)}),
+              1);  // Cy's hidden event of the set-up
+}
+
+// A failed save of one person (the server refuses Cy's tickets) is told and
+// leaves the others' saved; a person deleted by another user between the
+// questions and the save gets no ticket.
+TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    TestDB::AdminExecute(QStringLiteral("CREATE TRIGGER refuse_cy BEFORE INSERT ON stkt FOR EACH ROW "
+                                        "IF NEW.StaffID=%1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; "
+                                        "END IF")
+                             .arg(cy_));
+    Data::SetBeforeDecidedWriteHook([&, saves = 0](const QString&) mutable {
+        if (++saves == 3) TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(ed_));
+    });
+    std::vector<CounselorFollow::PersonResult> results;
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
+        results = CounselorFollow::ScheduleCounselors({{dee_, -1}, {cy_, -1}, {ed_, -1}}, days);
+    }
+    TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_cy"));
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].Inserted, 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
+    EXPECT_TRUE(results[1].Failed);
+    EXPECT_EQ(results[1].Inserted, 0);
+    EXPECT_TRUE(results[2].Gone);
+    EXPECT_EQ(results[2].Inserted, 0);
+    EXPECT_EQ(results[2].SkippedMeanwhile.size(), 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
 }
 
 // While another workstation holds a job's lock the job is refused and told,

@@ -311,9 +311,9 @@ TEST_F(ETypeTest, ScheduleSetMakesWhatTheEventByEventPathMakes)
         return images;
     };
     EXPECT_EQ(strip(fastImages), strip(slowImages));
-    // Each of the three writes of a new event moves its Seq.
+    // Each of the two writes of a new event (its first values, its type) moves its Seq.
     for (qint64 id : fastIds)
-        EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM event WHERE EventID=?"), {Data::Id(id)}), 3);
+        EXPECT_EQ(Count(QStringLiteral("SELECT Seq FROM event WHERE EventID=?"), {Data::Id(id)}), 2);
 
     // Again: nothing more to make.
     EXPECT_EQ(SetScheduling::ScheduleSet(type_, 2, 8).Made, 0);

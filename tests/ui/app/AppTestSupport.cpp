@@ -1,9 +1,6 @@
 #include "app/AppTestSupport.h"
 
 #include "app/ModuleState.h"
-#include "app/Startup.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmMainMed.h"
 #include "data/App.h"
 #include "data/Data.h"
 #include "data/Debug.h"
@@ -11,12 +8,15 @@
 #include "data/PasswordDigest.h"
 #include "data/ProductFolder.h"
 #include "data/SQL.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "session/Globals.h"
 #include "session/Options.h"
-#include "setup/frmDBConnect.h"
-#include "widgets/frmDebug.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The About window: one at a time, the version written at opening, closed by
 // any key, its place remembered in slot 8, and reached through Help > About.
 
-#include "app/About.h"
-#include "app/Menus.h"
-#include "app/Startup.h"
 #include "data/App.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "data/Version.h"
 #include "session/Globals.h"
+#include "ui/app/About.h"
+#include "ui/app/Menus.h"
+#include "ui/program/Startup.h"
 
 #include <gtest/gtest.h>
 

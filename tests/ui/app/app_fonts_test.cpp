@@ -2,8 +2,8 @@
 // desktop's default, and a mapped face this machine lacks leaves one trace
 // line (none when every face is installed).
 
-#include "app/AppFonts.h"
-#include "app/Startup.h"
+#include "ui/app/AppFonts.h"
+#include "ui/program/Startup.h"
 
 #include "data/Data.h"
 #include "data/MessageBox.h"

@@ -3,12 +3,12 @@
 // application class, so that the exception report of its notify() is the one
 // under test.
 
-#include "app/Application.h"
-#include "app/Startup.h"
 #include "app/ModuleState.h"
 #include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowsLeftBehind.h"
+#include "ui/app/Application.h"
+#include "ui/program/Startup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // box with the class name and the stack, debug.log when logging is on, and
 // the program goes on handling events.
 
-#include "app/Application.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
 #include "data/ErrorReport.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Application.h"
 
 #include <gtest/gtest.h>
 

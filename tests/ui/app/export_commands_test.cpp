@@ -2,14 +2,14 @@
 // opened by their WindowIds: the picker, the file dialogs and the closing
 // messages of each command.
 
-#include "app/ExportCommands.h"
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/program/ExportCommands.h"
 
 #include <QFile>
 #include <QTemporaryDir>

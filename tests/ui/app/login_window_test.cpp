@@ -4,18 +4,18 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "data/App.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "session/Globals.h"
-#include "setup/frmDBConnect.h"
-#include "setup/frmDBNew.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/setup/frmDBNew.h"
 
 #include <QCheckBox>
 #include <QComboBox>

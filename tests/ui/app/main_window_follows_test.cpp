@@ -5,20 +5,20 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/Menus.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/UserLine.h"
-#include "setup/frmDB.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/frmDB.h"
 
 #include <QApplication>
 #include <QCheckBox>

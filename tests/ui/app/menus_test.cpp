@@ -2,20 +2,20 @@
 // themselves and which follow the session, and the dispatch that refuses a
 // command whose needs are missing however it was triggered.
 
-#include "app/Menus.h"
+#include "ui/app/Menus.h"
 
-#include "app/About.h"
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/VersionCheck.h"
-#include "mainwindow/frmLogin.h"
 #include "support/DatabaseFixture.h"
 #include "support/LimitedAccount.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/About.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/dialogs/frmLogin.h"
 
 #include <QAction>
 #include <QApplication>

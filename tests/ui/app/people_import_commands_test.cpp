@@ -2,11 +2,11 @@
 // Import items: opening their ids runs the import, which checks the rights
 // itself before it asks anything.
 
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/program/Startup.h"
 
 #include <gtest/gtest.h>
 

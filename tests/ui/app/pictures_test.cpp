@@ -1,9 +1,9 @@
 // The program's pictures: every one is there at its size, each loads once and
 // is shared, a missing one is looked for again, and the controls draw them.
 
-#include "app/Pictures.h"
+#include "ui/app/Pictures.h"
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QColor>
 #include <QDir>

@@ -4,9 +4,6 @@
 // then the session ends; each window is closed or shows the new session, and
 // a window kept open writes nothing into camp B with camp A's keys.
 
-#include "app/Startup.h"
-#include "app/Windows.h"
-#include "camplife/frmMainMed.h"
 #include "data/App.h"
 #include "data/ChangeFeed.h"
 #include "data/Cipher.h"
@@ -18,17 +15,21 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Session.h"
-#include "mainwindow/frmLogin.h"
 #include "model/People.h"
-#include "recordeditor/RecordEditorWindow.h"
 #include "schema/BackupRestore.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
-#include "setup/SelectSchedule.h"
-#include "setup/frmDBConnect.h"
-#include "setup/frmOptions.h"
 #include "support/DatabaseFixture.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/program/FormWindows.h"
+#include "ui/program/Startup.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
+#include "ui/setup/SelectSchedule.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/setup/frmOptions.h"
 
 #include <QApplication>
 #include <QMap>

@@ -2,11 +2,11 @@
 // WindowIds: the menu items run the imports (here refused for want of rights,
 // before any question or file dialog).
 
-#include "app/SkillMedicationImportCommands.h"
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/program/SkillMedicationImportCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,6 @@
 
 #include "app/AppTestSupport.h"
 
-#include "app/Startup.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmMainMed.h"
 #include "data/App.h"
 #include "data/Cipher.h"
 #include "data/Connection.h"
@@ -16,14 +13,17 @@
 #include "data/DebugLog.h"
 #include "data/ProductFolder.h"
 #include "data/SQL.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
 #include "model/Events.h"
 #include "model/People.h"
 #include "session/Globals.h"
-#include "setup/frmDBConnect.h"
 #include "support/ScriptedPrompter.h"
-#include "widgets/frmDebug.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,6 +156,10 @@ TEST_F(StartupTest, ConnectionOfTheEnvironmentReplacesTheFirstRunWindow)
     EXPECT_TRUE(Data::DBConnected);
     EXPECT_EQ(App().DatabaseConnectionIndex, 1);
     EXPECT_TRUE(loginShown);
+    // Select Schedule lists it by its database, as it lists the other camps.
+    Data::ConnectionEntry listed;
+    ASSERT_TRUE(Data::ConnectionEntry::Decode(App().DatabaseConnection[1], listed));
+    EXPECT_EQ(listed.Name.toStdString(), TestEntry.DBName.toStdString());
 }
 
 TEST_F(StartupTest, RememberedLoginOpensTheUsersStartWindowWithoutTheLoginWindow)

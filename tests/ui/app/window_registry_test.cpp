@@ -3,23 +3,23 @@
 // without making one; an unregistered window only tells the user; a window
 // shown for the first time appears centred over the window it is opened from.
 
-#include "app/MainWindowSeam.h"
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
-#include "setup/SelectRecord.h"
-#include "supportdata/LookupOpeners.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmActivity.h"
-#include "supportdata/frmDept.h"
-#include "supportdata/frmLocation.h"
-#include "supportdata/frmPeriod.h"
-#include "supportdata/frmUnit.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/SelectRecord.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/LookupOpeners.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmActivity.h"
+#include "ui/supportdata/frmDept.h"
+#include "ui/supportdata/frmLocation.h"
+#include "ui/supportdata/frmPeriod.h"
+#include "ui/supportdata/frmUnit.h"
 
 #include <QApplication>
 #include <QPointer>

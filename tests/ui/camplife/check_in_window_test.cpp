@@ -3,8 +3,6 @@
 // refresh that never replaces an edited form, the check-in and its refusal a
 // second time, and closing with and without unsaved edits.
 
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
 #include "data/ColumnFit.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -12,6 +10,8 @@
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,10 +4,6 @@
 // nobody; a person out already; OK without a reason or a person; Cancel with
 // unsaved input.
 
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmCheckOut.h"
-#include "controls/Canvas.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
@@ -16,6 +12,10 @@
 #include "events/EditorCampers.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmCheckOut.h"
+#include "ui/controls/Canvas.h"
 
 #include <QApplication>
 #include <QCheckBox>

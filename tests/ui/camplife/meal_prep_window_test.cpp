@@ -4,15 +4,15 @@
 // only when its chain was written, the placeholder row never), the buttons
 // without the meal-planning right, and the two openers of this folder.
 
-#include "app/Windows.h"
 #include "camplife/Labels.h"
-#include "camplife/MedicationLabelFiles.h"
-#include "camplife/frmMealPrep.h"
-#include "controls/SwitchButton.h"
 #include "data/DateTexts.h"
 #include "data/MessageBox.h"
 #include "model/events_fixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/MedicationLabelFiles.h"
+#include "ui/camplife/frmMealPrep.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QLabel>
 #include <QListWidget>

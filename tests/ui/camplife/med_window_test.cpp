@@ -6,26 +6,30 @@
 // screen without it asks for the login again), and the trip list: choosing a
 // trip, marking it, and the message row that is no trip.
 
-#include "app/Quitting.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmMainMed.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "mainwindow/frmLogin.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
 #include "schema/Connect.h"
 #include "session/Globals.h"
 #include "session/login_fixture.h"
-#include "setup/frmDBConnect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
+#include "ui/app/Quitting.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/program/Startup.h"
+#include "ui/setup/frmDBConnect.h"
 
 #include "data/App.h"
 
@@ -339,6 +343,33 @@ TEST_F(MedWindowTest, ActivationAfterALoginWithoutTheRightClosesItButOnlyItsOwnC
     window = Open();
     window->close();
     EXPECT_TRUE(Startup::QuitRequested());
+}
+
+// Its close ends the program as the main window's close does, keeping what
+// that keeps for the files written at exit: the main window's open tabs and
+// its place.
+TEST_F(MedWindowTest, ItsCloseKeepsTheMainWindowsTabsAndPlaceAndEndsTheProgram)
+{
+    const Camp camp = MakeCamp();
+    Data::DBConnected = true;
+    Data::RestoreTabs = true;
+    Data::SavedTabs.clear();
+    frmMain* main = frmMain::Instance();
+    main->show();
+    QApplication::processEvents();
+    ASSERT_NE(main->FindTab(ItemType::Bunk, camp.Bunks[0]), nullptr);
+    ASSERT_EQ(main->tabMain->Buttons.size(), 1);
+
+    Open()->close();
+    EXPECT_TRUE(Startup::QuitRequested());
+    ASSERT_EQ(Data::SavedTabs.size(), 1);
+    EXPECT_TRUE(Data::SavedTabs[0].startsWith(QStringLiteral("%1|%2|").arg(ItemType::Bunk).arg(camp.Bunks[0])))
+        << Data::SavedTabs[0].toStdString();
+    const Data::ScreenGeometry* place = nullptr;
+    for (const Data::ScreenGeometry& g : Data::ScreenGeometries)
+        if (g.GetName() == QLatin1String("frmMain")) place = &g;
+    ASSERT_NE(place, nullptr) << "the main window's place is kept";
+    EXPECT_EQ(place->Width, main->width());
 }
 
 TEST_F(MedWindowTest, AMedicalStartScreenWithoutTheRightIsToldAndTheLoginAsksAgain)

@@ -3,8 +3,6 @@
 // person lists the person's rows, a row loads into the form and saves back
 // enciphered; a cancelled pick empties the list.
 
-#include "app/Windows.h"
-#include "camplife/frmMedication.h"
 #include "data/Cipher.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -12,6 +10,8 @@
 #include "model/People.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmMedication.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,6 @@
 // pending edits to the one-shot save, resolving and saving a report, and the
 // save question on a selection change and on Close.
 
-#include "app/Windows.h"
-#include "camplife/frmMissingPersons.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -13,6 +11,8 @@
 #include "model/People.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/camplife/frmMissingPersons.h"
 
 #include <QApplication>
 #include <QCheckBox>

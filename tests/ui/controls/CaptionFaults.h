@@ -6,8 +6,8 @@
 // of a label beside it. Header-only, so any UI test folder can run it over a
 // window it has filled.
 
-#include "app/AppFonts.h"
-#include "controls/Form.h"
+#include "ui/app/AppFonts.h"
+#include "ui/controls/Form.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,7 +3,7 @@
 // solid-colour pictures in place of the project pictures, and colour checks
 // on grabbed images.
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <QApplication>
 #include <QColor>

@@ -2,14 +2,14 @@
 // A shown 850-pixel tab strip on a window, the strip's events recorded in
 // order, and scripted menus and drags for the tab tests.
 
-#include "controls/Canvas.h"
-#include "controls/ControlSupport.h"
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
+#include "controls/ControlTestSupport.h"
 #include "data/Data.h"
 #include "data/Theme.h"
 #include "session/Globals.h"
-#include "controls/ControlTestSupport.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

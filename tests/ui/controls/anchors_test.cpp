@@ -2,7 +2,7 @@
 // locked edges does on a resize, a control moved by code afterwards, resizes
 // made while the parent is hidden, and releasing a control.
 
-#include "controls/Anchors.h"
+#include "ui/controls/Anchors.h"
 
 #include <QApplication>
 #include <QWidget>

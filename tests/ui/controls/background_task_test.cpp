@@ -1,6 +1,6 @@
 // BackgroundTask: held unstarted, and Run on its own thread once started.
 
-#include "controls/BackgroundTask.h"
+#include "ui/controls/BackgroundTask.h"
 
 #include <QThread>
 

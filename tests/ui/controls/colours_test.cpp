@@ -1,7 +1,7 @@
 // The program's own window colours under a light and a dark palette: text
 // tones stay readable on the window, ground tones under the text.
 
-#include "controls/Colours.h"
+#include "ui/controls/Colours.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // The segment helper of the controls. The text, list and CSV helpers are tested
 // on the store (tests/store/data/text_helpers_test.cpp).
 
-#include "controls/ControlSupport.h"
+#include "ui/controls/ControlSupport.h"
 
 #include <gtest/gtest.h>
 

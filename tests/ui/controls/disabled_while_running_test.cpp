@@ -1,7 +1,7 @@
 // The controls that start a job: disabled for the job's scope, enabled again
 // however it ends, and one its window had disabled already left disabled.
 
-#include "controls/DisabledWhileRunning.h"
+#include "ui/controls/DisabledWhileRunning.h"
 
 #include <gtest/gtest.h>
 

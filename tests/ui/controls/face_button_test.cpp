@@ -1,7 +1,7 @@
 // ReportButton and EditButton: faces, click inside, release outside.
 
-#include "controls/FaceButton.h"
 #include "controls/ControlTestSupport.h"
+#include "ui/controls/FaceButton.h"
 
 #include <memory>
 

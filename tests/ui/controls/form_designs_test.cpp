@@ -6,12 +6,13 @@
 // program's own fonts, every caption fits its control and no control hides a
 // label's text.
 
-#include "app/AppFonts.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
-#include "controls/Anchors.h"
 #include "controls/CaptionFaults.h"
-#include "controls/Form.h"
+#include "ui/app/AppFonts.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/Anchors.h"
+#include "ui/controls/Form.h"
+#include "ui/program/FormWindows.h"
+#include "ui/program/Startup.h"
 
 #include <QApplication>
 #include <QCheckBox>

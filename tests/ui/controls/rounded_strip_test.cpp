@@ -2,7 +2,7 @@
 // pass through it.
 
 #include "controls/ControlTestSupport.h"
-#include "controls/RoundedStrip.h"
+#include "ui/controls/RoundedStrip.h"
 
 #include <QPushButton>
 

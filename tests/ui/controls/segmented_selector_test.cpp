@@ -1,7 +1,7 @@
 // SegmentedSelector: choosing one segment at most, what raises Pressed, and
 // how the segments share the control's width.
 
-#include "controls/SegmentedSelector.h"
+#include "ui/controls/SegmentedSelector.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
 // SwitchButton: drawing of the four looks, clicks, edges and Value.
 
-#include "controls/SwitchButton.h"
 #include "controls/ControlTestSupport.h"
+#include "ui/controls/SwitchButton.h"
 
 using namespace ControlTest;
 

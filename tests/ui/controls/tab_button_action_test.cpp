@@ -4,7 +4,7 @@
 #include "controls/TabTestSupport.h"
 
 #include "data/Debug.h"
-#include "widgets/frmDebug.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QDrag>
 #include <QEventLoop>

@@ -2,19 +2,19 @@
 // enabling of its buttons by the selection and while an action runs, and
 // actions through it.
 
-#include "events/frmEventBatch.h"
+#include "ui/events/frmEventBatch.h"
 
-#include "app/Windows.h"
 #include "controls/CaptionFaults.h"
 #include "data/Connection.h"
 #include "data/JobLock.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -5,9 +5,9 @@
 
 #include "events/EventEditorModel.h"
 #include "events/editor_fixture.h"
-#include "events/frmEvent.h"
-#include "setup/frmSelect.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/events/frmEvent.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,14 +5,14 @@
 // windows that keep this editor's edits. Reading scanned codes and import
 // lines is tested in tests/store/events/editor_campers_test.cpp.
 
-#include "controls/Canvas.h"
 #include "data/ItemTypes.h"
 #include "events/EditorCampers.h"
 #include "events/editor_fixture.h"
-#include "events/frmEvent.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
-#include "people/frmStaffSelect.h"
+#include "ui/controls/Canvas.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/events/frmEvent.h"
 
 #include <QApplication>
 #include <QCheckBox>

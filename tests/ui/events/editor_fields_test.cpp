@@ -5,13 +5,13 @@
 
 #include "events/editor_fields_fixture.h"
 
-#include "controls/SegmentedSelector.h"
 #include "data/DateTexts.h"
 #include "events/EditorFields.h"
-#include "setup/DatePicker.h"
-#include "events/frmEvent.h"
 #include "model/EventTexts.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/events/frmEvent.h"
 
 #include <QAbstractButton>
 #include <QAction>

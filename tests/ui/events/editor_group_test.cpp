@@ -5,9 +5,9 @@
 
 #include "events/editor_window_fixture.h"
 
-#include "events/frmEvent.h"
 #include "model/EventTexts.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/events/frmEvent.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

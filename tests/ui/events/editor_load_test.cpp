@@ -5,15 +5,15 @@
 
 #include "events/editor_load_fixture.h"
 
-#include "controls/RoundedStrip.h"
 #include "data/DBParams.h"
 #include "data/MessageBox.h"
 #include "data/Theme.h"
 #include "events/EditorAccess.h"
 #include "events/EventEditorLoad.h"
-#include "events/frmEvent.h"
 #include "model/EventTickets.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/events/frmEvent.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 
 #include "events/editor_window_fixture.h"
 
-#include "controls/SegmentedSelector.h"
-#include "events/frmEvent.h"
-#include "setup/frmSelect.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/events/frmEvent.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

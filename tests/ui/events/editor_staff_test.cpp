@@ -6,11 +6,11 @@
 #include "events/editor_staff_fixture.h"
 
 #include "events/EditorStaff.h"
-#include "events/frmEvent.h"
-#include "mainwindow/frmFindStaff.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/frmFindStaff.h"
+#include "ui/events/frmEvent.h"
 
 #include <QCheckBox>
 #include <QLabel>

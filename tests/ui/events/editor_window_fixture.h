@@ -3,7 +3,7 @@
 // window opened on it.
 
 #include "events/editor_fixture.h"
-#include "events/frmEvent.h"
+#include "ui/events/frmEvent.h"
 
 #include <QCoreApplication>
 #include <QPointer>

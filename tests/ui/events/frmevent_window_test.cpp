@@ -4,15 +4,15 @@
 // tests/ui/controls/form_designs_test.cpp; the state model is tested in
 // tests/store/events/editor_model_test.cpp.
 
-#include "controls/Canvas.h"
-#include "controls/ControlSupport.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "events/EventEditorModel.h"
-#include "events/frmEvent.h"
 #include "model/EventTexts.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/events/frmEvent.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,18 +2,18 @@
 // each button runs its operation, the progress bar, the people chooser, the
 // unused lists, and its closing at log-out.
 
-#include "maintenance/SeasonMaintenanceWindow.h"
+#include "ui/maintenance/SeasonMaintenanceWindow.h"
 
-#include "app/Windows.h"
-#include "controls/BackgroundTask.h"
-#include "controls/FaceButton.h"
-#include "people/SelectPeople.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "session/Globals.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/BackgroundTask.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/dialogs/SelectPeople.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,16 +8,16 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
-#include "controls/ControlSupport.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "mainwindow/GridMenu.h"
-#include "mainwindow/MainControls.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "model/EventTexts.h"
-#include "setup/frmSelect.h"
+#include "ui/controls/ControlSupport.h"
+#include "ui/controls/MainControls.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/mainwindow/GridMenu.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The grid state of a main window, reached by the painting and hover tests.
 
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QHash>
 #include <QPainter>

@@ -5,17 +5,17 @@
 // control in the window's content coordinates, and a small HTTP server for
 // the version check.
 
-#include "app/Menus.h"
 #include "app/ModuleState.h"
-#include "app/Pictures.h"
-#include "app/Startup.h"
 #include "data/Data.h"
 #include "data/Debug.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
 #include "session/Globals.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Pictures.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/program/Startup.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QApplication>
 #include <QCheckBox>

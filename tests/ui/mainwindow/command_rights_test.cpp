@@ -6,13 +6,13 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "camplife/frmMainMed.h"
 #include "data/Calendar.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/camplife/frmMainMed.h"
 
 #include <QAction>
 #include <QMenuBar>

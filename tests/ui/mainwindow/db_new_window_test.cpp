@@ -5,17 +5,17 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "app/Windows.h"
-#include "controls/TabButton.h"
 #include "data/App.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
 #include "schema/Connect.h"
-#include "setup/NewPasswordDialog.h"
-#include "setup/frmDBNew.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/TabButton.h"
+#include "ui/setup/NewPasswordDialog.h"
+#include "ui/setup/frmDBNew.h"
 
 #include <QKeyEvent>
 

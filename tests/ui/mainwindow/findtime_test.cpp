@@ -11,9 +11,9 @@
 #include "data/SQL.h"
 #include "grid/FindTime.h"
 #include "model/events_fixture.h"
-#include "setup/frmSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/frmSelect.h"
 
 #include <tuple>
 

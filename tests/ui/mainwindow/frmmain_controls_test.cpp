@@ -4,11 +4,11 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
 #include "data/Version.h"
 #include "data/VersionCheck.h"
-#include "mainwindow/MainControls.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabButton.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

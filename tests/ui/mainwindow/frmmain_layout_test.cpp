@@ -6,8 +6,8 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabStrip.h"
-#include "mainwindow/MainControls.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabStrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>

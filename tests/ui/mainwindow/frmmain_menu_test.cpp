@@ -5,8 +5,8 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/TabButton.h"
 
 #include <QAction>
 #include <QKeyEvent>

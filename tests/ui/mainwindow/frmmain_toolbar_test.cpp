@@ -5,10 +5,10 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
-#include "mainwindow/MainControls.h"
 #include "orvo/Orvo.h"
-#include "setup/frmSetQuick.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabButton.h"
+#include "ui/setup/frmSetQuick.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -15,9 +15,7 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/Theme.h"
-#include "events/frmEvent.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
 #include "model/People.h"
@@ -25,6 +23,8 @@
 #include "schema/BackupRestore.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/MainControls.h"
+#include "ui/events/frmEvent.h"
 
 #include <QFontMetrics>
 #include <QApplication>
@@ -622,6 +622,24 @@ TEST_F(GridCells, WideningWhileScrolledAndNoPeriodsStayInsideTheTables)
     EXPECT_TRUE(a.RowToPerID().empty());
     a.DP(100, 100);
     EXPECT_FALSE(a.Valid()) << "no rows, no cell";
+}
+
+// A camp whose sessions have given it no last day yet (just configured)
+// shows the days of its weeks, with their events, and maps them to cells.
+TEST_F(GridCells, BeforeAnySessionGivesALastDayTheGridShowsTheCampsWeeks)
+{
+    const qint64 event = Ev(5, 0);
+    BunkTicket(event, camp.Bunks[0]);
+    Data::MaxDay = 0;
+    Data::MaxWeek = 2;
+    Draw(ItemType::Bunk, camp.Bunks[0]);
+    GridQueryTestAccess a = A();
+    EXPECT_EQ(a.Col1Day(), 0);
+    EXPECT_EQ(a.LastColDay(), 6);
+    EXPECT_EQ(a.Cell(5, 0), event);
+    EXPECT_TRUE(a.DP(a.Margin() + 95 * 5 + 10, frmMain::GridTop + 5));
+    EXPECT_TRUE(a.Valid()) << "day 5 is a cell";
+    EXPECT_EQ(window->GridDayOfCamp, 5);
 }
 
 TEST_F(GridCells, APositionShowsItsDayAndPeriod)

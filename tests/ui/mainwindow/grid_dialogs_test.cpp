@@ -5,13 +5,13 @@
 
 #include "mainwindow/GridEditFixture.h"
 
-#include "mainwindow/frmEventGroup.h"
-#include "mainwindow/frmFindStaff.h"
-#include "mainwindow/frmFindTime.h"
-#include "mainwindow/frmJoinEvent.h"
-#include "mainwindow/frmMultipleEvents.h"
+#include "ui/dialogs/frmFindStaff.h"
+#include "ui/mainwindow/frmEventGroup.h"
+#include "ui/mainwindow/frmFindTime.h"
+#include "ui/mainwindow/frmJoinEvent.h"
+#include "ui/mainwindow/frmMultipleEvents.h"
 
-#include "controls/SwitchButton.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "model/EventTexts.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
-#include "mainwindow/MainControls.h"
+#include "ui/controls/MainControls.h"
 
 #include <QTimer>
 

@@ -9,14 +9,14 @@
 #include "support/ScriptedPrompter.h"
 #include "model/events_fixture.h"
 
-#include "controls/Colours.h"
 #include "data/App.h"
 #include "data/ItemTypes.h"
 #include "data/Theme.h"
-#include "mainwindow/GridPaint.h"
-#include "mainwindow/MainControls.h"
 #include "model/People.h"
 #include "model/Quality.h"
+#include "ui/controls/Colours.h"
+#include "ui/controls/MainControls.h"
+#include "ui/mainwindow/GridPaint.h"
 
 #include <QImage>
 #include <set>

@@ -11,12 +11,12 @@
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "grid/GridQuery.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
+#include "ui/controls/MainControls.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

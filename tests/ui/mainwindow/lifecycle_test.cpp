@@ -3,7 +3,7 @@
 // dates in the past, on its own and when an administrator's window opens.
 
 #include "mainwindow/MainWindowTestSupport.h"
-#include "mainwindow/MainWindows.h"
+#include "ui/mainwindow/MainWindows.h"
 
 #include "data/DBParams.h"
 #include "data/MessageBox.h"

@@ -6,22 +6,22 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/SwitchButton.h"
-#include "controls/TabButton.h"
 #include "data/App.h"
 #include "data/Connection.h"
 #include "data/ItemTypes.h"
 #include "data/PasswordDigest.h"
 #include "data/SQL.h"
-#include "mainwindow/frmLogin.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
-#include "reports/frmErrors.h"
-#include "reports/frmViewer.h"
 #include "schema/Connect.h"
-#include "setup/frmDBConnect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/controls/TabButton.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/reports/frmErrors.h"
+#include "ui/reports/frmViewer.h"
+#include "ui/setup/frmDBConnect.h"
 
 #include <memory>
 

@@ -10,17 +10,23 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
-#include "controls/TabStrip.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
 #include "maintenance/DatabaseCheck.h"
-#include "mainwindow/MainControls.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
+#include "orvo/Seams.h"
 #include "support/ScriptedOutput.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/reports/OutputWindows.h"
+#include "ui/reports/frmViewer.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -346,6 +352,73 @@ TEST_F(PrintTest, TheStatusLineNamesTheCheckedGroupsAndTheResult)
     EXPECT_TRUE(window->ToolsCheckDatabase_Action());
     EXPECT_EQ(window->lblStatus->text(), QStringLiteral("Database check complete, 0 errors found"));
     EXPECT_TRUE(Text().startsWith(QStringLiteral("Checking Orphan Event Groups")));
+}
+
+// On the screen the check shows what the text file lists: its page holds the
+// findings' lines, and the preview window shows that page once the check has
+// ended, not the blank page it showed while the check ran (the check's
+// progress lets windows paint in the middle of the run).
+TEST_F(PrintTest, TheDatabaseCheckShowsItsFindingsInThePreview)
+{
+    // An unused event group and an event without an activity (and so without
+    // its period, day and type either).
+    ASSERT_GT(TestDB::InsertRecord(ItemType::EGroup), 0);
+    ASSERT_GT(TestDB::InsertRecord(ItemType::Event, {{QStringLiteral("ActID"), 0}, {QStringLiteral("Custom"), QString()}}),
+              0);
+    frmMain::SetDatabaseCheck(Maintenance::CheckDatabase);
+    Data::PrintTo = orvo::kTextFile;
+    ASSERT_TRUE(window->ToolsCheckDatabase_Action());
+    const QStringList lines = Text().split(QLatin1Char('\n'));
+    ASSERT_TRUE(lines.contains(QStringLiteral("1 unused Event Group(s) found"))) << Text().toStdString();
+    ASSERT_TRUE(lines.contains(QStringLiteral("1 Events without Activity found"))) << Text().toStdString();
+    ASSERT_TRUE(lines.last().startsWith(QStringLiteral("Database check complete, "))) << Text().toStdString();
+
+    // The program's own preview windows.
+    const auto kept = orvo::InstallOutputDialogs(std::make_shared<Reports::QtOutputDialogs>());
+    struct Restore {
+        std::shared_ptr<orvo::OutputDialogs> Kept;
+        ~Restore()
+        {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<frmViewer*>(widget)) delete widget;
+            orvo::InstallOutputDialogs(Kept);
+        }
+    } restore{kept};
+    Data::PrintTo = orvo::kScreen;
+    ASSERT_TRUE(window->ToolsCheckDatabase_Action());
+    auto* check = dynamic_cast<frmViewer*>(orvo::CurrentViewer);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->lblStatus->text(), QStringLiteral("1 Page"));
+
+    // The same lines printed by a plain routine give the same page.
+    orvo::ReportParams params;
+    params.SetCallback([&lines](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty()) orvo::Print(g, lines[i], 0, false);
+            if (i + 1 < lines.size()) orvo::NewLine(g, 1);
+        }
+        return true;
+    });
+    ASSERT_TRUE(orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, false, params, false));
+    auto* plain = dynamic_cast<frmViewer*>(orvo::CurrentViewer);
+    ASSERT_NE(plain, check);
+    EXPECT_TRUE(check->pictViewer[0] == plain->pictViewer[0]) << "the page holds the findings' lines";
+
+    // What the window shows, as the window system holds it, is that page.
+    QCoreApplication::processEvents();
+    const QRect area = check->cvViewer->geometry();
+    const QImage shown = check->screen()->grabWindow(check->winId(), area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QImage page(area.size() * check->devicePixelRatio(), QImage::Format_RGB32);
+    page.setDevicePixelRatio(check->devicePixelRatio());
+    page.fill(check->cvViewer->palette().window().color());
+    {
+        QPainter painter(&page);
+        check->cvViewer_Paint(painter);
+    }
+    ASSERT_EQ(shown.size(), page.size());
+    EXPECT_TRUE(shown == page) << "the preview shows the page as the check drew it";
 }
 
 TEST_F(PrintTest, NothingShownPrintsNothing)

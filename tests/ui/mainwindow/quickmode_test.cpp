@@ -4,11 +4,11 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
 #include "data/ItemTypes.h"
-#include "mainwindow/MainControls.h"
-#include "setup/frmSetQuick.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/MainControls.h"
+#include "ui/controls/TabButton.h"
+#include "ui/setup/frmSetQuick.h"
 
 // The same in every test file that uses it.
 struct SelectionTestAccess {

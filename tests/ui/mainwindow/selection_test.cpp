@@ -6,13 +6,13 @@
 
 #include "mainwindow/MainWindowTestSupport.h"
 
-#include "controls/TabButton.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
-#include "people/frmStaffSelect.h"
-#include "setup/frmSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/TabButton.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
 #include <QListWidget>
 
@@ -109,6 +109,31 @@ TEST_F(MainWindowSelection, TheBunkPopupOpensTheChosenBunkOnceAndReusesItsTab)
                                                                {ItemType::Bunk, camp.Bunks[0]}}));
     EXPECT_EQ(Shown(), std::make_pair(ItemType::Bunk, camp.Bunks[1]));
     EXPECT_EQ(window->tabMain->CurrentButton()->ButtonCaption(), QStringLiteral("Cabin 2"));
+}
+
+// A bunk saved elsewhere (the bunk editor reports its save on the change
+// feed) is offered by the bunk popup at once, without a change of page; the
+// refill opens no tab. Another page's popups wait for their page.
+TEST_F(MainWindowSelection, TheBunkPopupFollowsBunksSavedElsewhere)
+{
+    window->tabSelector->setCurrentIndex(0);
+    const qint64 session = Make(ItemType::Session, {{QStringLiteral("DayBegin"), 0}, {QStringLiteral("DayEnd"), 55}});
+    auto addBunk = [&](const char* name) {
+        const qint64 bunk = Make(ItemType::Bunk, {{QStringLiteral("Name"), QLatin1String(name)}});
+        Make(ItemType::BunkSession, {{QStringLiteral("BunkID"), bunk}, {QStringLiteral("SessionID"), session}});
+        Data::RecordChanged(ItemType::Bunk, bunk);
+        QApplication::processEvents();
+        return bunk;
+    };
+    const qint64 added = addBunk("Cabin 9");
+    EXPECT_GE(window->cbxSelectBunk->findData(added), 0);
+    EXPECT_EQ(window->cbxSelectBunk->currentIndex(), -1);
+    EXPECT_TRUE(Tabs().empty());
+
+    window->tabSelector->setCurrentIndex(1);
+    const qint64 later = addBunk("Cabin 10");
+    window->tabSelector->setCurrentIndex(0);
+    EXPECT_GE(window->cbxSelectBunk->findData(later), 0) << "refilled when its page comes forward";
 }
 
 TEST_F(MainWindowSelection, ChoosersOpenEveryPickedRecordAndShowTheLast)

@@ -3,9 +3,9 @@
 // activation reads the list again.
 
 #include "model/events_fixture.h"
-#include "people/frmCamperRequests.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/people/frmCamperRequests.h"
 
 #include "model/EventTexts.h"
 

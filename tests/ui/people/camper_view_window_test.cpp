@@ -3,12 +3,12 @@
 // output kind, a repaint comes from the drawn grid, and closing it quits.
 
 #include "model/events_fixture.h"
-#include "people/frmCamperView.h"
 #include "support/DatabaseFixture.h"
+#include "ui/people/frmCamperView.h"
 
-#include "app/Menus.h"
-#include "controls/Canvas.h"
 #include "orvo/OutputKind.h"
+#include "ui/app/Menus.h"
+#include "ui/controls/Canvas.h"
 
 #include <QImage>
 #include <QListWidget>

@@ -2,14 +2,14 @@
 // activity, its buttons by the user's rights, Add through a scripted pick,
 // Remove and Restore with their counts, and OK and Apply over the store's save.
 
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
-#include "people/frmPermissions.h"
 #include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/people/frmPermissions.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,18 +2,18 @@
 // what the opening loads, the barcode page's status and its two commands, a
 // fresh start after closing, and the printouts its buttons start.
 
-#include "app/Windows.h"
-#include "controls/FaceButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
-#include "people/frmPrepSignup.h"
 #include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/people/frmPrepSignup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,21 +3,21 @@
 // words, the two radio sets, the design state, the strips in both
 // appearances, and the commands wired to the person editor's model.
 
-#include "app/Windows.h"
-#include "controls/RoundedStrip.h"
-#include "controls/SegmentedSelector.h"
-#include "controls/UpDownArrows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Theme.h"
-#include "people/frmStaff.h"
-#include "people/frmStaffSelect.h"
 #include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/controls/UpDownArrows.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/people/frmStaff.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,11 +9,11 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "people/SelectPeople.h"
-#include "people/frmStaffSelect.h"
 #include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/SelectPeople.h"
+#include "ui/dialogs/frmStaffSelect.h"
 
 #include <QApplication>
 #include <QCheckBox>

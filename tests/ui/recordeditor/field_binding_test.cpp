@@ -2,8 +2,8 @@
 // record (over the values of a record filled before it) and read back as the
 // store compares and writes it, an unset column included.
 
-#include "controls/Form.h"
-#include "recordeditor/FieldBinding.h"
+#include "ui/controls/Form.h"
+#include "ui/recordeditor/FieldBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // and the list of a cell's events open WindowId::EventReport with the event,
 // and that prints the event's roster on the current output.
 
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
 #include "orvo/OutputKind.h"
-#include "reports/frmReports.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
+#include "ui/app/Windows.h"
+#include "ui/reports/frmReports.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // re-runs that find a report running, their own messages or no report yet, the
 // day-range button's cancel, and what choosing a row opens, by item type.
 
-#include "app/MainWindowSeam.h"
-#include "app/Windows.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "model/EventTexts.h"
 #include "orvo/Orvo.h"
-#include "reports/frmErrors.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/MainWindowSeam.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/reports/frmErrors.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // registry: the reports register it, and opening it with an activity runs
 // the bunk summary of that activity over the active days to the current output.
 
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "model/EventTexts.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
 #include "orvo/OutputKind.h"
-#include "reports/frmReports.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
+#include "ui/app/Windows.h"
+#include "ui/reports/frmReports.h"
 
 #include <gtest/gtest.h>
 

@@ -3,23 +3,23 @@
 // their types) its routine gets; the typed options a press refuses; the notify
 // switches after Slack notices; one output per period for the free facilities.
 
-#include "app/Windows.h"
-#include "controls/FaceButton.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
 #include "orvo/Orvo.h"
 #include "orvo/OutputKind.h"
-#include "people/frmStaffSelect.h"
-#include "reports/frmReports.h"
 #include "reports/launchers/Launch.h"
 #include "reports/launchers/Routines.h"
-#include "setup/frmSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/reports/frmReports.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,20 +4,20 @@
 // handlers of its options: the period range, the weather switches, the
 // weekday of a date text, leaving the event date and the calendar buttons.
 
-#include "app/Menus.h"
-#include "app/Windows.h"
-#include "controls/FaceButton.h"
-#include "controls/SwitchButton.h"
 #include "data/Connection.h"
 #include "data/DateTexts.h"
-#include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
 #include "reports/WindowDefaults.h"
-#include "reports/frmReports.h"
 #include "session/Globals.h"
-#include "setup/DatePicker.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Menus.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/FaceButton.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/reports/frmReports.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,15 +8,15 @@
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 
-#include "controls/Canvas.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "mainwindow/frmMain.h"
 #include "orvo/Orvo.h"
-#include "reports/OutputWindows.h"
-#include "reports/frmErrors.h"
-#include "reports/frmViewer.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/reports/OutputWindows.h"
+#include "ui/reports/frmErrors.h"
+#include "ui/reports/frmViewer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,11 +3,11 @@
 // refused, and a sheet scanned into the scan window.
 
 #include "events/EditorCampers.h"
-#include "requests/frmScan.h"
-#include "requests/frmSelectCamperEvent.h"
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/requests/frmScan.h"
+#include "ui/requests/frmSelectCamperEvent.h"
 
 #include <QApplication>
 #include <QKeyEvent>

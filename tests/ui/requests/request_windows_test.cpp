@@ -2,14 +2,14 @@
 // save and keep the focus in the scan field; the per-event window's Schedule
 // and Unschedule passes clear the ticks and renew the counts line.
 
-#include "controls/SwitchButton.h"
-#include "requests/frmCamperSchedEvent.h"
-#include "requests/frmRequests.h"
-#include "requests/frmRequestsSimple.h"
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "widgets/QtPrompter.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/requests/frmCamperSchedEvent.h"
+#include "ui/requests/frmRequests.h"
+#include "ui/requests/frmRequestsSimple.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QComboBox>

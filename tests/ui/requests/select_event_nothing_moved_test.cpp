@@ -1,10 +1,10 @@
 // The move window (choosing a camper's sign-up event) when no ticket can be
 // made: it says why, writes nothing and stays open for another choice.
 
-#include "requests/frmSelectCamperEvent.h"
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/requests/frmSelectCamperEvent.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -4,10 +4,10 @@
 // about an ineligible staff member is answered on the way.
 
 #include "model/events_fixture.h"
-#include "scheduling/frmAutoSched.h"
-#include "scheduling/frmBestFacility.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/scheduling/frmAutoSched.h"
+#include "ui/scheduling/frmBestFacility.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // and a move that finds nothing to move says so over the refreshed list.
 
 #include "model/events_fixture.h"
-#include "scheduling/frmBestFacility.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/scheduling/frmBestFacility.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

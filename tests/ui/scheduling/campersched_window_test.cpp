@@ -2,14 +2,14 @@
 // phase run with its log and closing message, the sign-up event list, the
 // request list with Select Top and Schedule Selected, and hiding events.
 
-#include "controls/SwitchButton.h"
 #include "data/JobLock.h"
 #include "data/Progress.h"
 #include "scheduling/CamperPhases.h"
-#include "scheduling/frmCamperSched.h"
 #include "scheduling/signup_camp.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/SwitchButton.h"
+#include "ui/scheduling/frmCamperSched.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,15 +3,15 @@
 // another rule is picked, Run Rule running the stored statement into an issue
 // list, and the editor opened through the window registry.
 
-#include "app/Windows.h"
 #include "orvo/Orvo.h"
 #include "reports/launchers/Routines.h"
 #include "scheduling/RuleStore.h"
-#include "scheduling/SchedulingWindows.h"
-#include "scheduling/frmRule.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "supportdata/editor_windows_fixture.h"
+#include "ui/app/Windows.h"
+#include "ui/scheduling/SchedulingWindows.h"
+#include "ui/scheduling/frmRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,6 @@
 // while every button is off and the window stays open, then reads "Complete";
 // the three ranges; a cancelled or empty pick; a question in the middle of a run.
 
-#include "app/Windows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
@@ -10,10 +9,11 @@
 #include "data/Progress.h"
 #include "data/SQL.h"
 #include "model/People.h"
-#include "scheduling/SchedulingWindows.h"
-#include "scheduling/frmTimeOff.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/scheduling/SchedulingWindows.h"
+#include "ui/scheduling/frmTimeOff.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,12 +2,10 @@
 // save through OK, a refused save that keeps the window open) and the own
 // password window, their openers, and their closing at log-out.
 
-#include "setup/AccountWindows.h"
-#include "setup/frmChangePassword.h"
-#include "setup/frmUsers.h"
+#include "ui/setup/AccountWindows.h"
+#include "ui/setup/frmChangePassword.h"
+#include "ui/setup/frmUsers.h"
 
-#include "app/Windows.h"
-#include "controls/SwitchButton.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
@@ -16,6 +14,8 @@
 #include "session/Globals.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -161,6 +161,26 @@ TEST_F(AccountWindowsTest, OkSavesTheRightsAndClosesARefusedSaveKeepsTheWindowAn
     // The stored start screen 7 was shown as scheduling, so it is saved as 0.
     EXPECT_EQ(log.Column(0).StringValue(),
               QStringLiteral("Updated Head Nurse; Print: False; Medical: True; Start Screen: 0"));
+}
+
+// An account whose name an earlier version stored with a trailing blank
+// takes a save of its rights as it is, and keeps its name and password.
+TEST_F(AccountWindowsTest, ARightsChangeSavesAnAccountStoredWithATrailingBlank)
+{
+    const qint64 kim = AddUser("kim ", "Kim Jones", "kim pw", {});
+    frmUsers* window = OpenUsers();
+    ASSERT_NE(window, nullptr);
+    Pick(window, kim);
+    window->chStaffPriv->setChecked(true);
+    {
+        ScopedPrompter prompter;
+        window->Control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(frmUsers::OpenInstance(), nullptr);
+    EXPECT_EQ(UserValue(kim, QStringLiteral("StaffPriv")), QStringLiteral("1"));
+    EXPECT_EQ(UserValue(kim, QStringLiteral("Username")), QStringLiteral("kim "));
+    EXPECT_EQ(UserValue(kim, QStringLiteral("Pwd")), Data::PasswordDigest(3, QStringLiteral("kim pw"), QStringLiteral("kim ")));
 }
 
 TEST_F(AccountWindowsTest, AddOffersTheEditsToTheirOwnAccountAndDeleteEmptiesTheForm)

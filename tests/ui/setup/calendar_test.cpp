@@ -2,8 +2,8 @@
 // close box return nothing; the season's months, years and days; the month
 // arrows across the year end.
 
-#include "setup/frmCalendar.h"
 #include "setup/MonthLayout.h"
+#include "ui/dialogs/frmCalendar.h"
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"

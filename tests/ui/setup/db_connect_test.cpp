@@ -3,7 +3,7 @@
 // slot and overwrite no entry), the full list, Export, and no password in the
 // debug log, the messages or Options.ini.
 
-#include "setup/frmDBConnect.h"
+#include "ui/setup/frmDBConnect.h"
 
 #include "data/App.h"
 #include "data/Connection.h"

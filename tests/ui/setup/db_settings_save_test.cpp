@@ -2,17 +2,17 @@
 // (loaded once, turned to a panel, OK and Apply by the update right), Apply
 // saving what was changed here, OK closing only after a save.
 
-#include "setup/frmDB.h"
+#include "ui/setup/frmDB.h"
 
-#include "mainwindow/MainWindows.h"
-#include "mainwindow/frmMain.h"
+#include "ui/mainwindow/MainWindows.h"
+#include "ui/mainwindow/frmMain.h"
 
-#include "app/Windows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,17 +3,17 @@
 // checks on leaving a field, the new identity, the colour swatch, the default
 // person, the date pickers, the length limits and the Slack token's secrecy.
 
-#include "setup/frmDB.h"
+#include "ui/setup/frmDB.h"
 
-#include "controls/Canvas.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
-#include "setup/DatePicker.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
+#include "ui/controls/Canvas.h"
+#include "ui/dialogs/DatePicker.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,8 @@
 // The change-log viewer offscreen: its opening through the opener registry,
 // the selection rules of its list, and an undo run over a sorted list.
 
-#include "setup/frmLog.h"
+#include "ui/setup/frmLog.h"
 
-#include "app/Windows.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
@@ -11,6 +10,7 @@
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/app/Windows.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -4,25 +4,25 @@
 // painted at a known text height, the maintenance buttons, and OK leaving the
 // scheduling window alone when none is open.
 
-#include "setup/frmOptions.h"
+#include "ui/setup/frmOptions.h"
 
-#include "app/Quitting.h"
-#include "app/Windows.h"
 #include "camplife/Labels.h"
 #include "data/App.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
 #include "data/PasswordDigest.h"
 #include "data/ProductFolder.h"
-#include "mainwindow/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "orvo/Orvo.h"
-#include "setup/frmDBConnect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "widgets/ColourChooser.h"
-#include "widgets/frmDebug.h"
+#include "ui/app/Quitting.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmLogin.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/setup/frmDBConnect.h"
+#include "ui/widgets/ColourChooser.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "setup/SelectRecord.h"
-#include "mainwindow/frmMain.h"
-#include "setup/frmSelect.h"
 #include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/SelectRecord.h"
+#include "ui/dialogs/frmSelect.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>

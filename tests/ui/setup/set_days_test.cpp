@@ -2,15 +2,15 @@
 // by a right-click, Escape, the OK refusals, the calendar buttons, and the
 // main window's weeks button.
 
-#include "setup/frmSetDays.h"
+#include "ui/setup/frmSetDays.h"
 
-#include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
 #include "orvo/ReportParams.h"
 #include "orvo/Seams.h"
-#include "setup/DatePicker.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,13 +2,13 @@
 // at the start, the choice handed back (0 for none), OK's refusal, the
 // type-ahead without outer blanks, and the main window's quick-mode button.
 
-#include "setup/frmSetQuick.h"
+#include "ui/setup/frmSetQuick.h"
 
-#include "mainwindow/frmMain.h"
 #include "model/events_fixture.h"
 #include "setup/TypeAheadText.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>

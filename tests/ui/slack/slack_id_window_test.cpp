@@ -4,19 +4,19 @@
 // a time, each member found stored for the person asked about), the lookup of
 // one person, a match by hand, and the lists' places.
 
-#include "app/Windows.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
 #include "slack/SlackConnector.h"
-#include "slack/frmSlackID.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SlackStub.h"
+#include "ui/app/Windows.h"
+#include "ui/slack/frmSlackID.h"
 
-#include "controls/SwitchButton.h"
+#include "ui/controls/SwitchButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

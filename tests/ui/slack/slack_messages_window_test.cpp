@@ -5,7 +5,6 @@
 // (a failed read puts its message back), recipients and the header, and the
 // list's "Sent" sort and colour.
 
-#include "app/Windows.h"
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -13,14 +12,15 @@
 #include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "data/SQL.h"
-#include "people/frmStaffSelect.h"
 #include "slack/SlackConnector.h"
 #include "slack/SlackSender.h"
-#include "slack/frmSlackMessages.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SlackStub.h"
 #include "support/TraceCapture.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/slack/frmSlackMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,12 +7,12 @@
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/LookupOpeners.h"
-#include "supportdata/frmActivity.h"
-#include "supportdata/frmDept.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/LookupOpeners.h"
+#include "ui/supportdata/frmActivity.h"
+#include "ui/supportdata/frmDept.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -49,6 +50,21 @@ QStringList Rows(const QListWidget* list)
     QStringList rows;
     for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
     return rows;
+}
+
+// Keys pressed on a control, as the user presses them (the control's own
+// signals of a user's edit follow).
+void Type(QWidget* control, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &press);
+    }
+}
+void Press(QWidget* control, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
 }
 
 class ActivityWindowTest : public DatabaseTest {
@@ -290,6 +306,33 @@ TEST_F(ActivityWindowTest, LocationNameCommandsMarkTheListAndApplySavesThem)
                                     "ItemType=?"),
                      ItemType::ActLoc),
               QStringLiteral("Dock Deleted|Updated Location Name [New] for Swim; Location: Lake"));
+}
+
+// What was typed into the location-name fields and not yet applied to a row
+// goes into the row Add makes instead of being dropped; fields that show a
+// row as it is give Add's new row ("[New]").
+TEST_F(ActivityWindowTest, AddKeepsTheLocationNameTypedBeforeIt)
+{
+    ScopedPrompter prompter;
+    frmActivity* window = Open(paint_);  // no location names yet
+    ASSERT_EQ(window->lstLocNames->count(), 0);
+    window->tabActivity->setCurrentIndex(1);
+    Type(window->txtLocName, QStringLiteral("Studio"));
+    Press(window->cbxLoc, Qt::Key_Down);
+    ASSERT_EQ(window->cbxLoc->currentText(), QStringLiteral("Lake"));
+    window->chRainyDay->click();
+    window->cmdAddActLoc->click();
+    EXPECT_EQ(Rows(window->lstLocNames), QStringList{QStringLiteral("Studio (Update)")});
+    EXPECT_EQ(window->txtLocName->text(), QStringLiteral("Studio"));
+    EXPECT_TRUE(window->chRainyDay->isChecked());
+
+    window->cmdAddActLoc->click();
+    EXPECT_EQ(Rows(window->lstLocNames),
+              (QStringList{QStringLiteral("Studio (Update)"), QStringLiteral("[New] (Update)")}));
+    window->cmdApply->click();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT CONCAT(LocID, ' ', RainyDay) FROM actloc WHERE ActID=? AND Name='Studio'"),
+                     paint_),
+              QStringLiteral("%1 1").arg(lake_));
 }
 
 TEST_F(ActivityWindowTest, ARowShowsABlankNameAnUnknownLocationAndNoQualityAsSuch)

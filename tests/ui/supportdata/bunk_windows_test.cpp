@@ -4,20 +4,20 @@
 // and the periods under Freeze, the event type and the sign-up box, the day
 // boxes from the opening weekday, a run and its summary; the menu items.
 
-#include "controls/SegmentedSelector.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmBunk.h"
-#include "supportdata/frmSession.h"
-#include "supportdata/frmUnit.h"
-#include "supportdata/frmWithBunk.h"
+#include "ui/controls/SegmentedSelector.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmBunk.h"
+#include "ui/supportdata/frmSession.h"
+#include "ui/supportdata/frmUnit.h"
+#include "ui/supportdata/frmWithBunk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -396,7 +396,8 @@ TEST_F(WithBunkWindowTest, TheEventTypeSetsTheSignupBoxAndARunReportsItsSummary)
 
 // OK is disabled from the click until the run has ended, however it ends: a
 // run that writes (where another user took one of the events meanwhile, told
-// in the summary), and a run refused because another user runs the job.
+// in the summary), one whose person another user deleted meanwhile, and a
+// run refused because another user runs the job.
 TEST_F(WithBunkWindowTest, OkIsDisabledWhileARunGoesOnAndTheSummaryNamesWhatWasTakenMeanwhile)
 {
     const qint64 period = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Morning")}});
@@ -428,6 +429,18 @@ TEST_F(WithBunkWindowTest, OkIsDisabledWhileARunGoesOnAndTheSummaryNamesWhatWasT
     EXPECT_EQ(window->txtStatus2->text(),
               QStringLiteral("2 Events scheduled, 1 skipped (scheduled meanwhile by another user)"));
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(cy)}), 3);
+
+    // The person deleted by another user before the save: nothing written,
+    // told in the summary.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt")));
+    Data::SetBeforeDecidedWriteHook([&](const QString&) {
+        TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(cy));
+    });
+    window->cmdOK->click();
+    Data::SetBeforeDecidedWriteHook({});
+    EXPECT_EQ(window->txtStatus2->text(),
+              QStringLiteral("0 Events scheduled, 1 person not scheduled (deleted meanwhile by another user)"));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt")), 0);
 
     // Refused: told once for a picked run of two, nothing written, OK back.
     auto other = TestDB::OpenSecondConnection();

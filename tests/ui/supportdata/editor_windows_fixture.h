@@ -4,12 +4,12 @@
 // a stored value read back, one window of a kind shown or closed, a list row
 // picked as the user does, and a field left with the Tab key.
 
-#include "recordeditor/RecordEditorWindow.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
+#include "ui/recordeditor/RecordEditorWindow.h"
 
 #include <QApplication>
 #include <QFocusEvent>

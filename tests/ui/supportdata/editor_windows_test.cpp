@@ -8,15 +8,15 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "editor_windows_fixture.h"
-#include "mainwindow/frmMain.h"
 #include "model/EventTexts.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmPeriod.h"
-#include "supportdata/frmSession.h"
-#include "supportdata/frmSignupDesc.h"
-#include "widgets/DatePicker.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmPeriod.h"
+#include "ui/supportdata/frmSession.h"
+#include "ui/supportdata/frmSignupDesc.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,20 +3,20 @@
 // opening the members' tabs, the camp's words in the parameter captions, and
 // the menu items that open both windows.
 
-#include "controls/TabButton.h"
-#include "controls/TabStrip.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/JobLock.h"
 #include "data/Records.h"
 #include "data/SQL.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/frmMainControls.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmEType.h"
-#include "supportdata/frmParam.h"
+#include "ui/controls/TabButton.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmEType.h"
+#include "ui/supportdata/frmParam.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,15 +9,15 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "editor_windows_fixture.h"
-#include "mainwindow/frmMain.h"
-#include "people/frmStaffSelect.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/LookupOpeners.h"
-#include "supportdata/frmArea.h"
-#include "supportdata/frmCategory.h"
-#include "supportdata/frmDept.h"
-#include "supportdata/frmLocation.h"
+#include "ui/dialogs/frmStaffSelect.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/LookupOpeners.h"
+#include "ui/supportdata/frmArea.h"
+#include "ui/supportdata/frmCategory.h"
+#include "ui/supportdata/frmDept.h"
+#include "ui/supportdata/frmLocation.h"
 
 #include <QApplication>
 #include <QCheckBox>

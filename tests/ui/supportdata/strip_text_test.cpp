@@ -3,7 +3,7 @@
 
 #include "data/Theme.h"
 #include "editor_windows_fixture.h"
-#include "supportdata/frmPeriod.h"
+#include "ui/supportdata/frmPeriod.h"
 
 #include <QImage>
 #include <QLabel>

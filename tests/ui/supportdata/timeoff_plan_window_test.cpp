@@ -4,10 +4,10 @@
 
 #include "editor_windows_fixture.h"
 
-#include "app/Windows.h"
-#include "setup/DatePicker.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/frmTimeOffPlan.h"
+#include "ui/app/Windows.h"
+#include "ui/dialogs/DatePicker.h"
+#include "ui/supportdata/frmTimeOffPlan.h"
 
 #include <QComboBox>
 #include <QLabel>

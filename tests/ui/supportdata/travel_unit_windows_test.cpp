@@ -8,13 +8,13 @@
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "editor_windows_fixture.h"
-#include "mainwindow/frmMain.h"
 #include "model/People.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
-#include "supportdata/SupportDataOpeners.h"
-#include "supportdata/frmTravel.h"
-#include "supportdata/frmUnit.h"
+#include "ui/mainwindow/frmMain.h"
+#include "ui/supportdata/SupportDataOpeners.h"
+#include "ui/supportdata/frmTravel.h"
+#include "ui/supportdata/frmUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "data/Data.h"
 #include "data/Debug.h"
 #include "data/DebugLog.h"
-#include "widgets/frmDebug.h"
+#include "ui/widgets/frmDebug.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // store (tests/store/model/lists_test.cpp).
 
 #include "model/Lists.h"
-#include "widgets/ListControls.h"
 #include "model/people_fixture.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QComboBox>
 

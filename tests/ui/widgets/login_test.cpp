@@ -2,15 +2,15 @@
 // to the screen for a user without the print right. The login itself is tested
 // on the store (tests/store/session/login_test.cpp).
 
-#include "camplife/frmCheckIn.h"
-#include "camplife/frmMainMed.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
-#include "mainwindow/frmMain.h"
 #include "session/Globals.h"
 #include "session/login_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/camplife/frmCheckIn.h"
+#include "ui/camplife/frmMainMed.h"
+#include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -4,8 +4,8 @@
 
 #include "data/Data.h"
 #include "data/MessageBox.h"
-#include "widgets/QtPrompter.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // Light and dark appearance: the editors' updated-by strips. The colours
 // themselves are tested on the store (tests/store/data/theme_test.cpp).
 
-#include "controls/RoundedStrip.h"
 #include "data/Data.h"
 #include "data/Theme.h"
-#include "widgets/UpdateInfo.h"
+#include "ui/controls/RoundedStrip.h"
+#include "ui/widgets/UpdateInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "data/Data.h"
 #include "session/Globals.h"
 #include "session/WindowPlacement.h"
-#include "widgets/WindowGeometry.h"
+#include "ui/controls/WindowGeometry.h"
 
 #include <QWidget>
 

@@ -23,6 +23,8 @@ QString MissingRuleColumnText(const QString& column)
 
 }  // namespace
 
+QString RuleStoppedMessage(const QString& name) { return QStringLiteral("Custom rule %1 was stopped").arg(name); }
+
 bool RuleAccountReady()
 {
     const QString database = Data::DB ? Data::DB->Settings.DatabaseName : QString();
@@ -99,6 +101,12 @@ bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issue
         if (run.Cancelled) {
             // Stopped on the user's word: what the rules before it gave stays.
             rules.Close();
+            progress.reset();
+            wait.Release();
+            MessageBox(kIconNote, RuleStoppedMessage(name),
+                       QStringLiteral("It gave no issues. The issues of the rules that ran before it stay; the rules "
+                                      "after it did not run."),
+                       QString(), QString(), QString(), 1);
             return true;
         }
         QString failure = run.Error;

@@ -19,15 +19,21 @@
 // the rule account is not ready (RuleAccountReady, false).
 //
 // The run shows its progress ("Rule 2 of 5: " and the rule's name) while
-// each statement runs on its own thread; a cancel stops the running
-// statement on the server and ends the run quietly, keeping what the rules
-// before it added or printed (true).
+// each statement runs on its own thread; a cancel ends the run at once,
+// whatever the server does (RuleRunner.h), keeping what the rules before it
+// added or printed, and then tells which rule was stopped
+// (RuleStoppedMessage) (true).
 
 #include "orvo/Orvo.h"
+
+#include <QString>
 
 namespace Reports {
 
 bool PrintCustomRules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
+
+// The message of a run stopped at the rule of this name.
+QString RuleStoppedMessage(const QString& name);
 
 // Rules run as the database's rule account (reports/analysis/RuleAccount.h):
 // true when it is there for a run. An administrator's call makes it, or gives

@@ -2,13 +2,15 @@
 
 #include "reports/analysis/RuleAccount.h"
 
-#include "data/ItemTypes.h"
 #include "data/NewDatabase.h"
 #include "data/SQL.h"
 #include "schema/BackupRestore.h"
 
 #include <QCryptographicHash>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -20,10 +22,9 @@ const QString kAccountPrefix = QStringLiteral("bwrule_");
 constexpr qsizetype kMaxAccountName = 32;
 constexpr int kPasswordLength = 24;
 
-// The schema's tables that are no kind of record; with the record tables and
-// the schema's views they are what a rule may read. Tables made by anyone
-// else (copies, a DBA's own) are never granted.
-const char* const kPlainSchemaTables[] = {"autosched", "evq", "log", "login", "none"};
+// The server's refusal of a table or view, and of a column.
+constexpr int kErrTableDenied = 1142;
+constexpr int kErrColumnDenied = 1143;
 
 // Server errors that mean the connected account may not do this.
 bool IsRightsRefusal(int number)
@@ -31,8 +32,8 @@ bool IsRightsRefusal(int number)
     switch (number) {
     case 1044:  // access denied to the database
     case 1045:  // access denied
-    case 1142:  // command denied for the table
-    case 1143:  // command denied for the column
+    case kErrTableDenied:
+    case kErrColumnDenied:
     case 1227:  // needs a privilege (CREATE USER, SUPER ...)
     case 1370:  // command denied for the routine
     case 1410:  // may not create a user with GRANT
@@ -42,21 +43,20 @@ bool IsRightsRefusal(int number)
     }
 }
 
-// A parameter or column name that speaks of a secret.
-bool IsSecretName(const QString& name)
+// A column name that speaks of a secret: a password (of the user table, the
+// password columns whatever their name), a token, a secret or a key to a
+// service. A flag named after secrecy (SecretSignup) or a key made of other
+// columns (CamperKey) is none.
+bool IsSecretColumn(const QString& table, const QString& name)
 {
-    const QString lower = name.toLower();
-    return lower == QLatin1String("pwd") || lower.contains(QLatin1String("password")) ||
-           lower.contains(QLatin1String("token")) || lower.contains(QLatin1String("secret")) ||
-           lower.contains(QLatin1String("key"));
-}
-
-bool IsSchemaTable(const QString& name)
-{
-    if (Data::IsRecordTable(name)) return true;
-    for (const char* table : kPlainSchemaTables)
-        if (name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0) return true;
-    return BackupRestore::ViewNames().contains(name, Qt::CaseInsensitive);
+    const QString lower = name.toLower().remove(QLatin1Char('_'));
+    if (table.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 && lower.startsWith(QLatin1String("pwd")))
+        return true;
+    for (const char* word : {"password", "passwd", "passphrase"})
+        if (lower.contains(QLatin1String(word))) return true;
+    for (const char* ending : {"pwd", "token", "secret", "apikey", "privatekey", "accesskey", "secretkey"})
+        if (lower.endsWith(QLatin1String(ending))) return true;
+    return false;
 }
 
 QString Account(const QString& database) { return QStringLiteral("'%1'@'%'").arg(RuleAccountName(database)); }
@@ -110,37 +110,121 @@ void WriteParam(Data::Connection& connection, const QString& database, const QSt
         connection.Execute(QStringLiteral("UPDATE %1 SET `ParamValue`=? WHERE `ParamName`=?").arg(table), {value, name});
 }
 
-// What the grants are made for: the schema's tables and views present in the
-// database that a rule may read whole, and the user table's columns but its
-// secrets.
+// What the grants are made for: every table and view of the database, but
+// what holds secrets. The parameters (db) are read through kRuleParamView,
+// and so is none of their copies (a table with ParamName and ParamValue); a
+// table or view with secret columns is read without them (the user table
+// without its password columns); a view that reads with its definer's
+// rights (SQL SECURITY DEFINER, not one of the schema's) only when all it
+// reads of the database may be read whole, and nothing of another database.
 struct GrantPlan {
-    QStringList Tables;
-    QStringList UserColumns;
+    QStringList Tables;                  // read whole
+    QMap<QString, QStringList> Columns;  // read in these columns only
+    QStringList Refused;                 // not at all: they hold or read secrets
     QString Digest;
 };
 
 GrantPlan PlanGrants(Data::Connection& connection, const QString& database)
 {
-    Data::RowSet rows = connection.Select(
-        QStringLiteral("SELECT 'T' AS Kind, TABLE_NAME AS Name, 0 AS Position FROM information_schema.TABLES "
-                       "WHERE TABLE_SCHEMA=? UNION ALL SELECT 'C', COLUMN_NAME, ORDINAL_POSITION FROM "
-                       "information_schema.COLUMNS WHERE TABLE_SCHEMA=? AND TABLE_NAME='user' ORDER BY 1, 3, 2"),
-        {database, database});
-    GrantPlan plan;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+    // Per table or view (by its name in lower case): its name, its columns
+    // with their secrecy, and for a view that reads with its definer's
+    // rights, what of the database it reads (nothing known: refused).
+    struct Object {
+        QString Name;
+        QStringList Columns, Secret;
+        bool Params[2] = {false, false};
+        bool DefinerView = false;
+        QSet<QString> Reads;
+        bool ReadsElsewhere = false;
+    };
+    QMap<QString, Object> objects;
+    QStringList otherDatabases;
+    static const QRegularExpression qualified(QStringLiteral("`((?:[^`]|``)+)`\\.`((?:[^`]|``)+)`(\\s*\\()?"));
+    const QStringList schemaViews = BackupRestore::ViewNames();
+    // The columns (C) first, then the server's databases (S), then the views (V).
+    for (Data::RowSet rows = connection.Select(
+             QStringLiteral("SELECT 'C' AS Kind, TABLE_NAME AS Name, COLUMN_NAME AS Detail, '' AS Security, "
+                            "ORDINAL_POSITION AS Position FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=? "
+                            "UNION ALL SELECT 'S', SCHEMA_NAME, '', '', 0 FROM information_schema.SCHEMATA "
+                            "UNION ALL SELECT 'V', TABLE_NAME, VIEW_DEFINITION, SECURITY_TYPE, 0 FROM "
+                            "information_schema.VIEWS WHERE TABLE_SCHEMA=? ORDER BY Kind, Name, Position"),
+             {database, database});
+         !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString kind = rows.Column(QStringLiteral("Kind")).StringValue();
         const QString name = rows.Column(QStringLiteral("Name")).StringValue();
-        if (!Data::ValidDatabaseName(name)) continue;
-        if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("C")) {
-            if (!IsSecretName(name)) plan.UserColumns << name;
-        } else if (name.compare(QLatin1String("user"), Qt::CaseInsensitive) != 0 &&
-                   name.compare(QLatin1String("db"), Qt::CaseInsensitive) != 0 && IsSchemaTable(name)) {
-            plan.Tables << name;
+        const QString detail = rows.Column(QStringLiteral("Detail")).StringValue();
+        if (kind == QLatin1String("S")) {
+            if (name.compare(database, Qt::CaseInsensitive) != 0) otherDatabases << name.toLower();
+            continue;
+        }
+        if (kind == QLatin1String("C")) {
+            if (!Data::ValidDatabaseName(name) || detail.contains(QLatin1Char('`'))) continue;
+            Object& object = objects[name.toLower()];
+            object.Name = name;
+            (IsSecretColumn(name, detail) ? object.Secret : object.Columns) << detail;
+            if (detail.compare(QLatin1String("ParamName"), Qt::CaseInsensitive) == 0) object.Params[0] = true;
+            if (detail.compare(QLatin1String("ParamValue"), Qt::CaseInsensitive) == 0) object.Params[1] = true;
+            continue;
+        }
+        auto object = objects.find(name.toLower());
+        if (object == objects.end() || schemaViews.contains(name, Qt::CaseInsensitive) ||
+            rows.Column(QStringLiteral("Security")).StringValue().compare(QLatin1String("INVOKER"), Qt::CaseInsensitive) == 0)
+            continue;
+        object->DefinerView = true;
+        object->ReadsElsewhere = detail.isEmpty();  // not shown to this account: not known
+        for (auto match = qualified.globalMatch(detail); match.hasNext();) {
+            const QRegularExpressionMatch part = match.next();
+            if (part.hasCaptured(3)) continue;  // a call of a routine, which runs as it was made to
+            const QString first = part.captured(1).toLower();
+            if (first == database.toLower()) object->Reads << part.captured(2).toLower();
+            else if (otherDatabases.contains(first)) object->ReadsElsewhere = true;
         }
     }
+
+    GrantPlan plan;
+    QSet<QString> whole;
+    QStringList views;  // definer views, decided once what they read is
+    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+        const QString& name = object->Name;
+        if (name.compare(kRuleParamView, Qt::CaseInsensitive) == 0) continue;  // granted by itself
+        if (name.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0 || (object->Params[0] && object->Params[1]))
+            plan.Refused << name;
+        else if (object->DefinerView)
+            views << object.key();
+        else if (!object->Secret.isEmpty() && object->Columns.isEmpty())
+            plan.Refused << name;
+        else if (!object->Secret.isEmpty())
+            plan.Columns.insert(name, object->Columns);
+        else
+            whole << object.key();
+    }
+    for (bool decided = true; decided;) {
+        decided = false;
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            const Object& view = objects[views[i]];
+            bool refused = view.ReadsElsewhere || !view.Secret.isEmpty();
+            bool waits = false;
+            for (const QString& read : view.Reads) {
+                if (read == views[i] || whole.contains(read)) continue;
+                if (views.contains(read)) waits = true;
+                else refused = true;
+            }
+            if (!refused && waits) continue;
+            if (refused) plan.Refused << view.Name;
+            else whole << views[i];
+            views.removeAt(i--);
+            decided = true;
+        }
+    }
+    for (const QString& view : views) plan.Refused << objects[view].Name;  // read one another round
+    for (const QString& key : whole) plan.Tables << objects[key].Name;
     plan.Tables.sort(Qt::CaseInsensitive);
+    plan.Refused.sort(Qt::CaseInsensitive);
+
     QStringList items{RuleAccountName(database)};
     for (const QString& table : plan.Tables) items << QStringLiteral("T:") + table.toLower();
-    for (const QString& column : plan.UserColumns) items << QStringLiteral("C:") + column.toLower();
+    for (auto table = plan.Columns.cbegin(); table != plan.Columns.cend(); ++table)
+        for (const QString& column : *table) items << QStringLiteral("C:%1.%2").arg(table.key().toLower(), column.toLower());
     items << QStringLiteral("V:") + kRuleParamView;
     plan.Digest = QString::fromLatin1(
         QCryptographicHash::hash(items.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
@@ -172,11 +256,12 @@ QStringList GrantStatements(const QString& database, const GrantPlan& plan)
     statements << QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM ") + account;
     for (const QString& table : plan.Tables + QStringList{kRuleParamView})
         statements << QStringLiteral("GRANT SELECT ON %1 TO %2").arg(Qualified(database, table), account);
-    QStringList columns;
-    for (const QString& column : plan.UserColumns) columns << Data::BackQuoted(column);
-    if (!columns.isEmpty())
+    for (auto table = plan.Columns.cbegin(); table != plan.Columns.cend(); ++table) {
+        QStringList columns;
+        for (const QString& column : *table) columns << Data::BackQuoted(column);
         statements << QStringLiteral("GRANT SELECT (%1) ON %2 TO %3")
-                          .arg(columns.join(QLatin1Char(',')), Qualified(database, QStringLiteral("user")), account);
+                          .arg(columns.join(QLatin1Char(',')), Qualified(database, table.key()), account);
+    }
     statements << QStringLiteral("GRANT EXECUTE ON %1.* TO %2").arg(Data::BackQuoted(database), account);
     return statements;
 }
@@ -238,26 +323,31 @@ RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString
         for (qsizetype i = 3; i < statements.size(); ++i) connection.Execute(statements[i], {});
         WriteParam(connection, database, kRuleAccountGrantsParam, plan.Digest);
     } catch (const Data::DatabaseError& error) {
-        if (made) DropRuleAccount(connection, database);
+        const bool left = made && !DropRuleAccount(connection, database);
+        RuleAccountOutcome failed = Outcome(RuleAccountStatus::Failed, error.Message());
         if (IsRightsRefusal(error.ErrorNumber()) && !statements.isEmpty()) {
-            RuleAccountOutcome refused = Outcome(RuleAccountStatus::Refused, error.Message());
-            refused.Statements = statements;
-            return refused;
+            failed.Status = RuleAccountStatus::Refused;
+            failed.Statements = statements;
         }
-        return Outcome(RuleAccountStatus::Failed, error.Message());
+        failed.Made = left;
+        return failed;
     }
-    return Outcome(RuleAccountStatus::Ready);
+    RuleAccountOutcome ready = Outcome(RuleAccountStatus::Ready);
+    ready.Made = made;
+    return ready;
 }
 
-void DropRuleAccount(Data::Connection& connection, const QString& database)
+bool DropRuleAccount(Data::Connection& connection, const QString& database)
 {
-    if (!Data::ValidDatabaseName(database)) return;
+    if (!Data::ValidDatabaseName(database)) return true;
     try {
         if (!connection.IsOpen()) connection.Connect();
         connection.Execute(QStringLiteral("DROP USER IF EXISTS ") + Account(database), {});
     } catch (const Data::DatabaseError&) {
         // Nothing more can be done about it here.
+        return false;
     }
+    return true;
 }
 
 RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QString& database, bool administrator)
@@ -295,6 +385,44 @@ std::optional<Data::ConnectionSettings> RuleSessionSettings(Data::Connection& co
     settings.Password = *password;
     settings.DatabaseName = database;
     return settings;
+}
+
+QString RuleReadRefusalText(Data::Connection& connection, const QString& database, int errorNumber,
+                            const QString& message)
+{
+    if (errorNumber != kErrTableDenied && errorNumber != kErrColumnDenied) return QString();
+    // "... for table `camp`.`db`" (MariaDB), "... for table 'db'" (MySQL),
+    // "... for column 'Pwd' in table 'user'".
+    static const QRegularExpression named(
+        QStringLiteral("(?:for|in) table (?:[`']([^`']*)[`']\\.)?[`']([^`']*)[`']\\s*$"));
+    const QRegularExpressionMatch match = named.match(message);
+    if (!match.hasMatch()) return QString();
+    if (!match.captured(1).isEmpty() && match.captured(1).compare(database, Qt::CaseInsensitive) != 0) return QString();
+    const QString table = match.captured(2);
+    const auto listed = [&table](const QStringList& names) { return names.contains(table, Qt::CaseInsensitive); };
+    if (table.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Rules read the camp's parameters through the view %1, which leaves out the secret ones: "
+                              "read %1 instead of db.")
+            .arg(kRuleParamView);
+    GrantPlan plan;
+    try {
+        plan = PlanGrants(connection, database);
+    } catch (const Data::DatabaseError&) {
+        return QString();
+    }
+    for (auto columns = plan.Columns.cbegin(); columns != plan.Columns.cend(); ++columns)
+        if (columns.key().compare(table, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Rules may read only these columns of %1 (the others hold secrets): %2.")
+                .arg(columns.key(), columns->join(QStringLiteral(", ")));
+    if (listed(plan.Tables))
+        return QStringLiteral("%1 is newer than the rights of the rules' server account: an administrator's next run "
+                              "or save of a custom rule gives it the right to read it.")
+            .arg(table);
+    if (listed(plan.Refused))
+        return QStringLiteral("%1 holds or reads secrets (passwords, tokens or the camp's parameters), which rules may "
+                              "not read.")
+            .arg(table);
+    return QString();
 }
 
 namespace {

@@ -1,11 +1,17 @@
 #pragma once
 // The server account custom rules run as, one per camp database. It may
-// SELECT the camp's own tables and views, the user table without its password
-// digest (column grants) and the parameters only through the view
+// SELECT every table and view of the camp database (the camp's own among
+// them) but what holds secrets: the parameters only through the view
 // kRuleParamView, which leaves out every row whose name speaks of a key,
-// token, password or secret; and EXECUTE the database's routines, which run
-// as their definer (so GetEventQuality fills its cache). Nothing else: no
-// other database, no FILE, no DDL, no account statements, no SET GLOBAL.
+// token, password or secret (and no copy of them), the user table without
+// its password columns, any table or view without its columns named as a
+// secret (a password, token, secret or service key), and a view that reads
+// with its definer's rights only where all it reads may be read whole. And
+// it may EXECUTE the database's routines, which run as their definer (so
+// GetEventQuality fills its cache). Nothing else: no other database, no
+// FILE, no DDL, no account statements, no SET GLOBAL. The grants follow the
+// database's tables: they are made again at an administrator's next run or
+// save of a rule after the tables changed.
 //
 // Its password is made at random when the account is made and kept in the
 // camp's parameter table db under kRuleAccountPasswordParam, a row the view
@@ -25,8 +31,8 @@
 namespace Reports {
 
 inline const QString kRuleAccountPasswordParam = QStringLiteral("RuleAccountPassword");
-// A digest of what the grants were made for (the tables, views and user
-// columns then present): a database whose digest differs needs new grants.
+// A digest of what the grants were made for (the tables, views and columns
+// then granted): a database whose digest differs needs new grants.
 inline const QString kRuleAccountGrantsParam = QStringLiteral("RuleAccountGrants");
 // The parameters without their secret rows.
 inline const QString kRuleParamView = QStringLiteral("dbpublic");
@@ -49,6 +55,8 @@ struct RuleAccountOutcome {
     // What the server's administrator must run (Refused): the account, its
     // password digest and its grants, one statement a line.
     QStringList Statements;
+    // CreateRuleAccount made the account, and it is there now.
+    bool Made = false;
 };
 
 // Makes the account, or brings it up to date, for the database (named
@@ -59,8 +67,9 @@ struct RuleAccountOutcome {
 RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString& database);
 
 // Drops the database's rule account, if there is one (the view and the
-// parameter rows stay with the database). Errors are ignored.
-void DropRuleAccount(Data::Connection& connection, const QString& database);
+// parameter rows stay with the database). True when none is left; a failure
+// gives false and is not reported.
+bool DropRuleAccount(Data::Connection& connection, const QString& database);
 
 // Before rules run: Ready when the account's grants fit the database as it
 // is (and, for an administrator, a session of it opens); otherwise an
@@ -69,6 +78,14 @@ void DropRuleAccount(Data::Connection& connection, const QString& database);
 // grants it has) when it was. Where an administrator's connection may not
 // make it but a server administrator has made it since, Ready.
 RuleAccountOutcome PrepareRuleAccount(Data::Connection& connection, const QString& database, bool administrator);
+
+// What a rule the server refused to let read a table, view or column
+// (errors 1142 and 1143, with the server's message) may read instead: the
+// parameters through kRuleParamView, the columns of a table it may read, a
+// table or view it may read once an administrator runs or saves a rule
+// again, or that what it named holds secrets. Empty for any other error.
+QString RuleReadRefusalText(Data::Connection& connection, const QString& database, int errorNumber,
+                            const QString& message);
 
 // The settings a rule session opens with: the connection's server, TLS and
 // time-outs, as the database's rule account, on the database. Nothing when

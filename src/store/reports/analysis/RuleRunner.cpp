@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,11 @@ namespace {
 constexpr qint64 kDefaultRuleTimeLimitMs = 30000;
 // Seconds the client waits past the server's limit before it gives up.
 constexpr int kRuleReadMarginSeconds = 5;
+// Seconds a rule's session waits for the server to take its login or what it
+// sends; the statement that stops a rule waits as long for everything.
+constexpr int kRuleConnectTimeoutSeconds = 10;
+constexpr int kRuleWriteTimeoutSeconds = 10;
+constexpr int kRuleStopTimeoutSeconds = 5;
 
 qint64 ruleTimeLimitMs = kDefaultRuleTimeLimitMs;
 quint64 ruleRoundTrips = 0;
@@ -47,8 +53,6 @@ namespace {
 
 // How often the waiting side looks at the statement and asks whether to go on.
 constexpr std::chrono::milliseconds kRuleWaitStep{50};
-// How long after a KILL QUERY that found nothing to stop it is sent again.
-constexpr std::chrono::milliseconds kRuleKillRepeat{500};
 
 // What the rule's thread and the waiting side share.
 struct RuleWork {
@@ -56,25 +60,51 @@ struct RuleWork {
     std::condition_variable Finished;
     bool Done = false;
     bool Stop = false;      // the waiting side asked to stop
+    bool Sent = false;      // a statement is out on the rule's session, not yet answered
     qint64 ThreadID = 0;    // the server's id of the rule's session, once open
+    // Broken by the waiting side on a stop: whatever the server does, the
+    // rule's session then gives up the wait under way and every later one.
+    std::shared_ptr<Data::WaitBreaker> Breaker = std::make_shared<Data::WaitBreaker>();
     RuleRun Run;
 };
 
 // Stops the statement of the session with the server id, from a session of the
-// same account of its own (an account may always stop its own statements).
+// same account of its own (an account may always stop its own statements), on
+// a thread of its own: the caller goes on at once, whatever the server does.
+// The thread holds only its copies and ends within its time-outs.
 void StopRuleStatement(const Data::ConnectionSettings& settings, qint64 threadId)
 {
-    Data::Connection killer;
-    killer.Settings = settings;
-    killer.Settings.ReadTimeoutSeconds = kRuleReadMarginSeconds;
-    try {
-        killer.Connect();
-        killer.Execute(QStringLiteral("KILL QUERY ") + QString::number(threadId), {});
-    } catch (const Data::DatabaseError&) {
-        // The session has ended meanwhile, or the server is gone: either way
-        // the statement no longer runs or ends with its session.
+    Data::ConnectionSettings own = settings;
+    own.ConnectTimeoutSeconds = own.ReadTimeoutSeconds = own.WriteTimeoutSeconds = kRuleStopTimeoutSeconds;
+    std::thread([own, threadId] {
+        Data::Connection killer;
+        killer.Settings = own;
+        try {
+            killer.Connect();
+            killer.Execute(QStringLiteral("KILL QUERY ") + QString::number(threadId), {});
+        } catch (const Data::DatabaseError&) {
+            // The session has ended meanwhile, or the server is gone: either way
+            // the statement no longer runs or ends with its session, within its
+            // time limit at the latest.
+        }
+        killer.Close();
+    }).detach();
+}
+
+// Runs one statement of the rule's session unless the waiting side has asked
+// to stop: nothing is sent after a stop, and what is out is known.
+template <typename Statement>
+bool SendUnlessStopped(RuleWork& work, const Statement& statement)
+{
+    {
+        const std::lock_guard<std::mutex> lock(work.Lock);
+        if (work.Stop) return false;
+        work.Sent = true;
     }
-    killer.Close();
+    statement();
+    const std::lock_guard<std::mutex> lock(work.Lock);
+    work.Sent = false;
+    return true;
 }
 
 // The rule's own thread: opens the session, runs the one statement, closes.
@@ -84,28 +114,27 @@ void RunOnRuleSession(RuleWork& work, const Data::ConnectionSettings& settings, 
     Data::Connection session;
     session.Settings = settings;
     session.Settings.ReadTimeoutSeconds = int((limitMs + 999) / 1000) + kRuleReadMarginSeconds;
+    session.Settings.ConnectTimeoutSeconds = kRuleConnectTimeoutSeconds;
+    session.Settings.WriteTimeoutSeconds = kRuleWriteTimeoutSeconds;
+    session.SetWaitBreaker(work.Breaker);
     try {
         session.Connect();
-        bool stop = false;
         {
             const std::lock_guard<std::mutex> lock(work.Lock);
             work.ThreadID = session.ThreadID();
-            stop = work.Stop;
         }
-        if (stop) {
-            run.Cancelled = true;
-        } else {
-            LimitRuleSession(session, limitMs);
-            // Only a statement that answers with rows is a SELECT by itself.
-            if (session.PreparedColumnCount(sql) == 0) {
+        int columns = 0;
+        // Only a statement that answers with rows is a SELECT by itself.
+        if (SendUnlessStopped(work, [&] { LimitRuleSession(session, limitMs); }) &&
+            SendUnlessStopped(work, [&] { columns = session.PreparedColumnCount(sql); })) {
+            if (columns == 0)
                 run.Error = RuleRefusalText();
-            } else {
-                run.Rows = session.PreparedSelect(sql);
-                run.Ran = true;
-            }
+            else
+                run.Ran = SendUnlessStopped(work, [&] { run.Rows = session.PreparedSelect(sql); });
         }
     } catch (const Data::DatabaseError& error) {
         run.Error = error.Message();
+        run.ErrorNumber = error.ErrorNumber();
     }
     run.RoundTrips = session.RoundTrips();
     session.Close();
@@ -148,33 +177,33 @@ RuleRun RunRuleStatement(const QString& sql, qint64 limitMs, const std::function
     std::thread rule([&work, &settings, &sql, limitMs] { RunOnRuleSession(work, *settings, sql, limitMs); });
     {
         std::unique_lock<std::mutex> lock(work.Lock);
-        std::chrono::steady_clock::time_point nextKill{};
         while (!work.Done) {
             work.Finished.wait_for(lock, kRuleWaitStep);
-            if (work.Done) break;
-            if (!work.Stop && keepGoing) {
-                lock.unlock();
-                const bool goOn = keepGoing();
-                lock.lock();
-                if (!goOn) work.Stop = true;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (work.Stop && !work.Done && work.ThreadID != 0 && now >= nextKill) {
-                const qint64 id = work.ThreadID;
-                lock.unlock();
-                StopRuleStatement(*settings, id);
-                lock.lock();
-                nextKill = now + kRuleKillRepeat;
-            }
+            if (work.Done || work.Stop || !keepGoing) continue;
+            lock.unlock();
+            const bool goOn = keepGoing();
+            lock.lock();
+            if (goOn || work.Done) continue;
+            // Stopped: the rule's session gives up at once, whatever the
+            // server does, and its thread ends without sending more.
+            work.Stop = true;
+            work.Breaker->Break();
         }
     }
     rule.join();
+    // A statement that was out when the session gave up may run on: it is
+    // stopped on the server (a server that never took the login has none).
+    if (work.Stop && work.Sent && work.ThreadID != 0) StopRuleStatement(*settings, work.ThreadID);
     run = std::move(work.Run);
     if (work.Stop) {
         run.Cancelled = true;
         run.Ran = false;
         run.Rows = Data::RowSet();
         run.Error = RuleStoppedText();
+    } else if (const QString instead = RuleReadRefusalText(*Data::DB, Data::DB->Settings.DatabaseName, run.ErrorNumber,
+                                                           run.Error);
+               !instead.isEmpty()) {
+        run.Error += QStringLiteral("\n\n") + instead;
     }
     ruleRoundTrips += run.RoundTrips;
     return run;

@@ -7,7 +7,9 @@
 // (TLS included), opened for the run and closed after it, under the
 // program's sql_mode and a time limit, so no variable, named lock, row lock
 // or temporary table outlives the run. The statement runs on a thread of its
-// own while the caller waits, and can be stopped on the server.
+// own while the caller waits; the session waits for the server's login,
+// answers and taking of what it sends within time-outs, and a stop ends the
+// run at once, whatever the server does.
 
 #include "data/Connection.h"
 
@@ -29,6 +31,7 @@ struct RuleRun {
     QString Error;       // else why not: the server's message or RuleRefusalText()
     Data::RowSet Rows;
     quint64 RoundTrips = 0;  // sent on the rule's session, connecting included
+    int ErrorNumber = 0;     // the server's number of the error in Error, 0 for none or the runner's own
 };
 
 // Runs the rule's stored text over the day range: refused with
@@ -44,10 +47,14 @@ RuleRun RunRule(const QString& storedSql, qint64 dayBegin, qint64 dayEnd, qint64
 // with no rows (anything but a SELECT by itself) is refused with
 // RuleRefusalText() before it runs; the server's refusal or error, or a
 // failure to connect, comes back in Error; RuleAccountMissingText() when the
-// database has no rule account. While the statement runs on its own thread,
-// keepGoing is called on the caller's thread every few hundredths of a
-// second; once it returns false the statement is stopped with KILL QUERY
-// from another session of the rule account, and the run ends Cancelled.
+// database has no rule account. A refusal to read a table, view or column
+// says what the rule may read instead (RuleReadRefusalText). While the
+// session connects and the statement runs on its own thread, keepGoing is
+// called on the caller's thread every few hundredths of a second; once it
+// returns false the run ends Cancelled at once: the rule's session gives its
+// waits up whatever the server does, and a statement it had sent is stopped
+// with KILL QUERY from another session of the rule account, on a thread of
+// its own.
 RuleRun RunRuleStatement(const QString& sql, qint64 limitMs = RuleTimeLimitMs(),
                          const std::function<bool()>& keepGoing = {});
 

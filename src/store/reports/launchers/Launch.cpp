@@ -207,8 +207,10 @@ std::vector<Entry> MakeEntries()
                        {QStringLiteral("UnitList"), QStringLiteral("TimeOffNotes")}, Chooser::Units);
         e.Fill = [](Press& p) {
             ChosenList(p, QStringLiteral("UnitList"));
-            p.Params.Insert(QStringLiteral("TimeOffNotes"), p.Options.IncludeTimeOffNotes);
-            p.Orientation = p.Options.IncludeTimeOffNotes ? kLandscape : kPortrait;
+            // The time-off notes are the staff right's, whatever the switch holds.
+            const bool notes = p.Options.IncludeTimeOffNotes && Data::StaffPriv;
+            p.Params.Insert(QStringLiteral("TimeOffNotes"), notes);
+            p.Orientation = notes ? kLandscape : kPortrait;
         };
     }
     {

@@ -28,7 +28,7 @@ namespace Reports {
 struct LaunchOptions {
     // Bunks page
     bool NotifyBunk = false;          // swNotifyBunk
-    bool IncludeTimeOffNotes = false; // swIncludeTimeOffNotes
+    bool IncludeTimeOffNotes = false; // swIncludeTimeOffNotes; honoured only with the staff right
     // Staff page
     bool NotifyStaff = false;         // swNotifyStaff
     qint64 SkillsDeptID = -1;         // cbxSkillsDept's chosen row tag (-1: "(Any)" or none)

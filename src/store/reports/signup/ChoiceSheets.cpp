@@ -56,7 +56,9 @@ bool PrintChoiceSheets(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
     QList<qint64> eventIds;
     for (; !rows.AfterLastRow(); rows.MoveNext()) eventIds << rows.Column(QStringLiteral("EventID")).IntegerValue();
     rows.Close();
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(eventIds, true);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(eventIds, true, &read);
+    if (!read) return false;  // reported; no sheet without its events' names
 
     PrintChoiceSheetHeader(g, title);
     for (const qint64 eventId : eventIds) {

@@ -46,7 +46,9 @@ bool PrintPeriodSignupSheets(orvo::Graphics& g, orvo::ReportParams& params, orvo
     if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
     QList<qint64> ids;
     for (; !rows.AfterLastRow(); rows.MoveNext()) ids << rows.Column(QStringLiteral("EventID")).IntegerValue();
-    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, false);
+    bool read = true;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(ids, false, &read);
+    if (!read) return false;  // reported; no sheet without its events' names
 
     qint64 day = -1, period = 0;
     for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {

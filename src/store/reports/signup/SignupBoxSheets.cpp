@@ -143,7 +143,9 @@ bool PrintSignupSheetsWithBarcodes(orvo::Graphics& g, orvo::ReportParams& params
         else
             anyGroup = true;
     }
-    const QHash<qint64, QString> titles = Events::LevelTwoDescriptions(ungrouped, true, true);
+    bool read = true;
+    const QHash<qint64, QString> titles = Events::LevelTwoDescriptions(ungrouped, true, true, &read);
+    if (!read) return false;  // reported; no sheet without its title
     const QString typeText = anyGroup ? Events::GetETypeDescription(eTypeId) : QString();
     for (const BoxSheet& sheet : sheets) PrintBoxSheet(g, sheet, titles.value(sheet.EventID), typeText, daysInfo);
     return true;

@@ -23,7 +23,16 @@
 #include <QMap>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -493,6 +502,8 @@ TEST_F(CustomRulesTest, ARuleOverTheEventRatingGivesItsRowsWithTheCacheEmptiedOr
 
 TEST_F(CustomRulesTest, ACancelStopsTheRunningRuleOnTheServerAndKeepsTheRowsBefore)
 {
+    ScopedPrompter prompter;
+    prompter->Expect(Reports::RuleStoppedMessage(QStringLiteral("Slow")), 1, kIconNote);
     AddRule(QStringLiteral("Quick"), QStringLiteral("SELECT 1 AS ID, 'quick' AS Info"));
     AddRule(QStringLiteral("Slow"), QStringLiteral("SELECT 2 AS ID, SLEEP(30) AS Info"));
     AddRule(QStringLiteral("After"), QStringLiteral("SELECT 3 AS ID, 'after' AS Info"));
@@ -518,6 +529,128 @@ TEST_F(CustomRulesTest, ACancelStopsTheRunningRuleOnTheServerAndKeepsTheRowsBefo
                       .IntegerValue();
     }
     EXPECT_EQ(running, 0);
+}
+
+// A server that takes a connection on 127.0.0.1 and never answers it.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(listen(listener_, 4), 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~SilentServer()
+    {
+        const quint64 one = 1;
+        EXPECT_EQ(write(stop_, &one, sizeof one), ssize_t(sizeof one));
+        if (thread_.joinable()) thread_.join();
+        close(listener_);
+        close(stop_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int Port() const { return port_; }
+    bool Accepted() const { return accepted_; }
+    // Waits until the connection it took ends: true when the client hung up,
+    // false when the server gave up on it first (a client that never does).
+    bool ClientHungUp()
+    {
+        if (thread_.joinable()) thread_.join();
+        return hungUp_;
+    }
+
+private:
+    // Waits for one of the two, or for the stop; false on the stop.
+    bool WaitFor(int socket, int timeoutMs)
+    {
+        pollfd waits[2] = {{socket, POLLIN, 0}, {stop_, POLLIN, 0}};
+        return poll(waits, 2, timeoutMs) > 0 && (waits[1].revents & POLLIN) == 0 && (waits[0].revents & POLLIN) != 0;
+    }
+    void Serve()
+    {
+        if (!WaitFor(listener_, -1)) return;
+        const int client = accept(listener_, nullptr, nullptr);
+        accepted_ = true;
+        // Silent for a minute at most: long past any cancel.
+        char byte = 0;
+        hungUp_ = WaitFor(client, 60000) && recv(client, &byte, 1, 0) == 0;
+        close(client);
+    }
+
+    int listener_ = -1;
+    int stop_ = eventfd(0, EFD_CLOEXEC);
+    int port_ = 0;
+    std::atomic<bool> accepted_{false};
+    bool hungUp_ = false;
+    std::thread thread_;
+};
+
+// A display that sends the rule of the name to the silent server (its
+// session takes Data::DB's server, which a rule run copies when it starts)
+// and asks to stop once the server has taken the rule's connection.
+class SilentServerDisplay : public ProgressDisplay {
+public:
+    SilentServerDisplay(SilentServer& server, QString silentRule) : server_(server), rule_(std::move(silentRule)) {}
+    ~SilentServerDisplay() override
+    {
+        if (port_) Data::DB->Settings.Port = *port_;
+    }
+    std::unique_ptr<ProgressRun> Begin(const QString&, const QString&) override
+    {
+        class Run : public ProgressRun {
+        public:
+            explicit Run(SilentServerDisplay& display) : display_(display) {}
+            bool Report(qint64, qint64) override { return true; }
+            bool Report(qint64, qint64, const QString& status) override
+            {
+                if (!status.contains(display_.rule_)) return true;
+                if (!display_.port_) display_.port_ = std::exchange(Data::DB->Settings.Port, display_.server_.Port());
+                return !display_.server_.Accepted();
+            }
+
+        private:
+            SilentServerDisplay& display_;
+        };
+        return std::make_unique<Run>(*this);
+    }
+
+private:
+    SilentServer& server_;
+    QString rule_;
+    std::optional<qint64> port_;
+};
+
+// The cancel is driven by the test, once the server has taken the rule's
+// connection: the run returns, having hung up on the server itself, keeps
+// what the rule before gave, and says which rule it stopped.
+TEST_F(CustomRulesTest, ACancelEndsTheRunWhenTheRulesServerTakesTheConnectionAndNeverAnswers)
+{
+    AddRule(QStringLiteral("Quick"), QStringLiteral("SELECT 1 AS ID, 'quick' AS Info"));
+    AddRule(QStringLiteral("Silent"), QStringLiteral("SELECT 2 AS ID, 'silent' AS Info"));
+    AddRule(QStringLiteral("After"), QStringLiteral("SELECT 3 AS ID, 'after' AS Info"));
+    SilentServer server;
+    ScopedPrompter prompter;
+    prompter->Expect(Reports::RuleStoppedMessage(QStringLiteral("Silent")), 1, kIconNote);
+    QStringList rows;
+    {
+        const auto display = std::make_shared<SilentServerDisplay>(server, QStringLiteral("Silent"));
+        const auto previous = InstallProgressDisplay(display);
+        rows = IssueRows(Params());
+        InstallProgressDisplay(previous);
+    }
+    EXPECT_EQ(rows, QStringList{QStringLiteral("10002/1: quick")});
+    EXPECT_TRUE(server.Accepted());
+    EXPECT_TRUE(server.ClientHungUp()) << "the run ended only when the server gave up";
+    EXPECT_EQ(prompter->Seen().size(), 1u);
 }
 
 // Takes the database's rule account away for a test (as on a database made
@@ -654,6 +787,88 @@ TEST_F(CustomRulesTest, WhereTheConnectedAccountMayNotGrantTheRuleWindowSaysWhat
     const TestDB::LimitedAccount limited(TestDB::DatabaseName(), QStringLiteral("ALL PRIVILEGES"));
     EXPECT_EQ(IssueRows(Params(id)),
               (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
+}
+
+// What a camp made in its database beside the program's own tables and views.
+class CampsOwnObjects {
+public:
+    CampsOwnObjects()
+    {
+        for (const char* sql : {
+                 "CREATE VIEW camp_staff AS SELECT StaffID, Firstname FROM staff",
+                 "CREATE VIEW camp_staff_order AS SELECT StaffID, DayOrder(StaffID, 3) AS Place FROM camp_staff",
+                 "CREATE SQL SECURITY INVOKER VIEW camp_staff_invoker AS SELECT StaffID, Lastname FROM staff",
+                 "CREATE VIEW camp_logins AS SELECT UserID, Username FROM user",
+                 "CREATE TABLE camp_params AS SELECT * FROM db",
+                 "CREATE TABLE camp_service (ID INT, Info VARCHAR(20), ApiToken VARCHAR(40))",
+                 "INSERT INTO camp_service VALUES (7, 'listed', 'xoxb-camp-token')",
+             })
+            TestDB::AdminExecute(QString::fromLatin1(sql));
+    }
+    ~CampsOwnObjects()
+    {
+        TestDB::AdminExecute(
+            QStringLiteral("DROP VIEW IF EXISTS camp_staff_order, camp_staff, camp_staff_invoker, camp_logins"));
+        TestDB::AdminExecute(QStringLiteral("DROP TABLE IF EXISTS camp_params, camp_service"));
+    }
+    CampsOwnObjects(const CampsOwnObjects&) = delete;
+    CampsOwnObjects& operator=(const CampsOwnObjects&) = delete;
+};
+
+// A rule over what the camp made, and what it is told when the server
+// refuses it (nothing: it runs and gives rows).
+struct CampRead {
+    const char* Sql;
+    const char* Told;
+};
+
+TEST_F(CustomRulesTest, RulesReadTheCampsOwnTablesAndViewsAndAreToldWhatToReadInsteadOfSecrets)
+{
+    const CampsOwnObjects made;
+    const qint64 view =
+        AddRule(QStringLiteral("Camp view"), QStringLiteral("SELECT StaffID AS ID, Firstname AS Info FROM camp_staff ORDER BY StaffID"));
+    // Until a user who may grant runs or saves a rule, the account has no
+    // right to the new view, and the rule is told so.
+    Data::AdminPriv = false;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Error in Rule Camp view"), 1, kIconStop);
+        EXPECT_EQ(IssueRows(Params(view)), QStringList());
+        ASSERT_EQ(prompter->Seen().size(), 1u);
+        EXPECT_TRUE(prompter->Seen()[0].Explanation.contains(QStringLiteral("camp_staff is newer than the rights")))
+            << prompter->Seen()[0].Explanation.toStdString();
+    }
+    Data::AdminPriv = true;
+    EXPECT_EQ(IssueRows(Params(view)),
+              (QStringList{QStringLiteral("10002/%1: Ann").arg(staff[0]), QStringLiteral("10002/%1: Ben").arg(staff[1])}));
+
+    const CampRead reads[] = {
+        {"SELECT StaffID AS ID, Lastname AS Info FROM camp_staff_invoker", nullptr},
+        {"SELECT StaffID AS ID, Place AS Info FROM camp_staff_order", nullptr},
+        {"SELECT ID, Info FROM camp_service", nullptr},
+        {"SELECT UserID AS ID, Username AS Info FROM user", nullptr},
+        {"SELECT ID, ParamValue AS Info FROM db", "through the view dbpublic, which leaves out the secret ones"},
+        {"SELECT UserID AS ID, Pwd AS Info FROM user", "Rules may read only these columns of user (the others hold "
+                                                       "secrets): UserID, Username, Fullname, Enabled, AdminPriv"},
+        {"SELECT ID, ApiToken AS Info FROM camp_service", "columns of camp_service (the others hold secrets): ID, Info."},
+        {"SELECT UserID AS ID, Username AS Info FROM camp_logins", "camp_logins holds or reads secrets"},
+        {"SELECT ID, ParamValue AS Info FROM camp_params", "camp_params holds or reads secrets"},
+    };
+    for (const CampRead& read : reads) {
+        SCOPED_TRACE(read.Sql);
+        const qint64 id = AddRule(QStringLiteral("Camp"), QString::fromLatin1(read.Sql));
+        ScopedPrompter prompter;
+        if (read.Told) prompter->Expect(QStringLiteral("Error in Rule Camp"), 1, kIconStop);
+        const QStringList rows = IssueRows(Params(id));
+        EXPECT_EQ(rows.isEmpty(), read.Told != nullptr) << rows.join(QLatin1Char('\n')).toStdString();
+        if (read.Told && !prompter->Seen().empty()) {
+            const QString told = prompter->Seen()[0].Explanation;
+            EXPECT_TRUE(told.contains(QLatin1String(read.Told))) << told.toStdString();
+            EXPECT_FALSE(told.mid(told.indexOf(QStringLiteral("\n\n"))).contains(QStringLiteral("Pwd")))
+                << told.toStdString();
+        }
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM rule WHERE RuleID=?"), {Data::Id(id)}));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The checking reports and lists whose rows are found first and named after:
+// The checking reports, lists and sign-up sheets whose rows are found first
+// and named after:
 // when the reading of the names or descriptions fails on the server, the run
 // ends as a failure with the one database message and keeps no file, never
 // printing on with blank names.
@@ -14,6 +15,8 @@
 #include "reports/analysis/SchedulingIssues.h"
 #include "reports/analysis/StaffDataLists.h"
 #include "reports/launchers/Statements.h"
+#include "reports/signup/ChoiceSheets.h"
+#include "reports/signup/SignupSheets.h"
 
 #include <optional>
 
@@ -100,6 +103,30 @@ TEST_F(ReadFailuresTest, AFailedReadOfNamesOrDescriptionsFailsTheRunAndKeepsNoFi
     ExpectFailedRun("overloaded locations", Reports::PrintOverloadedLocations, Days(), QStringLiteral("period"));
 
     ExpectFailedRun("staff with no email", Reports::PrintStaffWithNoEMail, Days(), QStringLiteral("dept"));
+}
+
+TEST_F(ReadFailuresTest, ASignupSheetWhoseEventTextsCannotBeReadFailsTheRun)
+{
+    const QVariantList values{Data::Id(event), Data::Id(camp.Periods[0])};
+    const struct {
+        const char* Name;
+        orvo::ReportCallback Routine;
+        const char* Sql;
+    } sheets[] = {
+        {"sign-up sheets with barcodes", Reports::PrintSignupSheetsWithBarcodes,
+         "SELECT ? AS EventID, 0 AS GroupID, 0 AS MinCampers, 10 AS MaxCampers, 'Archery' AS Description, ? AS P"},
+        {"period sign-up sheets", Reports::PrintPeriodSignupSheets,
+         "SELECT ? AS EventID, 1 AS DayOfCamp, ? AS PeriodID, 'Morning' AS PeriodName"},
+        {"choice sheets", Reports::PrintChoiceSheets, "SELECT ? AS EventID, ? AS PeriodID"},
+    };
+    for (const auto& sheet : sheets) {
+        orvo::ReportParams params = Days();
+        params.Insert(QStringLiteral("ETypeID"), camp.EType);
+        params.Insert(QStringLiteral("ETypeDesc"), QStringLiteral("Regular"));
+        params.Insert(QStringLiteral("DaysInfo"), QStringLiteral("Week 1"));
+        Reports::StoreStatement(params, {QLatin1String(sheet.Sql), values});
+        ExpectFailedRun(sheet.Name, sheet.Routine, params, QStringLiteral("etype"));
+    }
 }
 
 }  // namespace

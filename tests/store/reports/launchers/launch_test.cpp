@@ -169,6 +169,25 @@ TEST_F(ReportLaunch, TheMedicationListsEndSilentlyWithoutTheMedicalRight)
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdMedListCounselor"), {}).Outcome, LaunchOutcome::Ran);
 }
 
+// The rosters' time-off notes are the staff right's: a switch set while it was
+// disabled (or by anything but a click) gives no notes to a user without it.
+TEST_F(ReportLaunch, TheRostersCarryTimeOffNotesOnlyForAUserWithTheStaffRight)
+{
+    chosen = QList<qint64>{1};  // a unit
+    for (const bool staffRight : {false, true})
+        for (const bool switchedOn : {false, true}) {
+            SCOPED_TRACE(std::string(staffRight ? "with" : "without") + " the staff right, switch " +
+                         (switchedOn ? "on" : "off"));
+            Data::StaffPriv = staffRight;
+            runs.clear();
+            Reports::LaunchOptions options;
+            options.IncludeTimeOffNotes = switchedOn;
+            ASSERT_EQ(Reports::Launch(QStringLiteral("cmdCounselorBunking"), options).Outcome, LaunchOutcome::Ran);
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].Params.Value(QStringLiteral("TimeOffNotes")).toBool(), staffRight && switchedOn);
+        }
+}
+
 // Each report's PDF is named and titled by its own button, also right after
 // another report: the bunk list is no "Cabin Schedules".
 TEST_F(ReportLaunch, EachPdfCarriesItsOwnTitleAndFileName)
