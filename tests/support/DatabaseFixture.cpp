@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <optional>
 
@@ -43,9 +45,17 @@ public:
 };
 const auto* const kDropEnvironment = ::testing::AddGlobalTestEnvironment(new DropDatabaseAtExit);
 
+// The server as the environment gave it when the program's first database
+// test began (a test may change the environment for the program under test).
+const ServerSettings& TestServer()
+{
+    static const ServerSettings server = ServerFromEnvironment();
+    return server;
+}
+
 std::unique_ptr<Data::Connection> OpenServer(const QString& database)
 {
-    const ServerSettings server = ServerFromEnvironment();
+    const ServerSettings& server = TestServer();
     auto connection = std::make_unique<Data::Connection>();
     connection->Settings.Host = server.Host;
     connection->Settings.Port = server.Port.toLongLong();
@@ -58,7 +68,7 @@ std::unique_ptr<Data::Connection> OpenServer(const QString& database)
 
 void CreateTestDatabase()
 {
-    const ServerSettings server = ServerFromEnvironment();
+    const ServerSettings& server = TestServer();
     if (!server.Valid()) {
         gFailure = QStringLiteral("No database server: set BRELLWICK_DB_HOST, BRELLWICK_DB_PORT, BRELLWICK_DB_USER and "
                                   "BRELLWICK_DB_PASSWORD (the README's test command does this).");
@@ -220,6 +230,46 @@ Data::ConnectionEntry Entry()
 
 std::unique_ptr<Data::Connection> OpenSecondConnection() { return OpenServer(DatabaseName()); }
 
+namespace {
+
+void AwaitNoSessionsOn(Data::Connection& admin)
+{
+    // A client's close does not wait for the server: the session, and any
+    // named lock it holds, ends a moment later. Waited for by what the server
+    // lists, with a bound only for a session that was never closed.
+    const QString sessions = QStringLiteral(
+        "SELECT ID, USER, COMMAND, INFO FROM information_schema.PROCESSLIST WHERE DB=? AND ID<>CONNECTION_ID()");
+    QDeadlineTimer bound(std::chrono::seconds(60));
+    Data::RowSet open = admin.Select(sessions, {DatabaseName()});
+    while (open.RowCount() > 0 && !bound.hasExpired()) {
+        QThread::msleep(2);
+        open = admin.Select(sessions, {DatabaseName()});
+    }
+    if (open.RowCount() == 0) return;
+    QStringList listed;
+    for (open.MoveFirst(); !open.AfterLastRow(); open.MoveNext()) {
+        listed << QStringLiteral("%1 %2 %3 %4")
+                      .arg(open.Column(0).StringValue(), open.Column(1).StringValue(), open.Column(2).StringValue(),
+                           open.Column(3).StringValue());
+        try {
+            admin.Execute(QStringLiteral("KILL ?"), {open.Column(0).IntegerValue()});
+        } catch (const Data::DatabaseError&) {
+        }
+    }
+    ADD_FAILURE() << "Sessions of the test database were left open: " << listed.join(QStringLiteral("; ")).toStdString();
+}
+
+}  // namespace
+
+void AwaitNoSessions()
+{
+    try {
+        AwaitNoSessionsOn(*OpenServer(QString()));
+    } catch (const Data::DatabaseError& error) {
+        ADD_FAILURE() << "The sessions of the test database could not be listed: " << error.Message().toStdString();
+    }
+}
+
 void AdminExecute(const QString& sql)
 {
     auto session = OpenServer(DatabaseName());
@@ -339,4 +389,19 @@ void DatabaseTest::TearDown()
         ADD_FAILURE() << "A transaction was left open";
         while (Data::DB->TransactionDepth() > 0) Data::DB->RollbackTransaction();
     }
+    // A named lock the program's connection still holds was left by work
+    // that never gave it back.
+    if (Data::DB && Data::DB->IsOpen()) {
+        try {
+            const qint64 held = Data::DB->Select(QStringLiteral("SELECT RELEASE_ALL_LOCKS() AS n"), {})
+                                    .Column(QStringLiteral("n"))
+                                    .IntegerValue();
+            EXPECT_EQ(held, 0) << "The test ended holding named locks on the program's connection";
+        } catch (const Data::DatabaseError&) {
+            // A connection the test broke holds nothing once the server sees it gone.
+        }
+    }
+    // No connection stays for the next test: the next one opens its own.
+    Data::DB.reset();
+    TestDB::AwaitNoSessions();
 }

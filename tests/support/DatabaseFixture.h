@@ -3,7 +3,8 @@
 // _PASSWORD). Each test program gets its own database, made once by the
 // program's own schema code and dropped at the end; every test starts on it
 // with empty tables (the starting rows of db and user restored), the module
-// state at its initial values and the database connected.
+// state at its initial values and the database connected, and ends with no
+// connection to it left, named locks given back.
 // Without a server the tests fail; they never skip.
 
 #include "data/Connection.h"
@@ -27,7 +28,14 @@ QString DatabaseName();
 // The connection entry of the test database (for App().DatabaseConnection).
 Data::ConnectionEntry Entry();
 // A second, independent session on the test database (for killing, racing ...).
+// A test closes it before it ends; one that holds a named lock gives the lock
+// back first when the test takes it again (the server ends a closed session a
+// moment after the client has let it go).
 std::unique_ptr<Data::Connection> OpenSecondConnection();
+// Waits until the server lists no session on the test database (each test's
+// end does); a session still open after a wide bound is killed and fails the
+// test.
+void AwaitNoSessions();
 
 // Runs one statement on a second session, outside the program's SQL helpers.
 void AdminExecute(const QString& sql);

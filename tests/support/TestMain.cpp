@@ -3,6 +3,7 @@
 // that a stray message fails its test instead of going unseen.
 
 #include "app/ModuleState.h"
+#include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
-    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    RunGuards::Install(std::make_shared<ScriptedPrompter>());
     const int result = RUN_ALL_TESTS();
     InstallPrompter(nullptr);
     return result;

@@ -3,7 +3,9 @@
 // run so that a stray message box fails its test instead of waiting for a click.
 
 #include "app/ModuleState.h"
+#include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowsLeftBehind.h"
 #include "ui/program/Startup.h"
 
 #include <QApplication>
@@ -18,7 +20,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     Startup::InstallWindowSeams();
-    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    RunGuards::Install(std::make_shared<ScriptedPrompter>(), DeleteWindowsLeftBehind);
     const int result = RUN_ALL_TESTS();
     InstallPrompter(nullptr);
     return result;

@@ -10,6 +10,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 using Data::RowSet;
@@ -425,17 +427,26 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
                   .Column(QStringLiteral("g"))
                   .IntegerValue(),
               1);
-    Data::SelectAhead ahead(QStringLiteral("SELECT GET_LOCK(?, 10) AS g, ? AS v"), {QStringLiteral("bw_ahead"), 7});
+    // The select waits far longer for the lock than the server can take to show it waiting.
+    Data::SelectAhead ahead(QStringLiteral("SELECT GET_LOCK(?, 120) AS g, ? AS v"), {QStringLiteral("bw_ahead"), 7});
     const quint64 trips = Data::DB->RoundTrips();
     const QVariantList mine{QVariant::fromValue<qlonglong>(Data::DB->ThreadID())};
-    bool waiting = false;
-    for (int i = 0; i < 200 && !waiting; ++i)
-        waiting = other->Select(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID=? "
-                                               "AND INFO LIKE 'SELECT GET_LOCK%'"),
-                                mine)
-                      .Column(QStringLiteral("n"))
-                      .IntegerValue() == 1;
-    EXPECT_EQ(waiting, !Data::DB->UsesTls());
+    const auto waitingOnServer = [&] {
+        return other->Select(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID=? "
+                                            "AND INFO LIKE 'SELECT GET_LOCK%'"),
+                             mine)
+                   .Column(QStringLiteral("n"))
+                   .IntegerValue() == 1;
+    };
+    if (Data::DB->UsesTls()) {
+        EXPECT_FALSE(waitingOnServer());
+    } else {
+        // Asked until the server shows it, within a bound far beyond a busy machine's delay.
+        QDeadlineTimer bound(std::chrono::seconds(60));
+        bool waiting = waitingOnServer();
+        while (!waiting && !bound.hasExpired()) waiting = waitingOnServer();
+        EXPECT_TRUE(waiting);
+    }
     other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")});
     RowSet rows;
     ASSERT_TRUE(ahead.Receive(rows));
@@ -443,6 +454,8 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
     EXPECT_EQ(rows.Column(QStringLiteral("v")).IntegerValue(), 7);
     if (!Data::DB->UsesTls()) { EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing"; }
     EXPECT_FALSE(Data::Busy);
+    // The select took the lock for the program's session: given back.
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DO RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")}));
 }
 
 TEST_F(SqlTest, StatementsBetweenSendingAndReceivingFindTheSessionFree)

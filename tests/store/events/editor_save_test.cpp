@@ -282,7 +282,8 @@ TEST_F(EditorSaveTest, ASaveOverAnotherUsersChangeIsRefusedAndWritesNothing)
         EXPECT_EQ(EventValue(ev.EventID, "GenderCamper").toLongLong(), 1);
         EXPECT_EQ(EventValue(ev.EventID, "Week").toLongLong(), 5);
         EXPECT_EQ(EventValue(ev.EventID, "SignupDescID").toLongLong(), 0);
-        // Back to the fixture's event for the next case.
+        // Back to the fixture's event for the next case, the other user gone.
+        other.reset();
         TearDown();
         SetUp();
     }

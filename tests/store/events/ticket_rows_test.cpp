@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -264,7 +265,8 @@ TEST_F(TicketRowsDB, BunkRowsLoadInTheBunksDisplayOrder)
     Ticket(ItemType::Btkt, {{"EventID", other_}, {"BunkID", oaks_}});
 
     Events::BunkTicketRows rows;
-    ASSERT_TRUE(rows.Add(99, [](qint64) { return QStringLiteral("gone"); }) == 0);
+    const qint64 gone = std::max(oaks_, pines_) + 1;  // a bunk of neither loaded row, whatever keys the server gave
+    ASSERT_TRUE(rows.Add(gone, [](qint64) { return QStringLiteral("gone"); }) == 0);
     ASSERT_TRUE(rows.Load(event_));
     ASSERT_EQ(rows.Last(), 1);
     EXPECT_EQ(rows[0].BtktID, onPines);
@@ -278,7 +280,7 @@ TEST_F(TicketRowsDB, BunkRowsLoadInTheBunksDisplayOrder)
         EXPECT_FALSE(rows[i].Deleted);
         EXPECT_EQ(rows.Updated(i), kStamp);
     }
-    EXPECT_EQ(rows.Find(99), -1);  // a load replaces what the pane held
+    EXPECT_EQ(rows.Find(gone), -1);  // a load replaces what the pane held
 
     Events::BunkTicketRows empty;
     ASSERT_TRUE(empty.Load(other_ + 100));

@@ -242,6 +242,7 @@ TEST_F(PeopleImportTest, CampersAreAddedOrUpdatedTypedByTheirBunkAndKeepTheirBar
     const Data::RowSet lock = other->Select(
         QStringLiteral("SELECT GET_LOCK(") + People::BarcodeLockName() + QStringLiteral(", 0) AS Got"), {});
     EXPECT_EQ(lock.Column(QStringLiteral("Got")).IntegerValue(), 1);
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(") + People::BarcodeLockName() + QStringLiteral(")"), {});
 }
 
 // A gender the program does not know (neither Male, Female, M nor F) is
@@ -494,7 +495,10 @@ TEST_F(PeopleImportTest, ASecondStaffImportWhileOneRunsIsRefusedPlainly)
         EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Refused);
     }
     EXPECT_EQ(ImportStaffTable(), before);
-    other.reset();  // the other user's import ends
+    // The other user's import ends, as a job does: its lock given back before
+    // the session closes (a close alone frees it a moment later).
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(QStringLiteral("Staff Import"))});
+    other.reset();
     ScopedPrompter prompter;
     prompter->ExpectPrefix(QStringLiteral("Imported 1 new staff"));
     EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Imported);

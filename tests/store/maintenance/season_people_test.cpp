@@ -248,6 +248,7 @@ TEST_F(SeasonPeopleTest, DeletingAllCampersWhileAnImportRunsIsRefusedPlainly)
     }
     EXPECT_EQ(TableText(QStringLiteral("staff")), before);
     EXPECT_TRUE(BulkLines().isEmpty());
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(Data::kCamperImportJob)});
 }
 
 TEST_F(SeasonPeopleTest, ChosenPeopleAreRefusedFirstThenDeletedTogether)

@@ -12,6 +12,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QSet>
 
@@ -210,11 +211,23 @@ TEST_F(CamperBarcodesTest, TwoConnectionsAssigningAtOnceNeverShareANumber)
     for (int i = 0; i < 20; ++i) campers << Add({0});
     const qint64 drawn = Add({0, 3});
     auto other = TestDB::OpenSecondConnection();
+    const QVariantList program{QVariant::fromValue<qlonglong>(Data::DB->ThreadID())};
     std::promise<void> locked;
     std::thread drawer([&] {
         other->Select(QStringLiteral("SELECT GET_LOCK(") + People::BarcodeLockName() + QStringLiteral(", 30)"), {});
         locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The other workstation draws once the program waits for the lock
+        // (seen on the server, within a bound far beyond a busy machine's delay).
+        const auto programWaits = [&] {
+            return other->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=? "
+                                                "AND INFO LIKE 'SELECT GET_LOCK%'"),
+                                 program)
+                       .Column(0)
+                       .IntegerValue() == 1;
+        };
+        const QDeadlineTimer bound(std::chrono::seconds(25));
+        while (!programWaits() && !bound.hasExpired()) {
+        }
         other->Execute(QStringLiteral("UPDATE staff SET Barcode=GetNextBarcode(), Seq=Seq+1 WHERE StaffID=?"),
                        {Data::Id(drawn)});
         other->Select(QStringLiteral("SELECT RELEASE_LOCK(") + People::BarcodeLockName() + QStringLiteral(")"), {});

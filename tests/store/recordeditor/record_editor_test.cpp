@@ -8,6 +8,7 @@
 #include "data/ChangeFeed.h"
 #include "data/GuardedUpdate.h"
 #include "data/Journal.h"
+#include "data/Session.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -333,6 +334,29 @@ TEST_F(RecordEditorTest, EveryWriteChecksTheRightsItself)
     }
     EXPECT_EQ(StoredName(), QStringLiteral("Week A"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM session")), sessions + 1);
+    EXPECT_TRUE(Journal(ItemType::Session).empty());
+}
+
+// A form loaded in a session that has ended saves and deletes nothing, even
+// when the same user has logged in again with the same rights: what it holds
+// may belong to another camp or another user. Told once for each press.
+TEST_F(RecordEditorTest, AFormOfAnEndedSessionSavesAndDeletesNothing)
+{
+    RecordEditor::EditorState state = Loaded(table_, sessionId_);
+    state.Session = Data::SessionSerial();
+    table_.Guards.clear();  // nothing else stands in a deletion's way
+    Data::ReplaceSession(Data::CurrentSession());
+    ASSERT_FALSE(Data::SessionLasts(state.Session));
+    ASSERT_TRUE(Data::UpdatePriv);
+
+    const QString ended = QStringLiteral("This window belongs to a session that has ended; nothing was saved.");
+    ScopedPrompter prompter;
+    prompter->Expect(ended, 1, kIconStop).Expect(ended, 1, kIconStop);
+    EXPECT_EQ(RecordEditor::Save(table_, state, Form(QStringLiteral("Week B"), "7")).Result, Outcome::Refused);
+    EXPECT_EQ(RecordEditor::Delete(table_, state, QStringLiteral("Week A")), Outcome::Refused);
+    EXPECT_EQ(StoredName(), QStringLiteral("Week A"));
+    EXPECT_EQ(StoredSeq(), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM session WHERE SessionID=?"), {Data::Id(sessionId_)}), 1);
     EXPECT_TRUE(Journal(ItemType::Session).empty());
 }
 

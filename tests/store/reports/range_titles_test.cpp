@@ -41,7 +41,7 @@ protected:
                                        {{QStringLiteral("BunkID"), camp.Bunks[0]},
                                         {QStringLiteral("Dept1ID"), camp.Dept},
                                         {QStringLiteral("Dept2ID"), second}});
-        const qint64 camper = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+        camper = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
         for (const qint64 day : {0, 2, 5}) {
             const qint64 e = Event(camp.ActLoc, camp.EType, day, camp.Periods[0]);
             BunkTicket(e, camp.Bunks[0]);
@@ -58,9 +58,12 @@ protected:
         params.Insert(orvo::kDayEndKey, last);
         params.Insert(QStringLiteral("DeptList"), QString::number(camp.Dept));
         params.Insert(QStringLiteral("BunkList"), QString::number(camp.Bunks[0]));
+        params.Insert(QStringLiteral("StaffList"), QString::number(camper));
         params.Insert(QStringLiteral("ActID"), 0);
         return RunToFile(*output, params, orvo::kTextFile);
     }
+
+    qint64 camper = 0;
 };
 
 TEST_F(RangeTitlesTest, EveryRangedTitleNamesTheDaysCounted)
@@ -76,6 +79,7 @@ TEST_F(RangeTitlesTest, EveryRangedTitleNamesTheDaysCounted)
         {"unit activity summary", through(Reports::PrintUnitActivitySummary)},
         {"event type activity summary", through(Reports::PrintETypeActivitySummary)},
         {"department staff schedules", through(Reports::PrintDeptStaffSchedules)},
+        {"camper sign-up table", through(Reports::PrintSignupSheets)},
         {"roster table",
          [this](orvo::Graphics& g, Params& p) {
              return Reports::PrintRosterTable(g, ItemType::ActLoc, camp.ActLoc, p.Value(orvo::kDayBeginKey).toLongLong(),

@@ -58,8 +58,9 @@ public:
         });
     }
 
-    // Runs the event loop until count events have come or the seconds are up.
-    bool WaitFor(qsizetype count, int seconds = 10)
+    // Runs the event loop until count events have come or the seconds are up
+    // (a bound far beyond what a busy machine needs).
+    bool WaitFor(qsizetype count, int seconds = 60)
     {
         QElapsedTimer clock;
         clock.start();

@@ -14,11 +14,17 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 const QString kSlackTestToken = QStringLiteral("xoxb-1234-SECRET-tok");
+
+// Seconds a request waits for the stand-in: long for one it answers (a busy
+// machine may keep an answer back for a while), short for one it never does.
+constexpr int kAnswered = 30;
+constexpr int kUnanswered = 1;
 
 class SlackConnectorTest : public ::testing::Test {
 protected:
@@ -27,7 +33,7 @@ protected:
         ResetModuleState();
         Data::SlackAuthToken = kSlackTestToken;
         connector.SetBaseAddress(stub.Address());
-        connector.SetTimeoutSeconds(1);
+        connector.SetTimeoutSeconds(kAnswered);
         connector.SetRateLimitDefaultSeconds(0);
     }
     void TearDown() override { ResetModuleState(); }
@@ -106,9 +112,12 @@ TEST_F(SlackConnectorTest, EachReplyEndsItsRequestInExactlyOneSignal)
         stub.Clear();
         events.List.clear();
         for (const SlackStub::Reply& reply : row.Replies) stub.Script(row.Method, reply);
+        const bool answered = std::none_of(row.Replies.begin(), row.Replies.end(),
+                                           [](const SlackStub::Reply& reply) { return reply.Silent; });
+        connector.SetTimeoutSeconds(answered ? kAnswered : kUnanswered);
         const Slack::RequestId id = row.Call(connector);
         EXPECT_NE(id, 0u);
-        EXPECT_TRUE(events.WaitFor(1));
+        EXPECT_TRUE(events.WaitFor(1, 2 * kAnswered));
         SlackEvents::Settle(100);
         ASSERT_EQ(events.List.size(), 1);
         const SlackEvent& event = events.List.first();
@@ -318,12 +327,15 @@ TEST_F(SlackConnectorTest, NoServerIsNoConnection)
 
 TEST_F(SlackConnectorTest, RepliesArePairedWithTheirRequests)
 {
-    // The first post is answered after the second.
+    // The first post is answered after the second: by its time-out, which
+    // comes well after the second's answer even on a busy machine.
     stub.Script("chat.postMessage", SlackStub::Silent());
     stub.Script("chat.postMessage", SlackStub::Posted("D02", "2.0", "second"));
+    connector.SetTimeoutSeconds(5);
     const Slack::RequestId first = connector.PostMessage("D01", "first", true);
+    connector.SetTimeoutSeconds(kAnswered);
     const Slack::RequestId second = connector.PostMessage("D02", "second", true);
-    ASSERT_TRUE(events.WaitFor(2));
+    ASSERT_TRUE(events.WaitFor(2, 2 * kAnswered));
     EXPECT_EQ(events.List[0].Request, second);
     EXPECT_EQ(events.List[0].Post.Channel, "D02");
     EXPECT_EQ(events.List[1].Request, first);

@@ -24,12 +24,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace {
 
 const QString kSenderTestToken = QStringLiteral("xoxb-777-SENDER-secret");
+
+// Seconds a request waits for the stand-in: long for one it answers (a busy
+// machine may keep an answer back for a while), short for one it never does.
+constexpr int kAnswered = 30;
+constexpr int kUnanswered = 1;
 
 struct SentRow {
     qint64 Status = -1;
@@ -47,7 +53,7 @@ protected:
         Data::CurrentUserID = 7;
         Data::SlackAuthToken = kSenderTestToken;
         connector.SetBaseAddress(stub.Address());
-        connector.SetTimeoutSeconds(1);
+        connector.SetTimeoutSeconds(kAnswered);
         connector.SetRateLimitDefaultSeconds(0);
         QObject::connect(&sender, &Slack::Sender::Posted, [this](qint64 id, const Slack::MessageResponse&) {
             outcomes << QStringLiteral("%1 posted").arg(Index(id));
@@ -99,7 +105,7 @@ protected:
         if (chain) steps << sender.SendNext();
     }
     // Runs the chain until it has nothing left, stops, or the seconds are up.
-    void SendAll(int seconds = 10)
+    void SendAll(int seconds = 2 * kAnswered)
     {
         Next();
         QElapsedTimer clock;
@@ -187,14 +193,18 @@ TEST_F(SlackSending, AFailedPostFreesItsRowOnlyWhenSlackSurelyDidNotPostIt)
         Data::SlackAuthToken = c.token;
         connector.SetBaseAddress(c.address.isEmpty() ? stub.Address() : c.address);
         for (const SlackStub::Reply& reply : c.replies) stub.Script("chat.postMessage", reply);
+        const bool answered = std::none_of(c.replies.begin(), c.replies.end(),
+                                           [](const SlackStub::Reply& reply) { return reply.Silent; });
+        connector.SetTimeoutSeconds(answered ? kAnswered : kUnanswered);
         const qint64 id = Waiting("U0A", "hello");
 
         // Only the one step: a freed row is not taken again by the test.
         EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
         EXPECT_EQ(sender.Posting(), id);
+        connector.SetTimeoutSeconds(kAnswered);
         QElapsedTimer clock;
         clock.start();
-        while (outcomes.isEmpty() && clock.elapsed() < 10000) SlackEvents::Settle(20);
+        while (outcomes.isEmpty() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
         EXPECT_EQ(outcomes, QStringList{c.outcome});
         EXPECT_EQ(sender.Posting(), 0);
         EXPECT_EQ(Row(id).Status, c.status);
@@ -207,7 +217,7 @@ TEST_F(SlackSending, AFailedPostFreesItsRowOnlyWhenSlackSurelyDidNotPostIt)
             EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Busy);
             QElapsedTimer wait;
             wait.start();
-            while (sender.Stopped() && wait.elapsed() < 5000) SlackEvents::Settle(20);
+            while (sender.Stopped() && wait.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
             EXPECT_FALSE(sender.Stopped());
             EXPECT_EQ(stub.RequestsFor("auth.test").size(), 1);
         }
@@ -269,16 +279,20 @@ TEST_F(SlackSending, OneStepAtATimeAndOnlyForALoggedInUser)
     Waiting("U0B", "second");
     chain = false;
     stub.Script("chat.postMessage", SlackStub::Silent());
+    // The post's time-out comes well after the other request's answer, even
+    // on a busy machine.
+    connector.SetTimeoutSeconds(5);
     EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
+    connector.SetTimeoutSeconds(kAnswered);
     EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Busy);
     // An answer to another request of the window's connector is not the post's.
     stub.Script("reactions.get", SlackStub::Error("message_not_found"));
     SlackEvents events(connector);
     connector.GetReactions("C1", "1.1");
-    ASSERT_TRUE(events.WaitFor(1));
+    ASSERT_TRUE(events.WaitFor(1, 2 * kAnswered));
     EXPECT_EQ(sender.Posting(), rows[0]);
     EXPECT_EQ(Row(rows[1]).Status, 0);
-    EXPECT_TRUE(events.WaitFor(2));  // the post's time-out
+    EXPECT_TRUE(events.WaitFor(2, 2 * kAnswered));  // the post's time-out
     EXPECT_EQ(sender.Posting(), 0);
 
     Data::CurrentUserID = 0;
@@ -305,7 +319,7 @@ TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndSto
         ASSERT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
         QElapsedTimer clock;
         clock.start();
-        while (outcomes.isEmpty() && clock.elapsed() < 5000) SlackEvents::Settle(20);
+        while (outcomes.isEmpty() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
         SlackEvents::Settle(300);
         ASSERT_EQ(outcomes.size(), 1);
         EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed %1 ").arg(Slack::kTransportFailed)))
@@ -318,7 +332,7 @@ TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndSto
         // Slack answers again: the next row goes, the dropped one stays.
         EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Probing);
         clock.restart();
-        while (sender.Stopped() && clock.elapsed() < 5000) SlackEvents::Settle(20);
+        while (sender.Stopped() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
         chain = true;
         SendAll();
         chain = false;

@@ -3,6 +3,7 @@
 
 #include "data/App.h"
 #include "data/Data.h"
+#include "data/MessageBox.h"
 #include "data/Version.h"
 #include "session/Globals.h"
 #include "ui/app/About.h"
@@ -85,7 +86,10 @@ TEST_F(AboutTest, PlaceIsRememberedInItsSlot)
 
 TEST_F(AboutTest, HelpAboutOfTheMenuShowsIt)
 {
+    // The start installs the program's own message dialogs: the test's stay.
+    const std::shared_ptr<Prompter> kept = InstallPrompter(nullptr);
     Startup::SetUpApplication();
+    InstallPrompter(kept);
     QWidget window;
     EXPECT_TRUE(Menus::RunCommand(&window, QStringLiteral("HelpAbout")));
     EXPECT_NE(frmAbout::OpenInstance(), nullptr);

@@ -6,6 +6,7 @@
 #include "ui/program/Startup.h"
 
 #include "data/Data.h"
+#include "data/MessageBox.h"
 #include "support/TraceCapture.h"
 
 #include <QApplication>
@@ -22,7 +23,10 @@ TEST(AppFonts, TheStartSetsTheProgramsFontOverTheDesktopsDefault)
     for (const QFont& desktop : {QFont(QStringLiteral("DejaVu Sans"), 9), QFont(QStringLiteral("Nimbus Sans"), 12)}) {
         SCOPED_TRACE(desktop.family().toStdString());
         QApplication::setFont(desktop);
+        // The start installs the program's own message dialogs: the test's stay.
+        const std::shared_ptr<Prompter> kept = InstallPrompter(nullptr);
         Startup::SetUpApplication();
+        InstallPrompter(kept);
         EXPECT_EQ(QApplication::font(), AppFonts::ApplicationFont());
         QPushButton button(QStringLiteral("OK"));
         const QFontInfo info(button.font());

@@ -4,7 +4,9 @@
 // under test.
 
 #include "app/ModuleState.h"
+#include "support/RunGuards.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowsLeftBehind.h"
 #include "ui/app/Application.h"
 #include "ui/program/Startup.h"
 
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     BrellwickApplication app(argc, argv);
     Startup::InstallWindowSeams();
-    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    RunGuards::Install(std::make_shared<ScriptedPrompter>(), DeleteWindowsLeftBehind);
     const int result = RUN_ALL_TESTS();
     InstallPrompter(nullptr);
     return result;

@@ -1027,22 +1027,6 @@ TEST_F(MenuTest, LoginLogsOutClearsTheStatusOfItsOwnWindowAndShowsTheLoginWindow
     EXPECT_FALSE(Menus::FindAction(first->menuBar(), QStringLiteral("DatabaseDepartments"))->isEnabled());
 }
 
-TEST_F(MenuTest, CheckInShowsTheOneCheckInWindowFromEitherBar)
-{
-    Apply({true, 7});
-    auto window = MainWindow();
-    QMainWindow med;
-    med.setMenuBar(Menus::BuildMedMenuBar(&med));
-    Menus::FindAction(window->menuBar(), QStringLiteral("SchedulingCheckIn"))->trigger();
-    QPointer<frmCheckIn> shown = frmCheckIn::OpenInstance();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->isVisible());
-    Menus::FindAction(med.menuBar(), QStringLiteral("ToolsOutofCamporActivities"))->trigger();
-    EXPECT_EQ(frmCheckIn::OpenInstance(), shown.data());
-    shown->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A window that notes every key that reaches it.
 class KeyWindow : public QMainWindow {
 public:
@@ -1286,6 +1270,24 @@ TEST_F(MenuCommandDatabaseTest, FixEventsDayOfCampRunsForAnAdministratorOnlyEven
         Menus::FindAction(window.menuBar(), QStringLiteral("ToolsFixEventsDayofCamp"))->trigger();
     }
     EXPECT_EQ(StoredDay(eventId), 0);
+}
+
+// The check-in window lists who is out from the database as it opens.
+TEST_F(MenuCommandDatabaseTest, CheckInShowsTheOneCheckInWindowFromEitherBar)
+{
+    Data::CurrentUserID = 7;
+    QMainWindow window;
+    window.setMenuBar(Menus::BuildMainMenuBar(&window));
+    QMainWindow med;
+    med.setMenuBar(Menus::BuildMedMenuBar(&med));
+    Menus::FindAction(window.menuBar(), QStringLiteral("SchedulingCheckIn"))->trigger();
+    QPointer<frmCheckIn> shown = frmCheckIn::OpenInstance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    Menus::FindAction(med.menuBar(), QStringLiteral("ToolsOutofCamporActivities"))->trigger();
+    EXPECT_EQ(frmCheckIn::OpenInstance(), shown.data());
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The program's own Tools handlers (for windows other than the main window)

@@ -15,9 +15,10 @@ namespace {
 TEST(PeopleImportCommandsTest, TheImportIdsRunTheImportsWhichCheckTheRights)
 {
     Data::ResetGlobals();
+    // The program's message dialogs, which the start installs, never show here.
+    const std::shared_ptr<Prompter> kept = InstallPrompter(nullptr);
     Startup::SetUpApplication();
-    // The program's message dialogs, which it installs, never show here.
-    InstallPrompter(std::make_shared<ScriptedPrompter>());
+    InstallPrompter(kept);
     Data::UpdatePriv = true;  // without the data administrator's right
     const std::pair<WindowId, const char*> cases[] = {
         {WindowId::ImportCamperNames, "You are not allowed to import campers."},

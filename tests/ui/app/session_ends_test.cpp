@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,28 @@ protected:
 
 const Data::SessionEnd kEnds[] = {Data::SessionEnd::LoggedOut, Data::SessionEnd::OtherDatabase};
 
+// Windows made to stay at a session end for one test; their own registration
+// comes back when the test ends, so that later tests see every window as
+// the program registers it.
+class KeptWindows {
+public:
+    KeptWindows() = default;
+    KeptWindows(const KeptWindows&) = delete;
+    KeptWindows& operator=(const KeptWindows&) = delete;
+    ~KeptWindows()
+    {
+        for (auto it = registered_.rbegin(); it != registered_.rend(); ++it) Windows::SetSessionEnds(it->first, it->second);
+    }
+    void Keep(const QString& windowName)
+    {
+        registered_.emplace_back(windowName, Windows::SessionEndsOf(windowName));
+        Windows::SetSessionEnds(windowName, Windows::SessionEnds::Kept());
+    }
+
+private:
+    std::vector<std::pair<QString, Windows::SessionEnds>> registered_;
+};
+
 QString EndName(Data::SessionEnd end)
 {
     return end == Data::SessionEnd::LoggedOut ? QStringLiteral("log-out") : QStringLiteral("another database");
@@ -402,12 +425,13 @@ TEST_F(SessionEndsTest, AWindowOfAnEndedSessionWritesNothingIntoTheOtherCamp)
         QString Name;
     };
     std::vector<Kept> kept;
+    KeptWindows keptEnds;
     for (const QPointer<QWidget>& window : VisibleWindows()) {
         auto* editor = qobject_cast<RecordEditorWindow*>(window.data());
         // The windows that stay at the end by their registration are the others' concern.
         if (Windows::SessionEndsOf(window->objectName()).AtOtherDatabase != Windows::AtSessionEnd::Close) continue;
         if (editor) editor->State.Modified = editor->State.Loaded;  // unsaved edits of camp A's record
-        Windows::SetSessionEnds(window->objectName(), Windows::SessionEnds::Kept());
+        keptEnds.Keep(window->objectName());
         kept.push_back({window, window->objectName()});
     }
     QStringList names;

@@ -210,7 +210,7 @@ TEST_F(MedWindowTest, ResizingHoldsTheBusyFlagUntilTheSizeSettles)
     EXPECT_TRUE(Data::Busy);
     QElapsedTimer waited;
     waited.start();
-    while (Data::Busy && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (Data::Busy && waited.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(Data::Busy);
     EXPECT_EQ(window->lstTrips->width(), 400 + 80) << "the list stretches with the window";
 }

@@ -212,9 +212,21 @@ TEST_F(BatchWindow, TheActionButtonsAreOffWhileAnActionRunsAndBackWhenItEndsWith
         {"cancelled", [] { return std::shared_ptr<void>(); }, true, {"Cancelled: no events were deleted."}},
         {"run by another user",
          [] {
-             std::shared_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
-             other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(BatchEvents::JobName())});
-             return std::static_pointer_cast<void>(other);
+             // The other user's job, which gives its lock back as it ends,
+             // before its session closes: the next case takes the lock at once.
+             struct OtherUsersJob {
+                 std::unique_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+                 OtherUsersJob() { other->Select("SELECT GET_LOCK(?, 0)", {Data::JobLockName(BatchEvents::JobName())}); }
+                 ~OtherUsersJob()
+                 {
+                     try {
+                         other->Select("SELECT RELEASE_LOCK(?)", {Data::JobLockName(BatchEvents::JobName())});
+                     } catch (const Data::DatabaseError& error) {
+                         ADD_FAILURE() << error.Message().toStdString();
+                     }
+                 }
+             };
+             return std::static_pointer_cast<void>(std::make_shared<OtherUsersJob>());
          },
          false, {"Batch event changes is being run by another user.\nNo events were deleted."}},
         {"failed",

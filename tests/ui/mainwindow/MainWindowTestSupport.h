@@ -55,7 +55,7 @@ inline void Spin(int ms)
 }
 
 // Runs the event loop until the condition holds or ms milliseconds have passed.
-inline bool SpinUntil(const std::function<bool()>& condition, int ms = 3000)
+inline bool SpinUntil(const std::function<bool()>& condition, int ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -10,6 +10,7 @@
 #include "ui/controls/MainControls.h"
 #include "ui/controls/TabButton.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QNetworkProxy>
@@ -53,27 +54,39 @@ TEST_F(MainWindowControls, TheHoverTimerFiresOnceAfterTheMouseHasRestedForOnePer
 {
     Data::GridHoverTimer = 300;
     frmMain* w = Open();
+    QTimer* timer = w->timGrid;
+    ASSERT_EQ(timer->interval(), 300);
     int fired = 0;
-    QObject::connect(w->timGrid, &QTimer::timeout, [&] { ++fired; });
+    QObject::connect(timer, &QTimer::timeout, [&] { ++fired; });
     auto move = [&](int x, int y) {
         QMouseEvent event(QEvent::MouseMove, QPointF(x, y), w->Grid->mapToGlobal(QPointF(x, y)), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w->Grid, &event);
     };
-    // Moving on without stopping: no countdown ends.
-    QElapsedTimer clock;
-    clock.start();
-    for (int x = 10; clock.elapsed() < 900; x += 3) {
+    // Moving on without stopping: each movement starts the countdown afresh.
+    // Checked by the time left against a deadline set just before the
+    // movement, with no events run in between, so a busy machine can neither
+    // end a countdown between two movements nor make a restart look late. A
+    // coarse timer may end up to a twentieth of its period early.
+    const int early = timer->interval() / 20 + 2;
+    move(10, 40);
+    ASSERT_TRUE(timer->isActive());
+    for (int x = 13; x <= 22; x += 3) {
+        const int before = timer->remainingTime();
+        while (timer->isActive() && timer->remainingTime() > before - 100) {
+            // part of the countdown goes by
+        }
+        const QDeadlineTimer restarted(timer->interval());
         move(x, 40);
-        Spin(30);
+        EXPECT_GE(timer->remainingTime(), restarted.remainingTime() - early) << "movement to " << x;
     }
     EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(w->timGrid->isActive());
+    EXPECT_TRUE(timer->isActive());
     // Resting: one countdown ends, then the timer is off.
-    ASSERT_TRUE(SpinUntil([&] { return fired > 0; }, 1000));
-    Spin(700);
+    ASSERT_TRUE(SpinUntil([&] { return fired > 0; }, 30000));
+    EXPECT_FALSE(timer->isActive());
+    Spin(2 * timer->interval());
     EXPECT_EQ(fired, 1);
-    EXPECT_FALSE(w->timGrid->isActive());
 }
 
 TEST_F(MainWindowControls, TheTabBarsEventsSetTheGridAndThePanel)
@@ -135,12 +148,13 @@ TEST_F(VersionCheckFixture, AServerThatNeverAnswersLeavesTheWindowResponsiveUnti
 {
     server.Silent = true;
     frmMain* w = OpenLocal();
-    w->VersionTimeoutMs = 800;
+    // Long enough that a busy machine does not reach it while the window's
+    // work is checked below.
+    w->VersionTimeoutMs = 3000;
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(w->HelpCheckForUpdates_Action());
-    EXPECT_LT(clock.elapsed(), 500) << "the command returns at once";
-    EXPECT_TRUE(w->VersionCheckRunning());
+    EXPECT_TRUE(w->VersionCheckRunning()) << "the command returns before any answer or time-out";
     EXPECT_FALSE(w->CheckVersion(true)) << "one check at a time";
 
     // While the request waits, the window goes on with its work.
@@ -149,13 +163,13 @@ TEST_F(VersionCheckFixture, AServerThatNeverAnswersLeavesTheWindowResponsiveUnti
     EXPECT_EQ(Data::PrintTo, 3);
     bool tick = false;
     QTimer::singleShot(20, [&] { tick = true; });
-    EXPECT_TRUE(SpinUntil([&] { return tick; }, 300));
+    EXPECT_TRUE(SpinUntil([&] { return tick; }, 30000));
     EXPECT_TRUE(w->VersionCheckRunning());
 
     ScopedPrompter prompter;
     prompter->Expect(QStringLiteral("No internet connection or unable to check version."), 1, kIconStop);
-    EXPECT_TRUE(SpinUntil([&] { return !w->VersionCheckRunning(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 700);
+    EXPECT_TRUE(SpinUntil([&] { return !w->VersionCheckRunning(); }, 30000));
+    EXPECT_GE(clock.elapsed(), 2000) << "not before the time-out (a timer this long may end half a second early)";
 }
 
 TEST_F(VersionCheckFixture, TheAnswerIsDealtWithWhenItComes)

@@ -15,12 +15,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <utility>
 
 using namespace GridEditTest;
 
@@ -35,12 +40,27 @@ QList<W*> OpenWindows()
     return windows;
 }
 
-// Runs the event loop for a while (timers fire).
-void Wait(int milliseconds)
+// Runs the event loop (timers fire) until the condition holds; false after a
+// bound far beyond any wait the condition needs.
+bool RunUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition()) {
+        if (clock.elapsed() > 30000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets part of a running countdown go by without running any event, so that
+// it cannot end meanwhile, however slowly the machine goes.
+void LetPass(const QTimer& countdown, int milliseconds)
+{
+    const int before = countdown.remainingTime();
+    while (countdown.isActive() && countdown.remainingTime() > before - milliseconds) {
+        // only the clock moves
+    }
 }
 
 void Activate(QWidget* window)
@@ -55,16 +75,22 @@ void SelectRow(QTreeWidget* list, int row)
     list->topLevelItem(row)->setSelected(true);
 }
 
-// A prompter whose messages stay on the screen for a while, as a modal box does.
-class SlowPrompter : public Prompter {
+// A prompter whose messages stay on the screen, as a modal box does, with the
+// events running, until the condition holds.
+class WaitingPrompter : public Prompter {
 public:
+    explicit WaitingPrompter(std::function<bool()> until) : until_(std::move(until)) {}
     int ShowMessage(const MessageRequest& request) override
     {
         shown << request.Message;
-        Wait(400);
+        answeredInTime = RunUntil(until_);
         return 1;
     }
     QStringList shown;
+    bool answeredInTime = false;
+
+private:
+    std::function<bool()> until_;
 };
 
 class GridEventWindows : public GridFixture {
@@ -153,28 +179,37 @@ TEST_F(GridEventWindows, TheCountdownRestartsAndWaitsForAQuestion)
 {
     const qint64 e = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
     BunkTicket(e, camp.Bunks[0]);
+    // The countdown is checked by its time left against a deadline set just
+    // before the action, not by the clock; a coarse timer may end up to a
+    // twentieth of its period early.
     frmMultipleEvents::SetCountdown(1000);
     QPointer<frmMultipleEvents> w = frmMultipleEvents::Open(ItemType::Bunk, camp.Bunks[0], 2, camp.Periods[0], false);
-    Wait(600);
+    QTimer* countdown = w->Timer1;
+    ASSERT_TRUE(countdown->isActive());
+    LetPass(*countdown, 200);
+    const QDeadlineTimer restarted(countdown->interval());
     w->cmdCopy->click();  // with no event chosen: empties the clipboard and restarts
-    Wait(600);
-    ASSERT_TRUE(w && w->isVisible()) << "the action started the countdown anew";
-    Wait(2000);
-    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_GE(countdown->remainingTime(), restarted.remainingTime() - countdown->interval() / 20 - 2)
+        << "the action started the countdown anew";
+    EXPECT_TRUE(RunUntil([&] { return !w || !w->isVisible(); })) << "the window closes at the countdown's end";
 
-    // A question inside an action holds the countdown off until the action ends.
+    // A question inside an action holds the countdown off until the action
+    // ends: the question stays until the countdown has ended under it.
     frmMultipleEvents::SetCountdown(100);
     w = frmMultipleEvents::Open(ItemType::Bunk, camp.Bunks[0], 2, camp.Periods[0], false);
     SelectRow(w->lstEvents, 0);
-    auto slow = std::make_shared<SlowPrompter>();
-    const std::shared_ptr<Prompter> previous = InstallPrompter(slow);
+    int ended = 0;
+    const QObject counting;  // the count ends with the test
+    QObject::connect(w->Timer1, &QTimer::timeout, &counting, [&ended] { ++ended; });
+    auto waiting = std::make_shared<WaitingPrompter>([&ended] { return ended > 0; });
+    const std::shared_ptr<Prompter> previous = InstallPrompter(waiting);
     LogIn(3, true, Dept(QStringLiteral("Arts")));
     w->cmdHide->click();
     InstallPrompter(previous);
-    EXPECT_EQ(slow->shown, QStringList{QStringLiteral("That event is not in your department")});
+    EXPECT_EQ(waiting->shown, QStringList{QStringLiteral("That event is not in your department")});
+    EXPECT_TRUE(waiting->answeredInTime) << "the countdown ended while the question waited";
     ASSERT_TRUE(w && w->isVisible());
-    Wait(1000);
-    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return !w || !w->isVisible(); })) << "the window closes once the action has ended";
 }
 
 TEST_F(GridEventWindows, GroupAndFindStaffOpenTheirWindows)

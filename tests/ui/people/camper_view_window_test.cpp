@@ -10,7 +10,6 @@
 #include "ui/app/Menus.h"
 #include "ui/controls/Canvas.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
@@ -86,10 +85,8 @@ TEST_F(CamperViewWindow, PaintsTheChosenCampersGridWithoutTouchingTheOutputKind)
     EXPECT_EQ(Data::PrintTo, orvo::kScreen);
     EXPECT_EQ(w->Grids().Drawings(), 1);
 
-    QElapsedTimer clock;
-    clock.start();
+    // How fast a repaint is, the camper view's benchmark measures.
     const QImage again = Canvas(w);
-    EXPECT_LT(clock.elapsed(), 100);
     EXPECT_EQ(again, grid);
     EXPECT_EQ(w->Grids().Drawings(), 1) << "a repaint comes from the drawn grid";
 

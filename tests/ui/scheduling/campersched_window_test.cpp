@@ -180,6 +180,7 @@ TEST_F(CamperSchedWindow, ADoubleClickOnPhaseOneRunsItOnce)
     }
     for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM ctkt WHERE AutoSched=103")), 0);
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(Scheduling::CamperSchedulingJob())});
 }
 
 TEST_F(CamperSchedWindow, HidingSelectedEvents)

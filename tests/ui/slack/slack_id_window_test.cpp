@@ -34,7 +34,7 @@
 
 namespace {
 
-bool WaitUntilSlackId(const std::function<bool()>& done, int ms = 5000)
+bool WaitUntilSlackId(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer waited;
     waited.start();

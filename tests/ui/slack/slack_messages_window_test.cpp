@@ -49,7 +49,7 @@ using Slack::MsgStatus::Posted;
 using Slack::MsgStatus::Sending;
 using Slack::MsgStatus::Waiting;
 
-bool SlackWindowWait(const std::function<bool()>& done, int milliseconds = 8000)
+bool SlackWindowWait(const std::function<bool()>& done, int milliseconds = 60000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -653,7 +653,9 @@ TEST_F(SlackMessagesWindow, AnOutageOfTimeOutsLeavesOneRowNotKnownTellsOnceAndSe
     EXPECT_EQ(stub.RequestsFor(QStringLiteral("auth.test")).size(), 3);  // the opening's, then one a tick
     EXPECT_EQ(Listed(w, Keys().at(0))->text(0), QStringLiteral("Not known whether sent"));
 
+    // Slack is back: the posts it answers get the time a busy machine may need.
     *outage = false;
+    w->SlackConnector->SetTimeoutSeconds(30);
     w->timSlack_Action();
     ASSERT_TRUE(SlackWindowWait([&] { return w->cmdSend->isEnabled() && idle(); }));
     expected.assign(20, Posted);

@@ -453,6 +453,7 @@ TEST_F(WithBunkWindowTest, OkIsDisabledWhileARunGoesOnAndTheSummaryNamesWhatWasT
     EXPECT_TRUE(window->cmdOK->isEnabled());
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt")), 0);
     EXPECT_EQ(window->txtStatus2->text(), QStringLiteral("1 Counselor, 0 Events scheduled"));
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(CounselorFollow::kJob)});
 }
 
 TEST_F(WithBunkWindowTest, APersonWithoutABunkIsToldAndTheMenuItemsOpenBothWindows)

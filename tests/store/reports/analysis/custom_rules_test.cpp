@@ -18,6 +18,7 @@
 #include "reports/analysis/RuleRunner.h"
 #include "reports/analysis/RuleText.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
@@ -189,10 +190,13 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
 
 // The server's accounts and databases, read on a session of the test's own.
 // The other test programs, which share the server and run at the same time,
-// make and drop databases and rule accounts of their own: those are left out.
+// make and drop databases, rule accounts and limited accounts of their own:
+// those are left out.
 QStringList ServerAccountsAndDatabases()
 {
     const auto othersOwn = [](const QString& name) {
+        if (name.startsWith(QLatin1String("bwlimited_")))
+            return !name.startsWith(QStringLiteral("bwlimited_%1@").arg(QCoreApplication::applicationPid()));
         return (name.startsWith(QLatin1String("bwtest_")) || name.startsWith(QLatin1String("bwrule_"))) &&
                !name.contains(TestDB::DatabaseName());
     };
