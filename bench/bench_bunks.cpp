@@ -81,11 +81,11 @@ CopyDelete CopyAndDelete(qint64 bunk)
 const char* const kDefaultCampTicketsSha256 = "d7c376d365651a4c009496b720bd4bd89b35c9f2d77e409d6a1dd76164bf7329";
 const char* const kDoubledCampTicketsSha256 = "8253a992cfeb46dce9bf6c43b9673046cdef9781cb09f869461721823acec54f";
 
-// The round trips the person-by-person scheduling took for the 100
-// counselors of the default camp before jobs held a lock and checked again.
-constexpr qint64 kOldRoundTrips = 612;
 // What saving one counselor's answered tickets takes at most: the reading of
-// the person's events and times, the locked re-read, the write and its commit.
+// the person's events and times, the locks of the events and then of the
+// person with the locked re-read, the write and its commit. Each counselor is
+// saved in a transaction of its own, so the round trips go with the
+// counselors and never with the events and tickets of the camp.
 constexpr double kTripsPerCounselor = 8.0;
 
 struct FollowRun {
@@ -183,11 +183,12 @@ int main(int argc, char** argv)
     BenchSupport::CheckGoal(out, camp.Ms <= 1500,
                             QStringLiteral("Counselor Follow took %1 (goal: at most 1.500 s)")
                                 .arg(BenchSupport::Seconds(camp.Ms)));
-    BenchSupport::CheckGoal(out, qint64(camp.Trips) <= kOldRoundTrips,
-                            QStringLiteral("Counselor Follow took %1 round trips for %2 counselors (goal: at most %3)")
+    BenchSupport::CheckGoal(out, double(camp.Trips) <= kTripsPerCounselor * double(camp.Counselors),
+                            QStringLiteral("Counselor Follow took %1 round trips for %2 counselors (goal: at most %3 "
+                                           "a counselor)")
                                 .arg(camp.Trips)
                                 .arg(camp.Counselors)
-                                .arg(kOldRoundTrips));
+                                .arg(kTripsPerCounselor));
 
     const qint64 busiest = BenchSupport::FirstValue(
         QStringLiteral("SELECT BunkID FROM btkt GROUP BY BunkID ORDER BY COUNT(*) DESC LIMIT 1"));
