@@ -35,7 +35,7 @@ bool ClearEventQuality(qint64 itemType, qint64 id)
 
 bool ClearEventQualityOfNewEvents(const QList<qint64>& eventIds)
 {
-    for (const QList<qint64>& chunk : Batch::Chunks(eventIds, 1000))
+    for (const QList<qint64>& chunk : Batch::Chunks(eventIds, Batch::kMaxBoundValues))
         if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE `EventID` IN (") + Batch::Marks(chunk.size()) +
                                   QLatin1Char(')'),
                               Batch::IdParams(chunk)))
