@@ -10,9 +10,13 @@
 // counts have their statements prepared), and its round trips must not change
 // with the number of campers it prints; the medication times and the last
 // day's parents' lists run again on a camp twice the size (--no-double leaves
-// that out), in no more round trips than on the camp.
+// that out), in no more round trips than on the camp. The PDF files of the
+// runs on all the bunks, on both camps, can be saved (--save-pdf=folder) and
+// compared page by page with saved ones (--compare-pdf=folder), so that a
+// change to how a printout reads its data is shown to print the same pages.
 //
 //   bench_camplife_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
+//                            [--save-pdf=folder] [--compare-pdf=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -66,11 +70,19 @@ qint64 CampersLeaving(const QDate& date)
         {date.toString(Qt::ISODate)});
 }
 
+// The folders of --save-pdf and --compare-pdf (empty: not asked).
+struct PdfFolders {
+    QString Save, Compare;
+};
+
 // Runs the routine on half the bunks and on all, each twice, and prints the
-// second runs' round trips, an over-goal line when they differ; false when a
-// run fails. allTrips, when given, gets the round trips for all the bunks.
+// second runs' round trips, an over-goal line when they differ; the PDF file
+// for all the bunks is saved or compared as name.pdf. False when a run fails
+// or its pages differ. allTrips, when given, gets the round trips for all the
+// bunks.
 bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder, const QString& name,
-               const orvo::ReportParams& half, const orvo::ReportParams& all, quint64* allTrips = nullptr)
+               const orvo::ReportParams& half, const orvo::ReportParams& all, const PdfFolders& pdfs,
+               quint64* allTrips = nullptr)
 {
     if (!Reports::FindRoutine(name)) return true;
     const QString file = QDir(folder).filePath(name + QStringLiteral("-flat.pdf"));
@@ -86,13 +98,15 @@ bool FlatTrips(QTextStream& out, BenchSupport::FileOutput& output, const QString
     out << name << ": half the bunks " << runs[0].Trips << " round trips (" << BenchSupport::PdfPages(runs[0].Written)
         << " pages), all " << runs[1].Trips << " round trips (" << BenchSupport::PdfPages(runs[1].Written) << " pages)"
         << (ran ? QString() : QStringLiteral("  FAILED")) << Qt::endl;
+    const bool same = !ran || BenchSupport::SaveOrComparePdf(out, pdfs.Save, pdfs.Compare, name + QStringLiteral(".pdf"),
+                                                              runs[1].Written);
     if (ran)
         BenchSupport::CheckGoal(out, flat,
                                 QStringLiteral("%1 took %2 round trips for all the bunks, %3 for half (goal: the same)")
                                     .arg(name)
                                     .arg(runs[1].Trips)
                                     .arg(runs[0].Trips));
-    return ran;
+    return ran && same;
 }
 
 }  // namespace
@@ -188,15 +202,17 @@ int main(int argc, char** argv)
             QStringLiteral("label printouts"), &failed);
     }
 
+    const PdfFolders pdfs{BenchSupport::Option(args, QStringLiteral("save-pdf"), QString()),
+                          BenchSupport::Option(args, QStringLiteral("compare-pdf"), QString())};
     out << "Round trips, half the bunks against all:" << Qt::endl;
     quint64 medicationTrips = 0, parentsTrips = 0;
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintMedicationTimes"), medicationTimes(halfBunks),
-                             medicationTimes(allBunks), &medicationTrips));
+                             medicationTimes(allBunks), pdfs, &medicationTrips));
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperActivities"),
                              parents(halfBunks, departures.second), parents(allBunks, departures.second),
-                             &parentsTrips));
+                             pdfs, &parentsTrips));
     failed += int(!FlatTrips(out, *output, dir.path(), QStringLiteral("PrintCamperLabels"), labels(halfBunks),
-                             labels(allBunks)));
+                             labels(allBunks), pdfs));
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
 
@@ -240,6 +256,11 @@ int main(int argc, char** argv)
                     << " pages" << (run.Error.isEmpty() ? QString() : QStringLiteral("  FAILED: ") + run.Error)
                     << Qt::endl;
                 failed += int(!run.Error.isEmpty());
+                if (run.Error.isEmpty() &&
+                    !BenchSupport::SaveOrComparePdf(out, pdfs.Save, pdfs.Compare,
+                                                    QStringLiteral("twice-") + printout.Name + QStringLiteral(".pdf"),
+                                                    run.Written))
+                    ++failed;
                 BenchSupport::CheckGoal(out, run.Trips <= printout.CampTrips,
                                         printout.Label + QStringLiteral(": %1 round trips on the camp twice the size, "
                                                                         "%2 on the camp (goal: no more)")

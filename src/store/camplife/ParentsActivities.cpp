@@ -27,9 +27,11 @@ struct ParentsBunk {
     std::vector<ParentsCamper> Departing;
 };
 
-struct ParentsActivity {
-    QString Info;
-    QString Activity;
+// A departing camper's activities: the bunk's of the camper's stay, then the
+// camper's own, each list in the order of the activities' texts.
+struct ParentsActivities {
+    const QStringList* Bunk = nullptr;
+    const QStringList* Own = nullptr;
 };
 
 QString ParentsText(const Data::RowSet& rows, const char* column)
@@ -53,8 +55,19 @@ QDateTime ParentsDeparture(const QVariant& value)
     return value.toDateTime();
 }
 
+void ParentsLines(orvo::Graphics& g, const QString& info, const QStringList* activities)
+{
+    if (!activities) return;
+    for (const QString& activity : *activities) {
+        orvo::Print(g, info);
+        orvo::Tab(g, 25);
+        orvo::Print(g, activity);
+        orvo::NewLine(g, 1);
+    }
+}
+
 void ParentsPage(orvo::Graphics& g, const ParentsBunk& bunk, const ParentsCamper& camper,
-                 const std::vector<ParentsActivity>& activities)
+                 const ParentsActivities& activities)
 {
     orvo::NewPage(g);
     orvo::ChangeFontSize(g, 2);
@@ -66,12 +79,8 @@ void ParentsPage(orvo::Graphics& g, const ParentsBunk& bunk, const ParentsCamper
                  false);
     orvo::NewLine(g, 2);
     orvo::RestoreFontSize(g);
-    for (const ParentsActivity& activity : activities) {
-        orvo::Print(g, activity.Info);
-        orvo::Tab(g, 25);
-        orvo::Print(g, activity.Activity);
-        orvo::NewLine(g, 1);
-    }
+    ParentsLines(g, Data::BunkWord, activities.Bunk);
+    ParentsLines(g, QStringLiteral("Camper"), activities.Own);
     orvo::NewLine(g, 3);
     orvo::Print(g, orvo::ReportFooter);
 }
@@ -124,50 +133,68 @@ bool PrintCamperActivities(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     }
     rows.Close();
 
-    // The activities of all departing campers at once: their bunk's, then their own.
-    QHash<qint64, std::vector<ParentsActivity>> activities;
+    // The activities of all departing campers at once, in one statement: the
+    // stay of each camper (its bunk and dates), the activities of each bunk
+    // for each stay its departing campers have (most share one), and each
+    // camper's own. A bunk's activities come once a stay, not once a camper.
+    QHash<qint64, QString> stayOf;          // by camper
+    QHash<QString, QStringList> stayLists;  // by stay
+    QHash<qint64, QStringList> ownLists;    // by camper
     if (!camperValues.isEmpty()) {
         const QString open = ParentsDate(Data::OpenDate.date());
-        const QString stay = QStringLiteral(" AND event.HiddenEvent=0 AND event.DayOfCamp BETWEEN "
-                                            "DATEDIFF(staff.StartDate,?) AND DATEDIFF(staff.EndDate,?)");
         const QString campers = QStringLiteral("staff.StaffID IN (") + ParentsMarks(camperValues.size()) + QLatin1Char(')');
-        // A bunk's activities are read once for each stay its departing
-        // campers have (most share one), not once a camper: the join of every
-        // camper with every ticket of the bunk was what made this slow.
-        QVariantList activityValues{Data::BunkWord};
-        activityValues << camperValues << open << open << camperValues << QStringLiteral("Camper") << camperValues
-                       << open << open;
+        QVariantList activityValues = camperValues;
+        activityValues << camperValues << open << open << camperValues << open << open;
         if (!Data::SQLSelect(
                 rows,
-                QStringLiteral("SELECT DISTINCT staff.StaffID, stays.Activity, ? AS Info, 1 AS DisplayOrder FROM staff "
-                               "INNER JOIN (SELECT DISTINCT stay.BunkID, stay.StartDate, stay.EndDate, act.Description "
-                               "AS Activity FROM (SELECT DISTINCT staff.BunkID, staff.StartDate, staff.EndDate FROM "
-                               "staff WHERE ") +
+                QStringLiteral("SELECT 0 AS Part, staff.StaffID AS Owner, staff.BunkID, staff.StartDate, staff.EndDate, "
+                               "NULL AS Activity FROM staff WHERE ") +
+                    campers +
+                    QStringLiteral(" UNION ALL SELECT DISTINCT 1 AS Part, 0 AS Owner, stay.BunkID, stay.StartDate, "
+                                   "stay.EndDate, act.Description AS Activity FROM (SELECT DISTINCT staff.BunkID, "
+                                   "staff.StartDate, staff.EndDate FROM staff WHERE ") +
                     campers +
                     QStringLiteral(") AS stay INNER JOIN btkt ON btkt.BunkID=stay.BunkID INNER JOIN event ON "
                                    "btkt.EventID=event.EventID INNER JOIN act ON event.ActID=act.ActID WHERE "
                                    "event.HiddenEvent=0 AND event.DayOfCamp BETWEEN DATEDIFF(stay.StartDate,?) AND "
-                                   "DATEDIFF(stay.EndDate,?)) AS stays ON stays.BunkID=staff.BunkID AND "
-                                   "stays.StartDate=staff.StartDate AND stays.EndDate=staff.EndDate WHERE ") +
+                                   "DATEDIFF(stay.EndDate,?) UNION ALL SELECT DISTINCT 2 AS Part, staff.StaffID AS "
+                                   "Owner, 0 AS BunkID, NULL AS StartDate, NULL AS EndDate, act.Description AS Activity "
+                                   "FROM staff INNER JOIN ctkt ON ctkt.CamperStaffID=staff.StaffID AND ctkt.Hidden=0 "
+                                   "INNER JOIN event ON ctkt.EventID=event.EventID INNER JOIN act ON "
+                                   "event.ActID=act.ActID WHERE ") +
                     campers +
-                    QStringLiteral(" UNION ALL SELECT DISTINCT staff.StaffID, act.Description AS Activity, ? AS Info, "
-                                   "2 AS DisplayOrder FROM staff INNER JOIN ctkt ON ctkt.CamperStaffID=staff.StaffID "
-                                   "AND ctkt.Hidden=0 INNER JOIN event ON ctkt.EventID=event.EventID "
-                                   "INNER JOIN act ON event.ActID=act.ActID WHERE ") +
-                    campers + stay + QStringLiteral(" ORDER BY StaffID, DisplayOrder, Activity"),
+                    QStringLiteral(" AND event.HiddenEvent=0 AND event.DayOfCamp BETWEEN DATEDIFF(staff.StartDate,?) "
+                                   "AND DATEDIFF(staff.EndDate,?) ORDER BY Part, Owner, BunkID, StartDate, EndDate, "
+                                   "Activity"),
                 activityValues))
             return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            activities[rows.Column(QStringLiteral("StaffID")).IntegerValue()].push_back(
-                {ParentsText(rows, "Info"), ParentsText(rows, "Activity")});
+        const int part = rows.ColumnIndex(QStringLiteral("Part")), owner = rows.ColumnIndex(QStringLiteral("Owner")),
+                  bunk = rows.ColumnIndex(QStringLiteral("BunkID")), start = rows.ColumnIndex(QStringLiteral("StartDate")),
+                  end = rows.ColumnIndex(QStringLiteral("EndDate")), activity = rows.ColumnIndex(QStringLiteral("Activity"));
+        const auto stay = [&] {
+            return rows.Column(bunk).StringValue() + QLatin1Char('|') + rows.Column(start).StringValue() +
+                   QLatin1Char('|') + rows.Column(end).StringValue();
+        };
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            switch (rows.Column(part).IntegerValue()) {
+            case 0: stayOf.insert(rows.Column(owner).IntegerValue(), stay()); break;
+            case 1: stayLists[stay()] << rows.Column(activity).StringValue(); break;
+            default: ownLists[rows.Column(owner).IntegerValue()] << rows.Column(activity).StringValue(); break;
+            }
+        }
         rows.Close();
     }
 
     for (const qint64 bunkId : bunkIds) {
         const auto bunk = bunks.constFind(bunkId);
         if (bunk == bunks.constEnd()) continue;  // nobody of it in the range
-        for (const ParentsCamper& camper : bunk->Departing)
-            ParentsPage(g, *bunk, camper, activities.value(camper.StaffID));
+        for (const ParentsCamper& camper : bunk->Departing) {
+            ParentsActivities activities;
+            if (const auto stay = stayOf.constFind(camper.StaffID); stay != stayOf.constEnd())
+                if (const auto list = stayLists.constFind(*stay); list != stayLists.constEnd()) activities.Bunk = &*list;
+            if (const auto own = ownLists.constFind(camper.StaffID); own != ownLists.constEnd()) activities.Own = &*own;
+            ParentsPage(g, *bunk, camper, activities);
+        }
     }
     return true;
 }

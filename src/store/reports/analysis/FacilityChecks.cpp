@@ -21,6 +21,8 @@ constexpr qint64 kCheckFirstCamperType = 10;
 // Visible events of a day range with their bunk tickets, left out as a whole
 // when an active staff member living in one of the event's bunks is on it.
 // Events of a camper sign-up type are not checked; those without a type are.
+// The events of the range that have such a counselor are found once, as one
+// set, not by a subquery for each event.
 const QString kEventsWithoutCounselors = QStringLiteral(
     "SELECT event.EventID, bunk.`Name` AS BunkName, act.`Name` AS ActName, event.DayOfCamp, "
     "period.`Name` AS PeriodName "
@@ -29,9 +31,10 @@ const QString kEventsWithoutCounselors = QStringLiteral(
     "INNER JOIN bunk ON btkt.BunkID=bunk.BunkID "
     "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
     "AND (etype.CamperSignup=0 OR etype.CamperSignup IS NULL) AND event.HiddenEvent=0 "
-    "AND NOT EXISTS (SELECT 1 FROM btkt AS own INNER JOIN stkt ON stkt.EventID=own.EventID "
+    "AND event.EventID NOT IN (SELECT own.EventID FROM btkt AS own INNER JOIN stkt ON stkt.EventID=own.EventID "
     "INNER JOIN staff ON stkt.StaffID=staff.StaffID AND staff.BunkID=own.BunkID "
-    "WHERE own.EventID=event.EventID AND staff.StaffType<? AND staff.Active<>0) "
+    "INNER JOIN event AS covered ON covered.EventID=own.EventID AND covered.DayOfCamp>=? AND covered.DayOfCamp<=? "
+    "WHERE staff.StaffType<? AND staff.Active<>0) "
     "ORDER BY event.DayOfCamp, period.DisplayOrder, bunk.DisplayOrder, event.EventID, bunk.BunkID");
 
 // Active people of boys' (1) and girls' (2) bunks who are not of the bunk's
@@ -95,7 +98,8 @@ bool PrintEventsWithoutBunkCounselors(orvo::Graphics& g, orvo::ReportParams& par
 
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, kEventsWithoutCounselors,
-                         {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(kCheckFirstCamperType)}))
+                         {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(dayBegin), Data::Id(dayEnd),
+                          Data::Id(kCheckFirstCamperType)}))
         return false;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         orvo::Print(g, Data::DayLabel(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue()) + QLatin1Char(' ') +

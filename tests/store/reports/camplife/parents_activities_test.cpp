@@ -92,6 +92,38 @@ TEST_F(ParentsActivitiesTest, APageForEachDepartingCamperInBunkListOrder)
     }
 }
 
+// The bunk's activities of a camper are those of the camper's own stay:
+// campers of one bunk who came on different days list different activities.
+TEST_F(ParentsActivitiesTest, EachCamperListsTheBunkActivitiesOfTheOwnStay)
+{
+    const qint64 cabin1 = camp.Bunks[0];
+    const qint64 late = Leaving(QStringLiteral("Dan"), QStringLiteral("Dale"), cabin1,
+                                {{QStringLiteral("StartDate"), SQLDate(DateOfDay(4))}});
+    Leaving(QStringLiteral("Eve"), QStringLiteral("East"), cabin1, {{QStringLiteral("StartDate"), SQLDate(DateOfDay(3))}});
+    const qint64 tennis = ActLoc(Act(QStringLiteral("Tennis"), camp.Dept), QStringLiteral("Court"));
+    BunkTicket(Event(tennis, camp.EType, 5, camp.Periods[0]), cabin1);
+    CamperTicket(Event(tennis, camp.EType, 2, camp.Periods[1]), late);  // before Dan came
+    CamperTicket(Event(tennis, camp.EType, 5, camp.Periods[1]), late);
+
+    QStringList lines = Lines(DateOfDay(kLeaveDay), 0, kCampDays - 1);
+    lines.removeAll(QString(80, QLatin1Char('-')));
+    const QString counselors = QStringLiteral(" Cabin Cabin 1 Counselors: Carl, Cora");
+    const QStringList expected{
+        QStringLiteral("Camper Activities"), QStringLiteral("Ben Brook Cabin Cabin 2 Counselors:"), orvo::ReportFooter,
+        QStringLiteral("Camper Activities"), QStringLiteral("Amy Avery") + counselors,
+        QStringLiteral("Cabin Archery Lessons"), QStringLiteral("Cabin Swimming"), QStringLiteral("Cabin Tennis"),
+        QStringLiteral("Camper Swimming"), orvo::ReportFooter,
+        QStringLiteral("Camper Activities"), QStringLiteral("Dan Dale") + counselors, QStringLiteral("Cabin Tennis"),
+        QStringLiteral("Camper Tennis"), orvo::ReportFooter,
+        QStringLiteral("Camper Activities"), QStringLiteral("Eve East") + counselors,
+        QStringLiteral("Cabin Archery Lessons"), QStringLiteral("Cabin Swimming"), QStringLiteral("Cabin Tennis"),
+        orvo::ReportFooter,
+        QStringLiteral("Camper Activities"), QStringLiteral("Zed Zane") + counselors,
+        QStringLiteral("Cabin Archery Lessons"), QStringLiteral("Cabin Swimming"), QStringLiteral("Cabin Tennis"),
+        orvo::ReportFooter};
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST_F(ParentsActivitiesTest, NoPageWithoutADepartureInTheRange)
 {
     const QDate leave = DateOfDay(kLeaveDay);
