@@ -107,6 +107,45 @@ bool PrintPeopleTable(orvo::Graphics& g, DayTable& table, const QString& sql, co
     return true;
 }
 
+// The rows of the tables of a list, read for the whole list in a result or a
+// few, each result ordered by its TableKey column (the key of the table a row
+// belongs to): a table's rows stand together in one result.
+class ListTables {
+public:
+    ListTables() { none_.SetData({}, {}); }
+
+    void Take(Data::RowSet rows)
+    {
+        for (qsizetype row = 0; row < rows.RowCount(); ++row) {
+            rows.MoveTo(row);
+            auto& [result, begin, end] = rowsOf_[rows.Column(QStringLiteral("TableKey")).IntegerValue()];
+            if (end == 0) {
+                result = results_.size();
+                begin = row;
+            }
+            end = row + 1;
+        }
+        results_.push_back(std::move(rows));
+    }
+
+    // The people table of the key (an empty one for a key without rows).
+    void Draw(orvo::Graphics& g, DayTable& table, qint64 key, const QString& idColumn, bool nicknames)
+    {
+        const auto found = rowsOf_.constFind(key);
+        if (found == rowsOf_.constEnd()) {
+            DrawPeopleTable(g, table, none_, 0, 0, idColumn, nicknames);
+            return;
+        }
+        const auto& [result, begin, end] = *found;
+        DrawPeopleTable(g, table, results_[result], begin, end, idColumn, nicknames);
+    }
+
+private:
+    std::vector<Data::RowSet> results_;
+    QHash<qint64, std::tuple<size_t, qsizetype, qsizetype>> rowsOf_;  // key: its result and rows [begin, end)
+    Data::RowSet none_;
+};
+
 }  // namespace
 
 namespace {
@@ -355,25 +394,48 @@ bool PrintSignupSheets(orvo::Graphics& g, orvo::ReportParams& params, orvo::Issu
 
 bool PrintDeptStaffSchedules(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink*)
 {
+    // The departments' descriptions and their staff's events read first, for
+    // every department of the list at once: a person of two departments
+    // stands in the rows of each.
+    const QList<qint64> depts = ListIds(params, QStringLiteral("DeptList"));
     const qint64 first = params.Value(orvo::kDayBeginKey).toLongLong();
     const qint64 last = params.Value(orvo::kDayEndKey).toLongLong();
-    for (const qint64 dept : ListIds(params, QStringLiteral("DeptList"))) {
+    const QList<qint64> distinct = ::Batch::Distinct(depts);
+    QHash<qint64, QString> descriptions;
+    ListTables tables;
+    for (const QList<qint64>& piece : ::Batch::Chunks(distinct, kRosterRunPiece)) {
+        Data::RowSet described;
+        if (!Data::SQLSelect(described,
+                             QStringLiteral("SELECT DeptID, `Description` FROM dept WHERE DeptID IN (") +
+                                 ::Batch::Marks(piece.size()) + QLatin1Char(')'),
+                             ::Batch::IdParams(piece)))
+            return false;
+        for (; !described.AfterLastRow(); described.MoveNext())
+            descriptions.insert(described.Column(QStringLiteral("DeptID")).IntegerValue(),
+                                described.Column(QStringLiteral("Description")).StringValue());
+        described.Close();
+        Data::RowSet rows;
+        if (!Data::SQLSelect(
+                rows,
+                QStringLiteral(
+                    "SELECT dept.DeptID AS TableKey, stkt.StaffID, staff.Lastname, staff.Firstname, staff.Nickname, "
+                    "staff.UseNickname, event.DayOfCamp, period.`Name` AS PeriodName, act.`Name` AS ScheduledActName, "
+                    "actloc.`Name` AS LocName FROM (((((stkt INNER JOIN event ON stkt.EventID=event.EventID) INNER "
+                    "JOIN actloc ON event.ActLocID=actloc.ActLocID) INNER JOIN act ON event.ActID=act.ActID) INNER "
+                    "JOIN period ON event.PeriodID=period.PeriodID) INNER JOIN staff ON stkt.StaffID=staff.StaffID) "
+                    "INNER JOIN dept ON dept.DeptID IN (staff.Dept1ID, staff.Dept2ID, staff.Dept3ID) WHERE "
+                    "event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND dept.DeptID IN (") +
+                    ::Batch::Marks(piece.size()) +
+                    QStringLiteral(") ORDER BY dept.DeptID, Lastname, Firstname, stkt.StaffID, period.DisplayOrder"),
+                QVariantList{Data::Id(first), Data::Id(last)} + ::Batch::IdParams(piece)))
+            return false;
+        tables.Take(std::move(rows));
+    }
+    const QString range = Data::CountedDaysText(first, last);
+    for (const qint64 dept : depts) {
         orvo::NewPage(g);
-        DayTable table(g, first, last,
-                       Events::GetDeptDescription(dept) + QStringLiteral("   ") + Data::CountedDaysText(first, last));
-        const bool printed = PrintPeopleTable(
-            g, table,
-            QStringLiteral(
-                "SELECT stkt.StaffID, staff.Lastname, staff.Firstname, staff.Nickname, staff.UseNickname, "
-                "event.DayOfCamp, period.`Name` AS PeriodName, act.`Name` AS ScheduledActName, actloc.`Name` AS LocName "
-                "FROM ((((stkt INNER JOIN event ON stkt.EventID=event.EventID) INNER JOIN actloc ON "
-                "event.ActLocID=actloc.ActLocID) INNER JOIN act ON event.ActID=act.ActID) INNER JOIN period ON "
-                "event.PeriodID=period.PeriodID) INNER JOIN staff ON stkt.StaffID=staff.StaffID WHERE "
-                "event.HiddenEvent=0 AND event.DayOfCamp>=? AND event.DayOfCamp<=? AND (Dept1ID=? OR Dept2ID=? OR "
-                "Dept3ID=?) ORDER BY Lastname, Firstname, stkt.StaffID, period.DisplayOrder"),
-            {Data::Id(first), Data::Id(last), Data::Id(dept), Data::Id(dept), Data::Id(dept)},
-            QStringLiteral("StaffID"), true);
-        if (!printed) return false;
+        DayTable table(g, first, last, descriptions.value(dept) + QStringLiteral("   ") + range);
+        tables.Draw(g, table, dept, QStringLiteral("StaffID"), true);
     }
     return true;
 }
@@ -424,8 +486,7 @@ bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orv
     const qint64 lastDay = params.Value(orvo::kDayEndKey).toLongLong();
     const QList<qint64> distinct = ::Batch::Distinct(bunks);
     QHash<qint64, QString> names;
-    std::vector<Data::RowSet> results;
-    QHash<qint64, std::tuple<size_t, qsizetype, qsizetype>> rowsOf;  // bunk: its result and rows [begin, end)
+    ListTables tables;
     for (const QList<qint64>& piece : ::Batch::Chunks(distinct, kRosterRunPiece)) {
         Data::RowSet named;
         if (!Data::SQLSelect(named,
@@ -444,31 +505,14 @@ bool PrintCamperBunkSchedules(orvo::Graphics& g, orvo::ReportParams& params, orv
                                                 QStringLiteral("staff.BunkID")),
                              QVariantList{Data::Id(firstDay), Data::Id(lastDay)} + ::Batch::IdParams(piece)))
             return false;
-        for (qsizetype row = 0; row < rows.RowCount(); ++row) {
-            rows.MoveTo(row);
-            auto& [result, begin, end] = rowsOf[rows.Column(QStringLiteral("TableKey")).IntegerValue()];
-            if (end == 0) {
-                result = results.size();
-                begin = row;
-            }
-            end = row + 1;
-        }
-        results.push_back(std::move(rows));
+        tables.Take(std::move(rows));
     }
     const QString range = Data::CountedDaysText(firstDay, lastDay);
-    Data::RowSet none;
-    none.SetData({}, {});
     for (const qint64 bunk : bunks) {
         orvo::NewPage(g);
         DayTable table(g, firstDay, lastDay,
                        Data::BunkWord + QLatin1Char(' ') + names.value(bunk) + QStringLiteral("      ") + range);
-        const auto found = rowsOf.constFind(bunk);
-        if (found == rowsOf.constEnd()) {
-            DrawPeopleTable(g, table, none, 0, 0, QStringLiteral("CamperStaffID"), false);
-            continue;
-        }
-        const auto& [result, begin, end] = *found;
-        DrawPeopleTable(g, table, results[result], begin, end, QStringLiteral("CamperStaffID"), false);
+        tables.Draw(g, table, bunk, QStringLiteral("CamperStaffID"), false);
     }
     return true;
 }

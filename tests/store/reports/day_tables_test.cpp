@@ -297,6 +297,37 @@ TEST_F(DayTablesTest, PeopleTablesRowPerPersonLinePerEvent)
     EXPECT_TRUE(ofUnit.contains(QStringLiteral("     Ann")));
 }
 
+// The tables of several departments, read for the whole list at once: each
+// in the list's order under its own description, with the people of that
+// department alone; a person of two departments stands in both.
+TEST_F(DayTablesTest, EachDepartmentsTableHoldsItsOwnStaffInTheListsOrder)
+{
+    const qint64 arts = Dept(QStringLiteral("Arts and Crafts"));
+    const qint64 both = Staff(QStringLiteral("Kim"), QStringLiteral("Ames"),
+                              {{QStringLiteral("Dept1ID"), arts}, {QStringLiteral("Dept3ID"), camp.Dept}});
+    const qint64 artsOnly = Staff(QStringLiteral("Rae"), QStringLiteral("Blum"), {{QStringLiteral("Dept2ID"), arts}});
+    const qint64 sportsOnly = Staff(QStringLiteral("Sam"), QStringLiteral("Cole"), {{QStringLiteral("Dept1ID"), camp.Dept}});
+    const qint64 event = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    for (const qint64 person : {both, artsOnly, sportsOnly}) StaffTicket(event, person);
+
+    const QString text = Text(Reports::PrintDeptStaffSchedules,
+                              {{QStringLiteral("DeptList"), QStringLiteral("%1,%2").arg(arts).arg(camp.Dept)},
+                               {QStringLiteral("DayBegin"), 1},
+                               {QStringLiteral("DayEnd"), 1}});
+    const qsizetype artsAt = text.indexOf(QStringLiteral("Arts and Crafts   "));
+    const qsizetype sportsAt = text.indexOf(QStringLiteral("Sports   "));
+    ASSERT_GE(artsAt, 0) << text.toStdString();
+    ASSERT_GT(sportsAt, artsAt) << "the tables follow the list";
+    const QString artsTable = text.mid(artsAt, sportsAt - artsAt);
+    const QString sportsTable = text.mid(sportsAt);
+    EXPECT_TRUE(artsTable.contains(QStringLiteral("     Kim")) && artsTable.contains(QStringLiteral("     Rae")))
+        << artsTable.toStdString();
+    EXPECT_FALSE(artsTable.contains(QStringLiteral("     Sam")));
+    EXPECT_TRUE(sportsTable.contains(QStringLiteral("     Kim")) && sportsTable.contains(QStringLiteral("     Sam")))
+        << sportsTable.toStdString();
+    EXPECT_FALSE(sportsTable.contains(QStringLiteral("     Rae")));
+}
+
 TEST_F(DayTablesTest, ARowThatDoesNotFitRepeatsTheHeadingOnTheNextPage)
 {
     for (int i = 0; i < 40; ++i) {
