@@ -31,6 +31,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace Events {
 
@@ -100,8 +101,10 @@ enum class ChainStep { Continue, Stop, Failed };
 
 // Adds the camper's ticket on one event (the overlay rule included); with
 // Continue, nextEventId is the event that continues this one (0 for none).
-ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched,
-                qint64& nextEventId)
+// camperName is the camper's name for the journal, read at the first ticket
+// of a chain and kept for the rest.
+ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, std::optional<QString>& camperName, bool hidden,
+                     quint8 choice, qint64 autoSched, qint64& nextEventId)
 {
     nextEventId = 0;
     // The event's row stays locked until the transaction ends: another writer
@@ -115,17 +118,25 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
 
     if (!ClearEventQuality(ItemType::Event, eventId)) return ChainStep::Failed;
 
-    // The overlay mark and the link, read together; an event without a type is
+    // The overlay mark and the link, read together with the count of the
+    // camper's visible tickets on visible overlay events of that day and period
+    // (what keeps the camper off an ordinary event); an event without a type is
     // an ordinary event, an event that does not exist gets nothing.
     Data::RowSet eventRow;
-    if (!Data::SQLSelect(eventRow,
-                         QStringLiteral("SELECT event.ChainEventID, etype.Overlay FROM event LEFT JOIN etype ON "
-                                        "etype.ETypeID=event.ETypeID WHERE event.EventID=?"),
-                         {Id(eventId)}))
+    if (!Data::SQLSelect(
+            eventRow,
+            QStringLiteral("SELECT event.ChainEventID, etype.Overlay, (SELECT Count(ctkt.CtktID) FROM (etype INNER "
+                           "JOIN (ctkt INNER JOIN event ON ctkt.EventID = event.EventID) ON etype.ETypeID = "
+                           "event.ETypeID) INNER JOIN event AS thisevent ON (event.DayOfCamp = thisevent.DayOfCamp) "
+                           "AND (event.PeriodID = thisevent.PeriodID) WHERE etype.Overlay=1 AND event.HiddenEvent=0 "
+                           "AND thisevent.EventID=? AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?) AS OnOverlay FROM "
+                           "event LEFT JOIN etype ON etype.ETypeID=event.ETypeID WHERE event.EventID=?"),
+            {Id(eventId), Id(camperStaffId), Id(eventId)}))
         return ChainStep::Failed;
     if (eventRow.AfterLastRow()) return ChainStep::Stop;
     const bool overlay = eventRow.Column(QStringLiteral("Overlay")).IntegerValue() > 0;
     const qint64 chainEventId = eventRow.Column(QStringLiteral("ChainEventID")).IntegerValue();
+    const qint64 onOverlay = eventRow.Column(QStringLiteral("OnOverlay")).IntegerValue();
     eventRow.Close();
 
     if (overlay) {
@@ -147,21 +158,9 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
         int removed = 0;
         for (qint64 ctktId : ordinary)
             if (!RemoveAlongChain(ctktId, true, removed)) return ChainStep::Failed;
-    } else {
+    } else if (onOverlay > 0) {
         // A visible overlay event at that time keeps the camper off ordinary events.
-        Data::RowSet rows;
-        if (!Data::SQLSelect(
-                rows,
-                QStringLiteral("SELECT Count(ctkt.CtktID) AS EventCount FROM (etype INNER JOIN (ctkt INNER JOIN event "
-                               "ON ctkt.EventID = event.EventID) ON etype.ETypeID = event.ETypeID) INNER JOIN event "
-                               "AS thisevent ON (event.DayOfCamp = thisevent.DayOfCamp) AND (event.PeriodID = "
-                               "thisevent.PeriodID) WHERE etype.Overlay=1 AND event.HiddenEvent=0 AND "
-                               "thisevent.EventID=? AND ctkt.Hidden=0 AND ctkt.CamperStaffID=?"),
-                {Id(eventId), Id(camperStaffId)}))
-            return ChainStep::Failed;
-        const qint64 onOverlay = rows.AfterLastRow() ? 0 : rows.Column(QStringLiteral("EventCount")).IntegerValue();
-        rows.Close();
-        if (onOverlay > 0) return ChainStep::Stop;
+        return ChainStep::Stop;
     }
 
     const qint64 ctktId = Data::NewRecord(ItemType::Ctkt);
@@ -179,8 +178,9 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
     rows.SetColumn(QStringLiteral("UpdateDate"), QDateTime::currentDateTime());
     if (!Data::SaveRecord(rows)) return ChainStep::Failed;
     const qint64 savedEvent = rows.Column(QStringLiteral("EventID")).IntegerValue();
+    if (!camperName) camperName = People::PersonName(camperStaffId, false, false);
     WriteLog(2, ItemType::Ctkt, QStringLiteral("I"), ctktId,
-             QStringLiteral("Add Camper ") + People::PersonName(camperStaffId, false, false) +
+             QStringLiteral("Add Camper ") + *camperName +
                  QStringLiteral(" to Event ") + EventDescription(savedEvent, 1, true, true));
     Data::RecordChanged(ItemType::Event, savedEvent, ItemType::Ctkt);
     rows.Close();
@@ -191,15 +191,17 @@ ChainStep AddOnEvent(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 c
 }
 
 // The ticket on the event and on every event that continues it (code 70),
-// counting the tickets added in added; false after a failure.
-bool AddAlongChain(qint64 eventId, qint64 camperStaffId, bool hidden, quint8 choice, qint64 autoSched, int& added)
+// counting the tickets added in added; name is the camper's for the journal,
+// read at the first ticket written and kept; false after a failure.
+bool AddAlongChain(qint64 eventId, qint64 camperStaffId, std::optional<QString>& name, bool hidden, quint8 choice,
+                   qint64 autoSched, int& added)
 {
     QSet<qint64> passed;
     qint64 code = autoSched;
     while (eventId != 0 && !passed.contains(eventId)) {
         passed.insert(eventId);
         qint64 next = 0;
-        switch (AddOnEvent(eventId, camperStaffId, hidden, choice, code, next)) {
+        switch (AddOnEvent(eventId, camperStaffId, name, hidden, choice, code, next)) {
         case ChainStep::Failed: return false;
         case ChainStep::Stop: return true;
         case ChainStep::Continue: break;
@@ -255,7 +257,8 @@ Outcome AddCamperTicket(qint64 eventId, qint64 camperStaffId, bool hidden, quint
     Outcome gone = Outcome::Failed;
     if (!CamperAndEventsThere({eventId}, camperStaffId, transaction, gone)) return gone;
     int added = 0;
-    if (!AddAlongChain(eventId, camperStaffId, hidden, choice, autoSched, added)) return Outcome::Failed;
+    std::optional<QString> name;  // the camper's, for the journal: read once
+    if (!AddAlongChain(eventId, camperStaffId, name, hidden, choice, autoSched, added)) return Outcome::Failed;
     if (added == 0) {
         transaction.NothingToDo();
         return Outcome::NothingToDo;
@@ -302,8 +305,9 @@ Outcome AddCamperToGroupEvents(qint64 eventId, qint64 camperStaffId, bool hidden
     if (order.removeOne(eventId)) order.prepend(eventId);
     qint64 code = autoSched;
     int added = 0;
+    std::optional<QString> name;  // the camper's, for the journal: read once
     for (qint64 groupEvent : order) {
-        if (!AddAlongChain(groupEvent, camperStaffId, hidden, choice, code, added)) return Outcome::Failed;
+        if (!AddAlongChain(groupEvent, camperStaffId, name, hidden, choice, code, added)) return Outcome::Failed;
         code = kAutoSchedEventGroup;
     }
     if (added == 0) {
