@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 struct SlackEvent {
     QString Kind;  // the signal's name
     Slack::RequestId Request = 0;
@@ -58,19 +60,23 @@ public:
         });
     }
 
-    // Runs the event loop until count events have come or the seconds are up
-    // (a bound far beyond what a busy machine needs).
-    bool WaitFor(qsizetype count, int seconds = 60)
+    // Runs the event loop until done() holds; false when it still does not
+    // after the seconds, a bound far beyond what a busy machine needs (it only
+    // ends a test whose answer never comes, and a test never waits for it).
+    static bool Until(const std::function<bool()>& done, int seconds = 60)
     {
         QElapsedTimer clock;
         clock.start();
-        while (List.size() < count && clock.elapsed() < seconds * 1000) {
+        while (!done()) {
+            if (clock.elapsed() >= seconds * 1000) return false;
             QEventLoop loop;
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        return List.size() >= count;
+        return true;
     }
+    // Runs the event loop until count events have come.
+    bool WaitFor(qsizetype count) { return Until([&] { return List.size() >= count; }); }
     // Runs the event loop a while longer (to see that nothing more comes).
     static void Settle(int milliseconds = 300)
     {

@@ -117,7 +117,7 @@ TEST_F(SlackConnectorTest, EachReplyEndsItsRequestInExactlyOneSignal)
         connector.SetTimeoutSeconds(answered ? kAnswered : kUnanswered);
         const Slack::RequestId id = row.Call(connector);
         EXPECT_NE(id, 0u);
-        EXPECT_TRUE(events.WaitFor(1, 2 * kAnswered));
+        EXPECT_TRUE(events.WaitFor(1));
         SlackEvents::Settle(100);
         ASSERT_EQ(events.List.size(), 1);
         const SlackEvent& event = events.List.first();
@@ -335,7 +335,7 @@ TEST_F(SlackConnectorTest, RepliesArePairedWithTheirRequests)
     const Slack::RequestId first = connector.PostMessage("D01", "first", true);
     connector.SetTimeoutSeconds(kAnswered);
     const Slack::RequestId second = connector.PostMessage("D02", "second", true);
-    ASSERT_TRUE(events.WaitFor(2, 2 * kAnswered));
+    ASSERT_TRUE(events.WaitFor(2));
     EXPECT_EQ(events.List[0].Request, second);
     EXPECT_EQ(events.List[0].Post.Channel, "D02");
     EXPECT_EQ(events.List[1].Request, first);

@@ -104,13 +104,11 @@ protected:
     {
         if (chain) steps << sender.SendNext();
     }
-    // Runs the chain until it has nothing left, stops, or the seconds are up.
-    void SendAll(int seconds = 2 * kAnswered)
+    // Runs the chain until it has nothing left or stops.
+    void SendAll()
     {
         Next();
-        QElapsedTimer clock;
-        clock.start();
-        while (sender.Posting() != 0 && clock.elapsed() < seconds * 1000) SlackEvents::Settle(20);
+        SlackEvents::Until([&] { return sender.Posting() == 0; });
     }
 
     SlackStub stub;
@@ -202,9 +200,7 @@ TEST_F(SlackSending, AFailedPostFreesItsRowOnlyWhenSlackSurelyDidNotPostIt)
         EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
         EXPECT_EQ(sender.Posting(), id);
         connector.SetTimeoutSeconds(kAnswered);
-        QElapsedTimer clock;
-        clock.start();
-        while (outcomes.isEmpty() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
+        SlackEvents::Until([&] { return !outcomes.isEmpty(); });
         EXPECT_EQ(outcomes, QStringList{c.outcome});
         EXPECT_EQ(sender.Posting(), 0);
         EXPECT_EQ(Row(id).Status, c.status);
@@ -215,9 +211,7 @@ TEST_F(SlackSending, AFailedPostFreesItsRowOnlyWhenSlackSurelyDidNotPostIt)
         if (sender.Stopped()) {
             EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Probing);
             EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Busy);
-            QElapsedTimer wait;
-            wait.start();
-            while (sender.Stopped() && wait.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
+            SlackEvents::Until([&] { return !sender.Stopped(); });
             EXPECT_FALSE(sender.Stopped());
             EXPECT_EQ(stub.RequestsFor("auth.test").size(), 1);
         }
@@ -289,10 +283,10 @@ TEST_F(SlackSending, OneStepAtATimeAndOnlyForALoggedInUser)
     stub.Script("reactions.get", SlackStub::Error("message_not_found"));
     SlackEvents events(connector);
     connector.GetReactions("C1", "1.1");
-    ASSERT_TRUE(events.WaitFor(1, 2 * kAnswered));
+    ASSERT_TRUE(events.WaitFor(1));
     EXPECT_EQ(sender.Posting(), rows[0]);
     EXPECT_EQ(Row(rows[1]).Status, 0);
-    EXPECT_TRUE(events.WaitFor(2, 2 * kAnswered));  // the post's time-out
+    EXPECT_TRUE(events.WaitFor(2));  // the post's time-out
     EXPECT_EQ(sender.Posting(), 0);
 
     Data::CurrentUserID = 0;
@@ -317,9 +311,7 @@ TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndSto
         Waiting("U0B", "next");
         stub.Script("chat.postMessage", c.Drop);
         ASSERT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
-        QElapsedTimer clock;
-        clock.start();
-        while (outcomes.isEmpty() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
+        SlackEvents::Until([&] { return !outcomes.isEmpty(); });
         SlackEvents::Settle(300);
         ASSERT_EQ(outcomes.size(), 1);
         EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed %1 ").arg(Slack::kTransportFailed)))
@@ -331,8 +323,7 @@ TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndSto
         EXPECT_TRUE(sender.Stopped());
         // Slack answers again: the next row goes, the dropped one stays.
         EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Probing);
-        clock.restart();
-        while (sender.Stopped() && clock.elapsed() < 2 * kAnswered * 1000) SlackEvents::Settle(20);
+        SlackEvents::Until([&] { return !sender.Stopped(); });
         chain = true;
         SendAll();
         chain = false;
@@ -445,9 +436,7 @@ TEST_F(SlackSending, ATokenReplacedWhileAPostIsOutIsMaskedInTheFailureAndTheTrac
     ASSERT_TRUE(DbSettings::DatabaseSettingsStore::SaveInfo(*loaded, edited));
     ASSERT_EQ(Data::SlackAuthToken, replacedBy);
 
-    QElapsedTimer clock;
-    clock.start();
-    while (outcomes.isEmpty() && clock.elapsed() < 10000) SlackEvents::Settle(20);
+    SlackEvents::Until([&] { return !outcomes.isEmpty(); });
     ASSERT_EQ(outcomes.size(), 1);
     EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed -1 invalid_arguments"))) << outcomes.first().toStdString();
     EXPECT_TRUE(traces.Text().contains(QStringLiteral("Slack API Error: "))) << traces.Text().toStdString();
