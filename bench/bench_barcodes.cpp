@@ -1,6 +1,6 @@
 // Camper barcodes on a generated camp, against the server named by
 // BRELLWICK_DB_*: every camper's barcode cleared and given again in one
-// assignment (goal: 600 campers under 2 s, a few statements whatever the
+// assignment (goal: 600 campers under 1 s, a few statements whatever the
 // number of campers), then every camper made to share one of ten numbers and
 // the duplicates renumbered. Prints time and SQL round trips of each.
 //
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         << " given" << Qt::endl;
     const CamperBarcodes::Status afterAssign = CamperBarcodes::ReadStatus();
     bool ok = assigned.Outcome == CamperBarcodes::BarcodeOutcome::Done && assigned.Changed == missing &&
-              afterAssign.Missing == 0 && !afterAssign.Duplicates && assignMs <= 2000 && assignTime.Trips() <= 20;
+              afterAssign.Missing == 0 && !afterAssign.Duplicates && assignMs <= 1000 && assignTime.Trips() <= 20;
 
     Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=1 + MOD(StaffID, 10), Seq=Seq+1 WHERE ") + campers);
     const qint64 shared = BenchSupport::FirstValue(
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     const CamperBarcodes::Result fixed = CamperBarcodes::FixDuplicates();
     out << "Renumber " << shared << " rows sharing barcodes: " << fixTime.Text() << ", " << fixed.Changed
         << " renumbered" << Qt::endl;
-    ok = ok && fixed.Changed == shared && !CamperBarcodes::ReadStatus().Duplicates && fixTime.Ms() <= 2000 &&
+    ok = ok && fixed.Changed == shared && !CamperBarcodes::ReadStatus().Duplicates && fixTime.Ms() <= 1000 &&
          fixTime.Trips() <= 20;
 
     BenchSupport::DropUnlessKept(out, database, app.arguments());

@@ -4,7 +4,7 @@
 // choices among them, and of the lists the office refreshes while it works:
 // the staff list of the busiest elective, the sign-up events of page (2), the
 // events to close of page (5) and the busiest request list. Fails when the
-// three phases take more than 10 s together or a list more than 300 ms.
+// three phases take more than 1 s each or a list more than 100 ms.
 //
 //   bench_camper_phases [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 
@@ -62,8 +62,11 @@ int main(int argc, char** argv)
          {Scheduling::CamperPhase::FirstChoices, Scheduling::CamperPhase::ByChoice, Scheduling::CamperPhase::FillHoles}) {
         BenchSupport::Measure m;
         const Scheduling::PhaseResult result = Scheduling::RunCamperPhase({phase, kElectiveType, true});
-        phaseMs += static_cast<double>(m.Ms());
+        const qint64 ms = m.Ms();
+        phaseMs += static_cast<double>(ms);
         out << "  Phase " << static_cast<int>(phase) << ": " << m.Text() << Qt::endl;
+        BenchSupport::CheckGoal(out, ms <= 1000,
+                                QStringLiteral("phase %1 took %2 ms (goal: within 1 s)").arg(static_cast<int>(phase)).arg(ms));
         out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
             << result.TicketsWritten << " tickets written" << Qt::endl;
         if (result.Outcome != Scheduling::PhaseOutcome::Done) {
@@ -72,16 +75,14 @@ int main(int argc, char** argv)
         }
     }
     out << "  Phases together: " << phaseMs << " ms" << Qt::endl;
-    BenchSupport::CheckGoal(out, phaseMs <= 10000,
-                            QStringLiteral("the camper phases together took %1 ms (goal: within 10 s)").arg(phaseMs));
 
     const auto timed = [&out](const char* what, const std::function<void()>& work) {
         BenchSupport::Measure m;
         work();
         const qint64 ms = m.Ms();
         out << "  " << what << ": " << m.Text() << Qt::endl;
-        BenchSupport::CheckGoal(out, ms <= 300,
-                                QStringLiteral("%1 took %2 ms (goal: within 300 ms)").arg(QLatin1String(what)).arg(ms));
+        BenchSupport::CheckGoal(out, ms <= 100,
+                                QStringLiteral("%1 took %2 ms (goal: within 100 ms)").arg(QLatin1String(what)).arg(ms));
     };
     const qint64 busiestElective = BenchSupport::FirstValue(
         QStringLiteral("SELECT event.EventID FROM event INNER JOIN request ON request.EventID=event.EventID WHERE "

@@ -3,11 +3,11 @@
 // file: the bunk lists of every bunk (about 50) for the whole season, the
 // parents' permissions of every activity for every bunk over the first week,
 // the duplicate names, the alphabetical camper list and the birthdays of the
-// season. Goal: the 50 bunk lists under 3 s; the others are held to the same
-// goal. Time and SQL round trips are printed; a routine not registered yet is
-// named and skipped.
+// season. Goal: each printout under 1.5 s, on the camp and again on a camp
+// twice the size (--no-double leaves it out). Time and SQL round trips are
+// printed; a routine not registered yet is named and skipped.
 //
-//   bench_camper_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_camper_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -26,21 +26,12 @@
 
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+// Every printout on the camp connected to, with the goal flagged where over;
+// the count of printouts over it.
+int TimeCamperPrintouts(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_camper_printouts");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
-    BenchSupport::UseReportOptions();
-    QTemporaryDir dir;
-    auto output = std::make_shared<BenchSupport::FileOutput>();
-    orvo::InstallOutputDialogs(output);
-
     const QString bunks =
         BenchSupport::Ids(QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID")).join(QLatin1Char(','));
     const QString acts = BenchSupport::Ids(QStringLiteral("SELECT ActID FROM act ORDER BY ActID")).join(QLatin1Char(','));
@@ -66,13 +57,13 @@ int main(int argc, char** argv)
     const qint64 actCount = acts.isEmpty() ? 0 : acts.count(QLatin1Char(',')) + 1;
     const std::vector<BenchSupport::PdfPrintout> printouts{
         {QStringLiteral("PrintCamperBunkLists"),
-         QStringLiteral("bunk lists, %1 bunks, the season").arg(bunkCount), bunkLists, 3000},
+         QStringLiteral("bunk lists, %1 bunks, the season").arg(bunkCount), bunkLists, 1500},
         {QStringLiteral("PrintCamperQualifications"),
          QStringLiteral("parents' permissions, %1 activities x %2 bunks, a week").arg(actCount).arg(bunkCount),
-         permissions, 3000},
-        {QStringLiteral("PrintDuplicateCamperNames"), QStringLiteral("duplicate names"), orvo::ReportParams(), 3000},
-        {QStringLiteral("PrintCamperList"), QStringLiteral("alphabetical camper list, the season"), camperList, 3000},
-        {QStringLiteral("PrintBirthdays"), QStringLiteral("birthdays in camp, the season"), season, 3000},
+         permissions, 1500},
+        {QStringLiteral("PrintDuplicateCamperNames"), QStringLiteral("duplicate names"), orvo::ReportParams(), 1500},
+        {QStringLiteral("PrintCamperList"), QStringLiteral("alphabetical camper list, the season"), camperList, 1500},
+        {QStringLiteral("PrintBirthdays"), QStringLiteral("birthdays in camp, the season"), season, 1500},
     };
 
     out << "Camper printouts on " << bunkCount << " bunks, "
@@ -81,9 +72,41 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType<10"))
         << " staff, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM skill")) << " skill rows"
         << Qt::endl;
-    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("camper printouts"));
+    return BenchSupport::TimePdfPrintouts(out, output, folder, printouts, QStringLiteral("camper printouts"));
+}
 
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_camper_printouts");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    BenchSupport::UseReportOptions();
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    TimeCamperPrintouts(out, *output, dir.path());
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec spec;
+        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
+        BenchSupport::UseReportOptions();
+        orvo::InstallOutputDialogs(output);
+        out << "The camp twice the size:" << Qt::endl;
+        TimeCamperPrintouts(out, *output, dir.path());
+        orvo::InstallOutputDialogs(nullptr);
+        BenchSupport::DropUnlessKept(out, bigger, args);
+    }
     return 0;
 }

@@ -173,13 +173,13 @@ int main(int argc, char** argv)
     const bool right = listed == entries && undone;
     if (listed != entries) out << "Listed " << listed << " of " << entries << " entries" << Qt::endl;
     const bool storeMet = BenchSupport::CheckGoal(
-        out, storeMs <= 2000,
-        QStringLiteral("\"All\" read from the store in %1 (goal: within 2 s)").arg(BenchSupport::Seconds(storeMs)));
+        out, storeMs <= 1000,
+        QStringLiteral("\"All\" read from the store in %1 (goal: within 1 s)").arg(BenchSupport::Seconds(storeMs)));
     const bool windowMet = BenchSupport::CheckGoal(
-        out, windowMs <= 2000,
-        QStringLiteral("\"All\" listed in the window in %1 (goal: within 2 s)").arg(BenchSupport::Seconds(windowMs)));
+        out, windowMs <= 1000,
+        QStringLiteral("\"All\" listed in the window in %1 (goal: within 1 s)").arg(BenchSupport::Seconds(windowMs)));
     const bool met = storeMet && windowMet;
-    out << "Goal (\"All\" over " << entries << " entries listed within 2 s): " << (met ? "met" : "NOT met") << Qt::endl;
+    out << "Goal (\"All\" over " << entries << " entries listed within 1 s): " << (met ? "met" : "NOT met") << Qt::endl;
     BenchSupport::DropUnlessKept(out, database, args);
     return right ? 0 : 1;
 }

@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr qint64 kValidateGoalMs = 10000;
+// Whole-camp work within a second, on the camp and on the one twice its
+// size; the camp's repair and deletion within half of that.
+constexpr qint64 kValidateGoalMs = 1000;
 constexpr qint64 kRepairGoalMs = 500;
 
 // The journal statements a piece of work needs at the least for the rows it
@@ -274,7 +276,8 @@ int main(int argc, char** argv)
         // As on the camp: its events copied once, then twice the broken rows.
         AddCopies(BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")));
         Break(600);
-        Say(out, QStringLiteral("Validate, 600 broken rows of each kind"), RunCheck(*output, false));
+        const CheckRun brokenTwice = RunCheck(*output, false);
+        Say(out, QStringLiteral("Validate, 600 broken rows of each kind"), brokenTwice);
         const CheckRun repairTwice = RunCheck(*output, true);
         Say(out, QStringLiteral("Repair, 600 broken rows of each kind"), repairTwice);
         out << "  (the camp: " << BenchSupport::Seconds(repair.Ms) << ", " << repair.Trips << " round trips, "
@@ -286,6 +289,12 @@ int main(int argc, char** argv)
         out << "  (the camp: " << deletion.Events << " events, " << BenchSupport::Seconds(deletion.Ms) << ", "
             << deletion.Trips << " round trips, " << deletion.Journal << " of them journal statements)" << Qt::endl;
         same = same && deletionTwice.Same;
+        for (const auto& [what, ms] : {std::pair{QStringLiteral("validating"), brokenTwice.Ms},
+                                       std::pair{QStringLiteral("the repair"), repairTwice.Ms},
+                                       std::pair{QStringLiteral("deleting the events together"), deletionTwice.Ms}})
+            BenchSupport::CheckGoal(out, ms <= kValidateGoalMs,
+                                    QStringLiteral("%1 took %2 on the camp twice the size (goal: within %3)")
+                                        .arg(what, BenchSupport::Seconds(ms), BenchSupport::Seconds(kValidateGoalMs)));
         // Besides the journal's statements, which follow its rows.
         BenchSupport::CheckGoal(out, repairTwice.Trips - repairTwice.Journal <= repair.Trips - repair.Journal,
                                 QStringLiteral("the repair took %1 round trips besides the journal's on the camp twice "

@@ -5,12 +5,12 @@
 // needed), a three-event trip of the busiest bunk's first day on an activity
 // that needs medications, and a barcode number for every camper, each of them
 // in camp all season (so that the labels take every camper). Goals: the
-// activity sign-up list of the sign-up type for a week under 3 s; the trip's
-// medications, by person and by time, under 1 s each; the labels of every
-// camper under 5 s. Time and SQL round trips are printed; a routine not
-// registered yet is named and skipped.
+// trip's medications, by person and by time, under 1 s each; the other
+// printouts under 1.5 s; on the camp and again on a camp twice the size
+// (--no-double leaves it out). Time and SQL round trips are printed; a
+// routine not registered yet is named and skipped.
 //
-//   bench_event_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_event_printouts [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -69,24 +69,11 @@ qint64 MakeTrip()
     return events[0];
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Gives the camp connected to what the printouts need and times each of
+// them, with the goal flagged where over; false when the camp could not be
+// prepared.
+bool TimeEventPrintouts(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_event_printouts");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
-    BenchSupport::UseReportOptions();
-    Data::MedicalPriv = true;
-    QTemporaryDir dir;
-    auto output = std::make_shared<BenchSupport::FileOutput>();
-    orvo::InstallOutputDialogs(output);
-
     // Medication times on the first four periods of the day, by display order.
     const bool prepared =
         Data::SQLExecute(QStringLiteral("UPDATE period INNER JOIN (SELECT PeriodID, ROW_NUMBER() OVER (ORDER "
@@ -98,8 +85,7 @@ int main(int argc, char** argv)
     const qint64 trip = prepared ? MakeTrip() : 0;
     if (trip == 0) {
         out << "The camp could not be given its medications, trip and barcodes." << Qt::endl;
-        BenchSupport::DropUnlessKept(out, database, args);
-        return 1;
+        return false;
     }
     const qint64 signupType =
         BenchSupport::FirstValue(QStringLiteral("SELECT ETypeID FROM etype WHERE CamperSignup<>0 ORDER BY ETypeID"));
@@ -127,12 +113,12 @@ int main(int argc, char** argv)
 
     const std::vector<BenchSupport::PdfPrintout> printouts{
         {QStringLiteral("PrintActivitySignupList"), QStringLiteral("activity sign-up list, the sign-up type, a week"),
-         activityList, 3000},
+         activityList, 1500},
         {QStringLiteral("PrintTripMedications"), QStringLiteral("trip medications by person, 3 events"), tripParams,
          1000},
         {QStringLiteral("PrintMedicationsByTime"), QStringLiteral("trip medications by time, 3 events"), tripParams,
          1000},
-        {QStringLiteral("PrintBarcodeLabels"), QStringLiteral("barcode labels, 3 for every camper"), labels, 5000},
+        {QStringLiteral("PrintBarcodeLabels"), QStringLiteral("barcode labels, 3 for every camper"), labels, 1500},
     };
 
     out << "Event printouts on " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
@@ -140,9 +126,46 @@ int main(int argc, char** argv)
         << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10"))
         << " campers, " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM medication")) << " medications"
         << Qt::endl;
-    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("event printouts"));
+    BenchSupport::TimePdfPrintouts(out, output, folder, printouts, QStringLiteral("event printouts"));
+    return true;
+}
 
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    bool keep = false;
+    const QString database = QStringLiteral("bw_bench_event_printouts");
+    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
+
+    BenchSupport::UseReportOptions();
+    Data::MedicalPriv = true;
+    QTemporaryDir dir;
+    auto output = std::make_shared<BenchSupport::FileOutput>();
+    orvo::InstallOutputDialogs(output);
+
+    const bool ran = TimeEventPrintouts(out, *output, dir.path());
     orvo::InstallOutputDialogs(nullptr);
     BenchSupport::DropUnlessKept(out, database, args);
+    if (!ran) return 1;
+
+    if (!args.contains(QStringLiteral("--no-double"))) {
+        CampGen::CampSpec spec;
+        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
+        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
+        if (bigger.isEmpty()) return 1;
+        BenchSupport::UseReportOptions();
+        Data::MedicalPriv = true;
+        orvo::InstallOutputDialogs(output);
+        out << "The camp twice the size:" << Qt::endl;
+        const bool ranTwice = TimeEventPrintouts(out, *output, dir.path());
+        orvo::InstallOutputDialogs(nullptr);
+        BenchSupport::DropUnlessKept(out, bigger, args);
+        if (!ranTwice) return 1;
+    }
     return 0;
 }

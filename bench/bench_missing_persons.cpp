@@ -2,7 +2,7 @@
 // BRELLWICK_DB_*: 50 open reports of campers, a third of them checked out of
 // camp now and a third out once and back, then the list read by the store and
 // rebuilt by the window (offscreen). Prints the median time and the SQL round
-// trips of each (goal: the window's rebuild within 200 ms).
+// trips of each (goal: the window's rebuild within 100 ms).
 //
 //   bench_missing_persons [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=10] [--keep]
 
@@ -109,8 +109,8 @@ int main(int argc, char** argv)
     out << "  store list, median of " << repeat << ": " << QString::number(storeMedian, 'f', 2) << " ms, "
         << storeTrips << " round trips" << Qt::endl;
     out << "  window rebuild, median of " << repeat << ": " << QString::number(windowMedian, 'f', 2) << " ms, "
-        << windowTrips << " round trips (goal: 200 ms or less)" << Qt::endl;
-    ok = ok && listed == kBenchReports && windowMedian <= 200;
+        << windowTrips << " round trips (goal: 100 ms or less)" << Qt::endl;
+    ok = ok && listed == kBenchReports && windowMedian <= 100;
 
     BenchSupport::DropUnlessKept(out, database, args);
     out << (ok ? "OK" : "OVER BUDGET OR FAILED") << Qt::endl;

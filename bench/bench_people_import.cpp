@@ -1,7 +1,7 @@
 // The camper import on a generated camp, against the server named by
 // BRELLWICK_DB_*: a file of 600 campers, half of them already in the camp
 // (matched by their outside ID, some without a barcode) and half new, placed
-// in the bunks of the first day's sessions. Goal: under 3 s, and a number of
+// in the bunks of the first day's sessions. Goal: under 1 s, and a number of
 // SQL round trips that does not grow with the file (the lookups are one query
 // each, the writes a few statements). Then the same file once more (every
 // line an update) and a staff file of the camp's staff.
@@ -83,13 +83,13 @@ int main(int argc, char** argv)
     out << "People added: " << after - before << ", campers without a barcode: " << missing
         << ", barcodes shared: " << shared << Qt::endl;
     bool ok = result.End == Integration::PeopleImportEnd::Imported && result.Added == lines - existing.size() &&
-              after - before == result.Added && missing == 0 && shared == 0 && first.Ms() <= 3000 &&
+              after - before == result.Added && missing == 0 && shared == 0 && first.Ms() <= 1000 &&
               first.Trips() <= 30;
 
     const BenchSupport::Measure again;
     const Integration::PeopleImportResult second = Integration::ImportCampers(file);
     out << "The same file again (" << second.Updated << " updated): " << again.Text() << Qt::endl;
-    ok = ok && second.Updated == lines && again.Ms() <= 3000 && again.Trips() <= first.Trips();
+    ok = ok && second.Updated == lines && again.Ms() <= 1000 && again.Trips() <= first.Trips();
 
     // The camp's staff as a staff file (every line an update).
     Data::SQLExecute(QStringLiteral("UPDATE staff SET ExternalID=700000+StaffID, Seq=Seq+1 WHERE StaffType<10"));
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const Integration::PeopleImportResult staffResult = Integration::ImportStaff(staffFile);
     out << "Import " << staffLines << " staff (" << staffResult.Updated << " updated): " << staff.Text() << Qt::endl;
     ok = ok && staffResult.End == Integration::PeopleImportEnd::Imported && staffResult.Updated == staffLines &&
-         staff.Ms() <= 3000 && staff.Trips() <= 30;
+         staff.Ms() <= 1000 && staff.Trips() <= 30;
 
     BenchSupport::DropUnlessKept(out, database, app.arguments());
     out << (ok ? "OK" : "OVER BUDGET OR FAILED") << Qt::endl;

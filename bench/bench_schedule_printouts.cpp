@@ -1,8 +1,8 @@
 // The schedule printouts on a generated camp, against the server named by
 // BRELLWICK_DB_*: the bunk schedules of every bunk for the first week with
-// the bunks' staff, to a PDF file (goal: under 3 s, at most 10 SQL round
+// the bunks' staff, to a PDF file (goal: under 1.5 s, at most 10 SQL round
 // trips a grid), and the department events of one day for every department
-// with chains, staff and campers, to a text file (goal: under 3 s, round
+// with chains, staff and campers, to a text file (goal: under 1 s, round
 // trips the same with twice the events). --trace lists the statements of the
 // run with twice the events. Prints time, round trips and pages.
 //
@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr double kGoalSeconds = 3.0;
+constexpr double kPrintoutGoalSeconds = 1.5;
+constexpr double kReportGoalSeconds = 1.0;
 
 QString IdList(const QString& sql)
 {
@@ -101,11 +102,11 @@ int main(int argc, char** argv)
     RunReport(Reports::PrintBunkSchedules, bunkOptions, orvo::kPDFFile, output->File);  // caches filled
     const Run bunkRun = RunReport(Reports::PrintBunkSchedules, bunkOptions, orvo::kPDFFile, output->File);
     const double perGrid = grids > 0 ? double(bunkRun.Trips) / double(grids) : 0;
-    const bool bunkOk = bunkRun.Seconds < kGoalSeconds && perGrid <= 10;
+    const bool bunkOk = bunkRun.Seconds < kPrintoutGoalSeconds && perGrid <= 10;
     ok = ok && bunkOk;
     out << "Bunk schedules, " << grids << " bunks, week 1, staff shown, to PDF: " << QString::number(bunkRun.Seconds, 'f', 3)
         << " s, " << bunkRun.Trips << " SQL round trips (" << QString::number(perGrid, 'f', 1) << " a grid), "
-        << PdfPages(bunkRun.Text) << " pages" << (bunkOk ? "" : "  (goal: under 3 s, at most 10 a grid)") << Qt::endl;
+        << PdfPages(bunkRun.Text) << " pages" << (bunkOk ? "" : "  (goal: under 1.5 s, at most 10 a grid)") << Qt::endl;
 
     // Department events: every department, the busiest day, to text; then
     // with the day's events doubled, which must not change the round trips.
@@ -150,10 +151,10 @@ int main(int argc, char** argv)
     Debug::SetWindow(nullptr);
     for (auto it = statements.begin(); it != statements.end(); ++it)
         if (it.value() > 3) out << "    " << it.value() << "x " << it.key() << Qt::endl;
-    const bool deptOk = deptRun.Seconds < kGoalSeconds && doubled.Trips == deptRun.Trips;
+    const bool deptOk = deptRun.Seconds < kReportGoalSeconds && doubled.Trips == deptRun.Trips;
     ok = ok && deptOk;
     out << "  with the day's events doubled: " << QString::number(doubled.Seconds, 'f', 3) << " s, " << doubled.Trips
-        << " SQL round trips" << (deptOk ? "" : "  (goal: under 3 s once, round trips unchanged)") << Qt::endl;
+        << " SQL round trips" << (deptOk ? "" : "  (goal: under 1 s once, round trips unchanged)") << Qt::endl;
 
     orvo::InstallOutputDialogs(nullptr);
     if (!keep) BenchSupport::DropDatabase(database);

@@ -3,7 +3,7 @@
 // events of the type in two periods a day over the whole camp, so that the
 // other nine get about a thousand events. Prints the time and SQL round trips
 // for half the days and for all of them (twice the events must not take
-// more round trips, beyond the statements the bound-value limit splits) and checks the goal of three seconds.
+// more round trips, beyond the statements the bound-value limit splits) and checks the goal of one second.
 //
 //   bench_schedule_set [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 
@@ -102,12 +102,12 @@ int main(int argc, char** argv)
         const qint64 expected = days * periods.size() * (actLocs.size() - 1);
         const bool made = result.Outcome == SetScheduling::Outcome::Done && result.Made == expected &&
                           EventsOf(type) == days * periods.size() * actLocs.size();
-        const bool within = ms <= 3000;
+        const bool within = ms <= 1000;
         // Twice the events: about the same round trips.
         const bool flat = tripsBefore == 0 || used <= tripsBefore + kSplitTrips;
         tripsBefore = used;
         out << "  Schedule Set over " << days << " days, " << result.Made << " events made: " << m.Text() << " "
-            << (within ? "within" : "OVER") << " 3 s" << (made ? "" : "; WRONG EVENTS")
+            << (within ? "within" : "OVER") << " 1 s" << (made ? "" : "; WRONG EVENTS")
             << (flat ? "" : "; ROUND TRIPS GREW WITH THE EVENTS") << Qt::endl;
         ok = ok && made && within && flat;
     }
