@@ -32,8 +32,9 @@ struct PromotedPerson {
     QString ShortName;
 };
 
-// People per update statement: each binds three values.
-constexpr qsizetype kPromotedPerStatement = 500;
+// People per update statement: each binds three values, so that a camp's
+// people go in one statement whatever its size.
+constexpr qsizetype kPromotedPerStatement = Batch::kMaxBoundValues / 3;
 
 // One statement for a batch: the transition by type (the flags first, since
 // they are worked out from the type before it changes), the season's data

@@ -3,6 +3,8 @@
 
 #include "maintenance/SeasonMaintenance.h"
 
+#include "data/Connection.h"
+#include "data/Data.h"
 #include "data/JobLock.h"
 #include "data/TextHelpers.h"
 #include "maintenance/season_fixture.h"
@@ -80,6 +82,30 @@ TEST_F(SeasonPeopleTest, PromotingMovesEachTypeOnAndClearsTheSeason)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM skill WHERE StaffID=?"), {Data::Id(senior)}), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM skill WHERE StaffID=?"), {Data::Id(camper)}), 1);
     EXPECT_EQ(BulkLines(), QStringList{QStringLiteral("Promote Staff")});
+}
+
+// A camp twice the size is promoted with the same statements: the people go
+// in one update whatever their number on a camp.
+TEST_F(SeasonPeopleTest, PromotingTwiceAsManyPeopleTakesNoMoreStatements)
+{
+    const auto promote = [] {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Really promote Staff?"), 1, kIconCaution);
+        prompter->Expect(QStringLiteral("Complete: Promote active Staff"), 1, kIconNote);
+        const quint64 start = Data::DB->RoundTrips();
+        EXPECT_TRUE(Maintenance::PromoteStaff());
+        const quint64 trips = Data::DB->RoundTrips() - start;
+        EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Active=1, Seq=Seq+1")));
+        return trips;
+    };
+    std::vector<quint64> trips;
+    for (const int people : {600, 1200}) {
+        while (Count(QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0")) < people)
+            Make(ItemType::Staff, {{"StaffType", 3}, {"Active", 1}, {"Firstname", "Kim"}, {"Lastname", "Lee"}});
+        promote();  // the statements of this many people prepared
+        trips.push_back(promote());
+    }
+    EXPECT_EQ(trips[0], trips[1]);
 }
 
 // Cancel at the first progress report of each long operation: nothing changed.

@@ -11,6 +11,8 @@
 #include "data/SQL.h"
 #include "data/WaitCursor.h"
 
+#include <optional>
+
 namespace Reports {
 
 namespace {
@@ -101,13 +103,27 @@ bool PrintEventsWithoutBunkCounselors(orvo::Graphics& g, orvo::ReportParams& par
                          {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(dayBegin), Data::Id(dayEnd),
                           Data::Id(kCheckFirstCamperType)}))
         return false;
+    // The rows come day by day and period by period: the day's label is made
+    // once for each of them, not for every line.
+    const int dayColumn = rows.ColumnIndex(QStringLiteral("DayOfCamp"));
+    const int periodColumn = rows.ColumnIndex(QStringLiteral("PeriodName"));
+    const int bunkColumn = rows.ColumnIndex(QStringLiteral("BunkName"));
+    const int actColumn = rows.ColumnIndex(QStringLiteral("ActName"));
+    std::optional<qint64> labelDay;
+    QString labelPeriod, label;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        orvo::Print(g, Data::DayLabel(rows.Column(QStringLiteral("DayOfCamp")).IntegerValue()) + QLatin1Char(' ') +
-                           rows.Column(QStringLiteral("PeriodName")).StringValue());
+        const qint64 day = rows.Column(dayColumn).IntegerValue();
+        const QString period = rows.Column(periodColumn).StringValue();
+        if (labelDay != day || labelPeriod != period) {
+            labelDay = day;
+            labelPeriod = period;
+            label = Data::DayLabel(day) + QLatin1Char(' ') + period;
+        }
+        orvo::Print(g, label);
         orvo::Tab(g, 20);
-        orvo::Print(g, rows.Column(QStringLiteral("BunkName")).StringValue());
+        orvo::Print(g, rows.Column(bunkColumn).StringValue());
         orvo::Tab(g, 40);
-        orvo::Print(g, rows.Column(QStringLiteral("ActName")).StringValue());
+        orvo::Print(g, rows.Column(actColumn).StringValue());
         orvo::NewLine(g, 1);
     }
     rows.Close();
