@@ -11,7 +11,6 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
-#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
