@@ -2,11 +2,13 @@
 // against the server named by BRELLWICK_DB_*. Prints the time and SQL round
 // trips of scheduling every counselor who has a bunk over the whole camp in
 // one run, as the counselor window does for picked people (their staff
-// tickets removed first), without and with the status lines, on the camp and
-// on a camp twice its size; the tickets written are compared with those the
-// person-by-person scheduling wrote on the default camps (a hash of them in
-// the order written) and no journal row is written. Then the round trips of
-// copying and deleting the busiest bunk against a bunk with one ticket.
+// tickets removed first, and the server's clean-up of them let finish), without
+// and with the status lines, on the camp and on a camp twice its size, beside
+// the goal of whole-camp work (1 s, round trips that go with the counselors);
+// the tickets written are compared with those the person-by-person scheduling
+// wrote on the default camps (a hash of them in the order written) and no
+// journal row is written. Then the round trips of copying and deleting the
+// busiest bunk against a bunk with one ticket.
 //
 //   bench_bunks [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
@@ -81,12 +83,14 @@ CopyDelete CopyAndDelete(qint64 bunk)
 const char* const kDefaultCampTicketsSha256 = "d7c376d365651a4c009496b720bd4bd89b35c9f2d77e409d6a1dd76164bf7329";
 const char* const kDoubledCampTicketsSha256 = "8253a992cfeb46dce9bf6c43b9673046cdef9781cb09f869461721823acec54f";
 
-// What saving one counselor's answered tickets takes at most: the reading of
-// the person's events and times, the locks of the events and then of the
-// person with the locked re-read, the write and its commit. Each counselor is
-// saved in a transaction of its own, so the round trips go with the
-// counselors and never with the events and tickets of the camp.
-constexpr double kTripsPerCounselor = 8.0;
+// What saving one counselor's answered tickets takes at most: its
+// transaction, the lock of the events with their times, the lock of the
+// person with the person's times, the clear of the events' cached quality,
+// the tickets and the commit, and now and then the preparing of a statement
+// for another length of list. Each counselor is saved in a transaction of
+// its own, so the round trips go with the counselors and never with the
+// events and tickets of the camp.
+constexpr double kTripsPerCounselor = 7.0;
 
 struct FollowRun {
     qint64 Ms = 0;
@@ -110,6 +114,12 @@ FollowRun FollowEveryCounselor(bool withStatus)
     Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StaffID IN (") + Batch::Marks(counselors.size()) +
                          QLatin1Char(')'),
                      Batch::IdParams(counselors));
+    // The server's purge of the removed tickets runs on for a while after the
+    // deletion, and a run timed meanwhile pays for it (the second run here,
+    // which removed the first one's 39,000 tickets, took half as long again
+    // whether it told its status lines or not). An office runs the job long
+    // after such tickets went: the run is timed once the purge is done.
+    Data::SQLExecute(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait=0"));
     CounselorFollow::Choices choices;
     choices.DayBegin = 0;
     choices.DayEnd = BenchSupport::FirstValue(QStringLiteral("SELECT MAX(DayOfCamp) FROM event"));
@@ -158,6 +168,30 @@ bool PrintRun(QTextStream& out, const QString& label, const FollowRun& run, cons
     return run.Ok && same && run.JournalRows == 0;
 }
 
+// The goal of whole-camp work for both runs on one camp: within 1 s, and the
+// round trips going with the counselors (each saved on its own), never with
+// the camp's events and tickets.
+void CheckFollowGoals(QTextStream& out, const QString& where, const FollowRun& run, const FollowRun& told)
+{
+    const qint64 goal = BenchSupport::GoalMs(BenchSupport::Goal::CampWork);
+    const auto check = [&](const FollowRun& figures, const QString& label) {
+        BenchSupport::CheckGoal(out, figures.Ms <= goal,
+                                QStringLiteral("Counselor Follow %1%2 took %3 (goal: at most %4)")
+                                    .arg(where, label, BenchSupport::Seconds(figures.Ms), BenchSupport::Seconds(goal)));
+        const double perCounselor = figures.Counselors > 0 ? double(figures.Trips) / double(figures.Counselors) : 0;
+        BenchSupport::CheckGoal(out, perCounselor <= kTripsPerCounselor,
+                                QStringLiteral("Counselor Follow %1%2 took %3 round trips for %4 counselors, %5 a "
+                                               "counselor (goal: at most %6)")
+                                    .arg(where, label)
+                                    .arg(figures.Trips)
+                                    .arg(figures.Counselors)
+                                    .arg(perCounselor, 0, 'f', 2)
+                                    .arg(kTripsPerCounselor));
+    };
+    check(run, QString());
+    check(told, QStringLiteral(" with the status lines"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -180,15 +214,7 @@ int main(int argc, char** argv)
     ok = PrintRun(out, QStringLiteral("the camp with the status lines"), told,
                   defaultCamp ? kDefaultCampTicketsSha256 : nullptr) &&
          ok;
-    BenchSupport::CheckGoal(out, camp.Ms <= 1500,
-                            QStringLiteral("Counselor Follow took %1 (goal: at most 1.500 s)")
-                                .arg(BenchSupport::Seconds(camp.Ms)));
-    BenchSupport::CheckGoal(out, double(camp.Trips) <= kTripsPerCounselor * double(camp.Counselors),
-                            QStringLiteral("Counselor Follow took %1 round trips for %2 counselors (goal: at most %3 "
-                                           "a counselor)")
-                                .arg(camp.Trips)
-                                .arg(camp.Counselors)
-                                .arg(kTripsPerCounselor));
+    CheckFollowGoals(out, QStringLiteral("on the camp"), camp, told);
 
     const qint64 busiest = BenchSupport::FirstValue(
         QStringLiteral("SELECT BunkID FROM btkt GROUP BY BunkID ORDER BY COUNT(*) DESC LIMIT 1"));
@@ -235,20 +261,13 @@ int main(int argc, char** argv)
         ok = PrintRun(out, QStringLiteral("the camp twice the size"), doubled,
                       defaultCamp ? kDoubledCampTicketsSha256 : nullptr) &&
              ok;
+        const FollowRun doubledTold = FollowEveryCounselor(true);
+        ok = PrintRun(out, QStringLiteral("the camp twice the size with the status lines"), doubledTold,
+                      defaultCamp ? kDoubledCampTicketsSha256 : nullptr) &&
+             ok;
         out << "  round trips: " << camp.Trips << " for " << camp.Counselors << " counselors on the camp, "
             << doubled.Trips << " for " << doubled.Counselors << " on the camp twice the size" << Qt::endl;
-        // Each counselor's tickets are saved as that counselor's questions are
-        // answered: the round trips go with the counselors, never with the
-        // events and tickets of the camp.
-        const double perCounselor = camp.Counselors > 0 ? double(camp.Trips) / double(camp.Counselors) : 0;
-        const double perCounselorDoubled =
-            doubled.Counselors > 0 ? double(doubled.Trips) / double(doubled.Counselors) : 0;
-        BenchSupport::CheckGoal(out, perCounselorDoubled <= kTripsPerCounselor,
-                                QStringLiteral("Counselor Follow took %1 round trips a counselor on the camp twice the "
-                                               "size, %2 on the camp (goal: at most %3)")
-                                    .arg(perCounselorDoubled, 0, 'f', 2)
-                                    .arg(perCounselor, 0, 'f', 2)
-                                    .arg(kTripsPerCounselor));
+        CheckFollowGoals(out, QStringLiteral("on the camp twice the size"), doubled, doubledTold);
         if (keep)
             out << "Kept database " << bigger << Qt::endl;
         else

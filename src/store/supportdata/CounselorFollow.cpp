@@ -11,14 +11,16 @@
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
 #include "model/Departments.h"
-#include "model/EventLocks.h"
 #include "model/EventTexts.h"
 #include "model/People.h"
 #include "model/Quality.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace CounselorFollow {
@@ -95,40 +97,64 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
     return true;
 }
 
-// Inside a person's write transaction: locks the events first (in ascending
-// EventID order, as every ticket writer does), then the person's row, which
-// it holds alone (Events::HolderLock::Exclusive) since it reads the person's
-// times again under it, and gives the events that still exist with whether
-// the person holds a ticket at their day and period now (on any event, hidden
-// ones too). The person's times are read in the statement that locks the
-// person, once the locks are had, so a ticket another writer of the person
-// committed first is seen. present tells whether the person's row is still
-// there. False after a failure (reported).
-bool LockEventsAndPerson(qint64 staffId, QList<qint64> eventIds, QHash<qint64, bool>& busyAt, bool& present)
+// Inside a person's write transaction: locks the events (in ascending EventID
+// order, as every ticket writer does) and gives the day and period at which
+// each that still exists stands now. False after a failure (reported).
+bool LockEventsAtTheirTimes(QList<qint64> eventIds, QHash<qint64, Slot>& at)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
-    present = false;
-    if (!Events::LockEvents(eventIds)) return false;
     for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
-        QVariantList params{Data::Id(staffId), Data::Id(staffId)};
-        params += Batch::IdParams(piece);
         Data::RowSet rows;
-        // The events' rows are this transaction's already: the statement
-        // waits, if at all, for the person's row alone.
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT event.EventID, staff.StaffID AS Present, EXISTS (SELECT * FROM "
-                                            "stkt INNER JOIN event AS busy ON stkt.EventID=busy.EventID WHERE "
-                                            "stkt.StaffID=? AND busy.DayOfCamp=event.DayOfCamp AND "
-                                            "busy.PeriodID=event.PeriodID) AS Busy FROM event LEFT JOIN staff ON "
-                                            "staff.StaffID=? WHERE event.EventID IN (") +
-                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY event.EventID FOR UPDATE"),
-                             params))
+                             QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event WHERE EventID IN (") +
+                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY EventID FOR UPDATE"),
+                             Batch::IdParams(piece)))
             return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            busyAt.insert(rows.Column(0).IntegerValue(), rows.Column(2).IntegerValue() != 0);
-            present = present || !rows.Column(1).IsNull();
-        }
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
+    }
+    return true;
+}
+
+// Then, once the events are held: locks the person's row, which the save
+// holds alone (Events::HolderLock::Exclusive) since it decides on the person's
+// times, and gives the days and periods between the two days of camp at which
+// the person holds a staff ticket now (on any event, hidden ones too). The
+// times are read by the statement that locks the person, after the lock is
+// had (its subquery reads the committed rows of that moment), so a ticket
+// another writer of the person committed first is seen; they come as one list
+// of [day, period] pairs, read in one pass over the person's tickets. present
+// tells whether the person's row is still there. False after a failure
+// (reported; unreadable when the list came cut short, to be told once the
+// transaction is rolled back).
+bool LockPersonWithBusySlots(qint64 staffId, qint64 firstDay, qint64 lastDay, QSet<Slot>& busy, bool& present,
+                             bool& unreadable)
+{
+    present = false;
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT staff.StaffID, (SELECT JSON_ARRAYAGG(JSON_ARRAY(busy.DayOfCamp, "
+                                        "busy.PeriodID)) FROM stkt INNER JOIN event AS busy ON "
+                                        "stkt.EventID=busy.EventID WHERE stkt.StaffID=staff.StaffID AND "
+                                        "busy.DayOfCamp>=? AND busy.DayOfCamp<=?) AS Busy FROM staff WHERE "
+                                        "staff.StaffID=? FOR UPDATE"),
+                         {Data::Id(firstDay), Data::Id(lastDay), Data::Id(staffId)}))
+        return false;
+    if (rows.AfterLastRow()) return true;
+    present = true;
+    if (rows.Column(1).IsNull()) return true;
+    QJsonParseError error;
+    const QJsonDocument pairs = QJsonDocument::fromJson(rows.Column(1).StringValue().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !pairs.isArray()) {
+        // Cut short by the server's bound on aggregated texts
+        // (group_concat_max_len): nothing is decided on a partial list.
+        unreadable = true;
+        return false;
+    }
+    for (const QJsonValue& pair : pairs.array()) {
+        const QJsonArray slot = pair.toArray();
+        busy.insert({slot.at(0).toInteger(), slot.at(1).toInteger()});
     }
     return true;
 }
@@ -158,8 +184,10 @@ struct PersonRow {
 // failure leaves the other people's saved. The events are locked, then the
 // person's row, and the person's times read again: an event gone, or a day and
 // period where the person got a ticket meanwhile, is passed over and traced;
-// a person deleted meanwhile gets nothing (Gone, traced).
-void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level, PersonResult& result)
+// a person deleted meanwhile gets nothing (Gone, traced). unreadable tells that
+// the person's times came cut short (nothing written; not told yet).
+void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level, PersonResult& result,
+                       bool& unreadable)
 {
     const auto failed = [&result] {
         result.Failed = true;
@@ -169,10 +197,19 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
     Data::BeforeDecidedWrite(kJob);
     Data::Transaction transaction;
     if (transaction.Failed()) return failed();
-    QHash<qint64, bool> busyAt;  // the events still there: the person busy at their time
+    QHash<qint64, Slot> at;  // the events still there, at their day and period now
+    QSet<Slot> busy;         // where the person holds a ticket now
     bool present = false;
-    if (!LockEventsAndPerson(staffId, chosen, busyAt, present)) return failed();
-    if (!busyAt.isEmpty() && !present) {
+    if (!LockEventsAtTheirTimes(chosen, at)) return failed();
+    if (!at.isEmpty()) {
+        qint64 firstDay = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
+        for (const Slot& slot : std::as_const(at)) {
+            firstDay = std::min(firstDay, slot.first);
+            lastDay = std::max(lastDay, slot.first);
+        }
+        if (!LockPersonWithBusySlots(staffId, firstDay, lastDay, busy, present, unreadable)) return failed();
+    }
+    if (!at.isEmpty() && !present) {
         result.Gone = true;
         result.SkippedMeanwhile = chosen;
         Debug::Print(kJob + QStringLiteral(": skipped, the person was deleted meanwhile: StaffID ") +
@@ -183,8 +220,8 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
     std::vector<QVariantList> rowsToInsert;
     QList<qint64> written;
     for (const qint64 eventId : chosen) {
-        const auto busy = busyAt.constFind(eventId);
-        if (busy != busyAt.constEnd() && !*busy) {
+        const auto slot = at.constFind(eventId);
+        if (slot != at.constEnd() && !busy.contains(*slot)) {
             rowsToInsert.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(level), 0});
             written << eventId;
             continue;
@@ -208,6 +245,17 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
         !transaction.Commit())
         return failed();
     result.Inserted = written.size();
+}
+
+// SavePersonTickets, with the failure to read the person's times told once its
+// transaction has been rolled back.
+void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level, PersonResult& result)
+{
+    bool unreadable = false;
+    SavePersonTickets(staffId, chosen, level, result, unreadable);
+    if (unreadable)
+        MessageBox(kIconStop, QStringLiteral("Database error: the times of StaffID %1 came cut short.").arg(staffId),
+                   QStringLiteral("Nothing was scheduled for the person."), QString(), QString(), QString(), 1);
 }
 
 // Schedules people none of whom comes twice (the rights and choices checked)

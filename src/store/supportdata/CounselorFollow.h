@@ -15,11 +15,12 @@
 // events. Once a person's questions are answered, that person's tickets go
 // in with a transaction of their own (six statements), before the next
 // person comes, so that nothing answered is lost and a failure for one person
-// leaves the others' saved: the events are locked, then the person's row, and
-// the person's tickets at the events' days and periods read again, an event
-// that is gone or where the person was scheduled meanwhile is skipped and
-// traced, a person deleted meanwhile gets nothing, and the rest go in
-// together with one clear of the events' cached quality.
+// leaves the others' saved: the events are locked with their days and
+// periods of that moment, then the person's row with the days and periods of
+// the person's tickets over those days, read again in one pass; an event that
+// is gone or where the person was scheduled meanwhile is skipped and traced, a
+// person deleted meanwhile gets nothing, and the rest go in together with one
+// clear of the events' cached quality.
 //
 // A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
 // read to its last commit: a second run, here or on another workstation, is

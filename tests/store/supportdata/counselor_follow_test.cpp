@@ -523,6 +523,34 @@ TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
 }
 
+// A person's times come from the server as one aggregated list; a list the
+// server cut short (its bound on aggregated texts set low) is never decided
+// on: that person gets nothing and it is told after the rollback, and a
+// person without tickets, whose list is empty, is saved as before.
+TEST_F(CounselorFollowTest, APersonsTimesCutShortByTheServerScheduleNothingForThePerson)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("SET SESSION group_concat_max_len=4")));
+    std::vector<CounselorFollow::PersonResult> results;
+    {
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Database error: the times of StaffID %1 came cut short.").arg(cy_), 1,
+                         kIconStop);
+        results = CounselorFollow::ScheduleCounselors({{cy_, -1}, {dee_, -1}}, days);
+        for (const MessageRequest& request : prompter->Seen()) EXPECT_FALSE(request.InsideTransaction);
+    }
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("SET SESSION group_concat_max_len=@@GLOBAL.group_concat_max_len")));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].Failed);
+    EXPECT_EQ(results[0].Inserted, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(cy_)}), 1);  // the set-up's
+    EXPECT_FALSE(results[1].Failed);
+    EXPECT_EQ(results[1].Inserted, 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
+}
+
 // A person who comes again starts another part of the run, read afresh. A
 // read that fails there (the server refuses it once, told) ends the run:
 // what was saved before stays, and nobody after it is scheduled.
