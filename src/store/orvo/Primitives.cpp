@@ -142,6 +142,7 @@ namespace engine {
 
 void NextSheet()
 {
+    FlushPending();
     if (QPagedPaintDevice* device = Current().Device) device->newPage();
 }
 
@@ -478,6 +479,7 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
             colour = CurrentViewer->ViewerColor;
         }
         const QFontMetricsF metrics(font);
+        engine::PenHandedOver(*painter);
         painter->save();
         painter->setFont(font);
         painter->setPen(colour);
