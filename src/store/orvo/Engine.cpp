@@ -353,7 +353,7 @@ void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 // one it began with (black, 1 unit): such a line is drawn as the outline of a
 // hairline 0.1 units wide with square ends, filled, each in a state of its
 // own, some 230 bytes of page for a rule. Until a drawing hands the pen
-// over (a filled box, turned text), a rule is filled here as that same
+// over (a filled box, a pen of another colour), a rule is filled here as that same
 // outline, consecutive rules with no change of state between them; after
 // it, the painter strokes them as the writer then does.
 void StartRules(OpenState& open)

@@ -91,8 +91,8 @@ void StartRules(OpenState& open);
 // to draw (not a PDF page at 72 units an inch, or the writer has the pen).
 bool PendRule(QPainter& painter, const QPointF& a, const QPointF& b);
 // Before a drawing that hands the painter's pen to Qt's writer (a filled
-// box, turned text): what waits is drawn, and rules are stroked with the
-// painter's pen from then on.
+// box, a pen of another colour): what waits is drawn, and rules are stroked
+// with the painter's pen from then on.
 void PenHandedOver(QPainter& painter);
 
 // The preview's next page (the engine's painter moves to it).
