@@ -234,21 +234,31 @@ TEST_F(PdfTest, MultiLineWrappedCondensedAndTurnedText)
     EXPECT_EQ(y, 300);
 }
 
-// The text blocks of each page of a PDF file Qt wrote ("BT" to "ET": font,
-// places and glyphs), page after page.
-std::vector<QStringList> TextBlocks(const QString& pdf)
+// The compressed streams of a PDF file Qt wrote, unpacked, in file order
+// (the pages' drawings among them).
+QStringList Streams(const QString& pdf)
 {
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     const QByteArray start = "/Filter /FlateDecode\n>>\nstream\n";
-    static const QRegularExpression block(QStringLiteral("BT\\n.*?ET\\n"), QRegularExpression::DotMatchesEverythingOption);
-    std::vector<QStringList> pages;
+    QStringList streams;
     for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at)) {
         at += start.size();
         // qUncompress takes the zlib stream after a size to start from.
-        const QString stream = QString::fromLatin1(
-            qUncompress(QByteArray::fromHex("00010000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+        streams << QString::fromLatin1(
+            qUncompress(QByteArray::fromHex("00100000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+    }
+    return streams;
+}
+
+// The text blocks of each page of a PDF file Qt wrote ("BT" to "ET": font,
+// places and glyphs), page after page.
+std::vector<QStringList> TextBlocks(const QString& pdf)
+{
+    static const QRegularExpression block(QStringLiteral("BT\\n.*?ET\\n"), QRegularExpression::DotMatchesEverythingOption);
+    std::vector<QStringList> pages;
+    for (const QString& stream : Streams(pdf)) {
         QStringList blocks;
         for (const QRegularExpressionMatch& m : block.globalMatch(stream)) blocks << m.captured(0);
         if (!blocks.isEmpty()) pages.push_back(blocks);
@@ -261,17 +271,10 @@ std::vector<QStringList> TextBlocks(const QString& pdf)
 // object's start), and the corners of every filled outline, sorted.
 std::vector<QStringList> PageDrawings(const QString& pdf)
 {
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    const QByteArray start = "/Filter /FlateDecode\n>>\nstream\n";
     static const QRegularExpression glyph(QStringLiteral("^(\\S+) (\\S+) Td (<\\w+>) Tj$"));
     static const QRegularExpression point(QStringLiteral("^(\\S+) (\\S+) [ml]$"));
     std::vector<QStringList> pages;
-    for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at)) {
-        at += start.size();
-        const QString stream = QString::fromLatin1(
-            qUncompress(QByteArray::fromHex("00010000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+    for (const QString& stream : Streams(pdf)) {
         QStringList drawn;
         QPolygonF outline;
         QString font;
@@ -386,12 +389,9 @@ TEST_F(PdfTest, RulesAndTextsGoToTheWriterTogether)
     const std::vector<QStringList> blocks = TextBlocks(pdf);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].size(), 8) << "a text object a row";
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const qsizetype at = bytes.indexOf("stream\n", bytes.indexOf("/Filter /FlateDecode")) + 7;
-    const QByteArray page = qUncompress(QByteArray::fromHex("00100000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at));
-    EXPECT_LT(page.count("q\n"), 8 * 4) << "a few states a row, not one for each of its 9 rules";
+    const QStringList streams = Streams(pdf);
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_LT(streams[0].count(QLatin1String("q\n")), 8 * 4) << "a few states a row, not one for each of its 9 rules";
 }
 
 TEST_F(PdfTest, RulesDrawAsTheWriterStrokesThemBeforeAndAfterAFilledBox)
