@@ -35,7 +35,7 @@ void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
         const QPointF origin = Origin(kind);
         const QPointF from = origin + QPointF(x1, y1), to = origin + QPointF(x2, y2);
         if (!engine::PendRule(*painter, from, to)) {
-            if (&*painter == engine::Current().Painter.get()) engine::FlushPending();
+            if (painter == engine::Current().Painter.get()) engine::FlushPending();
             painter->drawLine(from, to);
         }
     }
