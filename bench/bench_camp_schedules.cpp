@@ -4,9 +4,10 @@
 // 1, Staff Schedules of every staff member for week 1 and the Activity
 // Schedules of every activity-location for week 1, each to a PDF file.
 // Prints each printout's time, round trips and pages, and the time the work
-// around its statements took (its drawing); goals: each under 1.5 s and never
-// more than twice its drawing, and the round trips the same on a camp twice
-// the size. Each printout's text output can be saved (--save-text=folder) and
+// around its statements took (its drawing); goals, on the camp and on a camp
+// twice the size: each within 1.5 s and never more than twice its drawing,
+// and the round trips no more on the bigger camp. Each printout's text output
+// on both camps can be saved (--save-text=folder) and
 // compared with a saved one (--compare-text=folder), so that a change to how
 // the printouts read their data is shown to print the same pages; so can the
 // PDF files (--save-pdf, --compare-pdf), page by page as they are drawn, so
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr qint64 kGoalMs = 1500;
+constexpr qint64 kGoalMs = BenchSupport::kPrintoutGoalMs;
 
 struct Printout {
     QString Label, Name, File;
@@ -110,6 +111,18 @@ struct Figures {
     QByteArray Text;
 };
 
+// The printout's goals: at most 1.5 s and at most twice its drawing.
+void CheckPrintoutGoals(QTextStream& out, const QString& label, const Figures& f)
+{
+    BenchSupport::CheckGoal(out, f.Pdf.Ms <= kGoalMs,
+                            label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
+                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) + QLatin1Char(')'));
+    BenchSupport::CheckGoal(out, f.Pdf.Ms <= 2 * std::max<qint64>(f.DrawMs, 1),
+                            label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
+                                QStringLiteral(", its drawing ") + BenchSupport::Seconds(f.DrawMs) +
+                                QStringLiteral(" (goal: at most twice its drawing)"));
+}
+
 Figures RunPrintout(BenchSupport::FileOutput& output, const QString& folder, const Printout& p)
 {
     const QString pdf = QDir(folder).filePath(p.File + QStringLiteral(".pdf"));
@@ -171,14 +184,7 @@ int main(int argc, char** argv)
         out << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips << " round trips, "
             << BenchSupport::PdfPages(f.Pdf.Written) << " pages, drawing " << BenchSupport::Seconds(f.DrawMs)
             << Qt::endl;
-        BenchSupport::CheckGoal(out, f.Pdf.Ms <= kGoalMs,
-                                p.Label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
-                                    QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) +
-                                    QLatin1Char(')'));
-        BenchSupport::CheckGoal(out, f.Pdf.Ms <= 2 * std::max<qint64>(f.DrawMs, 1),
-                                p.Label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
-                                    QStringLiteral(", its drawing ") + BenchSupport::Seconds(f.DrawMs) +
-                                    QStringLiteral(" (goal: at most twice its drawing)"));
+        CheckPrintoutGoals(out, p.Label, f);
         if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith, p.File + QStringLiteral(".txt"), f.Text))
             failed = true;
         if (!BenchSupport::SaveOrComparePdf(out, savePdfTo, comparePdfWith, p.File + QStringLiteral(".pdf"),
@@ -201,8 +207,21 @@ int main(int argc, char** argv)
             std::erase_if(again, [&only](const Printout& p) { return p.File != only; });
         for (size_t i = 0; i < again.size(); ++i) {
             const Figures f = RunPrintout(*output, dir.path(), again[i]);
+            if (!f.Pdf.Error.isEmpty()) {
+                failed = true;
+                out << again[i].Label << ": FAILED (" << f.Pdf.Error << ")" << Qt::endl;
+                continue;
+            }
             out << again[i].Label << ": " << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips
-                << " round trips (the camp: " << trips[i] << ")" << Qt::endl;
+                << " round trips (the camp: " << trips[i] << "), " << BenchSupport::PdfPages(f.Pdf.Written)
+                << " pages, drawing " << BenchSupport::Seconds(f.DrawMs) << Qt::endl;
+            CheckPrintoutGoals(out, again[i].Label + QStringLiteral(" on the camp twice the size"), f);
+            if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
+                                                 QStringLiteral("twice-") + again[i].File + QStringLiteral(".txt"), f.Text) ||
+                !BenchSupport::SaveOrComparePdf(out, savePdfTo, comparePdfWith,
+                                                QStringLiteral("twice-") + again[i].File + QStringLiteral(".pdf"),
+                                                f.Pdf.Written))
+                failed = true;
             BenchSupport::CheckGoal(out, f.Pdf.Trips <= trips[i],
                                     again[i].Label + QStringLiteral(": %1 round trips on the camp twice the size, %2 "
                                                                     "on the camp (goal: no more)")

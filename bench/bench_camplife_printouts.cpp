@@ -5,7 +5,10 @@
 // activity lists of the mid-season changeover day and of the season's last
 // day (the most departures); then, every camper's stay made to begin on the
 // opening day, the name labels of all campers in camp on it (about 600).
-// Goal: each under 3 s. Time, round trips and pages are printed; then each
+// Goals: each within 1.5 s and within twice its drawing (its time outside the
+// SQL statements), on the camp and, for the medication times and the last
+// day's parents' lists, on the camp twice the size. Time, round trips, pages
+// and drawing are printed; then each
 // routine runs on half the bunks as well (a warm-up run first, so that both
 // counts have their statements prepared), and its round trips must not change
 // with the number of campers it prints; the medication times and the last
@@ -32,12 +35,69 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr qint64 kCampLifeGoalMs = 3000;
+constexpr qint64 kCampLifeGoalMs = BenchSupport::kPrintoutGoalMs;
+
+// One timed run of a printout (after a warm run): the run, and its drawing
+// (the run less the time inside the SQL helpers).
+struct TimedRun {
+    BenchSupport::RoutineRun Run;
+    qint64 DrawMs = 0;
+};
+TimedRun TimePrintout(BenchSupport::FileOutput& output, const QString& file, const QString& name,
+                      const orvo::ReportParams& params)
+{
+    BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
+    const quint64 waited = Data::SQLWaitNanoseconds();
+    TimedRun timed;
+    timed.Run = BenchSupport::RunRoutine(output, file, name, params, orvo::kPDFFile, orvo::kOrientationPortrait);
+    timed.DrawMs = timed.Run.Ms - qint64((Data::SQLWaitNanoseconds() - waited) / 1000000);
+    return timed;
+}
+
+// A printout's goals: at most 1.5 s and at most twice its drawing.
+void CheckPrintoutGoals(QTextStream& out, const QString& label, const TimedRun& timed)
+{
+    BenchSupport::CheckGoal(out, timed.Run.Ms <= kCampLifeGoalMs,
+                            label + QStringLiteral(" took ") + BenchSupport::Seconds(timed.Run.Ms) +
+                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kCampLifeGoalMs) +
+                                QLatin1Char(')'));
+    BenchSupport::CheckGoal(out, timed.Run.Ms <= 2 * std::max<qint64>(timed.DrawMs, 1),
+                            label + QStringLiteral(" took ") + BenchSupport::Seconds(timed.Run.Ms) +
+                                QStringLiteral(", its drawing ") + BenchSupport::Seconds(timed.DrawMs) +
+                                QStringLiteral(" (goal: at most twice its drawing)"));
+}
+
+// Times each printout and prints its time, round trips, pages and drawing
+// beside its goals; the count of runs that failed.
+int TimePrintouts(QTextStream& out, BenchSupport::FileOutput& output, const QString& folder,
+                  const std::vector<BenchSupport::PdfPrintout>& printouts)
+{
+    int failed = 0;
+    for (const BenchSupport::PdfPrintout& p : printouts) {
+        if (!Reports::FindRoutine(p.Name)) {
+            out << p.Label << " (" << p.Name << "): not built yet" << Qt::endl;
+            continue;
+        }
+        const TimedRun timed = TimePrintout(output, QDir(folder).filePath(p.Name + QStringLiteral(".pdf")), p.Name, p.Params);
+        out << p.Label << ": ";
+        if (!timed.Run.Error.isEmpty()) {
+            ++failed;
+            out << "FAILED (" << timed.Run.Error << ")" << Qt::endl;
+            continue;
+        }
+        out << BenchSupport::Seconds(timed.Run.Ms) << ", " << timed.Run.Trips << " round trips, "
+            << BenchSupport::PdfPages(timed.Run.Written) << " pages, drawing " << BenchSupport::Seconds(timed.DrawMs)
+            << Qt::endl;
+        CheckPrintoutGoals(out, p.Label, timed);
+    }
+    return failed;
+}
 
 // One camper in three takes a medication over the whole stay, at one to four
 // of the day's times. The times printout shows names only, so the texts are
@@ -181,9 +241,7 @@ int main(int argc, char** argv)
         {QStringLiteral("PrintCamperActivities"), leavingLabel("the season's last day", departures.second),
          parents(allBunks, departures.second), kCampLifeGoalMs},
     };
-    int failed = 0;
-    BenchSupport::TimePdfPrintouts(out, *output, dir.path(), printouts, QStringLiteral("medication and parents' printouts"),
-                                   &failed);
+    int failed = TimePrintouts(out, *output, dir.path(), printouts);
 
     // Everybody in camp on the opening day: labels for every camper.
     if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET StartDate=?, Seq=Seq+1 WHERE Active<>0 AND StaffType>=10"),
@@ -195,11 +253,10 @@ int main(int argc, char** argv)
             QStringLiteral("SELECT COUNT(*) FROM staff WHERE Active<>0 AND StaffType>=10 AND BunkID<>0 AND "
                            "StartDate<=DATE(?) AND EndDate>=DATE(?)"),
             {weekBegin, weekBegin});
-        BenchSupport::TimePdfPrintouts(
+        failed += TimePrintouts(
             out, *output, dir.path(),
             {{QStringLiteral("PrintCamperLabels"), QStringLiteral("name labels, %1 campers in camp on the opening day").arg(inCamp),
-              labels(allBunks), kCampLifeGoalMs}},
-            QStringLiteral("label printouts"), &failed);
+              labels(allBunks), kCampLifeGoalMs}});
     }
 
     const PdfFolders pdfs{BenchSupport::Option(args, QStringLiteral("save-pdf"), QString()),
@@ -247,15 +304,15 @@ int main(int argc, char** argv)
             const QString file = QDir(dir.path()).filePath(QStringLiteral("twice.pdf"));
             for (const auto& printout : again) {
                 if (!Reports::FindRoutine(printout.Name)) continue;
-                BenchSupport::RunRoutine(*output, file, printout.Name, printout.Params, orvo::kPDFFile,
-                                         orvo::kOrientationPortrait);
-                const BenchSupport::RoutineRun run = BenchSupport::RunRoutine(
-                    *output, file, printout.Name, printout.Params, orvo::kPDFFile, orvo::kOrientationPortrait);
+                const TimedRun timed = TimePrintout(*output, file, printout.Name, printout.Params);
+                const BenchSupport::RoutineRun& run = timed.Run;
                 out << printout.Label << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips
                     << " round trips (the camp: " << printout.CampTrips << "), " << BenchSupport::PdfPages(run.Written)
-                    << " pages" << (run.Error.isEmpty() ? QString() : QStringLiteral("  FAILED: ") + run.Error)
-                    << Qt::endl;
+                    << " pages, drawing " << BenchSupport::Seconds(timed.DrawMs)
+                    << (run.Error.isEmpty() ? QString() : QStringLiteral("  FAILED: ") + run.Error) << Qt::endl;
                 failed += int(!run.Error.isEmpty());
+                if (run.Error.isEmpty())
+                    CheckPrintoutGoals(out, printout.Label + QStringLiteral(" on the camp twice the size"), timed);
                 if (run.Error.isEmpty() &&
                     !BenchSupport::SaveOrComparePdf(out, pdfs.Save, pdfs.Compare,
                                                     QStringLiteral("twice-") + printout.Name + QStringLiteral(".pdf"),

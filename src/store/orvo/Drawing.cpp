@@ -33,7 +33,11 @@ void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     const qint64 kind = KindFor(g);
     if (QPainter* painter = DrawingPainter(g, kind)) {
         const QPointF origin = Origin(kind);
-        painter->drawLine(origin + QPointF(x1, y1), origin + QPointF(x2, y2));
+        const QPointF from = origin + QPointF(x1, y1), to = origin + QPointF(x2, y2);
+        if (!engine::PendRule(*painter, from, to)) {
+            if (painter == engine::Current().Painter.get()) engine::FlushPending();
+            painter->drawLine(from, to);
+        }
     }
     if (engine::Tracing())
         engine::Trace(QStringLiteral("orvo.DrawLine %1,%2 %3,%4").arg(x1).arg(y1).arg(x2).arg(y2));
@@ -42,8 +46,10 @@ void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 void FillRect(Graphics& g, const QColor& colour, qint64 x, qint64 y, qint64 width, qint64 height)
 {
     const qint64 kind = KindFor(g);
-    if (QPainter* painter = DrawingPainter(g, kind))
+    if (QPainter* painter = DrawingPainter(g, kind)) {
+        engine::PenHandedOver(*painter);
         painter->fillRect(QRectF(Origin(kind) + QPointF(x, y), QSizeF(width, height)), colour);
+    }
     if (engine::Tracing())
         engine::Trace(QStringLiteral("orvo.FillRect %1 %2,%3 %4 %5")
                           .arg(QString::number(colour.rgb() & 0xFFFFFF, 16))
@@ -61,6 +67,7 @@ void Barcode(Graphics& g, const QString& text, bool showText, qint64 height)
         Debug::Print(QStringLiteral("Barcode at ") + QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY));
     QPainter* painter = DrawingPainter(g, kind);
     if (!painter) return;
+    engine::PenHandedOver(*painter);
     const QString modules = Code128Encode(text);
     // Each run of bar modules is one black box, one unit a module.
     const QPointF at = Origin(kind) + QPointF(CursorX, CursorY);

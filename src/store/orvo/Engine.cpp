@@ -242,10 +242,15 @@ namespace {
 // nothing else, so a line shaped once draws the same page as drawing its
 // text anew, without shaping it again for every cell that shows it. Text
 // with decorations is drawn as text.
-bool DrawsShaped(const QPainter& painter)
+bool DrawsShapedEngine(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Pdf) return false;
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+bool DrawsShaped(const QPainter& painter)
+{
+    if (!DrawsShapedEngine(painter)) return false;
     const QFont& font = painter.font();
     return !font.underline() && !font.overline() && !font.strikeOut();
 }
@@ -287,6 +292,43 @@ void ForgetLayouts()
     HashedFont().reset();
 }
 
+namespace {
+
+// Whether the painter is the open output's, on a PDF page (or a printer's,
+// which Qt writes the same way): the one whose drawing may wait.
+bool Pending(const QPainter& painter)
+{
+    const OpenState& open = Current();
+    return open.Painter && &painter == open.Painter.get() && DrawsShapedEngine(painter);
+}
+
+// A line's glyph run, at a place on the page. On the output's PDF page it
+// waits with the glyphs drawn just before it in the same font: Qt's writer
+// wraps every run it is given in a text object of its own (a state, a font,
+// a text matrix), and most of a page's runs are short. The glyphs keep their
+// places (each one the sum QPainter forms for a run drawn at a place), so
+// the page draws the same.
+void DrawRun(QPainter& painter, const QPointF& at, const QGlyphRun& run)
+{
+    if (!Pending(painter)) {
+        painter.drawGlyphRun(at, run);
+        return;
+    }
+    OpenState& open = Current();
+    const QRawFont font = run.rawFont();
+    if (!open.PendingRules.empty() ||
+        (!open.PendingGlyphs.isEmpty() && (font != open.PendingFont || run.flags() != open.PendingFlags)))
+        FlushPending();
+    if (open.PendingGlyphs.isEmpty()) {
+        open.PendingFont = font;
+        open.PendingFlags = run.flags();
+    }
+    open.PendingGlyphs += run.glyphIndexes();
+    for (const QPointF& place : run.positions()) open.PendingPlaces << at + place;
+}
+
+}  // namespace
+
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
 {
     const bool shaped = text.Shapes && text.Font == painter.font() && DrawsShaped(painter);
@@ -297,11 +339,81 @@ void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline)
         const QString& line = text.Lines[i];
         if (shaped && (*text.Shapes)[size_t(i)].FromGlyphs) {
             const ShapedLine& glyphs = (*text.Shapes)[size_t(i)];
-            for (const QGlyphRun& run : glyphs.Runs) painter.drawGlyphRun(QPointF(x, y - glyphs.Ascent), run);
+            for (const QGlyphRun& run : glyphs.Runs) DrawRun(painter, QPointF(x, y - glyphs.Ascent), run);
         } else if (!line.isEmpty()) {
+            if (Pending(painter)) FlushPending();
             painter.drawText(QPointF(x, y), line);
         }
         y += text.Step;
+    }
+}
+
+// Rules on a PDF page. Qt's writer strokes a line with its own pen until the
+// painter hands it one, and the painter hands it none while its pen is the
+// one it began with (black, 1 unit): such a line is drawn as the outline of a
+// hairline 0.1 units wide with square ends, filled, each in a state of its
+// own, some 230 bytes of page for a rule. Until a drawing hands the pen
+// over (a filled box, a pen of another colour), a rule is filled here as that same
+// outline, consecutive rules with no change of state between them; after
+// it, the painter strokes them as the writer then does.
+void StartRules(OpenState& open)
+{
+    open.HairlineRules = open.Painter && open.Painter->pen() == QPen() && DrawsShapedEngine(*open.Painter);
+}
+
+bool PendRule(QPainter& painter, const QPointF& a, const QPointF& b)
+{
+    OpenState& open = Current();
+    if (!open.HairlineRules || !Pending(painter) || !painter.transform().isIdentity()) return false;
+    if (!open.PendingGlyphs.isEmpty()) FlushPending();
+    if (a == b) return true;  // the writer's outline of a point is empty
+    // The outline with a corner more than a box has: a page viewer draws a
+    // filled path of four corners as a box, widened to whole pixels, but the
+    // writer's outline has more and is drawn as it stands.
+    constexpr qreal kHalf = 0.05;
+    const QPointF along = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y()) * kHalf;
+    const QPointF across(-along.y(), along.x());
+    open.PendingRules.push_back(
+        QPolygonF{a + across, b + along + across, b + along - across, a - along - across, a - along + across});
+    return true;
+}
+
+void PenHandedOver(QPainter& painter)
+{
+    if (!Pending(painter)) return;
+    FlushPending();
+    Current().HairlineRules = false;
+}
+
+void FlushPending()
+{
+    OpenState& open = Current();
+    QPainter* painter = open.Painter.get();
+    if (!painter || !painter->isActive()) {
+        open.PendingGlyphs.clear();
+        open.PendingPlaces.clear();
+        open.PendingRules.clear();
+        return;
+    }
+    if (!open.PendingGlyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(open.PendingFont);
+        run.setFlags(open.PendingFlags);
+        run.setGlyphIndexes(open.PendingGlyphs);
+        run.setPositions(open.PendingPlaces);
+        painter->drawGlyphRun(QPointF(0, 0), run);
+        open.PendingGlyphs.clear();
+        open.PendingPlaces.clear();
+    }
+    if (!open.PendingRules.empty()) {
+        const QPen pen = painter->pen();
+        const QBrush brush = painter->brush();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen.color());
+        for (const QPolygonF& rule : open.PendingRules) painter->drawConvexPolygon(rule);
+        painter->setBrush(brush);
+        painter->setPen(pen);
+        open.PendingRules.clear();
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QPdfWriter>
+#include <QPolygonF>
+#include <QRawFont>
 #include <QSaveFile>
 
 #include <memory>
@@ -28,6 +30,17 @@ struct OpenState {
     Viewer* Preview = nullptr;  // the preview being drawn
     bool NewPreview = false;    // made by this opening (a discard closes it)
     Graphics Surface;
+    // A PDF page's drawing that waits to be handed to Qt's writer together:
+    // consecutive glyphs of one font as one text object, consecutive rules
+    // as fills with no change of state between them (see Engine.cpp).
+    QRawFont PendingFont;
+    QGlyphRun::GlyphRunFlags PendingFlags;
+    QList<quint32> PendingGlyphs;
+    QList<QPointF> PendingPlaces;
+    std::vector<QPolygonF> PendingRules;  // the rules' outlines
+    // True while Qt's writer strokes rules with its own hairline (it has
+    // not yet been handed the painter's pen; see Engine.cpp).
+    bool HairlineRules = false;
 };
 
 OpenState& Current();
@@ -68,6 +81,19 @@ void ForgetLayouts();
 qint64 LineHeightOf(const QFont& font);
 // Draws laid-out text, its first baseline at (x, baseline).
 void DrawLaid(QPainter& painter, const LaidText& text, qreal x, qreal baseline);
+
+// A PDF page's waiting drawing (OpenState) handed to the writer; every
+// other drawing, a new sheet and the end of the output come after it.
+void FlushPending();
+// The starting state of a PDF page's rules, once the painter has begun.
+void StartRules(OpenState& open);
+// A rule from a to b on the painter; false when it is left to the painter
+// to draw (not a PDF page at 72 units an inch, or the writer has the pen).
+bool PendRule(QPainter& painter, const QPointF& a, const QPointF& b);
+// Before a drawing that hands the painter's pen to Qt's writer (a filled
+// box, a pen of another colour): what waits is drawn, and rules are stroked
+// with the painter's pen from then on.
+void PenHandedOver(QPainter& painter);
 
 // The preview's next page (the engine's painter moves to it).
 void ViewerNewPage(Viewer& viewer);

@@ -55,6 +55,7 @@ bool StartSheets(OpenState& open, QPagedPaintDevice& device, const QSizeF& sheet
     LeftMarginDots = Truncated(72 * MarginLeft);
     TopMarginDots = Truncated(72 * MarginTop);
     LineHeight = engine::LineHeightOf(open.Painter->font());
+    engine::StartRules(open);
     open.Surface.SetPainter(open.Painter.get());
     CursorX = CursorY = 0;
     return true;
@@ -76,6 +77,7 @@ bool CreateFile(OpenState& open, OutputDialogs* dialogs, const QString& title, c
 
 void EndPainting(OpenState& open)
 {
+    if (&open == &Current()) engine::FlushPending();
     if (open.Painter && open.Painter->isActive()) open.Painter->end();
 }
 

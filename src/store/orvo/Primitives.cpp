@@ -142,6 +142,7 @@ namespace engine {
 
 void NextSheet()
 {
+    FlushPending();
     if (QPagedPaintDevice* device = Current().Device) device->newPage();
 }
 
@@ -478,6 +479,9 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
             colour = CurrentViewer->ViewerColor;
         }
         const QFontMetricsF metrics(font);
+        // Another pen reaches Qt's writer; the same one does not.
+        if (QPen(colour) != painter->pen()) engine::PenHandedOver(*painter);
+        if (Paged(kind)) engine::FlushPending();
         painter->save();
         painter->setFont(font);
         painter->setPen(colour);

@@ -506,12 +506,17 @@ void ScheduleGrid::Draw()
             orvo::NewPage(g_);
             y = 0;
         }
+        // The row's rules come before its texts (they do not meet), so that
+        // a PDF page gets each row's rules and texts together.
         orvo::DrawLine(g_, 0, y, orvo::PageWidth(g_), y);
+        for (qint64 c = 0; c <= lastDay_ - firstDay_; ++c) {
+            const qint64 x = labelWidth_ + c * dayWidth_;
+            orvo::DrawLine(g_, x, y, x, y + height + 3);
+        }
         orvo::MoveTo(g_, 0, y);
         orvo::Print(g_, label, 0, false);
         for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
             const qint64 x = labelWidth_ + c * dayWidth_;
-            orvo::DrawLine(g_, x, y, x, y + height + 3);
             orvo::MoveTo(g_, x + 2, y);
             // Each line is cut at the cell's right rule (ending in an
             // ellipsis) rather than running on into the next day's cell; the
@@ -553,6 +558,9 @@ void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
         const double centre = double(left) + double(dayWidth_) / 2.0;
         orvo::MoveTo(g_, qint64(centre - double(orvo::StringWidth(g_, label)) / 2.0), top);
         orvo::Print(g_, label, 0, false);
+    }
+    for (qint64 c = 0; c <= lastDay_ - firstDay_; ++c) {
+        const qint64 left = labelWidth_ + c * dayWidth_;
         orvo::DrawLine(g_, left, top, left, top + headingRow);
     }
     orvo::MoveTo(g_, 0, top + headingRow);

@@ -5,9 +5,15 @@
 #include "orvo_fixture.h"
 #include "pdf_tools.h"
 
+#include "orvo/Engine.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPolygonF>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -228,24 +234,75 @@ TEST_F(PdfTest, MultiLineWrappedCondensedAndTurnedText)
     EXPECT_EQ(y, 300);
 }
 
-// The text blocks of each page of a PDF file Qt wrote ("BT" to "ET": font,
-// places and glyphs), page after page.
-std::vector<QStringList> TextBlocks(const QString& pdf)
+// The compressed streams of a PDF file Qt wrote, unpacked, in file order
+// (the pages' drawings among them).
+QStringList Streams(const QString& pdf)
 {
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     const QByteArray start = "/Filter /FlateDecode\n>>\nstream\n";
-    static const QRegularExpression block(QStringLiteral("BT\\n.*?ET\\n"), QRegularExpression::DotMatchesEverythingOption);
-    std::vector<QStringList> pages;
+    QStringList streams;
     for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at)) {
         at += start.size();
         // qUncompress takes the zlib stream after a size to start from.
-        const QString stream = QString::fromLatin1(
-            qUncompress(QByteArray::fromHex("00010000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+        streams << QString::fromLatin1(
+            qUncompress(QByteArray::fromHex("00100000") + bytes.mid(at, bytes.indexOf("\nendstream", at) - at)));
+    }
+    return streams;
+}
+
+// The text blocks of each page of a PDF file Qt wrote ("BT" to "ET": font,
+// places and glyphs), page after page.
+std::vector<QStringList> TextBlocks(const QString& pdf)
+{
+    static const QRegularExpression block(QStringLiteral("BT\\n.*?ET\\n"), QRegularExpression::DotMatchesEverythingOption);
+    std::vector<QStringList> pages;
+    for (const QString& stream : Streams(pdf)) {
         QStringList blocks;
         for (const QRegularExpressionMatch& m : block.globalMatch(stream)) blocks << m.captured(0);
         if (!blocks.isEmpty()) pages.push_back(blocks);
+    }
+    return pages;
+}
+
+// What each page of a PDF file Qt wrote draws, however the writer groups it:
+// every glyph (its font, size and place, the places summed from each text
+// object's start), and the corners of every filled outline, sorted.
+std::vector<QStringList> PageDrawings(const QString& pdf)
+{
+    static const QRegularExpression glyph(QStringLiteral("^(\\S+) (\\S+) Td (<\\w+>) Tj$"));
+    static const QRegularExpression point(QStringLiteral("^(\\S+) (\\S+) [ml]$"));
+    std::vector<QStringList> pages;
+    for (const QString& stream : Streams(pdf)) {
+        QStringList drawn;
+        QPolygonF outline;
+        QString font;
+        double x = 0, y = 0;
+        for (const QString& line : stream.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("/F")) && line.contains(QLatin1String(" Tf "))) {
+                font = line.section(QLatin1Char(' '), 0, 1);
+                x = y = 0;
+            } else if (const auto m = glyph.match(line); m.hasMatch()) {
+                x += m.captured(1).toDouble();
+                y += m.captured(2).toDouble();
+                drawn << QStringLiteral("%1 %2 %3 %4").arg(font).arg(x, 0, 'f', 4).arg(y, 0, 'f', 4).arg(m.captured(3));
+            } else if (const auto p = point.match(line); p.hasMatch()) {
+                outline += QPointF(p.captured(1).toDouble(), p.captured(2).toDouble());
+            } else if ((line.endsWith(QLatin1String("f")) || line == QLatin1String("S")) && !outline.isEmpty()) {
+                // A rule's outline by its corners' box (a writer may add points along its sides).
+                const QRectF box = outline.boundingRect();
+                drawn << (line == QLatin1String("S") ? QStringLiteral("stroke ") : QStringLiteral("fill ")) +
+                             QStringLiteral("%1,%2 %3,%4")
+                                 .arg(box.left(), 0, 'f', 4)
+                                 .arg(box.top(), 0, 'f', 4)
+                                 .arg(box.right(), 0, 'f', 4)
+                                 .arg(box.bottom(), 0, 'f', 4);
+                outline.clear();
+            }
+        }
+        drawn.sort();
+        if (!drawn.isEmpty()) pages.push_back(drawn);
     }
     return pages;
 }
@@ -300,11 +357,93 @@ TEST_F(PdfTest, TextDrawsThePageThatDrawingItsLinesAsTextDraws)
                 }
             }
         });
-        const std::vector<QStringList> pages = TextBlocks(pdf);
+        const std::vector<QStringList> pages = PageDrawings(pdf);
         ASSERT_EQ(pages.size(), 2u);
-        EXPECT_GE(pages[0].size(), 12) << "a block or more for each line";
-        EXPECT_EQ(pages[0].join(QString()).toStdString(), pages[1].join(QString()).toStdString());
+        EXPECT_GE(pages[0].size(), 100) << "every glyph of the lines";
+        EXPECT_EQ(pages[0].join(QLatin1Char('\n')).toStdString(), pages[1].join(QLatin1Char('\n')).toStdString());
     }
+}
+
+// A page of rows of cells as the schedule grids draw it: rules, then texts.
+void DrawCells(Graphics& g, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        const qint64 y = r * 40;
+        DrawLine(g, 0, y, 700, y);
+        for (int c = 0; c <= 7; ++c) DrawLine(g, 100 + c * 80, y, 100 + c * 80, y + 40);
+        MoveTo(g, 0, y);
+        Print(g, QStringLiteral("Period %1").arg(r + 1));
+        for (int c = 0; c < 7; ++c) {
+            MoveTo(g, 102 + c * 80, y);
+            Print(g, QStringLiteral("Archery\nRange %1").arg(c), 76, true);
+        }
+    }
+}
+
+TEST_F(PdfTest, RulesAndTextsGoToTheWriterTogether)
+{
+    // Each row's texts as one text object, and the rules without a state of
+    // their own each: the writer gets a few text objects and states a page,
+    // not one for every line of every cell and every rule.
+    const QString pdf = Pdf([](Graphics& g) { DrawCells(g, 8); }, kOrientationLandscape);
+    const std::vector<QStringList> blocks = TextBlocks(pdf);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].size(), 8) << "a text object a row";
+    const QStringList streams = Streams(pdf);
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_LT(streams[0].count(QLatin1String("q\n")), 8 * 4) << "a few states a row, not one for each of its 9 rules";
+}
+
+TEST_F(PdfTest, RulesDrawAsTheWriterStrokesThemBeforeAndAfterAFilledBox)
+{
+    // The engine's page against the same drawing made with QPainter alone on
+    // a writer of its own: the writer draws a rule as a hairline outline
+    // until the painter hands it a pen (a filled box does), then as a stroke.
+    const auto draw = [](const std::function<void(const QLineF&)>& line,
+                         const std::function<void(const QRectF&)>& box) {
+        for (int i = 0; i < 5; ++i) line(QLineF(36, 60 + i * 20, 300, 60 + i * 20));
+        line(QLineF(40, 50, 40, 150));
+        line(QLineF(60, 50, 200, 150));  // a slanted one
+        line(QLineF(80, 80, 80, 80));    // a point
+        box(QRectF(300, 200, 50, 20));
+        line(QLineF(36, 300, 300, 300));
+        line(QLineF(50, 250, 50, 350));
+    };
+    const QString pdf = Pdf([&](Graphics& g) {
+        const QPointF origin(LeftMarginDots, TopMarginDots);
+        draw(
+            [&](const QLineF& l) {
+                DrawLine(g, qint64(l.x1() - origin.x()), qint64(l.y1() - origin.y()), qint64(l.x2() - origin.x()),
+                         qint64(l.y2() - origin.y()));
+                MoveTo(g, qint64(l.x2() - origin.x()), qint64(l.y2() - origin.y()));
+                Print(g, QStringLiteral("x"));
+            },
+            [&](const QRectF& r) {
+                FillRect(g, Qt::black, qint64(r.x() - origin.x()), qint64(r.y() - origin.y()), qint64(r.width()),
+                         qint64(r.height()));
+            });
+    });
+    const QString plain = QDir(QFileInfo(pdf).path()).filePath(QStringLiteral("plain.pdf"));
+    {
+        QPdfWriter writer(plain);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        painter.setFont(engine::MakeFont(FontName, FontSize));
+        painter.setPen(TextColor);
+        const qreal line = LineHeight;
+        draw(
+            [&](const QLineF& l) {
+                painter.drawLine(l);
+                painter.drawText(QPointF(l.x2(), l.y2() + line), QStringLiteral("x"));
+            },
+            [&](const QRectF& r) { painter.fillRect(r, Qt::black); });
+    }
+    const std::vector<QStringList> engine = PageDrawings(pdf), direct = PageDrawings(plain);
+    ASSERT_EQ(engine.size(), 1u);
+    ASSERT_EQ(direct.size(), 1u);
+    EXPECT_EQ(engine[0].join(QLatin1Char('\n')).toStdString(), direct[0].join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(direct[0].join(QLatin1Char('\n')).contains(QLatin1String("stroke"))) << "the rules after the box";
 }
 
 TEST_F(PdfTest, BarcodesScanWhereTheCursorStood)
