@@ -135,6 +135,7 @@ const char* const kDefaultCampTwiceSeasonSha256 = "d3f33b5a03e643b9d69a7b17bd049
 
 struct SeasonRun {
     qint64 Ms = 0;
+    double SqlMs = 0;  // of it in the SQL helpers
     quint64 Trips = 0;
     bool Written = false;
     Integration::ScheduleExportResult Result;
@@ -146,9 +147,11 @@ SeasonRun ExportSeason(const QString& path)
 {
     SeasonRun run;
     Integration::ExportScheduleData(path, 0, Data::MaxDay);
+    const quint64 waited = Data::SQLWaitNanoseconds();
     const BenchSupport::Measure whole;
     run.Result = Integration::ExportScheduleData(path, 0, Data::MaxDay);
     run.Ms = whole.Ms();
+    run.SqlMs = double(Data::SQLWaitNanoseconds() - waited) / 1e6;
     run.Trips = whole.Trips();
     run.Written = run.Result.Result == Integration::ScheduleExportResult::Outcome::Written;
     QFile file(path);
@@ -163,7 +166,8 @@ QString Sha256(const QByteArray& bytes)
 
 void PrintSeason(QTextStream& out, const QString& label, const SeasonRun& run)
 {
-    out << "  " << label << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
+    out << "  " << label << ": " << BenchSupport::Seconds(run.Ms) << " (" << QString::number(run.SqlMs, 'f', 1)
+        << " ms of it in SQL), " << run.Trips << " round trips, "
         << run.Result.Events << " events with lines, " << run.Result.Lines << " lines, " << run.Bytes.size()
         << " bytes, SHA-256 " << Sha256(run.Bytes) << (run.Written ? "" : "  NOT WRITTEN") << Qt::endl;
 }

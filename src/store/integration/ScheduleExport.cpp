@@ -124,7 +124,7 @@ struct SchedulePerson {
     qsizetype Rank = 0;  // place in the order of an event's lines
     QByteArray Names;    // ",first name,last name"
     QByteArray Rest;     // ",bunk,bunk order,unit,unit order"
-    QDateTime Start, End;
+    qint64 Start = 0, End = 0;  // the stay, in milliseconds since the epoch
 };
 
 // Appends ',' and the field, quoted for the file, as UTF-8.
@@ -136,10 +136,11 @@ void ScheduleAppendField(QByteArray& bytes, const QString& field)
 
 // Who may be on the events' lines, and which campers each bunk brings.
 struct ScheduleCampers {
-    QHash<qint64, SchedulePerson> People;            // by StaffID
-    QHash<qint64, std::vector<qint64>> BunkMembers;  // campers of each existing bunk, in line order
+    QHash<qint64, SchedulePerson> People;  // by StaffID
+    // Campers of each existing bunk with a stay, in line order.
+    QHash<qint64, std::vector<std::pair<qint64, const SchedulePerson*>>> BunkMembers;
     // Campers with a camper ticket at a day of camp and period.
-    QSet<std::pair<qint64, std::pair<qint64, qint64>>> Busy;
+    QHash<std::pair<qint64, qint64>, QSet<qint64>> Busy;
     QHash<qint64, std::vector<qint64>> Ticketed;  // unhidden tickets on unhidden events: event -> campers
     QHash<qint64, std::vector<qint64>> Bunks;     // bunk tickets: event -> bunks
 
@@ -159,6 +160,7 @@ struct ScheduleCampers {
                   unitOrderColumn = column("UnitOrder"), staffType = column("StaffType"),
                   bunkOfRow = column("BunkOfRow"), start = column("StartDate"), end = column("EndDate");
         People.reserve(people.RowCount());
+        std::vector<std::pair<qint64, qint64>> members;  // bunk and camper, in line order
         for (qsizetype rank = 0; !people.AfterLastRow(); people.MoveNext(), ++rank) {
             const auto text = [&people](int c) { return people.Column(c).StringValue(); };
             const qint64 staffId = people.Column(staffIdColumn).IntegerValue();
@@ -169,10 +171,16 @@ struct ScheduleCampers {
             for (const int c : {bunkColumn, bunkOrderColumn, unitColumn, unitOrderColumn})
                 ScheduleAppendField(person.Rest, text(c));
             if (people.Column(staffType).IntegerValue() < 10 || people.Column(bunkOfRow).Value().isNull()) continue;
-            person.Start = people.Column(start).DateTimeValue();
-            person.End = people.Column(end).DateTimeValue();
-            BunkMembers[people.Column(bunkOfRow).IntegerValue()].push_back(staffId);
+            // A stay that is not a date and time keeps them off every bunk's events.
+            const QDateTime from = people.Column(start).DateTimeValue();
+            const QDateTime to = people.Column(end).DateTimeValue();
+            if (!from.isValid() || !to.isValid()) continue;
+            person.Start = from.toMSecsSinceEpoch();
+            person.End = to.toMSecsSinceEpoch();
+            members.emplace_back(people.Column(bunkOfRow).IntegerValue(), staffId);
         }
+        for (const auto& [bunkId, staffId] : members)
+            BunkMembers[bunkId].emplace_back(staffId, &People.find(staffId).value());
 
         const int ticketEvent = camperTickets.ColumnIndex(QStringLiteral("EventID"));
         const int ticketCamper = camperTickets.ColumnIndex(QStringLiteral("CamperStaffID"));
@@ -182,8 +190,7 @@ struct ScheduleCampers {
         const int period = camperTickets.ColumnIndex(QStringLiteral("PeriodID"));
         for (; !camperTickets.AfterLastRow(); camperTickets.MoveNext()) {
             const qint64 staffId = camperTickets.Column(ticketCamper).IntegerValue();
-            Busy.insert({staffId,
-                         {camperTickets.Column(day).IntegerValue(), camperTickets.Column(period).IntegerValue()}});
+            Busy[{camperTickets.Column(day).IntegerValue(), camperTickets.Column(period).IntegerValue()}].insert(staffId);
             if (camperTickets.Column(hidden).IntegerValue() == 0 &&
                 camperTickets.Column(hiddenEvent).IntegerValue() == 0 && People.contains(staffId))
                 Ticketed[camperTickets.Column(ticketEvent).IntegerValue()].push_back(staffId);
@@ -194,9 +201,10 @@ struct ScheduleCampers {
     }
 
     // The campers of an event in line order, each once: its ticketed campers
-    // and the campers of its bunks who are there at midnight of its date and
-    // hold no camper ticket at its day and period.
-    std::vector<const SchedulePerson*> Of(qint64 eventId, qint64 day, qint64 period, const QDateTime& midnight) const
+    // and the campers of its bunks who are there at midnight of its date
+    // (milliseconds since the epoch) and hold no camper ticket at its day and
+    // period.
+    std::vector<const SchedulePerson*> Of(qint64 eventId, qint64 day, qint64 period, qint64 midnight) const
     {
         std::vector<const SchedulePerson*> campers;
         const auto ticketed = Ticketed.constFind(eventId);
@@ -204,15 +212,15 @@ struct ScheduleCampers {
             for (qint64 staffId : *ticketed) campers.push_back(&People.find(staffId).value());
         const auto bunks = Bunks.constFind(eventId);
         if (bunks != Bunks.constEnd()) {
+            const auto busy = Busy.constFind({day, period});
             for (qint64 bunkId : *bunks) {
                 const auto members = BunkMembers.constFind(bunkId);
                 if (members == BunkMembers.constEnd()) continue;
-                for (qint64 staffId : *members) {
-                    const SchedulePerson& camper = People.find(staffId).value();
-                    if (!camper.Start.isValid() || !camper.End.isValid() || camper.Start > midnight ||
-                        camper.End < midnight || Busy.contains({staffId, {day, period}}))
+                for (const auto& [staffId, camper] : *members) {
+                    if (camper->Start > midnight || camper->End < midnight ||
+                        (busy != Busy.constEnd() && busy->contains(staffId)))
                         continue;
-                    campers.push_back(&camper);
+                    campers.push_back(camper);
                 }
             }
         }
@@ -299,6 +307,12 @@ public:
         QByteArray lines;
         lines.reserve(kPiece + (kPiece >> 2));
         QByteArray eventPart;
+        // Each date's midnight and its fields, worked out once.
+        struct ScheduleDate {
+            qint64 Midnight = 0;
+            QString Weekday, MonthDay;
+        };
+        QHash<std::pair<qint64, qint64>, ScheduleDate> dates;  // by week and day
         for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
             if (!progress_.Report(done_, total_)) {
                 result_.Result = Outcome::Cancelled;
@@ -308,19 +322,24 @@ public:
             const qint64 eventId = events.Column(eventColumn).IntegerValue();
             const qint64 week = events.Column(weekColumn).IntegerValue();
             const qint64 day = events.Column(dayColumn).IntegerValue();
-            const QDateTime date = Data::DateOfDayOfCamp(week, day);
-            const QDateTime midnight(date.date(), QTime(0, 0));
+            auto date = dates.constFind({week, day});
+            if (date == dates.constEnd()) {
+                const QDateTime at = Data::DateOfDayOfCamp(week, day);
+                date = dates.insert({week, day},
+                                    {QDateTime(at.date(), QTime(0, 0)).toMSecsSinceEpoch(),
+                                     Data::CSVQuote(WeekdayName(day, 2)), Data::CSVQuote(MonthDayText(at))});
+            }
             const auto staffLines = staffOf.constFind(eventId);
             const std::vector<const SchedulePerson*> eventCampers =
                 campers.Of(eventId, events.Column(dayOfCampColumn).IntegerValue(),
-                           events.Column(periodColumn).IntegerValue(), midnight);
+                           events.Column(periodColumn).IntegerValue(), date->Midnight);
             if (staffLines == staffOf.constEnd() && eventCampers.empty()) continue;
 
             QString eventText;
-            for (const QString& field : {events.Column(eventColumn).StringValue(), events.Column(weekColumn).StringValue(),
-                                         WeekdayName(day, 2), events.Column(dayOfCampColumn).StringValue(),
-                                         MonthDayText(date)}) {
-                eventText += Data::CSVQuote(field);
+            for (const QString& field : {Data::CSVQuote(events.Column(eventColumn).StringValue()),
+                                         Data::CSVQuote(events.Column(weekColumn).StringValue()), date->Weekday,
+                                         Data::CSVQuote(events.Column(dayOfCampColumn).StringValue()), date->MonthDay}) {
+                eventText += field;
                 eventText += QLatin1Char(',');
             }
             for (const int c : textColumns) {
