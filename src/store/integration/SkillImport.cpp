@@ -501,13 +501,8 @@ private:
         const auto found = rowOf_.find(key);
         added = found == rowOf_.end();
         if (!added) return found->second;
-        Row row;
-        for (const char* column : {"SkillID", "StaffID", "ActID", "Level", "Interest", "Permission", "Source", "Seq"})
-            row.Image.SetNumber(QLatin1String(column), 0);
-        row.Image.SetNumber(QStringLiteral("UpdateBy"), Data::CurrentUserID);
-        row.Image.SetJson(QStringLiteral("UpdateDate"), nowJson_);
-        rowOf_[key] = rows_.size();
-        rows_.push_back(row);
+        rowOf_.emplace_hint(found, key, rows_.size());
+        rows_.emplace_back().Image = newRow_;
         return rows_.size() - 1;
     }
 
@@ -517,21 +512,27 @@ private:
         bool added = false;
         const size_t index = RowFor(record.StaffID, record.ActID, added);
         Row& row = rows_[index];
+        const bool raised = level && row.Level < record.Value;
+        const bool marked = !level && row.Interest != record.Value;
+        if (!added && !raised && !marked) return;
         const QString act = actNames_.value(record.ActID);
-        QString text = QStringLiteral("Imported Skill ") + act + QStringLiteral(" for ") +
-                       names_.value(record.StaffID) + QStringLiteral("; ");
-        bool changed = added;
-        if (added) text += QStringLiteral("Activity: ") + act + QStringLiteral("; ");
-        if (level && row.Level < record.Value) {
-            text += QStringLiteral("Level: ") + QString::number(record.Value) + QStringLiteral("; ");
-            changed = true;
-        } else if (!level && row.Interest != record.Value) {
-            text += QStringLiteral("Interest/Qualification: ") + People::InterestMark(record.Value, 0) +
-                    QStringLiteral("; ");
-            changed = true;
+        QString text;
+        text.reserve(128);
+        text += QLatin1String("Imported Skill ");
+        text += act;
+        text += QLatin1String(" for ");
+        text += names_.value(record.StaffID);
+        if (added) {
+            text += QLatin1String("; Activity: ");
+            text += act;
         }
-        if (!changed) return;
-        text.chop(2);
+        if (raised) {
+            text += QLatin1String("; Level: ");
+            text += QString::number(record.Value);
+        } else if (marked) {
+            text += QLatin1String("; Interest/Qualification: ");
+            text += People::InterestMark(record.Value, 0);
+        }
         if (row.Saves == 0 && !added) {
             Data::RowSet& read = read_[size_t(row.Read)];
             read.MoveTo(row.ReadRow);
@@ -580,6 +581,10 @@ private:
     bool Finish()
     {
         nowJson_ = SkillImage::JsonText(Data::SQLNow());
+        for (const char* column : {"SkillID", "StaffID", "ActID", "Level", "Interest", "Permission", "Source", "Seq"})
+            newRow_.SetNumber(QLatin1String(column), 0);
+        newRow_.SetNumber(QStringLiteral("UpdateBy"), Data::CurrentUserID);
+        newRow_.SetJson(QStringLiteral("UpdateDate"), nowJson_);
         for (const SkillValue& record : records_.Levels) Apply(record, true);
         for (const SkillValue& record : records_.Preferences) Apply(record, false);
         const qsizetype width = records_.Notes.empty() ? 0 : Data::ColumnWidth(QStringLiteral("staff"),
@@ -653,7 +658,8 @@ private:
     std::map<std::pair<qint64, qint64>, size_t> rowOf_;
     std::map<qint64, Person> persons_;
     std::vector<Entry> entries_;
-    QString nowJson_;  // now, as the images' stamp
+    QString nowJson_;    // now, as the images' stamp
+    SkillImage newRow_;  // the image of a row this import adds, before its first change
     bool levelsChanged_ = false;
     bool changedMeanwhile_ = false;
 };
