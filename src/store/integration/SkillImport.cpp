@@ -390,8 +390,8 @@ private:
         qint64 Interest = 0;
         qint64 Seq = 0;
         qint64 Saves = 0;
-        qsizetype Read = -1;   // where the row stands in read_ (piece and row), 
-        qsizetype ReadRow = 0; // for its image on its first change
+        qsizetype Read = -1;   // the row set in read_ and the row there that it was read as,
+        qsizetype ReadRow = 0; // for its image at its first change
         SkillImage Image;      // the row as it stands now, once it has changed or was added
     };
     struct Person {
