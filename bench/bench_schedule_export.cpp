@@ -1,12 +1,13 @@
 // The schedule data export on a generated camp, against the server named by
-// BRELLWICK_DB_*. Goal: the whole season (8 weeks) within 1.5 s, with the same
-// round trips on a camp twice the size. Time, SQL round trips, events, lines
-// and the SHA-256 of the season's file are printed; the file is compared byte
-// for byte with a saved one (--compare-export=FILE, made by --save-export=FILE)
-// or, on the default camp, with the hash of the export as it was first
-// written. The lines of the first week are checked against an export made one
-// event at a time (two queries per event), whose time and round trips are
-// printed for comparison.
+// BRELLWICK_DB_*. Goal: the whole season (8 weeks) within 1 s (whole-camp
+// work) on the camp and on the camp twice the size, with the same round trips
+// on both. Time, SQL round trips, events, lines and the SHA-256 of the
+// season's file are printed; the file is compared byte for byte with a saved
+// one (--compare-export=FILE, made by --save-export=FILE; the camp twice the
+// size's as FILE with "-x2" before its extension) or, on the default camp, with
+// the hash of the export as it was first written. The lines of the first week
+// are checked against an export made one event at a time (two queries per
+// event), whose time and round trips are printed for comparison.
 //
 //   bench_schedule_export [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 //                         [--save-export=FILE] [--compare-export=FILE]
@@ -127,11 +128,14 @@ QStringList EventByEventLines(qint64 firstDay, qint64 lastDay)
 }
 
 // The season's export of the default camp (scale 1, seed 1, 8 weeks) as the
-// export wrote it before its queries were reworked.
+// export wrote it before its queries were reworked, and of that camp twice the
+// size as it wrote it before its lines were built as UTF-8.
 const char* const kDefaultCampSeasonSha256 = "989a13ce5a7c3d8ad47449dd75348b5183c9eb661500d268ec9a3cf30b386cd9";
+const char* const kDefaultCampTwiceSeasonSha256 = "d3f33b5a03e643b9d69a7b17bd04946f764b9cb4a7ab1228d42d3eca49c39238";
 
 struct SeasonRun {
     qint64 Ms = 0;
+    double SqlMs = 0;  // of it in the SQL helpers
     quint64 Trips = 0;
     bool Written = false;
     Integration::ScheduleExportResult Result;
@@ -143,9 +147,11 @@ SeasonRun ExportSeason(const QString& path)
 {
     SeasonRun run;
     Integration::ExportScheduleData(path, 0, Data::MaxDay);
+    const quint64 waited = Data::SQLWaitNanoseconds();
     const BenchSupport::Measure whole;
     run.Result = Integration::ExportScheduleData(path, 0, Data::MaxDay);
     run.Ms = whole.Ms();
+    run.SqlMs = double(Data::SQLWaitNanoseconds() - waited) / 1e6;
     run.Trips = whole.Trips();
     run.Written = run.Result.Result == Integration::ScheduleExportResult::Outcome::Written;
     QFile file(path);
@@ -160,9 +166,50 @@ QString Sha256(const QByteArray& bytes)
 
 void PrintSeason(QTextStream& out, const QString& label, const SeasonRun& run)
 {
-    out << "  " << label << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, "
+    out << "  " << label << ": " << BenchSupport::Seconds(run.Ms) << " (" << QString::number(run.SqlMs, 'f', 1)
+        << " ms of it in SQL), " << run.Trips << " round trips, "
         << run.Result.Events << " events with lines, " << run.Result.Lines << " lines, " << run.Bytes.size()
         << " bytes, SHA-256 " << Sha256(run.Bytes) << (run.Written ? "" : "  NOT WRITTEN") << Qt::endl;
+}
+
+// The season's file of the camp (0) or the camp twice the size (1) saved
+// (--save-export) or compared with a saved one (--compare-export) or, on the
+// default camp, with the hash of its first export. False when it could not be
+// saved or differs.
+bool SaveOrCompareSeason(QTextStream& out, const QStringList& args, int camp, bool defaultCamp, const SeasonRun& run)
+{
+    bool ok = true;
+    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-export"), QString());
+    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-export"), QString());
+    if (!saveTo.isEmpty()) {
+        QFile saved(BenchSupport::ResultName(camp, saveTo));
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(run.Bytes) != run.Bytes.size()) {
+            out << "  could not save the export to " << saved.fileName() << Qt::endl;
+            ok = false;
+        }
+    }
+    if (!compareWith.isEmpty()) {
+        QFile saved(BenchSupport::ResultName(camp, compareWith));
+        const bool same = saved.open(QIODevice::ReadOnly) && saved.readAll() == run.Bytes;
+        out << "  the export is " << (same ? "the same as " : "NOT THE SAME AS ") << saved.fileName() << Qt::endl;
+        ok = ok && same;
+    } else if (defaultCamp) {
+        const bool same =
+            Sha256(run.Bytes) == QLatin1String(camp == 0 ? kDefaultCampSeasonSha256 : kDefaultCampTwiceSeasonSha256);
+        out << "  the export is " << (same ? "the same as" : "NOT THE SAME AS") << " the default camp's first export"
+            << Qt::endl;
+        ok = ok && same;
+    }
+    return ok;
+}
+
+// The season's time against the goal of whole-camp work.
+void CheckSeasonGoal(QTextStream& out, const SeasonRun& run, const char* on)
+{
+    BenchSupport::CheckGoal(out, run.Ms <= BenchSupport::kCampWorkGoalMs,
+                            QStringLiteral("the season's schedule export took ") + BenchSupport::Seconds(run.Ms) +
+                                QLatin1String(on) + QStringLiteral(" (goal: at most ") +
+                                BenchSupport::Seconds(BenchSupport::kCampWorkGoalMs) + QLatin1Char(')'));
 }
 
 }  // namespace
@@ -178,7 +225,6 @@ int main(int argc, char** argv)
     CampGen::CampSpec spec;
     BenchSupport::CampSpecFromArguments(args, spec);
     Data::PrintPriv = true;
-    constexpr qint64 kGoalMs = 1500;
 
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("ScheduleData.csv"));
@@ -190,34 +236,10 @@ int main(int argc, char** argv)
 
     const SeasonRun season = ExportSeason(path);
     PrintSeason(out, QStringLiteral("season"), season);
-    bool ok = season.Written;
-    BenchSupport::CheckGoal(out, season.Ms <= kGoalMs,
-                            QStringLiteral("the season's schedule export took ") + BenchSupport::Seconds(season.Ms) +
-                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) +
-                                QLatin1Char(')'));
-
+    CheckSeasonGoal(out, season, " on the camp");
     // The file against a saved one, or against the hash of the default camp's.
-    const QString saveTo = BenchSupport::Option(args, QStringLiteral("save-export"), QString());
-    const QString compareWith = BenchSupport::Option(args, QStringLiteral("compare-export"), QString());
-    if (!saveTo.isEmpty()) {
-        QFile saved(saveTo);
-        if (!saved.open(QIODevice::WriteOnly) || saved.write(season.Bytes) != season.Bytes.size()) {
-            out << "  could not save the export to " << saveTo << Qt::endl;
-            ok = false;
-        }
-    }
     const bool defaultCamp = spec.Scale == 1.0 && spec.Seed == 1 && spec.Weeks == 8;
-    if (!compareWith.isEmpty()) {
-        QFile saved(compareWith);
-        const bool same = saved.open(QIODevice::ReadOnly) && saved.readAll() == season.Bytes;
-        out << "  the export is " << (same ? "the same as " : "NOT THE SAME AS ") << compareWith << Qt::endl;
-        ok = ok && same;
-    } else if (defaultCamp) {
-        const bool same = Sha256(season.Bytes) == QLatin1String(kDefaultCampSeasonSha256);
-        out << "  the export is " << (same ? "the same as" : "NOT THE SAME AS") << " the default camp's first export"
-            << Qt::endl;
-        ok = ok && same;
-    }
+    bool ok = season.Written && SaveOrCompareSeason(out, args, 0, defaultCamp, season);
 
     // The first week against the export made one event at a time.
     const QString weekPath = QDir(folder.path()).filePath(QStringLiteral("Week.csv"));
@@ -250,7 +272,8 @@ int main(int argc, char** argv)
         PrintSeason(out, QStringLiteral("season"), doubled);
         out << "  round trips: " << season.Trips << " on the camp, " << doubled.Trips << " on the camp twice the size"
             << Qt::endl;
-        ok = ok && doubled.Written;
+        CheckSeasonGoal(out, doubled, " on the camp twice the size");
+        ok = ok && doubled.Written && SaveOrCompareSeason(out, args, 1, defaultCamp, doubled);
         BenchSupport::CheckGoal(out, doubled.Trips <= season.Trips,
                                 QStringLiteral("the schedule export took %1 round trips on the camp twice the size, "
                                                "%2 on the camp (goal: no more)")

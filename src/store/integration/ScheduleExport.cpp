@@ -56,21 +56,21 @@ const QString& ScheduleEventsSql()
     "staff.StaffID, staff.Firstname, staff.Lastname, staff.Nickname, bunk.`Name` AS BunkName, "    \
     "bunk.DisplayOrder AS BunkOrder, unit.`Name` AS UnitName, unit.DisplayOrder AS UnitOrder"
 
+// The staff tickets of the days' unhidden events; their people's fields come
+// from the people, whose order (last name, first name, StaffID) is also the
+// order of an event's staff lines, a person's tickets in StktID order.
 const QString& ScheduleStaffSql()
 {
     static const QString sql = QStringLiteral(
-        "SELECT stkt.EventID, stkt.Level, " SCHEDULE_EXPORT_PERSON_COLUMNS " "
+        "SELECT stkt.EventID, stkt.StktID, stkt.StaffID, stkt.Level "
         "FROM stkt INNER JOIN event ON stkt.EventID=event.EventID "
-        "INNER JOIN staff ON stkt.StaffID=staff.StaffID "
-        "LEFT JOIN bunk ON staff.BunkID=bunk.BunkID LEFT JOIN unit ON bunk.UnitID=unit.UnitID "
-        "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0 "
-        "ORDER BY stkt.EventID, staff.Lastname, staff.Firstname, staff.StaffID, stkt.StktID");
+        "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? AND event.HiddenEvent=0");
     return sql;
 }
 
-// Everybody once, in the order camper lines take within an event (last name,
-// first name, StaffID), with what decides whether a bunk brings them: a camper
-// type, a bunk that exists, the stay.
+// Everybody once, in the order staff and camper lines take within an event
+// (last name, first name, StaffID), with what decides whether a bunk brings
+// them: a camper type, a bunk that exists, the stay.
 const QString& SchedulePeopleSql()
 {
     static const QString sql = QStringLiteral(
@@ -118,50 +118,29 @@ QString ScheduleFirstName(const QString& first, const QString& nickname)
     return first + QStringLiteral(" \"") + nickname + QLatin1Char('"');
 }
 
-// The column positions of a person row, looked up once per row set.
-struct SchedulePersonColumns {
-    int StaffID, Firstname, Lastname, Nickname, BunkName, BunkOrder, UnitName, UnitOrder;
-    explicit SchedulePersonColumns(const Data::RowSet& rows)
-        : StaffID(rows.ColumnIndex(QStringLiteral("StaffID"))),
-          Firstname(rows.ColumnIndex(QStringLiteral("Firstname"))),
-          Lastname(rows.ColumnIndex(QStringLiteral("Lastname"))),
-          Nickname(rows.ColumnIndex(QStringLiteral("Nickname"))),
-          BunkName(rows.ColumnIndex(QStringLiteral("BunkName"))),
-          BunkOrder(rows.ColumnIndex(QStringLiteral("BunkOrder"))),
-          UnitName(rows.ColumnIndex(QStringLiteral("UnitName"))),
-          UnitOrder(rows.ColumnIndex(QStringLiteral("UnitOrder")))
-    {
-    }
+// A person as the lines show them, read once for the whole export: the
+// fields before and after the staff level, quoted and as UTF-8.
+struct SchedulePerson {
+    qsizetype Rank = 0;  // place in the order of an event's lines
+    QByteArray Names;    // ",first name,last name"
+    QByteArray Rest;     // ",bunk,bunk order,unit,unit order"
+    qint64 Start = 0, End = 0;  // the stay, in milliseconds since the epoch
 };
 
-// "Staff" or "Camper" and the person's fields 14 to 20, after the event's part.
-QString SchedulePersonPart(const Data::RowSet& rows, const SchedulePersonColumns& c, const QString& kind,
-                           const QString& level)
+// Appends ',' and the field, quoted for the file, as UTF-8.
+void ScheduleAppendField(QByteArray& bytes, const QString& field)
 {
-    const auto text = [&rows](int column) { return rows.Column(column).StringValue(); };
-    QString part = kind;
-    for (const QString& field :
-         {ScheduleFirstName(text(c.Firstname), text(c.Nickname)), text(c.Lastname), level, text(c.BunkName),
-          text(c.BunkOrder), text(c.UnitName), text(c.UnitOrder)}) {
-        part += QLatin1Char(',');
-        part += Data::CSVQuote(field);
-    }
-    return part;
+    bytes += ',';
+    bytes += Data::CSVQuote(field).toUtf8();
 }
 
-// A person as camper lines show them, read once for the whole export.
-struct ScheduleCamper {
-    qsizetype Rank = 0;  // place in the order of camper lines
-    QString Part;        // "Camper" and the person's fields
-    QDateTime Start, End;
-};
-
-// Who may be on the events' camper lines, and which of them each bunk brings.
+// Who may be on the events' lines, and which campers each bunk brings.
 struct ScheduleCampers {
-    QHash<qint64, ScheduleCamper> People;             // by StaffID
-    QHash<qint64, std::vector<qint64>> BunkMembers;  // campers of each existing bunk, in line order
+    QHash<qint64, SchedulePerson> People;  // by StaffID
+    // Campers of each existing bunk with a stay, in line order.
+    QHash<qint64, std::vector<std::pair<qint64, const SchedulePerson*>>> BunkMembers;
     // Campers with a camper ticket at a day of camp and period.
-    QSet<std::pair<qint64, std::pair<qint64, qint64>>> Busy;
+    QHash<std::pair<qint64, qint64>, QSet<qint64>> Busy;
     QHash<qint64, std::vector<qint64>> Ticketed;  // unhidden tickets on unhidden events: event -> campers
     QHash<qint64, std::vector<qint64>> Bunks;     // bunk tickets: event -> bunks
 
@@ -174,23 +153,34 @@ struct ScheduleCampers {
             !Data::SQLSelect(bunkTickets, ScheduleBunkTicketsSql(), days))
             return false;
 
-        const SchedulePersonColumns c(people);
-        const int staffType = people.ColumnIndex(QStringLiteral("StaffType"));
-        const int bunkOfRow = people.ColumnIndex(QStringLiteral("BunkOfRow"));
-        const int start = people.ColumnIndex(QStringLiteral("StartDate"));
-        const int end = people.ColumnIndex(QStringLiteral("EndDate"));
-        const QString camperWord = QStringLiteral("Camper");
+        const auto column = [&people](const char* name) { return people.ColumnIndex(QLatin1String(name)); };
+        const int staffIdColumn = column("StaffID"), firstColumn = column("Firstname"), lastColumn = column("Lastname"),
+                  nicknameColumn = column("Nickname"), bunkColumn = column("BunkName"),
+                  bunkOrderColumn = column("BunkOrder"), unitColumn = column("UnitName"),
+                  unitOrderColumn = column("UnitOrder"), staffType = column("StaffType"),
+                  bunkOfRow = column("BunkOfRow"), start = column("StartDate"), end = column("EndDate");
         People.reserve(people.RowCount());
+        std::vector<std::pair<qint64, qint64>> members;  // bunk and camper, in line order
         for (qsizetype rank = 0; !people.AfterLastRow(); people.MoveNext(), ++rank) {
-            const qint64 staffId = people.Column(c.StaffID).IntegerValue();
-            ScheduleCamper& camper = People[staffId];
-            camper.Rank = rank;
-            camper.Part = SchedulePersonPart(people, c, camperWord, QString());
+            const auto text = [&people](int c) { return people.Column(c).StringValue(); };
+            const qint64 staffId = people.Column(staffIdColumn).IntegerValue();
+            SchedulePerson& person = People[staffId];
+            person.Rank = rank;
+            ScheduleAppendField(person.Names, ScheduleFirstName(text(firstColumn), text(nicknameColumn)));
+            ScheduleAppendField(person.Names, text(lastColumn));
+            for (const int c : {bunkColumn, bunkOrderColumn, unitColumn, unitOrderColumn})
+                ScheduleAppendField(person.Rest, text(c));
             if (people.Column(staffType).IntegerValue() < 10 || people.Column(bunkOfRow).Value().isNull()) continue;
-            camper.Start = people.Column(start).DateTimeValue();
-            camper.End = people.Column(end).DateTimeValue();
-            BunkMembers[people.Column(bunkOfRow).IntegerValue()].push_back(staffId);
+            // A stay that is not a date and time keeps them off every bunk's events.
+            const QDateTime from = people.Column(start).DateTimeValue();
+            const QDateTime to = people.Column(end).DateTimeValue();
+            if (!from.isValid() || !to.isValid()) continue;
+            person.Start = from.toMSecsSinceEpoch();
+            person.End = to.toMSecsSinceEpoch();
+            members.emplace_back(people.Column(bunkOfRow).IntegerValue(), staffId);
         }
+        for (const auto& [bunkId, staffId] : members)
+            BunkMembers[bunkId].emplace_back(staffId, &People.find(staffId).value());
 
         const int ticketEvent = camperTickets.ColumnIndex(QStringLiteral("EventID"));
         const int ticketCamper = camperTickets.ColumnIndex(QStringLiteral("CamperStaffID"));
@@ -200,8 +190,7 @@ struct ScheduleCampers {
         const int period = camperTickets.ColumnIndex(QStringLiteral("PeriodID"));
         for (; !camperTickets.AfterLastRow(); camperTickets.MoveNext()) {
             const qint64 staffId = camperTickets.Column(ticketCamper).IntegerValue();
-            Busy.insert({staffId,
-                         {camperTickets.Column(day).IntegerValue(), camperTickets.Column(period).IntegerValue()}});
+            Busy[{camperTickets.Column(day).IntegerValue(), camperTickets.Column(period).IntegerValue()}].insert(staffId);
             if (camperTickets.Column(hidden).IntegerValue() == 0 &&
                 camperTickets.Column(hiddenEvent).IntegerValue() == 0 && People.contains(staffId))
                 Ticketed[camperTickets.Column(ticketEvent).IntegerValue()].push_back(staffId);
@@ -212,41 +201,62 @@ struct ScheduleCampers {
     }
 
     // The campers of an event in line order, each once: its ticketed campers
-    // and the campers of its bunks who are there at midnight of its date and
-    // hold no camper ticket at its day and period.
-    std::vector<const ScheduleCamper*> Of(qint64 eventId, qint64 day, qint64 period, const QDateTime& midnight) const
+    // and the campers of its bunks who are there at midnight of its date
+    // (milliseconds since the epoch) and hold no camper ticket at its day and
+    // period.
+    std::vector<const SchedulePerson*> Of(qint64 eventId, qint64 day, qint64 period, qint64 midnight) const
     {
-        std::vector<const ScheduleCamper*> campers;
+        std::vector<const SchedulePerson*> campers;
         const auto ticketed = Ticketed.constFind(eventId);
         if (ticketed != Ticketed.constEnd())
             for (qint64 staffId : *ticketed) campers.push_back(&People.find(staffId).value());
         const auto bunks = Bunks.constFind(eventId);
         if (bunks != Bunks.constEnd()) {
+            const auto busy = Busy.constFind({day, period});
             for (qint64 bunkId : *bunks) {
                 const auto members = BunkMembers.constFind(bunkId);
                 if (members == BunkMembers.constEnd()) continue;
-                for (qint64 staffId : *members) {
-                    const ScheduleCamper& camper = People.find(staffId).value();
-                    if (!camper.Start.isValid() || !camper.End.isValid() || camper.Start > midnight ||
-                        camper.End < midnight || Busy.contains({staffId, {day, period}}))
+                for (const auto& [staffId, camper] : *members) {
+                    if (camper->Start > midnight || camper->End < midnight ||
+                        (busy != Busy.constEnd() && busy->contains(staffId)))
                         continue;
-                    campers.push_back(&camper);
+                    campers.push_back(camper);
                 }
             }
         }
         std::sort(campers.begin(), campers.end(),
-                  [](const ScheduleCamper* a, const ScheduleCamper* b) { return a->Rank < b->Rank; });
+                  [](const SchedulePerson* a, const SchedulePerson* b) { return a->Rank < b->Rank; });
         campers.erase(std::unique(campers.begin(), campers.end()), campers.end());
         return campers;
     }
 };
 
-// The rows of a row set by event, in their order.
-QHash<qint64, std::vector<qsizetype>> ScheduleRowsByEvent(Data::RowSet& rows, int eventColumn)
+// A staff line's person and level.
+struct ScheduleStaffLine {
+    const SchedulePerson* Person = nullptr;
+    qint64 StktID = 0;
+    qint64 Level = 0;
+};
+
+// The staff tickets by event, each event's in line order (the person's
+// place, then StktID); tickets of a StaffID that names nobody give no line.
+QHash<qint64, std::vector<ScheduleStaffLine>> ScheduleStaffByEvent(Data::RowSet& rows, const ScheduleCampers& people)
 {
-    QHash<qint64, std::vector<qsizetype>> byEvent;
-    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext())
-        byEvent[rows.Column(eventColumn).IntegerValue()].push_back(rows.CurrentRow());
+    const int eventColumn = rows.ColumnIndex(QStringLiteral("EventID"));
+    const int stktColumn = rows.ColumnIndex(QStringLiteral("StktID"));
+    const int staffColumn = rows.ColumnIndex(QStringLiteral("StaffID"));
+    const int levelColumn = rows.ColumnIndex(QStringLiteral("Level"));
+    QHash<qint64, std::vector<ScheduleStaffLine>> byEvent;
+    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) {
+        const auto person = people.People.constFind(rows.Column(staffColumn).IntegerValue());
+        if (person == people.People.constEnd()) continue;
+        byEvent[rows.Column(eventColumn).IntegerValue()].push_back(
+            {&person.value(), rows.Column(stktColumn).IntegerValue(), rows.Column(levelColumn).IntegerValue()});
+    }
+    for (auto it = byEvent.begin(); it != byEvent.end(); ++it)
+        std::sort(it->begin(), it->end(), [](const ScheduleStaffLine& a, const ScheduleStaffLine& b) {
+            return a.Person->Rank != b.Person->Rank ? a.Person->Rank < b.Person->Rank : a.StktID < b.StktID;
+        });
     return byEvent;
 }
 
@@ -269,18 +279,40 @@ public:
             result_.Result = Outcome::QueryFailed;
             return false;
         }
-        const SchedulePersonColumns staffColumns(staff);
-        const int levelColumn = staff.ColumnIndex(QStringLiteral("Level"));
-        const QHash<qint64, std::vector<qsizetype>> staffOf =
-            ScheduleRowsByEvent(staff, staff.ColumnIndex(QStringLiteral("EventID")));
+        const QHash<qint64, std::vector<ScheduleStaffLine>> staffOf = ScheduleStaffByEvent(staff, campers);
+        // The level's field of each level, quoted, as UTF-8.
+        QHash<qint64, QByteArray> levels;
+        const auto levelField = [&levels](qint64 level) -> const QByteArray& {
+            auto found = levels.find(level);
+            if (found == levels.end()) {
+                QByteArray field;
+                ScheduleAppendField(field, StktLevelIndicator(level));
+                found = levels.insert(level, field);
+            }
+            return found.value();
+        };
 
-        const QString staffWord = QStringLiteral("Staff");
         const int eventColumn = events.ColumnIndex(QStringLiteral("EventID"));
         const int weekColumn = events.ColumnIndex(QStringLiteral("Week"));
         const int dayColumn = events.ColumnIndex(QStringLiteral("Day"));
         const int dayOfCampColumn = events.ColumnIndex(QStringLiteral("DayOfCamp"));
         const int periodColumn = events.ColumnIndex(QStringLiteral("PeriodID"));
-        QString lines;
+        std::vector<int> textColumns;
+        for (const char* name : {"PeriodName", "PeriodOrder", "DepartmentDesc", "AreaName", "ActName", "LocationName",
+                                 "ETypeDesc"})
+            textColumns.push_back(events.ColumnIndex(QLatin1String(name)));
+        const QByteArray staffWord = "Staff", camperWord = "Camper", lineEnd = kScheduleExportLineEnd;
+        // Lines go to the file in pieces of about this many bytes.
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray lines;
+        lines.reserve(kPiece + (kPiece >> 2));
+        QByteArray eventPart;
+        // Each date's midnight and its fields, worked out once.
+        struct ScheduleDate {
+            qint64 Midnight = 0;
+            QString Weekday, MonthDay;
+        };
+        QHash<std::pair<qint64, qint64>, ScheduleDate> dates;  // by week and day
         for (events.MoveFirst(); !events.AfterLastRow(); events.MoveNext()) {
             if (!progress_.Report(done_, total_)) {
                 result_.Result = Outcome::Cancelled;
@@ -290,55 +322,58 @@ public:
             const qint64 eventId = events.Column(eventColumn).IntegerValue();
             const qint64 week = events.Column(weekColumn).IntegerValue();
             const qint64 day = events.Column(dayColumn).IntegerValue();
-            const QDateTime date = Data::DateOfDayOfCamp(week, day);
-            const QDateTime midnight(date.date(), QTime(0, 0));
-            const auto staffRows = staffOf.constFind(eventId);
-            const std::vector<const ScheduleCamper*> eventCampers =
-                campers.Of(eventId, events.Column(dayOfCampColumn).IntegerValue(),
-                           events.Column(periodColumn).IntegerValue(), midnight);
-            if (staffRows == staffOf.constEnd() && eventCampers.empty()) continue;
-
-            QString eventPart;
-            for (const QString& field :
-                 {events.Column(eventColumn).StringValue(), events.Column(weekColumn).StringValue(),
-                  WeekdayName(day, 2), events.Column(dayOfCampColumn).StringValue(), MonthDayText(date),
-                  events.Column(QStringLiteral("PeriodName")).StringValue(),
-                  events.Column(QStringLiteral("PeriodOrder")).StringValue(),
-                  events.Column(QStringLiteral("DepartmentDesc")).StringValue(),
-                  events.Column(QStringLiteral("AreaName")).StringValue(),
-                  events.Column(QStringLiteral("ActName")).StringValue(),
-                  events.Column(QStringLiteral("LocationName")).StringValue(),
-                  events.Column(QStringLiteral("ETypeDesc")).StringValue()}) {
-                eventPart += Data::CSVQuote(field);
-                eventPart += QLatin1Char(',');
+            auto date = dates.constFind({week, day});
+            if (date == dates.constEnd()) {
+                const QDateTime at = Data::DateOfDayOfCamp(week, day);
+                date = dates.insert({week, day},
+                                    {QDateTime(at.date(), QTime(0, 0)).toMSecsSinceEpoch(),
+                                     Data::CSVQuote(WeekdayName(day, 2)), Data::CSVQuote(MonthDayText(at))});
             }
+            const auto staffLines = staffOf.constFind(eventId);
+            const std::vector<const SchedulePerson*> eventCampers =
+                campers.Of(eventId, events.Column(dayOfCampColumn).IntegerValue(),
+                           events.Column(periodColumn).IntegerValue(), date->Midnight);
+            if (staffLines == staffOf.constEnd() && eventCampers.empty()) continue;
 
-            lines.clear();
+            QString eventText;
+            for (const QString& field : {Data::CSVQuote(events.Column(eventColumn).StringValue()),
+                                         Data::CSVQuote(events.Column(weekColumn).StringValue()), date->Weekday,
+                                         Data::CSVQuote(events.Column(dayOfCampColumn).StringValue()), date->MonthDay}) {
+                eventText += field;
+                eventText += QLatin1Char(',');
+            }
+            for (const int c : textColumns) {
+                eventText += Data::CSVQuote(events.Column(c).StringValue());
+                eventText += QLatin1Char(',');
+            }
+            eventPart = eventText.toUtf8();
+
             qint64 count = 0;
-            const auto addLine = [&](const QString& personPart) {
-                lines += eventPart;
-                lines += personPart;
-                lines += QLatin1String(kScheduleExportLineEnd);
-                ++count;
-            };
-            if (staffRows != staffOf.constEnd()) {
-                for (const qsizetype row : *staffRows) {
-                    staff.MoveTo(row);
-                    addLine(SchedulePersonPart(staff, staffColumns, staffWord,
-                                               StktLevelIndicator(staff.Column(levelColumn).IntegerValue())));
+            if (staffLines != staffOf.constEnd()) {
+                for (const ScheduleStaffLine& line : *staffLines) {
+                    lines += eventPart;
+                    lines += staffWord;
+                    lines += line.Person->Names;
+                    lines += levelField(line.Level);
+                    lines += line.Person->Rest;
+                    lines += lineEnd;
+                    ++count;
                 }
             }
-            for (const ScheduleCamper* camper : eventCampers) addLine(camper->Part);
-            const QByteArray bytes = lines.toUtf8();
-            if (file_.write(bytes) != bytes.size()) {
-                result_.Result = Outcome::WriteFailed;
-                result_.Error = file_.errorString();
-                return false;
+            for (const SchedulePerson* camper : eventCampers) {
+                lines += eventPart;
+                lines += camperWord;
+                lines += camper->Names;
+                lines += ',';
+                lines += camper->Rest;
+                lines += lineEnd;
+                ++count;
             }
             result_.Lines += count;
             ++result_.Events;
+            if (lines.size() >= kPiece && !WritePiece(lines)) return false;
         }
-        return true;
+        return WritePiece(lines);
     }
 
     bool Finish()
@@ -351,6 +386,18 @@ public:
     }
 
 private:
+    // Writes the lines gathered so far and empties them.
+    bool WritePiece(QByteArray& lines)
+    {
+        if (file_.write(lines) != lines.size()) {
+            result_.Result = Outcome::WriteFailed;
+            result_.Error = file_.errorString();
+            return false;
+        }
+        lines.resize(0);
+        return true;
+    }
+
     QSaveFile& file_;
     ProgressRun& progress_;
     qint64 total_;

@@ -23,12 +23,14 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -39,6 +41,7 @@ namespace SkillImport {
 namespace {
 
 const QString kSkillJob = QStringLiteral("Staff Skills Import");
+const QString kSkillKey = QStringLiteral("SkillID");
 const QString kSkillNoteLineEnd = QStringLiteral("\n");
 constexpr qsizetype kSkillNoteBytes = 128;
 
@@ -256,6 +259,104 @@ qint64 SkillMaxLevel()
     return qint64(Data::GetDBParam(QStringLiteral("MaxSkillLevel"), QString()).trimmed().toDouble());
 }
 
+// A row's journal image as its members: read once from JournalRecord's text,
+// changed member by member and written out as QJsonDocument writes the object
+// (members in its key order, compact), without a JSON object for each of the
+// thousands of rows and entries an import writes.
+class SkillImage {
+public:
+    SkillImage() = default;
+    // The members of an image JournalRecord wrote (its keys are column names).
+    explicit SkillImage(const QString& record)
+    {
+        const qsizetype size = record.size();
+        qsizetype at = 1;  // after the '{'
+        while (at < size && record[at] == QLatin1Char('"')) {
+            const qsizetype keyEnd = record.indexOf(QLatin1Char('"'), at + 1);
+            if (keyEnd < 0 || keyEnd + 2 > size) break;
+            const qsizetype value = keyEnd + 2;  // after the ':'
+            qsizetype end = value;
+            if (end < size && record[end] == QLatin1Char('"')) {
+                for (++end; end < size && record[end] != QLatin1Char('"'); ++end)
+                    if (record[end] == QLatin1Char('\\')) ++end;
+                ++end;
+            } else {
+                while (end < size && record[end] != QLatin1Char(',') && record[end] != QLatin1Char('}')) ++end;
+            }
+            Member& member = At(record.mid(at + 1, keyEnd - at - 1));
+            member.Json = record.mid(value, end - value);
+            member.IsNumber = false;
+            at = end + 1;
+        }
+    }
+
+    void SetNumber(const QString& key, qint64 value)
+    {
+        Member& member = At(key);
+        member.Number = value;
+        member.IsNumber = true;
+    }
+    // A member's value given as JSON text (a text already quoted: JsonText).
+    void SetJson(const QString& key, const QString& json)
+    {
+        Member& member = At(key);
+        member.Json = json;
+        member.IsNumber = false;
+    }
+    void SetText(const QString& key, const QString& value) { SetJson(key, JsonText(value)); }
+
+    // The image as JSON, appended to json. With a key given, that member's
+    // value is left out and *at receives the place where it goes.
+    void AppendJson(QString& json, const QString& skip = QString(), qsizetype* at = nullptr) const
+    {
+        json += QLatin1Char('{');
+        for (size_t m = 0; m < members_.size(); ++m) {
+            const Member& member = members_[m];
+            if (m > 0) json += QLatin1Char(',');
+            json += QLatin1Char('"');
+            json += member.Key;
+            json += QLatin1String("\":");
+            if (at && member.Key == skip) *at = json.size();
+            else if (member.IsNumber) AppendNumber(json, member.Number);
+            else json += member.Json;
+        }
+        json += QLatin1Char('}');
+    }
+
+    static void AppendNumber(QString& json, qint64 value)
+    {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        json += QLatin1StringView(digits, end - digits);
+    }
+
+    // The text as a JSON string, quoted and escaped as QJsonDocument writes it.
+    static QString JsonText(const QString& text)
+    {
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(array.mid(1, array.size() - 2));
+    }
+
+private:
+    struct Member {
+        QString Key;
+        QString Json;  // the value as JSON text, unless it is a number
+        qint64 Number = 0;
+        bool IsNumber = false;
+    };
+
+    // The member of the key, added in its place when there is none.
+    Member& At(const QString& key)
+    {
+        const auto at = std::lower_bound(members_.begin(), members_.end(), key,
+                                         [](const Member& member, const QString& k) { return member.Key < k; });
+        if (at != members_.end() && at->Key == key) return *at;
+        return *members_.insert(at, Member{key, QString(), 0, false});
+    }
+
+    std::vector<Member> members_;  // in QJsonObject's key order
+};
+
 // The whole import as it runs in the transaction: the lines' records
 // gathered in file order, then every change decided in memory and written.
 class SkillWriter {
@@ -289,19 +390,22 @@ private:
         qint64 Interest = 0;
         qint64 Seq = 0;
         qint64 Saves = 0;
-        QJsonObject Image;     // the row as it stands now
+        qsizetype Read = -1;   // the row set in read_ and the row there that it was read as,
+        qsizetype ReadRow = 0; // for its image at its first change
+        SkillImage Image;      // the row as it stands now, once it has changed or was added
     };
     struct Person {
         QString Notes;
         qint64 Seq = 0;
         qint64 Saves = 0;
-        QJsonObject Image;
+        SkillImage Image;
     };
     struct Entry {
         qint64 ItemType = 0;
         qint64 Row = 0;        // index into rows_ (skills) or the StaffID (notes)
         QString Text;
-        QJsonObject Image;
+        QString Image;          // the record's image before the change
+        qsizetype KeyAt = -1;   // where the key of a row this import adds goes into Image
     };
 
     bool Prepare(const std::vector<Integration::ImportLine>& lines)
@@ -315,24 +419,36 @@ private:
         }
         QList<qint64> staffIds = Batch::Distinct(people_.values());
         std::sort(staffIds.begin(), staffIds.end());
-        if (!Data::SQLSelectInChunks(
-                QStringLiteral("SELECT * FROM skill WHERE StaffID IN (%IN%) ORDER BY SkillID FOR UPDATE"), staffIds,
-                [&](Data::RowSet& rows) {
-                    const std::pair<qint64, qint64> key{rows.Column(QStringLiteral("StaffID")).IntegerValue(),
-                                                        rows.Column(QStringLiteral("ActID")).IntegerValue()};
-                    if (rowOf_.contains(key)) return;
-                    Row row;
-                    row.SkillID = rows.Column(QStringLiteral("SkillID")).IntegerValue();
-                    row.StaffID = key.first;
-                    row.ActID = key.second;
-                    row.Level = rows.Column(QStringLiteral("Level")).IntegerValue();
-                    row.Interest = rows.Column(QStringLiteral("Interest")).IntegerValue();
-                    row.Seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
-                    row.Image = QJsonDocument::fromJson(JournalRecord(rows).toUtf8()).object();
-                    rowOf_[key] = rows_.size();
-                    rows_.push_back(row);
-                }))
-            return false;
+        // The row sets are kept: a row's image is written from them only when it changes.
+        for (const QList<qint64>& piece : Batch::Chunks(staffIds)) {
+            Data::RowSet& rows = read_.emplace_back();
+            if (!Data::SQLSelect(rows,
+                                 QStringLiteral("SELECT * FROM skill WHERE StaffID IN (") + Batch::Marks(piece.size()) +
+                                     QStringLiteral(") ORDER BY SkillID FOR UPDATE"),
+                                 Batch::IdParams(piece)))
+                return false;
+            const int skillId = rows.ColumnIndex(QStringLiteral("SkillID"));
+            const int staffId = rows.ColumnIndex(QStringLiteral("StaffID"));
+            const int actId = rows.ColumnIndex(QStringLiteral("ActID"));
+            const int level = rows.ColumnIndex(QStringLiteral("Level"));
+            const int interest = rows.ColumnIndex(QStringLiteral("Interest"));
+            const int seq = rows.ColumnIndex(QStringLiteral("Seq"));
+            for (; !rows.AfterLastRow(); rows.MoveNext()) {
+                const std::pair<qint64, qint64> key{rows.Column(staffId).IntegerValue(),
+                                                    rows.Column(actId).IntegerValue()};
+                const auto [at, fresh] = rowOf_.try_emplace(key, rows_.size());
+                if (!fresh) continue;
+                Row& row = rows_.emplace_back();
+                row.SkillID = rows.Column(skillId).IntegerValue();
+                row.StaffID = key.first;
+                row.ActID = key.second;
+                row.Level = rows.Column(level).IntegerValue();
+                row.Interest = rows.Column(interest).IntegerValue();
+                row.Seq = rows.Column(seq).IntegerValue();
+                row.Read = qsizetype(read_.size()) - 1;
+                row.ReadRow = rows.CurrentRow();
+            }
+        }
         bool anyNotes = false;
         for (const SkillColumn& column : heading_.Columns) anyNotes = anyNotes || column.Kind == SkillKind::Note;
         if (anyNotes &&
@@ -341,8 +457,7 @@ private:
                                          Person& person = persons_[rows.Column(QStringLiteral("StaffID")).IntegerValue()];
                                          person.Notes = rows.Column(QStringLiteral("Notes")).StringValue();
                                          person.Seq = rows.Column(QStringLiteral("Seq")).IntegerValue();
-                                         person.Image =
-                                             QJsonDocument::fromJson(JournalRecord(rows).toUtf8()).object();
+                                         person.Image = SkillImage(JournalRecord(rows));
                                      }))
             return false;
         names_ = People::PersonNames(staffIds);
@@ -372,11 +487,11 @@ private:
     }
 
     // Marks the row saved once more: Seq and the stamps move on in its image.
-    void Saved(QJsonObject& image, qint64 seq)
+    void Saved(SkillImage& image, qint64 seq)
     {
-        image.insert(QStringLiteral("Seq"), seq);
-        image.insert(QStringLiteral("UpdateBy"), Data::CurrentUserID);
-        image.insert(QStringLiteral("UpdateDate"), now_);
+        image.SetNumber(QStringLiteral("Seq"), seq);
+        image.SetNumber(QStringLiteral("UpdateBy"), Data::CurrentUserID);
+        image.SetJson(QStringLiteral("UpdateDate"), nowJson_);
     }
 
     // The row of the person and activity, added (with its defaults) when there is none.
@@ -386,13 +501,8 @@ private:
         const auto found = rowOf_.find(key);
         added = found == rowOf_.end();
         if (!added) return found->second;
-        Row row;
-        for (const char* column : {"SkillID", "StaffID", "ActID", "Level", "Interest", "Permission", "Source", "Seq"})
-            row.Image.insert(QLatin1String(column), 0);
-        row.Image.insert(QStringLiteral("UpdateBy"), Data::CurrentUserID);
-        row.Image.insert(QStringLiteral("UpdateDate"), now_);
-        rowOf_[key] = rows_.size();
-        rows_.push_back(row);
+        rowOf_.emplace_hint(found, key, rows_.size());
+        rows_.emplace_back().Image = newRow_;
         return rows_.size() - 1;
     }
 
@@ -402,32 +512,46 @@ private:
         bool added = false;
         const size_t index = RowFor(record.StaffID, record.ActID, added);
         Row& row = rows_[index];
+        const bool raised = level && row.Level < record.Value;
+        const bool marked = !level && row.Interest != record.Value;
+        if (!added && !raised && !marked) return;
         const QString act = actNames_.value(record.ActID);
-        QString text = QStringLiteral("Imported Skill ") + act + QStringLiteral(" for ") +
-                       names_.value(record.StaffID) + QStringLiteral("; ");
-        bool changed = added;
-        if (added) text += QStringLiteral("Activity: ") + act + QStringLiteral("; ");
-        if (level && row.Level < record.Value) {
-            text += QStringLiteral("Level: ") + QString::number(record.Value) + QStringLiteral("; ");
-            changed = true;
-        } else if (!level && row.Interest != record.Value) {
-            text += QStringLiteral("Interest/Qualification: ") + People::InterestMark(record.Value, 0) +
-                    QStringLiteral("; ");
-            changed = true;
+        QString text;
+        text.reserve(128);
+        text += QLatin1String("Imported Skill ");
+        text += act;
+        text += QLatin1String(" for ");
+        text += names_.value(record.StaffID);
+        if (added) {
+            text += QLatin1String("; Activity: ");
+            text += act;
         }
-        if (!changed) return;
-        text.chop(2);
-        entries_.push_back({ItemType::Skill, qint64(index), text, row.Image});
+        if (raised) {
+            text += QLatin1String("; Level: ");
+            text += QString::number(record.Value);
+        } else if (marked) {
+            text += QLatin1String("; Interest/Qualification: ");
+            text += People::InterestMark(record.Value, 0);
+        }
+        if (row.Saves == 0 && !added) {
+            Data::RowSet& read = read_[size_t(row.Read)];
+            read.MoveTo(row.ReadRow);
+            row.Image = SkillImage(JournalRecord(read));
+        }
+        Entry& entry = entries_.emplace_back(Entry{ItemType::Skill, qint64(index), text, QString(), -1});
+        entry.Image.reserve(256);
+        if (row.SkillID == 0) row.Image.AppendJson(entry.Image, kSkillKey, &entry.KeyAt);
+        else row.Image.AppendJson(entry.Image);
         row.StaffID = record.StaffID;
         row.ActID = record.ActID;
         if (level) row.Level = std::max(row.Level, record.Value);
         else row.Interest = record.Value;
         if (level) levelsChanged_ = true;
         ++row.Saves;
-        row.Image.insert(QStringLiteral("StaffID"), row.StaffID);
-        row.Image.insert(QStringLiteral("ActID"), row.ActID);
-        row.Image.insert(QStringLiteral("Level"), row.Level);
-        row.Image.insert(QStringLiteral("Interest"), row.Interest);
+        row.Image.SetNumber(QStringLiteral("StaffID"), row.StaffID);
+        row.Image.SetNumber(QStringLiteral("ActID"), row.ActID);
+        row.Image.SetNumber(QStringLiteral("Level"), row.Level);
+        row.Image.SetNumber(QStringLiteral("Interest"), row.Interest);
         Saved(row.Image, row.Seq + row.Saves);
     }
 
@@ -445,17 +569,22 @@ private:
         entries_.push_back({ItemType::Staff, record.StaffID,
                             QStringLiteral("Updated Note from Imported Skills for ") + names_.value(record.StaffID) +
                                 QStringLiteral("; Notes: ") + notes,
-                            person.Image});
+                            QString()});
+        person.Image.AppendJson(entries_.back().Image);
         person.Notes = notes;
         ++person.Saves;
-        person.Image.insert(QStringLiteral("Notes"), notes);
+        person.Image.SetText(QStringLiteral("Notes"), notes);
         Saved(person.Image, person.Seq + person.Saves);
         return true;
     }
 
     bool Finish()
     {
-        now_ = Data::SQLNow();
+        nowJson_ = SkillImage::JsonText(Data::SQLNow());
+        for (const char* column : {"SkillID", "StaffID", "ActID", "Level", "Interest", "Permission", "Source", "Seq"})
+            newRow_.SetNumber(QLatin1String(column), 0);
+        newRow_.SetNumber(QStringLiteral("UpdateBy"), Data::CurrentUserID);
+        newRow_.SetJson(QStringLiteral("UpdateDate"), nowJson_);
         for (const SkillValue& record : records_.Levels) Apply(record, true);
         for (const SkillValue& record : records_.Preferences) Apply(record, false);
         const qsizetype width = records_.Notes.empty() ? 0 : Data::ColumnWidth(QStringLiteral("staff"),
@@ -505,10 +634,13 @@ private:
             qint64 recordId = entry.Row;
             if (entry.ItemType == ItemType::Skill) {
                 recordId = rows_[size_t(entry.Row)].SkillID;
-                entry.Image.insert(QStringLiteral("SkillID"), recordId);
+                if (entry.KeyAt >= 0) {
+                    QString key;
+                    SkillImage::AppendNumber(key, recordId);
+                    entry.Image.insert(entry.KeyAt, key);
+                }
             }
-            log.push_back({kLogUpdate, entry.ItemType, recordId, entry.Text,
-                           QString::fromUtf8(QJsonDocument(entry.Image).toJson(QJsonDocument::Compact))});
+            log.push_back({kLogUpdate, entry.ItemType, recordId, std::move(entry.Text), std::move(entry.Image)});
         }
         if (!Batch::WriteLogEntries(log)) return false;
         // The events' quality counts the skilled staff at their activities.
@@ -522,10 +654,12 @@ private:
     QHash<qint64, QString> names_, actNames_;
     SkillLineRecords records_;
     std::vector<Row> rows_;
+    std::deque<Data::RowSet> read_;  // the skill rows as read, a row set for each piece of staff
     std::map<std::pair<qint64, qint64>, size_t> rowOf_;
     std::map<qint64, Person> persons_;
     std::vector<Entry> entries_;
-    QString now_;
+    QString nowJson_;    // now, as the images' stamp
+    SkillImage newRow_;  // the image of a row this import adds, before its first change
     bool levelsChanged_ = false;
     bool changedMeanwhile_ = false;
 };

@@ -152,6 +152,36 @@ TEST_F(ScheduleExportTest, ListsStaffThenCampersPerEventWithTheirBunksAndUnits)
     EXPECT_EQ(ReadScheduleFile(Path()), expected.first() + kScheduleTestLineEnd);
 }
 
+TEST_F(ScheduleExportTest, StaffLinesFollowTheServersNameOrderWithATicketALine)
+{
+    UseScheduleWords();
+    const qint64 event = MakeScheduleCamp().B;
+    // Made in this order; the lines go by last name as the server orders
+    // it ("Ábel" before "Adams", which a plain comparison of the letters
+    // would not give), then first name, then StaffID; a person's two tickets
+    // in the order they were made.
+    const qint64 young = Staff(QStringLiteral("Ann"), QStringLiteral("Young"));
+    const qint64 adams = Staff(QStringLiteral("Bob"), QStringLiteral("Adams"));
+    const qint64 abel = Staff(QStringLiteral("Cy"), QStringLiteral("\u00C1bel"));
+    const qint64 gone = Staff(QStringLiteral("Dee"), QStringLiteral("Gone"));
+    StaffTicket(event, young, 3);
+    StaffTicket(event, adams, 2);
+    StaffTicket(event, abel, 1);
+    StaffTicket(event, adams, 1);
+    StaffTicket(event, gone, 1);
+    // A ticket whose person has been deleted gives no line.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=?"), {Data::Id(gone)}));
+
+    const auto result = Integration::ExportScheduleData(Path(), 0, Data::MaxDay);
+    ASSERT_EQ(result.Result, ExportOutcome::Written);
+    QStringList lines;
+    for (const QString& line : ReadScheduleFile(Path()).split(kScheduleTestLineEnd, Qt::SkipEmptyParts))
+        if (line.startsWith(QString::number(event) + QLatin1Char(',')) && line.section(QLatin1Char(','), 12, 12) == QLatin1String("Staff"))
+            lines << line.section(QLatin1Char(','), 12, 15);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Staff,Cy,\"\u00C1bel\",Lead"), QStringLiteral("Staff,Bob,Adams,Asst"),
+                                  QStringLiteral("Staff,Bob,Adams,Lead"), QStringLiteral("Staff,Ann,Young,Tr")}));
+}
+
 TEST_F(ScheduleExportTest, ARefusalAFailureOrACancelLeavesNoFileAndKeepsAnOldOne)
 {
     UseScheduleWords();

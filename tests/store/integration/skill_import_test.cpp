@@ -21,6 +21,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace {
@@ -171,6 +173,45 @@ TEST_F(SkillImportTest, NotesAreAppendedAndCutOnACharacterBoundary)
     EXPECT_EQ(Data::SQLSelectValue(QStringLiteral("Seq"), QStringLiteral("SELECT Seq FROM staff WHERE StaffID=%1").arg(bo_))
                   .toLongLong(),
               2);
+}
+
+// Each journal row keeps the record as the change found it, in the journal's
+// own JSON form (as QJsonDocument writes it), whatever the record's texts
+// hold: undoing a note puts back notes with quotes, a backslash, a tab and a
+// line end as they were.
+TEST_F(SkillImportTest, TheJournalKeepsEachRecordAsTheChangeFoundIt)
+{
+    const QString old = QStringLiteral("Said \"no\" \\ to\tcanoes\nand caf\u00E9");
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Staff, ann_, {{"Notes", old}}));
+    TestDB::InsertRecord(ItemType::Skill, {{"StaffID", ann_}, {"ActID", swim_}, {"Level", 2}, {"Seq", 4}});
+    Run("ID,LastName,FirstName,S/SWM,P/ARC,N/Note\n101,Lee,Ann,3,+,\"Eats \"\"no\"\" nuts \\ \xc3\xa9\"\n",
+        QStringLiteral("Import complete"), kIconNote);
+
+    Data::RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT LogID, ItemType, JournalBI FROM log ORDER BY LogID")));
+    ASSERT_EQ(rows.RowCount(), 3);
+    qint64 noteEntry = 0;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString image = rows.Column(QStringLiteral("JournalBI")).StringValue();
+        const QJsonObject object = QJsonDocument::fromJson(image.toUtf8()).object();
+        EXPECT_EQ(image, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+        if (rows.Column(QStringLiteral("ItemType")).IntegerValue() == ItemType::Staff) {
+            noteEntry = rows.Column(QStringLiteral("LogID")).IntegerValue();
+            EXPECT_EQ(object.value(QStringLiteral("Notes")).toString(), old);
+            EXPECT_EQ(object.value(QStringLiteral("Firstname")).toString(), QStringLiteral("Ann"));
+        } else {
+            // The raised row as it stood, or the added one as its defaults with its new key.
+            const bool raised = object.value(QStringLiteral("Seq")).toInteger() == 4;
+            EXPECT_GT(object.value(QStringLiteral("SkillID")).toInteger(), 0);
+            EXPECT_EQ(object.value(QStringLiteral("StaffID")).toInteger(), raised ? ann_ : 0);
+            EXPECT_EQ(object.value(QStringLiteral("Level")).toInteger(), raised ? 2 : 0);
+        }
+    }
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(Notes(ann_), old + QStringLiteral("\n") + year + QStringLiteral(": Note: Eats \"no\" nuts \\ \u00E9"));
+    ASSERT_NE(noteEntry, 0);
+    ASSERT_TRUE(UndoLogEntry(noteEntry));
+    EXPECT_EQ(Notes(ann_), old);
 }
 
 TEST_F(SkillImportTest, BadLinesAreToldWithTheirNumbersAndNothingIsWritten)
