@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "CampGenerator.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
@@ -52,7 +53,17 @@ QList<qint64> EventsOf(const QString& condition, qint64 value)
 struct StepFigures {
     qint64 Events = 0, Ms = 0;
     quint64 Trips = 0;
+    qint64 JournalStatements = 0;  // the statements its journal rows need, as many as a statement binds in each
 };
+
+// The statements that write a step's journal rows together
+// (Batch::WriteLogEntries): the only ones whose count may grow with the camp,
+// as the bound values of one statement are limited.
+qint64 JournalStatements(const QByteArray& journal)
+{
+    const qint64 rows = journal.count('\n');
+    return (rows + Batch::kLogEntriesPerStatement - 1) / Batch::kLogEntriesPerStatement;
+}
 
 // The count and the digest of lines of text, as a results file keeps them.
 QString Digest(const QByteArray& lines)
@@ -102,22 +113,28 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
     std::vector<StepFigures> figures;
     // A step's figures beside its goal and the camp's, with the statements it
     // repeated under --trace.
-    auto report = [&](const char* title, qint64 events, const BenchSupport::StepFigures& measured, const char* end) {
-        const StepFigures f{events, qint64(measured.Ms), measured.Trips};
+    auto report = [&](const char* title, qint64 events, const BenchSupport::StepFigures& measured, qint64 journal,
+                      const char* end) {
+        const StepFigures f{events, qint64(measured.Ms), measured.Trips, journal};
         const bool met = notes.Check(f.Ms <= limit, QStringLiteral("%1 took %2 ms (goal: at most %3 ms)")
                                                         .arg(QLatin1String(title))
                                                         .arg(f.Ms)
                                                         .arg(limit));
-        out << "  " << title << ": " << events << " events, " << f.Ms << " ms, " << f.Trips << " round trips ("
-            << (met ? "within" : "OVER") << " " << limit / 1000 << " s)" << end;
+        out << "  " << title << ": " << events << " events, " << f.Ms << " ms, " << f.Trips << " round trips";
+        if (journal > 1) out << ", " << journal << " of them for the journal's pieces";
+        out << " (" << (met ? "within" : "OVER") << " " << limit / 1000 << " s)" << end;
         if (figures.size() < camp.size()) {
+            // Round trips beyond those of the journal's pieces do not grow.
             const StepFigures& before = camp[figures.size()];
             out << "; the camp: " << before.Events << " events, " << before.Trips << " round trips";
-            notes.Check(f.Trips <= before.Trips,
-                        QStringLiteral("%1: %2 round trips on the camp twice the size, %3 on the camp (goal: no more)")
+            const qint64 more = f.JournalStatements - before.JournalStatements;
+            notes.Check(qint64(f.Trips) - more <= qint64(before.Trips),
+                        QStringLiteral("%1: %2 round trips on the camp twice the size, %3 on the camp with %4 journal "
+                                       "pieces more (goal: no more)")
                             .arg(QLatin1String(title))
                             .arg(f.Trips)
-                            .arg(before.Trips));
+                            .arg(before.Trips)
+                            .arg(more));
         }
         out << Qt::endl;
         for (const QString& repeated : measured.Repeated) out << "    " << repeated << Qt::endl;
@@ -133,7 +150,7 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
         run.Begin();
         window->cbxStaffS->setCurrentIndex(1);  // "Has Staff" alone
         run.End();
-        report("List \"Has Staff\", query and fill", window->lstEvents->topLevelItemCount(), run.Figures(), "");
+        report("List \"Has Staff\", query and fill", window->lstEvents->topLevelItemCount(), run.Figures(), 0, "");
         window->close();
         delete window;
     }
@@ -171,7 +188,8 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
         run.End();
         const bool done = result.Status == BatchStatus::Done && result.Written == step.ids.size();
         ok = ok && done;
-        report(step.title, step.ids.size(), run.Figures(), done ? "" : ", DID NOT FINISH");
+        const QByteArray journalRows = BenchSupport::JournalSince(journal);
+        report(step.title, step.ids.size(), run.Figures(), JournalStatements(journalRows), done ? "" : ", DID NOT FINISH");
         // Twice the events copied: the round trips of one week's copy.
         if (&step == &steps[2])
             notes.Check(figures.back().Trips <= figures[figures.size() - 2].Trips,
@@ -182,7 +200,7 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
                             .arg(figures[figures.size() - 2].Trips)
                             .arg(figures[figures.size() - 2].Events));
         notes.Print(out);
-        results += QByteArray(step.title) + ", journal: " + Digest(BenchSupport::JournalSince(journal)).toUtf8() + '\n';
+        results += QByteArray(step.title) + ", journal: " + Digest(journalRows).toUtf8() + '\n';
     }
     results += TablesDigest();
     const int index = camp.empty() ? 0 : 1;

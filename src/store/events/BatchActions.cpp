@@ -3,9 +3,10 @@
 // the department rule decided on the locked rows, progress with cancel, and
 // what to tell the user afterwards.
 //
-// Change, Reset and Delete work set-based on pieces of events (a few
-// statements per piece, events/BatchPieces.h); Copy duplicates the events
-// together (Events::DuplicateEvents) and changes the copies together.
+// Change, Reset and Delete work set-based (a few statements for all the
+// events, as many in each as the bound values allow, events/BatchPieces.h);
+// Copy duplicates the events together (Events::DuplicateEvents) and changes
+// the copies together.
 
 #include "events/BatchActions.h"
 #include "events/BatchPieces.h"
@@ -328,10 +329,8 @@ BatchResult DeleteEvents(const QList<qint64>& eventIds)
     const std::optional<QList<qint64>> ids = LockedToWrite(eventIds, DeptRule::MayDelete, result);
     if (!ids) return result;
     if (!run.Step(result.Gone + result.OutsideDept, result)) return result;
-    for (const QList<qint64>& piece : Batch::Chunks(*ids, 200)) {
-        if (!Detail::DeleteTogether(piece, result.Written, result.Gone)) return Failure(piece);
-        if (!run.Step(piece.size(), result)) return result;
-    }
+    if (!Detail::DeleteTogether(*ids, result.Written, result.Gone)) return Failure(*ids);
+    if (!run.Step(ids->size(), result)) return result;
     run.Commit(result);
     return result;
 }
