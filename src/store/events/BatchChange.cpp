@@ -259,16 +259,10 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
                                       QStringLiteral("Updated Event DayOfCamp ") + names.value(id), after.value(id)});
             if (!Batch::WriteLogEntries(dayEntries)) return false;
             // One statement for all the new days.
-            QString dayOf = QStringLiteral("CASE EventID");
-            QVariantList dayParams;
-            for (const auto& [id, dayOfCamp] : newDays) {
-                dayOf += QStringLiteral(" WHEN ? THEN ?");
-                dayParams << Data::Id(id) << Data::Id(dayOfCamp);
-            }
-            dayParams << Batch::IdParams(changed);
-            if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=") + dayOf +
-                                      QStringLiteral(" END, Seq=Seq+1 WHERE EventID IN ") + InList(changed),
-                                  dayParams))
+            if (!Data::SQLExecute(QStringLiteral("UPDATE ") + QLatin1String(Batch::kPairArrayTable) +
+                                      QStringLiteral(" AS days INNER JOIN event ON event.EventID=days.PairKey SET "
+                                                     "event.DayOfCamp=days.PairValue, event.Seq=event.Seq+1"),
+                                  {Batch::PairArray(newDays)}))
                 return false;
         }
     }
