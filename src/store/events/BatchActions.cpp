@@ -38,13 +38,14 @@ using Detail::TransactionBroken;
 
 namespace {
 
-// The first column of a select run for each piece of the ids; statement
-// gives the text and the values for one piece.
+// The first column of a select run for each piece of the ids, as many in a
+// piece as a statement binding the ids lists times allows; statement gives
+// the text and the values for one piece.
 using PieceStatement = std::function<std::pair<QString, QVariantList>(const QList<qint64>& piece)>;
-std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceStatement& statement)
+std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, int lists, const PieceStatement& statement)
 {
     QSet<qint64> found;
-    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(ids))) {
+    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(ids), (Batch::kMaxBoundValues - 3) / lists)) {
         const auto [sql, params] = statement(piece);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, sql, params)) return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceState
 std::optional<QSet<qint64>> InUserDept(const QList<qint64>& ids)
 {
     if (Data::UserDeptID == 0) return QSet<qint64>(ids.begin(), ids.end());
-    return SelectIds(ids, [](const QList<qint64>& piece) {
+    return SelectIds(ids, 1, [](const QList<qint64>& piece) {
         QVariantList params{Data::Id(Data::UserDeptID)};
         params << Batch::IdParams(piece);
         return std::pair{QStringLiteral("SELECT event.EventID FROM event INNER JOIN act ON event.ActID=act.ActID "
@@ -75,7 +76,7 @@ std::optional<QSet<qint64>> InUserDept(const QList<qint64>& ids)
 std::optional<QSet<qint64>> DeletionRefused(const QList<qint64>& ids)
 {
     if (Data::UserDeptID == 0) return QSet<qint64>();
-    return SelectIds(ids, [](const QList<qint64>& piece) {
+    return SelectIds(ids, 3, [](const QList<qint64>& piece) {
         const QVariant dept = Data::Id(Data::UserDeptID);
         QVariantList params = Batch::IdParams(piece);
         params << dept << dept << dept << Batch::IdParams(piece) << Batch::IdParams(piece);
