@@ -92,6 +92,17 @@ QString IdArray(const QList<qint64>& ids)
     return text + QLatin1Char(']');
 }
 
+QString PairArray(const std::vector<std::pair<qint64, qint64>>& pairs)
+{
+    QString text = QStringLiteral("[");
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (i) text += QLatin1Char(',');
+        text += QLatin1Char('[') + QString::number(pairs[i].first) + QLatin1Char(',') + QString::number(pairs[i].second) +
+                QLatin1Char(']');
+    }
+    return text + QLatin1Char(']');
+}
+
 qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values)
 {
     QStringList columns;

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <utility>
 #include <vector>
 
 namespace Batch {
@@ -39,6 +40,14 @@ std::vector<QList<qint64>> Chunks(const QList<qint64>& ids, qsizetype size = 500
 QString IdArray(const QList<qint64>& ids);
 // The table of the ids of one bound IdArray, a row per id in column Id.
 inline constexpr char kIdArrayTable[] = "JSON_TABLE(?, '$[*]' COLUMNS (Id BIGINT PATH '$'))";
+// Pairs of whole numbers (a key and its value) as one JSON array text
+// ("[[4,7],[9,2]]"), bound as a single value where a statement reads them
+// through kPairArrayTable: one statement for any number of pairs.
+QString PairArray(const std::vector<std::pair<qint64, qint64>>& pairs);
+// The table of one bound PairArray, a row per pair in its order: its place
+// PairPos (1, 2, ...), PairKey and PairValue.
+inline constexpr char kPairArrayTable[] =
+    "JSON_TABLE(?, '$[*]' COLUMNS (PairPos FOR ORDINALITY, PairKey BIGINT PATH '$[0]', PairValue BIGINT PATH '$[1]'))";
 
 // Inserts one row of the item type's table: every column in use at its
 // default, the given values (column names in any letter case; names that are

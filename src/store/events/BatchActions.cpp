@@ -3,9 +3,10 @@
 // the department rule decided on the locked rows, progress with cancel, and
 // what to tell the user afterwards.
 //
-// Change, Reset and Delete work set-based on pieces of events (a few
-// statements per piece, events/BatchPieces.h); Copy duplicates the events
-// together (Events::DuplicateEvents) and changes the copies together.
+// Change, Reset and Delete work set-based (a few statements for all the
+// events, as many in each as the bound values allow, events/BatchPieces.h);
+// Copy duplicates the events together (Events::DuplicateEvents) and changes
+// the copies together.
 
 #include "events/BatchActions.h"
 #include "events/BatchPieces.h"
@@ -37,13 +38,14 @@ using Detail::TransactionBroken;
 
 namespace {
 
-// The first column of a select run for each piece of the ids; statement
-// gives the text and the values for one piece.
+// The first column of a select run for each piece of the ids, as many in a
+// piece as a statement binding the ids lists times allows; statement gives
+// the text and the values for one piece.
 using PieceStatement = std::function<std::pair<QString, QVariantList>(const QList<qint64>& piece)>;
-std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceStatement& statement)
+std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, int lists, const PieceStatement& statement)
 {
     QSet<qint64> found;
-    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(ids))) {
+    for (const QList<qint64>& piece : Batch::Chunks(Batch::Distinct(ids), (Batch::kMaxBoundValues - 3) / lists)) {
         const auto [sql, params] = statement(piece);
         Data::RowSet rows;
         if (!Data::SQLSelect(rows, sql, params)) return std::nullopt;
@@ -58,7 +60,7 @@ std::optional<QSet<qint64>> SelectIds(const QList<qint64>& ids, const PieceState
 std::optional<QSet<qint64>> InUserDept(const QList<qint64>& ids)
 {
     if (Data::UserDeptID == 0) return QSet<qint64>(ids.begin(), ids.end());
-    return SelectIds(ids, [](const QList<qint64>& piece) {
+    return SelectIds(ids, 1, [](const QList<qint64>& piece) {
         QVariantList params{Data::Id(Data::UserDeptID)};
         params << Batch::IdParams(piece);
         return std::pair{QStringLiteral("SELECT event.EventID FROM event INNER JOIN act ON event.ActID=act.ActID "
@@ -74,7 +76,7 @@ std::optional<QSet<qint64>> InUserDept(const QList<qint64>& ids)
 std::optional<QSet<qint64>> DeletionRefused(const QList<qint64>& ids)
 {
     if (Data::UserDeptID == 0) return QSet<qint64>();
-    return SelectIds(ids, [](const QList<qint64>& piece) {
+    return SelectIds(ids, 3, [](const QList<qint64>& piece) {
         const QVariant dept = Data::Id(Data::UserDeptID);
         QVariantList params = Batch::IdParams(piece);
         params << dept << dept << dept << Batch::IdParams(piece) << Batch::IdParams(piece);
@@ -328,10 +330,8 @@ BatchResult DeleteEvents(const QList<qint64>& eventIds)
     const std::optional<QList<qint64>> ids = LockedToWrite(eventIds, DeptRule::MayDelete, result);
     if (!ids) return result;
     if (!run.Step(result.Gone + result.OutsideDept, result)) return result;
-    for (const QList<qint64>& piece : Batch::Chunks(*ids, 200)) {
-        if (!Detail::DeleteTogether(piece, result.Written, result.Gone)) return Failure(piece);
-        if (!run.Step(piece.size(), result)) return result;
-    }
+    if (!Detail::DeleteTogether(*ids, result.Written, result.Gone)) return Failure(*ids);
+    if (!run.Step(ids->size(), result)) return result;
     run.Commit(result);
     return result;
 }

@@ -104,10 +104,21 @@ bool ClearQuality(const QList<qint64>& ids)
     return Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN ") + InList(ids), Batch::IdParams(ids));
 }
 
+bool EndLinks(const QList<qint64>& ids)
+{
+    return Data::SQLExecute(QStringLiteral("UPDATE ") + QLatin1String(Batch::kIdArrayTable) +
+                                QStringLiteral(" AS ids INNER JOIN event ON event.EventID=ids.Id SET event.ChainEventID=0, "
+                                               "event.UpdateBy=?, event.UpdateDate=?, event.Seq=event.Seq+1"),
+                            {Batch::IdArray(Batch::Distinct(ids)), Data::Id(Data::CurrentUserID), Data::SQLNow()});
+}
+
 namespace {
 
 // A moved event keeps no link to or from the events of its old time: the
-// events that continue into it and its own link are ended, journalled.
+// events that continue into it and its own link are ended, journalled as
+// Events::EndChain and Events::SetEventContinues journal them, in the order
+// they would end them one event after the other. Each event's link ends once,
+// so its image is its row as it stands now.
 bool EndLinksOfMoved(const QList<qint64>& moved, QHash<qint64, EventTime>& times)
 {
     if (moved.isEmpty()) return true;
@@ -122,20 +133,38 @@ bool EndLinksOfMoved(const QList<qint64>& moved, QHash<qint64, EventTime>& times
     for (; !rows.AfterLastRow(); rows.MoveNext())
         before[rows.Column(QStringLiteral("ChainEventID")).IntegerValue()] << rows.Column(QStringLiteral("EventID")).IntegerValue();
     rows.Close();
+    // The links to end, in their order: an event that continues into a moved
+    // one (true), or a moved event's own link.
+    std::vector<std::pair<qint64, bool>> endings;
+    QList<qint64> ended, into;
     for (qint64 id : moved) {
         for (qint64 previous : before[id]) {
             // A moved event of this piece whose own link has been ended already.
             if (times.contains(previous) && times[previous].ChainEventID != id) continue;
-            Events::EndChain(previous);
+            endings.emplace_back(previous, true);
+            ended << previous;
+            into << previous;
             if (times.contains(previous)) times[previous].ChainEventID = 0;
         }
         if (times[id].ChainEventID != 0) {
-            Events::SetEventContinues(id, false);
+            endings.emplace_back(id, false);
+            ended << id;
             times[id].ChainEventID = 0;
         }
-        if (TransactionBroken()) return false;
     }
-    return true;
+    if (endings.empty()) return true;
+    QHash<qint64, QString> images;
+    if (!ReadImages(ended, images)) return false;
+    const QHash<qint64, QString> descriptions = Events::EventDescriptions(into, true);
+    if (TransactionBroken()) return false;
+    std::vector<Batch::LogEntry> entries;
+    for (const auto& [id, continuesInto] : endings)
+        entries.push_back({kLogUpdate, ItemType::Event, id,
+                           continuesInto ? QStringLiteral("Updated Event ") + descriptions.value(id) +
+                                               QStringLiteral("; Event does not continue")
+                                         : QStringLiteral("Event does not Continue to next Period; "),
+                           images.value(id)});
+    return Batch::WriteLogEntries(entries) && EndLinks(ended);
 }
 
 }  // namespace
@@ -230,16 +259,10 @@ bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, co
                                       QStringLiteral("Updated Event DayOfCamp ") + names.value(id), after.value(id)});
             if (!Batch::WriteLogEntries(dayEntries)) return false;
             // One statement for all the new days.
-            QString dayOf = QStringLiteral("CASE EventID");
-            QVariantList dayParams;
-            for (const auto& [id, dayOfCamp] : newDays) {
-                dayOf += QStringLiteral(" WHEN ? THEN ?");
-                dayParams << Data::Id(id) << Data::Id(dayOfCamp);
-            }
-            dayParams << Batch::IdParams(changed);
-            if (!Data::SQLExecute(QStringLiteral("UPDATE event SET DayOfCamp=") + dayOf +
-                                      QStringLiteral(" END, Seq=Seq+1 WHERE EventID IN ") + InList(changed),
-                                  dayParams))
+            if (!Data::SQLExecute(QStringLiteral("UPDATE ") + QLatin1String(Batch::kPairArrayTable) +
+                                      QStringLiteral(" AS days INNER JOIN event ON event.EventID=days.PairKey SET "
+                                                     "event.DayOfCamp=days.PairValue, event.Seq=event.Seq+1"),
+                                  {Batch::PairArray(newDays)}))
                 return false;
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
-// The set-based steps of the batch event editor's actions: each works on a
-// piece of events (a few hundred for a deletion; for a change as many as a
-// statement's bound values allow) with a few statements, inside the caller's transaction, and journals every
-// row it changes or deletes before the statement that does it. Each returns
-// false after a failure (reported), which has doomed the transaction.
+// The set-based steps of the batch event editor's actions: each works on its
+// events with a few statements (as many events in each as a statement's bound
+// values allow), inside the caller's transaction, and journals every row it
+// changes or deletes before the statement that does it. Each returns false
+// after a failure (reported), which has doomed the transaction.
 
 #include "events/BatchActions.h"
 
@@ -32,6 +32,9 @@ inline bool TransactionBroken() { return Data::DB && Data::DB->TransactionFailed
 bool ReadImages(const QList<qint64>& ids, QHash<qint64, QString>& images);
 // Forgets the cached quality of the events.
 bool ClearQuality(const QList<qint64>& ids);
+// Ends the events' links (ChainEventID 0), stamped and Seq moving on, in one
+// statement; the caller has journalled them.
+bool EndLinks(const QList<qint64>& ids);
 // Inside the write transaction of Change and Copy: every list has an entry
 // chosen, the chosen activity-location, event type and period still exist
 // (their rows stay locked for sharing until the transaction ends, so that
@@ -57,13 +60,13 @@ std::optional<QString> PlanMisfit(const ChangeChoices& choices);
 bool ChangeTogether(const QList<qint64>& piece, const ChangeChoices& choices, const ChangePlan& plan, qint64& written,
                     qint64& gone);
 
-// Deletes the events of the piece with their go-withs, requests,
+// Deletes the events (each once in the list) with their go-withs, requests,
 // missing-person reports, bunk, staff and camper tickets, sign-up units,
 // medication-preparation and attendance marks and cached quality; events that
 // continue into one of them (and are not deleted themselves) lose the link,
 // their Seq moving on. Every row is journalled as Events::DeleteEvent
 // journals it. No department rule (the caller has decided it). Adds the
 // deleted events to written and those no longer there to gone.
-bool DeleteTogether(const QList<qint64>& piece, qint64& written, qint64& gone);
+bool DeleteTogether(const QList<qint64>& ids, qint64& written, qint64& gone);
 
 }  // namespace BatchEvents::Detail

@@ -497,32 +497,20 @@ bool InsertEventCopies(const QList<qint64>& sources, QList<qint64>& copies)
 
 // Copies the tickets of one kind from each source onto its copy, as
 // CopyTickets copies them event after event: in the sources' order, each
-// source's in key order.
+// source's in key order. One statement, the pairs of source and copy bound as
+// one array.
 bool CopyTicketsOfEvents(qint64 itemType, const QList<qint64>& sources, const QList<qint64>& copies)
 {
     const QString table = Data::BackQuoted(Data::GetTableName(itemType));
-    const QString now = Data::SQLNow();
-    const qsizetype size = Batch::kMaxBoundValues / 4;
-    for (qsizetype from = 0; from < sources.size(); from += size) {
-        const QList<qint64> piece = sources.mid(from, size);
-        QString copyOf = QStringLiteral("CASE `EventID`");
-        QVariantList params;
-        for (qsizetype i = 0; i < piece.size(); ++i) {
-            copyOf += QStringLiteral(" WHEN ? THEN ?");
-            params << Id(piece[i]) << Id(copies[from + i]);
-        }
-        copyOf += QStringLiteral(" END");
-        const auto [names, values] = CopyLists(itemType, copyOf);
-        params << Id(Data::CurrentUserID) << now << Batch::IdParams(piece) << Batch::IdParams(piece);
-        const QString marks = Batch::Marks(piece.size());
-        if (!Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
-                                  QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") + table +
-                                  QStringLiteral(" WHERE `EventID` IN (") + marks + QStringLiteral(") ORDER BY FIELD(`EventID`,") +
-                                  marks + QStringLiteral("), ") + Data::BackQuoted(Data::GetKeyField(itemType)),
-                              params))
-            return false;
-    }
-    return true;
+    std::vector<std::pair<qint64, qint64>> pairs;
+    for (qsizetype i = 0; i < sources.size(); ++i) pairs.emplace_back(sources[i], copies[i]);
+    const auto [names, values] = CopyLists(itemType, QStringLiteral("pairs.PairValue"));
+    return Data::SQLExecute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                                QStringLiteral(") SELECT ") + values + QStringLiteral(" FROM ") +
+                                QLatin1String(Batch::kPairArrayTable) + QStringLiteral(" AS pairs INNER JOIN ") + table +
+                                QStringLiteral(" ON ") + table + QStringLiteral(".`EventID`=pairs.PairKey ORDER BY pairs.PairPos, ") +
+                                table + QLatin1Char('.') + Data::BackQuoted(Data::GetKeyField(itemType)),
+                            {Id(Data::CurrentUserID), Data::SQLNow(), Batch::PairArray(pairs)});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/chains_fixture.h"
 #include "model/events_fixture.h"
 #include "model/people_fixture.h"
+#include "session/Undo.h"
 #include "support/DatabaseFixture.h"
 #include "support/KeyStep.h"
 #include "support/ScriptedPrompter.h"
@@ -395,6 +396,95 @@ TEST_F(BatchActions, TheRoundTripsOfACopyDoNotGrowWithItsEvents)
     tripsFor(1);  // reads the names and settings a first run keeps
     const quint64 few = tripsFor(3);
     EXPECT_EQ(tripsFor(12), few);
+}
+
+// n events on days 1 to 4 (in week 1) with a bunk and the camper on each,
+// every other one continuing into the next.
+QList<qint64> LinkedWeekOne(const Camp& camp, int n, qint64 camper)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < n; ++i) {
+        ids << Event(camp.ActLoc, camp.EType, 1 + i % 4, camp.Periods[i % 3]);
+        BunkTicket(ids.back(), camp.Bunks[i % 2]);
+        CamperTicket(ids.back(), camper);
+    }
+    for (int i = 0; i + 1 < n; i += 2) Chain(ids[i], ids[i + 1]);
+    return ids;
+}
+
+TEST_F(BatchActions, TheRoundTripsOfAWeekChangeAndOfADeletionDoNotGrowWithTheirEvents)
+{
+    const qint64 camper = Camper("Cam", "Per", camp.Bunks[0]);
+    ChangeChoices nextWeek;
+    nextWeek.Week = Pick(2);
+    nextWeek.WeekText = "2";
+    const struct {
+        const char* name;
+        std::function<BatchResult(const QList<qint64>&)> run;
+    } actions[] = {
+        {"a week change, the links of the moved events ended", [&](const QList<qint64>& ids) { return ChangeEvents(ids, nextWeek); }},
+        {"a deletion", [](const QList<qint64>& ids) { return DeleteEvents(ids); }},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        const auto tripsFor = [&](int n) {
+            const QList<qint64> ids = LinkedWeekOne(camp, n, camper);
+            const quint64 start = Data::DB->RoundTrips();
+            EXPECT_EQ(action.run(ids).Written, n);
+            return Data::DB->RoundTrips() - start;
+        };
+        // The first run reads the names and settings a run keeps and prepares
+        // the statements of fixed text; the others prepare each statement whose
+        // text holds their number of events (or of links) anew.
+        tripsFor(2);
+        const quint64 few = tripsFor(6);
+        EXPECT_EQ(tripsFor(250), few);
+    }
+}
+
+// However far apart two events deleted together stand in the selection, the
+// one that continues into the other goes with its link: only an event that
+// stays loses it, journalled.
+TEST_F(BatchActions, EventsDeletedTogetherKeepTheirLinksToTheEnd)
+{
+    const QList<qint64> ids = LinkedWeekOne(camp, 250, Camper("Cam", "Per", camp.Bunks[0]));
+    Chain(ids[240], ids[10]);
+    const qint64 stays = Event(camp.ActLoc, camp.EType, 8, camp.Periods[0]);
+    Chain(stays, ids[0]);
+    const QString image = TableImages("event", "EventID")[240];
+    const QString description = Events::EventDescription(stays, 1, true, true);
+    const QString deleted = "Deleted Event " + Events::EventDescription(ids[240], 1, true, true);
+    ASSERT_EQ(DeleteEvents(ids).Written, 250);
+    EXPECT_EQ(EventTexts(ids[240]), QStringList{deleted});
+    for (const auto& row : LogRows())
+        if (row.RecordID == ids[240] && row.ItemType == ItemType::Event) {
+            EXPECT_EQ(row.Image, image);
+        }
+    EXPECT_EQ(EventTexts(stays), QStringList{"Updated Event " + description + "; Event does not continue"});
+    EXPECT_EQ(Column(stays, "ChainEventID"), 0);
+}
+
+// The journal of a deletion takes every row back, from its last entry to its first.
+TEST_F(BatchActions, UndoingADeletionBringsBackEveryJournalledRow)
+{
+    const QList<qint64> ids = LinkedWeekOne(camp, 6, Camper("Cam", "Per", camp.Bunks[0]));
+    StaffTicket(ids[0], Staff("Sam", "Staff"));
+    const qint64 stays = Event(camp.ActLoc, camp.EType, 8, camp.Periods[0]);
+    Chain(stays, ids[1]);
+    const auto tables = [] {
+        QStringList images;
+        for (const auto& [table, key] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"event", "EventID"}, {"btkt", "BtktID"}, {"stkt", "StktID"}, {"ctkt", "CtktID"}})
+            images << PeopleFixture::WithoutSeq(TableImages(table, key));
+        return images;
+    };
+    const QStringList before = tables();
+    const qint64 last = Count("SELECT COALESCE(MAX(LogID), 0) FROM log");
+    ASSERT_EQ(DeleteEvents(ids).Written, 6);
+    const std::vector<PeopleFixture::LogRow> log = LogRows();
+    for (auto it = log.rbegin(); it != log.rend() && it->LogID > last; ++it)
+        ASSERT_TRUE(UndoLogEntry(it->LogID)) << it->Info.toStdString();
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(BatchActions, ContinuationsOfAChangeAndOfCopies)
