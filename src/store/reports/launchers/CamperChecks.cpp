@@ -139,14 +139,16 @@ const char kGender[] =
 // more campers than that: EventID, CamperCount (as GetEventCamperCount counts
 // them), MaxCampers; by event. Tokens as BindRangeTokens reads them: the
 // campers of the events' bunks are counted for the whole range at once, where
-// the function counted them event by event. The grouped tables are joined on
-// computed columns, so that the server fills each once.
+// the function counted them event by event, for those events alone (and the
+// campers' tickets of their days). The grouped tables are joined on computed
+// columns, so that the server fills each once.
 const char kOverMaxCampers[] =
     "SELECT event.EventID, CAST(COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount, "
     "event.MaxCampers FROM event INNER JOIN act ON event.ActID=act.ActID "
-    "LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt INNER JOIN event AS counted ON "
-    "counted.EventID=ctkt.EventID WHERE ctkt.Hidden=0 AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} "
-    "GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
+    "LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt STRAIGHT_JOIN "
+    "(SELECT counted.EventID + 0 AS EventID FROM event AS counted WHERE counted.DayOfCamp>={B} "
+    "AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID "
+    "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
     "LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID "
     "WHERE act.MaxCampersHardLimit<>0 AND event.HiddenEvent=0 AND event.DayOfCamp>={B} AND event.DayOfCamp<={E} "
     "AND COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) > event.MaxCampers "
@@ -175,7 +177,8 @@ std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd)
         Section("sql_gender", kGender,
                 {dayBegin, dayEnd, camper, dayBegin, dayEnd, camper, camper, camper, dayBegin, dayEnd}));
     sections.push_back({QStringLiteral("sql_overmaxcampers"),
-                        BindRangeTokens(QString::fromLatin1(kOverMaxCampers), dayBegin, dayEnd)});
+                        BindRangeTokens(QString::fromLatin1(kOverMaxCampers), dayBegin, dayEnd,
+                                        CountedEvents::HardCamperLimit)});
     return sections;
 }
 

@@ -37,13 +37,13 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
    FROM (SELECT DISTINCT btkt.EventID, btkt.BunkID, counted.DayOfCamp, counted.PeriodID FROM btkt
      STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.DayOfCamp + 0 AS DayOfCamp,
        counted.PeriodID + 0 AS PeriodID FROM event AS counted
-       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated} LIMIT 18446744073709551615) AS counted
+       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted
      ON counted.EventID=btkt.EventID
      STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID FROM bunk LIMIT 18446744073709551615) AS bunk
      ON bunk.BunkID=btkt.BunkID) AS tagged
    LEFT JOIN (SELECT campers.BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt
      FROM (SELECT DISTINCT counted.DayOfCamp FROM event AS counted
-       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}) AS days INNER JOIN ({Campers}) AS campers
+       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}) AS days INNER JOIN ({Campers}) AS campers
      WHERE campers.FirstDay <= days.DayOfCamp AND campers.LastDay >= days.DayOfCamp
      GROUP BY campers.BunkID, days.DayOfCamp) AS present
     ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp
@@ -52,7 +52,7 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
      FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt
        STRAIGHT_JOIN (SELECT other.EventID + 0 AS EventID, other.DayOfCamp + 0 AS DayOfCamp,
          other.PeriodID + 0 AS PeriodID FROM event AS other
-         WHERE other.DayOfCamp>={B} AND other.DayOfCamp<={E}{UnratedDay} LIMIT 18446744073709551615) AS other
+         WHERE other.DayOfCamp>={B} AND other.DayOfCamp<={E}{CountedDay} LIMIT 18446744073709551615) AS other
        ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held
      INNER JOIN ({Campers}) AS campers ON campers.StaffID=held.CamperStaffID
      WHERE campers.FirstDay <= held.DayOfCamp AND campers.LastDay >= held.DayOfCamp
@@ -152,7 +152,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    COUNT(CASE WHEN bunk.Gender=1 THEN 1 END) AS Boys, COUNT(CASE WHEN bunk.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN bunk.Gender=0 THEN 1 END) AS NoGender
    FROM btkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.GenderCamper + 0 AS GenderCamper
-     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
+     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}
      LIMIT 18446744073709551615) AS counted ON counted.EventID=btkt.EventID
    LEFT JOIN (SELECT bunk.BunkID + 0 AS BunkID, bunk.Gender + 0 AS Gender FROM bunk LIMIT 18446744073709551615) AS bunk
    ON bunk.BunkID=btkt.BunkID
@@ -166,7 +166,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
      AND skill.ActID=counted.AltSkillActID AND skill.Level>=counted.SkillReq) THEN 1 END) AS SkilledAlt
    FROM stkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.ActID, needs.SkillReq,
      needs.AltSkillActID FROM event AS counted INNER JOIN act AS needs ON needs.ActID=counted.ActID
-     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated} LIMIT 18446744073709551615) AS counted
+     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted
    ON counted.EventID=stkt.EventID
    STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active, staff.Gender FROM staff WHERE staff.StaffType<{C}
      LIMIT 18446744073709551615) AS staff ON staff.StaffID=stkt.StaffID
@@ -177,7 +177,7 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=0 THEN 1 END) AS NoGender
    FROM ctkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.GenderCamper + 0 AS GenderCamper
-     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
+     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}
      LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID
    LEFT JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active + 0 AS Active, staff.StaffType + 0 AS StaffType,
      staff.Gender + 0 AS Gender FROM staff LIMIT 18446744073709551615) AS staff ON staff.StaffID=ctkt.CamperStaffID
@@ -190,19 +190,30 @@ ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
 
 }  // namespace
 
-BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, bool unratedOnly)
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted)
 {
     sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
     sql.replace(QStringLiteral("{Campers}"), QLatin1String(kCampers));
-    // Only the events the cache holds no level for, and the campers' tickets
-    // of their days; or every event of the range.
-    sql.replace(QStringLiteral("{UnratedDay}"),
-                unratedOnly ? QStringLiteral(" AND other.DayOfCamp IN (SELECT counted.DayOfCamp FROM event AS counted "
-                                             "WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated})")
-                            : QString());
-    sql.replace(QStringLiteral("{Unrated}"),
-                unratedOnly ? QStringLiteral(" AND NOT EXISTS (SELECT * FROM evq AS known WHERE known.EventID=counted.EventID)")
-                            : QString());
+    // Only some of the range's events (and the campers' tickets of their
+    // days), or every event of the range.
+    QString condition;
+    switch (counted) {
+    case CountedEvents::All:
+        break;
+    case CountedEvents::Unrated:
+        condition = QStringLiteral(" AND NOT EXISTS (SELECT * FROM evq AS known WHERE known.EventID=counted.EventID)");
+        break;
+    case CountedEvents::HardCamperLimit:
+        condition = QStringLiteral(" AND counted.HiddenEvent=0 AND counted.ActID IN "
+                                   "(SELECT hard.ActID FROM act AS hard WHERE hard.MaxCampersHardLimit<>0)");
+        break;
+    }
+    sql.replace(QStringLiteral("{CountedDay}"),
+                condition.isEmpty() ? QString()
+                                    : QStringLiteral(" AND other.DayOfCamp IN (SELECT counted.DayOfCamp FROM event AS "
+                                                     "counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}"
+                                                     "{Counted})"));
+    sql.replace(QStringLiteral("{Counted}"), condition);
     BoundStatement statement;
     static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
     for (auto it = token.globalMatch(sql); it.hasNext();) {
@@ -217,7 +228,7 @@ BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, bool
 
 BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
 {
-    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, true);
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated);
 }
 
 }  // namespace Reports
