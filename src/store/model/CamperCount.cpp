@@ -19,43 +19,49 @@ namespace {
 // and an event's bunk campers are the difference summed over its bunks: a
 // search of each bunk member's tickets for every event took seconds for a
 // season. The tickets are read in one pass each for the visible holders and
-// for the times held, and looked up in small tables of their own (the wanted
-// events, the active people, the events of the wanted days), each filled once
-// with a key of its own; the LIMIT, which limits nothing, keeps each such table
-// apart instead of being merged into the join, since a lookup in it costs far
-// less than one in the table's own index. The grouped tables are joined on
-// computed columns, so that the server fills each once instead of once per
-// event and bunk. After the id array, the opening date (day of camp 0) as SQL
-// date text, four times.
+// for the times held, and looked up in small tables of their own (the asked
+// ids, the active people, the events of the wanted days, the bunks), each
+// filled once with a key of its own; the LIMIT, which limits nothing, keeps
+// each such table apart instead of being merged into the join, since a lookup
+// in it costs far less than one in the table's own index. The date of each
+// day is worked out once per day or event, not once per camper or ticket. The
+// grouped tables are joined on computed columns, so that the server fills each
+// once instead of once per event and bunk. The values: the id array twice,
+// then the opening date (day of camp 0) as SQL date text twice.
 QString CamperCountSQL()
 {
+    const QLatin1String ids(Batch::kIdArrayTable);
     return QStringLiteral("WITH wanted AS (SELECT DISTINCT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS "
                           "DayOfCamp, event.PeriodID + 0 AS PeriodID FROM ") +
-           QLatin1String(Batch::kIdArrayTable) +
+           ids +
            QStringLiteral(
                " AS ids INNER JOIN event ON event.EventID=ids.Id LIMIT 18446744073709551615), "
                "campers AS (SELECT staff.StaffID + 0 AS StaffID, staff.BunkID + 0 AS BunkID, staff.StartDate, "
                "staff.EndDate FROM staff WHERE staff.Active<>0 AND staff.StaffType>=10 LIMIT 18446744073709551615), "
                "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt "
-               "STRAIGHT_JOIN wanted ON wanted.EventID=ctkt.EventID "
+               "STRAIGHT_JOIN (SELECT DISTINCT ids.Id + 0 AS EventID FROM ") +
+           ids +
+           QStringLiteral(
+               " AS ids LIMIT 18446744073709551615) AS asked ON asked.EventID=ctkt.EventID "
                "STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff WHERE staff.Active<>0 "
                "LIMIT 18446744073709551615) AS active ON active.StaffID=ctkt.CamperStaffID "
                "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID), "
                "tagged AS (SELECT DISTINCT wanted.EventID, btkt.BunkID, wanted.DayOfCamp, wanted.PeriodID FROM wanted "
-               "INNER JOIN btkt ON btkt.EventID=wanted.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID), "
-               "present AS (SELECT campers.BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt "
-               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days INNER JOIN campers "
-               "ON campers.StartDate<=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) "
-               "AND campers.EndDate>=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) "
+               "STRAIGHT_JOIN btkt ON btkt.EventID=wanted.EventID STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID "
+               "FROM bunk LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID), "
+               "present AS (SELECT campers.BunkID, days.DayOfCamp, COUNT(*) AS Cnt "
+               "FROM (SELECT DayOfCamp + 0 AS DayOfCamp, CAST(DATE_ADD(?, INTERVAL DayOfCamp DAY) AS DATE) AS DayDate "
+               "FROM wanted GROUP BY DayOfCamp) AS days INNER JOIN campers "
+               "ON campers.StartDate<=days.DayDate AND campers.EndDate>=days.DayDate "
                "GROUP BY campers.BunkID, days.DayOfCamp), "
-               "busy AS (SELECT campers.BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS "
-               "PeriodID, COUNT(*) AS Cnt FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID "
-               "FROM ctkt STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
-               "event.PeriodID + 0 AS PeriodID FROM event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted) "
-               "LIMIT 18446744073709551615) AS other ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) "
-               "AS held INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
-               "WHERE campers.StartDate<=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
-               "AND campers.EndDate>=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
+               "busy AS (SELECT campers.BunkID, held.DayOfCamp, held.PeriodID, COUNT(*) AS Cnt "
+               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM ctkt "
+               "STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
+               "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS DATE) AS DayDate "
+               "FROM event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted) LIMIT 18446744073709551615) "
+               "AS other ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held "
+               "INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
+               "WHERE campers.StartDate<=held.DayDate AND campers.EndDate>=held.DayDate "
                "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "
                "members AS (SELECT tagged.EventID + 0 AS EventID, "
                "SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS Cnt "
@@ -75,7 +81,8 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
     if (eventIds.isEmpty()) return counts;
     const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, CamperCountSQL(), {Batch::IdArray(Batch::Distinct(eventIds)), open, open, open, open}))
+    const QString ids = Batch::IdArray(Batch::Distinct(eventIds));
+    if (!Data::SQLSelect(rows, CamperCountSQL(), {ids, ids, open, open}))
         return std::nullopt;
     for (; !rows.AfterLastRow(); rows.MoveNext())
         counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
