@@ -3,14 +3,14 @@
 // its report button stores, to a text file. Goals: camper schedule issues over
 // the whole season and events with staff issues over the whole season, with
 // the event quality cache emptied first and with it filled, each within
-// 1 s, on the camp and on the camp twice the size; bunk and staff scheduling issues for the first week under 5 s each;
-// first-choice shortfall and request scores under 3 s each. The round trips
-// must not grow with the findings: each routine with a range runs again over
-// the first week only, and the round trips of both runs are printed side by
-// side with the lines written; the camper schedule issues and the events with
-// staff issues also run on a camp twice the size (--no-double leaves that
-// out), whose round trips must be no more than the camp's. A routine not
-// registered yet is named and skipped.
+// 1 s, on the camp and on the camp twice the size; bunk and staff scheduling
+// issues for the first week under 5 s each; first-choice shortfall and request
+// scores under 3 s each. The round trips must not grow with the findings: each
+// routine with a range runs again over the first week only, and the round
+// trips of both runs are printed side by side with the lines written; the
+// camper schedule issues and the events with staff issues also run on a camp
+// twice the size (--no-double leaves that out), whose round trips must be no
+// more than the camp's. A routine not registered yet is named and skipped.
 //
 // The text output of the camper schedule issues and of the events with staff
 // issues can be saved (--save-text=folder) and compared with a saved one
