@@ -48,17 +48,19 @@ const char kMulti[] =
 // event's campers before the next event's, ticket holders before bunk
 // members, then camper. The tickets held at each time of the days of those
 // events are read once and looked up by camper and time (held): a search of
-// each bunk member's own tickets took a second for a season.
+// each bunk member's own tickets took a second for a season. They are read in
+// one pass, their events looked up in a small keyed table of the events of
+// those days (the LIMIT, which limits nothing, keeps it a table of its own).
 const char kDifferentCampers[] =
     "WITH chained AS ("
     "SELECT e1.EventID, 1 AS Side, e1.EventID AS MemberEventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=? "
     "UNION ALL SELECT e1.EventID, 2, e2.EventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=?), "
-    "held AS (SELECT DISTINCT ctkt.CamperStaffID + 0 AS CamperStaffID, busy.DayOfCamp + 0 AS DayOfCamp, "
-    "busy.PeriodID + 0 AS PeriodID FROM "
-    "(SELECT DISTINCT member.DayOfCamp FROM chained INNER JOIN event AS member ON member.EventID=chained.MemberEventID) "
-    "AS days INNER JOIN event AS busy ON busy.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=busy.EventID "
+    "held AS (SELECT DISTINCT ctkt.CamperStaffID + 0 AS CamperStaffID, busy.DayOfCamp, busy.PeriodID FROM ctkt "
+    "STRAIGHT_JOIN (SELECT busy.EventID + 0 AS EventID, busy.DayOfCamp + 0 AS DayOfCamp, busy.PeriodID + 0 AS "
+    "PeriodID FROM event AS busy WHERE busy.DayOfCamp IN (SELECT member.DayOfCamp FROM chained INNER JOIN event AS "
+    "member ON member.EventID=chained.MemberEventID) LIMIT 18446744073709551615) AS busy ON busy.EventID=ctkt.EventID "
     "WHERE ctkt.Hidden=0), "
     "members AS ("
     "SELECT chained.EventID, chained.Side, ctkt.CamperStaffID, 0 AS Source FROM chained INNER JOIN ctkt ON "
