@@ -3,20 +3,24 @@
 // its report button stores, to a text file. Goals: camper schedule issues over
 // the whole season and events with staff issues over the whole season, with
 // the event quality cache emptied first and with it filled, each within
-// 1.5 s; bunk and staff scheduling issues for the first week under 5 s each;
-// first-choice shortfall and request scores under 3 s each. The round trips
-// must not grow with the findings: each routine with a range runs again over
-// the first week only, and the round trips of both runs are printed side by
-// side with the lines written; the camper schedule issues and the events with
-// staff issues also run on a camp twice the size (--no-double leaves that
-// out), whose round trips must be no more than the camp's. A routine not
-// registered yet is named and skipped.
+// 1 s, on the camp and on the camp twice the size; bunk and staff scheduling
+// issues for the first week under 5 s each; first-choice shortfall and request
+// scores under 3 s each. The round trips must not grow with the findings: each
+// routine with a range runs again over the first week only, and the round
+// trips of both runs are printed side by side with the lines written; the
+// camper schedule issues and the events with staff issues also run on a camp
+// twice the size (--no-double leaves that out), whose round trips must be no
+// more than the camp's. A routine not registered yet is named and skipped.
 //
 // The text output of the camper schedule issues and of the events with staff
 // issues can be saved (--save-text=folder) and compared with a saved one
 // (--compare-text=folder), so that a change to how they read their data is
-// shown to print the same lines. The camper schedule issues run once more
-// after changes to the camp that plant findings in each of their sections.
+// shown to print the same lines, on both camps (the camp twice the size's
+// files end in "-x2"); with them the rows the event quality cache holds after
+// each run of the events with staff issues, so that a change to how the
+// levels are worked out is shown to leave the same levels and reasons. The
+// camper schedule issues run once more after changes to the camp that plant
+// findings in each of their sections.
 //
 //   bench_analysis_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--only=RoutineName]
 //                          [--save-text=folder] [--compare-text=folder] [--no-double]
@@ -43,7 +47,14 @@
 
 namespace {
 
-constexpr qint64 kCheckGoalMs = 1500;
+constexpr qint64 kCheckGoalMs = 1000;
+
+// The rows of the event quality cache, NULL told apart from an empty reason.
+QByteArray CacheRows()
+{
+    return BenchSupport::RowsText(
+        QStringLiteral("SELECT EventID, EvQuality, Info IS NULL, Info FROM evq ORDER BY EventID"));
+}
 
 struct Run {
     bool Ran = false;
@@ -89,6 +100,7 @@ struct Report {
     bool ColdCache;     // empties the event quality cache before the measured run
     bool WarmUp;        // one unmeasured run first
     QString TextFile;   // saved and compared under this name; empty: neither
+    QString CacheFile;  // the cache's rows after the run saved and compared under this name; empty: neither
 };
 
 std::vector<Report> BenchReports()
@@ -116,18 +128,18 @@ std::vector<Report> BenchReports()
     const QString eventStaff = QStringLiteral("events_with_staff_issues.txt");
     return {
         {QStringLiteral("PrintCamperScheduleIssues"), QStringLiteral("camper schedule issues"), camperChecks,
-         kCheckGoalMs, true, true, false, true, camperIssues},
+         kCheckGoalMs, true, true, false, true, camperIssues, {}},
         {QStringLiteral("PrintEventStaffIssues"), QStringLiteral("events with staff issues, cold cache"), staffIssues,
-         kCheckGoalMs, true, false, true, false, eventStaff},
+         kCheckGoalMs, true, false, true, false, eventStaff, QStringLiteral("evq_cold.txt")},
         {QStringLiteral("PrintEventStaffIssues"), QStringLiteral("events with staff issues, warm cache"), staffIssues,
-         kCheckGoalMs, true, true, false, true, eventStaff},
+         kCheckGoalMs, true, true, false, true, eventStaff, QStringLiteral("evq_warm.txt")},
         {QStringLiteral("PrintBunkSchedulingIssues"), QStringLiteral("bunk scheduling issues"), DayRange, 5000, false,
-         false, false, true, {}},
+         false, false, true, {}, {}},
         {QStringLiteral("PrintStaffSchedulingIssues"), QStringLiteral("staff scheduling issues"), DayRange, 5000, false,
-         false, false, true, {}},
+         false, false, true, {}, {}},
         {QStringLiteral("PrintCampersWithoutFirstChoice"), QStringLiteral("first-choice shortfall"), shortfall, 3000,
-         true, true, false, true, {}},
-        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, {}},
+         true, true, false, true, {}, {}},
+        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, {}, {}},
     };
 }
 
@@ -206,6 +218,7 @@ int main(int argc, char** argv)
         if (report.WarmUp) RunToText(*output, files, report.Name, report.Make(0, end));
         if (report.ColdCache) Events::ClearEventQuality(ItemType::Event, 0);
         const Run run = RunToText(*output, files, report.Name, report.Make(0, end));
+        const QByteArray cache = report.CacheFile.isEmpty() ? QByteArray() : CacheRows();
         out << report.Label << ", days 0-" << end << ": ";
         if (!run.Error.isEmpty()) {
             ++flagged;
@@ -234,6 +247,9 @@ int main(int argc, char** argv)
         notes.Print(out);
         if (!report.TextFile.isEmpty() &&
             !BenchSupport::SaveOrCompareText(out, saveTo, compareWith, report.TextFile, run.Text))
+            failed = true;
+        if (!report.CacheFile.isEmpty() &&
+            !BenchSupport::SaveOrCompareText(out, saveTo, compareWith, report.CacheFile, cache))
             failed = true;
     }
     if (only.isEmpty() || only == QStringLiteral("PrintCamperScheduleIssues")) {
@@ -274,6 +290,7 @@ int main(int argc, char** argv)
             if (report.WarmUp) RunToText(*output, files, report.Name, report.Make(0, Data::MaxDay));
             if (report.ColdCache) Events::ClearEventQuality(ItemType::Event, 0);
             const Run run = RunToText(*output, files, report.Name, report.Make(0, Data::MaxDay));
+            const QByteArray cache = report.CacheFile.isEmpty() ? QByteArray() : CacheRows();
             out << report.Label << ", days 0-" << Data::MaxDay << ": ";
             if (!run.Error.isEmpty()) {
                 failed = true;
@@ -287,6 +304,17 @@ int main(int argc, char** argv)
                 report.Label + QStringLiteral(": %1 round trips on the camp twice the size, %2 on the camp (goal: no more)")
                                    .arg(run.Trips)
                                    .arg(trips[i])));
+            flagged += int(!BenchSupport::CheckGoal(
+                out, run.Ms <= report.GoalMs,
+                report.Label + QStringLiteral(" on the camp twice the size took ") + BenchSupport::Seconds(run.Ms) +
+                    QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(report.GoalMs) + QLatin1Char(')')));
+            if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith, BenchSupport::ResultName(1, report.TextFile),
+                                                 run.Text))
+                failed = true;
+            if (!report.CacheFile.isEmpty() &&
+                !BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
+                                                 BenchSupport::ResultName(1, report.CacheFile), cache))
+                failed = true;
         }
         orvo::InstallOutputDialogs(nullptr);
         BenchSupport::DropUnlessKept(out, bigger, args);

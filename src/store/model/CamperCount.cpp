@@ -18,42 +18,59 @@ namespace {
 // (present) and per time (busy: present and holding a visible ticket then),
 // and an event's bunk campers are the difference summed over its bunks: a
 // search of each bunk member's tickets for every event took seconds for a
-// season. The grouped tables are joined on computed columns, so that the
-// server, which takes the id table for a few dozen rows, fills each once
-// instead of once per event and bunk. After the id array, the opening date
-// (day of camp 0) as SQL date text, four times.
+// season. The tickets are read in one pass each for the visible holders and
+// for the times held, and looked up in small tables of their own (the asked
+// ids, the active people, the events of the wanted days, the bunks), each
+// filled once with a key of its own; the LIMIT, which limits nothing, keeps
+// each such table apart instead of being merged into the join, since a lookup
+// in it costs far less than one in the table's own index. The date of each
+// day is worked out once per day or event, not once per camper or ticket. The
+// grouped tables are joined on computed columns, so that the server fills each
+// once instead of once per event and bunk. The values: the id array twice,
+// then the opening date (day of camp 0) as SQL date text twice.
 QString CamperCountSQL()
 {
-    return QStringLiteral("WITH wanted AS (SELECT DISTINCT event.EventID, event.DayOfCamp, event.PeriodID FROM ") +
-           QLatin1String(Batch::kIdArrayTable) +
+    const QLatin1String ids(Batch::kIdArrayTable);
+    return QStringLiteral("WITH wanted AS (SELECT DISTINCT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS "
+                          "DayOfCamp, event.PeriodID + 0 AS PeriodID FROM ") +
+           ids +
            QStringLiteral(
-               " AS ids INNER JOIN event ON event.EventID=ids.Id), "
-               "campers AS (SELECT staff.StaffID, staff.BunkID, staff.StartDate, staff.EndDate FROM staff "
-               "WHERE staff.Active<>0 AND staff.StaffType>=10), "
+               " AS ids INNER JOIN event ON event.EventID=ids.Id LIMIT 18446744073709551615), "
+               "campers AS (SELECT staff.StaffID + 0 AS StaffID, staff.BunkID + 0 AS BunkID, staff.StartDate, "
+               "staff.EndDate FROM staff WHERE staff.Active<>0 AND staff.StaffType>=10 LIMIT 18446744073709551615), "
+               "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt "
+               "STRAIGHT_JOIN (SELECT DISTINCT ids.Id + 0 AS EventID FROM ") +
+           ids +
+           QStringLiteral(
+               " AS ids LIMIT 18446744073709551615) AS asked ON asked.EventID=ctkt.EventID "
+               "STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff WHERE staff.Active<>0 "
+               "LIMIT 18446744073709551615) AS active ON active.StaffID=ctkt.CamperStaffID "
+               "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID), "
                "tagged AS (SELECT DISTINCT wanted.EventID, btkt.BunkID, wanted.DayOfCamp, wanted.PeriodID FROM wanted "
-               "INNER JOIN btkt ON btkt.EventID=wanted.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID), "
-               "present AS (SELECT campers.BunkID + 0 AS BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt "
-               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days INNER JOIN campers "
-               "ON campers.StartDate<=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) "
-               "AND campers.EndDate>=DATE_ADD(?, INTERVAL days.DayOfCamp DAY) "
+               "STRAIGHT_JOIN btkt ON btkt.EventID=wanted.EventID STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID "
+               "FROM bunk LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID), "
+               "present AS (SELECT campers.BunkID, days.DayOfCamp, COUNT(*) AS Cnt "
+               "FROM (SELECT DayOfCamp + 0 AS DayOfCamp, CAST(DATE_ADD(?, INTERVAL DayOfCamp DAY) AS DATE) AS DayDate "
+               "FROM wanted GROUP BY DayOfCamp) AS days INNER JOIN campers "
+               "ON campers.StartDate<=days.DayDate AND campers.EndDate>=days.DayDate "
                "GROUP BY campers.BunkID, days.DayOfCamp), "
-               "busy AS (SELECT campers.BunkID + 0 AS BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS "
-               "PeriodID, COUNT(*) AS Cnt FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID "
-               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days INNER JOIN event AS other "
-               "ON other.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=other.EventID WHERE ctkt.Hidden=0) "
-               "AS held INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
-               "WHERE campers.StartDate<=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
-               "AND campers.EndDate>=DATE_ADD(?, INTERVAL held.DayOfCamp DAY) "
+               "busy AS (SELECT campers.BunkID, held.DayOfCamp, held.PeriodID, COUNT(*) AS Cnt "
+               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM ctkt "
+               "STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
+               "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS DATE) AS DayDate "
+               "FROM event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted) LIMIT 18446744073709551615) "
+               "AS other ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held "
+               "INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
+               "WHERE campers.StartDate<=held.DayDate AND campers.EndDate>=held.DayDate "
                "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "
                "members AS (SELECT tagged.EventID + 0 AS EventID, "
                "SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS Cnt "
                "FROM tagged LEFT JOIN present ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp "
                "LEFT JOIN busy ON busy.BunkID=tagged.BunkID AND busy.DayOfCamp=tagged.DayOfCamp "
                "AND busy.PeriodID=tagged.PeriodID GROUP BY tagged.EventID) "
-               "SELECT wanted.EventID, CAST((SELECT COUNT(*) FROM ctkt INNER JOIN staff ON "
-               "ctkt.CamperStaffID=staff.StaffID WHERE ctkt.EventID=wanted.EventID AND ctkt.Hidden=0 AND "
-               "staff.Active<>0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount "
-               "FROM wanted LEFT JOIN members ON members.EventID=wanted.EventID");
+               "SELECT wanted.EventID, CAST(COALESCE(visible.Cnt, 0) + COALESCE(members.Cnt, 0) AS SIGNED) AS "
+               "CamperCount FROM wanted LEFT JOIN visible ON visible.EventID=wanted.EventID "
+               "LEFT JOIN members ON members.EventID=wanted.EventID");
 }
 
 }  // namespace
@@ -64,7 +81,8 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
     if (eventIds.isEmpty()) return counts;
     const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, CamperCountSQL(), {Batch::IdArray(Batch::Distinct(eventIds)), open, open, open, open}))
+    const QString ids = Batch::IdArray(Batch::Distinct(eventIds));
+    if (!Data::SQLSelect(rows, CamperCountSQL(), {ids, ids, open, open}))
         return std::nullopt;
     for (; !rows.AfterLastRow(); rows.MoveNext())
         counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),

@@ -158,6 +158,21 @@ TEST_F(EventCamperListTest, ListAndCountTakeTicketHoldersAndTheCampersOfTheEvent
               QStringLiteral("Cy Dunn, Gil Ivy (Cabin 1), Fay Hill (Cabin 2)"));
 }
 
+// A bunk camper counts on the day of leaving whatever the hour, and on the
+// day of arrival only when arriving at its start.
+TEST_F(EventCamperListTest, TheCountTakesTheHoursOfArrivalAndLeaving)
+{
+    const QString day = SQLDate(DateOfDay(2));
+    const auto stay = [&](const char* start, const char* end) {
+        return Data::ColumnValues{{QStringLiteral("StartDate"), start ? day + QLatin1String(start) : SQLDate(DateOfDay(0))},
+                                  {QStringLiteral("EndDate"), end ? day + QLatin1String(end) : SQLDate(DateOfDay(9))}};
+    };
+    Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), camp.Bunks[0], stay(" 00:00:00", nullptr));
+    Camper(QStringLiteral("Bo"), QStringLiteral("Chan"), camp.Bunks[0], stay(" 10:00:00", nullptr));
+    Camper(QStringLiteral("Cy"), QStringLiteral("Dunn"), camp.Bunks[0], stay(nullptr, " 09:00:00"));
+    EXPECT_EQ(Events::CamperCount(event), 2) << "Ann and Cy";
+}
+
 TEST_F(EventCamperListTest, AnEventWithoutCampersOrThatDoesNotExist)
 {
     EXPECT_EQ(Events::CamperListText(event, QStringLiteral("|")), QString());

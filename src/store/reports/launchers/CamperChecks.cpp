@@ -48,17 +48,19 @@ const char kMulti[] =
 // event's campers before the next event's, ticket holders before bunk
 // members, then camper. The tickets held at each time of the days of those
 // events are read once and looked up by camper and time (held): a search of
-// each bunk member's own tickets took a second for a season.
+// each bunk member's own tickets took a second for a season. They are read in
+// one pass, their events looked up in a small keyed table of the events of
+// those days (the LIMIT, which limits nothing, keeps it a table of its own).
 const char kDifferentCampers[] =
     "WITH chained AS ("
     "SELECT e1.EventID, 1 AS Side, e1.EventID AS MemberEventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=? "
     "UNION ALL SELECT e1.EventID, 2, e2.EventID FROM event AS e1 INNER JOIN event AS e2 ON "
     "e1.ChainEventID=e2.EventID WHERE e1.HiddenEvent=0 AND e1.DayOfCamp>=? AND e1.DayOfCamp<=?), "
-    "held AS (SELECT DISTINCT ctkt.CamperStaffID + 0 AS CamperStaffID, busy.DayOfCamp + 0 AS DayOfCamp, "
-    "busy.PeriodID + 0 AS PeriodID FROM "
-    "(SELECT DISTINCT member.DayOfCamp FROM chained INNER JOIN event AS member ON member.EventID=chained.MemberEventID) "
-    "AS days INNER JOIN event AS busy ON busy.DayOfCamp=days.DayOfCamp INNER JOIN ctkt ON ctkt.EventID=busy.EventID "
+    "held AS (SELECT DISTINCT ctkt.CamperStaffID + 0 AS CamperStaffID, busy.DayOfCamp, busy.PeriodID FROM ctkt "
+    "STRAIGHT_JOIN (SELECT busy.EventID + 0 AS EventID, busy.DayOfCamp + 0 AS DayOfCamp, busy.PeriodID + 0 AS "
+    "PeriodID FROM event AS busy WHERE busy.DayOfCamp IN (SELECT member.DayOfCamp FROM chained INNER JOIN event AS "
+    "member ON member.EventID=chained.MemberEventID) LIMIT 18446744073709551615) AS busy ON busy.EventID=ctkt.EventID "
     "WHERE ctkt.Hidden=0), "
     "members AS ("
     "SELECT chained.EventID, chained.Side, ctkt.CamperStaffID, 0 AS Source FROM chained INNER JOIN ctkt ON "
@@ -139,14 +141,16 @@ const char kGender[] =
 // more campers than that: EventID, CamperCount (as GetEventCamperCount counts
 // them), MaxCampers; by event. Tokens as BindRangeTokens reads them: the
 // campers of the events' bunks are counted for the whole range at once, where
-// the function counted them event by event. The grouped tables are joined on
-// computed columns, so that the server fills each once.
+// the function counted them event by event, for those events alone (and the
+// campers' tickets of their days). The grouped tables are joined on computed
+// columns, so that the server fills each once.
 const char kOverMaxCampers[] =
     "SELECT event.EventID, CAST(COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) AS SIGNED) AS CamperCount, "
     "event.MaxCampers FROM event INNER JOIN act ON event.ActID=act.ActID "
-    "LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt INNER JOIN event AS counted ON "
-    "counted.EventID=ctkt.EventID WHERE ctkt.Hidden=0 AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E} "
-    "GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
+    "LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt STRAIGHT_JOIN "
+    "(SELECT counted.EventID + 0 AS EventID FROM event AS counted WHERE counted.DayOfCamp>={B} "
+    "AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID "
+    "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID) AS tickets ON tickets.EventID=event.EventID "
     "LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID "
     "WHERE act.MaxCampersHardLimit<>0 AND event.HiddenEvent=0 AND event.DayOfCamp>={B} AND event.DayOfCamp<={E} "
     "AND COALESCE(tickets.Cnt, 0) + COALESCE(members.Cnt, 0) > event.MaxCampers "
@@ -175,7 +179,8 @@ std::vector<CamperCheckSection> CamperChecks(qint64 dayBegin, qint64 dayEnd)
         Section("sql_gender", kGender,
                 {dayBegin, dayEnd, camper, dayBegin, dayEnd, camper, camper, camper, dayBegin, dayEnd}));
     sections.push_back({QStringLiteral("sql_overmaxcampers"),
-                        BindRangeTokens(QString::fromLatin1(kOverMaxCampers), dayBegin, dayEnd)});
+                        BindRangeTokens(QString::fromLatin1(kOverMaxCampers), dayBegin, dayEnd,
+                                        CountedEvents::HardCamperLimit)});
     return sections;
 }
 

@@ -14,36 +14,49 @@ namespace Reports {
 
 namespace {
 
+// The active people of camper type with the days of camp of their stay
+// (FirstDay, LastDay), a table of their own looked up by StaffID.
+const char kCampers[] = R"SQL(SELECT staff.StaffID + 0 AS StaffID, staff.BunkID + 0 AS BunkID,
+     TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS FirstDay,
+     TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS LastDay
+     FROM staff WHERE staff.Active<>0 AND staff.StaffType>={C} LIMIT 18446744073709551615)SQL";
+
 // The campers of each event's bunks over a day range who count for
 // GetEventCamperCount: active, of camper type, in camp that day and holding no
 // visible ticket at the event's time, counted per bunk and time as those in
 // camp that day less those of them holding a visible ticket then. Rows:
 // EventID, Cnt, for the events of the range with bunk campers. The columns
 // joined on are computed, so that the server fills each table once rather than
-// once per event or bunk.
+// once per event or bunk. The tickets are read in one pass, and the events,
+// bunks and campers they lead to looked up in small tables of their own, each
+// filled once with a key of its own: the LIMIT, which limits nothing, keeps
+// such a table apart instead of being merged into the join, and a lookup in it
+// costs far less than one in the table's own index.
 const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
    CAST(SUM(COALESCE(present.Cnt, 0) - COALESCE(busy.Cnt, 0)) AS SIGNED) AS Cnt
    FROM (SELECT DISTINCT btkt.EventID, btkt.BunkID, counted.DayOfCamp, counted.PeriodID FROM btkt
-     INNER JOIN event AS counted ON counted.EventID=btkt.EventID INNER JOIN bunk ON bunk.BunkID=btkt.BunkID
-     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}) AS tagged
-   LEFT JOIN (SELECT staff.BunkID + 0 AS BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt
+     STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.DayOfCamp + 0 AS DayOfCamp,
+       counted.PeriodID + 0 AS PeriodID FROM event AS counted
+       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted
+     ON counted.EventID=btkt.EventID
+     STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID FROM bunk LIMIT 18446744073709551615) AS bunk
+     ON bunk.BunkID=btkt.BunkID) AS tagged
+   LEFT JOIN (SELECT campers.BunkID, days.DayOfCamp + 0 AS DayOfCamp, COUNT(*) AS Cnt
      FROM (SELECT DISTINCT counted.DayOfCamp FROM event AS counted
-       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}) AS days INNER JOIN staff
-     WHERE staff.Active<>0 AND staff.StaffType>={C}
-      AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= days.DayOfCamp
-      AND TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') >= days.DayOfCamp
-     GROUP BY staff.BunkID, days.DayOfCamp) AS present
+       WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}) AS days INNER JOIN ({Campers}) AS campers
+     WHERE campers.FirstDay <= days.DayOfCamp AND campers.LastDay >= days.DayOfCamp
+     GROUP BY campers.BunkID, days.DayOfCamp) AS present
     ON present.BunkID=tagged.BunkID AND present.DayOfCamp=tagged.DayOfCamp
-   LEFT JOIN (SELECT staff.BunkID + 0 AS BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS PeriodID,
+   LEFT JOIN (SELECT campers.BunkID, held.DayOfCamp + 0 AS DayOfCamp, held.PeriodID + 0 AS PeriodID,
      COUNT(*) AS Cnt
      FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID FROM ctkt
-       INNER JOIN event AS other ON ctkt.EventID=other.EventID
-       WHERE ctkt.Hidden=0 AND other.DayOfCamp>={B} AND other.DayOfCamp<={E}{UnratedDay}) AS held
-     INNER JOIN staff ON staff.StaffID=held.CamperStaffID
-     WHERE staff.Active<>0 AND staff.StaffType>={C}
-      AND TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') <= held.DayOfCamp
-      AND TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') >= held.DayOfCamp
-     GROUP BY staff.BunkID, held.DayOfCamp, held.PeriodID) AS busy
+       STRAIGHT_JOIN (SELECT other.EventID + 0 AS EventID, other.DayOfCamp + 0 AS DayOfCamp,
+         other.PeriodID + 0 AS PeriodID FROM event AS other
+         WHERE other.DayOfCamp>={B} AND other.DayOfCamp<={E}{CountedDay} LIMIT 18446744073709551615) AS other
+       ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held
+     INNER JOIN ({Campers}) AS campers ON campers.StaffID=held.CamperStaffID
+     WHERE campers.FirstDay <= held.DayOfCamp AND campers.LastDay >= held.DayOfCamp
+     GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID) AS busy
     ON busy.BunkID=tagged.BunkID AND busy.DayOfCamp=tagged.DayOfCamp AND busy.PeriodID=tagged.PeriodID
    GROUP BY tagged.EventID)SQL";
 
@@ -57,8 +70,9 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
 // for an activity that asks for a skill level, the one case that reads them.
 // Events without an activity are left to the function. Each grouped table
 // holds the events the cache holds no level for alone (and the campers' tickets
-// of their days, for the bunks' campers), so that a range in which a few such
-// events are left reads the tickets of those few.
+// of their days, for the bunks' campers). The tickets of each kind are read in
+// one pass and their events and people looked up in small keyed tables, as in
+// kBunkCampers.
 const char kRating[] = R"SQL(INSERT INTO evq (EventID, EvQuality, Info)
 SELECT rated.EventID,
 CASE
@@ -137,27 +151,37 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    COUNT(CASE WHEN bunk.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
    COUNT(CASE WHEN bunk.Gender=1 THEN 1 END) AS Boys, COUNT(CASE WHEN bunk.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN bunk.Gender=0 THEN 1 END) AS NoGender
-   FROM btkt INNER JOIN event AS counted ON counted.EventID=btkt.EventID LEFT JOIN bunk ON bunk.BunkID=btkt.BunkID
-   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
+   FROM btkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.GenderCamper + 0 AS GenderCamper
+     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}
+     LIMIT 18446744073709551615) AS counted ON counted.EventID=btkt.EventID
+   LEFT JOIN (SELECT bunk.BunkID + 0 AS BunkID, bunk.Gender + 0 AS Gender FROM bunk LIMIT 18446744073709551615) AS bunk
+   ON bunk.BunkID=btkt.BunkID
    GROUP BY btkt.EventID) AS bunks ON bunks.EventID=event.EventID
  LEFT JOIN (SELECT stkt.EventID + 0 AS EventID, COUNT(*) AS StaffCount,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=1 THEN 1 END) AS Men,
    COUNT(CASE WHEN staff.Active<>0 AND staff.Gender=2 THEN 1 END) AS Women,
-   COUNT(CASE WHEN needs.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
-     AND skill.ActID=counted.ActID AND skill.Level>=needs.SkillReq) THEN 1 END) AS Skilled,
-   COUNT(CASE WHEN needs.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
-     AND skill.ActID=needs.AltSkillActID AND skill.Level>=needs.SkillReq) THEN 1 END) AS SkilledAlt
-   FROM stkt INNER JOIN event AS counted ON counted.EventID=stkt.EventID
-   INNER JOIN act AS needs ON needs.ActID=counted.ActID INNER JOIN staff ON stkt.StaffID=staff.StaffID
-   WHERE staff.StaffType<{C} AND counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated}
+   COUNT(CASE WHEN counted.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
+     AND skill.ActID=counted.ActID AND skill.Level>=counted.SkillReq) THEN 1 END) AS Skilled,
+   COUNT(CASE WHEN counted.SkillReq > 0 AND EXISTS (SELECT * FROM skill WHERE skill.StaffID=staff.StaffID
+     AND skill.ActID=counted.AltSkillActID AND skill.Level>=counted.SkillReq) THEN 1 END) AS SkilledAlt
+   FROM stkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.ActID, needs.SkillReq,
+     needs.AltSkillActID FROM event AS counted INNER JOIN act AS needs ON needs.ActID=counted.ActID
+     WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted} LIMIT 18446744073709551615) AS counted
+   ON counted.EventID=stkt.EventID
+   STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active, staff.Gender FROM staff WHERE staff.StaffType<{C}
+     LIMIT 18446744073709551615) AS staff ON staff.StaffID=stkt.StaffID
    GROUP BY stkt.EventID) AS staffed ON staffed.EventID=event.EventID
  LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
    COUNT(CASE WHEN staff.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=1 THEN 1 END) AS Boys,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,
    COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=0 THEN 1 END) AS NoGender
-   FROM ctkt INNER JOIN event AS counted ON counted.EventID=ctkt.EventID LEFT JOIN staff ON ctkt.CamperStaffID=staff.StaffID
-   WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated} GROUP BY ctkt.EventID) AS tickets
+   FROM ctkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.GenderCamper + 0 AS GenderCamper
+     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}
+     LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID
+   LEFT JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active + 0 AS Active, staff.StaffType + 0 AS StaffType,
+     staff.Gender + 0 AS Gender FROM staff LIMIT 18446744073709551615) AS staff ON staff.StaffID=ctkt.CamperStaffID
+   GROUP BY ctkt.EventID) AS tickets
   ON tickets.EventID=event.EventID
  LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID
  WHERE event.DayOfCamp>={B} AND event.DayOfCamp<={E} AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL)
@@ -166,18 +190,30 @@ ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
 
 }  // namespace
 
-BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, bool unratedOnly)
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted)
 {
     sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
-    // Only the events the cache holds no level for, and the campers' tickets
-    // of their days; or every event of the range.
-    sql.replace(QStringLiteral("{UnratedDay}"),
-                unratedOnly ? QStringLiteral(" AND other.DayOfCamp IN (SELECT counted.DayOfCamp FROM event AS counted "
-                                             "WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Unrated})")
-                            : QString());
-    sql.replace(QStringLiteral("{Unrated}"),
-                unratedOnly ? QStringLiteral(" AND NOT EXISTS (SELECT * FROM evq AS known WHERE known.EventID=counted.EventID)")
-                            : QString());
+    sql.replace(QStringLiteral("{Campers}"), QLatin1String(kCampers));
+    // Only some of the range's events (and the campers' tickets of their
+    // days), or every event of the range.
+    QString condition;
+    switch (counted) {
+    case CountedEvents::All:
+        break;
+    case CountedEvents::Unrated:
+        condition = QStringLiteral(" AND NOT EXISTS (SELECT * FROM evq AS known WHERE known.EventID=counted.EventID)");
+        break;
+    case CountedEvents::HardCamperLimit:
+        condition = QStringLiteral(" AND counted.HiddenEvent=0 AND counted.ActID IN "
+                                   "(SELECT hard.ActID FROM act AS hard WHERE hard.MaxCampersHardLimit<>0)");
+        break;
+    }
+    sql.replace(QStringLiteral("{CountedDay}"),
+                condition.isEmpty() ? QString()
+                                    : QStringLiteral(" AND other.DayOfCamp IN (SELECT counted.DayOfCamp FROM event AS "
+                                                     "counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}"
+                                                     "{Counted})"));
+    sql.replace(QStringLiteral("{Counted}"), condition);
     BoundStatement statement;
     static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
     for (auto it = token.globalMatch(sql); it.hasNext();) {
@@ -192,7 +228,7 @@ BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, bool
 
 BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
 {
-    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, true);
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated);
 }
 
 }  // namespace Reports

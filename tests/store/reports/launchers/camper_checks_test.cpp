@@ -334,4 +334,25 @@ TEST_F(CamperChecksTest, SectionsFindWhatTheScratchTableScriptsFind)
     }
 }
 
+// The over-limit check counts the campers of the events with a hard limit
+// alone, but a bunk camper is busy at any event of that time: Eve of Cabin 2,
+// which k1 holds, swims then (swimming has no hard limit), so k1 holds Bob
+// alone, at its maximum.
+TEST_F(CamperChecksTest, OverLimitCampersBusyAtAnEventWithoutALimit)
+{
+    CamperTicket(swimA, eve);
+    for (const Reports::CamperCheckSection& section : Reports::CamperChecks(kFirstDay, kLastDay)) {
+        if (section.Key != QStringLiteral("sql_overmaxcampers")) continue;
+        const QStringList columns{QStringLiteral("EventID"), QStringLiteral("CamperCount"), QStringLiteral("MaxCampers")};
+        Data::RowSet ours;
+        ASSERT_TRUE(Data::SQLSelect(ours, section.Statement.Sql, section.Statement.Values));
+        EXPECT_EQ(Shown(FindingsOf(ours, columns, false)), "");
+        const ScriptedSection script = ScriptedSections().at(section.Key);
+        ASSERT_TRUE(Data::SQLExecuteScript(script.Fill));
+        Data::RowSet theirs;
+        ASSERT_TRUE(Data::SQLSelect(theirs, script.Select));
+        EXPECT_EQ(theirs.RowCount(), 0);
+    }
+}
+
 }  // namespace
