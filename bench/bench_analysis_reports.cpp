@@ -4,8 +4,8 @@
 // the whole season and events with staff issues over the whole season, with
 // the event quality cache emptied first and with it filled, each within
 // 1 s, on the camp and on the camp twice the size; bunk and staff scheduling
-// issues for the first week under 5 s each; first-choice shortfall and request
-// scores under 3 s each. The round trips must not grow with the findings: each
+// issues for the first week, first-choice shortfall and request scores under
+// 1 s each too. The round trips must not grow with the findings: each
 // routine with a range runs again over the first week only, and the round
 // trips of both runs are printed side by side with the lines written; the
 // camper schedule issues and the events with staff issues also run on a camp
@@ -133,13 +133,13 @@ std::vector<Report> BenchReports()
          kCheckGoalMs, true, false, true, false, eventStaff, QStringLiteral("evq_cold.txt")},
         {QStringLiteral("PrintEventStaffIssues"), QStringLiteral("events with staff issues, warm cache"), staffIssues,
          kCheckGoalMs, true, true, false, true, eventStaff, QStringLiteral("evq_warm.txt")},
-        {QStringLiteral("PrintBunkSchedulingIssues"), QStringLiteral("bunk scheduling issues"), DayRange, 5000, false,
+        {QStringLiteral("PrintBunkSchedulingIssues"), QStringLiteral("bunk scheduling issues"), DayRange, kCheckGoalMs, false,
          false, false, true, {}, {}},
-        {QStringLiteral("PrintStaffSchedulingIssues"), QStringLiteral("staff scheduling issues"), DayRange, 5000, false,
+        {QStringLiteral("PrintStaffSchedulingIssues"), QStringLiteral("staff scheduling issues"), DayRange, kCheckGoalMs, false,
          false, false, true, {}, {}},
-        {QStringLiteral("PrintCampersWithoutFirstChoice"), QStringLiteral("first-choice shortfall"), shortfall, 3000,
+        {QStringLiteral("PrintCampersWithoutFirstChoice"), QStringLiteral("first-choice shortfall"), shortfall, kCheckGoalMs,
          true, true, false, true, {}, {}},
-        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, 3000, true, false, false, true, {}, {}},
+        {QStringLiteral("PrintRequestScores"), QStringLiteral("request scores"), none, kCheckGoalMs, true, false, false, true, {}, {}},
     };
 }
 
