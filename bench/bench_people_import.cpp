@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
 
 using BenchSupport::Goal;
@@ -103,31 +105,35 @@ int main(int argc, char** argv)
         }
         const qint64 before = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff"));
 
-        BenchSupport::StepRuns firstRun;
-        firstRun.Begin();
-        const Integration::PeopleImportResult result = Integration::ImportCampers(file);
-        firstRun.End();
-        const BenchSupport::StepFigures first = firstRun.Figures();
-        table.Note(camp, QStringLiteral("import a camper file, half new"), Goal::CampWork, first);
+        // One import, timed and noted.
+        Integration::PeopleImportResult result;
+        const auto import = [&](const QString& step, const std::function<Integration::PeopleImportResult()>& run) {
+            const BenchSupport::StepFigures figures = BenchSupport::TimeStep(1, [&] {
+                result = run();
+                return QString();
+            });
+            table.Note(camp, step, Goal::CampWork, figures);
+            return figures;
+        };
+        const BenchSupport::StepFigures first = import(QStringLiteral("import a camper file, half new"),
+                                                       [&] { return Integration::ImportCampers(file); });
+        const Integration::PeopleImportResult firstResult = result;
         const qint64 after = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM staff"));
         const qint64 missing = BenchSupport::FirstValue(
             QStringLiteral("SELECT COUNT(*) FROM staff WHERE StaffType>=10 AND Active<>0 AND Barcode=0"));
         const qint64 shared = BenchSupport::FirstValue(QStringLiteral(
             "SELECT COUNT(*) FROM (SELECT Barcode FROM staff WHERE Barcode<>0 GROUP BY Barcode HAVING COUNT(*)>1) AS s"));
-        out << "Import " << lines << " campers (" << result.Added << " new, " << result.Updated
+        out << "Import " << lines << " campers (" << firstResult.Added << " new, " << firstResult.Updated
             << " updated); people added: " << after - before << ", campers without a barcode: " << missing
             << ", barcodes shared: " << shared << Qt::endl;
-        bool right = result.End == Integration::PeopleImportEnd::Imported && result.Added == lines - existing.size() &&
-                     after - before == result.Added && missing == 0 && shared == 0;
+        bool right = firstResult.End == Integration::PeopleImportEnd::Imported &&
+                     firstResult.Added == lines - existing.size() && after - before == firstResult.Added &&
+                     missing == 0 && shared == 0;
 
-        BenchSupport::StepRuns againRun;
-        againRun.Begin();
-        const Integration::PeopleImportResult second = Integration::ImportCampers(file);
-        againRun.End();
-        const BenchSupport::StepFigures again = againRun.Figures();
-        table.Note(camp, QStringLiteral("import the same camper file again"), Goal::CampWork, again);
-        out << "The same file again: " << second.Updated << " updated" << Qt::endl;
-        right = right && second.Updated == lines;
+        const BenchSupport::StepFigures again = import(QStringLiteral("import the same camper file again"),
+                                                       [&] { return Integration::ImportCampers(file); });
+        out << "The same file again: " << result.Updated << " updated" << Qt::endl;
+        right = right && result.Updated == lines;
         BenchSupport::CheckGoal(out, again.Trips <= first.Trips,
                                 QStringLiteral("the camper file again took %1 round trips, the first import %2 "
                                                "(goal: no more)")
@@ -150,14 +156,10 @@ int main(int argc, char** argv)
                                   rows.Column(QStringLiteral("Dept")).StringValue())
                              .toUtf8();
         rows.Close();
-        BenchSupport::StepRuns staffRun;
-        staffRun.Begin();
-        const Integration::PeopleImportResult staffResult = Integration::ImportStaff(staffFile);
-        staffRun.End();
-        const BenchSupport::StepFigures staff = staffRun.Figures();
-        table.Note(camp, QStringLiteral("import a staff file"), Goal::CampWork, staff);
-        out << "Import " << staffLines << " staff: " << staffResult.Updated << " updated" << Qt::endl;
-        right = right && staffResult.End == Integration::PeopleImportEnd::Imported && staffResult.Updated == staffLines;
+        const BenchSupport::StepFigures staff =
+            import(QStringLiteral("import a staff file"), [&] { return Integration::ImportStaff(staffFile); });
+        out << "Import " << staffLines << " staff: " << result.Updated << " updated" << Qt::endl;
+        right = right && result.End == Integration::PeopleImportEnd::Imported && result.Updated == staffLines;
 
         for (const auto& [what, figures] : {std::pair{"the camper file", first}, std::pair{"the staff file", staff}})
             BenchSupport::CheckGoal(out, figures.Trips <= kMostStatements,

@@ -6,7 +6,7 @@
 // campers, to a text file (goal: within 1 s), again with the day's events
 // doubled (goal: the same round trips); on the camp twice the size no more
 // round trips than on the camp. --trace lists the statements each run sends
-// more than once. The PDF and text output can be saved
+// more than once. The PDF and the text output (its lines sorted) can be saved
 // (--save-results=folder) and compared with saved ones
 // (--compare-results=folder).
 //
@@ -27,6 +27,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +67,16 @@ Run RunReport(orvo::ReportCallback routine, const QVariantMap& options, qint64 k
     if (written.open(QIODevice::ReadOnly)) run.Written = written.readAll();
     if (run.Written.isEmpty()) run.Figures.Error = QStringLiteral("nothing was written");
     return run;
+}
+
+// The lines of a text output without its time stamps, sorted: the report
+// lists the events of one area and period in no fixed order, so two runs are
+// compared by the lines they print.
+QByteArray SortedLines(const QByteArray& text)
+{
+    QList<QByteArray> lines = BenchSupport::WithoutTimes(text).split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines.join('\n');
 }
 
 }  // namespace
@@ -126,8 +138,7 @@ int main(int argc, char** argv)
                    deptRun.Figures);
         out << "    day " << day << ", " << events << " events, chains, staff and campers, " << deptRun.Written.size()
             << " characters" << Qt::endl;
-        same =
-            options.Keep(out, camp, QStringLiteral("depts.txt"), BenchSupport::WithoutTimes(deptRun.Written)) && same;
+        same = options.Keep(out, camp, QStringLiteral("depts.txt"), SortedLines(deptRun.Written)) && same;
         // The day's events once more, as copies with their tickets.
         Data::SQLExecute(QStringLiteral("CREATE TEMPORARY TABLE benchcopy AS SELECT * FROM event WHERE DayOfCamp=?"),
                          {day});
