@@ -1,12 +1,16 @@
-// Camper scheduling on a generated camp with a sign-up week (week 2), against
-// the server named by BRELLWICK_DB_*. Prints the time and SQL round trips of
-// Phases 1, 3 and 4 over that week with the campers placed and the first
-// choices among them, and of the lists the office refreshes while it works:
-// the staff list of the busiest elective, the sign-up events of page (2), the
-// events to close of page (5) and the busiest request list. Fails when the
-// three phases take more than 1 s each or a list more than 100 ms.
+// Camper scheduling on a generated camp with a sign-up week (week 2) and on
+// one twice its size, against the server named by BRELLWICK_DB_*: Phases 1,
+// 3 and 4 over that week with the campers placed and the first choices among
+// them, and the lists the office refreshes while it works: the staff list of
+// the busiest elective, the sign-up events of page (2), the events to close
+// of page (5) and the busiest request list. Goal: each phase within 1 s, each
+// list within 100 ms (the middle of --repeat runs, 5 unless told), and no
+// more round trips on the camp twice the size. The campers' tickets of the
+// week can be saved (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
-//   bench_camper_phases [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_camper_phases [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
+//                       [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -27,6 +31,8 @@
 
 namespace {
 
+using BenchSupport::Goal;
+
 constexpr qint64 kSignupWeek = 1;
 constexpr qint64 kElectiveType = 2;
 
@@ -37,74 +43,78 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    CampGen::CampSpec spec;
-    if (!BenchSupport::StartCampBench(args, spec)) return 2;
-    if (spec.Weeks < 2) spec.Weeks = 2;
-    spec.SignupWeek = kSignupWeek;
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const QString database = QStringLiteral("bw_bench_camper_phases");
-    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    BenchSupport::ActAsUpdater();
-    Data::DayBegin = 7 * kSignupWeek;
-    Data::DayEnd = Data::DayBegin + 6;
-    const QString range = QStringLiteral("DayOfCamp BETWEEN %1 AND %2").arg(Data::DayBegin).arg(Data::DayEnd);
-
-    out << "Sign-up week: "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE ETypeID=2 AND MaxCampers>0 AND ") + range)
-        << " electives, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request INNER JOIN event ON "
-                                                   "request.EventID=event.EventID WHERE ") + range)
-        << " requests" << Qt::endl;
-
-    bool ok = true;
-    double phaseMs = 0;
-    for (Scheduling::CamperPhase phase :
-         {Scheduling::CamperPhase::FirstChoices, Scheduling::CamperPhase::ByChoice, Scheduling::CamperPhase::FillHoles}) {
-        BenchSupport::Measure m;
-        const Scheduling::PhaseResult result = Scheduling::RunCamperPhase({phase, kElectiveType, true});
-        const qint64 ms = m.Ms();
-        phaseMs += static_cast<double>(ms);
-        out << "  Phase " << static_cast<int>(phase) << ": " << m.Text() << Qt::endl;
-        BenchSupport::CheckGoal(out, ms <= 1000,
-                                QStringLiteral("phase %1 took %2 ms (goal: within 1 s)").arg(static_cast<int>(phase)).arg(ms));
-        out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
-            << result.TicketsWritten << " tickets written" << Qt::endl;
-        if (result.Outcome != Scheduling::PhaseOutcome::Done) {
-            out << "    the phase did not finish" << Qt::endl;
-            ok = false;
-        }
-    }
-    out << "  Phases together: " << phaseMs << " ms" << Qt::endl;
-
-    const auto timed = [&out](const char* what, const std::function<void()>& work) {
-        BenchSupport::Measure m;
-        work();
-        const qint64 ms = m.Ms();
-        out << "  " << what << ": " << m.Text() << Qt::endl;
-        BenchSupport::CheckGoal(out, ms <= 100,
-                                QStringLiteral("%1 took %2 ms (goal: within 100 ms)").arg(QLatin1String(what)).arg(ms));
+    const auto signupWeek = [](CampGen::CampSpec& spec) {
+        if (spec.Weeks < 2) spec.Weeks = 2;
+        spec.SignupWeek = kSignupWeek;
     };
-    const qint64 busiestElective = BenchSupport::FirstValue(
-        QStringLiteral("SELECT event.EventID FROM event INNER JOIN request ON request.EventID=event.EventID WHERE "
-                       "event.ETypeID=2 AND event.") + range +
-        QStringLiteral(" GROUP BY event.EventID ORDER BY COUNT(*) DESC, event.EventID LIMIT 1"));
-    const qint64 param = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
-    if (param == 0)
-        Batch::InsertRow(ItemType::Param, {{QStringLiteral("Name"), QStringLiteral("Bench")},
-                                           {QStringLiteral("Available"), 100},
-                                           {QStringLiteral("Skill"), 10.0}});
-    const qint64 paramId = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
-    timed("Staff list of the busiest elective", [&] {
-        Scheduling::ListStaffCandidates(busiestElective, paramId, Scheduling::HowMany::Maximum);
-    });
-    timed("Page (2) sign-up events, Show All", [] { Scheduling::ListSignupEvents(kElectiveType, true); });
-    timed("Page (5) events to close", [] { Scheduling::ListEventsToClose(kElectiveType); });
-    timed("Busiest request list, all choices", [&] {
-        Scheduling::CamperScheduleWeights weights;
-        Scheduling::ReadCamperScheduleWeights(weights);
-        Scheduling::ListRequests(busiestElective, true, weights);
-    });
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_camper_phases"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        Data::DayBegin = 7 * kSignupWeek;
+        Data::DayEnd = Data::DayBegin + 6;
+        const QString range = QStringLiteral("DayOfCamp BETWEEN %1 AND %2").arg(Data::DayBegin).arg(Data::DayEnd);
 
-    BenchSupport::DropUnlessKept(out, database, args);
-    return ok ? 0 : 1;
+        out << "Sign-up week: "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE ETypeID=2 AND MaxCampers>0 AND ") +
+                                        range)
+            << " electives, "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request INNER JOIN event ON "
+                                                       "request.EventID=event.EventID WHERE ") +
+                                        range)
+            << " requests" << Qt::endl;
+
+        bool ran = true;
+        for (Scheduling::CamperPhase phase : {Scheduling::CamperPhase::FirstChoices, Scheduling::CamperPhase::ByChoice,
+                                              Scheduling::CamperPhase::FillHoles}) {
+            BenchSupport::StepRuns run;
+            run.Begin();
+            const Scheduling::PhaseResult result = Scheduling::RunCamperPhase({phase, kElectiveType, true});
+            run.End(result.Outcome == Scheduling::PhaseOutcome::Done ? QString()
+                                                                     : QStringLiteral("the phase did not finish"));
+            table.Note(camp, QStringLiteral("phase %1").arg(static_cast<int>(phase)), Goal::CampWork, run.Figures());
+            out << "    " << result.Placed << " placed, " << result.FirstChoicesPlaced << " first choices, "
+                << result.TicketsWritten << " tickets written" << Qt::endl;
+            ran = ran && result.Outcome == Scheduling::PhaseOutcome::Done;
+        }
+        const QString tickets =
+            QStringLiteral("SELECT ctkt.CamperStaffID, ctkt.EventID, ctkt.Hidden, ctkt.Choice, ctkt.AutoSched FROM ctkt "
+                           "INNER JOIN event ON ctkt.EventID=event.EventID WHERE event.") +
+            range + QStringLiteral(" ORDER BY ctkt.CamperStaffID, ctkt.EventID, ctkt.CtktID");
+        same = options.Keep(out, camp, QStringLiteral("tickets.txt"), BenchSupport::RowsText(tickets)) && same;
+
+        const qint64 busiestElective = BenchSupport::FirstValue(
+            QStringLiteral("SELECT event.EventID FROM event INNER JOIN request ON request.EventID=event.EventID WHERE "
+                           "event.ETypeID=2 AND event.") +
+            range + QStringLiteral(" GROUP BY event.EventID ORDER BY COUNT(*) DESC, event.EventID LIMIT 1"));
+        const qint64 param = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
+        if (param == 0)
+            Batch::InsertRow(ItemType::Param, {{QStringLiteral("Name"), QStringLiteral("Bench")},
+                                               {QStringLiteral("Available"), 100},
+                                               {QStringLiteral("Skill"), 10.0}});
+        const qint64 paramId = BenchSupport::FirstValue(QStringLiteral("SELECT MIN(ParamID) FROM param"));
+        const auto timed = [&](const QString& what, const std::function<bool()>& work) {
+            const BenchSupport::StepFigures figures = BenchSupport::TimeStep(
+                options.Repeat, [&] { return work() ? QString() : QStringLiteral("the list could not be read"); });
+            table.Note(camp, what, Goal::Interactive, figures);
+            ran = ran && figures.Error.isEmpty();
+        };
+        timed(QStringLiteral("staff list of the busiest elective"), [&] {
+            Scheduling::ListStaffCandidates(busiestElective, paramId, Scheduling::HowMany::Maximum);
+            return true;
+        });
+        timed(QStringLiteral("page (2) sign-up events, Show All"),
+              [] { return Scheduling::ListSignupEvents(kElectiveType, true).has_value(); });
+        timed(QStringLiteral("page (5) events to close"),
+              [] { return Scheduling::ListEventsToClose(kElectiveType).has_value(); });
+        timed(QStringLiteral("busiest request list, all choices"), [&] {
+            Scheduling::CamperScheduleWeights weights;
+            Scheduling::ReadCamperScheduleWeights(weights);
+            return Scheduling::ListRequests(busiestElective, true, weights).has_value();
+        });
+        return ran;
+    }, signupWeek);
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

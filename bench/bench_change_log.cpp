@@ -1,12 +1,16 @@
-// The change-log window over a large journal: a generated camp whose log holds
-// --entries rows (100,000 unless told) spread over the season, listed for
-// "All" and "Everyone" as the window lists them, then sorted by Description.
-// Prints the time and SQL round trips of the store's read and of the window's
-// whole list (read, model, view), and of undoing --undo journalled skill
-// changes (3,000 unless told) chosen at once, against the server named by
-// BRELLWICK_DB_*.
+// The change-log window over a large journal, on a generated camp whose log
+// holds --entries rows (100,000 unless told) spread over the season, and again
+// with twice the entries on a camp twice the size (--no-double leaves it out):
+// "All" and "Everyone" read by the store and listed by the window (read,
+// model, view), then sorted by Description; and --undo journalled skill
+// changes (3,000 unless told) chosen at once and undone, against the server
+// named by BRELLWICK_DB_*. Goal: each within 1 s, and no more round trips
+// with twice the entries. The skills the undo leaves can be saved
+// (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
 //   bench_change_log [--entries=100000] [--undo=3000] [--scale=0.25] [--seed=1] [--weeks=8] [--keep]
+//                    [--no-double] [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 
@@ -28,6 +32,8 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::Goal;
 
 // Fills the journal with count rows, a thousand to a statement, every value
 // bound: updates of staff rows by users 1 and 2, one a minute back from now.
@@ -108,78 +114,81 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    const qint64 entries = BenchSupport::Option(args, QStringLiteral("entries"), QStringLiteral("100000")).toLongLong();
-    QStringList campArgs = args;
-    if (!BenchSupport::Option(args, QStringLiteral("scale"), QString()).size())
-        campArgs << QStringLiteral("--scale=0.25");  // the camp's size does not matter here; the journal's does
-    const QString database = QStringLiteral("bw_bench_change_log");
-    bool keep = false;
-    if (const int code = BenchSupport::StartOnGeneratedCamp(campArgs, database, keep); code != 0) return code;
-    Data::AdminPriv = true;  // "Everyone" is offered to data administrators
+    const qint64 baseEntries =
+        BenchSupport::Option(args, QStringLiteral("entries"), QStringLiteral("100000")).toLongLong();
+    const qint64 undoCount = BenchSupport::Option(args, QStringLiteral("undo"), QStringLiteral("3000")).toLongLong();
+    const bool scaleGiven = !BenchSupport::Option(args, QStringLiteral("scale"), QString()).isEmpty();
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
+    frmLog::RegisterOpener();
 
-    {
-        BenchSupport::Measure m;
-        if (!FillChangeLog(entries)) return 1;
-        out << "Journal filled with " << entries << " entries: " << m.Text() << Qt::endl;
-    }
+    const int code = BenchSupport::RunOnBothCamps(
+        args, QStringLiteral("bw_bench_change_log"),
+        [&](int camp) {
+            BenchSupport::ActAsUpdater();
+            Data::AdminPriv = true;  // "Everyone" is offered to data administrators
+            const qint64 entries = baseEntries * (camp + 1);
+            {
+                BenchSupport::Measure m;
+                if (!FillChangeLog(entries)) return false;
+                out << "Journal filled with " << entries << " entries: " << m.Text() << Qt::endl;
+            }
+            // With the entry of the administrator's login.
+            const qint64 journalRows = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log"));
 
-    int listed = 0;
-    qint64 storeMs = 0;
-    {
-        std::vector<LogStore::Entry> rows;
-        BenchSupport::Measure m;
-        LogStore::LoadEntries(LogStore::Period::All, 0, QDateTime::currentDateTime(), rows);
-        storeMs = m.Ms();
-        listed = static_cast<int>(rows.size());
-        out << "Store: \"All\", \"Everyone\", " << listed << " entries read:           " << m.Text() << Qt::endl;
-    }
+            size_t listed = 0;
+            const BenchSupport::StepFigures store = BenchSupport::TimeStep(3, [&] {
+                std::vector<LogStore::Entry> rows;
+                LogStore::LoadEntries(LogStore::Period::All, 0, QDateTime::currentDateTime(), rows);
+                listed = rows.size();
+                return QString();
+            });
+            table.Note(camp, QStringLiteral("\"All\", \"Everyone\" read by the store"), Goal::CampWork, store);
 
-    qint64 windowMs = 0;
-    {
-        frmLog::RegisterOpener();
-        Windows::Open(WindowId::Log);
-        frmLog* window = frmLog::OpenInstance();
-        if (window == nullptr) return 1;
-        const int everyone = window->cbxWho->findData(QVariant::fromValue<qlonglong>(0));
-        window->cbxWho->setCurrentIndex(everyone);
-        BenchSupport::Measure m;
-        window->cbxWhen->setCurrentIndex(window->cbxWhen->findData(static_cast<int>(LogStore::Period::All)));
-        QApplication::processEvents();
-        windowMs = m.Ms();
-        out << "Window: \"All\" chosen, " << window->lstLog->model()->rowCount() << " rows listed:      " << m.Text()
-            << Qt::endl;
-        BenchSupport::Measure sort;
-        window->lstLog->sortByColumn(2, Qt::AscendingOrder);
-        QApplication::processEvents();
-        out << "Window: sorted by Description:                  " << sort.Text() << Qt::endl;
-        window->close();
-        QApplication::processEvents();
-    }
+            Windows::Open(WindowId::Log);
+            frmLog* window = frmLog::OpenInstance();
+            if (window == nullptr) return false;
+            window->cbxWho->setCurrentIndex(window->cbxWho->findData(QVariant::fromValue<qlonglong>(0)));
+            BenchSupport::StepRuns chosen;
+            chosen.Begin();
+            window->cbxWhen->setCurrentIndex(window->cbxWhen->findData(static_cast<int>(LogStore::Period::All)));
+            QApplication::processEvents();
+            chosen.End();
+            const int shown = window->lstLog->model()->rowCount();
+            table.Note(camp, QStringLiteral("\"All\" chosen in the window"), Goal::CampWork, chosen.Figures());
+            BenchSupport::StepRuns sorted;
+            sorted.Begin();
+            window->lstLog->sortByColumn(2, Qt::AscendingOrder);
+            QApplication::processEvents();
+            sorted.End();
+            table.Note(camp, QStringLiteral("the window's list sorted by Description"), Goal::CampWork,
+                       sorted.Figures());
+            window->close();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            out << "Listed " << listed << " entries by the store, " << shown << " rows in the window, of "
+                << journalRows << Qt::endl;
 
-    bool undone = false;
-    {
-        const qint64 count = BenchSupport::Option(args, QStringLiteral("undo"), QStringLiteral("3000")).toLongLong();
-        std::vector<qint64> logIds;
-        Data::UpdatePriv = true;
-        if (!ChangeSkills(count, logIds)) return 1;
-        BenchSupport::Measure m;
-        const LogStore::UndoResult result = LogStore::UndoEntries(logIds);
-        undone = result.Outcome == LogStore::UndoOutcome::Undone;
-        out << "Undo of " << logIds.size() << " chosen skill entries (" << (undone ? "undone" : "NOT undone")
-            << "):    " << m.Text() << Qt::endl;
-    }
-
-    // Every entry listed and the undo done are results; the times are goals.
-    const bool right = listed == entries && undone;
-    if (listed != entries) out << "Listed " << listed << " of " << entries << " entries" << Qt::endl;
-    const bool storeMet = BenchSupport::CheckGoal(
-        out, storeMs <= 1000,
-        QStringLiteral("\"All\" read from the store in %1 (goal: within 1 s)").arg(BenchSupport::Seconds(storeMs)));
-    const bool windowMet = BenchSupport::CheckGoal(
-        out, windowMs <= 1000,
-        QStringLiteral("\"All\" listed in the window in %1 (goal: within 1 s)").arg(BenchSupport::Seconds(windowMs)));
-    const bool met = storeMet && windowMet;
-    out << "Goal (\"All\" over " << entries << " entries listed within 1 s): " << (met ? "met" : "NOT met") << Qt::endl;
-    BenchSupport::DropUnlessKept(out, database, args);
-    return right ? 0 : 1;
+            std::vector<qint64> logIds;
+            Data::UpdatePriv = true;
+            if (!ChangeSkills(undoCount, logIds)) return false;
+            BenchSupport::StepRuns undo;
+            undo.Begin();
+            const LogStore::UndoResult result = LogStore::UndoEntries(logIds);
+            undo.End(result.Outcome == LogStore::UndoOutcome::Undone ? QString() : QStringLiteral("not undone"));
+            table.Note(camp, QStringLiteral("undo of %1 chosen skill entries").arg(logIds.size()), Goal::CampWork,
+                       undo.Figures());
+            same = options.Keep(out, camp, QStringLiteral("skills.txt"),
+                                BenchSupport::RowsText(QStringLiteral(
+                                    "SELECT SkillID, StaffID, ActID, Permission FROM skill ORDER BY SkillID"))) &&
+                   same;
+            // Every entry listed and the undo done are results; the times are goals.
+            return listed == size_t(journalRows) && shown == journalRows &&
+                   result.Outcome == LogStore::UndoOutcome::Undone;
+        },
+        [scaleGiven](CampGen::CampSpec& spec) {
+            if (!scaleGiven) spec.Scale = 0.25;  // the camp's size does not matter here; the journal's does
+        });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

@@ -6,7 +6,8 @@
 //
 //   bench_create_and_generate [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
 //
-// --keep leaves the database bw_bench_camp in place for demos.
+// --keep leaves the database bw_bench_camp in place for demos. The set-up of
+// the other benchmarks, with no goal of its own.
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"

@@ -1,10 +1,15 @@
-// Event operations on a generated camp, against the server named by
-// BRELLWICK_DB_*. Prints the time and SQL round trips of: grouping all events
-// of the season automatically (twice: the second run dissolves and rebuilds
-// the groups of the first), and checking the schedule of every bunk over the
-// first week.
+// Event operations on a generated camp and on one twice its size, against the
+// server named by BRELLWICK_DB_*: grouping all events of the season
+// automatically (twice: the second run dissolves and rebuilds the groups of
+// the first), and checking the schedule of every bunk over the first week.
+// Goal: each within 1 s, and no more round trips on the camp twice the size
+// (the bunks' check counted a bunk).
+// The grouping and the bunks' levels and reasons can be saved
+// (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
-//   bench_events [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_events [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
+//                [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -21,9 +26,12 @@
 #include <QCryptographicHash>
 #include <QTextStream>
 
+#include <cmath>
 #include <map>
 
 namespace {
+
+using BenchSupport::Goal;
 
 // Counts the progress reports of the runs while it lives; never cancels.
 class CountingProgress {
@@ -76,57 +84,68 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    CampGen::CampSpec spec;
-    if (!BenchSupport::StartCampBench(args, spec)) return 2;
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const QString database = QStringLiteral("bw_bench_events");
-    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    BenchSupport::ActAsUpdater();
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_events"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        out << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups" << Qt::endl;
 
-    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM btkt")) << " bunk tickets, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM bunk")) << " bunks, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups" << Qt::endl;
-
-    bool ok = true;
-    QString digests[2];
-    for (int run = 0; run < 2; ++run) {
-        qint64 reports = 0;
-        CountingProgress counting(reports);
-        BenchSupport::Measure m;
-        const bool done = Events::AutoGroupAll();
-        out << (run == 0 ? "  Auto-group all events:                  " : "  Auto-group all events again:            ")
-            << m.Text() << Qt::endl;
-        digests[run] = GroupingDigest();
-        out << "    " << (done ? "finished" : "DID NOT FINISH") << ", "
-            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups holding "
-            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE GroupID<>0")) << " events, " << reports
-            << " progress reports, grouping " << digests[run] << Qt::endl;
-        ok = ok && done;
-    }
-    out << "    The two runs " << (digests[0] == digests[1] ? "agree" : "DIFFER") << Qt::endl;
-    ok = ok && digests[0] == digests[1];
-
-    QList<qint64> bunks;
-    {
-        Data::RowSet rows;
-        Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID"));
-        for (; !rows.AfterLastRow(); rows.MoveNext()) bunks << rows.Column(0).IntegerValue();
-    }
-    std::map<qint64, int> levels;
-    qint64 lines = 0;
-    {
-        BenchSupport::Measure m;
-        for (qint64 bunk : bunks) {
-            ++levels[Events::BunkScheduleQuality(bunk, 0, 6)];
-            lines += Events::CheckMessage.count(QLatin1Char('\n'));
+        bool ok = true;
+        QString digests[2];
+        for (int run = 0; run < 2; ++run) {
+            qint64 reports = 0;
+            CountingProgress counting(reports);
+            BenchSupport::StepRuns grouping;
+            grouping.Begin();
+            const bool done = Events::AutoGroupAll();
+            grouping.End(done ? QString() : QStringLiteral("did not finish"));
+            table.Note(camp,
+                       run == 0 ? QStringLiteral("auto-group all events") : QStringLiteral("auto-group all events again"),
+                       Goal::CampWork, grouping.Figures());
+            digests[run] = GroupingDigest();
+            out << "    " << (done ? "finished" : "DID NOT FINISH") << ", "
+                << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM egroup")) << " groups holding "
+                << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE GroupID<>0")) << " events, "
+                << reports << " progress reports, grouping " << digests[run] << Qt::endl;
+            ok = ok && done;
         }
-        out << "  Bunk schedule quality, " << bunks.size() << " bunks, days 0-6: " << m.Text() << Qt::endl;
-    }
-    out << "    levels:";
-    for (const auto& [level, count] : levels) out << " " << level << " x" << count;
-    out << ", " << lines << " reason lines" << Qt::endl;
+        out << "    The two runs " << (digests[0] == digests[1] ? "agree" : "DIFFER") << Qt::endl;
+        ok = ok && digests[0] == digests[1];
+        same = options.Keep(out, camp, QStringLiteral("grouping.txt"), digests[0].toUtf8() + '\n') && same;
 
-    BenchSupport::DropUnlessKept(out, database, args);
-    return ok ? 0 : 1;
+        QList<qint64> bunks;
+        {
+            Data::RowSet rows;
+            Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM bunk ORDER BY DisplayOrder, BunkID"));
+            for (; !rows.AfterLastRow(); rows.MoveNext()) bunks << rows.Column(0).IntegerValue();
+        }
+        std::map<qint64, int> levels;
+        qint64 lines = 0;
+        QString checked;
+        BenchSupport::StepRuns quality;
+        quality.Begin();
+        for (qint64 bunk : bunks) {
+            const qint64 level = Events::BunkScheduleQuality(bunk, 0, 6);
+            ++levels[level];
+            lines += Events::CheckMessage.count(QLatin1Char('\n'));
+            checked += QStringLiteral("bunk %1: level %2\n").arg(bunk).arg(level) + Events::CheckMessage +
+                       QLatin1Char('\n');
+        }
+        quality.End();
+        // The check is a bunk's (the grid's frame asks it for the bunk shown):
+        // its round trips are counted a bunk, which must not grow with the camp.
+        BenchSupport::StepFigures figures = quality.Figures();
+        const double perBunk = bunks.isEmpty() ? 0.0 : double(figures.Trips) / double(bunks.size());
+        figures.Trips = quint64(std::lround(perBunk));
+        table.Note(camp, QStringLiteral("schedule quality of every bunk, days 0-6 (round trips a bunk)"), Goal::CampWork,
+                   figures);
+        out << "    " << bunks.size() << " bunks, " << QString::number(perBunk, 'f', 2) << " round trips a bunk, levels:";
+        for (const auto& [level, count] : levels) out << " " << level << " x" << count;
+        out << ", " << lines << " reason lines" << Qt::endl;
+        same = options.Keep(out, camp, QStringLiteral("bunk-quality.txt"), checked.toUtf8()) && same;
+        return ok;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

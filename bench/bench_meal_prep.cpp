@@ -1,14 +1,19 @@
-// The special meals window on a generated camp, against the server named by
-// BRELLWICK_DB_*. The generated camp eats in the dining hall, one event per
-// meal for everybody; to give the window a full list, every activity is made
-// to need special meals and the period with the most events becomes a meal
-// period too (a camp whose activity period is a packed lunch out). On the
-// busiest meal time of the camp (the most such visible events on one day and
-// meal period) the window lists the events, then "Select All" fills the info
-// box with every event's description and counts. Goal: "Select All" under
-// 1 s. Time and SQL round trips are printed for the list and for "Select All".
+// The special meals window on a generated camp and on one twice its size,
+// against the server named by BRELLWICK_DB_*. The generated camp eats in the
+// dining hall, one event per meal for everybody; to give the window a full
+// list, every activity is made to need special meals and the period with the
+// most events becomes a meal period too (a camp whose activity period is a
+// packed lunch out). On the busiest meal time of the camp (the most such
+// visible events on one day and meal period) the window lists the events,
+// then "Select All" fills the info box with every event's description and
+// counts. Goal: the list, a click, within 100 ms; "Select All" within 1 s
+// (each the middle of --repeat runs, 5 unless told); no more round trips on
+// the camp twice the size. The info box's text can be saved
+// (--save-results=folder) and compared with a saved one
+// (--compare-results=folder).
 //
-//   bench_meal_prep [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_meal_prep [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
+//                   [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 
@@ -24,7 +29,7 @@
 
 namespace {
 
-constexpr qint64 kSelectAllGoalMs = 1000;
+using BenchSupport::Goal;
 
 // The meal time with the most visible events that need special meals.
 struct BusiestMeal {
@@ -62,74 +67,59 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_meal_prep");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-    Data::MealPrepPriv = true;
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const qint64 busiestPeriod = BenchSupport::FirstValue(
-        QStringLiteral("SELECT PeriodID FROM event GROUP BY PeriodID ORDER BY COUNT(*) DESC, PeriodID LIMIT 1"));
-    const bool prepared =
-        Data::SQLExecute(QStringLiteral("UPDATE act SET SpecialMeals=1")) &&
-        Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2 WHERE PeriodID=?"), {Data::Id(busiestPeriod)});
-    const BusiestMeal meal = prepared ? FindBusiestMeal() : BusiestMeal();
-    if (meal.Day < 0) {
-        out << "The camp has no meal time with special meals." << Qt::endl;
-        BenchSupport::DropUnlessKept(out, database, args);
-        return 1;
-    }
-    out << "Special meals on " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event"))
-        << " events; busiest meal time: day " << meal.Day << ", period " << meal.PeriodId << ", " << meal.Events
-        << " events" << Qt::endl;
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_meal_prep"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        Data::MealPrepPriv = true;
+        const qint64 busiestPeriod = BenchSupport::FirstValue(
+            QStringLiteral("SELECT PeriodID FROM event GROUP BY PeriodID ORDER BY COUNT(*) DESC, PeriodID LIMIT 1"));
+        const bool prepared =
+            Data::SQLExecute(QStringLiteral("UPDATE act SET SpecialMeals=1")) &&
+            Data::SQLExecute(QStringLiteral("UPDATE period SET PeriodType=2 WHERE PeriodID=?"), {Data::Id(busiestPeriod)});
+        const BusiestMeal meal = prepared ? FindBusiestMeal() : BusiestMeal();
+        if (meal.Day < 0) {
+            out << "The camp has no meal time with special meals." << Qt::endl;
+            return false;
+        }
+        out << "Busiest meal time: day " << meal.Day << ", period " << meal.PeriodId << ", " << meal.Events
+            << " events" << Qt::endl;
 
-    Data::DayBegin = Data::DayEnd = meal.Day;
-    frmMealPrep* window = frmMealPrep::Instance();
-    window->Event_Activate();
-    int row = -1;
-    for (int i = 0; i < window->lstMeals->count(); ++i)
-        if (frmMealPrep::RowPeriodID(window->lstMeals->item(i)) == meal.PeriodId) row = i;
-    if (row < 0) {
-        out << "The busiest meal time is not listed." << Qt::endl;
+        Data::DayBegin = Data::DayEnd = meal.Day;
+        frmMealPrep* window = frmMealPrep::Instance();
+        window->Event_Activate();
+        int row = -1;
+        for (int i = 0; i < window->lstMeals->count(); ++i)
+            if (frmMealPrep::RowPeriodID(window->lstMeals->item(i)) == meal.PeriodId) row = i;
+        if (row < 0) {
+            out << "The busiest meal time is not listed." << Qt::endl;
+            delete window;
+            return false;
+        }
+
+        BenchSupport::StepRuns listRuns, selectRuns;
+        for (int run = 0; run < options.Repeat; ++run) {
+            window->lstMeals->clearSelection();
+            listRuns.Begin();
+            window->lstMeals->item(row)->setSelected(true);
+            listRuns.End();
+            selectRuns.Begin();
+            window->cmdSelectAll->click();
+            selectRuns.End();
+        }
+        const qint64 listed = window->lstEvents->count();
+        const qint64 selected = window->lstEvents->selectedItems().size();
+        const QString info = window->txtEventInfo->toPlainText();
+        const bool complete = info.count(QStringLiteral(" Staff\n")) == listed;
+        out << "The meal time lists " << listed << " events; \"Select All\" chose " << selected << ", info box "
+            << (complete ? "complete" : "INCOMPLETE") << Qt::endl;
+        table.Note(camp, QStringLiteral("list of the meal time"), Goal::Interactive, listRuns.Figures());
+        table.Note(camp, QStringLiteral("\"Select All\""), Goal::CampWork, selectRuns.Figures());
+        same = options.Keep(out, camp, QStringLiteral("info.txt"), info.toUtf8()) && same;
         delete window;
-        BenchSupport::DropUnlessKept(out, database, args);
-        return 1;
-    }
-
-    int flagged = 0;
-    std::vector<double> listMs, selectMs;
-    quint64 listTrips = 0, selectTrips = 0;
-    for (int run = 0; run < 5; ++run) {
-        window->lstMeals->clearSelection();
-        BenchSupport::Measure list;
-        window->lstMeals->item(row)->setSelected(true);
-        listMs.push_back(double(list.Ms()));
-        listTrips = list.Trips();
-
-        BenchSupport::Measure select;
-        window->cmdSelectAll->click();
-        selectMs.push_back(double(select.Ms()));
-        selectTrips = select.Trips();
-    }
-    const qint64 listed = window->lstEvents->count();
-    const qint64 selected = window->lstEvents->selectedItems().size();
-    const bool complete = window->txtEventInfo->toPlainText().count(QStringLiteral(" Staff\n")) == listed;
-    const double selectMedian = BenchSupport::Median(selectMs);
-    const bool slow = selectMedian > kSelectAllGoalMs;
-    flagged += int(slow) + int(!complete);
-    out << "list of the meal time (" << listed << " events): "
-        << BenchSupport::Seconds(qint64(BenchSupport::Median(listMs))) << ", " << listTrips << " round trips"
-        << Qt::endl;
-    out << "\"Select All\" (" << selected << " events, info box " << (complete ? "complete" : "INCOMPLETE")
-        << "): " << BenchSupport::Seconds(qint64(selectMedian)) << ", " << selectTrips << " round trips"
-        << (slow ? QStringLiteral("  SLOW (goal: under ") + BenchSupport::Seconds(kSelectAllGoalMs) +
-                       QLatin1Char(')')
-                 : QString())
-        << Qt::endl;
-    out << (flagged == 0 ? QStringLiteral("The special meals window meets the goal.")
-                         : QString::number(flagged) + QStringLiteral(" finding(s) off the goal, marked above."))
-        << Qt::endl;
-
-    delete window;
-    BenchSupport::DropUnlessKept(out, database, args);
-    return flagged == 0 ? 0 : 1;
+        return complete;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

@@ -1,10 +1,14 @@
-// The missing-persons list on a generated camp, against the server named by
-// BRELLWICK_DB_*: 50 open reports of campers, a third of them checked out of
-// camp now and a third out once and back, then the list read by the store and
-// rebuilt by the window (offscreen). Prints the median time and the SQL round
-// trips of each (goal: the window's rebuild within 100 ms).
+// The missing-persons list on a generated camp and on one twice its size,
+// against the server named by BRELLWICK_DB_*: 50 open reports of campers, a
+// third of them checked out of camp now and a third out once and back, then
+// the list read by the store and rebuilt by the window (offscreen). Goal: the
+// store's list and the window's rebuild each within 100 ms (the middle of
+// --repeat runs, 10 unless told), and no more round trips on the camp twice
+// the size. The list's rows can be saved (--save-results=folder) and compared
+// with saved ones (--compare-results=folder).
 //
-//   bench_missing_persons [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=10] [--keep]
+//   bench_missing_persons [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=10] [--keep] [--no-double]
+//                         [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -19,7 +23,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -27,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::Goal;
 
 constexpr int kBenchReports = 50;
 
@@ -58,6 +63,19 @@ bool MakeMissingReports(QTextStream& out)
     return true;
 }
 
+// The store's list, one row a line, without the report times (those of the run).
+QByteArray ListText(const std::vector<MissingPersonStore::ListRow>& rows)
+{
+    QString text;
+    for (const MissingPersonStore::ListRow& row : rows)
+        text += QStringLiteral("%1|%2|%3|%4|%5\n")
+                    .arg(row.MPID)
+                    .arg(int(row.Resolved))
+                    .arg(row.Extra)
+                    .arg(row.Person, row.Event);
+    return text.toUtf8();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -65,54 +83,40 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    const QString database = QStringLiteral("bw_bench_missing_persons");
-    bool keep = false;
-    if (const int failed = BenchSupport::StartOnGeneratedCamp(args, database, keep)) return failed;
-    const int repeat = std::max(1, BenchSupport::Option(args, QStringLiteral("repeat"), QStringLiteral("10")).toInt());
+    QStringList args = app.arguments();
+    if (BenchSupport::Option(args, QStringLiteral("repeat"), QString()).isEmpty()) args << QStringLiteral("--repeat=10");
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    bool ok = MakeMissingReports(out);
-    std::vector<double> storeMs;
-    std::vector<double> windowMs;
-    quint64 storeTrips = 0;
-    quint64 windowTrips = 0;
-    int listed = 0;
-    if (ok) {
-        for (int run = 0; run < repeat; ++run) {
-            std::vector<MissingPersonStore::ListRow> rows;
-            const BenchSupport::Measure m;
-            QElapsedTimer clock;
-            clock.start();
-            ok = ok && MissingPersonStore::LoadList(rows);
-            storeMs.push_back(clock.nsecsElapsed() / 1e6);
-            storeTrips = m.Trips();
-            listed = int(rows.size());
-        }
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_missing_persons"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        if (!MakeMissingReports(out)) return false;
+        std::vector<MissingPersonStore::ListRow> rows;
+        MissingPersonStore::LoadList(rows);  // what is read once is read
+        const BenchSupport::StepFigures store = BenchSupport::TimeStep(options.Repeat, [&] {
+            rows.clear();
+            return MissingPersonStore::LoadList(rows) ? QString() : QStringLiteral("the list could not be read");
+        });
+        const size_t listed = rows.size();
+        same = options.Keep(out, camp, QStringLiteral("list.txt"), ListText(rows)) && same;
+        table.Note(camp, QStringLiteral("the store's list"), Goal::Interactive, store);
+
         frmMissingPersons* window = frmMissingPersons::Instance();
         window->show();
         QApplication::processEvents();
-        for (int run = 0; run < repeat; ++run) {
-            const BenchSupport::Measure m;
-            QElapsedTimer clock;
-            clock.start();
+        window->UpdateList(0);
+        const BenchSupport::StepFigures rebuilt = BenchSupport::TimeStep(options.Repeat, [&] {
             window->UpdateList(0);
-            windowMs.push_back(clock.nsecsElapsed() / 1e6);
-            windowTrips = m.Trips();
-        }
-        ok = ok && window->lstMissing->topLevelItemCount() == kBenchReports;
+            return QString();
+        });
+        table.Note(camp, QStringLiteral("the window's rebuild"), Goal::Interactive, rebuilt);
+        const int shown = window->lstMissing->topLevelItemCount();
         window->close();
         delete window;
-    }
-    const double storeMedian = storeMs.empty() ? 0 : BenchSupport::Median(storeMs);
-    const double windowMedian = windowMs.empty() ? 0 : BenchSupport::Median(windowMs);
-    out << kBenchReports << " open reports, " << listed << " listed" << Qt::endl;
-    out << "  store list, median of " << repeat << ": " << QString::number(storeMedian, 'f', 2) << " ms, "
-        << storeTrips << " round trips" << Qt::endl;
-    out << "  window rebuild, median of " << repeat << ": " << QString::number(windowMedian, 'f', 2) << " ms, "
-        << windowTrips << " round trips (goal: 100 ms or less)" << Qt::endl;
-    ok = ok && listed == kBenchReports && windowMedian <= 100;
-
-    BenchSupport::DropUnlessKept(out, database, args);
-    out << (ok ? "OK" : "OVER BUDGET OR FAILED") << Qt::endl;
-    return ok ? 0 : 1;
+        out << kBenchReports << " open reports, " << listed << " listed by the store, " << shown
+            << " by the window" << Qt::endl;
+        return store.Error.isEmpty() && listed == kBenchReports && shown == kBenchReports;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

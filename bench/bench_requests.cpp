@@ -1,11 +1,16 @@
-// Camper requests on a generated camp, against the server named by
-// BRELLWICK_DB_*. Prints the time and SQL round trips of: the scored request
-// list of the sign-up event with the most requests (and of a quieter one, to
-// show the round trips do not grow with the requests), the any-time list of
-// its activity, and one scanned camper saved by the single-choice request
-// window until the window is ready for the next code.
+// Camper requests on a generated camp and on one twice its size, against the
+// server named by BRELLWICK_DB_*: the scored request list of the sign-up event
+// with the most requests (and of a quieter one, to show the round trips do not
+// grow with the requests), the any-time list of its activity, and one scanned
+// camper saved by the single-choice request window until the window is ready
+// for the next code. Goal: each within 100 ms (the lists the middle of
+// --repeat runs, 5 unless told), the busiest list no more round trips than the
+// quietest, and no more round trips on the camp twice the size. The lists and
+// the saved request can be saved (--save-results=folder) and compared with
+// saved ones (--compare-results=folder).
 //
-//   bench_requests [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_requests [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
+//                  [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -26,28 +31,32 @@
 
 namespace {
 
-constexpr qint64 kListLimitMs = 200;
-constexpr qint64 kScanLimitMs = 150;
-
-struct Timed {
-    qint64 Ms = 0;
-    quint64 Trips = 0;
-    size_t Rows = 0;
-};
-
-Timed TimeList(qint64 eventId, const Scheduling::RequestListOptions& options)
-{
-    Scheduling::CamperScheduleWeights weights;
-    Scheduling::ReadCamperScheduleWeights(weights);
-    BenchSupport::Measure m;
-    const auto list = Scheduling::ListRequests(eventId, options, weights);
-    return {m.Ms(), m.Trips(), list ? list->Rows.size() : 0};
-}
+using BenchSupport::Goal;
 
 qint64 EventWithRequests(const char* order)
 {
     return BenchSupport::FirstValue(QStringLiteral("SELECT EventID FROM request GROUP BY EventID ORDER BY COUNT(*) ") +
                                     QLatin1String(order) + QStringLiteral(", EventID LIMIT 1"));
+}
+
+// A list's rows, one a line.
+QByteArray ListText(const std::optional<Scheduling::RequestList>& list)
+{
+    if (!list) return QByteArrayLiteral("no list\n");
+    QString text;
+    for (const Scheduling::ScoredRequest& r : list->Rows)
+        text += QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|")
+                    .arg(r.RequestID)
+                    .arg(r.CamperStaffID)
+                    .arg(r.EventID)
+                    .arg(r.Choice)
+                    .arg(r.CtktID)
+                    .arg(int(r.Scheduled))
+                    .arg(r.Name)
+                    .arg(r.PreviousTimes)
+                    .arg(r.Requests) +
+                QString::number(r.Score.Total) + QLatin1Char('\n');
+    return text.toUtf8();
 }
 
 }  // namespace
@@ -58,73 +67,94 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    CampGen::CampSpec spec;
-    if (!BenchSupport::StartCampBench(args, spec)) return 2;
-    const QString database = QStringLiteral("bw_bench_requests");
-    if (!BenchSupport::OpenGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const qint64 busiest = EventWithRequests("DESC");
-    const qint64 quiet = EventWithRequests("ASC");
-    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request")) << " requests; busiest event "
-        << busiest << " with " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request WHERE EventID=") + QString::number(busiest))
-        << Qt::endl;
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_requests"), [&](int camp) {
+        const qint64 busiest = EventWithRequests("DESC");
+        const qint64 quiet = EventWithRequests("ASC");
+        out << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request")) << " requests; busiest event "
+            << busiest << " with "
+            << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request WHERE EventID=?"), {Data::Id(busiest)})
+            << Qt::endl;
 
-    bool ok = true;
-    Scheduling::RequestListOptions all;
-    all.AllChoices = true;
-    all.OnlyFree = false;
-    all.HiddenTicketScheduled = true;
-    Scheduling::RequestListOptions anyTime = all;
-    anyTime.AnyTime = true;
-    TimeList(busiest, all);  // what is read once is read
-    const Timed busy = TimeList(busiest, all);
-    const Timed few = TimeList(quiet, all);
-    const Timed any = TimeList(busiest, anyTime);
-    out << "  Request list, busiest event:  " << busy.Ms << " ms, " << busy.Trips << " round trips, " << busy.Rows << " rows"
-        << Qt::endl;
-    out << "  Request list, quietest event: " << few.Ms << " ms, " << few.Trips << " round trips, " << few.Rows << " rows"
-        << Qt::endl;
-    out << "  Any-time list of its activity: " << any.Ms << " ms, " << any.Trips << " round trips, " << any.Rows << " rows"
-        << Qt::endl;
-    ok = ok && busy.Ms <= kListLimitMs && any.Ms <= kListLimitMs && busy.Trips <= few.Trips;
+        Scheduling::RequestListOptions all;
+        all.AllChoices = true;
+        all.OnlyFree = false;
+        all.HiddenTicketScheduled = true;
+        Scheduling::RequestListOptions anyTime = all;
+        anyTime.AnyTime = true;
+        Scheduling::CamperScheduleWeights weights;
+        Scheduling::ReadCamperScheduleWeights(weights);
+        bool right = true;
+        const auto timeList = [&](const QString& step, const QString& name, qint64 eventId,
+                                  const Scheduling::RequestListOptions& listOptions) {
+            // What is read once is read.
+            std::optional<Scheduling::RequestList> list = Scheduling::ListRequests(eventId, listOptions, weights);
+            const BenchSupport::StepFigures figures = BenchSupport::TimeStep(options.Repeat, [&] {
+                list = Scheduling::ListRequests(eventId, listOptions, weights);
+                return list ? QString() : QStringLiteral("the list could not be read");
+            });
+            table.Note(camp, step, Goal::Interactive, figures);
+            out << "    " << (list ? list->Rows.size() : 0) << " rows" << Qt::endl;
+            same = options.Keep(out, camp, name, ListText(list)) && same;
+            right = right && figures.Error.isEmpty();
+            return figures;
+        };
+        const BenchSupport::StepFigures busy =
+            timeList(QStringLiteral("request list, busiest event"), QStringLiteral("busiest.txt"), busiest, all);
+        const BenchSupport::StepFigures few =
+            timeList(QStringLiteral("request list, quietest event"), QStringLiteral("quietest.txt"), quiet, all);
+        timeList(QStringLiteral("any-time list of its activity"), QStringLiteral("any-time.txt"), busiest, anyTime);
+        BenchSupport::CheckGoal(out, busy.Trips <= few.Trips,
+                                QStringLiteral("the busiest request list took %1 round trips, the quietest %2 "
+                                               "(goal: no more)")
+                                    .arg(busy.Trips)
+                                    .arg(few.Trips));
 
-    // One scanned camper saved for the event, and the window ready again: the
-    // active day range is the event's day, so its campers are in the camper list.
-    Data::DayBegin = Data::DayEnd =
-        BenchSupport::FirstValue(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=") + QString::number(busiest));
-    frmRequestsSimple* window = frmRequestsSimple::Instance();
-    window->show();
-    const qint64 type = BenchSupport::FirstValue(QStringLiteral("SELECT ETypeID FROM event WHERE EventID=") + QString::number(busiest));
-    window->cbxEType->setCurrentIndex(window->cbxEType->findData(QVariant::fromValue<qlonglong>(type)));
-    Scheduling::CamperScheduleWeights weights;
-    Scheduling::ReadCamperScheduleWeights(weights);
-    const auto listed = Scheduling::ListRequests(busiest, all, weights);
-    // The generated camp holds no bunk sign-up at the electives' time: the
-    // first requester's bunk gets one (a ticket on the event), so the camper may join.
-    const qint64 camper = listed && !listed->Rows.empty() ? listed->Rows.front().CamperStaffID : 0;
-    Batch::InsertRow(ItemType::Btkt,
-                     {{QStringLiteral("EventID"), busiest},
-                      {QStringLiteral("BunkID"), BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=") +
-                                                                          QString::number(camper))}});
-    const qint64 barcode =
-        BenchSupport::FirstValue(QStringLiteral("SELECT Barcode FROM staff WHERE StaffID=") + QString::number(camper));
-    const auto scan = [window](const QString& code) {
-        window->txtBarcode->setText(code);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(window->txtBarcode, &press);
-    };
-    scan(QStringLiteral("E") + QString::number(busiest));
-    const qint64 before = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request"));
-    BenchSupport::Measure m;
-    scan(QStringLiteral("C") + QString::number(barcode));
-    const qint64 ms = m.Ms();
-    const bool saved = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request")) == before + 1;
-    out << "  One scanned request saved, window ready: " << ms << " ms, " << m.Trips()
-        << " round trips, " << (saved ? "saved" : "NOT SAVED") << Qt::endl;
-    ok = ok && saved && ms <= kScanLimitMs;
-    delete window;
-
-    BenchSupport::DropUnlessKept(out, database, args);
-    out << (ok ? "Within the limits" : "OUTSIDE THE LIMITS") << Qt::endl;
-    return ok ? 0 : 1;
+        // One scanned camper saved for the event, and the window ready again: the
+        // active day range is the event's day, so its campers are in the camper list.
+        Data::DayBegin = Data::DayEnd =
+            BenchSupport::FirstValue(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {Data::Id(busiest)});
+        frmRequestsSimple* window = frmRequestsSimple::Instance();
+        window->show();
+        const qint64 type =
+            BenchSupport::FirstValue(QStringLiteral("SELECT ETypeID FROM event WHERE EventID=?"), {Data::Id(busiest)});
+        window->cbxEType->setCurrentIndex(window->cbxEType->findData(QVariant::fromValue<qlonglong>(type)));
+        const auto listed = Scheduling::ListRequests(busiest, all, weights);
+        // The generated camp holds no bunk sign-up at the electives' time: the
+        // first requester's bunk gets one (a ticket on the event), so the camper may join.
+        const qint64 camper = listed && !listed->Rows.empty() ? listed->Rows.front().CamperStaffID : 0;
+        Batch::InsertRow(ItemType::Btkt,
+                         {{QStringLiteral("EventID"), busiest},
+                          {QStringLiteral("BunkID"),
+                           BenchSupport::FirstValue(QStringLiteral("SELECT BunkID FROM staff WHERE StaffID=?"),
+                                                    {Data::Id(camper)})}});
+        const qint64 barcode =
+            BenchSupport::FirstValue(QStringLiteral("SELECT Barcode FROM staff WHERE StaffID=?"), {Data::Id(camper)});
+        const auto scan = [window](const QString& code) {
+            window->txtBarcode->setText(code);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(window->txtBarcode, &press);
+        };
+        scan(QStringLiteral("E") + QString::number(busiest));
+        const qint64 before = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request"));
+        BenchSupport::StepRuns scanRun;
+        scanRun.Begin();
+        scan(QStringLiteral("C") + QString::number(barcode));
+        scanRun.End();
+        const bool saved = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM request")) == before + 1;
+        if (!saved) out << "The scanned request was NOT SAVED" << Qt::endl;
+        table.Note(camp, QStringLiteral("one scanned request saved, window ready"), Goal::Interactive,
+                   scanRun.Figures());
+        same = options.Keep(out, camp, QStringLiteral("scanned.txt"),
+                            BenchSupport::RowsText(QStringLiteral("SELECT EventID, CamperStaffID, Choice FROM request "
+                                                                  "WHERE CamperStaffID=? ORDER BY RequestID"),
+                                                   {Data::Id(camper)})) &&
+               same;
+        delete window;
+        return right && saved;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

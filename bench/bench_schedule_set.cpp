@@ -1,11 +1,15 @@
-// Scheduling an event type's set on a generated camp, against the server
-// named by BRELLWICK_DB_*: a set of ten activity-locations, one of which has
-// events of the type in two periods a day over the whole camp, so that the
-// other nine get about a thousand events. Prints the time and SQL round trips
-// for half the days and for all of them (twice the events must not take
-// more round trips, beyond the statements the bound-value limit splits) and checks the goal of one second.
+// Scheduling an event type's set on a generated camp and on one twice its
+// size, against the server named by BRELLWICK_DB_*: a set of ten
+// activity-locations, one of which has events of the type in two periods a
+// day, so that the other nine get about a thousand events; once over half the
+// days and once over all of them. Goal: each within 1 s, twice the events no
+// more round trips (beyond the statements the bound-value limit splits), and
+// no more round trips on the camp twice the size. The events made can be
+// saved (--save-results=folder) and compared with saved ones
+// (--compare-results=folder).
 //
-//   bench_schedule_set [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_schedule_set [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
+//                      [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -20,10 +24,11 @@
 #include "supportdata/SetScheduling.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace {
+
+using BenchSupport::Goal;
 
 QList<qint64> Ids(const QString& sql)
 {
@@ -70,52 +75,55 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
     const QStringList args = app.arguments();
     CampGen::CampSpec spec;
     if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-    const bool keep = args.contains(QStringLiteral("--keep"));
-    const QString database = QStringLiteral("bw_bench_schedule_set");
-    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    Data::CurrentUserID = 1;
-    Data::UserDeptID = 0;
-    Data::UpdatePriv = true;
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const qint64 lastDay = spec.Weeks * 7;
-    const QList<qint64> actLocs = Ids(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID LIMIT 10"));
-    const QList<qint64> periods = Ids(QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder LIMIT 2"));
-    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << actLocs.size() << " members, " << periods.size() << " periods a day, " << lastDay << " days" << Qt::endl;
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_schedule_set"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        const qint64 lastDay = spec.Weeks * 7;
+        const QList<qint64> actLocs = Ids(QStringLiteral("SELECT ActLocID FROM actloc ORDER BY ActLocID LIMIT 10"));
+        const QList<qint64> periods = Ids(QStringLiteral("SELECT PeriodID FROM period ORDER BY DisplayOrder LIMIT 2"));
+        out << actLocs.size() << " members, " << periods.size() << " periods a day, " << lastDay << " days" << Qt::endl;
 
-    bool ok = true;
-    quint64 tripsBefore = 0;
-    for (const qint64 days : {lastDay / 2, lastDay}) {
-        const qint64 type = SeedType(QStringLiteral("Bench %1").arg(days), actLocs, periods, days);
-        BenchSupport::Measure m;
-        const quint64 trips = Data::DB->RoundTrips();
-        QElapsedTimer timer;
-        timer.start();
-        const SetScheduling::Result result = SetScheduling::ScheduleSet(type, 1, lastDay);
-        const qint64 ms = timer.elapsed();
-        const quint64 used = Data::DB->RoundTrips() - trips;
-        const qint64 expected = days * periods.size() * (actLocs.size() - 1);
-        const bool made = result.Outcome == SetScheduling::Outcome::Done && result.Made == expected &&
-                          EventsOf(type) == days * periods.size() * actLocs.size();
-        const bool within = ms <= 1000;
-        // Twice the events: about the same round trips.
-        const bool flat = tripsBefore == 0 || used <= tripsBefore + kSplitTrips;
-        tripsBefore = used;
-        out << "  Schedule Set over " << days << " days, " << result.Made << " events made: " << m.Text() << " "
-            << (within ? "within" : "OVER") << " 1 s" << (made ? "" : "; WRONG EVENTS")
-            << (flat ? "" : "; ROUND TRIPS GREW WITH THE EVENTS") << Qt::endl;
-        ok = ok && made && within && flat;
-    }
-
-    if (keep) {
-        out << "Kept database " << database << Qt::endl;
-    } else {
-        BenchSupport::DropDatabase(database);
-    }
-    return ok ? 0 : 1;
+        bool right = true;
+        quint64 tripsBefore = 0;
+        for (const qint64 days : {lastDay / 2, lastDay}) {
+            const qint64 type = SeedType(QStringLiteral("Bench %1").arg(days), actLocs, periods, days);
+            BenchSupport::StepRuns run;
+            run.Begin();
+            const SetScheduling::Result result = SetScheduling::ScheduleSet(type, 1, lastDay);
+            run.End();
+            const BenchSupport::StepFigures figures = run.Figures();
+            const qint64 expected = days * periods.size() * (actLocs.size() - 1);
+            const bool made = result.Outcome == SetScheduling::Outcome::Done && result.Made == expected &&
+                              EventsOf(type) == days * periods.size() * actLocs.size();
+            out << "  Schedule Set over " << days << " days: " << result.Made << " events made"
+                << (made ? "" : "; WRONG EVENTS") << Qt::endl;
+            table.Note(camp, days == lastDay ? QStringLiteral("Schedule Set over all days")
+                                             : QStringLiteral("Schedule Set over half the days"),
+                       Goal::CampWork, figures);
+            // Twice the events: about the same round trips.
+            if (tripsBefore != 0)
+                BenchSupport::CheckGoal(out, figures.Trips <= tripsBefore + kSplitTrips,
+                                        QStringLiteral("Schedule Set over all days took %1 round trips, over half "
+                                                       "of them %2 (goal: at most %3 more)")
+                                            .arg(figures.Trips)
+                                            .arg(tripsBefore)
+                                            .arg(kSplitTrips));
+            tripsBefore = figures.Trips;
+            same = options.Keep(out, camp, QStringLiteral("events-%1-days.txt").arg(days == lastDay ? "all" : "half"),
+                                BenchSupport::RowsText(QStringLiteral("SELECT ActLocID, DayOfCamp, PeriodID FROM event "
+                                                                      "WHERE ETypeID=? ORDER BY ActLocID, DayOfCamp, "
+                                                                      "PeriodID"),
+                                                       {Data::Id(type)})) &&
+                   same;
+            right = right && made;
+        }
+        return right;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }

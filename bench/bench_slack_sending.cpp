@@ -1,10 +1,13 @@
 // Draining the Slack queue: 200 notices to 200 staff members queued as the
 // report launchers queue them, then posted one at a time through a stand-in
-// Slack on 127.0.0.1, against the server named by BRELLWICK_DB_*. Prints the
-// time of queuing and of sending, the SQL round trips per post, and the rows
-// that did not end posted (none are expected).
+// Slack on 127.0.0.1, against the server named by BRELLWICK_DB_*; then again
+// with twice the notices to twice the staff (--no-double leaves it out).
+// Goal: the queuing and the sending of the batch each within 1 s; the queuing
+// no more round trips with twice the notices, the sending no more round trips
+// a post (its round trips are counted a post). Prints the rows that did not
+// end posted (none are expected).
 //
-//   bench_slack_sending [--notices=200] [--keep]
+//   bench_slack_sending [--notices=200] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 
@@ -26,20 +29,16 @@
 #include <QTextStream>
 #include <QTimer>
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
-    if (!BenchSupport::RequireServer()) return 2;
-    const QString database = QStringLiteral("bw_bench_slack");
-    const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
-    if (!BackupRestore::CreateDatabase(QStringLiteral("bench"))) return 1;
-    if (!BenchSupport::ConnectProgram(entry)) return 1;
-    BenchSupport::ActAsUpdater();
-    const qint64 notices = BenchSupport::Option(args, QStringLiteral("notices"), QStringLiteral("200")).toLongLong();
+#include <cmath>
 
+namespace {
+
+using BenchSupport::Goal;
+
+// Queues the notices to as many new staff members and sends them; false
+// after saying why when it could not.
+bool QueueAndSend(QTextStream& out, BenchSupport::CampTable& table, int camp, qint64 notices)
+{
     // The staff, each with a Slack member ID.
     std::vector<QVariantList> staff;
     for (qint64 i = 0; i < notices; ++i)
@@ -53,14 +52,17 @@ int main(int argc, char** argv)
                                         QStringLiteral("Active"), QStringLiteral("StaffType"), QStringLiteral("SlackID")},
                                        staff, staffIds) ||
             !transaction.Commit())
-            return 1;
+            return false;
     }
 
     QList<Slack::StaffMessage> messages;
     for (const qint64 id : staffIds) messages.append({id, QStringLiteral("You have a new schedule dated 7/1/2026")});
-    BenchSupport::Measure queuing;
-    if (!Slack::QueueStaffMessages(messages)) return 1;
-    out << "Queued " << notices << " notices: " << queuing.Text() << Qt::endl;
+    BenchSupport::StepRuns queuing;
+    queuing.Begin();
+    const bool queued = Slack::QueueStaffMessages(messages);
+    queuing.End(queued ? QString() : QStringLiteral("not queued"));
+    table.Note(camp, QStringLiteral("queue the notices"), Goal::CampWork, queuing.Figures());
+    if (!queued) return false;
 
     SlackStub stub;
     Data::SlackAuthToken = QStringLiteral("xoxb-bench");
@@ -83,8 +85,8 @@ int main(int argc, char** argv)
         next();
     });
 
-    const quint64 tripsBefore = Data::DB->RoundTrips();
-    BenchSupport::Measure sending;
+    BenchSupport::StepRuns sending;
+    sending.Begin();
     next();
     QElapsedTimer clock;
     clock.start();
@@ -93,14 +95,40 @@ int main(int argc, char** argv)
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    const quint64 trips = Data::DB->RoundTrips() - tripsBefore;
+    sending.End(done ? QString() : QStringLiteral("the queue did not drain"));
+    // Every post is a request to Slack and a row marked: its round trips are
+    // counted a post, which must not grow with the queue.
+    BenchSupport::StepFigures sent = sending.Figures();
+    const double perPost = posted ? double(sent.Trips) / double(posted) : 0.0;
+    sent.Trips = quint64(std::lround(perPost));
+    table.Note(camp, QStringLiteral("send the queue (round trips a post)"), Goal::CampWork, sent);
     const qint64 notPosted = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM slackmsg WHERE MsgStatus<>2"));
-    out << "Sent " << posted << " posts (" << failed << " failed, " << stub.RequestsFor("chat.postMessage").size()
-        << " requests): " << sending.Text() << Qt::endl;
-    out << "SQL round trips per post: " << QString::number(posted ? double(trips) / double(posted) : 0.0, 'f', 2)
-        << Qt::endl;
-    out << "Rows not posted: " << notPosted << Qt::endl;
+    out << "Sent " << posted << " posts of " << notices << " (" << failed << " failed, "
+        << stub.RequestsFor("chat.postMessage").size() << " requests), " << QString::number(perPost, 'f', 2)
+        << " round trips a post; rows not posted: " << notPosted << Qt::endl;
+    return posted == notices && notPosted == 0;
+}
 
-    BenchSupport::DropUnlessKept(out, database, args);
-    return (posted == notices && notPosted == 0) ? 0 : 1;
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    InstallPrompter(std::make_shared<BenchSupport::PrintingPrompter>());
+    if (!BenchSupport::RequireServer()) return 2;
+    const qint64 notices = BenchSupport::Option(args, QStringLiteral("notices"), QStringLiteral("200")).toLongLong();
+    BenchSupport::CampTable table(out);
+    bool ok = true;
+    for (int camp = 0; camp < (args.contains(QStringLiteral("--no-double")) ? 1 : 2); ++camp) {
+        const QString database = camp == 0 ? QStringLiteral("bw_bench_slack") : QStringLiteral("bw_bench_slack_x2");
+        const Data::ConnectionEntry entry = BenchSupport::CreateEmptyDatabase(database);
+        if (!BackupRestore::CreateDatabase(QStringLiteral("bench")) || !BenchSupport::ConnectProgram(entry)) return 1;
+        BenchSupport::ActAsUpdater();
+        out << (camp == 0 ? "The queue: " : "Twice the queue: ") << notices * (camp + 1) << " notices" << Qt::endl;
+        ok = QueueAndSend(out, table, camp, notices * (camp + 1)) && ok;
+        BenchSupport::DropUnlessKept(out, database, args);
+    }
+    return BenchSupport::BothCampsExit(ok ? 0 : 1, table.Print(), true);
 }

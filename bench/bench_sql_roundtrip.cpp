@@ -1,6 +1,7 @@
 // Mean time of one SQLSelect round trip with one bound parameter, against the
 // server named by BRELLWICK_DB_*; and, for comparison, the same query sent
-// 1,000 times through the server's own `mariadb` command-line client.
+// 1,000 times through the server's own `mariadb` command-line client. A
+// measure of the server and the connection, with no goal of its own.
 
 #include "BenchSupport.h"
 

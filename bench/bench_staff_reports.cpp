@@ -1,15 +1,16 @@
-// The staff reports on a generated camp, against the server named by
-// BRELLWICK_DB_*: every staff report routine, found by name, to a PDF file and
-// to a CSV file, over all units, all departments, the activities with skills
-// (80 at most), 200 people and the whole season. Goal: each run under 1 s and
-// a fixed number of SQL round trips, at most 8, that does not grow with the
-// selection or the staff: each routine runs again with half its selection
-// (where it has one) and again after every staff member is copied (with
-// skills and tickets), and the round trips of all runs are printed side by
-// side. A routine not registered yet is named and skipped. Every run comes
-// after one warm-up run of the same routine, so caches are filled.
+// The staff reports on a generated camp and on one twice its size, against
+// the server named by BRELLWICK_DB_*: every staff report routine, found by
+// name, to a PDF file and to a CSV file, over all units, all departments, the
+// activities with skills (80 at most), 200 people and the whole season. Goal:
+// each run under 1 s and a fixed number of SQL round trips, at most 8, that
+// does not grow with the selection, the staff or the camp: each routine runs
+// again with half its selection (where it has one) and again after every
+// staff member is copied (with skills and tickets), the round trips of all
+// runs are printed side by side, and the table of both camps ends the run. A
+// routine not registered yet is named and skipped. Every run comes after one
+// warm-up run of the same routine, so caches are filled.
 //
-//   bench_staff_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep]
+//   bench_staff_reports [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr qint64 kGoalMs = 1000;
+using BenchSupport::Goal;
+
 constexpr quint64 kGoalTrips = 8;
 // Added to the ids of the copied staff, skills and tickets.
 constexpr qint64 kCopyOffset = 10000000;
@@ -110,20 +112,12 @@ bool CopyStaff()
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Every staff report on the camp connected to, each run noted in the table
+// of both camps as that camp's.
+void TimeStaffReports(QTextStream& out, BenchSupport::CampTable& table, int camp, const QTemporaryDir& dir)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_staff_reports");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
+    BenchSupport::ActAsUpdater();
     BenchSupport::UseReportOptions();
-    QTemporaryDir dir;
     auto output = std::make_shared<BenchSupport::FileOutput>();
     orvo::InstallOutputDialogs(output);
 
@@ -219,22 +213,23 @@ int main(int argc, char** argv)
         out << report.Name << " (" << report.Selection << ")" << Qt::endl;
         for (size_t k = 0; k < 2; ++k) {
             const Run run = Measured(*output, QDir(dir.path()), report.Name, report.Options, kinds[k].Code);
-            out << "  " << kinds[k].Name << ": ";
+            BenchSupport::StepFigures figures;
+            figures.Ms = double(run.Ms);
+            figures.Trips = run.Trips;
+            figures.Runs = 1;
+            figures.Error = run.Error;
+            table.Note(camp, report.Name + QLatin1Char(' ') + QLatin1String(kinds[k].Name), Goal::CampWork, figures);
             if (!run.Error.isEmpty()) {
                 ++flagged;
-                out << "FAILED (" << run.Error << ")" << Qt::endl;
                 continue;
             }
             trips[r][k].Whole = run.Trips;
-            const bool slow = run.Ms > kGoalMs;
+            const bool slow = run.Ms > BenchSupport::kCampWorkGoalMs;
             const bool many = run.Trips > kGoalTrips;
             flagged += int(slow) + int(many);
-            notes.Check(!slow, report.Name + QStringLiteral(" took ") + BenchSupport::Seconds(run.Ms) +
-                                   QStringLiteral(" (goal: under 1 s)"));
             notes.Check(!many,
                         report.Name + QStringLiteral(" took %1 round trips (goal: at most %2)").arg(run.Trips).arg(kGoalTrips));
-            out << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips, " << run.Detail
-                << (slow ? "  SLOW (goal: under 1 s)" : "")
+            out << "    " << run.Detail << (slow ? "  SLOW (goal: under 1 s)" : "")
                 << (many ? "  TOO MANY ROUND TRIPS (goal: at most 8)" : "") << Qt::endl;
             notes.Print(out);
             if (report.HalfOptions.isEmpty()) continue;
@@ -287,6 +282,21 @@ int main(int argc, char** argv)
         << Qt::endl;
 
     orvo::InstallOutputDialogs(nullptr);
-    BenchSupport::DropUnlessKept(out, database, args);
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    QTemporaryDir dir;
+    BenchSupport::CampTable table(out);
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_staff_reports"), [&](int camp) {
+        TimeStaffReports(out, table, camp, dir);
+        return true;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), true);
 }

@@ -1,11 +1,15 @@
-// Deleting a unit that many events let sign up, on a generated camp, against
-// the server named by BRELLWICK_DB_*. Prints the time and SQL round trips of
-// the unit editor's deletion for a few sizes, and compares its journal rows
-// with those of removing the sign-up units one at a time
-// (Events::RemoveSignupUnit), which runs inside a transaction that is rolled
-// back.
+// Deleting a unit that many events let sign up, on a generated camp and on
+// one twice its size (with twice the sign-ups), against the server named by
+// BRELLWICK_DB_*: the unit editor's deletion for three sizes (a fortieth, a
+// quarter and all of --signups), each within 1 s with no more round trips on
+// the camp twice the size; its journal rows are compared with those of
+// removing the sign-up units one at a time (Events::RemoveSignupUnit), which
+// runs inside a transaction that is rolled back and is timed for comparison
+// only. The journal rows can be saved (--save-results=folder) and compared
+// with saved ones (--compare-results=folder).
 //
-//   bench_unit_delete [--scale=1.0] [--seed=1] [--weeks=8] [--signups=4000] [--keep]
+//   bench_unit_delete [--scale=1.0] [--seed=1] [--weeks=8] [--signups=4000] [--keep] [--no-double]
+//                     [--save-results=folder] [--compare-results=folder]
 
 #include "BenchSupport.h"
 #include "CampGenerator.h"
@@ -26,6 +30,8 @@
 #include <QTextStream>
 
 namespace {
+
+using BenchSupport::Goal;
 
 // A new unit that the first n events (by key) let sign up.
 qint64 SeedUnit(const QString& name, qint64 n)
@@ -90,46 +96,53 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    CampGen::CampSpec spec;
-    if (!BenchSupport::StartCampBench(args, spec)) return 2;
     const qint64 signups = BenchSupport::Option(args, QStringLiteral("signups"), QStringLiteral("4000")).toLongLong();
+    const BenchSupport::StepOptions options(args);
+    BenchSupport::CampTable table(out);
+    bool same = true;
 
-    const QString database = QStringLiteral("bw_bench_unit_delete");
-    if (!BenchSupport::MakeGeneratedCamp(database, spec, QStringLiteral("bench"))) return 1;
-    BenchSupport::ActAsUpdater();
-    out << "Camp: " << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event")) << " events, "
-        << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM unit")) << " units" << Qt::endl;
+    const int code = BenchSupport::RunOnBothCamps(args, QStringLiteral("bw_bench_unit_delete"), [&](int camp) {
+        BenchSupport::ActAsUpdater();
+        out << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM unit")) << " units" << Qt::endl;
+        const qint64 most = signups * (camp + 1);
+        const std::pair<const char*, qint64> sizes[] = {
+            {"few", most / 40}, {"more", most / 4}, {"most", most}};
+        bool ok = true;
+        for (const auto& [size, n] : sizes) {
+            const QString name = QStringLiteral("Bench %1").arg(n);
+            const qint64 unit = SeedUnit(name, n);
+            const QString signupsOf = QStringLiteral("SELECT COUNT(*) FROM signupunit WHERE UnitID=?");
+            const qint64 seeded = Count(signupsOf, unit);
 
-    bool ok = true;
-    for (const qint64 n : {signups / 40, signups / 4, signups}) {
-        const QString name = QStringLiteral("Bench %1").arg(n);
-        const qint64 unit = SeedUnit(name, n);
-        const QString signupsOf = QStringLiteral("SELECT COUNT(*) FROM signupunit WHERE UnitID=?");
-        const qint64 seeded = Count(signupsOf, unit);
+            QString slow;
+            const QStringList expected = RowByRow(unit, name, slow);
+            const bool rolledBack = Count(signupsOf, unit) == seeded;
 
-        QString slow;
-        const QStringList expected = RowByRow(unit, name, slow);
-        const bool rolledBack = Count(signupsOf, unit) == seeded;
-
-        const qint64 before = LastLogId();
-        RecordEditor::EditorState state;
-        state.Key = unit;
-        state.Loaded = true;
-        BenchSupport::Measure m;
-        const RecordEditor::Outcome outcome = RecordEditor::Delete(Units::Table(), state, name);
-        const QString fast = m.Text();
-        const QStringList journal = JournalAfter(before);
-        const bool same = journal == expected;
-        const bool gone =
-            Count(signupsOf, unit) == 0 && Count(QStringLiteral("SELECT COUNT(*) FROM unit WHERE UnitID=?"), unit) == 0;
-        out << "  Delete a unit with " << seeded << " sign-up units: " << fast << Qt::endl
-            << "    one at a time (rolled back):   " << slow << Qt::endl
-            << "    " << journal.size() << " journal rows, " << (same ? "the same as" : "DIFFERENT FROM")
-            << " one at a time; " << (gone ? "unit and sign-up units gone" : "ROWS LEFT")
-            << (rolledBack ? "" : "; THE ROLLBACK LEFT CHANGES") << Qt::endl;
-        ok = ok && outcome == RecordEditor::Outcome::Done && same && gone && rolledBack;
-    }
-
-    BenchSupport::DropUnlessKept(out, database, args);
-    return ok ? 0 : 1;
+            const qint64 before = LastLogId();
+            RecordEditor::EditorState state;
+            state.Key = unit;
+            state.Loaded = true;
+            BenchSupport::StepRuns run;
+            run.Begin();
+            const RecordEditor::Outcome outcome = RecordEditor::Delete(Units::Table(), state, name);
+            run.End(outcome == RecordEditor::Outcome::Done ? QString() : QStringLiteral("not deleted"));
+            table.Note(camp, QStringLiteral("delete a unit, %1 sign-ups").arg(QLatin1String(size)), Goal::CampWork,
+                       run.Figures());
+            const QStringList journal = JournalAfter(before);
+            const bool sameRows = journal == expected;
+            const bool gone = Count(signupsOf, unit) == 0 &&
+                              Count(QStringLiteral("SELECT COUNT(*) FROM unit WHERE UnitID=?"), unit) == 0;
+            out << "    " << seeded << " sign-up units; one at a time (rolled back, for comparison): " << slow
+                << Qt::endl
+                << "    " << journal.size() << " journal rows, " << (sameRows ? "the same as" : "DIFFERENT FROM")
+                << " one at a time; " << (gone ? "unit and sign-up units gone" : "ROWS LEFT")
+                << (rolledBack ? "" : "; THE ROLLBACK LEFT CHANGES") << Qt::endl;
+            same = options.Keep(out, camp, QStringLiteral("journal-%1.txt").arg(QLatin1String(size)),
+                                BenchSupport::JournalSince(before)) &&
+                   same;
+            ok = ok && outcome == RecordEditor::Outcome::Done && sameRows && gone && rolledBack && seeded == n;
+        }
+        return ok;
+    });
+    return BenchSupport::BothCampsExit(code, table.Print(), same);
 }
