@@ -77,7 +77,8 @@ bool PrintDeptDayEvents(orvo::Graphics& g, qint64 deptId, qint64 day, qint64 eTy
         values << Data::Id(eTypeId);
     }
     sql += t + QStringLiteral(".HiddenEvent=0 AND act.DeptID=? AND ") + t +
-           QStringLiteral(".DayOfCamp=? ORDER BY area.Name, period.DisplayOrder");
+           QStringLiteral(".DayOfCamp=? ORDER BY area.Name, loc.AreaID, period.DisplayOrder, ") + t +
+           QStringLiteral(".PeriodID, ") + t + QStringLiteral(".EventID");
     values << Data::Id(deptId) << Data::Id(day);
 
     Data::RowSet rows;
@@ -192,7 +193,8 @@ bool PrintMedicalEvents(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
                 "(((firstevents INNER JOIN actloc ON firstevents.ActLocID = actloc.ActLocID) INNER JOIN period ON "
                 "firstevents.PeriodID = period.PeriodID) INNER JOIN act ON firstevents.ActID = act.ActID) INNER JOIN "
                 "loc ON actloc.LocID = loc.LocID WHERE (act.MedsNeeded<>0 OR loc.MedsNeeded<>0) AND "
-                "firstevents.HiddenEvent=0 AND firstevents.DayOfCamp=? ORDER BY period.DisplayOrder"),
+                "firstevents.HiddenEvent=0 AND firstevents.DayOfCamp=? ORDER BY period.DisplayOrder, "
+                "firstevents.PeriodID, firstevents.EventID"),
             {Data::Id(day)}))
         return false;
     if (rows.AfterLastRow()) return true;
