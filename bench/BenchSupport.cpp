@@ -105,7 +105,9 @@ QStringList PdfPageDrawings(const QByteArray& pdf)
 
 // A page's drawing with the digits of the time stamps masked: those of its
 // last text block (the footer of a grid's last page) and of every block that
-// begins "Printed" (a report's line of when it was printed).
+// holds "Printed" (a report's line of when it was printed; the engine hands
+// the writer a run of texts in one font as one block, so the line may follow
+// other texts in its block).
 QString WithoutFooterTime(const QString& page)
 {
     static const QRegularExpression digit(QStringLiteral("U\\+3[0-9] "));
@@ -121,7 +123,7 @@ QString WithoutFooterTime(const QString& page)
         QString text;
         for (const QRegularExpressionMatch& m : glyph.globalMatch(block))
             text += QChar(m.captured(1).toUInt(nullptr, 16));
-        if (begin == last || text.startsWith(QLatin1String("Printed"))) block.replace(digit, QStringLiteral("U+3_ "));
+        if (begin == last || text.contains(QLatin1String("Printed"))) block.replace(digit, QStringLiteral("U+3_ "));
         masked += page.mid(done, begin - done) + block;
         done = end;
     }
