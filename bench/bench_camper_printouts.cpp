@@ -82,31 +82,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_camper_printouts");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
-    BenchSupport::UseReportOptions();
     QTemporaryDir dir;
     auto output = std::make_shared<BenchSupport::FileOutput>();
-    orvo::InstallOutputDialogs(output);
-
-    TimeCamperPrintouts(out, *output, dir.path());
-    orvo::InstallOutputDialogs(nullptr);
-    BenchSupport::DropUnlessKept(out, database, args);
-
-    if (!args.contains(QStringLiteral("--no-double"))) {
-        CampGen::CampSpec spec;
-        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
-        if (bigger.isEmpty()) return 1;
+    return BenchSupport::RunOnBothCamps(app.arguments(), QStringLiteral("bw_bench_camper_printouts"), [&](int) {
         BenchSupport::UseReportOptions();
         orvo::InstallOutputDialogs(output);
-        out << "The camp twice the size:" << Qt::endl;
         TimeCamperPrintouts(out, *output, dir.path());
         orvo::InstallOutputDialogs(nullptr);
-        BenchSupport::DropUnlessKept(out, bigger, args);
-    }
-    return 0;
+        return true;
+    });
 }

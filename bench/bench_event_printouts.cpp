@@ -137,35 +137,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    bool keep = false;
-    const QString database = QStringLiteral("bw_bench_event_printouts");
-    if (const int code = BenchSupport::StartOnGeneratedCamp(args, database, keep); code != 0) return code;
-
-    BenchSupport::UseReportOptions();
-    Data::MedicalPriv = true;
     QTemporaryDir dir;
     auto output = std::make_shared<BenchSupport::FileOutput>();
-    orvo::InstallOutputDialogs(output);
-
-    const bool ran = TimeEventPrintouts(out, *output, dir.path());
-    orvo::InstallOutputDialogs(nullptr);
-    BenchSupport::DropUnlessKept(out, database, args);
-    if (!ran) return 1;
-
-    if (!args.contains(QStringLiteral("--no-double"))) {
-        CampGen::CampSpec spec;
-        if (!BenchSupport::CampSpecFromArguments(args, spec)) return 2;
-        const QString bigger = BenchSupport::MakeCampTwiceTheSize(database, spec);
-        if (bigger.isEmpty()) return 1;
+    return BenchSupport::RunOnBothCamps(app.arguments(), QStringLiteral("bw_bench_event_printouts"), [&](int) {
         BenchSupport::UseReportOptions();
-        Data::MedicalPriv = true;
         orvo::InstallOutputDialogs(output);
-        out << "The camp twice the size:" << Qt::endl;
-        const bool ranTwice = TimeEventPrintouts(out, *output, dir.path());
+        const bool ran = TimeEventPrintouts(out, *output, dir.path());
         orvo::InstallOutputDialogs(nullptr);
-        BenchSupport::DropUnlessKept(out, bigger, args);
-        if (!ranTwice) return 1;
-    }
-    return 0;
+        return ran;
+    });
 }
