@@ -114,9 +114,11 @@ int main(int argc, char** argv)
                 << reports << " progress reports, grouping " << digests[run] << Qt::endl;
             ok = ok && done;
             const QString which = run == 0 ? QStringLiteral("first") : QStringLiteral("again");
+            const QByteArray journalRows = BenchSupport::JournalSince(journal);
             same = options.Keep(out, camp, QStringLiteral("grouping-journal-%1.txt").arg(which),
-                                BenchSupport::JournalSince(journal)) &&
-                   options.Keep(out, camp, QStringLiteral("grouping-stored-%1.txt").arg(which),
+                                QByteArray::number(journalRows.count('\n')) + " journal rows\n" + journalRows) &&
+                   same;
+            same = options.Keep(out, camp, QStringLiteral("grouping-stored-%1.txt").arg(which),
                                 BenchSupport::RowsText(QStringLiteral("SELECT GroupID, Locked, UpdateBy, Seq FROM egroup "
                                                                       "ORDER BY GroupID")) +
                                     BenchSupport::RowsText(QStringLiteral("SELECT EventID, GroupID, Seq FROM event "

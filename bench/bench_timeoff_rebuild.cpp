@@ -155,7 +155,8 @@ int main(int argc, char** argv)
             auto keepRun = [&](const char* which, qint64 journal) {
                 same = options.Keep(out, camp, QStringLiteral("journal-%1-%2.txt").arg(kind, which),
                                     BenchSupport::JournalSince(journal)) &&
-                       options.Keep(out, camp, QStringLiteral("stored-%1-%2.txt").arg(kind, which),
+                       same;
+                same = options.Keep(out, camp, QStringLiteral("stored-%1-%2.txt").arg(kind, which),
                                     StoredTimeOff(dayOff, nightOff)) &&
                        same;
             };
