@@ -4,7 +4,9 @@
 // the first), and checking the schedule of every bunk over the first week.
 // Goal: each within 1 s, and no more round trips on the camp twice the size
 // (the bunks' check counted a bunk).
-// The grouping and the bunks' levels and reasons can be saved
+// The grouping (as sets of events, and as stored: the groups and their events
+// with keys and Seq), the journal rows of each run and the bunks' levels and
+// reasons can be saved
 // (--save-results=folder) and compared with saved ones
 // (--compare-results=folder).
 //
@@ -96,6 +98,7 @@ int main(int argc, char** argv)
         QString digests[2];
         for (int run = 0; run < 2; ++run) {
             qint64 reports = 0;
+            const qint64 journal = BenchSupport::LastLogId();
             CountingProgress counting(reports);
             BenchSupport::StepRuns grouping;
             grouping.Begin();
@@ -110,6 +113,17 @@ int main(int argc, char** argv)
                 << BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM event WHERE GroupID<>0")) << " events, "
                 << reports << " progress reports, grouping " << digests[run] << Qt::endl;
             ok = ok && done;
+            const QString which = run == 0 ? QStringLiteral("first") : QStringLiteral("again");
+            const QByteArray journalRows = BenchSupport::JournalSince(journal);
+            same = options.Keep(out, camp, QStringLiteral("grouping-journal-%1.txt").arg(which),
+                                QByteArray::number(journalRows.count('\n')) + " journal rows\n" + journalRows) &&
+                   same;
+            same = options.Keep(out, camp, QStringLiteral("grouping-stored-%1.txt").arg(which),
+                                BenchSupport::RowsText(QStringLiteral("SELECT GroupID, Locked, UpdateBy, Seq FROM egroup "
+                                                                      "ORDER BY GroupID")) +
+                                    BenchSupport::RowsText(QStringLiteral("SELECT EventID, GroupID, Seq FROM event "
+                                                                          "ORDER BY EventID"))) &&
+                   same;
         }
         out << "    The two runs " << (digests[0] == digests[1] ? "agree" : "DIFFER") << Qt::endl;
         ok = ok && digests[0] == digests[1];

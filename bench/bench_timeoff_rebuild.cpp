@@ -4,7 +4,8 @@
 // events) and a second rebuild of the same range (which must give the same
 // tickets), each within 1 s with no more round trips on the camp twice the
 // size; and, for comparison (no office waits on it for the whole camp), the
-// rebuild person by person as the person editor runs it. The time-off tickets
+// rebuild person by person as the person editor runs it. The time-off tickets,
+// the time-off events and tickets as stored and the journal rows of each run
 // can be saved (--save-results=folder) and compared with saved ones
 // (--compare-results=folder).
 //
@@ -77,6 +78,20 @@ QString TicketsDigest(qint64* count, QByteArray* text = nullptr)
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
+// The time-off events and their tickets as stored (keys, values and Seq;
+// not the time stamps), one a line.
+QByteArray StoredTimeOff(qint64 dayOff, qint64 nightOff)
+{
+    return BenchSupport::RowsText(
+               QStringLiteral("SELECT EventID, Week, Day, DayOfCamp, PeriodID, ActID, ActLocID, MinCampers, MaxCampers, "
+                              "TargetCampers, GroupID, UpdateBy, Seq FROM event WHERE ActLocID IN (?,?) ORDER BY EventID"),
+               {dayOff, nightOff}) +
+           BenchSupport::RowsText(QStringLiteral("SELECT stkt.StktID, stkt.EventID, stkt.StaffID, stkt.Level, stkt.Flagged, "
+                                                 "stkt.UpdateBy, stkt.Seq FROM stkt INNER JOIN event ON "
+                                                 "stkt.EventID=event.EventID INNER JOIN act ON event.ActID=act.ActID WHERE "
+                                                 "act.Off<>0 ORDER BY stkt.StktID"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -135,11 +150,23 @@ int main(int argc, char** argv)
             qint64 tickets = 0;
             QString digests[3];
             QByteArray ticketText;
+            const QString kind = weekly ? QStringLiteral("weekly") : QStringLiteral("plans");
+            // Each run's journal rows and what it left stored.
+            auto keepRun = [&](const char* which, qint64 journal) {
+                same = options.Keep(out, camp, QStringLiteral("journal-%1-%2.txt").arg(kind, which),
+                                    BenchSupport::JournalSince(journal)) &&
+                       same;
+                same = options.Keep(out, camp, QStringLiteral("stored-%1-%2.txt").arg(kind, which),
+                                    StoredTimeOff(dayOff, nightOff)) &&
+                       same;
+            };
             {
+                const qint64 journal = BenchSupport::LastLogId();
                 BenchSupport::StepRuns run;
                 run.Begin();
                 People::UpdateTimeOff(staff, 0, lastDay);
                 run.End();
+                keepRun("first", journal);
                 table.Note(camp, QStringLiteral("rebuild all staff") + season, Goal::CampWork, run.Figures());
                 digests[0] = TicketsDigest(&tickets, &ticketText);
                 out << "    " << tickets << " time-off tickets, "
@@ -148,17 +175,21 @@ int main(int argc, char** argv)
                     << " time-off events, " << prompter->Questions << " questions answered" << Qt::endl;
             }
             {
+                const qint64 journal = BenchSupport::LastLogId();
                 BenchSupport::StepRuns run;
                 run.Begin();
                 People::UpdateTimeOff(staff, 0, lastDay);
                 run.End();
+                keepRun("again", journal);
                 table.Note(camp, QStringLiteral("rebuild all staff again") + season, Goal::CampWork, run.Figures());
                 digests[1] = TicketsDigest(&tickets);
             }
             {
+                const qint64 journal = BenchSupport::LastLogId();
                 BenchSupport::Measure m;
                 for (qint64 id : staff) People::UpdateTimeOff(id, 0, lastDay);
                 out << "  Rebuild person by person (editor button, for comparison): " << m.Text() << Qt::endl;
+                keepRun("by-person", journal);
                 digests[2] = TicketsDigest(&tickets);
             }
             const bool equal = digests[0] == digests[1] && digests[1] == digests[2];

@@ -4,6 +4,7 @@
 #include "model/Events.h"
 #include "model/EventsInternal.h"
 
+#include "data/Batch.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
@@ -35,8 +36,6 @@ namespace {
 
 // The fixed minimum bunk-list score of grouping all events.
 constexpr qint64 kAutoGroupAllMinimum = 75;
-// Events given their new group by one statement (three values bound each).
-constexpr qsizetype kEventsPerStatement = 300;
 
 void TraceGrouping(const QString& text)
 {
@@ -203,6 +202,24 @@ Outcome AutoGroupSteps(qint64 eventId, qint64 groupId, qint64 minimum, bool jour
     return transaction.Commit() ? Outcome::Done : Outcome::Failed;
 }
 
+// Makes one new unlocked group for each list of members, in their order, and
+// puts the members in it: the groups in one multi-row insert (their keys the
+// server's, in its step), the events in one statement. False after a
+// reported failure.
+bool WriteNewGroups(const std::vector<QList<qint64>>& formed)
+{
+    if (formed.empty()) return true;
+    QList<qint64> groups;
+    if (!Batch::InsertRowsWithKeys(ItemType::EGroup, {}, std::vector<QVariantList>(formed.size()), groups)) return false;
+    std::vector<std::pair<qint64, qint64>> placed;  // EventID, GroupID
+    for (size_t i = 0; i < formed.size(); ++i)
+        for (qint64 member : formed[i]) placed.push_back({member, groups[qsizetype(i)]});
+    return Data::SQLExecute(QStringLiteral("UPDATE ") + QLatin1String(Batch::kPairArrayTable) +
+                                QStringLiteral(" AS placed INNER JOIN event ON event.EventID = placed.PairKey SET "
+                                               "event.GroupID = placed.PairValue, event.Seq = event.Seq + 1"),
+                            {Batch::PairArray(placed)});
+}
+
 }  // namespace
 
 void EditEventGroup(qint64 eventId)
@@ -317,28 +334,9 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
     if (!ReadBunkLists(QStringLiteral("SELECT EventID, BunkID FROM btkt ORDER BY EventID, BunkID"), {}, bunks))
         return false;
 
-    // The new groups of the events, written a few hundred events per statement.
-    std::vector<std::pair<qint64, qint64>> placed;  // EventID, GroupID
-    auto writeGroups = [&placed]() {
-        if (placed.empty()) return true;
-        QString cases;
-        QStringList marks;
-        QVariantList params;
-        for (const auto& [event, group] : placed) {
-            cases += QStringLiteral(" WHEN ? THEN ?");
-            params << Id(event) << Id(group);
-        }
-        for (const auto& [event, group] : placed) {
-            marks << QStringLiteral("?");
-            params << Id(event);
-        }
-        placed.clear();
-        return Data::SQLExecute(QStringLiteral("UPDATE event SET GroupID = CASE EventID") + cases +
-                                    QStringLiteral(" END, Seq = Seq + 1 WHERE EventID IN (") +
-                                    marks.join(QLatin1Char(',')) +
-                                    QLatin1Char(')'),
-                                params);
-    };
+    // The members of each new group, in the order the groups are formed; they
+    // are written once the run has decided them all.
+    std::vector<QList<qint64>> formed;
 
     const std::unique_ptr<ProgressRun> progress =
         BeginProgress(QStringLiteral("Auto Group"), QStringLiteral("Grouping events..."));
@@ -371,13 +369,9 @@ bool AutoGroupAll(const std::function<bool()>& alsoWrite)
             members << candidate;
         }
         if (members.size() < 2) continue;
-
-        const qint64 group = Data::NewRecord(ItemType::EGroup);
-        if (group == 0) return false;  // reported; the transaction is lost
-        for (qint64 member : std::as_const(members)) placed.push_back({member, group});
-        if (static_cast<qsizetype>(placed.size()) >= kEventsPerStatement && !writeGroups()) return false;
+        formed.push_back(members);
     }
-    if (!writeGroups()) return false;
+    if (!WriteNewGroups(formed)) return false;  // reported; the transaction is lost
     if (alsoWrite && !alsoWrite()) return false;
     if (!transaction.Commit()) return false;
     AutoGroupProgress = -1;

@@ -16,6 +16,7 @@
 #include "data/App.h"
 #include "data/Batch.h"
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/DateTexts.h"
 #include "data/Debug.h"
@@ -237,10 +238,10 @@ struct ActLocInfo {
     qint64 Min = 0, Max = 0, Target = 0;
 };
 
-// Makes the time-off events that do not exist yet, each inserted with its
-// values in one statement, and journals them as the event operations journal
-// a new event: first its move to the day and period, then its
-// activity-location. False after a reported failure.
+// Makes the time-off events that do not exist yet, all in one multi-row insert
+// (their keys the server's, in its step), and journals them as the event
+// operations journal a new event: first its move to the day and period, then
+// its activity-location. False after a reported failure.
 bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>& periodNames,
                   std::map<Slot, qint64>& eventAt)
 {
@@ -269,32 +270,35 @@ bool CreateEvents(const std::vector<Slot>& missing, const QHash<qint64, QString>
     }
     rows.Close();
 
-    QList<qint64> newIds;
-    QHash<qint64, Slot> slotOf;
+    std::vector<QVariantList> values;
+    values.reserve(missing.size());
     for (const Slot& slot : missing) {
         const ActLocInfo info = actLocs.value(slot.ActLocID);
         const QDate date = Data::OpenDate.date().addDays(slot.Day);
-        const qint64 id = Batch::InsertRow(ItemType::Event, {{QStringLiteral("Week"), Id(Data::WeekOfDay(slot.Day))},
-                                                              {QStringLiteral("Day"), Id(Data::WeekdayOf(date))},
-                                                              {QStringLiteral("DayOfCamp"), Id(slot.Day)},
-                                                              {QStringLiteral("PeriodID"), Id(slot.PeriodID)},
-                                                              {QStringLiteral("ActID"), Id(info.ActID)},
-                                                              {QStringLiteral("ActLocID"), Id(slot.ActLocID)},
-                                                              {QStringLiteral("MinCampers"), Id(info.Min)},
-                                                              {QStringLiteral("MaxCampers"), Id(info.Max)},
-                                                              {QStringLiteral("TargetCampers"), Id(info.Target)}});
-        if (id == 0) return false;
-        eventAt[slot] = id;
-        newIds << id;
-        slotOf.insert(id, slot);
+        values.push_back({Id(Data::WeekOfDay(slot.Day)), Id(Data::WeekdayOf(date)), Id(slot.Day), Id(slot.PeriodID),
+                          Id(info.ActID), Id(slot.ActLocID), Id(info.Min), Id(info.Max), Id(info.Target)});
     }
+    QList<qint64> newIds;
+    if (!Batch::InsertRowsWithKeys(ItemType::Event,
+                                   {QStringLiteral("Week"), QStringLiteral("Day"), QStringLiteral("DayOfCamp"),
+                                    QStringLiteral("PeriodID"), QStringLiteral("ActID"), QStringLiteral("ActLocID"),
+                                    QStringLiteral("MinCampers"), QStringLiteral("MaxCampers"),
+                                    QStringLiteral("TargetCampers")},
+                                   values, newIds))
+        return false;
+    QHash<qint64, Slot> slotOf;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        eventAt[missing[i]] = newIds[qsizetype(i)];
+        slotOf.insert(newIds[qsizetype(i)], missing[i]);
+    }
+    Data::RecordsChanged(ItemType::Event, newIds);
 
     // A new event has no name, type or activity-location of its own yet: it is
     // described by blanks and its day and period.
     const QString unnamed = QStringLiteral("  ");
     const qint64 defaultDay = -1;
     std::vector<LogEntry> entries;
-    for (const QList<qint64>& chunk : Batch::Chunks(newIds)) {
+    for (const QList<qint64>& chunk : Batch::Chunks(newIds, Batch::kMaxBoundValues)) {
         Data::RowSet created;
         if (!Data::SQLSelect(created,
                              QStringLiteral("SELECT * FROM event WHERE EventID IN (") + Batch::Marks(chunk.size()) +
@@ -712,17 +716,19 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         transaction.NothingToDo();
         return true;
     }
-    for (const QList<qint64>& chunk : Batch::Chunks(Batch::Distinct(touchedEvents)))
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(chunk.size()) +
-                                  QLatin1Char(')'),
-                              Batch::IdParams(chunk)))
-            return false;
+    // The cached ratings of the events concerned, and the removed tickets, go
+    // in one statement each, however many there are.
+    if (!touchedEvents.isEmpty() &&
+        !Data::SQLExecute(QStringLiteral("DELETE evq FROM ") + QLatin1String(Batch::kIdArrayTable) +
+                              QStringLiteral(" AS ids INNER JOIN evq ON evq.EventID=ids.Id"),
+                          {Batch::IdArray(Batch::Distinct(touchedEvents))}))
+        return false;
     if (!Batch::WriteLogEntries(removals)) return false;
-    for (const QList<qint64>& chunk : Batch::Chunks(removedIds))
-        if (!Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID IN (") + Batch::Marks(chunk.size()) +
-                                  QLatin1Char(')'),
-                              Batch::IdParams(chunk)))
-            return false;
+    if (!removedIds.isEmpty() &&
+        !Data::SQLExecute(QStringLiteral("DELETE stkt FROM ") + QLatin1String(Batch::kIdArrayTable) +
+                              QStringLiteral(" AS ids INNER JOIN stkt ON stkt.StktID=ids.Id"),
+                          {Batch::IdArray(removedIds)}))
+        return false;
     if (!CreateEvents(missing, periodNames, eventAt)) return false;
     std::vector<QVariantList> rows;
     rows.reserve(additions.size());

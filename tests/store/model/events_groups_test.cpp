@@ -7,6 +7,7 @@
 #include "data/DateTexts.h"
 #include "data/GuardedUpdate.h"
 #include "model/Events.h"
+#include "support/KeyStep.h"
 
 #include <gtest/gtest.h>
 
@@ -445,7 +446,52 @@ TEST_F(AutoGroupAllTest, AFailureLeavesEveryGroupAsItWasAndTheProgressWhereItSto
 
     EXPECT_FALSE(Events::AutoGroupAll());
     EXPECT_EQ(GroupingImages(), before);
-    EXPECT_EQ(Events::AutoGroupProgress, 0);  // the first seed made the first group
+    EXPECT_EQ(Events::AutoGroupProgress, 100);  // the groups are made once every seed is visited
+}
+
+// However many groups a run makes, it writes them with the same statements,
+// and the groups take the server's keys in its step (a replicated server's).
+TEST_F(AutoGroupAllTest, NewGroupsAreWrittenTogetherWithTheServersKeys)
+{
+    ScopedProgressHook hook([](qint64) { return true; });
+    std::vector<std::pair<qint64, qint64>> pairs;  // the two events of bunk b alone, for each b
+    auto addPairs = [&](int from, int to) {
+        for (int b = from; b <= to; ++b) pairs.push_back({Ev({b}, 2 * b), Ev({b}, 2 * b + 1)});
+    };
+    auto run = [] {
+        const quint64 before = PeopleFixture::RoundTrips();
+        EXPECT_TRUE(Events::AutoGroupAll());
+        return PeopleFixture::RoundTrips() - before;
+    };
+    auto expectPairsGrouped = [&] {
+        std::set<qint64> groups;
+        for (const auto& [first, second] : pairs) {
+            EXPECT_GT(GroupOf(first), 0);
+            EXPECT_EQ(GroupOf(first), GroupOf(second));
+            groups.insert(GroupOf(first));
+            EXPECT_EQ(PeopleFixture::Count(QStringLiteral("SELECT COUNT(*) FROM egroup WHERE GroupID=? AND Locked=0"),
+                                           {GroupOf(first)}),
+                      1);
+        }
+        EXPECT_EQ(groups.size(), pairs.size());
+        EXPECT_EQ(GroupCount(), qint64(pairs.size()));
+    };
+
+    // Each count is of a second run: the first also prepares its statements.
+    addPairs(1, 2);
+    run();
+    const quint64 twoGroups = run();
+    expectPairsGrouped();
+
+    addPairs(3, 5);
+    run();
+    quint64 fiveGroups = 0;
+    {
+        TestDB::ScopedKeyStep step(3, 2);
+        fiveGroups = run();
+    }
+    expectPairsGrouped();
+    EXPECT_EQ(fiveGroups, twoGroups);
 }
 
 TEST_F(AutoGroupAllTest, NothingToGroupOrNoRightMakesNoGroup)

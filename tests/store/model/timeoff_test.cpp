@@ -7,10 +7,14 @@
 #include "model/EventChains.h"
 #include "model/People.h"
 #include "model/people_fixture.h"
+#include "support/KeyStep.h"
+#include "support/TraceCapture.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -164,6 +168,51 @@ TEST_F(TimeOff, RebuildingTwiceGivesTheSameTickets)
     People::UpdateTimeOff(ben, 0, 13);
     EXPECT_EQ(Tickets(ben), AnnsPattern());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM event"), events);
+}
+
+// However many time-off events a rebuild makes and tickets it replaces, it
+// writes them with the same statements; the new events take the server's keys
+// in its step (a replicated server's), and the tickets name them.
+TEST_F(TimeOff, ARebuildWritesTogetherWithTheServersKeys)
+{
+    // The statements a rebuild sends (each new statement text is also
+    // prepared once, which says nothing of the rebuild).
+    auto rebuild = [](const QList<qint64>& staff) {
+        const bool tracing = std::exchange(Data::DebugSQL, true);
+        TraceCapture trace;
+        EXPECT_TRUE(People::UpdateTimeOff(staff, 0, 13));
+        Data::DebugSQL = tracing;
+        return std::count_if(trace.Lines().begin(), trace.Lines().end(),
+                             [](const QString& line) { return line.startsWith(QStringLiteral("Sql: ")); });
+    };
+    Data::SQLExecute("DELETE FROM stkt");
+    Data::SQLExecute("DELETE FROM event");
+    Ticket(dayOff_, 6, 2, ann_);
+    const auto one = rebuild({ann_});  // 1 ticket replaced, 8 new events
+    ASSERT_EQ(Tickets(ann_), AnnsPattern());
+
+    // Three more people, each with other days: 8 tickets replaced, 24 new events.
+    const qint64 ben = Staff("Ben", "Bay", 3, 6);
+    const qint64 cy = Staff("Cy", "Cole", 4, 7);
+    const qint64 di = Staff("Di", "Dunn", 5, 1);
+    qsizetype four = 0;
+    {
+        TestDB::ScopedKeyStep step(3, 2);
+        four = rebuild({ann_, ben, cy, di});
+    }
+    EXPECT_EQ(four, one);
+    EXPECT_EQ(Tickets(ann_), AnnsPattern());
+    EXPECT_EQ(Tickets(ben), Slots({{dayOff_, 2, 3}, {dayOff_, 2, 4}, {dayOff_, 3, 1}, {dayOff_, 9, 3}, {dayOff_, 9, 4},
+                                   {dayOff_, 10, 1}, {nightOff_, 5, 4}, {nightOff_, 12, 4}}));
+    EXPECT_EQ(Tickets(cy).size(), 8);
+    EXPECT_EQ(Tickets(di).size(), 8);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM event"), 1 + 32);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM stkt LEFT JOIN event ON stkt.EventID=event.EventID WHERE event.EventID IS NULL"),
+              0);
+    // Each new event is journalled under its own key.
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT RecordID) FROM log WHERE ItemType=? AND RecordID IN (SELECT EventID FROM event)",
+                    {ItemType::Event}),
+              32);
 }
 
 TEST_F(TimeOff, OnlyTheRangeIsRebuiltAndNothingTwice)
