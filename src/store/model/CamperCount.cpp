@@ -18,12 +18,15 @@ namespace {
 // (present) and per time (busy: present and holding a visible ticket then),
 // and an event's bunk campers are the difference summed over its bunks: a
 // search of each bunk member's tickets for every event took seconds for a
-// season. The tickets are read in one pass each for the visible holders and
-// for the times held, and looked up in small tables of their own (the asked
-// ids, the active people, the events of the wanted days, the bunks), each
-// filled once with a key of its own; the LIMIT, which limits nothing, keeps
-// each such table apart instead of being merged into the join, since a lookup
-// in it costs far less than one in the table's own index. The date of each
+// season. The tickets are read through their event's index, from the asked
+// events (the visible holders) and from the events of the wanted days, found
+// through the day's index (the times held): a week's lists read only that
+// week's tickets, and a season's cost no more than a pass over them all. The
+// asked ids, the events of the wanted days, the active people and the bunks
+// are small tables of their own, each filled once with a key of its own; the
+// LIMIT, which limits nothing, keeps each such table apart instead of being
+// merged into the join, since a lookup in it costs far less than one in the
+// table's own index. The date of each
 // day is worked out once per day or event, not once per camper or ticket. The
 // grouped tables are joined on computed columns, so that the server fills each
 // once instead of once per event and bunk. The values: the id array twice,
@@ -38,11 +41,11 @@ QString CamperCountSQL()
                " AS ids INNER JOIN event ON event.EventID=ids.Id LIMIT 18446744073709551615), "
                "campers AS (SELECT staff.StaffID + 0 AS StaffID, staff.BunkID + 0 AS BunkID, staff.StartDate, "
                "staff.EndDate FROM staff WHERE staff.Active<>0 AND staff.StaffType>=10 LIMIT 18446744073709551615), "
-               "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt "
-               "STRAIGHT_JOIN (SELECT DISTINCT ids.Id + 0 AS EventID FROM ") +
+               "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt "
+               "FROM (SELECT DISTINCT ids.Id + 0 AS EventID FROM ") +
            ids +
            QStringLiteral(
-               " AS ids LIMIT 18446744073709551615) AS asked ON asked.EventID=ctkt.EventID "
+               " AS ids LIMIT 18446744073709551615) AS asked STRAIGHT_JOIN ctkt ON ctkt.EventID=asked.EventID "
                "STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff WHERE staff.Active<>0 "
                "LIMIT 18446744073709551615) AS active ON active.StaffID=ctkt.CamperStaffID "
                "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID), "
@@ -55,11 +58,12 @@ QString CamperCountSQL()
                "ON campers.StartDate<=days.DayDate AND campers.EndDate>=days.DayDate "
                "GROUP BY campers.BunkID, days.DayOfCamp), "
                "busy AS (SELECT campers.BunkID, held.DayOfCamp, held.PeriodID, COUNT(*) AS Cnt "
-               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM ctkt "
-               "STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
+               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM "
+               "(SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
                "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS DATE) AS DayDate "
-               "FROM event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted) LIMIT 18446744073709551615) "
-               "AS other ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held "
+               "FROM (SELECT DISTINCT DayOfCamp FROM wanted) AS days STRAIGHT_JOIN event "
+               "ON event.DayOfCamp=days.DayOfCamp LIMIT 18446744073709551615) "
+               "AS other STRAIGHT_JOIN ctkt ON ctkt.EventID=other.EventID WHERE ctkt.Hidden=0) AS held "
                "INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
                "WHERE campers.StartDate<=held.DayDate AND campers.EndDate>=held.DayDate "
                "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "

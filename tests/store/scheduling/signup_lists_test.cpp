@@ -69,6 +69,27 @@ TEST_F(SignupLists, SignupEventsAndEventsToClose)
     EXPECT_EQ(close->front().Limits, QStringLiteral("0/0/0"));
 }
 
+// A request is open while its camper holds no visible ticket on the event:
+// each of a camper's requests counts, two tickets take one camper's request
+// away once, and an event whose requests are all placed leaves the list.
+TEST_F(SignupLists, OpenRequestsAreCountedPerEvent)
+{
+    const qint64 swim = camp.Electives[1], craft = camp.Electives[2];
+    CamperTicket(swim, camp.Campers[3]);
+    CamperTicket(swim, camp.Campers[3]);
+    CamperTicket(swim, camp.Campers[5], true);
+    for (int extra = 0; extra < 2; ++extra) Request(swim, camp.Campers[4], 4);
+    for (qint64 kid : camp.Campers) CamperTicket(craft, kid);
+    const auto rows = ListSignupEvents(camp.Elective, true);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 11u);
+    EXPECT_EQ(rows->at(0).EventID, camp.Electives[0]);
+    EXPECT_EQ(rows->at(1).EventID, swim);
+    EXPECT_EQ(rows->at(1).RequestCount, 9 - 1 + 2);
+    EXPECT_EQ(rows->at(2).EventID, camp.Electives[3]);
+    for (const SignupEventRow& row : *rows) EXPECT_NE(row.EventID, craft);
+}
+
 // Lists whose event texts cannot be read fail with the one database
 // message, never listing events without their names.
 TEST_F(SignupLists, AFailedReadOfTheEventsTextsFailsTheLists)
