@@ -46,6 +46,27 @@ TEST_F(SignupLists, TheModelsCamperCountsAreTheDatabasesAfterAPhase)
     EXPECT_GT(counts->value(camp.Electives[10]), 0) << "bunk campers count";
 }
 
+// Many asked events are counted in one pass over all tickets, a few through
+// the tickets' event index: the counts are the same either way.
+TEST_F(SignupLists, CamperCountsAreTheSameForFewAndManyAskedEvents)
+{
+    RunCamperPhase({CamperPhase::FirstChoices, camp.Elective, true});
+    TestDB::SetColumns(ItemType::Staff, camp.Campers[1], {{QStringLiteral("Active"), 0}});
+    const QList<qint64> ids = EventsFixture::AllEventIds();
+    QList<qint64> many = ids;
+    for (qint64 missing = 1; missing <= 4000; ++missing) many << ids.back() + missing;
+    const auto few = Events::CamperCounts(ids);
+    const auto all = Events::CamperCounts(many);
+    ASSERT_TRUE(few && all);
+    EXPECT_EQ(all->size(), few->size()) << "events that are not there are not counted";
+    qint64 total = 0;
+    for (qint64 id : ids) {
+        EXPECT_EQ(all->value(id, -1), few->value(id, -2)) << id;
+        total += few->value(id);
+    }
+    EXPECT_GT(total, 0);
+}
+
 TEST_F(SignupLists, SignupEventsAndEventsToClose)
 {
     auto rows = ListSignupEvents(camp.Elective, true);
