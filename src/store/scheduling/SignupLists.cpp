@@ -14,7 +14,6 @@
 #include "model/Quality.h"
 #include "scheduling/CamperPhases.h"
 
-
 namespace Scheduling {
 
 using Data::Id;
