@@ -6,8 +6,8 @@
 // of page (5) and the busiest request list. Goal: each phase within 1 s, each
 // list within 100 ms (the middle of --repeat runs, 5 unless told), and no
 // more round trips on the camp twice the size. The campers' tickets of the
-// week can be saved (--save-results=folder) and compared with saved ones
-// (--compare-results=folder).
+// week and the rows of pages (2) and (5) can be saved (--save-results=folder)
+// and compared with saved ones (--compare-results=folder).
 //
 //   bench_camper_phases [--scale=1.0] [--seed=1] [--weeks=8] [--repeat=5] [--keep] [--no-double]
 //                       [--save-results=folder] [--compare-results=folder]
@@ -105,10 +105,37 @@ int main(int argc, char** argv)
             Scheduling::ListStaffCandidates(busiestElective, paramId, Scheduling::HowMany::Maximum);
             return true;
         });
-        timed(QStringLiteral("page (2) sign-up events, Show All"),
-              [] { return Scheduling::ListSignupEvents(kElectiveType, true).has_value(); });
-        timed(QStringLiteral("page (5) events to close"),
-              [] { return Scheduling::ListEventsToClose(kElectiveType).has_value(); });
+        std::optional<std::vector<Scheduling::SignupEventRow>> signup;
+        timed(QStringLiteral("page (2) sign-up events, Show All"), [&] {
+            signup = Scheduling::ListSignupEvents(kElectiveType, true);
+            return signup.has_value();
+        });
+        // The list with Show All, then the one without (no camper yet, an open first choice).
+        QString signupText;
+        for (const auto& list : {signup, Scheduling::ListSignupEvents(kElectiveType, false)}) {
+            for (const Scheduling::SignupEventRow& row : list.value_or(std::vector<Scheduling::SignupEventRow>{}))
+                signupText += QStringLiteral("%1|%2|%3|%4|%5\n")
+                                  .arg(row.EventID)
+                                  .arg(row.Description)
+                                  .arg(row.CamperCount)
+                                  .arg(row.MaxCampers)
+                                  .arg(row.RequestCount);
+            signupText += QStringLiteral("--\n");
+        }
+        same = options.Keep(out, camp, QStringLiteral("signup-events.txt"), signupText.toUtf8()) && same;
+        std::optional<std::vector<Scheduling::CloseEventRow>> toClose;
+        timed(QStringLiteral("page (5) events to close"), [&] {
+            toClose = Scheduling::ListEventsToClose(kElectiveType);
+            return toClose.has_value();
+        });
+        QString closeText;
+        for (const Scheduling::CloseEventRow& row : toClose.value_or(std::vector<Scheduling::CloseEventRow>{}))
+            closeText += QStringLiteral("%1|%2|%3|%4\n")
+                             .arg(row.EventID)
+                             .arg(row.Description)
+                             .arg(row.CamperCount)
+                             .arg(row.Limits);
+        same = options.Keep(out, camp, QStringLiteral("events-to-close.txt"), closeText.toUtf8()) && same;
         timed(QStringLiteral("busiest request list, all choices"), [&] {
             Scheduling::CamperScheduleWeights weights;
             Scheduling::ReadCamperScheduleWeights(weights);

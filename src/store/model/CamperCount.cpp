@@ -12,23 +12,41 @@ namespace Events {
 
 namespace {
 
+// The camper tickets joined with the keyed table (its text and name; its
+// EventID the ticket's event): read from the table through the tickets' event
+// index, or in one pass over the tickets with a lookup in the table.
+QString Joined(const QString& table, const QString& name, bool throughIndex)
+{
+    const QString on = QStringLiteral(" ON ctkt.EventID=") + name + QStringLiteral(".EventID");
+    return throughIndex ? table + QStringLiteral(" STRAIGHT_JOIN ctkt") + on
+                        : QStringLiteral("ctkt STRAIGHT_JOIN ") + table + on;
+}
+
+// Up to this many asked events the tickets are read through the event index;
+// beyond it a pass over all the tickets costs less.
+constexpr qsizetype kThroughIndexEvents = 3000;
+
 // The count of each asked event (wanted, the bound id array): the holders of
 // its visible tickets, then the present, active campers of its bunks who hold
 // no visible ticket at its time. The campers of a bunk are counted per day
 // (present) and per time (busy: present and holding a visible ticket then),
 // and an event's bunk campers are the difference summed over its bunks: a
 // search of each bunk member's tickets for every event took seconds for a
-// season. The tickets are read in one pass each for the visible holders and
-// for the times held, and looked up in small tables of their own (the asked
-// ids, the active people, the events of the wanted days, the bunks), each
-// filled once with a key of its own; the LIMIT, which limits nothing, keeps
-// each such table apart instead of being merged into the join, since a lookup
-// in it costs far less than one in the table's own index. The date of each
-// day is worked out once per day or event, not once per camper or ticket. The
-// grouped tables are joined on computed columns, so that the server fills each
-// once instead of once per event and bunk. The values: the id array twice,
-// then the opening date (day of camp 0) as SQL date text twice.
-QString CamperCountSQL()
+// season. The tickets are read for the asked events (the visible holders)
+// and for the events of the wanted days (the times held): throughIndex (a
+// week's lists), through the ticket's event index from a small table of those
+// events, so that only their tickets are read; otherwise (a season's reports)
+// in one pass over all tickets, each looked up in that table. The asked ids,
+// the events of the wanted days, the active people and the bunks are small
+// tables of their own, each filled once with a key of its own; the LIMIT,
+// which limits nothing, keeps each such table apart instead of being merged
+// into the join, since a lookup in it costs far less than one in the table's
+// own index. The date of each day is worked out once per day or event, not
+// once per camper or ticket. The grouped tables are joined on computed
+// columns, so that the server fills each once instead of once per event and
+// bunk. The values: the id array twice, then the opening date (day of camp 0)
+// as SQL date text twice.
+QString CamperCountSQL(bool throughIndex)
 {
     const QLatin1String ids(Batch::kIdArrayTable);
     return QStringLiteral("WITH wanted AS (SELECT DISTINCT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS "
@@ -38,12 +56,12 @@ QString CamperCountSQL()
                " AS ids INNER JOIN event ON event.EventID=ids.Id LIMIT 18446744073709551615), "
                "campers AS (SELECT staff.StaffID + 0 AS StaffID, staff.BunkID + 0 AS BunkID, staff.StartDate, "
                "staff.EndDate FROM staff WHERE staff.Active<>0 AND staff.StaffType>=10 LIMIT 18446744073709551615), "
-               "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ctkt "
-               "STRAIGHT_JOIN (SELECT DISTINCT ids.Id + 0 AS EventID FROM ") +
-           ids +
+               "visible AS (SELECT ctkt.EventID + 0 AS EventID, COUNT(*) AS Cnt FROM ") +
+           Joined(QStringLiteral("(SELECT DISTINCT ids.Id + 0 AS EventID FROM ") + ids +
+                      QStringLiteral(" AS ids LIMIT 18446744073709551615) AS asked"),
+                  QStringLiteral("asked"), throughIndex) +
            QStringLiteral(
-               " AS ids LIMIT 18446744073709551615) AS asked ON asked.EventID=ctkt.EventID "
-               "STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff WHERE staff.Active<>0 "
+               " STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff WHERE staff.Active<>0 "
                "LIMIT 18446744073709551615) AS active ON active.StaffID=ctkt.CamperStaffID "
                "WHERE ctkt.Hidden=0 GROUP BY ctkt.EventID), "
                "tagged AS (SELECT DISTINCT wanted.EventID, btkt.BunkID, wanted.DayOfCamp, wanted.PeriodID FROM wanted "
@@ -55,11 +73,17 @@ QString CamperCountSQL()
                "ON campers.StartDate<=days.DayDate AND campers.EndDate>=days.DayDate "
                "GROUP BY campers.BunkID, days.DayOfCamp), "
                "busy AS (SELECT campers.BunkID, held.DayOfCamp, held.PeriodID, COUNT(*) AS Cnt "
-               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM ctkt "
-               "STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
-               "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS DATE) AS DayDate "
-               "FROM event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted) LIMIT 18446744073709551615) "
-               "AS other ON other.EventID=ctkt.EventID WHERE ctkt.Hidden=0) AS held "
+               "FROM (SELECT DISTINCT ctkt.CamperStaffID, other.DayOfCamp, other.PeriodID, other.DayDate FROM ") +
+           Joined(QStringLiteral("(SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
+                                 "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS "
+                                 "DATE) AS DayDate FROM ") +
+                      (throughIndex ? QStringLiteral("(SELECT DISTINCT DayOfCamp FROM wanted) AS days STRAIGHT_JOIN "
+                                                     "event ON event.DayOfCamp=days.DayOfCamp")
+                                    : QStringLiteral("event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted)")) +
+                      QStringLiteral(" LIMIT 18446744073709551615) AS other"),
+                  QStringLiteral("other"), throughIndex) +
+           QStringLiteral(
+               " WHERE ctkt.Hidden=0) AS held "
                "INNER JOIN campers ON campers.StaffID=held.CamperStaffID "
                "WHERE campers.StartDate<=held.DayDate AND campers.EndDate>=held.DayDate "
                "GROUP BY campers.BunkID, held.DayOfCamp, held.PeriodID), "
@@ -81,8 +105,9 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
     if (eventIds.isEmpty()) return counts;
     const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
     Data::RowSet rows;
-    const QString ids = Batch::IdArray(Batch::Distinct(eventIds));
-    if (!Data::SQLSelect(rows, CamperCountSQL(), {ids, ids, open, open}))
+    const QList<qint64> distinct = Batch::Distinct(eventIds);
+    const QString ids = Batch::IdArray(distinct);
+    if (!Data::SQLSelect(rows, CamperCountSQL(distinct.size() <= kThroughIndexEvents), {ids, ids, open, open}))
         return std::nullopt;
     for (; !rows.AfterLastRow(); rows.MoveNext())
         counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),

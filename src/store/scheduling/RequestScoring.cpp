@@ -61,16 +61,6 @@ bool ForCampers(const QString& sql, const QVariantList& params, const QList<qint
     return true;
 }
 
-// A count per camper from a query with the columns CamperStaffID and RecordCount.
-bool CountPerCamper(const QString& sql, const QVariantList& params, const QList<qint64>& campers,
-                    QHash<qint64, qint64>& counts)
-{
-    return ForCampers(sql, params, campers, [&counts](Data::RowSet& rows) {
-        counts.insert(rows.Column(QStringLiteral("CamperStaffID")).IntegerValue(),
-                      rows.Column(QStringLiteral("RecordCount")).IntegerValue());
-    });
-}
-
 }  // namespace
 
 QString DefaultCamperScheduleParameters(const QDate& openDate)
@@ -285,18 +275,26 @@ std::optional<RequestList> ListRequests(qint64 eventId, const RequestListOptions
     QHash<qint64, bool> permitted;
     QHash<qint64, QString> texts;
     const bool byCategory = list.CategoryID != 0;
-    if (!CountPerCamper(QStringLiteral("SELECT ctkt.CamperStaffID, COUNT(*) AS RecordCount FROM (ctkt INNER JOIN "
-                                       "event ON ctkt.EventID=event.EventID) INNER JOIN act ON event.ActID=act.ActID "
-                                       "WHERE event.DayOfCamp>=? AND event.HiddenEvent=0 AND ctkt.Hidden=0 AND ") +
-                            (byCategory ? QStringLiteral("act.CategoryID=?") : QStringLiteral("event.ActID=?")) +
-                            QStringLiteral(" AND ctkt.CamperStaffID IN (%IN%) GROUP BY ctkt.CamperStaffID"),
-                        {Id(weights.PreviousCutoffDay), Id(byCategory ? list.CategoryID : actId)}, campers, previous) ||
-        !CountPerCamper(QStringLiteral("SELECT CamperStaffID, COUNT(*) AS RecordCount FROM ctkt WHERE NoShow<>0 AND "
-                                       "CamperStaffID IN (%IN%) GROUP BY CamperStaffID"),
-                        {}, campers, noShows) ||
-        !CountPerCamper(QStringLiteral("SELECT CamperStaffID, COUNT(*) AS RecordCount FROM ctkt WHERE Choice=1 AND "
-                                       "Autosched>100 AND CamperStaffID IN (%IN%) GROUP BY CamperStaffID"),
-                        {}, campers, firstChoices))
+    // The campers' tickets in one pass: the visible ones at a counted event
+    // (the activity's or its category's, visible, from the cutoff day on),
+    // found in a small keyed table of those events (the LIMIT, which limits
+    // nothing, keeps it apart), the no-shows and the first choices placed by
+    // a phase.
+    if (!ForCampers(QStringLiteral("SELECT ctkt.CamperStaffID, CAST(SUM(counted.EventID IS NOT NULL AND ctkt.Hidden=0) "
+                                   "AS SIGNED) AS Previous, CAST(SUM(ctkt.NoShow<>0) AS SIGNED) AS NoShows, "
+                                   "CAST(SUM(ctkt.Choice=1 AND ctkt.Autosched>100) AS SIGNED) AS FirstChoices FROM ctkt "
+                                   "LEFT JOIN (SELECT event.EventID + 0 AS EventID FROM event INNER JOIN act ON "
+                                   "event.ActID=act.ActID WHERE event.DayOfCamp>=? AND event.HiddenEvent=0 AND ") +
+                        (byCategory ? QStringLiteral("act.CategoryID=?") : QStringLiteral("event.ActID=?")) +
+                        QStringLiteral(" LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID "
+                                       "WHERE ctkt.CamperStaffID IN (%IN%) GROUP BY ctkt.CamperStaffID"),
+                    {Id(weights.PreviousCutoffDay), Id(byCategory ? list.CategoryID : actId)}, campers,
+                    [&](Data::RowSet& rows) {
+                        const qint64 camper = rows.Column(QStringLiteral("CamperStaffID")).IntegerValue();
+                        previous.insert(camper, rows.Column(QStringLiteral("Previous")).IntegerValue());
+                        noShows.insert(camper, rows.Column(QStringLiteral("NoShows")).IntegerValue());
+                        firstChoices.insert(camper, rows.Column(QStringLiteral("FirstChoices")).IntegerValue());
+                    }))
         return std::nullopt;
 
     // Permission: the activity needs none, or the camper's skill row grants it.

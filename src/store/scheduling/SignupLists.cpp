@@ -14,8 +14,6 @@
 #include "model/Quality.h"
 #include "scheduling/CamperPhases.h"
 
-#include <QSet>
-
 namespace Scheduling {
 
 using Data::Id;
@@ -39,51 +37,42 @@ std::optional<bool> SchedulesWholeGroups(qint64 eTypeId)
 
 std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool showAll)
 {
-    // The events, their requests and their visible tickets, each read once; a
-    // request is open while its camper holds no visible ticket on the event.
-    const QString events = QStringLiteral(
-        " event.HiddenEvent=0 AND event.MaxCampers>0 AND event.ETypeID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
-    const QVariantList params{Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)};
+    // A request is open while its camper holds no visible ticket on the event;
+    // the server counts them per event, so only the listed events travel. The
+    // events and their campers' visible tickets are small keyed tables of
+    // their own (the LIMIT, which limits nothing, keeps each apart), looked up
+    // from one pass over the requests: through the requests' event index each
+    // request row would be a lookup of its own.
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT EventID, MaxCampers FROM event WHERE") + events +
-                             QStringLiteral(" ORDER BY DayOfCamp, EventID"),
-                         params))
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "WITH wanted AS (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
+                "event.MaxCampers FROM event WHERE event.HiddenEvent=0 AND event.MaxCampers>0 AND "
+                "event.ETypeID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? LIMIT 18446744073709551615) "
+                "SELECT wanted.EventID, wanted.MaxCampers, COUNT(*) AS RequestCount, "
+                "CAST(SUM(request.Choice=1) AS SIGNED) AS FirstChoices FROM request STRAIGHT_JOIN wanted "
+                "ON wanted.EventID=request.EventID LEFT JOIN (SELECT DISTINCT ctkt.EventID + 0 AS EventID, "
+                "ctkt.CamperStaffID + 0 AS CamperStaffID FROM wanted STRAIGHT_JOIN ctkt ON ctkt.EventID=wanted.EventID "
+                "WHERE ctkt.Hidden=0 LIMIT 18446744073709551615) AS placed ON placed.EventID=request.EventID AND "
+                "placed.CamperStaffID=request.CamperStaffID WHERE placed.EventID IS NULL "
+                "GROUP BY wanted.DayOfCamp, wanted.EventID, wanted.MaxCampers ORDER BY wanted.DayOfCamp, "
+                "wanted.EventID"),
+            {Id(eTypeId), Id(Data::DayBegin), Id(Data::DayEnd)}))
         return std::nullopt;
     struct Row {
         qint64 EventID, MaxCampers, RequestCount, FirstChoices;
     };
-    std::vector<Row> all;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) all.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), 0, 0});
-    QSet<QPair<qint64, qint64>> placed;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT DISTINCT ctkt.EventID, ctkt.CamperStaffID FROM ctkt INNER JOIN event ON "
-                                        "ctkt.EventID=event.EventID WHERE ctkt.Hidden=0 AND") + events,
-                         params))
-        return std::nullopt;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) placed.insert({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue()});
-    QHash<qint64, std::pair<qint64, qint64>> open;  // event -> (open requests, open first choices)
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT request.EventID, request.CamperStaffID, request.Choice FROM request INNER "
-                                        "JOIN event ON request.EventID=event.EventID WHERE") + events,
-                         params))
-        return std::nullopt;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        const qint64 eventId = rows.Column(0).IntegerValue();
-        if (placed.contains({eventId, rows.Column(1).IntegerValue()})) continue;
-        auto& count = open[eventId];
-        ++count.first;
-        if (rows.Column(2).IntegerValue() == 1) ++count.second;
-    }
     std::vector<Row> found;
     QList<qint64> ids;
-    for (Row row : all) {
-        row.RequestCount = open.value(row.EventID).first;
-        row.FirstChoices = open.value(row.EventID).second;
-        if (row.RequestCount == 0) continue;
-        found.push_back(row);
-        ids << row.EventID;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        found.push_back({rows.Column(QStringLiteral("EventID")).IntegerValue(),
+                         rows.Column(QStringLiteral("MaxCampers")).IntegerValue(),
+                         rows.Column(QStringLiteral("RequestCount")).IntegerValue(),
+                         rows.Column(QStringLiteral("FirstChoices")).IntegerValue()});
+        ids << found.back().EventID;
     }
+    rows.Close();
     const auto counts = Events::CamperCounts(ids);
     if (!counts) return std::nullopt;
     bool read = true;

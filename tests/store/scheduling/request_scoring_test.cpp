@@ -173,4 +173,45 @@ TEST_F(RequestList, AgePermissionAndCampersPlacedElsewhere)
     EXPECT_FALSE(list->Rows[1].Score.Breakdown.contains(QStringLiteral("Has permission")));
 }
 
+// The camper's other tickets as the score reads them: the visible ones at a
+// visible event of the activity (or, when it has one, of its category) from
+// the cutoff day on; every no-show, hidden or not; the first choices a phase
+// placed (AutoSched above 100).
+TEST_F(RequestList, PreviousTimesNoShowsAndFirstChoicesPerTicket)
+{
+    const qint64 kid = Kid(QStringLiteral("Kid"), DateOfDay(5).addYears(-10));
+    Request(event, kid, 1);
+    weights.PreviousCutoffDay = 2;
+    const qint64 swim = ActLoc(Act(QStringLiteral("Swim")), QStringLiteral("Pool"));
+    const qint64 other = Event(swim, camp.EType, 3, camp.Periods[0]);
+    const auto ticket = [&](qint64 day, const Data::ColumnValues& more = {}, bool hidden = false,
+                            qint64 actLoc = 0, const Data::ColumnValues& eventMore = {}) {
+        CamperTicket(Event(actLoc ? actLoc : camp.ActLoc, camp.EType, day, camp.Periods[1], eventMore), kid, hidden, more);
+    };
+    ticket(2);                                                           // counted
+    ticket(4, {{QStringLiteral("NoShow"), 1}});                          // counted, a no-show
+    ticket(1, {{QStringLiteral("Choice"), 1}, {QStringLiteral("AutoSched"), 101}});  // before the cutoff; a first choice
+    ticket(3, {{QStringLiteral("NoShow"), 1}}, true);                    // hidden; a no-show
+    ticket(3, {}, false, 0, {{QStringLiteral("HiddenEvent"), 1}});       // at a hidden event
+    ticket(3, {{QStringLiteral("Choice"), 1}, {QStringLiteral("AutoSched"), 100}}, false, swim);  // other activity
+    CamperTicket(other, kid, false, {{QStringLiteral("Choice"), 2}, {QStringLiteral("AutoSched"), 101}});
+
+    const auto terms = [&] {
+        const auto list = ListRequests(event, true, weights);
+        EXPECT_TRUE(list && list->Rows.size() == 1u);
+        return list && !list->Rows.empty() ? list->Rows.front() : ScoredRequest{};
+    };
+    ScoredRequest row = terms();
+    EXPECT_EQ(row.PreviousTimes, 2);
+    EXPECT_TRUE(row.Score.Breakdown.contains(QStringLiteral("-100\tPrior no-show"))) << row.Score.Breakdown.toStdString();
+    EXPECT_TRUE(row.Score.Breakdown.contains(QStringLiteral("-5\tGot other 1st choices"))) << row.Score.Breakdown.toStdString();
+
+    // With a category the category's other activities count too.
+    const qint64 category = Make(ItemType::Category, {{QStringLiteral("Name"), QStringLiteral("Water")}});
+    for (qint64 act : {camp.Act, Count(QStringLiteral("SELECT ActID FROM actloc WHERE ActLocID=?"), {swim})})
+        TestDB::SetColumns(ItemType::Act, act, {{QStringLiteral("CategoryID"), category}});
+    row = terms();
+    EXPECT_EQ(row.PreviousTimes, 4);
+}
+
 }  // namespace

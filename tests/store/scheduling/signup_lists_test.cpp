@@ -46,6 +46,27 @@ TEST_F(SignupLists, TheModelsCamperCountsAreTheDatabasesAfterAPhase)
     EXPECT_GT(counts->value(camp.Electives[10]), 0) << "bunk campers count";
 }
 
+// Many asked events are counted in one pass over all tickets, a few through
+// the tickets' event index: the counts are the same either way.
+TEST_F(SignupLists, CamperCountsAreTheSameForFewAndManyAskedEvents)
+{
+    RunCamperPhase({CamperPhase::FirstChoices, camp.Elective, true});
+    TestDB::SetColumns(ItemType::Staff, camp.Campers[1], {{QStringLiteral("Active"), 0}});
+    const QList<qint64> ids = EventsFixture::AllEventIds();
+    QList<qint64> many = ids;
+    for (qint64 missing = 1; missing <= 4000; ++missing) many << ids.back() + missing;
+    const auto few = Events::CamperCounts(ids);
+    const auto all = Events::CamperCounts(many);
+    ASSERT_TRUE(few && all);
+    EXPECT_EQ(all->size(), few->size()) << "events that are not there are not counted";
+    qint64 total = 0;
+    for (qint64 id : ids) {
+        EXPECT_EQ(all->value(id, -1), few->value(id, -2)) << id;
+        total += few->value(id);
+    }
+    EXPECT_GT(total, 0);
+}
+
 TEST_F(SignupLists, SignupEventsAndEventsToClose)
 {
     auto rows = ListSignupEvents(camp.Elective, true);
@@ -67,6 +88,27 @@ TEST_F(SignupLists, SignupEventsAndEventsToClose)
     ASSERT_TRUE(close);
     EXPECT_EQ(close->size(), 20u);  // twelve electives and eight sign-up events; not the second type's
     EXPECT_EQ(close->front().Limits, QStringLiteral("0/0/0"));
+}
+
+// A request is open while its camper holds no visible ticket on the event:
+// each of a camper's requests counts, two tickets take one camper's request
+// away once, and an event whose requests are all placed leaves the list.
+TEST_F(SignupLists, OpenRequestsAreCountedPerEvent)
+{
+    const qint64 swim = camp.Electives[1], craft = camp.Electives[2];
+    CamperTicket(swim, camp.Campers[3]);
+    CamperTicket(swim, camp.Campers[3]);
+    CamperTicket(swim, camp.Campers[5], true);
+    for (int extra = 0; extra < 2; ++extra) Request(swim, camp.Campers[4], 4);
+    for (qint64 kid : camp.Campers) CamperTicket(craft, kid);
+    const auto rows = ListSignupEvents(camp.Elective, true);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 11u);
+    EXPECT_EQ(rows->at(0).EventID, camp.Electives[0]);
+    EXPECT_EQ(rows->at(1).EventID, swim);
+    EXPECT_EQ(rows->at(1).RequestCount, 9 - 1 + 2);
+    EXPECT_EQ(rows->at(2).EventID, camp.Electives[3]);
+    for (const SignupEventRow& row : *rows) EXPECT_NE(row.EventID, craft);
 }
 
 // Lists whose event texts cannot be read fail with the one database
