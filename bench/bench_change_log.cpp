@@ -205,23 +205,21 @@ int main(int argc, char** argv)
             const int shown = window->lstLog->model()->rowCount();
             table.Note(camp, QStringLiteral("\"All\" chosen in the window"), Goal::CampWork, chosen.Figures());
             same = options.Keep(out, camp, QStringLiteral("shown.txt"), ShownText(window)) && same;
-            BenchSupport::StepRuns sorted;
-            sorted.Begin();
-            window->lstLog->sortByColumn(2, Qt::AscendingOrder);
-            QApplication::processEvents();
-            sorted.End();
-            table.Note(camp, QStringLiteral("the window's list sorted by Description"), Goal::CampWork,
-                       sorted.Figures());
-            same = options.Keep(out, camp, QStringLiteral("sorted.txt"), ShownText(window)) && same;
+            // A click on a heading: the sort and its redraw, and the rows in their new order.
+            auto sortBy = [&](int column, Qt::SortOrder order, const QString& step, const QString& result) {
+                BenchSupport::StepRuns sorted;
+                sorted.Begin();
+                window->lstLog->sortByColumn(column, order);
+                QApplication::processEvents();
+                sorted.End();
+                table.Note(camp, step, Goal::CampWork, sorted.Figures());
+                same = options.Keep(out, camp, result, ShownText(window)) && same;
+            };
+            sortBy(2, Qt::AscendingOrder, QStringLiteral("the window's list sorted by Description"),
+                   QStringLiteral("sorted.txt"));
             // Then by User, whose equal texts keep the order they had.
-            BenchSupport::StepRuns byUser;
-            byUser.Begin();
-            window->lstLog->sortByColumn(1, Qt::DescendingOrder);
-            QApplication::processEvents();
-            byUser.End();
-            table.Note(camp, QStringLiteral("the window's list then sorted by User, descending"), Goal::CampWork,
-                       byUser.Figures());
-            same = options.Keep(out, camp, QStringLiteral("by-user.txt"), ShownText(window)) && same;
+            sortBy(1, Qt::DescendingOrder, QStringLiteral("the window's list then sorted by User, descending"),
+                   QStringLiteral("by-user.txt"));
             window->close();
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
