@@ -82,14 +82,6 @@ bool LoadEntries(Period period, qint64 author, const QDateTime& now, std::vector
 {
     entries.clear();
     if (!LogStoreMaySeeEveryone()) author = Data::CurrentUserID;
-    // The names of the few users, read apart and looked up here: joined to
-    // each of a large journal's rows they cost the server most of its time.
-    Data::RowSet users;
-    if (!Data::SQLSelect(users, QStringLiteral("SELECT UserID, Fullname FROM user"), {})) return false;
-    QHash<qint64, QString> names;
-    names.reserve(users.RowCount());
-    for (; !users.AfterLastRow(); users.MoveNext())
-        names.insert(users.Column(0).IntegerValue(), users.Column(1).StringValue());
     QString sql = QStringLiteral(
         "SELECT LogID, LogDate, LogInfo, AllowUndo, UserID, UndoUserID, UndoDate FROM log WHERE LogDate >= ?");
     QVariantList params{Data::SQLDateTimeText(PeriodStart(period, now))};
@@ -100,6 +92,15 @@ bool LoadEntries(Period period, qint64 author, const QDateTime& now, std::vector
     sql += QStringLiteral(" ORDER BY LogID");
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, sql, params)) return false;
+    // The names of the few users, read apart and looked up here (joined to
+    // each of a large journal's rows they cost the server most of its time);
+    // read after the entries, so every author of one has a row unless gone.
+    Data::RowSet users;
+    if (!Data::SQLSelect(users, QStringLiteral("SELECT UserID, Fullname FROM user"), {})) return false;
+    QHash<qint64, QString> names;
+    names.reserve(users.RowCount());
+    for (; !users.AfterLastRow(); users.MoveNext())
+        names.insert(users.Column(0).IntegerValue(), users.Column(1).StringValue());
     enum { kLogID, kLogDate, kLogInfo, kAllowUndo, kUserID, kUndoUserID, kUndoDate };
     entries.reserve(static_cast<size_t>(rows.RowCount()));
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
