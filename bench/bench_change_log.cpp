@@ -2,10 +2,12 @@
 // holds --entries rows (100,000 unless told) spread over the season, and again
 // with twice the entries on a camp twice the size (--no-double leaves it out):
 // "All" and "Everyone" read by the store and listed by the window (read,
-// model, view), then sorted by Description; and --undo journalled skill
-// changes (3,000 unless told) chosen at once and undone, against the server
+// model, view), then sorted by Description and then by User; and --undo
+// journalled skill changes (3,000 unless told) chosen at once and undone,
+// against the server
 // named by BRELLWICK_DB_*. Goal: each within 1 s, and no more round trips
-// with twice the entries. The skills the undo leaves can be saved
+// with twice the entries. The lists (the store's, the window's in each of
+// its orders) and the skills the undo leaves can be saved
 // (--save-results=folder) and compared with saved ones
 // (--compare-results=folder).
 //
@@ -23,6 +25,7 @@
 #include "ui/app/Windows.h"
 #include "ui/setup/frmLog.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -35,12 +38,17 @@ namespace {
 
 using BenchSupport::Goal;
 
+// The moment the filled journal ends at: fixed, so that two runs list the
+// same texts.
+QDateTime FilledUntil() { return QDateTime(QDate(2026, 6, 30), QTime(12, 0)); }
+
 // Fills the journal with count rows, a thousand to a statement, every value
-// bound: updates of staff rows by users 1 and 2, one a minute back from now.
+// bound: updates of staff rows by users 1 and 2, one a minute back from
+// FilledUntil().
 bool FillChangeLog(qint64 count)
 {
     constexpr qint64 kRowsPerStatement = 1000;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = FilledUntil();
     for (qint64 first = 0; first < count; first += kRowsPerStatement) {
         const qint64 rows = std::min(kRowsPerStatement, count - first);
         QString sql = QStringLiteral("INSERT INTO `log` (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo) VALUES ");
@@ -106,6 +114,41 @@ bool ChangeSkills(qint64 count, std::vector<qint64>& logIds)
     return true;
 }
 
+// The entries as the store lists them, one a line, with the stamps of the
+// run itself (the administrator's login) masked.
+QByteArray EntriesText(const std::vector<LogStore::Entry>& entries)
+{
+    QString text;
+    for (const LogStore::Entry& entry : entries) {
+        const bool filled = entry.LogDate.isValid() && entry.LogDate <= FilledUntil();
+        text += QString::number(entry.LogID) + QLatin1Char('|') +
+                (filled ? LogStore::SortKey(entry) : QStringLiteral("<now>")) + QLatin1Char('|') +
+                QString::number(entry.AllowUndo) + QLatin1Char('|') + entry.Fullname + QLatin1Char('|') +
+                entry.UndoFullname + QLatin1Char('|') + Data::SQLDateTimeText(entry.UndoDate) + QLatin1Char('|') +
+                entry.Info + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+// The window's list in the order it shows it: each row's LogID and its three
+// cells, with the stamps of the run itself masked.
+QByteArray ShownText(frmLog* window)
+{
+    const QAbstractItemModel* shown = window->lstLog->model();
+    QString text;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QModelIndex first = shown->index(row, 0);
+        const auto proxy = qobject_cast<const QAbstractProxyModel*>(shown);
+        const LogStore::Entry& entry = window->Model()->EntryAt(proxy != nullptr ? proxy->mapToSource(first).row() : row);
+        const bool filled = entry.LogDate.isValid() && entry.LogDate <= FilledUntil();
+        text += QString::number(entry.LogID) + QLatin1Char('|') +
+                (filled ? first.data().toString() : QStringLiteral("<now>")) + QLatin1Char('|') +
+                shown->index(row, 1).data().toString() + QLatin1Char('|') + shown->index(row, 2).data().toString() +
+                QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,13 +181,17 @@ int main(int argc, char** argv)
             const qint64 journalRows = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log"));
 
             size_t listed = 0;
+            std::vector<LogStore::Entry> lastRead;
             const BenchSupport::StepFigures store = BenchSupport::TimeStep(3, [&] {
                 std::vector<LogStore::Entry> rows;
                 LogStore::LoadEntries(LogStore::Period::All, 0, QDateTime::currentDateTime(), rows);
                 listed = rows.size();
+                lastRead.swap(rows);
                 return QString();
             });
             table.Note(camp, QStringLiteral("\"All\", \"Everyone\" read by the store"), Goal::CampWork, store);
+            same = options.Keep(out, camp, QStringLiteral("entries.txt"), EntriesText(lastRead)) && same;
+            lastRead.clear();
 
             Windows::Open(WindowId::Log);
             frmLog* window = frmLog::OpenInstance();
@@ -157,13 +204,22 @@ int main(int argc, char** argv)
             chosen.End();
             const int shown = window->lstLog->model()->rowCount();
             table.Note(camp, QStringLiteral("\"All\" chosen in the window"), Goal::CampWork, chosen.Figures());
-            BenchSupport::StepRuns sorted;
-            sorted.Begin();
-            window->lstLog->sortByColumn(2, Qt::AscendingOrder);
-            QApplication::processEvents();
-            sorted.End();
-            table.Note(camp, QStringLiteral("the window's list sorted by Description"), Goal::CampWork,
-                       sorted.Figures());
+            same = options.Keep(out, camp, QStringLiteral("shown.txt"), ShownText(window)) && same;
+            // A click on a heading: the sort and its redraw, and the rows in their new order.
+            auto sortBy = [&](int column, Qt::SortOrder order, const QString& step, const QString& result) {
+                BenchSupport::StepRuns sorted;
+                sorted.Begin();
+                window->lstLog->sortByColumn(column, order);
+                QApplication::processEvents();
+                sorted.End();
+                table.Note(camp, step, Goal::CampWork, sorted.Figures());
+                same = options.Keep(out, camp, result, ShownText(window)) && same;
+            };
+            sortBy(2, Qt::AscendingOrder, QStringLiteral("the window's list sorted by Description"),
+                   QStringLiteral("sorted.txt"));
+            // Then by User, whose equal texts keep the order they had.
+            sortBy(1, Qt::DescendingOrder, QStringLiteral("the window's list then sorted by User, descending"),
+                   QStringLiteral("by-user.txt"));
             window->close();
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include "data/SQL.h"
 #include "session/Undo.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -82,9 +83,7 @@ bool LoadEntries(Period period, qint64 author, const QDateTime& now, std::vector
     entries.clear();
     if (!LogStoreMaySeeEveryone()) author = Data::CurrentUserID;
     QString sql = QStringLiteral(
-        "SELECT LogID, LogDate, LogInfo, AllowUndo, U1.Fullname, U2.Fullname AS UndoFullname, UndoDate FROM log "
-        "LEFT JOIN user U1 ON log.UserID=U1.UserID LEFT JOIN user U2 ON log.UndoUserID=U2.UserID "
-        "WHERE LogDate >= ?");
+        "SELECT LogID, LogDate, LogInfo, AllowUndo, UserID, UndoUserID, UndoDate FROM log WHERE LogDate >= ?");
     QVariantList params{Data::SQLDateTimeText(PeriodStart(period, now))};
     if (author != 0) {
         sql += QStringLiteral(" AND log.UserID=?");
@@ -93,16 +92,27 @@ bool LoadEntries(Period period, qint64 author, const QDateTime& now, std::vector
     sql += QStringLiteral(" ORDER BY LogID");
     Data::RowSet rows;
     if (!Data::SQLSelect(rows, sql, params)) return false;
+    // The names of the few users, read apart and looked up here (joined to
+    // each of a large journal's rows they cost the server most of its time);
+    // read after the entries, so every author of one has a row unless gone.
+    Data::RowSet users;
+    if (!Data::SQLSelect(users, QStringLiteral("SELECT UserID, Fullname FROM user"), {})) return false;
+    QHash<qint64, QString> names;
+    names.reserve(users.RowCount());
+    for (; !users.AfterLastRow(); users.MoveNext())
+        names.insert(users.Column(0).IntegerValue(), users.Column(1).StringValue());
+    enum { kLogID, kLogDate, kLogInfo, kAllowUndo, kUserID, kUndoUserID, kUndoDate };
     entries.reserve(static_cast<size_t>(rows.RowCount()));
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         Entry entry;
-        entry.LogID = rows.Column(QStringLiteral("LogID")).IntegerValue();
-        entry.LogDate = rows.Column(QStringLiteral("LogDate")).DateTimeValue();
-        entry.Info = rows.Column(QStringLiteral("LogInfo")).StringValue();
-        entry.AllowUndo = rows.Column(QStringLiteral("AllowUndo")).BooleanValue();
-        entry.Fullname = rows.Column(QStringLiteral("Fullname")).StringValue();
-        entry.UndoFullname = rows.Column(QStringLiteral("UndoFullname")).StringValue();
-        entry.UndoDate = rows.Column(QStringLiteral("UndoDate")).DateTimeValue();
+        entry.LogID = rows.Column(kLogID).IntegerValue();
+        entry.LogDate = rows.Column(kLogDate).DateTimeValue();
+        entry.Info = rows.Column(kLogInfo).StringValue();
+        entry.AllowUndo = rows.Column(kAllowUndo).BooleanValue();
+        entry.Fullname = names.value(rows.Column(kUserID).IntegerValue());
+        const Data::DatabaseField undoUser = rows.Column(kUndoUserID);
+        if (!undoUser.IsNull()) entry.UndoFullname = names.value(undoUser.IntegerValue());
+        entry.UndoDate = rows.Column(kUndoDate).DateTimeValue();
         entries.push_back(std::move(entry));
     }
     return true;

@@ -18,13 +18,104 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- the list model
+
+namespace {
+
+// The ranks of the texts in the order a case-sensitive QString::compare puts
+// them (code unit by code unit, a text before any longer one it begins):
+// equal texts share a rank. Sorted by a few code units at a time, the first
+// ones first, so that each text is read once a round, not once for every
+// comparison of a sort.
+std::vector<int> TextRanks(const std::vector<QStringView>& texts)
+{
+    constexpr qsizetype kUnits = 3;  // code units to a key, 17 bits each: 0 past the text's end
+    auto key = [&texts](int text, qsizetype from) {
+        const QStringView whole = texts[static_cast<size_t>(text)];
+        quint64 bits = 0;
+        for (qsizetype i = from; i < from + kUnits; ++i)
+            bits = (bits << 17) | (i < whole.size() ? quint64(whole[i].unicode()) + 1 : 0);
+        return bits;
+    };
+    struct Item {
+        quint64 Key = 0;
+        int Text = 0;
+    };
+    std::vector<Item> items(texts.size());
+    for (size_t i = 0; i < items.size(); ++i) items[i].Text = static_cast<int>(i);
+    // Groups still to order (the first on top), and whole groups of equal
+    // texts, which take the next rank when they come up.
+    struct Group {
+        size_t Begin, End;
+        qsizetype From;
+        bool Equal;
+    };
+    std::vector<Group> todo{{0, items.size(), 0, items.size() <= 1}};
+    std::vector<int> ranks(texts.size());
+    std::vector<Group> runs;
+    int next = 0;
+    while (!todo.empty()) {
+        const Group group = todo.back();
+        todo.pop_back();
+        if (group.Begin == group.End) continue;
+        if (group.Equal) {
+            for (size_t i = group.Begin; i < group.End; ++i) ranks[static_cast<size_t>(items[i].Text)] = next;
+            ++next;
+            continue;
+        }
+        bool alike = true;
+        for (size_t i = group.Begin; i < group.End; ++i) {
+            items[i].Key = key(items[i].Text, group.From);
+            alike = alike && items[i].Key == items[group.Begin].Key;
+        }
+        if (!alike)
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(group.Begin),
+                      items.begin() + static_cast<std::ptrdiff_t>(group.End),
+                      [](const Item& a, const Item& b) { return a.Key < b.Key; });
+        runs.clear();
+        for (size_t i = group.Begin; i < group.End;) {
+            size_t end = i + 1;
+            while (end < group.End && items[end].Key == items[i].Key) ++end;
+            // A key whose last unit is past the end holds the whole rest of its texts.
+            const bool ended = (items[i].Key & 0x1FFFF) == 0;
+            runs.push_back({i, end, group.From + kUnits, ended || end - i == 1});
+            i = end;
+        }
+        todo.insert(todo.end(), runs.rbegin(), runs.rend());
+    }
+    return ranks;
+}
+
+}  // namespace
 
 void LogListModel::SetEntries(std::vector<LogStore::Entry> entries)
 {
     beginResetModel();
     entries_ = std::move(entries);
+    for (std::vector<int>& ranks : ranks_) ranks.clear();
     endResetModel();
+}
+
+bool LogListModel::SortsBefore(int a, int b, int column) const
+{
+    if (column < 0 || column > 2) return false;
+    std::vector<int>& ranks = ranks_[column];
+    if (ranks.size() != entries_.size()) {
+        std::vector<QString> keys;  // the Date/Time column's texts, made here
+        std::vector<QStringView> texts;
+        texts.reserve(entries_.size());
+        if (column == 0) {
+            keys.reserve(entries_.size());
+            for (const LogStore::Entry& entry : entries_) keys.push_back(LogStore::SortKey(entry));
+            texts.assign(keys.begin(), keys.end());
+        } else {
+            for (const LogStore::Entry& entry : entries_) texts.emplace_back(column == 1 ? entry.Fullname : entry.Info);
+        }
+        ranks = TextRanks(texts);
+    }
+    return ranks[static_cast<size_t>(a)] < ranks[static_cast<size_t>(b)];
 }
 
 int LogListModel::rowCount(const QModelIndex& parent) const
@@ -48,6 +139,20 @@ QVariant LogListModel::data(const QModelIndex& index, int role) const
     }
     if (role == kSortRole && index.column() == 0) return LogStore::SortKey(entry);
     return {};
+}
+
+LogSortModel::LogSortModel(LogListModel* entries, QObject* parent) : QSortFilterProxyModel(parent), entries_(entries)
+{
+    setSourceModel(entries);
+    setSortRole(LogListModel::kSortRole);
+}
+
+bool LogSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (sourceModel() != entries_ || sortRole() != LogListModel::kSortRole ||
+        sortCaseSensitivity() != Qt::CaseSensitive || isSortLocaleAware())
+        return QSortFilterProxyModel::lessThan(left, right);
+    return entries_->SortsBefore(left.row(), right.row(), left.column());
 }
 
 QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -120,9 +225,7 @@ frmLog::frmLog(QWidget* parent) : QWidget(parent, Qt::Window), Form(this, Design
     cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
 
     model_ = new LogListModel(this);
-    proxy_ = new QSortFilterProxyModel(this);
-    proxy_->setSourceModel(model_);
-    proxy_->setSortRole(LogListModel::kSortRole);
+    proxy_ = new LogSortModel(model_, this);
     lstLog->setModel(proxy_);
     lstLog->setRootIsDecorated(false);
     lstLog->setItemsExpandable(false);

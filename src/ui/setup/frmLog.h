@@ -7,6 +7,7 @@
 #include "ui/controls/Form.h"
 
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 #include <QWidget>
 
 #include <vector>
@@ -15,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTreeView;
 
 // The entries as lstLog shows them: "Date/Time", "User", "Description". The
@@ -28,6 +28,12 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void SetEntries(std::vector<LogStore::Entry> entries);
     const LogStore::Entry& EntryAt(int row) const { return entries_.at(static_cast<size_t>(row)); }
+    // Whether row a's sort-role text of the column is less than row b's, as
+    // a case-sensitive comparison of the two texts finds it: what
+    // QSortFilterProxyModel's own comparison of them gives. The rows' ranks
+    // in the column are worked out once, at its first sort after a fill, so
+    // that no comparison reads a text.
+    bool SortsBefore(int a, int b, int column) const;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -35,6 +41,23 @@ public:
 
 private:
     std::vector<LogStore::Entry> entries_;
+    // Each column's ranks of the rows (equal texts, equal ranks); empty until
+    // the column's first sort after a fill.
+    mutable std::vector<int> ranks_[3];
+};
+
+// The sorting proxy of lstLog: Qt's stable sort of the rows in the order they
+// are shown, each comparison made by LogListModel::SortsBefore.
+class LogSortModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    LogSortModel(LogListModel* entries, QObject* parent);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    const LogListModel* entries_;
 };
 
 class frmLog : public QWidget, public Form {
@@ -78,7 +101,7 @@ private:
     std::vector<int> SelectedModelRows() const;
 
     LogListModel* model_ = nullptr;
-    QSortFilterProxyModel* proxy_ = nullptr;
+    LogSortModel* proxy_ = nullptr;
     std::function<QDateTime()> clock_;
     bool opened_ = false;
     bool selecting_ = false;

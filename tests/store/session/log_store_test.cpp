@@ -153,6 +153,21 @@ TEST_F(LogStoreTest, ListFollowsPeriodAndAuthorAndANonAdministratorSeesOnlyOwnEn
     EXPECT_EQ(entries[2].Fullname, "") << "the author's row is gone";
     EXPECT_EQ(LogStore::SortKey(entries[0]), "2026-07-15 00:00:00");
 
+    // Undone entries name who undid them, unless that user is gone.
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE log SET UndoUserID=?, UndoDate=? WHERE LogInfo=?"),
+                                 {7, "2026-07-15 09:30:00", "midnight"}));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE log SET UndoUserID=?, UndoDate=? WHERE LogInfo=?"),
+                                 {98, "2026-07-15 09:45:00", "gone user"}));
+    ASSERT_TRUE(LogStore::LoadEntries(Period::Today, 0, now, entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].UndoFullname, "Other One");
+    EXPECT_EQ(entries[0].UndoDate, QDateTime(QDate(2026, 7, 15), QTime(9, 30)));
+    EXPECT_EQ(entries[1].UndoFullname, "");
+    EXPECT_FALSE(entries[1].UndoDate.isValid()) << "not undone";
+    EXPECT_EQ(entries[2].Fullname, "");
+    EXPECT_EQ(entries[2].UndoFullname, "") << "the undoer's row is gone";
+    EXPECT_EQ(entries[2].UndoDate, QDateTime(QDate(2026, 7, 15), QTime(9, 45)));
+
     std::vector<LogStore::Author> authors;
     ASSERT_TRUE(LogStore::LoadAuthors(authors));
     ASSERT_EQ(authors.size(), 2u) << "a deleted author has no row";

@@ -1,5 +1,6 @@
 // The change-log viewer offscreen: its opening through the opener registry,
-// the selection rules of its list, and an undo run over a sorted list.
+// the selection rules of its list, its sorts against Qt's own sorting proxy,
+// and an undo run over a sorted list.
 
 #include "ui/setup/frmLog.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 
 namespace {
@@ -129,6 +131,68 @@ TEST_F(LogWindowTest, TwoUpdatesSortedByDescriptionUndoToTheOriginal)
 
     window->cmdCancel_Pressed();
     EXPECT_EQ(frmLog::OpenInstance(), nullptr);
+}
+
+// The list sorts as a plain QSortFilterProxyModel over the same rows sorts
+// them (a stable sort of the rows in their shown order, the texts compared
+// case-sensitively): equal texts keep the order the last sort left, a text
+// sorts before a longer one it begins, texts that first differ far in, and
+// the Date/Time column by time whatever its displayed text; also after a
+// refill while sorted.
+TEST_F(LogWindowTest, EverySortOrdersTheRowsAsQtsOwnSortingProxyDoes)
+{
+    const qint64 sam = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), "sam1"},
+                                                             {QStringLiteral("Fullname"), "Sam Same"}});
+    const qint64 twin = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), "sam2"},
+                                                              {QStringLiteral("Fullname"), "Sam Same"}});
+    const qint64 low = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), "low"},
+                                                             {QStringLiteral("Fullname"), "adam lower"}});
+    const QString prefix = QStringLiteral("Update Staff Counselor Name With A Long Common Beginning; ");
+    const QStringList infos = {"Beta", "alpha", "Alpha", "Alpha", "", "Alphabet", "Alph", "\u00c4rger", "Zulu",
+                               prefix + "Notes 12", prefix + "Notes 12", prefix + "Notes 120", prefix + "Notes 1",
+                               prefix, prefix + "Notes 2", "Alpha; more", "B", "Update", "\u00e4rger", "zulu"};
+    const QStringList dates = {"2026-09-30 10:00:00", "2026-10-01 09:00:00", "2026-10-01 09:00:00",
+                               "2026-09-05 23:59:59", "2026-10-12 08:00:00"};
+    const qint64 authors[] = {me_, sam, twin, low, 999};  // 999: a user since deleted
+    for (int i = 0; i < infos.size(); ++i)
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, "
+                                                    "LogDate, LogInfo) VALUES (105, 10001, 1, 1, ?, ?, ?)"),
+                                     {authors[i % 5], dates[(i * 3) % 5], infos[i]}));
+    ScopedPrompter prompter;
+    frmLog* window = OpenLog();
+    ASSERT_NE(window, nullptr);
+    window->cbxWho->setCurrentIndex(window->cbxWho->findData(QVariant::fromValue<qlonglong>(0)));
+    window->cbxWhen->setCurrentIndex(window->cbxWhen->findData(static_cast<int>(LogStore::Period::All)));
+    ASSERT_EQ(window->lstLog->model()->rowCount(), infos.size());
+
+    QSortFilterProxyModel reference;
+    reference.setSourceModel(window->Model());
+    reference.setSortRole(LogListModel::kSortRole);
+    auto order = [](const QAbstractItemModel* shown) {
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(shown);
+        std::vector<int> rows;
+        for (int row = 0; row < shown->rowCount(); ++row) rows.push_back(proxy->mapToSource(shown->index(row, 0)).row());
+        return rows;
+    };
+    const std::pair<int, Qt::SortOrder> sorts[] = {
+        {2, Qt::AscendingOrder},  {1, Qt::DescendingOrder}, {0, Qt::AscendingOrder}, {1, Qt::AscendingOrder},
+        {2, Qt::DescendingOrder}, {0, Qt::DescendingOrder}, {1, Qt::DescendingOrder}, {-1, Qt::AscendingOrder},
+        {2, Qt::AscendingOrder},
+    };
+    for (const auto& [column, direction] : sorts) {
+        SCOPED_TRACE(QStringLiteral("column %1, %2").arg(column).arg(direction).toStdString());
+        window->lstLog->sortByColumn(column, direction);
+        reference.sort(column, direction);
+        EXPECT_EQ(order(window->lstLog->model()), order(&reference));
+    }
+    const auto shownOrder = order(window->lstLog->model());
+    EXPECT_EQ(window->Model()->EntryAt(shownOrder.front()).Info, "") << "an empty text sorts first";
+    EXPECT_EQ(window->Model()->EntryAt(shownOrder.back()).Info, "\u00e4rger") << "by code unit, not by the locale";
+
+    // A refill while sorted by Description sorts the new rows alike.
+    window->cbxWhen->setCurrentIndex(window->cbxWhen->findData(static_cast<int>(LogStore::Period::Today)));
+    window->cbxWhen->setCurrentIndex(window->cbxWhen->findData(static_cast<int>(LogStore::Period::All)));
+    EXPECT_EQ(order(window->lstLog->model()), order(&reference));
 }
 
 }  // namespace
