@@ -3,12 +3,13 @@
 
 #include "slack/SlackConnector.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 struct SlackEvent {
@@ -61,14 +62,14 @@ public:
     }
 
     // Runs the event loop until done() holds; false when it still does not
-    // after the seconds, a bound far beyond what a busy machine needs (it only
-    // ends a test whose answer never comes, and a test never waits for it).
+    // once the seconds are over, a bound far beyond what a busy machine needs
+    // (it only ends a test whose answer never comes, and a test never waits
+    // for it).
     static bool Until(const std::function<bool()>& done, int seconds = 60)
     {
-        QElapsedTimer clock;
-        clock.start();
+        const QDeadlineTimer deadline{std::chrono::seconds(seconds)};
         while (!done()) {
-            if (clock.elapsed() >= seconds * 1000) return false;
+            if (deadline.hasExpired()) return false;
             QEventLoop loop;
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
@@ -77,17 +78,14 @@ public:
     }
     // Runs the event loop until count events have come.
     bool WaitFor(qsizetype count) { return Until([&] { return List.size() >= count; }); }
-    // Runs the event loop a while longer (to see that nothing more comes).
-    static void Settle(int milliseconds = 300)
+    // Runs the event loop until the connector has no request open: every
+    // signal it will raise for the requests made so far has been raised, so
+    // what the test sees then is all there is.
+    static bool Quiet(const Slack::Connector& connector)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        return Until([&] { return connector.OpenRequests() == 0; });
     }
+    bool Quiet() const { return Quiet(connector_); }
 
     QList<SlackEvent> List;
 

@@ -118,7 +118,7 @@ TEST_F(SlackConnectorTest, EachReplyEndsItsRequestInExactlyOneSignal)
         const Slack::RequestId id = row.Call(connector);
         EXPECT_NE(id, 0u);
         EXPECT_TRUE(events.WaitFor(1));
-        SlackEvents::Settle(100);
+        ASSERT_TRUE(events.Quiet());
         ASSERT_EQ(events.List.size(), 1);
         const SlackEvent& event = events.List.first();
         EXPECT_EQ(event.Kind, row.Kind);
@@ -181,7 +181,7 @@ TEST_F(SlackConnectorTest, SuccessfulRepliesCarryTheirRecords)
     // channels.list and team.info are answered with nothing.
     connector.TeamInfo();
     connector.ChannelsList();
-    SlackEvents::Settle(300);
+    ASSERT_TRUE(events.Quiet());
     ASSERT_EQ(events.List.size(), 4);
     EXPECT_EQ(connector.OpenRequests(), 0);
 
@@ -222,7 +222,7 @@ TEST_F(SlackConnectorTest, UsersListFollowsEveryPageIntoOneList)
     stub.Script("users.list", page({"U4"}, ""));
     connector.UsersList();
     ASSERT_TRUE(events.WaitFor(1));
-    SlackEvents::Settle(100);
+    ASSERT_TRUE(events.Quiet());
     ASSERT_EQ(events.List.size(), 1);
     const QList<Slack::User> users = events.List.first().Users;
     ASSERT_EQ(users.size(), 4);
@@ -253,7 +253,7 @@ TEST_F(SlackConnectorTest, UsersListFollowsEveryPageIntoOneList)
     stub.Script("users.list", page({"U9"}, ""));
     connector.UsersList();
     ASSERT_TRUE(events.WaitFor(1));
-    SlackEvents::Settle(100);
+    ASSERT_TRUE(events.Quiet());
     ASSERT_EQ(events.List.size(), 1);
     EXPECT_EQ(events.List.first().Kind, "APIError");
     EXPECT_EQ(events.List.first().Code, 502);
@@ -306,7 +306,7 @@ TEST_F(SlackConnectorTest, WithoutATokenNothingIsSent)
         const Slack::RequestId id = connector.PostMessage("D01", "hello", true);
         EXPECT_TRUE(events.List.isEmpty());  // never from inside the call
         ASSERT_TRUE(events.WaitFor(1));
-        SlackEvents::Settle(100);
+        ASSERT_TRUE(events.Quiet());
         ASSERT_EQ(events.List.size(), 1);
         EXPECT_EQ(events.List.first().Request, id);
         EXPECT_EQ(events.List.first().Code, Slack::kNotSetUp);
@@ -391,7 +391,7 @@ TEST_F(SlackConnectorTest, APostWhoseConnectionDropsAfterSlackReadItIsNeverSentA
         stub.Script("chat.postMessage", c.Drop);
         const Slack::RequestId id = connector.PostMessage("D01", "hello", true);
         ASSERT_TRUE(events.WaitFor(1));
-        SlackEvents::Settle(500);
+        ASSERT_TRUE(events.Quiet());
         ASSERT_EQ(events.List.size(), 1);
         EXPECT_EQ(events.List.first().Request, id);
         EXPECT_EQ(events.List.first().Kind, "APIError");
@@ -430,7 +430,7 @@ TEST_F(SlackConnectorTest, APagedListThatNeverEndsFailsClearlyWithinThePageLimit
     clock.start();
     connector.UsersList();
     ASSERT_TRUE(events.WaitFor(1));
-    SlackEvents::Settle(200);
+    ASSERT_TRUE(events.Quiet());
     ASSERT_EQ(events.List.size(), 1);
     EXPECT_EQ(events.List.first().Kind, "APIError");
     EXPECT_EQ(events.List.first().Code, Slack::kEndlessList);
@@ -445,7 +445,7 @@ TEST_F(SlackConnectorTest, APagedListThatNeverEndsFailsClearlyWithinThePageLimit
     connector.SetPageLimit(5);
     connector.UsersList();
     ASSERT_TRUE(events.WaitFor(1));
-    SlackEvents::Settle(200);
+    ASSERT_TRUE(events.Quiet());
     ASSERT_EQ(events.List.size(), 1);
     EXPECT_EQ(events.List.first().Code, Slack::kEndlessList);
     EXPECT_EQ(stub.RequestsFor("users.list").size(), 5);

@@ -240,7 +240,7 @@ TEST_F(SlackSending, ARejectedTokenStopsTheSendingWithTheRowWaiting)
     Waiting("U0B", "second");
     stub.Script("chat.postMessage", SlackStub::Error("invalid_auth"));
     SendAll();
-    SlackEvents::Settle(200);
+    ASSERT_TRUE(SlackEvents::Quiet(connector));
     EXPECT_EQ(outcomes, QStringList({"0 token rejected"}));
     EXPECT_EQ(Row(rows[0]).Status, 0);
     EXPECT_EQ(Row(rows[1]).Status, 0);
@@ -259,7 +259,7 @@ TEST_F(SlackSending, ARowClaimedByAnotherConnectionIsNotPostedAgain)
     stub.Script("chat.postMessage", SlackStub::Posted("D2", "1.2", "second"));
     EXPECT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
     EXPECT_EQ(sender.Posting(), second);
-    while (sender.Posting() != 0) SlackEvents::Settle(20);
+    ASSERT_TRUE(SlackEvents::Until([&] { return sender.Posting() == 0; }));
     const QList<SlackStub::Request> sent = stub.RequestsFor("chat.postMessage");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().Field("channel"), "U0B");
@@ -312,7 +312,7 @@ TEST_F(SlackSending, APostWhoseConnectionDropsAfterSlackReadItStaysSendingAndSto
         stub.Script("chat.postMessage", c.Drop);
         ASSERT_EQ(sender.SendNext(), Slack::Sender::Step::Posting);
         SlackEvents::Until([&] { return !outcomes.isEmpty(); });
-        SlackEvents::Settle(300);
+        ASSERT_TRUE(SlackEvents::Quiet(connector));
         ASSERT_EQ(outcomes.size(), 1);
         EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("0 failed %1 ").arg(Slack::kTransportFailed)))
             << outcomes.first().toStdString();
