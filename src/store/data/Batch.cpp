@@ -4,6 +4,7 @@
 #include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
+#include "data/DatabaseState.h"
 #include "data/Debug.h"
 #include "data/EventQuality.h"
 #include "data/FieldInfo.h"
@@ -14,6 +15,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace Batch {
 
@@ -45,7 +48,114 @@ qsizetype IndexOfName(const QStringList& names, const QString& name)
     return -1;
 }
 
+// The open database's max_allowed_packet, 0 until read.
+qint64 ServerPacketBytes = 0;
+// The limits a test has set, while it has.
+std::optional<Limits> TestLimits;
+
+void ForgetServerPacket() { ServerPacketBytes = 0; }
+
+const bool kServerPacketRegistered =
+    Data::RegisterDatabaseState("the server's largest statement packet", &ForgetServerPacket);
+
+// The bytes of the text as UTF-8 (what the connection sends for it).
+qint64 Utf8Bytes(const QString& text)
+{
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : (u < 0x800 || c.isSurrogate()) ? 2 : 3;
+    }
+    return bytes;
+}
+
+// Splits rows into statements within the limits: a row goes into the current
+// statement while its values and bytes fit, else it starts the next one (a
+// row alone in its statement whatever its size). rowBytes gives a row's bound
+// bytes and its text in the statement; write runs one statement for rows
+// [from, to).
+bool InPieces(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const std::function<qint64(size_t)>& rowBytes,
+              const std::function<bool(size_t, size_t)>& write)
+{
+    Limits limits;
+    if (count == 0) return true;
+    if (!StatementLimits(limits)) return false;
+    size_t from = 0;
+    qsizetype values = 0;
+    qint64 bytes = fixedBytes;
+    for (size_t r = 0; r < count; ++r) {
+        const qint64 more = rowBytes(r);
+        if (r > from && (values + valuesPerRow > limits.Values || bytes + more > limits.Bytes)) {
+            if (!write(from, r)) return false;
+            from = r;
+            values = 0;
+            bytes = fixedBytes;
+        }
+        values += valuesPerRow;
+        bytes += more;
+    }
+    return write(from, count);
+}
+
 }  // namespace
+
+bool StatementLimits(Limits& limits)
+{
+    if (TestLimits) {
+        limits = *TestLimits;
+        return true;
+    }
+    if (ServerPacketBytes <= 0) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows, QStringLiteral("SELECT @@max_allowed_packet AS Packet"))) return false;
+        ServerPacketBytes = rows.Column(QStringLiteral("Packet")).IntegerValue();
+        // The server's least: a statement of a row or two at a time.
+        ServerPacketBytes = std::max<qint64>(ServerPacketBytes, 1024);
+    }
+    limits.Values = kProtocolMaxValues;
+    // A quarter of the packet: room for the packet's own framing and for the
+    // server's reading of it, whatever the texts' characters.
+    limits.Bytes = ServerPacketBytes / 4;
+    return true;
+}
+
+qint64 BoundBytes(const QVariant& value)
+{
+    // Its type (two bytes) and its null bit; a text's length takes up to nine.
+    constexpr qint64 kType = 2;
+    constexpr qint64 kLength = 9;
+    if (value.isNull() || !value.isValid()) return kType;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return kType + kLength + Utf8Bytes(*static_cast<const QString*>(value.constData()));
+    case QMetaType::QByteArray:
+        return kType + kLength + static_cast<const QByteArray*>(value.constData())->size();
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return kType + kLength + 19;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return kType + 8;
+    default:
+        return kType + kLength + Utf8Bytes(value.toString());
+    }
+}
+
+ScopedLimits::ScopedLimits(Limits limits) { TestLimits = limits; }
+
+ScopedLimits::~ScopedLimits() { TestLimits.reset(); }
 
 QString Marks(qsizetype n)
 {
@@ -190,23 +300,33 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
     const QString tuple = QLatin1Char('(') + Marks(perRow) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
                          names.join(QLatin1Char(',')) + QStringLiteral(") VALUES ");
-    const qsizetype rowsPerStatement = std::max<qsizetype>(1, kMaxBoundValues / perRow);
     const QString now = Data::SQLNow();
-
-    for (size_t start = 0; start < rows.size(); start += size_t(rowsPerStatement)) {
-        const size_t end = std::min(rows.size(), start + size_t(rowsPerStatement));
+    std::vector<QVariant> defaultValues;
+    qint64 stampBytes = BoundBytes(Id(Data::CurrentUserID)) + BoundBytes(now) + BoundBytes(Id(0)) + tuple.size() + 1;
+    for (size_t c = 0; c < defaults.size(); ++c) {
+        defaultValues.push_back(QVariant(defaults[c].Default));
+        if (source[c] < 0) stampBytes += BoundBytes(defaultValues.back());
+    }
+    const auto rowBytes = [&](size_t r) {
+        qint64 bytes = stampBytes;
+        for (size_t c = 0; c < defaults.size(); ++c)
+            if (source[c] >= 0) bytes += BoundBytes(rows[r][source[c]]);
+        return bytes;
+    };
+    const auto write = [&](size_t start, size_t end) {
         QStringList tuples;
         QVariantList params;
         params.reserve(qsizetype(end - start) * perRow);
         for (size_t r = start; r < end; ++r) {
             for (size_t c = 0; c < defaults.size(); ++c)
-                params << (source[c] >= 0 ? rows[r][source[c]] : QVariant(defaults[c].Default));
+                params << (source[c] >= 0 ? rows[r][source[c]] : defaultValues[c]);
             params << Id(Data::CurrentUserID) << now << Id(0);
             tuples << tuple;
         }
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
-        if (keys && !AppendStatementKeys(itemType, qint64(end - start), *keys)) return false;
-    }
+        return !keys || AppendStatementKeys(itemType, qint64(end - start), *keys);
+    };
+    if (!InPieces(rows.size(), perRow, head.size(), rowBytes, write)) return false;
     if (itemType == ItemType::Event && !Events::ClearEventQualityOfNewEvents(keys->mid(keysBefore))) return false;
     // New tickets are reported as changes of their events.
     const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
@@ -239,24 +359,28 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    const qsizetype rowsPerStatement = kLogEntriesPerStatement;
+    const QString head = QStringLiteral(
+        "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) VALUES ");
+    const QString tuple = QStringLiteral("(?,?,?,1,?,?,?,?)");
     const QString now = Data::SQLNow();
-    for (size_t start = 0; start < entries.size(); start += size_t(rowsPerStatement)) {
-        const size_t end = std::min(entries.size(), start + size_t(rowsPerStatement));
+    // Each row's numbers, user and time, and its place in the statement's text.
+    const qint64 rowFixed = 4 * BoundBytes(Id(0)) + BoundBytes(now) + tuple.size() + 1;
+    const auto rowBytes = [&](size_t i) {
+        return rowFixed + BoundBytes(entries[i].Text) + BoundBytes(entries[i].Image);
+    };
+    const auto write = [&](size_t start, size_t end) {
         QStringList tuples;
         QVariantList params;
+        params.reserve(qsizetype(end - start) * kLogValuesPerEntry);
         for (size_t i = start; i < end; ++i) {
             const LogEntry& e = entries[i];
-            tuples << QStringLiteral("(?,?,?,?,?,?,?,?)");
-            params << Id(e.Function) << Id(e.ItemType) << Id(e.RecordID) << Id(1) << Id(Data::CurrentUserID) << now
-                   << e.Text << e.Image;
+            tuples << tuple;
+            params << Id(e.Function) << Id(e.ItemType) << Id(e.RecordID) << Id(Data::CurrentUserID) << now << e.Text
+                   << e.Image;
         }
-        if (!Data::SQLExecute(QStringLiteral("INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, "
-                                             "LogInfo, JournalBI) VALUES ") +
-                                  tuples.join(QLatin1Char(',')),
-                              params))
-            return false;
-    }
+        return Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params);
+    };
+    if (!InPieces(entries.size(), kLogValuesPerEntry, head.size(), rowBytes, write)) return false;
     std::vector<JournalledRecord> journalled;
     journalled.reserve(entries.size());
     for (const LogEntry& e : entries) journalled.push_back({e.ItemType, e.RecordID, e.Image});

@@ -16,14 +16,47 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
 namespace Batch {
 
-// At most this many bound values go into one statement (the server allows
-// 65535); the writers below split their rows to stay under it.
-inline constexpr qsizetype kMaxBoundValues = 20000;
+// The server's prepared-statement protocol counts a statement's bound values
+// in two bytes: no statement binds more.
+inline constexpr qsizetype kProtocolMaxValues = 65535;
+// At most this many values of a list go into one statement: the protocol's
+// limit less room for the few values a statement binds beside its lists (a
+// user, a time, a key). Lists of whole numbers stay far under any server's
+// packet size with it; the writers below also count the bytes of what they
+// bind (StatementLimits).
+inline constexpr qsizetype kMaxBoundValues = 65000;
+
+// What the writers below put into one statement at most: bound values, and
+// bytes of the statement's text and bound values together. The bytes are a
+// part of the server's max_allowed_packet (read from the server once for the
+// open database; forgotten at every connect and log-out), so that a statement
+// carrying long texts (a journal image, a person's notes) is never refused for
+// its size. A row whose bytes alone pass it goes alone into its statement.
+struct Limits {
+    qsizetype Values = kProtocolMaxValues;
+    qint64 Bytes = std::numeric_limits<qint64>::max() / 2;
+};
+// The limits for the open database; false after a failure to read them (told
+// to the user).
+bool StatementLimits(Limits& limits);
+// The bytes one bound value takes in a statement's packet (its type, its
+// length and its bytes as sent).
+qint64 BoundBytes(const QVariant& value);
+// Tests set smaller limits for as long as the object lives (they write a few
+// rows where a statement would otherwise need thousands).
+class ScopedLimits {
+public:
+    explicit ScopedLimits(Limits limits);
+    ~ScopedLimits();
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
+};
 
 // "?,?,?" for n values (empty for 0): the marks of an IN list or a row.
 QString Marks(qsizetype n);
@@ -62,7 +95,7 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 // Inserts many rows of the item type's table that set the same columns (each
 // row holds one value per name in columns, in that order; the other columns
 // get their defaults), stamped like InsertRow, in as few statements as
-// kMaxBoundValues allows. Rows go in in their order; no statement for an empty
+// StatementLimits allow. Rows go in in their order; no statement for an empty
 // list. False after a failure; without a transaction the statements before it
 // stay written. New tickets are reported to the change feed as one change of
 // their events; other new rows are not reported (their keys are not known).
@@ -97,10 +130,12 @@ struct LogEntry {
 };
 // Writes the entries to the journal in their order, each open to undo, by the
 // current user at one time stamp (now), in as few statements as
-// kMaxBoundValues allows (kLogEntriesPerStatement entries each). No
-// statement for an empty list. False after a failure. The records are
-// reported to the change feed together (ReportJournalled).
-inline constexpr qsizetype kLogEntriesPerStatement = kMaxBoundValues / 8;
+// StatementLimits allow (at most kLogEntriesPerStatement entries each, fewer
+// where their texts and images are long). No statement for an empty list.
+// False after a failure. The records are reported to the change feed together
+// (ReportJournalled).
+inline constexpr qsizetype kLogValuesPerEntry = 7;
+inline constexpr qsizetype kLogEntriesPerStatement = kProtocolMaxValues / kLogValuesPerEntry;
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
 
 }  // namespace Batch

@@ -29,6 +29,16 @@ qsizetype Statements(const TraceCapture& trace, const QString& begin)
     return n;
 }
 
+// The rows of each traced statement that begins with the text (its tuples),
+// in their order.
+std::vector<qsizetype> RowsPerStatement(const TraceCapture& trace, const QString& begin)
+{
+    std::vector<qsizetype> rows;
+    for (const QString& line : trace.Lines())
+        if (line.startsWith(QStringLiteral("Sql: ") + begin)) rows.push_back(line.count(QStringLiteral("(?")));
+    return rows;
+}
+
 TEST(BatchLists, MarksIdsDistinctAndChunks)
 {
     EXPECT_EQ(Batch::Marks(0), QString());
@@ -97,22 +107,26 @@ TEST_F(BatchWrites, ARefusedValueLeavesNoRowBehind)
 TEST_F(BatchWrites, InsertRowsGoInInTheirOrderWithAsFewStatementsAsTheLimitAllows)
 {
     Data::DebugSQL = true;
-    {
+    // A dept row binds 10 values (7 columns and the stamps): 3 rows a statement.
+    const Batch::ScopedLimits limits({30, 1 << 20});
+    const struct {
+        int Rows;
+        std::vector<qsizetype> Statements;
+    } cases[] = {{0, {}}, {3, {3}}, {4, {3, 1}}, {7, {3, 3, 1}}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rows << " rows");
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < c.Rows; ++i) rows.push_back({(made + i) % 2, QStringLiteral("D%1").arg(made + i)});
         TraceCapture trace;
-        EXPECT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("Name")}, {}));
-        EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no rows";
+        ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("ShowRecurring"), QStringLiteral("NAME")}, rows));
+        EXPECT_EQ(RowsPerStatement(trace, QStringLiteral("INSERT")), c.Statements);
+        made += c.Rows;
     }
-
-    // A dept row binds 10 values (7 columns and the stamps): 2000 rows a statement.
-    std::vector<QVariantList> rows;
-    for (int i = 0; i < 2001; ++i) rows.push_back({i % 2, QStringLiteral("D%1").arg(i)});
-    TraceCapture trace;
-    ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("ShowRecurring"), QStringLiteral("NAME")}, rows));
-    EXPECT_EQ(Statements(trace, QStringLiteral("INSERT INTO `dept`")), 2);
 
     Data::RowSet stored = Select(QStringLiteral("SELECT Name, Description, ShowRecurring, UpdateBy, Seq FROM dept "
                                                 "ORDER BY DeptID"));
-    ASSERT_EQ(stored.RowCount(), 2001);
+    ASSERT_EQ(stored.RowCount(), made);
     for (int i = 0; !stored.AfterLastRow(); stored.MoveNext(), ++i) {
         if (stored.Column(QStringLiteral("Name")).StringValue() != QStringLiteral("D%1").arg(i) ||
             stored.Column(QStringLiteral("ShowRecurring")).IntegerValue() != i % 2 ||
@@ -132,11 +146,15 @@ TEST_F(BatchWrites, TheKeysOfNewRowsAreTheServersWhateverItsStep)
         SCOPED_TRACE(testing::Message() << "increment " << increment << ", offset " << offset);
         const TestDB::ScopedKeyStep step(increment, offset);
         std::vector<QVariantList> rows;
-        for (int i = 0; i < 4; ++i) rows.push_back({QStringLiteral("S%1 %2").arg(increment).arg(i)});
+        for (int i = 0; i < 5; ++i) rows.push_back({QStringLiteral("S%1 %2").arg(increment).arg(i)});
         QList<qint64> keys;
-        ASSERT_TRUE(Batch::InsertRowsWithKeys(ItemType::Dept, {QStringLiteral("Name")}, rows, keys));
-        ASSERT_EQ(keys.size(), 4);
-        for (int i = 0; i < 4; ++i)
+        {
+            // In statements of two rows: each statement's keys follow the last's.
+            const Batch::ScopedLimits limits({20, 1 << 20});
+            ASSERT_TRUE(Batch::InsertRowsWithKeys(ItemType::Dept, {QStringLiteral("Name")}, rows, keys));
+        }
+        ASSERT_EQ(keys.size(), 5);
+        for (int i = 0; i < 5; ++i)
             EXPECT_EQ(Select(QStringLiteral("SELECT Name FROM dept WHERE DeptID=?"), {keys[i]}).Column(0).StringValue(),
                       rows[size_t(i)][0].toString());
     }
@@ -151,14 +169,40 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
         EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no entries";
     }
 
-    // A journal row binds 8 values: 2500 entries a statement.
+    // A journal row binds 7 values, and its texts' bytes count.
+    const auto entry = [](qint64 i, qsizetype textLength) {
+        return Batch::LogEntry{i % 2 ? kLogDelete : kLogUpdate, ItemType::Dept, 100 + i,
+                               QStringLiteral("Entry %1 ").arg(i).leftJustified(textLength, QChar(0xe9)),
+                               i % 3 ? QString() : QStringLiteral("{\"DeptID\":%1}").arg(100 + i)};
+    };
+    // Texts of 3,000 characters of two bytes each: 6,000 bytes, one a statement
+    // within 10,000 bytes; 1,000 characters: four a statement. One of 6,000
+    // characters passes the budget alone: it goes alone, and its neighbours
+    // are not put with it.
+    const struct {
+        Batch::Limits Limits;
+        std::vector<qsizetype> Texts;
+        std::vector<qsizetype> Statements;
+    } cases[] = {
+        {{21, 1 << 20}, {10, 10, 10}, {3}},
+        {{21, 1 << 20}, {10, 10, 10, 10}, {3, 1}},
+        {{70, 10000}, {1000, 1000, 1000, 1000, 1000}, {4, 1}},
+        {{70, 10000}, {3000, 3000}, {1, 1}},
+        {{70, 10000}, {10, 6000, 10}, {1, 1, 1}},
+        {{70, 10000}, {1000, 1000, 6000, 1000}, {2, 1, 1}},
+    };
     std::vector<Batch::LogEntry> entries;
-    for (qint64 i = 0; i < 2501; ++i)
-        entries.push_back({i % 2 ? kLogDelete : kLogUpdate, ItemType::Dept, 100 + i, QStringLiteral("Entry %1").arg(i),
-                           i == 0 ? QStringLiteral("{\"DeptID\":100}") : QString()});
-    TraceCapture trace;
-    ASSERT_TRUE(Batch::WriteLogEntries(entries));
-    EXPECT_EQ(Statements(trace, QStringLiteral("INSERT INTO log")), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Texts.size() << " entries, at most " << c.Limits.Values << " values, "
+                                        << c.Limits.Bytes << " bytes");
+        std::vector<Batch::LogEntry> these;
+        for (qsizetype length : c.Texts) these.push_back(entry(qint64(entries.size() + these.size()), length));
+        const Batch::ScopedLimits limits(c.Limits);
+        TraceCapture trace;
+        ASSERT_TRUE(Batch::WriteLogEntries(these));
+        EXPECT_EQ(RowsPerStatement(trace, QStringLiteral("INSERT INTO log")), c.Statements);
+        entries.insert(entries.end(), these.begin(), these.end());
+    }
 
     const std::vector<LogRow> log = LogRows();
     ASSERT_EQ(log.size(), entries.size());
@@ -171,7 +215,32 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
             break;
         }
     }
+}
+
+TEST_F(BatchWrites, LogEntriesOfOneCallShareOneTime)
+{
+    std::vector<Batch::LogEntry> entries;
+    for (qint64 i = 0; i < 5; ++i) entries.push_back({kLogUpdate, ItemType::Dept, i + 1, QStringLiteral("e"), QString()});
+    const Batch::ScopedLimits limits({14, 1 << 20});
+    ASSERT_TRUE(Batch::WriteLogEntries(entries));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT LogDate) FROM log")), 1) << "one time stamp for all";
+}
+
+// Long images fill the server's packet long before the bound values run out:
+// the entries go in as many statements as their bytes need, none refused.
+TEST_F(BatchWrites, LongJournalImagesStayWithinTheServersPacket)
+{
+    const qint64 packet = Count(QStringLiteral("SELECT @@max_allowed_packet"));
+    const qsizetype length = 60000;
+    std::vector<Batch::LogEntry> entries;
+    for (qint64 i = 0; qint64(entries.size()) * length < packet + 4 * length; ++i)
+        entries.push_back({kLogDelete, ItemType::Dept, i + 1, QStringLiteral("Entry %1").arg(i),
+                           QStringLiteral("{\"DeptID\":%1,\"Notes\":\"").arg(i + 1).leftJustified(length - 2, QLatin1Char('n')) +
+                               QStringLiteral("\"}")});
+    ASSERT_TRUE(Batch::WriteLogEntries(entries));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), qint64(entries.size()));
+    EXPECT_EQ(Count(QStringLiteral("SELECT SUM(LENGTH(JournalBI)) FROM log")), qint64(entries.size()) * length);
 }
 
 TEST_F(BatchWrites, TheRowsAreToldToTheChangeFeedOneDeliveryForEachKind)
