@@ -1,5 +1,6 @@
 #include "data/SQL.h"
 
+#include "data/Batch.h"
 #include "data/ChangeFeed.h"
 #include "data/Data.h"
 #include "data/Debug.h"
@@ -439,7 +440,8 @@ bool DeleteRecord(RowSet& rows)
 
 bool SQLSelectInChunks(const QString& sql, const QList<qint64>& ids, const std::function<void(RowSet&)>& take)
 {
-    constexpr qsizetype kChunk = 500;
+    // As many as a statement binds: one statement for any camp's list.
+    constexpr qsizetype kChunk = Batch::kMaxBoundValues;
     for (qsizetype from = 0; from < ids.size(); from += kChunk) {
         const QList<qint64> chunk = ids.mid(from, kChunk);
         QStringList marks;
