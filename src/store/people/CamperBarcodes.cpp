@@ -75,8 +75,8 @@ bool ReadBarcodeRows(const QString& sql, const QVariantList& params, std::vector
     return true;
 }
 
-// The new numbers written in pieces (one CASE per piece), each row's Seq moved,
-// with one journal row per person.
+// The new numbers written in one statement, each row's Seq moved, with one
+// journal row per person.
 bool WriteBarcodes(const std::vector<BarcodeChange>& changes)
 {
     std::vector<Batch::LogEntry> entries;
@@ -87,25 +87,14 @@ bool WriteBarcodes(const std::vector<BarcodeChange>& changes)
                                       : QStringLiteral("Changed barcode of %1 from %2 to %3").arg(c.Name).arg(c.Old).arg(c.New),
                            c.Image});
     if (!Batch::WriteLogEntries(entries)) return false;
-    constexpr size_t kPiece = 500;
-    for (size_t from = 0; from < changes.size(); from += kPiece) {
-        const size_t to = std::min(changes.size(), from + kPiece);
-        QString cases;
-        QVariantList params;
-        QList<qint64> ids;
-        for (size_t i = from; i < to; ++i) {
-            cases += QStringLiteral(" WHEN ? THEN ?");
-            params << Data::Id(changes[i].StaffID) << Data::Id(changes[i].New);
-            ids << changes[i].StaffID;
-        }
-        params << Batch::IdParams(ids);
-        if (!Data::SQLExecute(QStringLiteral("UPDATE staff SET Barcode=CASE StaffID") + cases +
-                                  QStringLiteral(" END, Seq=Seq+1 WHERE StaffID IN (") + Batch::Marks(ids.size()) +
-                                  QLatin1Char(')'),
-                              params))
-            return false;
-    }
-    return true;
+    if (changes.empty()) return true;
+    std::vector<std::pair<qint64, qint64>> numbers;  // StaffID, its new barcode
+    numbers.reserve(changes.size());
+    for (const BarcodeChange& c : changes) numbers.push_back({c.StaffID, c.New});
+    return Data::SQLExecute(QStringLiteral("UPDATE ") + QLatin1String(Batch::kPairArrayTable) +
+                                QStringLiteral(" AS numbers INNER JOIN staff ON staff.StaffID = numbers.PairKey SET "
+                                               "staff.Barcode = numbers.PairValue, staff.Seq = staff.Seq + 1"),
+                            {Batch::PairArray(numbers)});
 }
 
 // The common shape of both writers: right, lock, one transaction that reads

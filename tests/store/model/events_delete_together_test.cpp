@@ -249,6 +249,9 @@ TEST_F(EventsDeletedTogether, TheRoundTripsDoNotGrowWithTheNumberOfEvents)
         EXPECT_EQ(Events::DeleteEventsTogether(events), Outcome::Done);
         return Data::DB->RoundTrips() - start;
     };
+    // The server's packet size is read once for the database, before counting.
+    Batch::Limits limits;
+    ASSERT_TRUE(Batch::StatementLimits(limits));
     const quint64 few = tripsFor(1, 1);
     EXPECT_EQ(tripsFor(4, 2), few);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM event WHERE ChainEventID<>0"), 0);

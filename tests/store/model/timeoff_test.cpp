@@ -1,5 +1,6 @@
 // Rebuilding time-off tickets from the weekly pattern and from time-off plans.
 
+#include "data/Batch.h"
 #include "data/DBParams.h"
 #include "data/DateTexts.h"
 #include "data/JobLock.h"
@@ -188,6 +189,9 @@ TEST_F(TimeOff, ARebuildWritesTogetherWithTheServersKeys)
     Data::SQLExecute("DELETE FROM stkt");
     Data::SQLExecute("DELETE FROM event");
     Ticket(dayOff_, 6, 2, ann_);
+    // The server's packet size is read once for the database, before counting.
+    Batch::Limits limits;
+    ASSERT_TRUE(Batch::StatementLimits(limits));
     const auto one = rebuild({ann_});  // 1 ticket replaced, 8 new events
     ASSERT_EQ(Tickets(ann_), AnnsPattern());
 
