@@ -150,7 +150,19 @@ int PrintingPrompter::ShowMessage(const MessageRequest& request)
     return 1;
 }
 
-Measure::Measure() : trips_(Data::DB->RoundTrips()) { timer_.start(); }
+namespace {
+// The server's packet size, which the first batch write after a connect reads
+// (Batch::StatementLimits), read before a step's clock and count start: once
+// a connection, not a cost of the step measured.
+quint64 TripsWithLimitsRead()
+{
+    Batch::Limits limits;
+    if (Data::DB->IsOpen()) Batch::StatementLimits(limits);
+    return Data::DB->RoundTrips();
+}
+}  // namespace
+
+Measure::Measure() : trips_(TripsWithLimitsRead()) { timer_.start(); }
 
 RoutineRun RunRoutine(FileOutput& output, const QString& path, const QString& name, orvo::ReportParams params,
                       qint64 kind, qint64 orientation)
@@ -507,8 +519,8 @@ void StepRuns::Begin()
         Data::DebugSQL = true;
         Debug::SetWindow([this](const QString& line) { ++statements_[line.left(100)]; });
     }
+    trips_ = TripsWithLimitsRead();
     waited_ = Data::SQLWaitNanoseconds();
-    trips_ = Data::DB->RoundTrips();
     timer_.start();
 }
 
@@ -788,6 +800,21 @@ QByteArray JournalSince(qint64 logId)
         text += line.join(QLatin1Char('|')).replace(now, QStringLiteral("<now>")) + QLatin1Char('\n');
     }
     return text.toUtf8();
+}
+
+qint64 JournalRoundTripsSince(qint64 logId)
+{
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT FN, ItemType, RecordID, LogInfo, JournalBI FROM log WHERE LogID>? "
+                                        "ORDER BY LogID"),
+                         {QVariant::fromValue<qlonglong>(logId)}))
+        return -1;
+    std::vector<Batch::LogEntry> entries;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        entries.push_back({rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue(),
+                           rows.Column(3).StringValue(), rows.Column(4).StringValue()});
+    return Batch::LogRoundTrips(entries);
 }
 
 void UseReportOptions()

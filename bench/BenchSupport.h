@@ -289,6 +289,10 @@ void QuietenOffscreen();
 // same work compare.
 QByteArray JournalSince(qint64 logId);
 qint64 LastLogId();
+// The round trips the journal rows after logId take at the least when written
+// together (Batch::LogRoundTrips): those of a piece of work that may grow with
+// the rows it journals, as a statement carries only so many.
+qint64 JournalRoundTripsSince(qint64 logId);
 // The rows of the query (every value bound), one a line with its columns
 // joined by "|", so that two runs of the same work compare.
 QByteArray RowsText(const QString& sql, const QVariantList& values = {});

@@ -53,17 +53,8 @@ QList<qint64> EventsOf(const QString& condition, qint64 value)
 struct StepFigures {
     qint64 Events = 0, Ms = 0;
     quint64 Trips = 0;
-    qint64 JournalStatements = 0;  // the statements its journal rows need, as many as a statement binds in each
+    qint64 JournalStatements = 0;  // the round trips its journal rows need at the least (Batch::LogRoundTrips)
 };
-
-// The statements that write a step's journal rows together
-// (Batch::WriteLogEntries): the only ones whose count may grow with the camp,
-// as the bound values of one statement are limited.
-qint64 JournalStatements(const QByteArray& journal)
-{
-    const qint64 rows = journal.count('\n');
-    return (rows + Batch::kLogEntriesPerStatement - 1) / Batch::kLogEntriesPerStatement;
-}
 
 // The count and the digest of lines of text, as a results file keeps them.
 QString Digest(const QByteArray& lines)
@@ -121,7 +112,7 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
                                                         .arg(f.Ms)
                                                         .arg(limit));
         out << "  " << title << ": " << events << " events, " << f.Ms << " ms, " << f.Trips << " round trips";
-        if (journal > 1) out << ", " << journal << " of them for the journal's pieces";
+        if (journal > 1) out << ", " << journal << " of them for the journal";
         out << " (" << (met ? "within" : "OVER") << " " << limit / 1000 << " s)" << end;
         if (figures.size() < camp.size()) {
             // Round trips beyond those of the journal's pieces do not grow.
@@ -189,7 +180,8 @@ std::optional<std::vector<StepFigures>> RunOnCamp(QTextStream& out, const QStrin
         const bool done = result.Status == BatchStatus::Done && result.Written == step.ids.size();
         ok = ok && done;
         const QByteArray journalRows = BenchSupport::JournalSince(journal);
-        report(step.title, step.ids.size(), run.Figures(), JournalStatements(journalRows), done ? "" : ", DID NOT FINISH");
+        report(step.title, step.ids.size(), run.Figures(), BenchSupport::JournalRoundTripsSince(journal),
+               done ? "" : ", DID NOT FINISH");
         // Twice the events copied: the round trips of one week's copy.
         if (&step == &steps[2])
             notes.Check(figures.back().Trips <= figures[figures.size() - 2].Trips,

@@ -35,16 +35,6 @@ namespace {
 constexpr qint64 kValidateGoalMs = 1000;
 constexpr qint64 kRepairGoalMs = 500;
 
-// The journal statements a piece of work needs at the least for the rows it
-// journalled (Batch::WriteLogEntries writes kLogEntriesPerStatement a
-// statement): round trips that grow with the rows, not with a loop.
-quint64 JournalStatements(qint64 rows)
-{
-    return quint64((rows + Batch::kLogEntriesPerStatement - 1) / Batch::kLogEntriesPerStatement);
-}
-
-qint64 JournalRows() { return BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log")); }
-
 struct CheckRun {
     qint64 Ms = 0;
     quint64 Trips = 0;
@@ -60,13 +50,13 @@ CheckRun RunCheck(BenchSupport::FileOutput& output, bool repair)
     params.SetCallback(Maintenance::CheckDatabase);
     params.Insert(Maintenance::kRepairKey, repair);
     CheckRun run;
-    const qint64 journalled = JournalRows();
+    const qint64 journalled = BenchSupport::LastLogId();
     const BenchSupport::Measure measure;
     run.Ran = orvo::RunReport(QStringLiteral("Database Errors"), orvo::kOrientationPortrait, true, params, false,
                               orvo::kTextFile);
     run.Ms = measure.Ms();
     run.Trips = measure.Trips();
-    run.Journal = JournalStatements(JournalRows() - journalled);
+    run.Journal = quint64(BenchSupport::JournalRoundTripsSince(journalled));
     QFile file(output.File);
     if (file.open(QIODevice::ReadOnly)) run.Last = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).last();
     return run;
@@ -75,7 +65,7 @@ CheckRun RunCheck(BenchSupport::FileOutput& output, bool repair)
 void Say(QTextStream& out, const QString& what, const CheckRun& run)
 {
     out << what << ": " << BenchSupport::Seconds(run.Ms) << ", " << run.Trips << " round trips";
-    if (run.Journal > 0) out << " (" << run.Journal << " of them journal statements)";
+    if (run.Journal > 0) out << " (" << run.Journal << " of them for the journal)";
     out << "; " << run.Last << Qt::endl;
 }
 
@@ -173,18 +163,18 @@ Deletion DeleteEventsBothWays(QTextStream& out, qint64 n)
         inTurnTrips = measure.Trips();
         inTurn = DeletionCounts();
     }
-    const qint64 journalled = JournalRows();
+    const qint64 journalled = BenchSupport::LastLogId();
     const BenchSupport::Measure measure;
     qint64 deleted = 0;
     const bool done = Events::DeleteEventsTogether(events, &deleted) == Events::Outcome::Done;
     figures.Ms = measure.Ms();
     figures.Trips = measure.Trips();
-    figures.Journal = JournalStatements(JournalRows() - journalled);
+    figures.Journal = quint64(BenchSupport::JournalRoundTripsSince(journalled));
     figures.Same = done && DeletionCounts() == inTurn;
     out << "Repair's deletion of " << events.size() << " events (" << held << "): one at a time "
         << BenchSupport::Seconds(inTurnMs) << ", " << inTurnTrips << " round trips; together "
         << BenchSupport::Seconds(figures.Ms) << ", " << figures.Trips << " round trips (" << figures.Journal
-        << " of them journal statements), " << deleted << " deleted; "
+        << " of them for the journal), " << deleted << " deleted; "
         << (figures.Same ? "the same rows removed and journalled" : "ROWS OR JOURNAL DIFFER") << Qt::endl;
     return figures;
 }
@@ -281,13 +271,13 @@ int main(int argc, char** argv)
         const CheckRun repairTwice = RunCheck(*output, true);
         Say(out, QStringLiteral("Repair, 600 broken rows of each kind"), repairTwice);
         out << "  (the camp: " << BenchSupport::Seconds(repair.Ms) << ", " << repair.Trips << " round trips, "
-            << repair.Journal << " of them journal statements)" << Qt::endl;
+            << repair.Journal << " of them for the journal)" << Qt::endl;
         const CheckRun afterTwice = RunCheck(*output, false);
         Say(out, QStringLiteral("Validate after the repair"), afterTwice);
         mended = mended && repairTwice.Ran && afterTwice.Last.endsWith(QStringLiteral(", 0 errors found"));
         const Deletion deletionTwice = DeleteEventsBothWays(out, 600);
         out << "  (the camp: " << deletion.Events << " events, " << BenchSupport::Seconds(deletion.Ms) << ", "
-            << deletion.Trips << " round trips, " << deletion.Journal << " of them journal statements)" << Qt::endl;
+            << deletion.Trips << " round trips, " << deletion.Journal << " of them for the journal)" << Qt::endl;
         same = same && deletionTwice.Same;
         for (const auto& [what, ms] : {std::pair{QStringLiteral("validating"), brokenTwice.Ms},
                                        std::pair{QStringLiteral("the repair"), repairTwice.Ms},

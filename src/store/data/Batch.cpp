@@ -69,32 +69,93 @@ qint64 Utf8Bytes(const QString& text)
     return bytes;
 }
 
-// Splits rows into statements within the limits: a row goes into the current
-// statement while its values and bytes fit, else it starts the next one (a
-// row alone in its statement whatever its size). rowBytes gives a row's bound
-// bytes and its text in the statement; write runs one statement for rows
-// [from, to).
+// The round trips of the statements that end at ends, none of them prepared
+// before (a statement each and a preparation of each number of rows), and the
+// statements.
+std::pair<size_t, size_t> RoundTripsOf(const std::vector<size_t>& ends)
+{
+    QSet<size_t> sizes;
+    for (size_t i = 0, from = 0; i < ends.size(); from = ends[i++]) sizes.insert(ends[i] - from);
+    return {ends.size() + size_t(sizes.size()), ends.size()};
+}
+
+// Where rows go into statements within the limits, as the end of each
+// statement's rows (no statement for no rows). A row whose bytes alone pass
+// the limit goes alone into its statement. Statements of one number of rows
+// share their text, and so one prepared statement, also from one call to the
+// next: as many rows a statement as the values allow where their bytes fit
+// (each statement but the last of the most rows); else, of each statement
+// filled as far as its bytes allow and the fewest statements of one size
+// whose bytes fit, the one of fewer statements and texts together (ties to
+// the fewer statements). rowBytes gives a row's bound bytes and its text in
+// the statement. False after a failure to read the limits (told).
+bool PieceEnds(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const std::function<qint64(size_t)>& rowBytes,
+               std::vector<size_t>& ends)
+{
+    ends.clear();
+    if (count == 0) return true;
+    Limits limits;
+    if (!StatementLimits(limits)) return false;
+    std::vector<qint64> before(count + 1, 0);  // the bytes of the rows before each
+    for (size_t r = 0; r < count; ++r) before[r + 1] = before[r] + rowBytes(r);
+    const auto fits = [&](size_t from, size_t to) {
+        return to - from == 1 || (qsizetype(to - from) * valuesPerRow <= limits.Values &&
+                                  fixedBytes + before[to] - before[from] <= limits.Bytes);
+    };
+    // Statements of size rows each, while they fit.
+    const auto evenly = [&](size_t size) {
+        std::vector<size_t> pieces;
+        for (size_t from = 0; from < count && fits(from, std::min(count, from + size)); from += size)
+            pieces.push_back(std::min(count, from + size));
+        if (pieces.empty() || pieces.back() != count) pieces.clear();
+        return pieces;
+    };
+    const size_t most = size_t(std::max<qsizetype>(1, limits.Values / std::max<qsizetype>(1, valuesPerRow)));
+    ends = evenly(most);
+    if (!ends.empty()) return true;
+    // Each statement filled as far as it goes.
+    for (size_t from = 0, to = 1; to <= count; ++to)
+        if (to == count || !fits(from, to + 1)) {
+            ends.push_back(to);
+            from = to;
+        }
+    // Statements of one size, the fewest that fit.
+    for (size_t pieces = (count + most - 1) / most; pieces <= ends.size(); ++pieces) {
+        const std::vector<size_t> even = evenly((count + pieces - 1) / pieces);
+        if (even.empty()) continue;
+        if (RoundTripsOf(even) < RoundTripsOf(ends)) ends = even;
+        break;
+    }
+    return true;
+}
+
+// Runs write once for the rows [from, to) of each statement PieceEnds gives.
 bool InPieces(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const std::function<qint64(size_t)>& rowBytes,
               const std::function<bool(size_t, size_t)>& write)
 {
-    Limits limits;
-    if (count == 0) return true;
-    if (!StatementLimits(limits)) return false;
+    std::vector<size_t> ends;
+    if (!PieceEnds(count, valuesPerRow, fixedBytes, rowBytes, ends)) return false;
     size_t from = 0;
-    qsizetype values = 0;
-    qint64 bytes = fixedBytes;
-    for (size_t r = 0; r < count; ++r) {
-        const qint64 more = rowBytes(r);
-        if (r > from && (values + valuesPerRow > limits.Values || bytes + more > limits.Bytes)) {
-            if (!write(from, r)) return false;
-            from = r;
-            values = 0;
-            bytes = fixedBytes;
-        }
-        values += valuesPerRow;
-        bytes += more;
+    for (const size_t to : ends) {
+        if (!write(from, to)) return false;
+        from = to;
     }
-    return write(from, count);
+    return true;
+}
+
+const QString kLogHead = QStringLiteral(
+    "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) VALUES ");
+const QString kLogTuple = QStringLiteral("(?,?,?,1,?,?,?,?)");
+
+// The statements of the entries' journal rows, as WriteLogEntries writes them
+// at the time now.
+bool LogPieceEnds(const std::vector<LogEntry>& entries, const QString& now, std::vector<size_t>& ends)
+{
+    // Each row's numbers, user and time, and its place in the statement's text.
+    const qint64 rowFixed = 4 * BoundBytes(Id(0)) + BoundBytes(now) + kLogTuple.size() + 1;
+    return PieceEnds(entries.size(), kLogValuesPerEntry, kLogHead.size(),
+                     [&](size_t i) { return rowFixed + BoundBytes(entries[i].Text) + BoundBytes(entries[i].Image); },
+                     ends);
 }
 
 }  // namespace
@@ -357,30 +418,32 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
     return InsertRowsInto(itemType, columns, rows, &keys);
 }
 
+qsizetype LogRoundTrips(const std::vector<LogEntry>& entries)
+{
+    std::vector<size_t> ends;
+    if (!LogPieceEnds(entries, Data::SQLNow(), ends)) return -1;
+    return qsizetype(RoundTripsOf(ends).first);
+}
+
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    const QString head = QStringLiteral(
-        "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) VALUES ");
-    const QString tuple = QStringLiteral("(?,?,?,1,?,?,?,?)");
     const QString now = Data::SQLNow();
-    // Each row's numbers, user and time, and its place in the statement's text.
-    const qint64 rowFixed = 4 * BoundBytes(Id(0)) + BoundBytes(now) + tuple.size() + 1;
-    const auto rowBytes = [&](size_t i) {
-        return rowFixed + BoundBytes(entries[i].Text) + BoundBytes(entries[i].Image);
-    };
-    const auto write = [&](size_t start, size_t end) {
+    std::vector<size_t> ends;
+    if (!LogPieceEnds(entries, now, ends)) return false;
+    size_t start = 0;
+    for (const size_t end : ends) {
         QStringList tuples;
         QVariantList params;
         params.reserve(qsizetype(end - start) * kLogValuesPerEntry);
         for (size_t i = start; i < end; ++i) {
             const LogEntry& e = entries[i];
-            tuples << tuple;
+            tuples << kLogTuple;
             params << Id(e.Function) << Id(e.ItemType) << Id(e.RecordID) << Id(Data::CurrentUserID) << now << e.Text
                    << e.Image;
         }
-        return Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params);
-    };
-    if (!InPieces(entries.size(), kLogValuesPerEntry, head.size(), rowBytes, write)) return false;
+        if (!Data::SQLExecute(kLogHead + tuples.join(QLatin1Char(',')), params)) return false;
+        start = end;
+    }
     std::vector<JournalledRecord> journalled;
     journalled.reserve(entries.size());
     for (const LogEntry& e : entries) journalled.push_back({e.ItemType, e.RecordID, e.Image});

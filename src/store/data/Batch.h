@@ -137,5 +137,9 @@ struct LogEntry {
 inline constexpr qsizetype kLogValuesPerEntry = 7;
 inline constexpr qsizetype kLogEntriesPerStatement = kProtocolMaxValues / kLogValuesPerEntry;
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
+// The round trips WriteLogEntries takes for the entries where none of its
+// statements has been prepared before (a statement each, and a preparation of
+// each of their texts); -1 after a failure to read the limits (told).
+qsizetype LogRoundTrips(const std::vector<LogEntry>& entries);
 
 }  // namespace Batch

@@ -190,6 +190,9 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
         {{70, 10000}, {3000, 3000}, {1, 1}},
         {{70, 10000}, {10, 6000, 10}, {1, 1, 1}},
         {{70, 10000}, {1000, 1000, 6000, 1000}, {2, 1, 1}},
+        // Filled as far as they go, nine would take 4, 4 and 1: three of three
+        // share one statement text.
+        {{70, 10000}, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, {3, 3, 3}},
     };
     std::vector<Batch::LogEntry> entries;
     for (const auto& c : cases) {
