@@ -34,8 +34,9 @@ constexpr qsizetype kThroughIndexEvents = 3000;
 // search of each bunk member's tickets for every event took seconds for a
 // season. The tickets are read for the asked events (the visible holders)
 // and for the events of the wanted days (the times held): throughIndex (a
-// week's lists), through the ticket's event index from a small table of those
-// events, so that only their tickets are read; otherwise (a season's reports)
+// week's lists), through the ticket's event index from a small table of the
+// events at the times of the bunks' events (the only times whose busy campers
+// are counted), so that only their tickets are read; otherwise (a season's reports)
 // in one pass over all tickets, each looked up in that table. The asked ids,
 // the events of the wanted days, the active people and the bunks are small
 // tables of their own, each filled once with a key of its own; the LIMIT,
@@ -77,8 +78,9 @@ QString CamperCountSQL(bool throughIndex)
            Joined(QStringLiteral("(SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
                                  "event.PeriodID + 0 AS PeriodID, CAST(DATE_ADD(?, INTERVAL event.DayOfCamp DAY) AS "
                                  "DATE) AS DayDate FROM ") +
-                      (throughIndex ? QStringLiteral("(SELECT DISTINCT DayOfCamp FROM wanted) AS days STRAIGHT_JOIN "
-                                                     "event ON event.DayOfCamp=days.DayOfCamp")
+                      (throughIndex ? QStringLiteral("(SELECT DISTINCT DayOfCamp, PeriodID FROM tagged) AS slots "
+                                                     "STRAIGHT_JOIN event ON event.DayOfCamp=slots.DayOfCamp AND "
+                                                     "event.PeriodID=slots.PeriodID")
                                     : QStringLiteral("event WHERE event.DayOfCamp IN (SELECT DayOfCamp FROM wanted)")) +
                       QStringLiteral(" LIMIT 18446744073709551615) AS other"),
                   QStringLiteral("other"), throughIndex) +

@@ -59,17 +59,17 @@ QString CamperGridCache::Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd)
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
         "COALESCE(SUM(e.Seq), 0)) FROM stkt k INNER JOIN event e ON e.EventID=k.EventID WHERE k.StaffID=? AND "
         "e.DayOfCamp BETWEEN ? AND ?), "
-        // the bunk's tickets: a season of them, matched with the events of
-        // the days (read from their index alone), so that only those events
-        // are read whole
+        // the bunk's tickets: a season of them, each event looked up by its
+        // key (the events of the days shown, a number that grows with the
+        // camp, are never read for it)
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(b.BtktID), 0), ':', COALESCE(SUM(b.EventID), 0), ':', "
-        "COALESCE(SUM(e.Seq), 0)) FROM staff s INNER JOIN btkt b ON b.BunkID=s.BunkID INNER JOIN (SELECT DISTINCT "
-        "EventID FROM event WHERE DayOfCamp BETWEEN ? AND ?) w ON w.EventID=b.EventID INNER JOIN event e ON "
-        "e.EventID=b.EventID WHERE s.StaffID=?), "
-        // the units' default staff members' tickets
+        "COALESCE(SUM(e.Seq), 0)) FROM staff s STRAIGHT_JOIN btkt b ON b.BunkID=s.BunkID STRAIGHT_JOIN event e ON "
+        "e.EventID=b.EventID WHERE s.StaffID=? AND e.DayOfCamp BETWEEN ? AND ?), "
+        // the units' default staff members' tickets (the two units looked up
+        // by key, not the unit list searched)
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(SUM(k.StktID), 0), ':', COALESCE(SUM(k.EventID), 0), ':', "
         "COALESCE(SUM(e.Seq), 0)) FROM staff s LEFT JOIN bunk bk ON bk.BunkID=s.BunkID INNER JOIN unit u ON "
-        "u.UnitID=bk.UnitID OR u.UnitID=s.UnitID INNER JOIN stkt k ON k.StaffID=u.DefaultStaffID INNER JOIN event e "
+        "u.UnitID IN (bk.UnitID, s.UnitID) INNER JOIN stkt k ON k.StaffID=u.DefaultStaffID INNER JOIN event e "
         "ON e.EventID=k.EventID WHERE s.StaffID=? AND e.DayOfCamp BETWEEN ? AND ?), "
         // the camp's default staff member and that member's tickets
         "(SELECT CONCAT(COUNT(*), ':', COALESCE(MAX(ParamValue), '')) FROM db WHERE ParamName='DefaultStaff'), "
@@ -89,7 +89,7 @@ QString CamperGridCache::Stamp(qint64 staffId, qint64 dayBegin, qint64 dayEnd)
     const QVariant first = QVariant::fromValue<qlonglong>(dayBegin);
     const QVariant last = QVariant::fromValue<qlonglong>(dayEnd);
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows, sql, {id, first, last, id, first, last, first, last, id, id, first, last, first, last, id}) ||
+    if (!Data::SQLSelect(rows, sql, {id, first, last, id, first, last, id, first, last, id, first, last, first, last, id}) ||
         rows.AfterLastRow())
         return {};
     return rows.Column(QStringLiteral("Stamp")).StringValue();

@@ -42,7 +42,9 @@ std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool
     // events and their campers' visible tickets are small keyed tables of
     // their own (the LIMIT, which limits nothing, keeps each apart), looked up
     // from one pass over the requests: through the requests' event index each
-    // request row would be a lookup of its own.
+    // request row would be a lookup of its own. The tables are joined in the
+    // order written, so that only the requests of the listed events are
+    // looked up among the placed campers.
     Data::RowSet rows;
     if (!Data::SQLSelect(
             rows,
@@ -50,7 +52,7 @@ std::optional<std::vector<SignupEventRow>> ListSignupEvents(qint64 eTypeId, bool
                 "WITH wanted AS (SELECT event.EventID + 0 AS EventID, event.DayOfCamp + 0 AS DayOfCamp, "
                 "event.MaxCampers FROM event WHERE event.HiddenEvent=0 AND event.MaxCampers>0 AND "
                 "event.ETypeID=? AND event.DayOfCamp>=? AND event.DayOfCamp<=? LIMIT 18446744073709551615) "
-                "SELECT wanted.EventID, wanted.MaxCampers, COUNT(*) AS RequestCount, "
+                "SELECT STRAIGHT_JOIN wanted.EventID, wanted.MaxCampers, COUNT(*) AS RequestCount, "
                 "CAST(SUM(request.Choice=1) AS SIGNED) AS FirstChoices FROM request STRAIGHT_JOIN wanted "
                 "ON wanted.EventID=request.EventID LEFT JOIN (SELECT DISTINCT ctkt.EventID + 0 AS EventID, "
                 "ctkt.CamperStaffID + 0 AS CamperStaffID FROM wanted STRAIGHT_JOIN ctkt ON ctkt.EventID=wanted.EventID "

@@ -121,11 +121,15 @@ void frmCamperView::lstCampers_SelectionChanged() { cvSchedule->update(); }
 void frmCamperView::cvSchedule_Paint(QPainter& g)
 {
     const QRect whole(QPoint(0, 0), cvSchedule->size());
-    g.fillRect(whole, Qt::white);
     const qint64 staffId = SelectedViewerTag(lstCampers);
-    if (staffId == 0) return;
-    grids_.SetFont(cvSchedule->font());
-    const QImage grid =
-        grids_.Grid(staffId, Data::DayBegin, Data::DayEnd, whole.size(), cvSchedule->devicePixelRatioF());
-    if (!grid.isNull()) g.drawImage(QPoint(0, 0), grid);
+    QImage grid;
+    if (staffId != 0) {
+        grids_.SetFont(cvSchedule->font());
+        grid = grids_.Grid(staffId, Data::DayBegin, Data::DayEnd, whole.size(), cvSchedule->devicePixelRatioF());
+    }
+    // The grid is opaque and covers the canvas: white goes under nothing else.
+    if (grid.isNull())
+        g.fillRect(whole, Qt::white);
+    else
+        g.drawImage(QPoint(0, 0), grid);
 }

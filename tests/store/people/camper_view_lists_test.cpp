@@ -140,9 +140,9 @@ TEST_F(CamperViewListsTest, AnotherWorkstationsChangeShowsAtTheNextLook)
     EXPECT_EQ(grids.Count(), 1);
 }
 
-// Each part of the grid another workstation changes: the camp's default
-// staff member's events, a trainee's own staff tickets, the bunk's and the
-// unit's names in the heading. The kept image is drawn again; a change of a
+// Each part of the grid another workstation changes: the camp's and the
+// unit's default staff members' events, a trainee's own staff tickets, the
+// bunk's events, the bunk's and the unit's names in the heading. The kept image is drawn again; a change of a
 // day the grid does not show keeps it.
 TEST_F(CamperViewListsTest, AnotherWorkstationsChangeOfWhatTheGridDrawsShowsAtTheNextLook)
 {
@@ -160,6 +160,11 @@ TEST_F(CamperViewListsTest, AnotherWorkstationsChangeOfWhatTheGridDrawsShowsAtTh
     const qint64 leadTicket = StaffTicket(shown, lead);
     StaffTicket(later, lead);
     BunkTicket(later, camp.Bunks[0]);
+    const qint64 bunkEvent = Event(camp.ActLoc, camp.EType, 1, camp.Periods[2]);
+    BunkTicket(bunkEvent, camp.Bunks[0]);
+    const qint64 unitLead = Staff(QStringLiteral("Uma"), QStringLiteral("Unit"));
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Unit, unit, {{QStringLiteral("DefaultStaffID"), unitLead}}));
+    const qint64 unitDuty = Event(camp.ActLoc, camp.EType, 5, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Flag")}});
     // A whole new staff ticket like the lead's, as another workstation inserts it.
     const auto newTicket = [&](qint64 eventId, qint64 staffId) {
         QJsonObject row = QJsonDocument::fromJson(JournalRecord(ItemType::Stkt, leadTicket).toUtf8()).object();
@@ -178,6 +183,7 @@ TEST_F(CamperViewListsTest, AnotherWorkstationsChangeOfWhatTheGridDrawsShowsAtTh
     };
     const auto [campDefaultSql, campDefaultValues] = newTicket(free, lead);
     const auto [traineeSql, traineeValues] = newTicket(duty, trainee);
+    const auto [unitLeadSql, unitLeadValues] = newTicket(unitDuty, unitLead);
 
     struct Case {
         const char* what;
@@ -188,6 +194,9 @@ TEST_F(CamperViewListsTest, AnotherWorkstationsChangeOfWhatTheGridDrawsShowsAtTh
     const std::vector<Case> cases = {
         {"the camp's default staff member on another event of the days shown", campDefaultSql, campDefaultValues, true},
         {"the trainee's own staff ticket", traineeSql, traineeValues, true},
+        {"the unit's default staff member on an event of the days shown", unitLeadSql, unitLeadValues, true},
+        {"a bunk's event of a day shown", QStringLiteral("UPDATE event SET Custom='Swim', Seq=Seq+1 WHERE EventID=?"),
+         {bunkEvent}, true},
         {"the bunk's name", QStringLiteral("UPDATE bunk SET Name='Cedar', Seq=Seq+1 WHERE BunkID=?"), {camp.Bunks[0]},
          true},
         {"the unit's name", QStringLiteral("UPDATE unit SET Name='Lakeside', Seq=Seq+1 WHERE UnitID=?"), {unit}, true},
