@@ -2,6 +2,7 @@
 
 #include "data/Batch.h"
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
@@ -159,6 +160,23 @@ bool LockPersonWithBusySlots(qint64 staffId, qint64 firstDay, qint64 lastDay, QS
     return true;
 }
 
+// Writes the person's tickets on the events, in their order, with one bound
+// list of the events: the statement's text is the same for every person and
+// length of list, and the server reads the ids from the list rather than from
+// four bound values a ticket. The new tickets are told as changes of their
+// events. False after a failure (reported).
+bool InsertTickets(qint64 staffId, const QList<qint64>& eventIds, qint64 level)
+{
+    if (!Data::SQLExecute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
+                                         "Seq) SELECT ids.Id, ?, ?, 0, ?, ?, 0 FROM JSON_TABLE(?, '$[*]' COLUMNS "
+                                         "(Pos FOR ORDINALITY, Id BIGINT PATH '$')) AS ids ORDER BY ids.Pos"),
+                          {Data::Id(staffId), Data::Id(level), Data::Id(Data::CurrentUserID), Data::SQLNow(),
+                           Batch::IdArray(eventIds)}))
+        return false;
+    Data::RecordsChanged(ItemType::Event, eventIds, ItemType::Stkt);
+    return true;
+}
+
 bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
 {
     const QString message = Events::EventDescription(eventId, 1, true, true) + QStringLiteral("   ") +
@@ -217,12 +235,10 @@ void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level
         transaction.NothingToDo();
         return;
     }
-    std::vector<QVariantList> rowsToInsert;
     QList<qint64> written;
     for (const qint64 eventId : chosen) {
         const auto slot = at.constFind(eventId);
         if (slot != at.constEnd() && !busy.contains(*slot)) {
-            rowsToInsert.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(level), 0});
             written << eventId;
             continue;
         }
@@ -238,11 +254,7 @@ void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level
     if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(written.size()) +
                               QLatin1Char(')'),
                           Batch::IdParams(written)) ||
-        !Batch::InsertRows(ItemType::Stkt,
-                           {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
-                            QStringLiteral("Flagged")},
-                           rowsToInsert) ||
-        !transaction.Commit())
+        !InsertTickets(staffId, written, level) || !transaction.Commit())
         return failed();
     result.Inserted = written.size();
 }
