@@ -100,21 +100,23 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
 
 // Inside a person's write transaction: locks the events (in ascending EventID
 // order, as every ticket writer does) and gives the day and period at which
-// each that still exists stands now. False after a failure (reported).
+// each that still exists stands now. The ids go as one bound list, read first
+// (STRAIGHT_JOIN) and in its order, so the events are locked one by one in
+// the list's ascending order, by a statement whose text is the same for every
+// person. False after a failure (reported).
 bool LockEventsAtTheirTimes(QList<qint64> eventIds, QHash<qint64, Slot>& at)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
-    for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event WHERE EventID IN (") +
-                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY EventID FOR UPDATE"),
-                             Batch::IdParams(piece)))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
-    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID, event.DayOfCamp, event.PeriodID FROM ") +
+                             QLatin1String(Batch::kIdArrayTable) +
+                             QStringLiteral(" AS ids STRAIGHT_JOIN event ON event.EventID=ids.Id FOR UPDATE"),
+                         {Batch::IdArray(eventIds)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
     return true;
 }
 
