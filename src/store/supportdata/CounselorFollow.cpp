@@ -162,21 +162,17 @@ bool LockPersonWithBusySlots(qint64 staffId, qint64 firstDay, qint64 lastDay, QS
     return true;
 }
 
-// Writes the person's tickets on the events, in their order, with one bound
-// list of the events: the statement's text is the same for every person and
-// length of list, and the server reads the ids from the list rather than from
-// four bound values a ticket. The new tickets are told as changes of their
-// events. False after a failure (reported).
-bool InsertTickets(qint64 staffId, const QList<qint64>& eventIds, qint64 level)
+// Writes the person's tickets on the events of the id list (Batch::IdArray),
+// in its order: the statement's text is the same for every person and length
+// of list, and the server reads the ids from the one bound list rather than
+// from four bound values a ticket. False after a failure (reported).
+bool InsertTickets(qint64 staffId, const QString& eventIds, qint64 level)
 {
-    if (!Data::SQLExecute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
-                                         "Seq) SELECT ids.Id, ?, ?, 0, ?, ?, 0 FROM JSON_TABLE(?, '$[*]' COLUMNS "
-                                         "(Pos FOR ORDINALITY, Id BIGINT PATH '$')) AS ids ORDER BY ids.Pos"),
-                          {Data::Id(staffId), Data::Id(level), Data::Id(Data::CurrentUserID), Data::SQLNow(),
-                           Batch::IdArray(eventIds)}))
-        return false;
-    Data::RecordsChanged(ItemType::Event, eventIds, ItemType::Stkt);
-    return true;
+    return Data::SQLExecute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
+                                           "Seq) SELECT ids.Id, ?, ?, 0, ?, ?, 0 FROM JSON_TABLE(?, '$[*]' COLUMNS "
+                                           "(Pos FOR ORDINALITY, Id BIGINT PATH '$')) AS ids ORDER BY ids.Pos"),
+                            {Data::Id(staffId), Data::Id(level), Data::Id(Data::CurrentUserID), Data::SQLNow(),
+                             eventIds});
 }
 
 bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
@@ -253,11 +249,17 @@ void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level
         transaction.NothingToDo();
         return;
     }
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(written.size()) +
-                              QLatin1Char(')'),
-                          Batch::IdParams(written)) ||
-        !InsertTickets(staffId, written, level) || !transaction.Commit())
+    // The events' cached quality is cleared and the tickets written, each
+    // from the one bound list; open windows hear of the tickets once the
+    // transaction commits.
+    const QString writtenIds = Batch::IdArray(written);
+    if (!Data::SQLExecute(QStringLiteral("DELETE evq FROM ") + QLatin1String(Batch::kIdArrayTable) +
+                              QStringLiteral(" AS ids STRAIGHT_JOIN evq ON evq.EventID=ids.Id"),
+                          {writtenIds}) ||
+        !InsertTickets(staffId, writtenIds, level))
         return failed();
+    Data::RecordsChanged(ItemType::Event, written, ItemType::Stkt);
+    if (!transaction.Commit()) return failed();
     result.Inserted = written.size();
 }
 

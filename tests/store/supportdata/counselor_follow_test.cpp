@@ -491,6 +491,31 @@ TEST_F(CounselorFollowTest, ALockTakenElsewhereDuringAQuestionKeepsWhatWasSavedB
               1);  // Cy's hidden event of the set-up
 }
 
+// A save clears the cached quality of the events it gave tickets and of no
+// other: the events of the days outside the choices and the sign-up events
+// left out keep theirs.
+TEST_F(CounselorFollowTest, ASaveClearsTheCachedQualityOfTheEventsItScheduledAlone)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) SELECT btkt.EventID, 1, "
+                                                "'cached' FROM btkt INNER JOIN event ON btkt.EventID=event.EventID "
+                                                "WHERE DayOfCamp BETWEEN 2 AND 10")));
+    const qint64 cached = Count(QStringLiteral("SELECT COUNT(*) FROM evq"));
+    CounselorFollow::PersonResult result;
+    {
+        ScopedPrompter prompter;
+        result = CounselorFollow::ScheduleCounselor(ed_, -1, days);
+    }
+    EXPECT_GT(result.Inserted, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq INNER JOIN stkt ON evq.EventID=stkt.EventID WHERE "
+                                   "StaffID=?"),
+                    {Data::Id(ed_)}),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), cached - result.Inserted);
+}
+
 // A failed save of one person (the server refuses Cy's tickets) is told and
 // leaves the others' saved; a person deleted by another user between the
 // questions and the save gets no ticket. Open windows hear of the saved
