@@ -95,10 +95,10 @@ const char* const kDoubledCampStatusSha256 = "db76d7bceeb0a6a196fe74c1a177b11a7f
 // What saving one counselor's answered tickets takes at most: its
 // transaction, the lock of the events with their times, the lock of the
 // person with the person's times, the clear of the events' cached quality,
-// the tickets and the commit, and now and then the preparing of a statement
-// for another length of list. Each counselor is saved in a transaction of
-// its own, so the round trips go with the counselors and never with the
-// events and tickets of the camp.
+// the tickets and the commit (statements of one text for every counselor,
+// prepared once), and a share of the run's reads. Each counselor is saved in
+// a transaction of its own, so the round trips go with the counselors and
+// never with the events and tickets of the camp.
 constexpr double kTripsPerCounselor = 7.0;
 
 struct FollowRun {
