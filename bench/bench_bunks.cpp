@@ -6,8 +6,9 @@
 // and with the status lines, on the camp and on a camp twice its size, beside
 // the goal of whole-camp work (1 s, round trips that go with the counselors);
 // the tickets written are compared with those the person-by-person scheduling
-// wrote on the default camps (a hash of them in the order written) and no
-// journal row is written. Then the round trips of copying and deleting the
+// wrote on the default camps (a hash of them in the order written), the
+// status lines with those told before (a hash of them in the order told), and
+// no journal row is written. Then the round trips of copying and deleting the
 // busiest bunk against a bunk with one ticket.
 //
 //   bench_bunks [--scale=1.0] [--seed=1] [--weeks=8] [--keep] [--no-double]
@@ -26,7 +27,9 @@
 #include "supportdata/CounselorFollow.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTextStream>
 
 namespace {
@@ -83,13 +86,20 @@ CopyDelete CopyAndDelete(qint64 bunk)
 const char* const kDefaultCampTicketsSha256 = "d7c376d365651a4c009496b720bd4bd89b35c9f2d77e409d6a1dd76164bf7329";
 const char* const kDoubledCampTicketsSha256 = "8253a992cfeb46dce9bf6c43b9673046cdef9781cb09f869461721823acec54f";
 
+// The status lines a run told on the default camp and on the camp twice its
+// size (each person's name and each event's level-two description, a line
+// each in the order told), as the run told them when each event's text was
+// read with its bunk list and chain count by subqueries: a hash of them.
+const char* const kDefaultCampStatusSha256 = "13c535725e893a0b16daaea61fa336c3d70d9ec5edc2b4edfaba668952d4872a";
+const char* const kDoubledCampStatusSha256 = "db76d7bceeb0a6a196fe74c1a177b11a7f9a74b820ff067c4b2e267d110a1215";
+
 // What saving one counselor's answered tickets takes at most: its
 // transaction, the lock of the events with their times, the lock of the
 // person with the person's times, the clear of the events' cached quality,
-// the tickets and the commit, and now and then the preparing of a statement
-// for another length of list. Each counselor is saved in a transaction of
-// its own, so the round trips go with the counselors and never with the
-// events and tickets of the camp.
+// the tickets and the commit (statements of one text for every counselor,
+// prepared once), and a share of the run's reads. Each counselor is saved in
+// a transaction of its own, so the round trips go with the counselors and
+// never with the events and tickets of the camp.
 constexpr double kTripsPerCounselor = 7.0;
 
 struct FollowRun {
@@ -98,7 +108,8 @@ struct FollowRun {
     qint64 Counselors = 0;
     qint64 Tickets = 0;
     qint64 JournalRows = 0;
-    QString Hash;  // of the counselors' tickets in the order written
+    QString Hash;        // of the counselors' tickets in the order written
+    QString StatusHash;  // of the status lines in the order told, when told
     bool Ok = false;
 };
 
@@ -125,8 +136,9 @@ FollowRun FollowEveryCounselor(bool withStatus)
     choices.DayEnd = BenchSupport::FirstValue(QStringLiteral("SELECT MAX(DayOfCamp) FROM event"));
     std::vector<CounselorFollow::PersonRequest> people;
     for (qint64 person : counselors) people.push_back({person, -1});
-    qint64 lines = 0;
-    const auto told = [&lines](const QString&) { ++lines; };
+    // The lines are kept as told and hashed once the run is timed.
+    QStringList lines;
+    const auto told = [&lines](const QString& line) { lines << line; };
     const qint64 journal = BenchSupport::FirstValue(QStringLiteral("SELECT COUNT(*) FROM log"));
 
     const BenchSupport::Measure measure;
@@ -150,22 +162,37 @@ FollowRun FollowEveryCounselor(bool withStatus)
                             counselorsSql + QLatin1Char(')')) &&
         !rows.AfterLastRow())
         run.Hash = rows.Column(0).StringValue();
-    if (withStatus) run.Ok = run.Ok && lines == run.Counselors + run.Tickets;
+    if (withStatus) {
+        run.Ok = run.Ok && lines.size() == run.Counselors + run.Tickets;
+        QCryptographicHash status(QCryptographicHash::Sha256);
+        for (const QString& line : std::as_const(lines)) {
+            status.addData(line.toUtf8());
+            status.addData("\n");
+        }
+        run.StatusHash = QString::fromLatin1(status.result().toHex());
+    }
     return run;
 }
 
 // Prints the run's figures; false when it failed or wrote other tickets than
-// the hash (when given) or a journal row.
-bool PrintRun(QTextStream& out, const QString& label, const FollowRun& run, const char* expectedHash)
+// the hash (when given) or a journal row, or told other status lines than
+// their hash (when given and the run told them).
+bool PrintRun(QTextStream& out, const QString& label, const FollowRun& run, const char* expectedHash,
+              const char* expectedStatusHash = nullptr)
 {
     const bool same = !expectedHash || run.Hash == QLatin1String(expectedHash);
+    const bool sameStatus =
+        !expectedStatusHash || run.StatusHash.isEmpty() || run.StatusHash == QLatin1String(expectedStatusHash);
     out << "Counselor Follow, " << label << ", " << run.Counselors << " counselors: " << BenchSupport::Seconds(run.Ms)
         << ", " << run.Trips << " round trips, " << run.Tickets << " tickets, " << run.JournalRows
         << " journal rows" << (run.Ok ? "" : " FAILED") << Qt::endl;
     if (expectedHash)
         out << "  the tickets are " << (same ? "the same as" : "NOT THE SAME AS")
             << " those of scheduling each counselor in turn" << Qt::endl;
-    return run.Ok && same && run.JournalRows == 0;
+    if (expectedStatusHash && !run.StatusHash.isEmpty())
+        out << "  the status lines are " << (sameStatus ? "the same as" : "NOT THE SAME AS") << " those told before"
+            << (sameStatus ? QString() : QStringLiteral(" (") + run.StatusHash + QLatin1Char(')')) << Qt::endl;
+    return run.Ok && same && sameStatus && run.JournalRows == 0;
 }
 
 // The goal of whole-camp work for both runs on one camp: within 1 s, and the
@@ -212,7 +239,7 @@ int main(int argc, char** argv)
               camp.Tickets > 0;
     const FollowRun told = FollowEveryCounselor(true);
     ok = PrintRun(out, QStringLiteral("the camp with the status lines"), told,
-                  defaultCamp ? kDefaultCampTicketsSha256 : nullptr) &&
+                  defaultCamp ? kDefaultCampTicketsSha256 : nullptr, defaultCamp ? kDefaultCampStatusSha256 : nullptr) &&
          ok;
     CheckFollowGoals(out, QStringLiteral("on the camp"), camp, told);
 
@@ -263,7 +290,8 @@ int main(int argc, char** argv)
              ok;
         const FollowRun doubledTold = FollowEveryCounselor(true);
         ok = PrintRun(out, QStringLiteral("the camp twice the size with the status lines"), doubledTold,
-                      defaultCamp ? kDoubledCampTicketsSha256 : nullptr) &&
+                      defaultCamp ? kDoubledCampTicketsSha256 : nullptr,
+                      defaultCamp ? kDoubledCampStatusSha256 : nullptr) &&
              ok;
         out << "  round trips: " << camp.Trips << " for " << camp.Counselors << " counselors on the camp, "
             << doubled.Trips << " for " << doubled.Counselors << " on the camp twice the size" << Qt::endl;

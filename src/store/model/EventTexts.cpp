@@ -189,52 +189,81 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
     QHash<qint64, QString> texts;
     if (ok) *ok = true;
     if (eventIds.isEmpty()) return texts;
-    // One statement for all the events. GetBunkList runs only for an event
-    // whose activity or department shows recurring instances (it numbers each
-    // showing); the others' bunk names are joined as the function joins them.
+    const QString ids = Batch::IdArray(Batch::Distinct(eventIds));
+    const auto failed = [&] {
+        if (ok) *ok = false;
+        return QHash<qint64, QString>();
+    };
+    // Three statements for all the events, each reading the ids first: the
+    // events' own texts, their bunks' names and (for the arrows) how many
+    // events continue into each. GetBunkList runs only for an event whose
+    // activity or department shows recurring instances (it numbers each
+    // showing); the others' bunk names are joined here as the function joins
+    // them (by display order and key, with commas, leaving out a NULL name).
+    QHash<qint64, QStringList> bunkNames;
     {
         Data::RowSet rows;
         if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, "
-                                            "etype.Description AS ETypeDesc, act.Description AS ActDesc, "
-                                            "actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
-                                            "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0, "
-                                            "GetBunkList(event.EventID), (SELECT GROUP_CONCAT(bunk.`Name` ORDER BY "
-                                            "bunk.DisplayOrder, bunk.BunkID) FROM btkt INNER JOIN bunk ON "
-                                            "btkt.BunkID=bunk.BunkID WHERE btkt.EventID=event.EventID)) AS BunkList, "
-                                            "(SELECT Count(prior.EventID) FROM event AS prior WHERE "
-                                            "prior.ChainEventID=event.EventID) AS ChainCount FROM ") +
+                             QStringLiteral("SELECT btkt.EventID, bunk.`Name` FROM ") +
                                  QLatin1String(Batch::kIdArrayTable) +
-                                 QStringLiteral(" AS ids INNER JOIN event ON event.EventID=ids.Id "
-                                                "LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
-                                                "LEFT JOIN act ON event.ActID=act.ActID "
-                                                "LEFT JOIN dept ON dept.DeptID=act.DeptID "
-                                                "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
-                                                "LEFT JOIN period ON event.PeriodID=period.PeriodID"),
-                             {Batch::IdArray(Batch::Distinct(eventIds))})) {
-            if (ok) *ok = false;
-            return texts;
-        }
-        for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-            // Exactly one event of the period before continues into this one.
-            QString text = withChain && rows.Column(QStringLiteral("ChainCount")).IntegerValue() == 1
-                               ? QStringLiteral("--> ")
-                               : QString();
-            const QString custom = column("Custom");
-            if (!custom.isEmpty())
-                text += custom;
-            else
-                text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
-                        column("ETypeDesc");
-            if (withDate)
-                text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
-            if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
-                text += QStringLiteral("  -->");
-            text += QStringLiteral("  ") + column("BunkList");
-            texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), ToUTF8(text));
-        }
-        rows.Close();
+                                 QStringLiteral(" AS ids STRAIGHT_JOIN btkt ON btkt.EventID=ids.Id INNER JOIN bunk ON "
+                                                "btkt.BunkID=bunk.BunkID ORDER BY btkt.EventID, bunk.DisplayOrder, "
+                                                "bunk.BunkID"),
+                             {ids}))
+            return failed();
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            if (!rows.Column(1).IsNull()) bunkNames[rows.Column(0).IntegerValue()] << rows.Column(1).StringValue();
+    }
+    QHash<qint64, qint64> chainCounts;
+    if (withChain) {
+        Data::RowSet rows;
+        if (!Data::SQLSelect(rows,
+                             QStringLiteral("SELECT prior.ChainEventID, COUNT(*) FROM ") +
+                                 QLatin1String(Batch::kIdArrayTable) +
+                                 QStringLiteral(" AS ids STRAIGHT_JOIN event AS prior ON prior.ChainEventID=ids.Id "
+                                                "GROUP BY prior.ChainEventID"),
+                             {ids}))
+            return failed();
+        for (; !rows.AfterLastRow(); rows.MoveNext())
+            chainCounts.insert(rows.Column(0).IntegerValue(), rows.Column(1).IntegerValue());
+    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID, event.Custom, event.DayOfCamp, event.ChainEventID, "
+                                        "etype.Description AS ETypeDesc, act.Description AS ActDesc, "
+                                        "actloc.`Name` AS ActLocName, period.`Name` AS PeriodName, "
+                                        "IF(IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0, "
+                                        "GetBunkList(event.EventID), NULL) AS RecurringBunkList, "
+                                        "IFNULL(act.ShowRecurring,0)<>0 OR IFNULL(dept.ShowRecurring,0)<>0 AS "
+                                        "Recurring FROM ") +
+                             QLatin1String(Batch::kIdArrayTable) +
+                             QStringLiteral(" AS ids INNER JOIN event ON event.EventID=ids.Id "
+                                            "LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                                            "LEFT JOIN act ON event.ActID=act.ActID "
+                                            "LEFT JOIN dept ON dept.DeptID=act.DeptID "
+                                            "LEFT JOIN actloc ON event.ActLocID=actloc.ActLocID "
+                                            "LEFT JOIN period ON event.PeriodID=period.PeriodID"),
+                         {ids}))
+        return failed();
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
+        const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        // Exactly one event of the period before continues into this one.
+        QString text = withChain && chainCounts.value(eventId) == 1 ? QStringLiteral("--> ") : QString();
+        const QString custom = column("Custom");
+        if (!custom.isEmpty())
+            text += custom;
+        else
+            text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
+                    column("ETypeDesc");
+        if (withDate)
+            text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
+        if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
+            text += QStringLiteral("  -->");
+        text += QStringLiteral("  ") + (rows.Column(QStringLiteral("Recurring")).IntegerValue() != 0
+                                            ? column("RecurringBunkList")
+                                            : bunkNames.value(eventId).join(QLatin1Char(',')));
+        texts.insert(eventId, ToUTF8(text));
     }
     return texts;
 }

@@ -55,10 +55,10 @@ QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QSt
 // given.
 QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate, bool* ok = nullptr);
 // EventDescription(id, 2, withDate, withChain) for many events: the
-// descriptions with their bunks (and chain arrows when withChain), one query
-// for each 500 events; events without a row are missing. A failed query
-// (reported) ends the reading with the texts read so far, and sets *ok false
-// when ok is given.
+// descriptions with their bunks (and chain arrows when withChain), in three
+// statements whatever the number of events (two without the arrows); events
+// without a row are missing. A failed query (reported) gives no texts, and
+// sets *ok false when ok is given.
 QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool withDate, bool withChain = true,
                                             bool* ok = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "data/Batch.h"
 #include "data/Calendar.h"
+#include "data/ChangeFeed.h"
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
@@ -99,21 +100,23 @@ bool BusySlots(const QList<qint64>& people, qint64 firstDay, qint64 lastDay, QSe
 
 // Inside a person's write transaction: locks the events (in ascending EventID
 // order, as every ticket writer does) and gives the day and period at which
-// each that still exists stands now. False after a failure (reported).
+// each that still exists stands now. The ids go as one bound list, read first
+// (STRAIGHT_JOIN) and in its order, so the events are locked one by one in
+// the list's ascending order, by a statement whose text is the same for every
+// person. False after a failure (reported).
 bool LockEventsAtTheirTimes(QList<qint64> eventIds, QHash<qint64, Slot>& at)
 {
     std::sort(eventIds.begin(), eventIds.end());
     eventIds.erase(std::unique(eventIds.begin(), eventIds.end()), eventIds.end());
-    for (const QList<qint64>& piece : Batch::Chunks(eventIds, kIdsPerStatement)) {
-        Data::RowSet rows;
-        if (!Data::SQLSelect(rows,
-                             QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event WHERE EventID IN (") +
-                                 Batch::Marks(piece.size()) + QStringLiteral(") ORDER BY EventID FOR UPDATE"),
-                             Batch::IdParams(piece)))
-            return false;
-        for (; !rows.AfterLastRow(); rows.MoveNext())
-            at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
-    }
+    Data::RowSet rows;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT event.EventID, event.DayOfCamp, event.PeriodID FROM ") +
+                             QLatin1String(Batch::kIdArrayTable) +
+                             QStringLiteral(" AS ids STRAIGHT_JOIN event ON event.EventID=ids.Id FOR UPDATE"),
+                         {Batch::IdArray(eventIds)}))
+        return false;
+    for (; !rows.AfterLastRow(); rows.MoveNext())
+        at.insert(rows.Column(0).IntegerValue(), {rows.Column(1).IntegerValue(), rows.Column(2).IntegerValue()});
     return true;
 }
 
@@ -157,6 +160,19 @@ bool LockPersonWithBusySlots(qint64 staffId, qint64 firstDay, qint64 lastDay, QS
         busy.insert({slot.at(0).toInteger(), slot.at(1).toInteger()});
     }
     return true;
+}
+
+// Writes the person's tickets on the events of the id list (Batch::IdArray),
+// in its order: the statement's text is the same for every person and length
+// of list, and the server reads the ids from the one bound list rather than
+// from four bound values a ticket. False after a failure (reported).
+bool InsertTickets(qint64 staffId, const QString& eventIds, qint64 level)
+{
+    return Data::SQLExecute(QStringLiteral("INSERT INTO stkt (EventID, StaffID, Level, Flagged, UpdateBy, UpdateDate, "
+                                           "Seq) SELECT ids.Id, ?, ?, 0, ?, ?, 0 FROM JSON_TABLE(?, '$[*]' COLUMNS "
+                                           "(Pos FOR ORDINALITY, Id BIGINT PATH '$')) AS ids ORDER BY ids.Pos"),
+                            {Data::Id(staffId), Data::Id(level), Data::Id(Data::CurrentUserID), Data::SQLNow(),
+                             eventIds});
 }
 
 bool Ask(qint64 eventId, qint64 staffId, const QString& reasons)
@@ -217,12 +233,10 @@ void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level
         transaction.NothingToDo();
         return;
     }
-    std::vector<QVariantList> rowsToInsert;
     QList<qint64> written;
     for (const qint64 eventId : chosen) {
         const auto slot = at.constFind(eventId);
         if (slot != at.constEnd() && !busy.contains(*slot)) {
-            rowsToInsert.push_back({Data::Id(eventId), Data::Id(staffId), Data::Id(level), 0});
             written << eventId;
             continue;
         }
@@ -235,15 +249,17 @@ void SavePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 level
         transaction.NothingToDo();
         return;
     }
-    if (!Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID IN (") + Batch::Marks(written.size()) +
-                              QLatin1Char(')'),
-                          Batch::IdParams(written)) ||
-        !Batch::InsertRows(ItemType::Stkt,
-                           {QStringLiteral("EventID"), QStringLiteral("StaffID"), QStringLiteral("Level"),
-                            QStringLiteral("Flagged")},
-                           rowsToInsert) ||
-        !transaction.Commit())
+    // The events' cached quality is cleared and the tickets written, each
+    // from the one bound list; open windows hear of the tickets once the
+    // transaction commits.
+    const QString writtenIds = Batch::IdArray(written);
+    if (!Data::SQLExecute(QStringLiteral("DELETE evq FROM ") + QLatin1String(Batch::kIdArrayTable) +
+                              QStringLiteral(" AS ids STRAIGHT_JOIN evq ON evq.EventID=ids.Id"),
+                          {writtenIds}) ||
+        !InsertTickets(staffId, writtenIds, level))
         return failed();
+    Data::RecordsChanged(ItemType::Event, written, ItemType::Stkt);
+    if (!transaction.Commit()) return failed();
     result.Inserted = written.size();
 }
 

@@ -140,17 +140,28 @@ TEST_F(EventDescriptionTest, ManyAtOnceAtLevelTwoGiveEachEventsTextWithItsChainA
     Chain(Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]), joined);
     const qint64 custom = Event(camp.ActLoc, camp.EType, 2, camp.Periods[0], {{QStringLiteral("Custom"), QStringLiteral("Overnight")}});
     const qint64 bare = Event(0, 0, 3, 0);
+    // An activity that shows recurring instances numbers each bunk's showing.
+    const qint64 recurringLoc =
+        ActLoc(Act(QStringLiteral("Canoe"), 0, {{QStringLiteral("ShowRecurring"), 1}}), QStringLiteral("Lake"));
+    const qint64 recurring = Event(recurringLoc, camp.EType, 4, camp.Periods[0]);
+    const qint64 recurringAgain = Event(recurringLoc, camp.EType, 5, camp.Periods[0]);
+    for (const qint64 showing : {recurring, recurringAgain}) {
+        BunkTicket(showing, camp.Bunks[1]);
+        BunkTicket(showing, camp.Bunks[0]);
+    }
     // 500 missing events first, so that the events are read by a second query.
     QList<qint64> ids;
     for (qint64 i = 1; i <= 500; ++i) ids << event + 1000 + i;
-    ids << event << before << after << joined << custom << bare << event;
-    for (const bool withDate : {false, true}) {
-        SCOPED_TRACE(withDate);
-        const QHash<qint64, QString> texts = Events::LevelTwoDescriptions(ids, withDate);
-        EXPECT_EQ(texts.size(), 6);
-        for (const qint64 id : {event, before, after, joined, custom, bare})
-            EXPECT_EQ(texts.value(id, QStringLiteral("(missing)")), Events::EventDescription(id, 2, withDate, true));
-    }
+    ids << event << before << after << joined << custom << bare << event << recurring << recurringAgain;
+    for (const bool withDate : {false, true})
+        for (const bool withChain : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("date %1, chain %2").arg(withDate).arg(withChain).toStdString());
+            const QHash<qint64, QString> texts = Events::LevelTwoDescriptions(ids, withDate, withChain);
+            EXPECT_EQ(texts.size(), 8);
+            for (const qint64 id : {event, before, after, joined, custom, bare, recurring, recurringAgain})
+                EXPECT_EQ(texts.value(id, QStringLiteral("(missing)")),
+                          Events::EventDescription(id, 2, withDate, withChain));
+        }
     EXPECT_EQ(Events::LevelTwoDescriptions({event}, true).value(event),
               QStringLiteral("--> Archery Lessons Range Regular ") + dayText + QStringLiteral("  -->  Cabin 1,Cabin 2"));
     EXPECT_TRUE(Events::LevelTwoDescriptions({}, true).isEmpty());

@@ -7,6 +7,7 @@
 
 #include "recordeditor/record_fixture.h"
 
+#include "data/ChangeFeed.h"
 #include "data/JobLock.h"
 #include "model/EventTexts.h"
 #include "model/EventTickets.h"
@@ -490,9 +491,35 @@ TEST_F(CounselorFollowTest, ALockTakenElsewhereDuringAQuestionKeepsWhatWasSavedB
               1);  // Cy's hidden event of the set-up
 }
 
+// A save clears the cached quality of the events it gave tickets and of no
+// other: the events of the days outside the choices and the sign-up events
+// left out keep theirs.
+TEST_F(CounselorFollowTest, ASaveClearsTheCachedQualityOfTheEventsItScheduledAlone)
+{
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) SELECT btkt.EventID, 1, "
+                                                "'cached' FROM btkt INNER JOIN event ON btkt.EventID=event.EventID "
+                                                "WHERE DayOfCamp BETWEEN 2 AND 10")));
+    const qint64 cached = Count(QStringLiteral("SELECT COUNT(*) FROM evq"));
+    CounselorFollow::PersonResult result;
+    {
+        ScopedPrompter prompter;
+        result = CounselorFollow::ScheduleCounselor(ed_, -1, days);
+    }
+    EXPECT_GT(result.Inserted, 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq INNER JOIN stkt ON evq.EventID=stkt.EventID WHERE "
+                                   "StaffID=?"),
+                    {Data::Id(ed_)}),
+              0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM evq")), cached - result.Inserted);
+}
+
 // A failed save of one person (the server refuses Cy's tickets) is told and
 // leaves the others' saved; a person deleted by another user between the
-// questions and the save gets no ticket.
+// questions and the save gets no ticket. Open windows hear of the saved
+// tickets alone, as changes of their events.
 TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
 {
     Choices days;
@@ -506,12 +533,23 @@ TEST_F(CounselorFollowTest, AFailedOrDeletedPersonLeavesTheOthersSaved)
         if (++saves == 3) TestDB::AdminExecute(QStringLiteral("DELETE FROM staff WHERE StaffID=%1").arg(ed_));
     });
     std::vector<CounselorFollow::PersonResult> results;
+    QSet<qint64> told;
     {
+        const Data::ChangeSubscription feed([&](const Data::RecordChange& change) {
+            EXPECT_EQ(change.ItemType, ItemType::Event);
+            EXPECT_EQ(change.Part, ItemType::Stkt);
+            for (qint64 id : change.IDs) told.insert(id);
+        });
         ScopedPrompter prompter;
         prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop);
         results = CounselorFollow::ScheduleCounselors({{dee_, -1}, {cy_, -1}, {ed_, -1}}, days);
     }
     TestDB::AdminExecute(QStringLiteral("DROP TRIGGER refuse_cy"));
+    QSet<qint64> dees;
+    for (Data::RowSet rows = Select(QStringLiteral("SELECT EventID FROM stkt WHERE StaffID=?"), {Data::Id(dee_)});
+         !rows.AfterLastRow(); rows.MoveNext())
+        dees.insert(rows.Column(0).IntegerValue());
+    EXPECT_EQ(told, dees);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].Inserted, 10);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
