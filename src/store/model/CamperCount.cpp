@@ -8,6 +8,10 @@
 #include "data/Calendar.h"
 #include "data/SQL.h"
 
+#include <QSet>
+
+#include <vector>
+
 namespace Events {
 
 namespace {
@@ -113,6 +117,129 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
         counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
                       rows.Column(QStringLiteral("CamperCount")).IntegerValue());
     rows.Close();
+    return counts;
+}
+
+namespace {
+
+// An active person as CamperCountsOfDays reads them: the days of camp of the
+// stay both ways (from the camp's opening parameter by day, and as the stay's
+// times compare with the start of each day from the program's opening date),
+// a bound of NULL when the date has none.
+struct Present {
+    qint64 StaffID = 0;
+    qint64 FirstDay = 0, LastDay = -1;          // by the dates' days
+    qint64 ListFirstDay = 0, ListLastDay = -1;  // as CamperCounts compares
+};
+
+qint64 DayOr(const Data::DatabaseField& field, qint64 none) { return field.IsNull() ? none : field.IntegerValue(); }
+
+}  // namespace
+
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd)
+{
+    const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
+    // The active people: any of them counts on a visible ticket, those of
+    // camper type in their bunks too. A stay that starts after midnight
+    // starts the next day as CamperCounts compares it with the day's date.
+    Data::RowSet rows;
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "SELECT staff.StaffID, staff.BunkID, staff.StaffType>=10 AS Camper, "
+                "TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS FirstDay, "
+                "TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS LastDay, "
+                "TO_DAYS(staff.StartDate) - TO_DAYS(?) + (staff.StartDate > DATE(staff.StartDate)) AS ListFirstDay, "
+                "TO_DAYS(staff.EndDate) - TO_DAYS(?) AS ListLastDay FROM staff WHERE staff.Active<>0"),
+            {open, open}))
+        return std::nullopt;
+    QSet<qint64> active;
+    QHash<qint64, std::vector<Present>> bunkCampers;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        active.insert(rows.Column(0).IntegerValue());
+        if (rows.Column(2).IntegerValue() == 0) continue;
+        bunkCampers[rows.Column(1).IntegerValue()].push_back(
+            {rows.Column(0).IntegerValue(), DayOr(rows.Column(3), 0), DayOr(rows.Column(4), -1),
+             DayOr(rows.Column(5), 0), DayOr(rows.Column(6), -1)});
+    }
+    rows.Close();
+
+    // The events of the range, each time of day as a number of its own.
+    struct Held {
+        qint64 Day = 0;
+        qint64 Time = 0;
+    };
+    QHash<qint64, Held> events;
+    QHash<std::pair<qint64, qint64>, qint64> times;
+    if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID, DayOfCamp, PeriodID FROM event "
+                                              "WHERE DayOfCamp>=? AND DayOfCamp<=?"),
+                         {Data::Id(dayBegin), Data::Id(dayEnd)}))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 day = rows.Column(1).IntegerValue();
+        const std::pair<qint64, qint64> at{day, rows.Column(2).IntegerValue()};
+        auto time = times.constFind(at);
+        if (time == times.cend()) time = times.insert(at, times.size());
+        events.insert(rows.Column(0).IntegerValue(), {day, time.value()});
+    }
+    rows.Close();
+
+    // The visible camper tickets and the tickets of existing bunks of those
+    // events: who is busy at which time, and which bunks each event has. The
+    // tickets are read in one pass each and looked up in small keyed tables
+    // of the range's events and of the bunks (the LIMIT, which limits
+    // nothing, keeps such a table apart): reading them through the event
+    // index from each event of a season took twice as long.
+    const QString ranged = QStringLiteral(
+        " STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID FROM event WHERE event.DayOfCamp>=? AND "
+        "event.DayOfCamp<=? LIMIT 18446744073709551615) AS ranged ON ranged.EventID=");
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT ctkt.EventID, ctkt.CamperStaffID AS Id, 0 AS Bunk FROM ctkt") + ranged +
+                             QStringLiteral("ctkt.EventID WHERE ctkt.Hidden=0 "
+                                            "UNION ALL SELECT btkt.EventID, btkt.BunkID, 1 FROM btkt") +
+                             ranged +
+                             QStringLiteral("btkt.EventID STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID FROM bunk "
+                                            "LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID"),
+                         {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(dayBegin), Data::Id(dayEnd)}))
+        return std::nullopt;
+    const quint64 timeCount = quint64(std::max<qsizetype>(times.size(), 1));
+    QSet<quint64> busy;  // person * timeCount + time
+    QHash<qint64, qint64> visible;
+    QHash<qint64, QList<qint64>> bunks;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 event = rows.Column(0).IntegerValue();
+        const qint64 id = rows.Column(1).IntegerValue();
+        const auto held = events.constFind(event);
+        if (held == events.cend()) continue;  // added since the events were read
+        if (rows.Column(2).IntegerValue() != 0) {
+            QList<qint64>& list = bunks[event];
+            if (!list.contains(id)) list << id;
+            continue;
+        }
+        busy.insert(quint64(id) * timeCount + quint64(held->Time));
+        if (active.contains(id)) ++visible[event];
+    }
+    rows.Close();
+
+    RangeCamperCounts counts;
+    counts.Campers.reserve(events.size());
+    for (auto e = events.cbegin(); e != events.cend(); ++e) {
+        qint64 members = 0, listed = 0;
+        for (const qint64 bunk : bunks.value(e.key())) {
+            const auto campers = bunkCampers.constFind(bunk);
+            if (campers == bunkCampers.cend()) continue;
+            for (const Present& camper : *campers) {
+                const bool byDays = camper.FirstDay <= e->Day && camper.LastDay >= e->Day;
+                const bool byDate = camper.ListFirstDay <= e->Day && camper.ListLastDay >= e->Day;
+                if ((!byDays && !byDate) || busy.contains(quint64(camper.StaffID) * timeCount + quint64(e->Time)))
+                    continue;
+                members += int(byDays);
+                listed += int(byDate);
+            }
+        }
+        counts.Campers.insert(e.key(), visible.value(e.key()) + listed);
+        if (members != 0) counts.BunkMembers.insert(e.key(), members);
+    }
     return counts;
 }
 

@@ -20,4 +20,21 @@ namespace Events {
 // for any number of events; nothing when it failed (reported).
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
 
+// The camper figures of every event of a day range, worked out in memory from
+// its visible camper tickets, its bunk tickets and the active people, each
+// read once, in place of statements that read every ticket of the range for
+// each kind of count.
+struct RangeCamperCounts {
+    // The CamperCounts count of each event of the range, 0 included.
+    QHash<qint64, qint64> Campers;
+    // The bunk campers of each event as GetEventCamperCount counts them: as
+    // in CamperCounts, but a person's stay from the day of camp of the dates'
+    // days (the opening date of the camp's own parameters), so that one
+    // arriving later on the event's day is in camp. Only the events that
+    // have some.
+    QHash<qint64, qint64> BunkMembers;
+};
+// Three statements for any range; nothing when one failed (reported).
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd);
+
 }  // namespace Events

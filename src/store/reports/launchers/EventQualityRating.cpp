@@ -5,10 +5,14 @@
 #include "reports/launchers/RangeTokens.h"
 #include "reports/launchers/Statements.h"
 
+#include "data/Batch.h"
 #include "data/SQL.h"
 #include "schema/SchemaRoutines.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace Reports {
 
@@ -69,10 +73,11 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
 // the cache the statement reads no ticket. The skilled staff are counted only
 // for an activity that asks for a skill level, the one case that reads them.
 // Events without an activity are left to the function. Each grouped table
-// holds the events the cache holds no level for alone (and the campers' tickets
-// of their days, for the bunks' campers). The tickets of each kind are read in
-// one pass and their events and people looked up in small keyed tables, as in
-// kBunkCampers.
+// holds the events the cache holds no level for alone. The tickets of each
+// kind are read in one pass and their events and people looked up in small
+// keyed tables, as in kBunkCampers. The campers of each event's bunks come
+// counted, in a bound table of pairs (EventID, count) kept apart by its LIMIT:
+// counting them here read every camper ticket of the range once more.
 const char kRating[] = R"SQL(INSERT INTO evq (EventID, EvQuality, Info)
 SELECT rated.EventID,
 CASE
@@ -183,15 +188,19 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
      staff.Gender + 0 AS Gender FROM staff LIMIT 18446744073709551615) AS staff ON staff.StaffID=ctkt.CamperStaffID
    GROUP BY ctkt.EventID) AS tickets
   ON tickets.EventID=event.EventID
- LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID
+ LEFT JOIN (SELECT members.PairKey + 0 AS EventID, members.PairValue + 0 AS Cnt FROM {PairTable} AS members
+   LIMIT 18446744073709551615) AS members ON members.EventID=event.EventID
  WHERE event.DayOfCamp>={B} AND event.DayOfCamp<={E} AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL)
   AND event.HiddenEvent=0 AND NOT EXISTS (SELECT * FROM evq AS cached WHERE cached.EventID=event.EventID)) AS rated
 ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
 
 }  // namespace
 
-BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted)
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted,
+                               const QString& pairs)
 {
+    sql.replace(QStringLiteral("{PairTable}"), QLatin1String(::Batch::kPairArrayTable).toString().replace(
+                                                   QLatin1Char('?'), QStringLiteral("{P}")));
     sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
     sql.replace(QStringLiteral("{Campers}"), QLatin1String(kCampers));
     // Only some of the range's events (and the campers' tickets of their
@@ -215,20 +224,24 @@ BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, Coun
                                                      "{Counted})"));
     sql.replace(QStringLiteral("{Counted}"), condition);
     BoundStatement statement;
-    static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
+    static const QRegularExpression token(QStringLiteral("\\{([BECP])\\}"));
     for (auto it = token.globalMatch(sql); it.hasNext();) {
         const QChar kind = it.next().captured(1).at(0);
         statement.Values << (kind == QLatin1Char('B')   ? Data::Id(dayBegin)
                              : kind == QLatin1Char('E') ? Data::Id(dayEnd)
+                             : kind == QLatin1Char('P') ? QVariant(pairs)
                                                         : Data::Id(BackupRestore::kFirstCamperType));
     }
     statement.Sql = sql.replace(token, QStringLiteral("?"));
     return statement;
 }
 
-BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const QHash<qint64, qint64>& bunkMembers)
 {
-    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated);
+    std::vector<std::pair<qint64, qint64>> members(bunkMembers.keyValueBegin(), bunkMembers.keyValueEnd());
+    std::sort(members.begin(), members.end());
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated,
+                           ::Batch::PairArray(members));
 }
 
 }  // namespace Reports

@@ -79,7 +79,8 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     const QStringList rated = cache();
     ASSERT_EQ(rated.size(), 2);
     ASSERT_TRUE(Events::ClearEventQuality(ItemType::Event, 0));
-    Reports::StoreStatement(params, Reports::EventQualityRating(1, 2), QLatin1String(Reports::kEventQualityRatingKey));
+    params.Insert(orvo::kDayBeginKey, 1);
+    params.Insert(orvo::kDayEndKey, 2);
     EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile).remove(orvo::ReportFooter), printed);
     EXPECT_EQ(cache(), rated);
 
