@@ -21,8 +21,7 @@ namespace Events {
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
 
 // The camper figures of every event of a day range, worked out in memory from
-// its visible camper tickets, its bunk tickets and the active people, each
-// read once, in place of statements that read every ticket of the range for
+// its camper tickets, its bunk tickets and the people, each read once, in place of statements that read every ticket of the range for
 // each kind of count.
 struct RangeCamperCounts {
     // The CamperCounts count of each event of the range, 0 included.
@@ -33,6 +32,14 @@ struct RangeCamperCounts {
     // arriving later on the event's day is in camp. Only the events that
     // have some.
     QHash<qint64, qint64> BunkMembers;
+    // The camper tickets of each event as GetEventQuality counts them: every
+    // visible one; those of any holder whose gender is not the event's
+    // camper gender, hidden ones too; and the visible ones of active people
+    // of camper type by gender (1, 2, 0). Only the events that have tickets.
+    struct Tickets {
+        qint64 Visible = 0, WrongGender = 0, Boys = 0, Girls = 0, NoGender = 0;
+    };
+    QHash<qint64, Tickets> CamperTickets;
 };
 // Three statements for any range; nothing when one failed (reported).
 std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd);

@@ -2,7 +2,7 @@
 // change of one event that passes them all; the cache in evq; the camp's bunk
 // words in the reasons; and two sessions rating the same events at once. The
 // report's set-based rating of a day (Reports::EventQualityRating, with the
-// bunk campers counted by Events::CamperCountsOfDays) writes the row the
+// tickets and bunk campers counted by Events::CamperCountsOfDays) writes the row the
 // function writes in every case.
 
 #include "data/Connection.h"
@@ -97,7 +97,7 @@ Reports::BoundStatement RangeRating(qint64 dayBegin, qint64 dayEnd)
 {
     const auto counts = Events::CamperCountsOfDays(dayBegin, dayEnd);
     EXPECT_TRUE(counts);
-    return Reports::EventQualityRating(dayBegin, dayEnd, counts ? counts->BunkMembers : QHash<qint64, qint64>());
+    return Reports::EventQualityRating(dayBegin, dayEnd, counts ? *counts : Events::RangeCamperCounts());
 }
 
 // The row the set-based rating of the event's day writes for the event into

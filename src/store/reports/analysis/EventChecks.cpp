@@ -99,7 +99,7 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
         const qint64 dayEnd = params.Value(orvo::kDayEndKey).toLongLong();
         counted = Events::CamperCountsOfDays(dayBegin, dayEnd);
         if (!counted) return false;
-        const BoundStatement statement = EventQualityRating(dayBegin, dayEnd, counted->BunkMembers);
+        const BoundStatement statement = EventQualityRating(dayBegin, dayEnd, *counted);
         if (!Data::SQLExecute(statement.Sql, statement.Values)) return false;
     }
     {

@@ -4,8 +4,8 @@
 // campers of each event's bunks over the range (EventID, Cnt) as
 // GetEventCamperCount counts them, {Campers} for the table of the active
 // campers with the days of their stay, and {Counted} and {CountedDay} for the
-// conditions that keep the events a statement counts for, {PairTable} for the
-// table (PairKey, PairValue) of pairs given as Batch::PairArray text.
+// conditions that keep the events a statement counts for, {F} for a bound
+// text of the statement's own.
 
 #include "reports/launchers/Statements.h"
 
@@ -17,10 +17,9 @@ namespace Reports {
 // the visible events whose activity's camper maximum is a hard limit.
 enum class CountedEvents { All, Unrated, HardCamperLimit };
 
-// The statement with {Members}, {Campers} and {PairTable} written out and
-// every other token a "?", its value bound in its place (pairs that of
-// {PairTable}).
+// The statement with {Members} and {Campers} written out and every other
+// token a "?", its value bound in its place (figures that of {F}).
 BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd,
-                               CountedEvents counted = CountedEvents::All, const QString& pairs = QString());
+                               CountedEvents counted = CountedEvents::All, const QString& figures = QString());
 
 }  // namespace Reports

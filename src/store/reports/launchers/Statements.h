@@ -7,12 +7,15 @@
 
 #include "orvo/ReportParams.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
 #include <vector>
+
+namespace Events {
+struct RangeCamperCounts;
+}
 
 namespace Reports {
 
@@ -81,11 +84,11 @@ BoundStatement RateUnratedEvents(const QList<qint64>& eventIds);
 // The statement (no rows) that rates the events EventStaffIssues rates over
 // the same range and puts their levels and reasons into the cache table evq,
 // for those that have no row there yet: the rows GetEventQuality would put
-// there, written in one statement. The campers of the events' bunks come
-// counted (Events::CamperCountsOfDays, BunkMembers of the range), so that the
-// statement reads each kind of ticket once. Events without an activity are
-// left to the function.
-BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const QHash<qint64, qint64>& bunkMembers);
+// there, written in one statement. The campers of the events' bunks and
+// their camper tickets come counted (Events::CamperCountsOfDays of the same
+// range), so that the statement reads no camper ticket. Events without an
+// activity are left to the function.
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const Events::RangeCamperCounts& counts);
 
 // The camper schedule checks over a range, one SELECT per section, in the
 // order the report prints them. Each key names the section's statement in
