@@ -143,8 +143,9 @@ qint64 DayOr(const Data::DatabaseField& field, qint64 none) { return field.IsNul
 
 }  // namespace
 
-std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd)
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd, bool lockRows)
 {
+    const QString locked = lockRows ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
     const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
     // The people: any active one counts on a visible ticket, those of
     // camper type in their bunks too. A stay that starts after midnight
@@ -158,7 +159,7 @@ std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayE
                 "TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS LastDay, "
                 "TO_DAYS(staff.StartDate) - TO_DAYS(?) + (staff.StartDate > DATE(staff.StartDate)) AS ListFirstDay, "
                 "TO_DAYS(staff.EndDate) - TO_DAYS(?) AS ListLastDay, staff.Active<>0 AS Active, staff.Gender "
-                "FROM staff"),
+                "FROM staff") + locked,
             {open, open}))
         return std::nullopt;
     QHash<qint64, Holder> people;
@@ -182,8 +183,9 @@ std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayE
     };
     QHash<qint64, Held> events;
     QHash<std::pair<qint64, qint64>, qint64> times;
-    if (!Data::SQLSelect(rows, QStringLiteral("SELECT EventID, DayOfCamp, PeriodID, GenderCamper FROM event "
-                                              "WHERE DayOfCamp>=? AND DayOfCamp<=?"),
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, DayOfCamp, PeriodID, GenderCamper FROM event "
+                                        "WHERE DayOfCamp>=? AND DayOfCamp<=?") + locked,
                          {Data::Id(dayBegin), Data::Id(dayEnd)}))
         return std::nullopt;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
@@ -197,21 +199,22 @@ std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayE
 
     // The camper tickets (kind 0 visible, 2 hidden) and the tickets of
     // existing bunks (kind 1) of those events: who is busy at which time,
-    // and which bunks each event has. The
-    // tickets are read in one pass each and looked up in small keyed tables
-    // of the range's events and of the bunks (the LIMIT, which limits
-    // nothing, keeps such a table apart): reading them through the event
-    // index from each event of a season took twice as long.
+    // and which bunks each event has. The tickets are read in one pass each
+    // and looked up in small keyed tables of the range's events and of the
+    // bunks (the LIMIT, which limits nothing, keeps such a table apart):
+    // reading them through the event index from each event of a season took
+    // twice as long.
     const QString ranged = QStringLiteral(
         " STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID FROM event WHERE event.DayOfCamp>=? AND "
         "event.DayOfCamp<=? LIMIT 18446744073709551615) AS ranged ON ranged.EventID=");
     if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT ctkt.EventID, ctkt.CamperStaffID AS Id, 2 * (ctkt.Hidden<>0) AS Kind FROM ctkt") +
-                             ranged +
-                             QStringLiteral("ctkt.EventID UNION ALL SELECT btkt.EventID, btkt.BunkID, 1 FROM btkt") +
-                             ranged +
+                         QStringLiteral("(SELECT ctkt.EventID, ctkt.CamperStaffID AS Id, 2 * (ctkt.Hidden<>0) AS "
+                                        "Kind FROM ctkt") +
+                             ranged + QStringLiteral("ctkt.EventID") + locked +
+                             QStringLiteral(") UNION ALL (SELECT btkt.EventID, btkt.BunkID, 1 FROM btkt") + ranged +
                              QStringLiteral("btkt.EventID STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID FROM bunk "
-                                            "LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID"),
+                                            "LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID") +
+                             locked + QLatin1Char(')'),
                          {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(dayBegin), Data::Id(dayEnd)}))
         return std::nullopt;
     const quint64 timeCount = quint64(std::max<qsizetype>(times.size(), 1));

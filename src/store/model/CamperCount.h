@@ -21,8 +21,9 @@ namespace Events {
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
 
 // The camper figures of every event of a day range, worked out in memory from
-// its camper tickets, its bunk tickets and the people, each read once, in place of statements that read every ticket of the range for
-// each kind of count.
+// its camper tickets, its bunk tickets and the people, each read once, in
+// place of statements that read every ticket of the range for each kind of
+// count.
 struct RangeCamperCounts {
     // The CamperCounts count of each event of the range, 0 included.
     QHash<qint64, qint64> Campers;
@@ -42,6 +43,9 @@ struct RangeCamperCounts {
     QHash<qint64, Tickets> CamperTickets;
 };
 // Three statements for any range; nothing when one failed (reported).
-std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd);
+// lockRows reads them with shared locks, for a caller that writes what it
+// works out from them inside the same transaction: no one changes a ticket,
+// event or person read until it ends.
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd, bool lockRows = false);
 
 }  // namespace Events
