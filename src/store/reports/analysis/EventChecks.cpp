@@ -93,18 +93,31 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     // cache yet are rated together first, so that the select finds each one
     // there; the camper counts of the range, read for that, are the counts
     // printed.
-    // The rows counted stay locked until the ratings are written, so that a
-    // ticket changed meanwhile (whose change empties the event's cache row)
-    // waits and cannot leave a level worked out without it.
+    // The rows counted for a rating stay locked until the ratings are
+    // written, so that a ticket changed meanwhile (whose change empties the
+    // event's cache row) waits and cannot leave a level worked out without
+    // it; with nothing to rate they are read without a lock.
     std::optional<Events::RangeCamperCounts> counted;
     if (params.Contains(orvo::kDayBeginKey) && params.Contains(orvo::kDayEndKey)) {
         const qint64 dayBegin = params.Value(orvo::kDayBeginKey).toLongLong();
         const qint64 dayEnd = params.Value(orvo::kDayEndKey).toLongLong();
-        Data::Transaction transaction;
-        counted = Events::CamperCountsOfDays(dayBegin, dayEnd, true);
-        if (!counted) return false;
-        const BoundStatement statement = EventQualityRating(dayBegin, dayEnd, *counted);
-        if (!Data::SQLExecute(statement.Sql, statement.Values) || !transaction.Commit()) return false;
+        bool toRate = false;
+        {
+            const BoundStatement statement = EventsToRate(dayBegin, dayEnd);
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
+            toRate = !rows.AfterLastRow() && rows.Column(0).IntegerValue() != 0;
+        }
+        if (!toRate) {
+            counted = Events::CamperCountsOfDays(dayBegin, dayEnd);
+            if (!counted) return false;
+        } else {
+            Data::Transaction transaction;
+            counted = Events::CamperCountsOfDays(dayBegin, dayEnd, true);
+            if (!counted) return false;
+            const BoundStatement statement = EventQualityRating(dayBegin, dayEnd, *counted);
+            if (!Data::SQLExecute(statement.Sql, statement.Values) || !transaction.Commit()) return false;
+        }
     }
     {
         const BoundStatement statement = StoredStatement(params);

@@ -249,4 +249,16 @@ BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const Events::
     return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated, figures);
 }
 
+BoundStatement EventsToRate(qint64 dayBegin, qint64 dayEnd)
+{
+    // The events the rating's statement rates, as its own joins and
+    // conditions keep them.
+    return {QStringLiteral("SELECT EXISTS (SELECT * FROM event INNER JOIN period ON event.PeriodID=period.PeriodID "
+                           "INNER JOIN act ON event.ActID=act.ActID LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                           "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
+                           "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
+                           "AND NOT EXISTS (SELECT * FROM evq AS cached WHERE cached.EventID=event.EventID)) AS Unrated"),
+            {Data::Id(dayBegin), Data::Id(dayEnd)}};
+}
+
 }  // namespace Reports

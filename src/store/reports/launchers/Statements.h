@@ -89,6 +89,9 @@ BoundStatement RateUnratedEvents(const QList<qint64>& eventIds);
 // range), so that the statement reads no camper ticket. Events without an
 // activity are left to the function.
 BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const Events::RangeCamperCounts& counts);
+// One row, Unrated 1 when that statement has an event of the range to rate,
+// else 0.
+BoundStatement EventsToRate(qint64 dayBegin, qint64 dayEnd);
 
 // The camper schedule checks over a range, one SELECT per section, in the
 // order the report prints them. Each key names the section's statement in

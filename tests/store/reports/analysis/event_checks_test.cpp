@@ -98,7 +98,8 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
 // Another workstation cannot change a ticket, an event or a person the
 // ratings are worked out from before they are written (its change would empty
 // the cache row before a level without it lands there): what was read for
-// them stays locked, in share mode, until then. (The bunk tickets are read
+// them stays locked, in share mode, until then, and nothing is locked when
+// every event is rated already. (The bunk tickets are read
 // through, and locked in, the index of their events and bunks alone, which
 // any change of one takes too; the row's own lock is not watched.)
 TEST_F(EventChecksTest, WhatTheRatingsAreWorkedOutFromStaysLockedUntilTheyAreWritten)
@@ -127,6 +128,11 @@ TEST_F(EventChecksTest, WhatTheRatingsAreWorkedOutFromStaysLockedUntilTheyAreWri
             EXPECT_EQ(moment.ShareFree, std::vector<bool>(rows.size(), true));
         }
         EXPECT_TRUE(rated) << "the ratings are written inside the transaction of the read";
+    }
+    {
+        TestDB::LockWatch watch(rows);
+        RunToFile(*output, params, orvo::kTextFile);
+        EXPECT_TRUE(watch.Moments().empty()) << "a transaction with nothing to rate";
     }
     EXPECT_EQ(Data::DB->TransactionDepth(), 0);
     Data::RowSet cached;
