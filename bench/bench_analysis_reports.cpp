@@ -114,8 +114,6 @@ std::vector<Report> BenchReports()
     const Options staffIssues = [](qint64 begin, qint64 end) {
         orvo::ReportParams params = DayRange(begin, end);
         Reports::StoreStatement(params, Reports::EventStaffIssues(begin, end));
-        Reports::StoreStatement(params, Reports::EventQualityRating(begin, end),
-                                QLatin1String(Reports::kEventQualityRatingKey));
         return params;
     };
     const Options shortfall = [](qint64 begin, qint64 end) {

@@ -8,6 +8,10 @@
 #include "data/Calendar.h"
 #include "data/SQL.h"
 
+#include <QSet>
+
+#include <vector>
+
 namespace Events {
 
 namespace {
@@ -115,6 +119,155 @@ std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds)
         counts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(),
                       rows.Column(QStringLiteral("CamperCount")).IntegerValue());
     rows.Close();
+    return counts;
+}
+
+namespace {
+
+// A person of camper type in a bunk as CamperCountsOfDays reads them: the
+// days of camp of the stay both ways (from the camp's opening parameter by
+// day, and as the stay's times compare with the start of each day from the
+// program's opening date), a bound of NULL when the date has none.
+struct Present {
+    qint64 StaffID = 0;
+    qint64 FirstDay = 0, LastDay = -1;          // by the dates' days
+    qint64 ListFirstDay = 0, ListLastDay = -1;  // as CamperCounts compares
+};
+
+// A person as the ticket counts see them.
+struct Holder {
+    bool Active = false;
+    bool Camper = false;  // active and of camper type
+    qint64 Gender = 0;
+};
+
+qint64 DayOr(const Data::DatabaseField& field, qint64 none) { return field.IsNull() ? none : field.IntegerValue(); }
+
+}  // namespace
+
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd, bool lockRows)
+{
+    const QString locked = lockRows ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
+    const QString open = Data::DateOfDayOfCamp(0, 0).date().toString(QStringLiteral("yyyy-MM-dd"));
+    // The people: any active one counts on a visible ticket, those of
+    // camper type in their bunks too. A stay that starts after midnight
+    // starts the next day as CamperCounts compares it with the day's date.
+    Data::RowSet rows;
+    if (!Data::SQLSelect(
+            rows,
+            QStringLiteral(
+                "SELECT staff.StaffID, staff.BunkID, staff.Active<>0 AND staff.StaffType>=10 AS Camper, "
+                "TO_DAYS(staff.StartDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS FirstDay, "
+                "TO_DAYS(staff.EndDate) - (SELECT TO_DAYS(ParamValue) FROM db WHERE ParamName='OpenDate') AS LastDay, "
+                "TO_DAYS(staff.StartDate) - TO_DAYS(?) + (staff.StartDate > DATE(staff.StartDate)) AS ListFirstDay, "
+                "TO_DAYS(staff.EndDate) - TO_DAYS(?) AS ListLastDay, staff.Active<>0 AS Active, staff.Gender "
+                "FROM staff") + locked,
+            {open, open}))
+        return std::nullopt;
+    QHash<qint64, Holder> people;
+    QHash<qint64, std::vector<Present>> bunkCampers;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const bool camper = rows.Column(2).IntegerValue() != 0;
+        people.insert(rows.Column(0).IntegerValue(),
+                      {rows.Column(7).IntegerValue() != 0, camper, rows.Column(8).IntegerValue()});
+        if (!camper) continue;
+        bunkCampers[rows.Column(1).IntegerValue()].push_back(
+            {rows.Column(0).IntegerValue(), DayOr(rows.Column(3), 0), DayOr(rows.Column(4), -1),
+             DayOr(rows.Column(5), 0), DayOr(rows.Column(6), -1)});
+    }
+    rows.Close();
+
+    // The events of the range, each time of day as a number of its own.
+    struct Held {
+        qint64 Day = 0;
+        qint64 Time = 0;
+        qint64 Gender = 0;  // of its campers
+    };
+    QHash<qint64, Held> events;
+    QHash<std::pair<qint64, qint64>, qint64> times;
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("SELECT EventID, DayOfCamp, PeriodID, GenderCamper FROM event "
+                                        "WHERE DayOfCamp>=? AND DayOfCamp<=?") + locked,
+                         {Data::Id(dayBegin), Data::Id(dayEnd)}))
+        return std::nullopt;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 day = rows.Column(1).IntegerValue();
+        const std::pair<qint64, qint64> at{day, rows.Column(2).IntegerValue()};
+        auto time = times.constFind(at);
+        if (time == times.cend()) time = times.insert(at, times.size());
+        events.insert(rows.Column(0).IntegerValue(), {day, time.value(), rows.Column(3).IntegerValue()});
+    }
+    rows.Close();
+
+    // The camper tickets (kind 0 visible, 2 hidden) and the tickets of
+    // existing bunks (kind 1) of those events: who is busy at which time,
+    // and which bunks each event has. The tickets are read in one pass each
+    // and looked up in small keyed tables of the range's events and of the
+    // bunks (the LIMIT, which limits nothing, keeps such a table apart):
+    // reading them through the event index from each event of a season took
+    // twice as long.
+    const QString ranged = QStringLiteral(
+        " STRAIGHT_JOIN (SELECT event.EventID + 0 AS EventID FROM event WHERE event.DayOfCamp>=? AND "
+        "event.DayOfCamp<=? LIMIT 18446744073709551615) AS ranged ON ranged.EventID=");
+    if (!Data::SQLSelect(rows,
+                         QStringLiteral("(SELECT ctkt.EventID, ctkt.CamperStaffID AS Id, 2 * (ctkt.Hidden<>0) AS "
+                                        "Kind FROM ctkt") +
+                             ranged + QStringLiteral("ctkt.EventID") + locked +
+                             QStringLiteral(") UNION ALL (SELECT btkt.EventID, btkt.BunkID, 1 FROM btkt") + ranged +
+                             QStringLiteral("btkt.EventID STRAIGHT_JOIN (SELECT bunk.BunkID + 0 AS BunkID FROM bunk "
+                                            "LIMIT 18446744073709551615) AS bunk ON bunk.BunkID=btkt.BunkID") +
+                             locked + QLatin1Char(')'),
+                         {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(dayBegin), Data::Id(dayEnd)}))
+        return std::nullopt;
+    const quint64 timeCount = quint64(std::max<qsizetype>(times.size(), 1));
+    QSet<quint64> busy;  // person * timeCount + time
+    QHash<qint64, qint64> visible;
+    QHash<qint64, QList<qint64>> bunks;
+    RangeCamperCounts counts;
+    for (; !rows.AfterLastRow(); rows.MoveNext()) {
+        const qint64 event = rows.Column(0).IntegerValue();
+        const qint64 id = rows.Column(1).IntegerValue();
+        const qint64 kind = rows.Column(2).IntegerValue();
+        const auto held = events.constFind(event);
+        if (held == events.cend()) continue;  // added since the events were read
+        if (kind == 1) {
+            QList<qint64>& list = bunks[event];
+            if (!list.contains(id)) list << id;
+            continue;
+        }
+        RangeCamperCounts::Tickets& tickets = counts.CamperTickets[event];
+        const auto holder = people.constFind(id);
+        if (holder != people.cend() && holder->Gender != held->Gender) ++tickets.WrongGender;
+        if (kind != 0) continue;
+        ++tickets.Visible;
+        busy.insert(quint64(id) * timeCount + quint64(held->Time));
+        if (holder == people.cend() || !holder->Active) continue;
+        ++visible[event];
+        if (!holder->Camper) continue;
+        tickets.Boys += int(holder->Gender == 1);
+        tickets.Girls += int(holder->Gender == 2);
+        tickets.NoGender += int(holder->Gender == 0);
+    }
+    rows.Close();
+
+    counts.Campers.reserve(events.size());
+    for (auto e = events.cbegin(); e != events.cend(); ++e) {
+        qint64 members = 0, listed = 0;
+        for (const qint64 bunk : bunks.value(e.key())) {
+            const auto campers = bunkCampers.constFind(bunk);
+            if (campers == bunkCampers.cend()) continue;
+            for (const Present& camper : *campers) {
+                const bool byDays = camper.FirstDay <= e->Day && camper.LastDay >= e->Day;
+                const bool byDate = camper.ListFirstDay <= e->Day && camper.ListLastDay >= e->Day;
+                if ((!byDays && !byDate) || busy.contains(quint64(camper.StaffID) * timeCount + quint64(e->Time)))
+                    continue;
+                members += int(byDays);
+                listed += int(byDate);
+            }
+        }
+        counts.Campers.insert(e.key(), visible.value(e.key()) + listed);
+        if (members != 0) counts.BunkMembers.insert(e.key(), members);
+    }
     return counts;
 }
 

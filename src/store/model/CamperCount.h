@@ -20,4 +20,32 @@ namespace Events {
 // for any number of events; nothing when it failed (reported).
 std::optional<QHash<qint64, qint64>> CamperCounts(const QList<qint64>& eventIds);
 
+// The camper figures of every event of a day range, worked out in memory from
+// its camper tickets, its bunk tickets and the people, each read once, in
+// place of statements that read every ticket of the range for each kind of
+// count.
+struct RangeCamperCounts {
+    // The CamperCounts count of each event of the range, 0 included.
+    QHash<qint64, qint64> Campers;
+    // The bunk campers of each event as GetEventCamperCount counts them: as
+    // in CamperCounts, but a person's stay from the day of camp of the dates'
+    // days (the opening date of the camp's own parameters), so that one
+    // arriving later on the event's day is in camp. Only the events that
+    // have some.
+    QHash<qint64, qint64> BunkMembers;
+    // The camper tickets of each event as GetEventQuality counts them: every
+    // visible one; those of any holder whose gender is not the event's
+    // camper gender, hidden ones too; and the visible ones of active people
+    // of camper type by gender (1, 2, 0). Only the events that have tickets.
+    struct Tickets {
+        qint64 Visible = 0, WrongGender = 0, Boys = 0, Girls = 0, NoGender = 0;
+    };
+    QHash<qint64, Tickets> CamperTickets;
+};
+// Three statements for any range; nothing when one failed (reported).
+// lockRows reads them with shared locks, for a caller that writes what it
+// works out from them inside the same transaction: no one changes a ticket,
+// event or person read until it ends.
+std::optional<RangeCamperCounts> CamperCountsOfDays(qint64 dayBegin, qint64 dayEnd, bool lockRows = false);
+
 }  // namespace Events

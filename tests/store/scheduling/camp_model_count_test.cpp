@@ -1,7 +1,9 @@
 // The scheduling steps' in-memory camper count against the database's count
 // (Events::CamperCounts), on an event whose campers come every way the count
 // tells apart: tickets visible and hidden, active and inactive holders, bunk
-// campers busy elsewhere, away, of staff type or of a bunk that is gone.
+// campers busy elsewhere, away, of staff type or of a bunk that is gone. The
+// counts of a day range (Events::CamperCountsOfDays) against both of the
+// database's counts.
 
 #include "model/events_fixture.h"
 
@@ -15,6 +17,16 @@ namespace {
 
 using namespace EventsFixture;
 using Scheduling::Detail::CampModel;
+
+// The bunk campers GetEventCamperCount counts on the event: its count less
+// the event's visible tickets.
+qint64 StoredBunkCampers(qint64 event)
+{
+    Data::RowSet rows;
+    EXPECT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT GetEventCamperCount(?) - GetCtktCount(?)"),
+                                {event, event}));
+    return rows.AfterLastRow() ? -1 : rows.Column(0).IntegerValue();
+}
 
 class CampModelCount : public DatabaseTest {
 protected:
@@ -31,6 +43,8 @@ protected:
         const QList<qint64> ids = EventsFixture::AllEventIds();
         const auto counts = Events::CamperCounts(ids);
         ASSERT_TRUE(counts);
+        const auto season = Events::CamperCountsOfDays(0, Data::MaxDay);
+        ASSERT_TRUE(season);
         CampModel fresh;
         ASSERT_TRUE(fresh.Load());
         for (const qint64 id : ids) {
@@ -38,6 +52,8 @@ protected:
             EXPECT_EQ(model.CamperCount(id), counts->value(id, -1));
             EXPECT_EQ(fresh.CamperCount(id), counts->value(id, -1));
             EXPECT_EQ(Events::CamperCount(id), counts->value(id, -1));
+            EXPECT_EQ(season->Campers.value(id, -1), counts->value(id, -1));
+            EXPECT_EQ(season->BunkMembers.value(id), StoredBunkCampers(id));
         }
     }
     Camp camp;
@@ -95,6 +111,47 @@ TEST_F(CampModelCount, TheModelCountsWhatTheDatabaseCounts)
     EXPECT_EQ(model.CamperCount(event), 5);
     CamperTicket(other, ann);
     ExpectSameCounts(model);
+}
+
+// A range's counts are its events' counts one by one, each of the two ways
+// the database counts: the program's, and the stored function's, which takes
+// a camper arriving later on the event's day as in camp then.
+TEST_F(CampModelCount, TheCountsOfADayRangeAreThoseOfItsEvents)
+{
+    const qint64 cabin = camp.Bunks[0];
+    const qint64 event = Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]);
+    const qint64 sameTime = Event(camp.ActLoc, camp.OverlayEType, 2, camp.Periods[1]);
+    const qint64 nextDay = Event(camp.ActLoc, camp.EType, 3, camp.Periods[1]);
+    const qint64 outside = Event(camp.ActLoc, camp.EType, 4, camp.Periods[1]);
+    for (const qint64 bunked : {event, nextDay, outside}) BunkTicket(bunked, cabin);
+    Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), cabin);
+    Camper(QStringLiteral("Ada"), QStringLiteral("Cole"), cabin,
+           {{QStringLiteral("StartDate"), SQLDate(DateOfDay(2)) + QStringLiteral(" 10:00:00")}});
+    CamperTicket(sameTime, Camper(QStringLiteral("Bo"), QStringLiteral("Dale"), cabin));
+    CamperTicket(event, Camper(QStringLiteral("Ina"), QStringLiteral("Kay"), 0, {{QStringLiteral("Active"), 0}}));
+
+    const auto range = Events::CamperCountsOfDays(2, 3);
+    ASSERT_TRUE(range);
+    const auto counts = Events::CamperCounts({event, sameTime, nextDay});
+    ASSERT_TRUE(counts);
+    const struct {
+        const char* Name;
+        qint64 Event;
+        qint64 Campers, BunkMembers;
+    } cases[] = {
+        {"Ann; Ada arrives after the day began, Bo is busy, Ina inactive", event, 1, 2},
+        {"Bo's ticket", sameTime, 1, 0},
+        {"Ann, Ada and Bo", nextDay, 3, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(range->Campers.value(k.Event, -1), k.Campers);
+        EXPECT_EQ(counts->value(k.Event, -1), k.Campers);
+        EXPECT_EQ(range->BunkMembers.value(k.Event), k.BunkMembers);
+        EXPECT_EQ(StoredBunkCampers(k.Event), k.BunkMembers);
+    }
+    EXPECT_FALSE(range->Campers.contains(outside));
+    EXPECT_FALSE(range->BunkMembers.contains(outside));
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The event rating: the eighteen checks in their order, each tripped by a small
 // change of one event that passes them all; the cache in evq; the camp's bunk
 // words in the reasons; and two sessions rating the same events at once. The
-// report's set-based rating of a day (Reports::EventQualityRating) writes the
-// row the function writes in every case.
+// report's set-based rating of a day (Reports::EventQualityRating, with the
+// tickets and bunk campers counted by Events::CamperCountsOfDays) writes the row the
+// function writes in every case.
 
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/SQL.h"
 #include "data/TextHelpers.h"
+#include "model/CamperCount.h"
 #include "reports/launchers/Statements.h"
 #include "schema/BackupRestore.h"
 #include "schema/schema_camp.h"
@@ -90,6 +92,14 @@ std::string Rating(qint64 event)
                  {event});
 }
 
+// The set-based rating of a day range, as the report runs it.
+Reports::BoundStatement RangeRating(qint64 dayBegin, qint64 dayEnd)
+{
+    const auto counts = Events::CamperCountsOfDays(dayBegin, dayEnd);
+    EXPECT_TRUE(counts);
+    return Reports::EventQualityRating(dayBegin, dayEnd, counts ? *counts : Events::RangeCamperCounts());
+}
+
 // The row the set-based rating of the event's day writes for the event into
 // an empty cache, as "level|reason"; "<no row>" when it writes none. The
 // cache is left empty.
@@ -99,7 +109,7 @@ std::string SetBasedRating(qint64 event)
     clear();
     const qint64 day = QString::fromStdString(Value(QStringLiteral("SELECT DayOfCamp FROM event WHERE EventID=?"), {event}))
                            .toLongLong();
-    const Reports::BoundStatement rating = Reports::EventQualityRating(day, day);
+    const Reports::BoundStatement rating = RangeRating(day, day);
     EXPECT_TRUE(Data::SQLExecute(rating.Sql, rating.Values));
     const std::string row =
         Value(QStringLiteral("SELECT CONCAT(EvQuality, '|', COALESCE(Info, 'NULL')) FROM evq WHERE EventID=?"), {event});
@@ -412,7 +422,7 @@ TEST_F(SchemaRating, TheRatingOfTheUnratedEventsOfARangeWritesWhatARatingOfAllWr
     const std::vector<qint64> events{c.Event, boysThen, girlsLater, both, elsewhere, laterElsewhere};
 
     const auto rate = [] {
-        const Reports::BoundStatement rating = Reports::EventQualityRating(3, 4);
+        const Reports::BoundStatement rating = RangeRating(3, 4);
         EXPECT_TRUE(Data::SQLExecute(rating.Sql, rating.Values));
         return Rows(QStringLiteral("SELECT EventID, EvQuality, COALESCE(Info, 'NULL') FROM evq ORDER BY EventID"));
     };

@@ -89,12 +89,35 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     using Row = StaffIssueRow;
     std::vector<Row> events;
     QList<qint64> ids;
-    // The events that have no level in the cache yet are rated together
-    // first, so that the functions of the select find each one there.
-    const QString rating = QLatin1String(kEventQualityRatingKey);
-    if (params.Contains(rating)) {
-        const BoundStatement statement = StoredStatement(params, rating);
-        if (!Data::SQLExecute(statement.Sql, statement.Values)) return false;
+    // With a day range, the events of the range that have no level in the
+    // cache yet are rated together first, so that the select finds each one
+    // there; the camper counts of the range, read for that, are the counts
+    // printed.
+    // The rows counted for a rating stay locked until the ratings are
+    // written, so that a ticket changed meanwhile (whose change empties the
+    // event's cache row) waits and cannot leave a level worked out without
+    // it; with nothing to rate they are read without a lock.
+    std::optional<Events::RangeCamperCounts> counted;
+    if (params.Contains(orvo::kDayBeginKey) && params.Contains(orvo::kDayEndKey)) {
+        const qint64 dayBegin = params.Value(orvo::kDayBeginKey).toLongLong();
+        const qint64 dayEnd = params.Value(orvo::kDayEndKey).toLongLong();
+        bool toRate = false;
+        {
+            const BoundStatement statement = EventsToRate(dayBegin, dayEnd);
+            Data::RowSet rows;
+            if (!Data::SQLSelect(rows, statement.Sql, statement.Values)) return false;
+            toRate = !rows.AfterLastRow() && rows.Column(0).IntegerValue() != 0;
+        }
+        if (!toRate) {
+            counted = Events::CamperCountsOfDays(dayBegin, dayEnd);
+            if (!counted) return false;
+        } else {
+            Data::Transaction transaction;
+            counted = Events::CamperCountsOfDays(dayBegin, dayEnd, true);
+            if (!counted) return false;
+            const BoundStatement statement = EventQualityRating(dayBegin, dayEnd, *counted);
+            if (!Data::SQLExecute(statement.Sql, statement.Values) || !transaction.Commit()) return false;
+        }
     }
     {
         const BoundStatement statement = StoredStatement(params);
@@ -124,9 +147,19 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
         std::optional<QHash<qint64, QString>> staffTexts = Batch::StaffListTexts(ids, QStringLiteral("|"));
         if (!staffTexts) return false;
         staff = std::move(*staffTexts);
-        std::optional<QHash<qint64, qint64>> counts = Events::CamperCounts(ids);
+        // An event the range's counts do not hold (made since) is counted
+        // on its own.
+        QList<qint64> uncounted;
+        if (counted) {
+            campers = std::move(counted->Campers);
+            for (const qint64 id : ids)
+                if (!campers.contains(id)) uncounted << id;
+        } else {
+            uncounted = ids;
+        }
+        std::optional<QHash<qint64, qint64>> counts = Events::CamperCounts(uncounted);
         if (!counts) return false;
-        campers = std::move(*counts);
+        campers.insert(*counts);
     }
 
     for (const Row& event : events) {

@@ -6,9 +6,12 @@
 #include "reports/launchers/Statements.h"
 
 #include "data/SQL.h"
+#include "model/CamperCount.h"
 #include "schema/SchemaRoutines.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Reports {
 
@@ -69,10 +72,12 @@ const char kBunkCampers[] = R"SQL(SELECT tagged.EventID + 0 AS EventID,
 // the cache the statement reads no ticket. The skilled staff are counted only
 // for an activity that asks for a skill level, the one case that reads them.
 // Events without an activity are left to the function. Each grouped table
-// holds the events the cache holds no level for alone (and the campers' tickets
-// of their days, for the bunks' campers). The tickets of each kind are read in
-// one pass and their events and people looked up in small keyed tables, as in
-// kBunkCampers.
+// holds the events the cache holds no level for alone. The tickets of each
+// kind are read in one pass and their events and people looked up in small
+// keyed tables, as in kBunkCampers. The camper tickets' figures and the
+// campers of the bunks of each event come counted ({F}, a JSON array of a row
+// per event, kept apart by its LIMIT): counting them here read every camper
+// ticket of the range once more for each.
 const char kRating[] = R"SQL(INSERT INTO evq (EventID, EvQuality, Info)
 SELECT rated.EventID,
 CASE
@@ -136,15 +141,15 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
   COALESCE(bunks.BunkCount, 0) AS BunkCount, COALESCE(bunks.WrongGender, 0) AS WrongGenderBunks,
   COALESCE(staffed.StaffCount, 0) AS StaffCount, COALESCE(staffed.Men, 0) AS MaleStaff,
   COALESCE(staffed.Women, 0) AS FemaleStaff, COALESCE(staffed.Skilled, 0) AS Skilled,
-  COALESCE(staffed.SkilledAlt, 0) AS SkilledAlt, COALESCE(tickets.WrongGender, 0) AS WrongGenderCampers,
-  COALESCE(tickets.Boys, 0) AS Boys, COALESCE(tickets.Girls, 0) AS Girls,
-  CASE WHEN COALESCE(tickets.NoGender, 0) + COALESCE(bunks.NoGender, 0) > 0 THEN -1
-   WHEN COALESCE(tickets.Boys, 0) + COALESCE(bunks.Boys, 0) > 0
-    AND COALESCE(tickets.Girls, 0) + COALESCE(bunks.Girls, 0) = 0 THEN 1
-   WHEN COALESCE(tickets.Girls, 0) + COALESCE(bunks.Girls, 0) > 0
-    AND COALESCE(tickets.Boys, 0) + COALESCE(bunks.Boys, 0) = 0 THEN 2
+  COALESCE(staffed.SkilledAlt, 0) AS SkilledAlt, COALESCE(figures.WrongGender, 0) AS WrongGenderCampers,
+  COALESCE(figures.Boys, 0) AS Boys, COALESCE(figures.Girls, 0) AS Girls,
+  CASE WHEN COALESCE(figures.NoGender, 0) + COALESCE(bunks.NoGender, 0) > 0 THEN -1
+   WHEN COALESCE(figures.Boys, 0) + COALESCE(bunks.Boys, 0) > 0
+    AND COALESCE(figures.Girls, 0) + COALESCE(bunks.Girls, 0) = 0 THEN 1
+   WHEN COALESCE(figures.Girls, 0) + COALESCE(bunks.Girls, 0) > 0
+    AND COALESCE(figures.Boys, 0) + COALESCE(bunks.Boys, 0) = 0 THEN 2
    ELSE 3 END AS CamperGender,
-  COALESCE(tickets.Visible, 0) + COALESCE(members.Cnt, 0) AS CamperCount
+  COALESCE(figures.Visible, 0) + COALESCE(figures.Members, 0) AS CamperCount
  FROM event INNER JOIN period ON event.PeriodID=period.PeriodID INNER JOIN act ON event.ActID=act.ActID
  LEFT JOIN etype ON event.ETypeID=etype.ETypeID
  LEFT JOIN (SELECT btkt.EventID + 0 AS EventID, COUNT(*) AS BunkCount,
@@ -171,26 +176,21 @@ FROM (SELECT event.EventID, event.GenderCamper AS EventGender, event.MaxCampers,
    STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active, staff.Gender FROM staff WHERE staff.StaffType<{C}
      LIMIT 18446744073709551615) AS staff ON staff.StaffID=stkt.StaffID
    GROUP BY stkt.EventID) AS staffed ON staffed.EventID=event.EventID
- LEFT JOIN (SELECT ctkt.EventID + 0 AS EventID, COUNT(CASE WHEN ctkt.Hidden=0 THEN 1 END) AS Visible,
-   COUNT(CASE WHEN staff.Gender<>counted.GenderCamper THEN 1 END) AS WrongGender,
-   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=1 THEN 1 END) AS Boys,
-   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=2 THEN 1 END) AS Girls,
-   COUNT(CASE WHEN ctkt.Hidden=0 AND staff.Active<>0 AND staff.StaffType>={C} AND staff.Gender=0 THEN 1 END) AS NoGender
-   FROM ctkt STRAIGHT_JOIN (SELECT counted.EventID + 0 AS EventID, counted.GenderCamper + 0 AS GenderCamper
-     FROM event AS counted WHERE counted.DayOfCamp>={B} AND counted.DayOfCamp<={E}{Counted}
-     LIMIT 18446744073709551615) AS counted ON counted.EventID=ctkt.EventID
-   LEFT JOIN (SELECT staff.StaffID + 0 AS StaffID, staff.Active + 0 AS Active, staff.StaffType + 0 AS StaffType,
-     staff.Gender + 0 AS Gender FROM staff LIMIT 18446744073709551615) AS staff ON staff.StaffID=ctkt.CamperStaffID
-   GROUP BY ctkt.EventID) AS tickets
-  ON tickets.EventID=event.EventID
- LEFT JOIN ({Members}) AS members ON members.EventID=event.EventID
+ LEFT JOIN (SELECT figures.EventID + 0 AS EventID, figures.Members + 0 AS Members, figures.Visible + 0 AS Visible,
+   figures.WrongGender + 0 AS WrongGender, figures.Boys + 0 AS Boys, figures.Girls + 0 AS Girls,
+   figures.NoGender + 0 AS NoGender
+   FROM JSON_TABLE({F}, '$[*]' COLUMNS (EventID BIGINT PATH '$[0]', Members BIGINT PATH '$[1]',
+     Visible BIGINT PATH '$[2]', WrongGender BIGINT PATH '$[3]', Boys BIGINT PATH '$[4]', Girls BIGINT PATH '$[5]',
+     NoGender BIGINT PATH '$[6]')) AS figures
+   LIMIT 18446744073709551615) AS figures ON figures.EventID=event.EventID
  WHERE event.DayOfCamp>={B} AND event.DayOfCamp<={E} AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL)
   AND event.HiddenEvent=0 AND NOT EXISTS (SELECT * FROM evq AS cached WHERE cached.EventID=event.EventID)) AS rated
 ON DUPLICATE KEY UPDATE EventID=evq.EventID)SQL";
 
 }  // namespace
 
-BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted)
+BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, CountedEvents counted,
+                               const QString& figures)
 {
     sql.replace(QStringLiteral("{Members}"), QLatin1String(kBunkCampers));
     sql.replace(QStringLiteral("{Campers}"), QLatin1String(kCampers));
@@ -215,20 +215,50 @@ BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd, Coun
                                                      "{Counted})"));
     sql.replace(QStringLiteral("{Counted}"), condition);
     BoundStatement statement;
-    static const QRegularExpression token(QStringLiteral("\\{([BEC])\\}"));
+    static const QRegularExpression token(QStringLiteral("\\{([BECF])\\}"));
     for (auto it = token.globalMatch(sql); it.hasNext();) {
         const QChar kind = it.next().captured(1).at(0);
         statement.Values << (kind == QLatin1Char('B')   ? Data::Id(dayBegin)
                              : kind == QLatin1Char('E') ? Data::Id(dayEnd)
+                             : kind == QLatin1Char('F') ? QVariant(figures)
                                                         : Data::Id(BackupRestore::kFirstCamperType));
     }
     statement.Sql = sql.replace(token, QStringLiteral("?"));
     return statement;
 }
 
-BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd)
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const Events::RangeCamperCounts& counts)
 {
-    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated);
+    // The events' figures, by event: [EventID, bunk campers, then the ticket
+    // counts in the order of the statement's table].
+    QList<qint64> ids = counts.CamperTickets.keys();
+    for (auto it = counts.BunkMembers.cbegin(); it != counts.BunkMembers.cend(); ++it)
+        if (!counts.CamperTickets.contains(it.key())) ids << it.key();
+    std::sort(ids.begin(), ids.end());
+    QString figures = QStringLiteral("[");
+    for (const qint64 id : ids) {
+        const Events::RangeCamperCounts::Tickets tickets = counts.CamperTickets.value(id);
+        if (figures.size() > 1) figures += QLatin1Char(',');
+        const qint64 row[] = {id,           counts.BunkMembers.value(id), tickets.Visible, tickets.WrongGender,
+                              tickets.Boys, tickets.Girls,                tickets.NoGender};
+        for (size_t i = 0; i < std::size(row); ++i)
+            figures += (i == 0 ? QLatin1Char('[') : QLatin1Char(',')) + QString::number(row[i]);
+        figures += QLatin1Char(']');
+    }
+    figures += QLatin1Char(']');
+    return BindRangeTokens(QString::fromLatin1(kRating), dayBegin, dayEnd, CountedEvents::Unrated, figures);
+}
+
+BoundStatement EventsToRate(qint64 dayBegin, qint64 dayEnd)
+{
+    // The events the rating's statement rates, as its own joins and
+    // conditions keep them.
+    return {QStringLiteral("SELECT EXISTS (SELECT * FROM event INNER JOIN period ON event.PeriodID=period.PeriodID "
+                           "INNER JOIN act ON event.ActID=act.ActID LEFT JOIN etype ON event.ETypeID=etype.ETypeID "
+                           "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
+                           "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
+                           "AND NOT EXISTS (SELECT * FROM evq AS cached WHERE cached.EventID=event.EventID)) AS Unrated"),
+            {Data::Id(dayBegin), Data::Id(dayEnd)}};
 }
 
 }  // namespace Reports

@@ -513,15 +513,13 @@ std::vector<Entry> MakeEntries()
         return e;
     };
     {
-        const QString rating = QLatin1String(kEventQualityRatingKey);
         Entry& e = check("cmdEventStaffIssues", "PrintEventStaffIssues", "Events with Staff issues",
-                         {orvo::kSQLKey, orvo::kSQLValuesKey, rating, rating + QStringLiteral("values")});
+                         withDays({orvo::kSQLKey, orvo::kSQLValuesKey}));
         Rule(e.Row, StaffRule::Refuse, "Staff information is confidential, you cannot run this report", kIconCaution);
         e.Row.IssueTitle = QStringLiteral("Events With Staff issues");
         e.Fill = [](Press& p) {
             StoreStatement(p.Params, EventStaffIssues(Data::DayBegin, Data::DayEnd));
-            StoreStatement(p.Params, EventQualityRating(Data::DayBegin, Data::DayEnd),
-                           QLatin1String(kEventQualityRatingKey));
+            DayRange(p);
         };
     }
     const auto overloaded = [](bool noStaff) {

@@ -4,7 +4,8 @@
 // campers of each event's bunks over the range (EventID, Cnt) as
 // GetEventCamperCount counts them, {Campers} for the table of the active
 // campers with the days of their stay, and {Counted} and {CountedDay} for the
-// conditions that keep the events a statement counts for.
+// conditions that keep the events a statement counts for, {F} for a bound
+// text of the statement's own.
 
 #include "reports/launchers/Statements.h"
 
@@ -17,8 +18,8 @@ namespace Reports {
 enum class CountedEvents { All, Unrated, HardCamperLimit };
 
 // The statement with {Members} and {Campers} written out and every other
-// token a "?", its value bound in its place.
+// token a "?", its value bound in its place (figures that of {F}).
 BoundStatement BindRangeTokens(QString sql, qint64 dayBegin, qint64 dayEnd,
-                               CountedEvents counted = CountedEvents::All);
+                               CountedEvents counted = CountedEvents::All, const QString& figures = QString());
 
 }  // namespace Reports

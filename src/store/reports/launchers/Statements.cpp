@@ -153,21 +153,31 @@ BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
     // GetEventQualityInfo read them for an event it holds, without a call of
     // either per event; an event it holds no level for (none, or one below
     // 0, which GetEventQuality works out again) comes with both NULL, for
-    // the routine to rate. The staff are counted as GetStaffCount counts them.
+    // the routine to rate. The staff are counted as GetStaffCount counts them,
+    // for all the range's events in one pass over the staff tickets, each
+    // looked up in small keyed tables of the range's events and of the staff
+    // (the LIMIT, which limits nothing, keeps such a table apart): a count
+    // for each event took longer than the rest of the statement.
     return {QStringLiteral(
                 "SELECT event.EventID, "
                 "CASE WHEN cached.EvQuality >= 0 THEN cached.EvQuality END AS EventQuality, "
                 "CASE WHEN cached.EvQuality >= 0 THEN cached.Info END AS EventQualityInfo, event.MinStaff, "
-                "(SELECT COUNT(stkt.StktID) FROM stkt INNER JOIN staff ON stkt.StaffID=staff.StaffID "
-                "WHERE stkt.EventID=event.EventID AND staff.StaffType<?) AS StaffCount "
+                "COALESCE(staffed.StaffCount, 0) AS StaffCount "
                 "FROM ((event INNER JOIN period ON event.PeriodID = period.PeriodID) "
                 "LEFT JOIN etype ON event.ETypeID = etype.ETypeID) "
                 "LEFT JOIN evq AS cached ON cached.EventID = event.EventID "
+                "LEFT JOIN (SELECT stkt.EventID + 0 AS EventID, COUNT(stkt.StktID) AS StaffCount FROM stkt "
+                "STRAIGHT_JOIN (SELECT ranged.EventID + 0 AS EventID FROM event AS ranged "
+                "WHERE ranged.DayOfCamp>=? AND ranged.DayOfCamp<=? LIMIT 18446744073709551615) AS ranged "
+                "ON ranged.EventID=stkt.EventID STRAIGHT_JOIN (SELECT staff.StaffID + 0 AS StaffID FROM staff "
+                "WHERE staff.StaffType<? LIMIT 18446744073709551615) AS staff ON staff.StaffID=stkt.StaffID "
+                "GROUP BY stkt.EventID) AS staffed ON staffed.EventID = event.EventID "
                 "WHERE event.DayOfCamp>=? AND event.DayOfCamp<=? "
                 "AND (etype.NoStaffRequired=0 OR etype.NoStaffRequired IS NULL) AND event.HiddenEvent=0 "
                 "AND (cached.EvQuality IS NULL OR cached.EvQuality < 2) "
                 "ORDER BY event.DayOfCamp, period.DisplayOrder, event.EventID"),
-            {Data::Id(kStatementsFirstCamperType), Data::Id(dayBegin), Data::Id(dayEnd)}};
+            {Data::Id(dayBegin), Data::Id(dayEnd), Data::Id(kStatementsFirstCamperType), Data::Id(dayBegin),
+             Data::Id(dayEnd)}};
 }
 
 BoundStatement RateUnratedEvents(const QList<qint64>& eventIds)

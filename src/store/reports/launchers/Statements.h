@@ -13,6 +13,10 @@
 
 #include <vector>
 
+namespace Events {
+struct RangeCamperCounts;
+}
+
 namespace Reports {
 
 struct BoundStatement {
@@ -80,11 +84,14 @@ BoundStatement RateUnratedEvents(const QList<qint64>& eventIds);
 // The statement (no rows) that rates the events EventStaffIssues rates over
 // the same range and puts their levels and reasons into the cache table evq,
 // for those that have no row there yet: the rows GetEventQuality would put
-// there, written in one statement. Events without an activity are left to the
-// function.
-BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd);
-// The key under which the events with staff issues keep that statement.
-inline constexpr char kEventQualityRatingKey[] = "sqlrating";
+// there, written in one statement. The campers of the events' bunks and
+// their camper tickets come counted (Events::CamperCountsOfDays of the same
+// range), so that the statement reads no camper ticket. Events without an
+// activity are left to the function.
+BoundStatement EventQualityRating(qint64 dayBegin, qint64 dayEnd, const Events::RangeCamperCounts& counts);
+// One row, Unrated 1 when that statement has an event of the range to rate,
+// else 0.
+BoundStatement EventsToRate(qint64 dayBegin, qint64 dayEnd);
 
 // The camper schedule checks over a range, one SELECT per section, in the
 // order the report prints them. Each key names the section's statement in

@@ -11,6 +11,7 @@
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
 #include "reports/launchers/Statements.h"
+#include "support/LockWatch.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     const QStringList rated = cache();
     ASSERT_EQ(rated.size(), 2);
     ASSERT_TRUE(Events::ClearEventQuality(ItemType::Event, 0));
-    Reports::StoreStatement(params, Reports::EventQualityRating(1, 2), QLatin1String(Reports::kEventQualityRatingKey));
+    params.Insert(orvo::kDayBeginKey, 1);
+    params.Insert(orvo::kDayEndKey, 2);
     EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile).remove(orvo::ReportFooter), printed);
     EXPECT_EQ(cache(), rated);
 
@@ -91,6 +93,51 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM evq WHERE EventID=?"), {none}));
     EXPECT_EQ(RunToFile(*output, unrated, orvo::kTextFile).remove(orvo::ReportFooter), printed);
     EXPECT_EQ(cache(), rated);
+}
+
+// Another workstation cannot change a ticket, an event or a person the
+// ratings are worked out from before they are written (its change would empty
+// the cache row before a level without it lands there): what was read for
+// them stays locked, in share mode, until then, and nothing is locked when
+// every event is rated already. (The bunk tickets are read
+// through, and locked in, the index of their events and bunks alone, which
+// any change of one takes too; the row's own lock is not watched.)
+TEST_F(EventChecksTest, WhatTheRatingsAreWorkedOutFromStaysLockedUntilTheyAreWritten)
+{
+    const qint64 event = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
+    BunkTicket(event, camp.Bunks[0]);
+    const std::vector<TestDB::WatchedRow> rows{
+        {QStringLiteral("ctkt"), QStringLiteral("CtktID"), CamperTicket(event, ann)},
+        {QStringLiteral("event"), QStringLiteral("EventID"), event},
+        {QStringLiteral("staff"), QStringLiteral("StaffID"), ann},
+    };
+    orvo::ReportParams params;
+    params.SetCallback(Reports::PrintEventStaffIssues);
+    Reports::StoreStatement(params, Reports::EventStaffIssues(1, 1));
+    params.Insert(orvo::kDayBeginKey, 1);
+    params.Insert(orvo::kDayEndKey, 1);
+    {
+        TestDB::LockWatch watch(rows);
+        RunToFile(*output, params, orvo::kTextFile);
+        bool rated = false;
+        for (const TestDB::LockWatch::Moment& moment : watch.Moments()) {
+            if (!moment.Statement.startsWith(QLatin1String("INSERT INTO evq"))) continue;
+            rated = true;
+            EXPECT_TRUE(TestDB::LockWatch::AllHeld(moment, 0, rows.size()));
+            EXPECT_EQ(moment.ShareFree, std::vector<bool>(rows.size(), true));
+        }
+        EXPECT_TRUE(rated) << "the ratings are written inside the transaction of the read";
+    }
+    {
+        TestDB::LockWatch watch(rows);
+        RunToFile(*output, params, orvo::kTextFile);
+        EXPECT_TRUE(watch.Moments().empty()) << "a transaction with nothing to rate";
+    }
+    EXPECT_EQ(Data::DB->TransactionDepth(), 0);
+    Data::RowSet cached;
+    ASSERT_TRUE(Data::SQLSelect(cached, QStringLiteral("SELECT COUNT(*) FROM evq WHERE EventID=?"), {event}));
+    EXPECT_EQ(cached.Column(0).IntegerValue(), 1);
 }
 
 TEST_F(EventChecksTest, OverloadedLocationsListEveryEventOfEachKindsGroups)
