@@ -578,9 +578,11 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     QHash<qint64, size_t>& indexOf = g.indexOf;
     const QList<qint64>& worked = g.worked;
 
-    // The time-off tickets in the range, to be removed: read from the range's
-    // time-off events (at the day-off or night-off place, or of an activity
-    // marked Off), a few hundred, rather than from all of the people's tickets.
+    // The time-off tickets in the range, to be removed: the tickets of the
+    // range's time-off events (at the day-off or night-off place, or of an
+    // activity marked Off), a few hundred events gathered first, so that the
+    // server starts from them for many people and from the person's own
+    // tickets for one, never from every event of the range.
     const QString timeOffEvents = QStringLiteral(
         "SELECT EventID FROM event WHERE (ActLocID=? OR ActLocID=?) AND DayOfCamp>=? AND DayOfCamp<=? UNION "
         "SELECT event.EventID FROM act INNER JOIN event ON event.ActID=act.ActID WHERE act.Off<>0 AND "
@@ -598,7 +600,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
                                    Id(firstDay), Id(lastDay)};
             params << Batch::IdParams(chunk);
             if (!Data::SQLSelect(rows,
-                                 QStringLiteral("SELECT STRAIGHT_JOIN stkt.* FROM (") + timeOffEvents +
+                                 QStringLiteral("SELECT stkt.* FROM (") + timeOffEvents +
                                      QStringLiteral(") AS off INNER JOIN stkt ON stkt.EventID=off.EventID WHERE "
                                                     "stkt.StaffID IN (") +
                                      Batch::Marks(chunk.size()) + QStringLiteral(") ORDER BY stkt.StktID"),
