@@ -660,15 +660,21 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         }
         rows.Close();
 
-        for (const QList<qint64>& chunk : Batch::Chunks(worked)) {
+        // At the day-off and night-off places every ticket of the people in
+        // the range is among those removed: only the other places (a plan's)
+        // can hold one that stays.
+        QList<qint64> otherPlaces;
+        for (qint64 actLoc : actLocs)
+            if (actLoc != settings.DayOffActLoc && actLoc != settings.NitOffActLoc) otherPlaces << actLoc;
+        for (const QList<qint64>& chunk : otherPlaces.isEmpty() ? std::vector<QList<qint64>>() : Batch::Chunks(worked)) {
             Data::RowSet tickets;
             QVariantList p = Batch::IdParams(chunk);
-            p << Batch::IdParams(actLocs) << Id(minDay) << Id(maxDay);
+            p << Batch::IdParams(otherPlaces) << Id(minDay) << Id(maxDay);
             if (!Data::SQLSelect(tickets,
                                  QStringLiteral("SELECT stkt.StktID, stkt.StaffID, stkt.EventID FROM stkt INNER JOIN event "
                                                 "ON stkt.EventID=event.EventID WHERE stkt.StaffID IN (") +
                                      Batch::Marks(chunk.size()) + QStringLiteral(") AND event.ActLocID IN (") +
-                                     Batch::Marks(actLocs.size()) +
+                                     Batch::Marks(otherPlaces.size()) +
                                      QStringLiteral(") AND event.DayOfCamp>=? AND event.DayOfCamp<=?"),
                                  p))
                 return false;
