@@ -578,9 +578,15 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
     QHash<qint64, size_t>& indexOf = g.indexOf;
     const QList<qint64>& worked = g.worked;
 
-    // The time-off tickets in the range, to be removed.
-    const QString timeOffCondition = QStringLiteral(
-        "(event.ActLocID=? OR event.ActLocID=? OR act.Off<>0) AND event.DayOfCamp>=? AND event.DayOfCamp<=?");
+    // The time-off tickets in the range, to be removed: the tickets of the
+    // range's time-off events (at the day-off or night-off place, or of an
+    // activity marked Off), a few hundred events gathered first, so that the
+    // server starts from them for many people and from the person's own
+    // tickets for one, never from every event of the range.
+    const QString timeOffEvents = QStringLiteral(
+        "SELECT EventID FROM event WHERE (ActLocID=? OR ActLocID=?) AND DayOfCamp>=? AND DayOfCamp<=? UNION "
+        "SELECT event.EventID FROM act INNER JOIN event ON event.ActID=act.ActID WHERE act.Off<>0 AND "
+        "event.DayOfCamp>=? AND event.DayOfCamp<=?");
     std::vector<LogEntry> removals;
     QList<qint64> removedIds, touchedEvents;
     QSet<qint64> removed;
@@ -590,13 +596,14 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         QList<qint64> owners;
         for (const QList<qint64>& chunk : Batch::Chunks(worked)) {
             Data::RowSet rows;
-            QVariantList params = Batch::IdParams(chunk);
-            params << Id(settings.DayOffActLoc) << Id(settings.NitOffActLoc) << Id(firstDay) << Id(lastDay);
+            QVariantList params = {Id(settings.DayOffActLoc), Id(settings.NitOffActLoc), Id(firstDay), Id(lastDay),
+                                   Id(firstDay), Id(lastDay)};
+            params << Batch::IdParams(chunk);
             if (!Data::SQLSelect(rows,
-                                 QStringLiteral("SELECT stkt.* FROM stkt INNER JOIN event ON stkt.EventID=event.EventID "
-                                                "LEFT JOIN act ON event.ActID=act.ActID WHERE stkt.StaffID IN (") +
-                                     Batch::Marks(chunk.size()) + QStringLiteral(") AND ") + timeOffCondition +
-                                     QStringLiteral(" ORDER BY stkt.StktID"),
+                                 QStringLiteral("SELECT stkt.* FROM (") + timeOffEvents +
+                                     QStringLiteral(") AS off INNER JOIN stkt ON stkt.EventID=off.EventID WHERE "
+                                                    "stkt.StaffID IN (") +
+                                     Batch::Marks(chunk.size()) + QStringLiteral(") ORDER BY stkt.StktID"),
                                  params))
                 return false;
             for (; !rows.AfterLastRow(); rows.MoveNext()) {
@@ -634,7 +641,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
             maxDay = std::max(maxDay, w.At.Day);
         }
     actLocs = Batch::Distinct(actLocs);
-    QSet<QString> held;  // "StaffID/EventID"
+    QSet<std::pair<qint64, qint64>> held;  // StaffID, EventID
     if (!actLocs.isEmpty()) {
         Data::RowSet rows;
         QVariantList params = Batch::IdParams(actLocs);
@@ -653,23 +660,28 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         }
         rows.Close();
 
-        for (const QList<qint64>& chunk : Batch::Chunks(worked)) {
+        // At the day-off and night-off places every ticket of the people in
+        // the range is among those removed: only the other places (a plan's)
+        // can hold one that stays.
+        QList<qint64> otherPlaces;
+        for (qint64 actLoc : actLocs)
+            if (actLoc != settings.DayOffActLoc && actLoc != settings.NitOffActLoc) otherPlaces << actLoc;
+        for (const QList<qint64>& chunk : otherPlaces.isEmpty() ? std::vector<QList<qint64>>() : Batch::Chunks(worked)) {
             Data::RowSet tickets;
             QVariantList p = Batch::IdParams(chunk);
-            p << Batch::IdParams(actLocs) << Id(minDay) << Id(maxDay);
+            p << Batch::IdParams(otherPlaces) << Id(minDay) << Id(maxDay);
             if (!Data::SQLSelect(tickets,
                                  QStringLiteral("SELECT stkt.StktID, stkt.StaffID, stkt.EventID FROM stkt INNER JOIN event "
                                                 "ON stkt.EventID=event.EventID WHERE stkt.StaffID IN (") +
                                      Batch::Marks(chunk.size()) + QStringLiteral(") AND event.ActLocID IN (") +
-                                     Batch::Marks(actLocs.size()) +
+                                     Batch::Marks(otherPlaces.size()) +
                                      QStringLiteral(") AND event.DayOfCamp>=? AND event.DayOfCamp<=?"),
                                  p))
                 return false;
             for (; !tickets.AfterLastRow(); tickets.MoveNext())
                 if (!removed.contains(tickets.Column(QStringLiteral("StktID")).IntegerValue()))
-                    held.insert(QStringLiteral("%1/%2")
-                                    .arg(tickets.Column(QStringLiteral("StaffID")).IntegerValue())
-                                    .arg(tickets.Column(QStringLiteral("EventID")).IntegerValue()));
+                    held.insert({tickets.Column(QStringLiteral("StaffID")).IntegerValue(),
+                                 tickets.Column(QStringLiteral("EventID")).IntegerValue()});
             tickets.Close();
         }
     }
@@ -693,7 +705,7 @@ bool UpdateTimeOff(const QList<qint64>& staffIds, qint64 firstDay, qint64 lastDa
         for (const Wanted& w : people[indexOf.value(id)].Slots) {
             auto it = eventAt.find(w.At);
             if (it != eventAt.end()) {
-                if (held.contains(QStringLiteral("%1/%2").arg(id).arg(it->second))) continue;
+                if (held.contains({id, it->second})) continue;
                 touchedEvents << it->second;
             } else if (missingSeen.insert(w.At).second) {
                 missing.push_back(w.At);

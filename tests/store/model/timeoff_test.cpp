@@ -237,6 +237,54 @@ TEST_F(TimeOff, OnlyTheRangeIsRebuiltAndNothingTwice)
     EXPECT_EQ(TicketIDs(ann_, 9, 9), day9);
 }
 
+// A ticket is time off by its event's place (the day-off or night-off one) or
+// by its event's activity (marked Off): a rebuild removes the rebuilt people's
+// such tickets in the range and nothing else.
+TEST_F(TimeOff, ARebuildRemovesTheTimeOffTicketsOfItsPeopleInTheRange)
+{
+    const qint64 hikeAct = Make(ItemType::Act, {{"Name", "Hike Off"}, {"Off", 1}});
+    const qint64 trail = Make(ItemType::ActLoc, {{"ActID", hikeAct}, {"Name", "Trail"}});
+    const qint64 ben = Staff("Ben", "Bay", 2, 5);  // not rebuilt
+    const auto ticketAt = [](qint64 actLoc, qint64 act, qint64 day, qint64 period, qint64 staffId) {
+        const qint64 event =
+            Make(ItemType::Event, {{"ActLocID", actLoc}, {"ActID", act}, {"DayOfCamp", day}, {"PeriodID", period}});
+        return Make(ItemType::Stkt, {{"EventID", event}, {"StaffID", staffId}, {"Level", 1}});
+    };
+    const struct Case {
+        const char* what;
+        qint64 actLoc, act, day;
+        bool ben;      // Ben's ticket, not Ann's
+        bool removed;
+    } cases[] = {
+        {"at another place of an activity marked Off", trail, hikeAct, 3, false, true},
+        {"at the day-off place, of an activity not marked Off", dayOff_, swimAct_, 3, false, true},
+        {"at the night-off place", nightOff_, offAct_, 6, false, true},
+        {"of an activity marked Off, after the range", trail, hikeAct, 12, false, false},
+        {"at the day-off place, before the range", dayOff_, offAct_, 1, false, false},
+        {"neither", lake_, swimAct_, 3, false, false},
+        {"somebody else's, of an activity marked Off", trail, hikeAct, 3, true, false},
+        {"somebody else's, at the day-off place", dayOff_, offAct_, 3, true, false},
+    };
+    std::vector<qint64> tickets;
+    for (const Case& c : cases) tickets.push_back(ticketAt(c.actLoc, c.act, c.day, p_[2], c.ben ? ben : ann_));
+
+    const auto logBefore = LogRows().size();
+    People::UpdateTimeOff(ann_, 2, 10);
+    int removed = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM stkt WHERE StktID=?", {tickets[i]}), cases[i].removed ? 0 : 1)
+            << cases[i].what;
+        removed += cases[i].removed ? 1 : 0;
+    }
+    // Each removal is journalled under its ticket; the pattern of the range is there again.
+    std::vector<qint64> journalled;
+    for (const LogRow& row : LogRows())
+        if (row.FN == kLogDelete && row.ItemType == ItemType::Stkt) journalled.push_back(row.RecordID);
+    EXPECT_EQ(journalled, (std::vector<qint64>{tickets[0], tickets[1], tickets[2]}));
+    EXPECT_EQ(LogRows().size(), logBefore + size_t(removed) + 2 * 5);  // and the five new events' two rows each
+    EXPECT_TRUE(Tickets(ann_).contains(Slot(dayOff_, 8, p_[3])));
+}
+
 TEST_F(TimeOff, PeopleWhoGetNoTimeOff)
 {
     const struct Case {
