@@ -779,13 +779,22 @@ QByteArray RowsText(const QString& sql, const QVariantList& values)
 
 qint64 LastLogId() { return FirstValue(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM log")); }
 
+namespace {
+// The journal rows after logId in their order: function, item type, record,
+// text and image.
+bool SelectJournalSince(qint64 logId, Data::RowSet& rows)
+{
+    return Data::SQLSelect(rows,
+                           QStringLiteral("SELECT FN, ItemType, RecordID, LogInfo, JournalBI FROM log WHERE LogID>? "
+                                          "ORDER BY LogID"),
+                           {QVariant::fromValue<qlonglong>(logId)});
+}
+}  // namespace
+
 QByteArray JournalSince(qint64 logId)
 {
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT FN, ItemType, RecordID, LogInfo, JournalBI FROM log WHERE LogID>? "
-                                        "ORDER BY LogID"),
-                         {QVariant::fromValue<qlonglong>(logId)}))
+    if (!SelectJournalSince(logId, rows))
         return QByteArrayLiteral("the journal could not be read\n");
     // Stamps of the run itself: today's date, as stored or as shown, with or without a time.
     const QDate today = QDate::currentDate();
@@ -805,10 +814,7 @@ QByteArray JournalSince(qint64 logId)
 qint64 JournalRoundTripsSince(qint64 logId)
 {
     Data::RowSet rows;
-    if (!Data::SQLSelect(rows,
-                         QStringLiteral("SELECT FN, ItemType, RecordID, LogInfo, JournalBI FROM log WHERE LogID>? "
-                                        "ORDER BY LogID"),
-                         {QVariant::fromValue<qlonglong>(logId)}))
+    if (!SelectJournalSince(logId, rows))
         return -1;
     std::vector<Batch::LogEntry> entries;
     for (; !rows.AfterLastRow(); rows.MoveNext())
