@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -129,33 +130,192 @@ bool PieceEnds(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const st
     return true;
 }
 
-// Runs write once for the rows [from, to) of each statement PieceEnds gives.
-bool InPieces(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const std::function<qint64(size_t)>& rowBytes,
-              const std::function<bool(size_t, size_t)>& write)
+// Rows as JSON documents, bound one value each and read through JSON_TABLE,
+// where a tuple of bound values a row would take more than one statement.
+// Every column holds one kind of value, declared so that the server converts
+// it to the table's column as it converts the bound value (whole numbers as
+// BIGINT, floating-point numbers as DOUBLE, texts and dates as their texts).
+enum class JsonKind { Null, Integer, Real, Text };
+
+// The kind of the value as the connection binds it; nothing where JSON has no
+// exact form for it (bytes, a number beyond BIGINT, NaN and infinities).
+std::optional<JsonKind> JsonKindOf(const QVariant& value)
 {
-    std::vector<size_t> ends;
-    if (!PieceEnds(count, valuesPerRow, fixedBytes, rowBytes, ends)) return false;
-    size_t from = 0;
-    for (const size_t to : ends) {
-        if (!write(from, to)) return false;
-        from = to;
+    if (value.isNull() || !value.isValid()) return JsonKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return JsonKind::Integer;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return JsonKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(value.toDouble())) return std::nullopt;
+        return JsonKind::Real;
+    case QMetaType::QByteArray:
+        return std::nullopt;
+    default:
+        return JsonKind::Text;
     }
-    return true;
 }
 
-const QString kLogHead = QStringLiteral(
-    "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) VALUES ");
-const QString kLogTuple = QStringLiteral("(?,?,?,1,?,?,?,?)");
-
-// The statements of the entries' journal rows, as WriteLogEntries writes them
-// at the time now.
-bool LogPieceEnds(const std::vector<LogEntry>& entries, const QString& now, std::vector<size_t>& ends)
+// The kinds of the columns of the rows (value(row, column)), nothing where a
+// column mixes kinds or a value has no JSON form.
+std::optional<std::vector<JsonKind>> ColumnKinds(size_t rows, size_t columns,
+                                                 const std::function<const QVariant&(size_t, size_t)>& value)
 {
-    // Each row's numbers, user and time, and its place in the statement's text.
-    const qint64 rowFixed = 4 * BoundBytes(Id(0)) + BoundBytes(now) + kLogTuple.size() + 1;
-    return PieceEnds(entries.size(), kLogValuesPerEntry, kLogHead.size(),
-                     [&](size_t i) { return rowFixed + BoundBytes(entries[i].Text) + BoundBytes(entries[i].Image); },
-                     ends);
+    std::vector<JsonKind> kinds(columns, JsonKind::Null);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            const std::optional<JsonKind> kind = JsonKindOf(value(r, c));
+            if (!kind) return std::nullopt;
+            if (*kind == JsonKind::Null) continue;
+            if (kinds[c] == JsonKind::Null) kinds[c] = *kind;
+            else if (kinds[c] != *kind) return std::nullopt;
+        }
+    return kinds;
+}
+
+// A JSON string of the UTF-8 text: quotes, backslashes and control characters
+// escaped, everything else as it is.
+void AppendJsonText(QByteArray& json, const QByteArray& utf8)
+{
+    static const char kHex[] = "0123456789abcdef";
+    json += '"';
+    const char* const begin = utf8.constData();
+    const char* const end = begin + utf8.size();
+    const char* run = begin;  // the start of the characters not yet written
+    for (const char* p = begin; p != end; ++p) {
+        const auto u = static_cast<unsigned char>(*p);
+        if (u >= 0x20 && u != '"' && u != '\\') continue;
+        json.append(run, p - run);
+        run = p + 1;
+        if (u < 0x20) {
+            json += "\\u00";
+            json += kHex[u >> 4];
+            json += kHex[u & 15];
+        } else {
+            json += '\\';
+            json += char(u);
+        }
+    }
+    json.append(run, end - run);
+    json += '"';
+}
+
+// The value in JSON as the connection would bind it (Data::Connection): dates
+// and times as the server's texts, numbers in their exact shortest form.
+void AppendJsonValue(QByteArray& json, const QVariant& value)
+{
+    switch (JsonKindOf(value).value_or(JsonKind::Text)) {
+    case JsonKind::Null:
+        json += "null";
+        return;
+    case JsonKind::Integer:
+        json += value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong
+                    ? QByteArray::number(value.toULongLong())
+                    : QByteArray::number(value.toLongLong());
+        return;
+    case JsonKind::Real:
+        json += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
+    case JsonKind::Text:
+        break;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        AppendJsonText(json, Data::SQLDateTimeText(value.toDateTime()).toUtf8());
+        return;
+    case QMetaType::QDate:
+        AppendJsonText(json, Data::SQLDateText(value.toDate()).toUtf8());
+        return;
+    case QMetaType::QString:
+        AppendJsonText(json, static_cast<const QString*>(value.constData())->toUtf8());
+        return;
+    default:
+        AppendJsonText(json, value.toString().toUtf8());
+    }
+}
+
+// The rows as JSON arrays of arrays, each document within bytes (a row longer
+// alone goes alone). appendRow writes one row's array.
+std::vector<QByteArray> RowDocuments(size_t count, qint64 bytes,
+                                     const std::function<void(QByteArray&, size_t)>& appendRow)
+{
+    std::vector<QByteArray> documents;
+    QByteArray row;
+    for (size_t r = 0; r < count; ++r) {
+        row.clear();
+        appendRow(row, r);
+        if (documents.empty() || (documents.back().size() > 1 && documents.back().size() + row.size() + 1 > bytes)) {
+            if (!documents.empty()) documents.back() += ']';
+            documents.emplace_back("[");
+        }
+        QByteArray& document = documents.back();
+        if (document.size() > 1) document += ',';
+        document += row;
+    }
+    if (!documents.empty()) documents.back() += ']';
+    return documents;
+}
+
+// The table of the documents' rows for a statement's FROM: the columns c0,
+// c1, ... of their kinds, in the rows' order; one bound document for each.
+QString DocumentsTable(const std::vector<JsonKind>& kinds, size_t documents)
+{
+    QStringList columns;
+    for (size_t c = 0; c < kinds.size(); ++c) {
+        const char* type = kinds[c] == JsonKind::Real   ? "DOUBLE"
+                           : kinds[c] == JsonKind::Text ? "LONGTEXT CHARACTER SET utf8mb4"
+                                                        : "BIGINT";
+        columns << QStringLiteral("c%1 %2 PATH '$[%1]'").arg(c).arg(QLatin1String(type));
+    }
+    const QString table =
+        QStringLiteral("JSON_TABLE(?, '$[*]' COLUMNS (") + columns.join(QStringLiteral(", ")) + QStringLiteral("))");
+    if (documents <= 1) return table + QStringLiteral(" AS j");
+    QStringList parts;
+    for (size_t d = 0; d < documents; ++d) parts << QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" AS d");
+    return QLatin1Char('(') + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS j");
+}
+
+const QString kLogInsert = QStringLiteral(
+    "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) "
+    "SELECT j.c0, j.c1, j.c2, 1, ?, ?, j.c3, j.c4 FROM ");
+const std::vector<JsonKind> kLogKinds = {JsonKind::Integer, JsonKind::Integer, JsonKind::Integer, JsonKind::Text,
+                                         JsonKind::Text};
+
+// The journal rows of the entries as documents within the limits.
+bool LogDocuments(const std::vector<LogEntry>& entries, std::vector<QByteArray>& documents)
+{
+    documents.clear();
+    if (entries.empty()) return true;
+    Limits limits;
+    if (!StatementLimits(limits)) return false;
+    documents = RowDocuments(entries.size(), limits.Document, [&](QByteArray& row, size_t i) {
+        const LogEntry& e = entries[i];
+        row += '[';
+        row += QByteArray::number(e.Function);
+        row += ',';
+        row += QByteArray::number(e.ItemType);
+        row += ',';
+        row += QByteArray::number(e.RecordID);
+        row += ',';
+        AppendJsonText(row, e.Text.toUtf8());
+        row += ',';
+        AppendJsonText(row, e.Image.toUtf8());
+        row += ']';
+    });
+    return true;
 }
 
 }  // namespace
@@ -177,6 +337,9 @@ bool StatementLimits(Limits& limits)
     // A quarter of the packet: room for the packet's own framing and for the
     // server's reading of it, whatever the texts' characters.
     limits.Bytes = ServerPacketBytes / 4;
+    // A document goes as one value (ahead of its statement when long): the
+    // packet less room for the value's framing.
+    limits.Document = std::max<qint64>(ServerPacketBytes - 1024, 512);
     return true;
 }
 
@@ -387,7 +550,49 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
         if (!Data::SQLExecute(head + tuples.join(QLatin1Char(',')), params)) return false;
         return !keys || AppendStatementKeys(itemType, qint64(end - start), *keys);
     };
-    if (!InPieces(rows.size(), perRow, head.size(), rowBytes, write)) return false;
+    std::vector<size_t> ends;
+    if (!PieceEnds(rows.size(), perRow, head.size(), rowBytes, ends)) return false;
+    // Rows that take more than one statement of tuples go in one statement
+    // from documents, where their values have JSON forms.
+    const auto given = [&](size_t r, size_t c) -> const QVariant& { return rows[r][c]; };
+    const std::optional<std::vector<JsonKind>> kinds =
+        ends.size() > 1 ? ColumnKinds(rows.size(), size_t(columns.size()), given) : std::nullopt;
+    if (kinds) {
+        Limits limits;
+        if (!StatementLimits(limits)) return false;
+        std::vector<QByteArray> documents = RowDocuments(rows.size(), limits.Document, [&](QByteArray& json, size_t r) {
+            json += '[';
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (c) json += ',';
+                AppendJsonValue(json, rows[r][c]);
+            }
+            json += ']';
+        });
+        QStringList items;
+        QVariantList params;
+        for (size_t c = 0; c < defaults.size(); ++c) {
+            if (source[c] >= 0) {
+                items << QStringLiteral("j.c%1").arg(source[c]);
+            } else {
+                items << QStringLiteral("?");
+                params << defaultValues[c];
+            }
+        }
+        items << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+        params << Id(Data::CurrentUserID) << now << Id(0);
+        for (QByteArray& document : documents) params << QVariant(std::move(document));
+        const QString sql = QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
+                            names.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + items.join(QLatin1Char(',')) +
+                            QStringLiteral(" FROM ") + DocumentsTable(*kinds, documents.size());
+        if (!Data::SQLExecute(sql, params)) return false;
+        if (keys && !AppendStatementKeys(itemType, qint64(rows.size()), *keys)) return false;
+    } else {
+        size_t from = 0;
+        for (const size_t to : ends) {
+            if (!write(from, to)) return false;
+            from = to;
+        }
+    }
     if (itemType == ItemType::Event && !Events::ClearEventQualityOfNewEvents(keys->mid(keysBefore))) return false;
     // New tickets are reported as changes of their events.
     const qsizetype event = IsTicketItemType(itemType) ? IndexOfName(columns, QStringLiteral("EventID")) : -1;
@@ -420,30 +625,20 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 qsizetype LogRoundTrips(const std::vector<LogEntry>& entries)
 {
-    std::vector<size_t> ends;
-    if (!LogPieceEnds(entries, Data::SQLNow(), ends)) return -1;
-    return qsizetype(RoundTripsOf(ends).first);
+    std::vector<QByteArray> documents;
+    if (!LogDocuments(entries, documents)) return -1;
+    // One statement, and its preparation.
+    return documents.empty() ? 0 : 2;
 }
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    const QString now = Data::SQLNow();
-    std::vector<size_t> ends;
-    if (!LogPieceEnds(entries, now, ends)) return false;
-    size_t start = 0;
-    for (const size_t end : ends) {
-        QStringList tuples;
-        QVariantList params;
-        params.reserve(qsizetype(end - start) * kLogValuesPerEntry);
-        for (size_t i = start; i < end; ++i) {
-            const LogEntry& e = entries[i];
-            tuples << kLogTuple;
-            params << Id(e.Function) << Id(e.ItemType) << Id(e.RecordID) << Id(Data::CurrentUserID) << now << e.Text
-                   << e.Image;
-        }
-        if (!Data::SQLExecute(kLogHead + tuples.join(QLatin1Char(',')), params)) return false;
-        start = end;
-    }
+    std::vector<QByteArray> documents;
+    if (!LogDocuments(entries, documents)) return false;
+    if (documents.empty()) return true;
+    QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
+    for (QByteArray& document : documents) params << QVariant(std::move(document));
+    if (!Data::SQLExecute(kLogInsert + DocumentsTable(kLogKinds, documents.size()), params)) return false;
     std::vector<JournalledRecord> journalled;
     journalled.reserve(entries.size());
     for (const LogEntry& e : entries) journalled.push_back({e.ItemType, e.RecordID, e.Image});

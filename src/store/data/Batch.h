@@ -38,9 +38,14 @@ inline constexpr qsizetype kMaxBoundValues = 65000;
 // open database; forgotten at every connect and log-out), so that a statement
 // carrying long texts (a journal image, a person's notes) is never refused for
 // its size. A row whose bytes alone pass it goes alone into its statement.
+// Document: the bytes of one bound JSON document of rows (see InsertRows and
+// WriteLogEntries), which the connection sends ahead of its statement when it
+// is long (Data::Connection): the server takes each bound value up to its
+// max_allowed_packet, whatever the statement's other values.
 struct Limits {
     qsizetype Values = kProtocolMaxValues;
     qint64 Bytes = std::numeric_limits<qint64>::max() / 2;
+    qint64 Document = std::numeric_limits<qint64>::max() / 2;
 };
 // The limits for the open database; false after a failure to read them (told
 // to the user).
@@ -96,9 +101,16 @@ qint64 InsertRow(qint64 itemType, const Data::ColumnValues& values);
 // row holds one value per name in columns, in that order; the other columns
 // get their defaults), stamped like InsertRow, in as few statements as
 // StatementLimits allow. Rows go in in their order; no statement for an empty
-// list. False after a failure; without a transaction the statements before it
-// stay written. New tickets are reported to the change feed as one change of
-// their events; other new rows are not reported (their keys are not known).
+// list. Rows that one statement of bound tuples cannot carry go in one
+// statement that reads them from bound JSON documents (each within the
+// limits' Document bytes), where every column's values are of one kind (whole
+// numbers, floating-point numbers or texts and dates; nulls anywhere): the
+// server converts each to its column as it converts a bound value. (Such an
+// INSERT ... SELECT does not know its number of rows beforehand: the server
+// may leave unused keys after its rows, never between them.) False after a
+// failure; without a transaction the statements before it stay written. New
+// tickets are reported to the change feed as one change of their events;
+// other new rows are not reported (their keys are not known).
 bool InsertRows(qint64 itemType, const QStringList& columns, const std::vector<QVariantList>& rows);
 
 // InsertRows, also giving the new rows' keys in the rows' order. A multi-row
@@ -129,13 +141,10 @@ struct LogEntry {
     QString Image;
 };
 // Writes the entries to the journal in their order, each open to undo, by the
-// current user at one time stamp (now), in as few statements as
-// StatementLimits allow (at most kLogEntriesPerStatement entries each, fewer
-// where their texts and images are long). No statement for an empty list.
-// False after a failure. The records are reported to the change feed together
-// (ReportJournalled).
-inline constexpr qsizetype kLogValuesPerEntry = 7;
-inline constexpr qsizetype kLogEntriesPerStatement = kProtocolMaxValues / kLogValuesPerEntry;
+// current user at one time stamp (now), in one statement that reads them from
+// bound JSON documents (as many as the limits' Document bytes need). No
+// statement for an empty list. False after a failure. The records are
+// reported to the change feed together (ReportJournalled).
 bool WriteLogEntries(const std::vector<LogEntry>& entries);
 // The round trips WriteLogEntries takes for the entries where none of its
 // statements has been prepared before (a statement each, and a preparation of

@@ -419,6 +419,10 @@ QVariant ValueFromText(const char* data, unsigned long length, const ColumnInfo&
 
 // A bound parameter value and the storage its MYSQL_BIND points into (kept
 // with a select sent ahead, so not of this file alone).
+// A bound text or byte string longer than this is sent ahead of its
+// statement, in pieces of this size.
+constexpr qsizetype kLongValueBytes = 1 << 20;
+
 struct BoundValue {
     long long integer = 0;
     double real = 0;
@@ -806,6 +810,22 @@ MYSQL_STMT* Connection::BoundStatement(const QByteArray& sql, const QVariantList
         BindParameter(params[i], bound.binds[static_cast<size_t>(i)], bound.store[static_cast<size_t>(i)]);
     if (!bound.binds.empty() && mysql_stmt_bind_param(handle, bound.binds.data()) != 0)
         ThrowStatementError(sql, handle);
+    // Long texts go ahead of the statement, in pieces the server answers not
+    // at all (no round trip): the statement's own packet then stays small, and
+    // each value may take up to the server's max_allowed_packet by itself.
+    for (size_t i = 0; i < bound.binds.size(); ++i) {
+        const BoundValue& value = bound.store[i];
+        const MYSQL_BIND& bind = bound.binds[i];
+        if ((bind.buffer_type != MYSQL_TYPE_STRING && bind.buffer_type != MYSQL_TYPE_BLOB) ||
+            value.bytes.size() <= kLongValueBytes)
+            continue;
+        for (qsizetype at = 0; at < value.bytes.size(); at += kLongValueBytes) {
+            const qsizetype piece = std::min<qsizetype>(kLongValueBytes, value.bytes.size() - at);
+            if (mysql_stmt_send_long_data(handle, static_cast<unsigned>(i), value.bytes.constData() + at,
+                                          static_cast<unsigned long>(piece)) != 0)
+                ThrowStatementError(sql, handle);
+        }
+    }
     return handle;
 }
 

@@ -29,14 +29,18 @@ qsizetype Statements(const TraceCapture& trace, const QString& begin)
     return n;
 }
 
-// The rows of each traced statement that begins with the text (its tuples),
-// in their order.
-std::vector<qsizetype> RowsPerStatement(const TraceCapture& trace, const QString& begin)
+// Each traced statement that begins with the text, as "N rows" (its tuples)
+// or "N documents" (the documents it reads its rows from), in their order.
+std::vector<QString> StatementShapes(const TraceCapture& trace, const QString& begin)
 {
-    std::vector<qsizetype> rows;
-    for (const QString& line : trace.Lines())
-        if (line.startsWith(QStringLiteral("Sql: ") + begin)) rows.push_back(line.count(QStringLiteral("(?")));
-    return rows;
+    std::vector<QString> shapes;
+    for (const QString& line : trace.Lines()) {
+        if (!line.startsWith(QStringLiteral("Sql: ") + begin)) continue;
+        const qsizetype documents = line.count(QStringLiteral("JSON_TABLE(?"));
+        shapes.push_back(documents ? QStringLiteral("%1 documents").arg(documents)
+                                   : QStringLiteral("%1 rows").arg(line.count(QStringLiteral("(?"))));
+    }
+    return shapes;
 }
 
 TEST(BatchLists, MarksIdsDistinctAndChunks)
@@ -107,20 +111,36 @@ TEST_F(BatchWrites, ARefusedValueLeavesNoRowBehind)
 TEST_F(BatchWrites, InsertRowsGoInInTheirOrderWithAsFewStatementsAsTheLimitAllows)
 {
     Data::DebugSQL = true;
-    // A dept row binds 10 values (7 columns and the stamps): 3 rows a statement.
-    const Batch::ScopedLimits limits({30, 1 << 20});
+    // A dept row binds 10 values (7 columns and the stamps): 3 rows a statement
+    // of tuples. More go in one statement from documents, of at most 40 bytes
+    // in the small cases (a row's array takes 8 or 9); a column whose values
+    // are of two kinds keeps the tuples.
     const struct {
         int Rows;
-        std::vector<qsizetype> Statements;
-    } cases[] = {{0, {}}, {3, {3}}, {4, {3, 1}}, {7, {3, 3, 1}}};
+        Batch::Limits Limits;
+        bool Mixed;
+        std::vector<QString> Statements;
+    } cases[] = {
+        {0, {30, 1 << 20}, false, {}},
+        {3, {30, 1 << 20}, false, {QStringLiteral("3 rows")}},
+        {4, {30, 1 << 20}, false, {QStringLiteral("1 documents")}},
+        {7, {30, 1 << 20}, false, {QStringLiteral("1 documents")}},
+        {7, {30, 1 << 20, 40}, false, {QStringLiteral("2 documents")}},
+        {7, {30, 1 << 20, 5}, false, {QStringLiteral("7 documents")}},
+        {4, {30, 1 << 20}, true, {QStringLiteral("3 rows"), QStringLiteral("1 rows")}},
+    };
     int made = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Rows << " rows");
+        SCOPED_TRACE(testing::Message() << c.Rows << " rows, documents of " << c.Limits.Document << " bytes"
+                                        << (c.Mixed ? ", mixed" : ""));
         std::vector<QVariantList> rows;
-        for (int i = 0; i < c.Rows; ++i) rows.push_back({(made + i) % 2, QStringLiteral("D%1").arg(made + i)});
+        for (int i = 0; i < c.Rows; ++i)
+            rows.push_back({c.Mixed && i == 1 ? QVariant(QStringLiteral("1")) : QVariant((made + i) % 2),
+                            QStringLiteral("D%1").arg(made + i)});
+        const Batch::ScopedLimits limits(c.Limits);
         TraceCapture trace;
         ASSERT_TRUE(Batch::InsertRows(ItemType::Dept, {QStringLiteral("ShowRecurring"), QStringLiteral("NAME")}, rows));
-        EXPECT_EQ(RowsPerStatement(trace, QStringLiteral("INSERT")), c.Statements);
+        EXPECT_EQ(StatementShapes(trace, QStringLiteral("INSERT")), c.Statements);
         made += c.Rows;
     }
 
@@ -135,6 +155,90 @@ TEST_F(BatchWrites, InsertRowsGoInInTheirOrderWithAsFewStatementsAsTheLimitAllow
             ADD_FAILURE() << "row " << i << " is not as given";
             break;
         }
+    }
+}
+
+// Values read from a document are stored as the same values bound in tuples:
+// the rows go in once each way and compare column by column.
+TEST_F(BatchWrites, RowsFromDocumentsAreStoredAsBoundRowsAre)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral("plain"),
+                             QStringLiteral("quote \" and ' and back\\slash \\\\ \\n"),
+                             QStringLiteral("line\nbreak\ttab\r\x01\x1f end"),
+                             QStringLiteral("Zoë – Ærøskøbing ½ €"),
+                             QString(149, QLatin1Char('w'))};
+    const QVariant days[] = {0, -7, true, qint64(2147483647), qint64(-2147483648LL), 12};
+    const QVariant flags[] = {0, 1, true, false, 255u, quint64(7)};
+    const QVariant costs[] = {0.1, 2.5, -1e-7, 1e20, 123456.789, 1.0f / 3};
+    const QVariant times[] = {QDateTime(QDate(2025, 7, 4), QTime(13, 5, 9)), QDate(2025, 8, 1),
+                              QStringLiteral("2025-06-30 23:59:59"), QDateTime(QDate(2025, 7, 4), QTime(1, 2, 3, 600)),
+                              QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QStringLiteral("2025-07-04")};
+    std::vector<QVariantList> events, outs;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        events.push_back({texts[i], texts[(i + 1) % std::size(texts)], days[i], flags[i], costs[i]});
+        outs.push_back({times[i], times[(i + 3) % std::size(times)], texts[i], qint64(i + 1)});
+    }
+    const QStringList eventColumns{QStringLiteral("Custom"), QStringLiteral("Notes"), QStringLiteral("DayOfCamp"),
+                                   QStringLiteral("Chained"), QStringLiteral("Cost")};
+    const QStringList outColumns{QStringLiteral("OutDate"), QStringLiteral("InDate"), QStringLiteral("Notes"),
+                                 QStringLiteral("StaffID")};
+    Data::DebugSQL = true;
+    for (const bool documents : {false, true}) {
+        SCOPED_TRACE(documents ? "from documents" : "as tuples");
+        const Batch::ScopedLimits limits({documents ? 40 : Batch::kProtocolMaxValues, 1 << 20});
+        TraceCapture trace;
+        ASSERT_TRUE(Batch::InsertRows(ItemType::Event, eventColumns, events));
+        ASSERT_TRUE(Batch::InsertRows(ItemType::OutOfCamp, outColumns, outs));
+        EXPECT_EQ(Statements(trace, QStringLiteral("INSERT INTO `event` (")), 1);
+        bool read = false;
+        for (const QString& line : trace.Lines()) read = read || line.contains(QStringLiteral("JSON_TABLE"));
+        EXPECT_EQ(read, documents);
+    }
+    const auto halves = [&](const QString& sql) {
+        Data::RowSet rows = Select(sql);
+        std::vector<QStringList> all;
+        for (; !rows.AfterLastRow(); rows.MoveNext()) {
+            QStringList values;
+            for (int c = 0; c < int(rows.Columns().size()); ++c)
+                values << (rows.Column(c).IsNull() ? QStringLiteral("<null>") : rows.Column(c).StringValue());
+            all.push_back(values);
+        }
+        return all;
+    };
+    for (const QString& sql :
+         {QStringLiteral("SELECT Custom, Notes, DayOfCamp, Chained, Cost, HEX(Custom), HEX(Notes), Week, ActID "
+                         "FROM event ORDER BY EventID"),
+          QStringLiteral("SELECT OutDate, InDate, Notes, StaffID, InCamp, HEX(Notes) FROM outofcamp ORDER BY ID")}) {
+        SCOPED_TRACE(sql.toStdString());
+        const std::vector<QStringList> all = halves(sql);
+        ASSERT_EQ(all.size(), 2 * std::size(texts));
+        for (size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_EQ(all[i], all[i + std::size(texts)]) << "row " << i;
+    }
+}
+
+// A value the column refuses in a statement from documents fails the whole
+// statement with the message a bound value gets: no row of it is left.
+TEST_F(BatchWrites, ARefusedValueInADocumentLeavesNoRow)
+{
+    const struct {
+        qint64 ItemType;
+        QString Column, Refused, Message;
+    } cases[] = {
+        {ItemType::Dept, QStringLiteral("Name"), QString(16, QLatin1Char('x')), QStringLiteral("Database error")},
+        {ItemType::Event, QStringLiteral("Notes"), QStringLiteral("a ☃ snowman"),
+         QStringLiteral("The field Notes holds a character the database cannot store.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column.toStdString());
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 6; ++i) rows.push_back({i == 4 ? c.Refused : QStringLiteral("D%1").arg(i)});
+        const Batch::ScopedLimits limits({20, 1 << 20});
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(c.Message);
+        EXPECT_FALSE(Batch::InsertRows(c.ItemType, {c.Column}, rows));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM `") + Data::GetTableName(c.ItemType) + QLatin1Char('`')), 0);
     }
 }
 
@@ -169,41 +273,36 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
         EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no entries";
     }
 
-    // A journal row binds 7 values, and its texts' bytes count.
+    // One statement, from as many documents as the bytes need: a row's array
+    // takes its two texts' bytes (two for each é) and some 30 more; a row
+    // longer than a document alone goes alone.
     const auto entry = [](qint64 i, qsizetype textLength) {
         return Batch::LogEntry{i % 2 ? kLogDelete : kLogUpdate, ItemType::Dept, 100 + i,
                                QStringLiteral("Entry %1 ").arg(i).leftJustified(textLength, QChar(0xe9)),
-                               i % 3 ? QString() : QStringLiteral("{\"DeptID\":%1}").arg(100 + i)};
+                               i % 3 ? QString() : QStringLiteral("{\"DeptID\":%1,\"Name\":\"a \\\"b\\\"\"}").arg(100 + i)};
     };
-    // Texts of 3,000 characters of two bytes each: 6,000 bytes, one a statement
-    // within 10,000 bytes; 1,000 characters: four a statement. One of 6,000
-    // characters passes the budget alone: it goes alone, and its neighbours
-    // are not put with it.
     const struct {
-        Batch::Limits Limits;
+        qint64 Document;
         std::vector<qsizetype> Texts;
-        std::vector<qsizetype> Statements;
+        qsizetype Documents;
     } cases[] = {
-        {{21, 1 << 20}, {10, 10, 10}, {3}},
-        {{21, 1 << 20}, {10, 10, 10, 10}, {3, 1}},
-        {{70, 10000}, {1000, 1000, 1000, 1000, 1000}, {4, 1}},
-        {{70, 10000}, {3000, 3000}, {1, 1}},
-        {{70, 10000}, {10, 6000, 10}, {1, 1, 1}},
-        {{70, 10000}, {1000, 1000, 6000, 1000}, {2, 1, 1}},
-        // Filled as far as they go, nine would take 4, 4 and 1: three of three
-        // share one statement text.
-        {{70, 10000}, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, {3, 3, 3}},
+        {1 << 20, {10, 10, 10}, 1},
+        {10000, {1000, 1000, 1000, 1000, 1000}, 2},
+        {10000, {2000, 2000}, 1},
+        {10000, {3000, 3000, 3000}, 3},
+        {10000, {10, 4000, 10}, 1},
+        {10000, {10, 6000, 10}, 3},
     };
     std::vector<Batch::LogEntry> entries;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Texts.size() << " entries, at most " << c.Limits.Values << " values, "
-                                        << c.Limits.Bytes << " bytes");
+        SCOPED_TRACE(testing::Message() << c.Texts.size() << " entries, documents of " << c.Document << " bytes");
         std::vector<Batch::LogEntry> these;
         for (qsizetype length : c.Texts) these.push_back(entry(qint64(entries.size() + these.size()), length));
-        const Batch::ScopedLimits limits(c.Limits);
+        const Batch::ScopedLimits limits({Batch::kProtocolMaxValues, 1 << 20, c.Document});
         TraceCapture trace;
         ASSERT_TRUE(Batch::WriteLogEntries(these));
-        EXPECT_EQ(RowsPerStatement(trace, QStringLiteral("INSERT INTO log")), c.Statements);
+        EXPECT_EQ(StatementShapes(trace, QStringLiteral("INSERT INTO log")),
+                  std::vector<QString>{QStringLiteral("%1 documents").arg(c.Documents)});
         entries.insert(entries.end(), these.begin(), these.end());
     }
 

@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 
 namespace {
@@ -59,6 +60,38 @@ TEST_F(SqlTest, SelectReadsTypedValuesByColumnName)
     rows.MoveNext();
     EXPECT_TRUE(rows.AfterLastRow());
     EXPECT_FALSE(Data::Busy);
+}
+
+// Long values go ahead of their statement without a round trip of their own;
+// the same prepared statement then takes short values as before, and values
+// of which each fits the server's packet may pass it together.
+TEST_F(SqlTest, LongValuesGoAheadOfTheirStatementAndTogetherMayPassThePacket)
+{
+    RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT @@max_allowed_packet AS p")));
+    const qsizetype packet = qsizetype(rows.Column(QStringLiteral("p")).IntegerValue());
+    const QString sql = QStringLiteral("SELECT LENGTH(?) AS a, MD5(?) AS b, ? AS c");
+    const QString longText = QString(packet / 3, QChar(0xe9)) + QStringLiteral("\"end'");
+    const QByteArray longBytes(packet - 4096, 'b');
+    const struct {
+        QVariant A, B, C;
+    } cases[] = {
+        {longText, longBytes, 7},
+        {QStringLiteral("short"), QByteArray("b"), 8},
+        {longText, QStringLiteral("s"), QStringLiteral("é")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.C.toString().toStdString());
+        const quint64 before = Data::DB->RoundTrips();
+        ASSERT_TRUE(Data::SQLSelect(rows, sql, {c.A, c.B, c.C}));
+        EXPECT_LE(Data::DB->RoundTrips() - before, 2u) << "the statement and at most its preparation";
+        const QByteArray a = c.A.typeId() == QMetaType::QByteArray ? c.A.toByteArray() : c.A.toString().toUtf8();
+        const QByteArray b = c.B.typeId() == QMetaType::QByteArray ? c.B.toByteArray() : c.B.toString().toUtf8();
+        EXPECT_EQ(rows.Column(QStringLiteral("a")).IntegerValue(), a.size());
+        EXPECT_EQ(rows.Column(QStringLiteral("b")).StringValue(),
+                  QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()));
+        EXPECT_EQ(rows.Column(QStringLiteral("c")).StringValue(), c.C.toString());
+    }
 }
 
 TEST_F(SqlTest, TextsWithQuotesBackslashesAndNonAsciiRoundTrip)

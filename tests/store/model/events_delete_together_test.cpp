@@ -252,8 +252,9 @@ TEST_F(EventsDeletedTogether, TheRoundTripsDoNotGrowWithTheNumberOfEvents)
     // The server's packet size is read once for the database, before counting.
     Batch::Limits limits;
     ASSERT_TRUE(Batch::StatementLimits(limits));
+    // (The second may take fewer: statements the first prepared are kept.)
     const quint64 few = tripsFor(1, 1);
-    EXPECT_EQ(tripsFor(4, 2), few);
+    EXPECT_LE(tripsFor(4, 2), few);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM event WHERE ChainEventID<>0"), 0);
 }
 
