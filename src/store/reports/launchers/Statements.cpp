@@ -129,7 +129,8 @@ BoundStatement EventList(qint64 dayOfCamp, const QList<qint64>& periodIds, bool 
         statement.Sql += QStringLiteral("LEFT JOIN actloc ON event.ActLocID = actloc.ActLocID ");
         condition += rainyDay ? QStringLiteral(" AND actloc.RainyDay<>0") : QStringLiteral(" AND actloc.HotDay<>0");
     }
-    statement.Sql += QStringLiteral("WHERE ") + condition + QStringLiteral(" ORDER BY period.DisplayOrder");
+    // Events of one period in the order they were made, the same at every run.
+    statement.Sql += QStringLiteral("WHERE ") + condition + QStringLiteral(" ORDER BY period.DisplayOrder, event.EventID");
     return statement;
 }
 

@@ -84,7 +84,7 @@ QString SplicedEventList(qint64 day, const QList<qint64>& periods, bool withCamp
         condition += QStringLiteral(" AND actloc.RainyDay<>0");
     else if (hot)
         condition += QStringLiteral(" AND actloc.HotDay<>0");
-    return select + condition + QStringLiteral(" ORDER BY period.DisplayOrder");
+    return select + condition + QStringLiteral(" ORDER BY period.DisplayOrder, event.EventID");
 }
 
 QString SplicedFacilities(qint64 day, qint64 period, bool findable)
