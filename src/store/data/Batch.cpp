@@ -191,26 +191,29 @@ std::optional<std::vector<JsonKind>> ColumnKinds(size_t rows, size_t columns,
 void AppendJsonText(QByteArray& json, const QByteArray& utf8)
 {
     static const char kHex[] = "0123456789abcdef";
-    json += '"';
-    const char* const begin = utf8.constData();
-    const char* const end = begin + utf8.size();
-    const char* run = begin;  // the start of the characters not yet written
-    for (const char* p = begin; p != end; ++p) {
-        const auto u = static_cast<unsigned char>(*p);
-        if (u >= 0x20 && u != '"' && u != '\\') continue;
-        json.append(run, p - run);
-        run = p + 1;
-        if (u < 0x20) {
-            json += "\\u00";
-            json += kHex[u >> 4];
-            json += kHex[u & 15];
+    // Written in place: room for every byte escaped, cut to what was written.
+    const qsizetype at = json.size();
+    json.resize(at + 2 + 6 * utf8.size());
+    char* out = json.data() + at;
+    *out++ = '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            *out++ = c;
+        } else if (u < 0x20) {
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[u >> 4];
+            *out++ = kHex[u & 15];
         } else {
-            json += '\\';
-            json += char(u);
+            *out++ = '\\';
+            *out++ = c;
         }
     }
-    json.append(run, end - run);
-    json += '"';
+    *out++ = '"';
+    json.truncate(out - json.constData());
 }
 
 // The value in JSON as the connection would bind it (Data::Connection): dates
@@ -255,7 +258,7 @@ std::vector<QByteArray> RowDocuments(size_t count, qint64 bytes,
     std::vector<QByteArray> documents;
     QByteArray row;
     for (size_t r = 0; r < count; ++r) {
-        row.clear();
+        row.truncate(0);
         appendRow(row, r);
         if (documents.empty() || (documents.back().size() > 1 && documents.back().size() + row.size() + 1 > bytes)) {
             if (!documents.empty()) documents.back() += ']';
@@ -286,6 +289,22 @@ QString DocumentsTable(const std::vector<JsonKind>& kinds, size_t documents)
     QStringList parts;
     for (size_t d = 0; d < documents; ++d) parts << QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" AS d");
     return QLatin1Char('(') + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS j");
+}
+
+const QString kLogHead = QStringLiteral(
+    "INSERT INTO log (FN, ItemType, RecordID, AllowUndo, UserID, LogDate, LogInfo, JournalBI) VALUES ");
+const QString kLogTuple = QStringLiteral("(?,?,?,1,?,?,?,?)");
+// The bound values of a journal row of tuples.
+constexpr qsizetype kLogValuesPerEntry = 7;
+
+// The statements of tuples of the entries' journal rows at the time now.
+bool LogPieceEnds(const std::vector<LogEntry>& entries, const QString& now, std::vector<size_t>& ends)
+{
+    // Each row's numbers, user and time, and its place in the statement's text.
+    const qint64 rowFixed = 4 * BoundBytes(Id(0)) + BoundBytes(now) + kLogTuple.size() + 1;
+    return PieceEnds(entries.size(), kLogValuesPerEntry, kLogHead.size(),
+                     [&](size_t i) { return rowFixed + BoundBytes(entries[i].Text) + BoundBytes(entries[i].Image); },
+                     ends);
 }
 
 const QString kLogInsert = QStringLiteral(
@@ -625,20 +644,38 @@ bool InsertRowsWithKeys(qint64 itemType, const QStringList& columns, const std::
 
 qsizetype LogRoundTrips(const std::vector<LogEntry>& entries)
 {
-    std::vector<QByteArray> documents;
-    if (!LogDocuments(entries, documents)) return -1;
-    // One statement, and its preparation.
-    return documents.empty() ? 0 : 2;
+    std::vector<size_t> ends;
+    if (!LogPieceEnds(entries, Data::SQLNow(), ends)) return -1;
+    // One statement of tuples or from documents, and its preparation.
+    return ends.size() <= 1 ? qsizetype(RoundTripsOf(ends).first) : 2;
 }
 
 bool WriteLogEntries(const std::vector<LogEntry>& entries)
 {
-    std::vector<QByteArray> documents;
-    if (!LogDocuments(entries, documents)) return false;
-    if (documents.empty()) return true;
-    QVariantList params{Id(Data::CurrentUserID), Data::SQLNow()};
-    for (QByteArray& document : documents) params << QVariant(std::move(document));
-    if (!Data::SQLExecute(kLogInsert + DocumentsTable(kLogKinds, documents.size()), params)) return false;
+    const QString now = Data::SQLNow();
+    std::vector<size_t> ends;
+    if (!LogPieceEnds(entries, now, ends)) return false;
+    if (ends.empty()) return true;
+    QVariantList params;
+    QString sql;
+    if (ends.size() == 1) {
+        // Rows that one statement of tuples carries go as tuples.
+        QStringList tuples;
+        params.reserve(qsizetype(entries.size()) * kLogValuesPerEntry);
+        for (const LogEntry& e : entries) {
+            tuples << kLogTuple;
+            params << Id(e.Function) << Id(e.ItemType) << Id(e.RecordID) << Id(Data::CurrentUserID) << now << e.Text
+                   << e.Image;
+        }
+        sql = kLogHead + tuples.join(QLatin1Char(','));
+    } else {
+        std::vector<QByteArray> documents;
+        if (!LogDocuments(entries, documents)) return false;
+        params << Id(Data::CurrentUserID) << now;
+        for (QByteArray& document : documents) params << QVariant(std::move(document));
+        sql = kLogInsert + DocumentsTable(kLogKinds, documents.size());
+    }
+    if (!Data::SQLExecute(sql, params)) return false;
     std::vector<JournalledRecord> journalled;
     journalled.reserve(entries.size());
     for (const LogEntry& e : entries) journalled.push_back({e.ItemType, e.RecordID, e.Image});

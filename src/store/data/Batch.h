@@ -141,8 +141,9 @@ struct LogEntry {
     QString Image;
 };
 // Writes the entries to the journal in their order, each open to undo, by the
-// current user at one time stamp (now), in one statement that reads them from
-// bound JSON documents (as many as the limits' Document bytes need). No
+// current user at one time stamp (now), in one statement: of bound tuples
+// where one carries them all within StatementLimits, else one that reads them
+// from bound JSON documents (as many as the limits' Document bytes need). No
 // statement for an empty list. False after a failure. The records are
 // reported to the change feed together (ReportJournalled).
 bool WriteLogEntries(const std::vector<LogEntry>& entries);

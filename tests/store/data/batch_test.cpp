@@ -273,9 +273,10 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
         EXPECT_EQ(Statements(trace, QStringLiteral("INSERT")), 0) << "no statement for no entries";
     }
 
-    // One statement, from as many documents as the bytes need: a row's array
-    // takes its two texts' bytes (two for each é) and some 30 more; a row
-    // longer than a document alone goes alone.
+    // One statement: of tuples where one carries the rows (at most 14 values
+    // here: two rows), else from as many documents as the bytes need. A row's
+    // array takes its two texts' bytes (two for each é) and some 30 more; a
+    // row longer than a document alone goes alone.
     const auto entry = [](qint64 i, qsizetype textLength) {
         return Batch::LogEntry{i % 2 ? kLogDelete : kLogUpdate, ItemType::Dept, 100 + i,
                                QStringLiteral("Entry %1 ").arg(i).leftJustified(textLength, QChar(0xe9)),
@@ -284,25 +285,25 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
     const struct {
         qint64 Document;
         std::vector<qsizetype> Texts;
-        qsizetype Documents;
+        QString Statement;
     } cases[] = {
-        {1 << 20, {10, 10, 10}, 1},
-        {10000, {1000, 1000, 1000, 1000, 1000}, 2},
-        {10000, {2000, 2000}, 1},
-        {10000, {3000, 3000, 3000}, 3},
-        {10000, {10, 4000, 10}, 1},
-        {10000, {10, 6000, 10}, 3},
+        {1 << 20, {10, 10}, QStringLiteral("2 rows")},
+        {1 << 20, {10, 10, 10}, QStringLiteral("1 documents")},
+        {10000, {1000, 1000, 1000, 1000, 1000}, QStringLiteral("2 documents")},
+        {10000, {2000, 2000, 10}, QStringLiteral("1 documents")},
+        {10000, {3000, 3000, 3000}, QStringLiteral("3 documents")},
+        {10000, {10, 4000, 10}, QStringLiteral("1 documents")},
+        {10000, {10, 6000, 10}, QStringLiteral("3 documents")},
     };
     std::vector<Batch::LogEntry> entries;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Texts.size() << " entries, documents of " << c.Document << " bytes");
         std::vector<Batch::LogEntry> these;
         for (qsizetype length : c.Texts) these.push_back(entry(qint64(entries.size() + these.size()), length));
-        const Batch::ScopedLimits limits({Batch::kProtocolMaxValues, 1 << 20, c.Document});
+        const Batch::ScopedLimits limits({14, 1 << 20, c.Document});
         TraceCapture trace;
         ASSERT_TRUE(Batch::WriteLogEntries(these));
-        EXPECT_EQ(StatementShapes(trace, QStringLiteral("INSERT INTO log")),
-                  std::vector<QString>{QStringLiteral("%1 documents").arg(c.Documents)});
+        EXPECT_EQ(StatementShapes(trace, QStringLiteral("INSERT INTO log")), std::vector<QString>{c.Statement});
         entries.insert(entries.end(), these.begin(), these.end());
     }
 
