@@ -111,6 +111,8 @@ bool UpdateRowsWithCase(const QString& table, const QString& keyColumn, const st
 // nulls reads no value.
 enum class JsonKind { Null, Whole, Real, Text };
 
+// The text as a JSON string: quotes, backslashes and control characters
+// escaped, every other character as it is (sent as UTF-8 with the document).
 void AppendJsonText(QString& json, const QString& text)
 {
     static const char kHex[] = "0123456789abcdef";
