@@ -49,8 +49,9 @@ QStringList BenchBunkNames()
 QByteArray PeopleText()
 {
     return BenchSupport::RowsText(QStringLiteral(
-        "SELECT StaffID, ExternalID, Lastname, Firstname, Pname, Gender, BirthDate, BunkID, UnitID, Barcode, "
-        "StaffType, Active, Dept1ID FROM staff ORDER BY StaffID"));
+        "SELECT StaffID, ExternalID, Lastname, Firstname, Pname, Gender, BirthDate, StartDate, EndDate, BunkID, "
+        "UnitID, Barcode, StaffType, Active, Dept1ID, Dept1Target, Dept2ID, Dept2Target, Dept3ID, Dept3Target, "
+        "TimeOffPlanID, DayOff, NitOff, EMail, UpdateBy, Seq FROM staff ORDER BY StaffID"));
 }
 
 }  // namespace
