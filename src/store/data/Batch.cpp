@@ -130,126 +130,6 @@ bool PieceEnds(size_t count, qsizetype valuesPerRow, qint64 fixedBytes, const st
     return true;
 }
 
-// Rows as JSON documents, bound one value each and read through JSON_TABLE,
-// where a tuple of bound values a row would take more than one statement.
-// Every column holds one kind of value, declared so that the server converts
-// it to the table's column as it converts the bound value (whole numbers as
-// BIGINT, floating-point numbers as DOUBLE, texts and dates as their texts).
-enum class JsonKind { Null, Integer, Real, Text };
-
-// The kind of the value as the connection binds it; nothing where JSON has no
-// exact form for it (bytes, a number beyond BIGINT, NaN and infinities).
-std::optional<JsonKind> JsonKindOf(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) return JsonKind::Null;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return JsonKind::Integer;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return JsonKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        if (!std::isfinite(value.toDouble())) return std::nullopt;
-        return JsonKind::Real;
-    case QMetaType::QByteArray:
-        return std::nullopt;
-    default:
-        return JsonKind::Text;
-    }
-}
-
-// The kinds of the columns of the rows (value(row, column)), nothing where a
-// column mixes kinds or a value has no JSON form.
-std::optional<std::vector<JsonKind>> ColumnKinds(size_t rows, size_t columns,
-                                                 const std::function<const QVariant&(size_t, size_t)>& value)
-{
-    std::vector<JsonKind> kinds(columns, JsonKind::Null);
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < columns; ++c) {
-            const std::optional<JsonKind> kind = JsonKindOf(value(r, c));
-            if (!kind) return std::nullopt;
-            if (*kind == JsonKind::Null) continue;
-            if (kinds[c] == JsonKind::Null) kinds[c] = *kind;
-            else if (kinds[c] != *kind) return std::nullopt;
-        }
-    return kinds;
-}
-
-// A JSON string of the UTF-8 text: quotes, backslashes and control characters
-// escaped, everything else as it is.
-void AppendJsonText(QByteArray& json, const QByteArray& utf8)
-{
-    static const char kHex[] = "0123456789abcdef";
-    // Written in place: room for every byte escaped, cut to what was written.
-    const qsizetype at = json.size();
-    json.resize(at + 2 + 6 * utf8.size());
-    char* out = json.data() + at;
-    *out++ = '"';
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != '"' && u != '\\') {
-            *out++ = c;
-        } else if (u < 0x20) {
-            *out++ = '\\';
-            *out++ = 'u';
-            *out++ = '0';
-            *out++ = '0';
-            *out++ = kHex[u >> 4];
-            *out++ = kHex[u & 15];
-        } else {
-            *out++ = '\\';
-            *out++ = c;
-        }
-    }
-    *out++ = '"';
-    json.truncate(out - json.constData());
-}
-
-// The value in JSON as the connection would bind it (Data::Connection): dates
-// and times as the server's texts, numbers in their exact shortest form.
-void AppendJsonValue(QByteArray& json, const QVariant& value)
-{
-    switch (JsonKindOf(value).value_or(JsonKind::Text)) {
-    case JsonKind::Null:
-        json += "null";
-        return;
-    case JsonKind::Integer:
-        json += value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong
-                    ? QByteArray::number(value.toULongLong())
-                    : QByteArray::number(value.toLongLong());
-        return;
-    case JsonKind::Real:
-        json += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return;
-    case JsonKind::Text:
-        break;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        AppendJsonText(json, Data::SQLDateTimeText(value.toDateTime()).toUtf8());
-        return;
-    case QMetaType::QDate:
-        AppendJsonText(json, Data::SQLDateText(value.toDate()).toUtf8());
-        return;
-    case QMetaType::QString:
-        AppendJsonText(json, static_cast<const QString*>(value.constData())->toUtf8());
-        return;
-    default:
-        AppendJsonText(json, value.toString().toUtf8());
-    }
-}
-
 // The rows as JSON arrays of arrays, each document within bytes (a row longer
 // alone goes alone). appendRow writes one row's array.
 std::vector<QByteArray> RowDocuments(size_t count, qint64 bytes,
@@ -277,12 +157,8 @@ std::vector<QByteArray> RowDocuments(size_t count, qint64 bytes,
 QString DocumentsTable(const std::vector<JsonKind>& kinds, size_t documents)
 {
     QStringList columns;
-    for (size_t c = 0; c < kinds.size(); ++c) {
-        const char* type = kinds[c] == JsonKind::Real   ? "DOUBLE"
-                           : kinds[c] == JsonKind::Text ? "LONGTEXT CHARACTER SET utf8mb4"
-                                                        : "BIGINT";
-        columns << QStringLiteral("c%1 %2 PATH '$[%1]'").arg(c).arg(QLatin1String(type));
-    }
+    for (size_t c = 0; c < kinds.size(); ++c)
+        columns << QStringLiteral("c%1 %2 PATH '$[%1]'").arg(c).arg(JsonColumnType(kinds[c]));
     const QString table =
         QStringLiteral("JSON_TABLE(?, '$[*]' COLUMNS (") + columns.join(QStringLiteral(", ")) + QStringLiteral("))");
     if (documents <= 1) return table + QStringLiteral(" AS j");
@@ -338,6 +214,128 @@ bool LogDocuments(const std::vector<LogEntry>& entries, std::vector<QByteArray>&
 }
 
 }  // namespace
+
+std::optional<JsonKind> JsonKindOf(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) return JsonKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return JsonKind::Integer;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return JsonKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(value.toDouble())) return std::nullopt;
+        return JsonKind::Real;
+    case QMetaType::QByteArray:
+        return std::nullopt;
+    default:
+        return JsonKind::Text;
+    }
+}
+
+namespace {
+
+// The kinds of the columns of the rows (value(row, column)), nothing where a
+// column mixes kinds or a value has no JSON form.
+std::optional<std::vector<JsonKind>> ColumnKinds(size_t rows, size_t columns,
+                                                 const std::function<const QVariant&(size_t, size_t)>& value)
+{
+    std::vector<JsonKind> kinds(columns, JsonKind::Null);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < columns; ++c) {
+            const std::optional<JsonKind> kind = JsonKindOf(value(r, c));
+            if (!kind) return std::nullopt;
+            if (*kind == JsonKind::Null) continue;
+            if (kinds[c] == JsonKind::Null) kinds[c] = *kind;
+            else if (kinds[c] != *kind) return std::nullopt;
+        }
+    return kinds;
+}
+
+}  // namespace
+
+void AppendJsonText(QByteArray& json, const QByteArray& utf8)
+{
+    static const char kHex[] = "0123456789abcdef";
+    // Written in place: room for every byte escaped, cut to what was written.
+    const qsizetype at = json.size();
+    json.resize(at + 2 + 6 * utf8.size());
+    char* out = json.data() + at;
+    *out++ = '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            *out++ = c;
+        } else if (u < 0x20) {
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[u >> 4];
+            *out++ = kHex[u & 15];
+        } else {
+            *out++ = '\\';
+            *out++ = c;
+        }
+    }
+    *out++ = '"';
+    json.truncate(out - json.constData());
+}
+
+void AppendJsonValue(QByteArray& json, const QVariant& value)
+{
+    switch (JsonKindOf(value).value_or(JsonKind::Text)) {
+    case JsonKind::Null:
+        json += "null";
+        return;
+    case JsonKind::Integer:
+        json += value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong
+                    ? QByteArray::number(value.toULongLong())
+                    : QByteArray::number(value.toLongLong());
+        return;
+    case JsonKind::Real:
+        json += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
+    case JsonKind::Text:
+        break;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        AppendJsonText(json, Data::SQLDateTimeText(value.toDateTime()).toUtf8());
+        return;
+    case QMetaType::QDate:
+        AppendJsonText(json, Data::SQLDateText(value.toDate()).toUtf8());
+        return;
+    case QMetaType::QString:
+        AppendJsonText(json, static_cast<const QString*>(value.constData())->toUtf8());
+        return;
+    default:
+        AppendJsonText(json, value.toString().toUtf8());
+    }
+}
+
+QString JsonColumnType(JsonKind kind)
+{
+    switch (kind) {
+    case JsonKind::Real: return QStringLiteral("DOUBLE");
+    case JsonKind::Text: return QStringLiteral("LONGTEXT CHARACTER SET utf8mb4");
+    case JsonKind::Null:
+    case JsonKind::Integer: break;
+    }
+    return QStringLiteral("BIGINT");
+}
 
 bool StatementLimits(Limits& limits)
 {

@@ -17,6 +17,7 @@
 #include <QVariantList>
 
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,25 @@ QString PairArray(const std::vector<std::pair<qint64, qint64>>& pairs);
 // PairPos (1, 2, ...), PairKey and PairValue.
 inline constexpr char kPairArrayTable[] =
     "JSON_TABLE(?, '$[*]' COLUMNS (PairPos FOR ORDINALITY, PairKey BIGINT PATH '$[0]', PairValue BIGINT PATH '$[1]'))";
+
+// Rows as JSON documents, each bound as one value and read by its statement
+// through JSON_TABLE: for rows that tuples of bound values would spread over
+// several statements. A column holds values of one kind, read as the type
+// JsonColumnType gives, so that the server converts each to the table's
+// column as it converts the value bound (Data::Connection): whole numbers as
+// BIGINT, floating-point numbers as DOUBLE, texts and dates (as their SQL
+// texts) as text; nulls go with any kind.
+enum class JsonKind { Null, Integer, Real, Text };
+// The kind of the value; nothing where JSON has no exact form for it (bytes,
+// a whole number beyond BIGINT, NaN and infinities).
+std::optional<JsonKind> JsonKindOf(const QVariant& value);
+// Appends the value in JSON (a value without a JSON form as its text).
+void AppendJsonValue(QByteArray& json, const QVariant& value);
+// Appends the UTF-8 text as a JSON string: quotes, backslashes and control
+// characters escaped, everything else as it is.
+void AppendJsonText(QByteArray& json, const QByteArray& utf8);
+// The JSON_TABLE column type that reads values of the kind.
+QString JsonColumnType(JsonKind kind);
 
 // Inserts one row of the item type's table: every column in use at its
 // default, the given values (column names in any letter case; names that are

@@ -11,17 +11,11 @@
 #include "data/SQL.h"
 
 #include <QByteArray>
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QStringList>
-#include <QStringView>
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -105,94 +99,19 @@ bool UpdateRowsWithCase(const QString& table, const QString& keyColumn, const st
     return true;
 }
 
-// What a column's values are in the JSON document, each read by the
-// statement as the connection binds it: whole numbers as BIGINT, doubles as
-// DOUBLE, texts (dates as their SQL texts) as utf8mb4 text. A column of only
-// nulls reads no value.
-enum class JsonKind { Null, Whole, Real, Text };
+using Batch::JsonKind;
 
-// The text as a JSON string: quotes, backslashes and control characters
-// escaped, every other character as it is (sent as UTF-8 with the document).
-void AppendJsonText(QString& json, const QString& text)
-{
-    static const char kHex[] = "0123456789abcdef";
-    json += QLatin1Char('"');
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\') continue;
-        json += QStringView(text).sliced(plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case u'"': json += QLatin1String("\\\""); break;
-        case u'\\': json += QLatin1String("\\\\"); break;
-        case u'\n': json += QLatin1String("\\n"); break;
-        case u'\r': json += QLatin1String("\\r"); break;
-        case u'\t': json += QLatin1String("\\t"); break;
-        default:
-            json += QLatin1String("\\u00");
-            json += QLatin1Char(kHex[c >> 4]);
-            json += QLatin1Char(kHex[c & 0xf]);
-        }
-    }
-    json += QStringView(text).sliced(plain);
-    json += QLatin1Char('"');
-}
-
-// Appends the value to the JSON text in the form that reads back as what
-// Data::Connection binds for it; nothing where JSON has no such form (bytes,
-// doubles that are no number, unsigned numbers past the signed range).
-std::optional<JsonKind> AppendJsonValue(QString& json, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid()) {
-        json += QLatin1String("null");
-        return JsonKind::Null;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        json += QString::number(value.toLongLong());
-        return JsonKind::Whole;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong whole = value.toULongLong();
-        if (whole > qulonglong(std::numeric_limits<qint64>::max())) return std::nullopt;
-        json += QString::number(whole);
-        return JsonKind::Whole;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double real = value.toDouble();
-        if (!std::isfinite(real)) return std::nullopt;
-        json += QLatin1String(QByteArray::number(real, 'g', QLocale::FloatingPointShortest));
-        return JsonKind::Real;
-    }
-    case QMetaType::QDateTime: AppendJsonText(json, Data::SQLDateTimeText(value.toDateTime())); return JsonKind::Text;
-    case QMetaType::QDate: AppendJsonText(json, Data::SQLDateText(value.toDate())); return JsonKind::Text;
-    case QMetaType::QByteArray: return std::nullopt;
-    default: AppendJsonText(json, value.toString()); return JsonKind::Text;
-    }
-}
-
-// The rows as JSON objects ({"k":key,"v0":value,...}, a row naming the
-// columns it sets by their place in columns), each followed by a comma; ends
-// receives where each row's text ends. False where a value has no JSON form or
-// a column mixes kinds of values.
-bool RowsAsJson(const std::vector<RowUpdate>& rows, QStringList& columns, std::vector<JsonKind>& kinds, QString& json,
+// The rows as UTF-8 JSON objects ({"k":key,"v0":value,...}, a row naming the
+// columns it sets by their place in columns; values as Batch::AppendJsonValue
+// writes them), each followed by a comma; ends receives where each row's text
+// ends. False where a value has no JSON form or a column mixes kinds of values.
+bool RowsAsJson(const std::vector<RowUpdate>& rows, QStringList& columns, std::vector<JsonKind>& kinds, QByteArray& json,
                 std::vector<qsizetype>& ends)
 {
     QHash<QString, qsizetype> place;
     for (const RowUpdate& row : rows) {
-        json += QLatin1String("{\"k\":");
-        json += QString::number(row.Key);
+        json += "{\"k\":";
+        json += QByteArray::number(row.Key);
         for (const auto& [name, value] : row.Values) {
             auto found = place.constFind(name);
             if (found == place.constEnd()) {
@@ -201,17 +120,18 @@ bool RowsAsJson(const std::vector<RowUpdate>& rows, QStringList& columns, std::v
                 kinds.push_back(JsonKind::Null);
             }
             const qsizetype at = *found;
-            json += QLatin1String(",\"v");
-            json += QString::number(at);
-            json += QLatin1String("\":");
-            const std::optional<JsonKind> kind = AppendJsonValue(json, value);
+            const std::optional<JsonKind> kind = Batch::JsonKindOf(value);
             if (!kind) return false;
+            json += ",\"v";
+            json += QByteArray::number(at);
+            json += "\":";
+            Batch::AppendJsonValue(json, value);
             JsonKind& columnKind = kinds[size_t(at)];
             if (*kind == JsonKind::Null) continue;
             if (columnKind == JsonKind::Null) columnKind = *kind;
             else if (columnKind != *kind) return false;
         }
-        json += QLatin1String("},");
+        json += "},";
         ends.push_back(json.size());
     }
     return true;
@@ -230,12 +150,8 @@ QString JsonUpdateStatement(const QString& table, const QString& keyColumn, cons
         const QString value = QStringLiteral("v") + QString::number(c);
         const QString path = QStringLiteral(" PATH '$.") + value + QLatin1Char('\'');
         const QString named = QStringLiteral("n") + QString::number(c);
-        switch (kinds[size_t(c)]) {
-        case JsonKind::Null: break;
-        case JsonKind::Whole: read << value + QStringLiteral(" BIGINT") + path; break;
-        case JsonKind::Real: read << value + QStringLiteral(" DOUBLE") + path; break;
-        case JsonKind::Text: read << value + QStringLiteral(" LONGTEXT CHARACTER SET utf8mb4") + path; break;
-        }
+        if (kinds[size_t(c)] != JsonKind::Null)
+            read << value + QLatin1Char(' ') + Batch::JsonColumnType(kinds[size_t(c)]) + path;
         read << named + QStringLiteral(" INT EXISTS") + path;
         const QString column = QStringLiteral("t.") + Data::BackQuoted(columns[c]);
         sets << column + QStringLiteral("=IF(j.") + named + QLatin1Char(',') +
@@ -256,7 +172,7 @@ bool UpdateRows(const QString& table, const QString& keyColumn, const std::vecto
     const std::vector<RowUpdate> merged = FirstValuesOfEachKey(rows);
     QStringList columns;
     std::vector<JsonKind> kinds;
-    QString json;
+    QByteArray json;
     std::vector<qsizetype> ends;
     if (!RowsAsJson(merged, columns, kinds, json, ends)) return UpdateRowsWithCase(table, keyColumn, merged);
 
@@ -265,32 +181,27 @@ bool UpdateRows(const QString& table, const QString& keyColumn, const std::vecto
     const QVariant now = Data::SQLNow();
     const auto write = [&](qsizetype from, qsizetype to) {
         // The rows' texts without the last comma, as one array.
-        QString array;
+        QByteArray array;
         array.reserve(to - from + 1);
-        array += QLatin1Char('[');
-        array += QStringView(json).sliced(from, to - from - 1);
-        array += QLatin1Char(']');
+        array += '[';
+        array.append(json.constData() + from, to - from - 1);
+        array += ']';
         return Data::SQLExecute(sql, {array, user, now});
     };
-    // Within the share of the server's packet a statement may take (a UTF-16
-    // unit is at most three bytes of UTF-8); rarely more than one statement,
-    // and a row past it alone goes alone.
+    // Within the share of the server's packet a statement may take; rarely
+    // more than one statement, and a row past it alone goes alone.
     Batch::Limits limits;
     if (!Batch::StatementLimits(limits)) return false;
-    const qint64 room = limits.Bytes - Batch::BoundBytes(QString()) - Batch::BoundBytes(user) -
+    const qint64 room = limits.Bytes - Batch::BoundBytes(QByteArray()) - Batch::BoundBytes(user) -
                         Batch::BoundBytes(now) - 2 - Batch::BoundBytes(sql);
-    if (3 * qint64(json.size()) <= room) return write(0, json.size());
+    if (json.size() <= room) return write(0, json.size());
     qsizetype from = 0;
-    qint64 bytes = 0;
     qsizetype start = 0;
     for (const qsizetype end : ends) {
-        const qint64 row = QStringView(json).sliced(start, end - start).toUtf8().size();
-        if (start > from && bytes + row > room) {
+        if (start > from && end - from > room) {
             if (!write(from, start)) return false;
             from = start;
-            bytes = 0;
         }
-        bytes += row;
         start = end;
     }
     return write(from, json.size());
