@@ -217,32 +217,25 @@ bool LogDocuments(const std::vector<LogEntry>& entries, std::vector<QByteArray>&
 
 std::optional<JsonKind> JsonKindOf(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid()) return JsonKind::Null;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
+    switch (Data::BoundKindOf(value)) {
+    case Data::BoundKind::Null:
+        return JsonKind::Null;
+    case Data::BoundKind::Signed:
         return JsonKind::Integer;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
+    case Data::BoundKind::Unsigned:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
         return JsonKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case Data::BoundKind::Real:
         if (!std::isfinite(value.toDouble())) return std::nullopt;
         return JsonKind::Real;
-    case QMetaType::QByteArray:
+    case Data::BoundKind::Bytes:
         return std::nullopt;
-    default:
-        return JsonKind::Text;
+    case Data::BoundKind::DateTime:
+    case Data::BoundKind::Date:
+    case Data::BoundKind::Text:
+        break;
     }
+    return JsonKind::Text;
 }
 
 namespace {
@@ -296,34 +289,31 @@ void AppendJsonText(QByteArray& json, const QByteArray& utf8)
 
 void AppendJsonValue(QByteArray& json, const QVariant& value)
 {
-    switch (JsonKindOf(value).value_or(JsonKind::Text)) {
-    case JsonKind::Null:
+    switch (Data::BoundKindOf(value)) {
+    case Data::BoundKind::Null:
         json += "null";
         return;
-    case JsonKind::Integer:
-        json += value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong
-                    ? QByteArray::number(value.toULongLong())
-                    : QByteArray::number(value.toLongLong());
+    case Data::BoundKind::Signed:
+        json += QByteArray::number(value.toLongLong());
         return;
-    case JsonKind::Real:
+    case Data::BoundKind::Unsigned:
+        json += QByteArray::number(value.toULongLong());
+        return;
+    case Data::BoundKind::Real:
         json += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         return;
-    case JsonKind::Text:
-        break;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
+    case Data::BoundKind::DateTime:
         AppendJsonText(json, Data::SQLDateTimeText(value.toDateTime()).toUtf8());
         return;
-    case QMetaType::QDate:
+    case Data::BoundKind::Date:
         AppendJsonText(json, Data::SQLDateText(value.toDate()).toUtf8());
         return;
-    case QMetaType::QString:
-        AppendJsonText(json, static_cast<const QString*>(value.constData())->toUtf8());
-        return;
-    default:
-        AppendJsonText(json, value.toString().toUtf8());
+    case Data::BoundKind::Bytes:
+    case Data::BoundKind::Text:
+        break;
     }
+    if (value.typeId() == QMetaType::QString) AppendJsonText(json, static_cast<const QString*>(value.constData())->toUtf8());
+    else AppendJsonText(json, value.toString().toUtf8());
 }
 
 QString JsonColumnType(JsonKind kind)
@@ -365,33 +355,24 @@ qint64 BoundBytes(const QVariant& value)
     // Its type (two bytes) and its null bit; a text's length takes up to nine.
     constexpr qint64 kType = 2;
     constexpr qint64 kLength = 9;
-    if (value.isNull() || !value.isValid()) return kType;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return kType + kLength + Utf8Bytes(*static_cast<const QString*>(value.constData()));
-    case QMetaType::QByteArray:
-        return kType + kLength + static_cast<const QByteArray*>(value.constData())->size();
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return kType + kLength + 19;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    switch (Data::BoundKindOf(value)) {
+    case Data::BoundKind::Null:
+        return kType;
+    case Data::BoundKind::Signed:
+    case Data::BoundKind::Unsigned:
+    case Data::BoundKind::Real:
         return kType + 8;
-    default:
-        return kType + kLength + Utf8Bytes(value.toString());
+    case Data::BoundKind::DateTime:
+    case Data::BoundKind::Date:
+        return kType + kLength + 19;
+    case Data::BoundKind::Bytes:
+        return kType + kLength + static_cast<const QByteArray*>(value.constData())->size();
+    case Data::BoundKind::Text:
+        break;
     }
+    if (value.typeId() == QMetaType::QString)
+        return kType + kLength + Utf8Bytes(*static_cast<const QString*>(value.constData()));
+    return kType + kLength + Utf8Bytes(value.toString());
 }
 
 ScopedLimits::ScopedLimits(Limits limits) { TestLimits = limits; }

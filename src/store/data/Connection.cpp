@@ -40,6 +40,38 @@ QString SQLDateTimeText(const QDateTime& moment) { return ServerDateTimeText(mom
 
 QString SQLDateText(const QDate& date) { return ServerDateText(date); }
 
+BoundKind BoundKindOf(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) return BoundKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+        return BoundKind::Signed;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        return BoundKind::Unsigned;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return BoundKind::Real;
+    case QMetaType::QDateTime:
+        return BoundKind::DateTime;
+    case QMetaType::QDate:
+        return BoundKind::Date;
+    case QMetaType::QByteArray:
+        return BoundKind::Bytes;
+    default:
+        return BoundKind::Text;
+    }
+}
+
 QString SQLNow() { return SQLDateTimeText(QDateTime::currentDateTime()); }
 
 // ---------------------------------------------------------------- field values
@@ -436,47 +468,35 @@ namespace {
 void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
 {
     std::memset(&bind, 0, sizeof bind);
-    if (value.isNull() || !value.isValid()) {
+    switch (BoundKindOf(value)) {
+    case BoundKind::Null:
         bind.buffer_type = MYSQL_TYPE_NULL;
         store.isNull = 1;
         bind.is_null = &store.isNull;
         return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
+    case BoundKind::Signed:
         store.integer = value.toLongLong();
         bind.buffer_type = MYSQL_TYPE_LONGLONG;
         bind.buffer = &store.integer;
         return;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
+    case BoundKind::Unsigned:
         store.integer = static_cast<long long>(value.toULongLong());
         bind.buffer_type = MYSQL_TYPE_LONGLONG;
         bind.is_unsigned = 1;
         bind.buffer = &store.integer;
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundKind::Real:
         store.real = value.toDouble();
         bind.buffer_type = MYSQL_TYPE_DOUBLE;
         bind.buffer = &store.real;
         return;
-    case QMetaType::QDateTime:
+    case BoundKind::DateTime:
         store.bytes = SQLDateTimeText(value.toDateTime()).toUtf8();
         break;
-    case QMetaType::QDate:
+    case BoundKind::Date:
         store.bytes = SQLDateText(value.toDate()).toUtf8();
         break;
-    case QMetaType::QByteArray:
+    case BoundKind::Bytes:
         store.bytes = value.toByteArray();
         store.length = static_cast<unsigned long>(store.bytes.size());
         bind.buffer_type = MYSQL_TYPE_BLOB;
@@ -484,7 +504,7 @@ void BindParameter(const QVariant& value, MYSQL_BIND& bind, BoundValue& store)
         bind.buffer_length = store.length;
         bind.length = &store.length;
         return;
-    default:
+    case BoundKind::Text:
         store.bytes = value.toString().toUtf8();
         break;
     }

@@ -40,6 +40,12 @@ QString SQLDateText(const QDate& date);
 // Now in that form.
 QString SQLNow();
 
+// How a connection binds a value: null; a whole number (signed or unsigned)
+// or a floating-point number as such; a date-time or date as its SQL text;
+// bytes as they are; anything else as its text, in UTF-8.
+enum class BoundKind { Null, Signed, Unsigned, Real, DateTime, Date, Bytes, Text };
+BoundKind BoundKindOf(const QVariant& value);
+
 // A failure reported by the server or the client library.
 class DatabaseError : public std::runtime_error {
 public:
