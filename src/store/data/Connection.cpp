@@ -340,6 +340,21 @@ bool IsNumericType(int type, bool& isFloat)
     }
 }
 
+// The column types of whole numbers (not bit fields, which come as bytes).
+bool IsWholeNumberType(int type)
+{
+    bool isFloat = false;
+    return type != MYSQL_TYPE_BIT && IsNumericType(type, isFloat) && !isFloat;
+}
+
+// A whole number as every row set holds it: qlonglong, and qulonglong for an
+// unsigned one above qlonglong's range.
+QVariant WholeNumberValue(long long value, bool isUnsigned)
+{
+    if (isUnsigned && value < 0) return QVariant::fromValue<qulonglong>(static_cast<qulonglong>(value));
+    return QVariant::fromValue<qlonglong>(value);
+}
+
 QVariant TypedValue(const char* data, unsigned long length, const ColumnInfo& column, SteadyDays& days)
 {
     if (data == nullptr) return QVariant();
@@ -353,13 +368,8 @@ QVariant TypedValue(const char* data, unsigned long length, const ColumnInfo& co
     }
     if (IsNumericType(column.Type, isFloat)) {
         if (isFloat) return bytes.toDouble();
-        if (column.IsUnsigned) {
-            const qulonglong u = bytes.toULongLong();
-            if (u <= static_cast<qulonglong>(std::numeric_limits<qlonglong>::max()))
-                return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(u));
-            return QVariant::fromValue<qulonglong>(u);
-        }
-        return QVariant::fromValue<qlonglong>(bytes.toLongLong());
+        if (column.IsUnsigned) return WholeNumberValue(static_cast<long long>(bytes.toULongLong()), true);
+        return WholeNumberValue(bytes.toLongLong(), false);
     }
     switch (column.Type) {
     case MYSQL_TYPE_DATETIME:
@@ -884,7 +894,8 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
     if (mysql_stmt_store_result(handle) != 0) stmtError();
 
     // Fetch every column as text and type it by the column's metadata, as the
-    // plain-text path does, so both give the same values.
+    // plain-text path does, so both give the same values; whole numbers come
+    // as the 64-bit numbers they are (their text would only be read back).
     meta = mysql_stmt_result_metadata(handle);
     MYSQL_FIELD* fields = mysql_fetch_fields(meta);
     const size_t count = columns.size();
@@ -892,14 +903,23 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
     std::vector<QByteArray> buffers(count);
     std::vector<unsigned long> lengths(count);
     std::vector<my_bool> nulls(count);
+    std::vector<long long> whole(count);
+    std::vector<char> isWhole(count);
     for (size_t i = 0; i < count; ++i) {
         std::memset(&out[i], 0, sizeof(MYSQL_BIND));
+        out[i].length = &lengths[i];
+        out[i].is_null = &nulls[i];
+        isWhole[i] = IsWholeNumberType(columns[i].Type);
+        if (isWhole[i]) {
+            out[i].buffer_type = MYSQL_TYPE_LONGLONG;
+            out[i].buffer = &whole[i];
+            out[i].is_unsigned = columns[i].IsUnsigned;
+            continue;
+        }
         buffers[i].resize(static_cast<qsizetype>(std::max<unsigned long>(fields[i].max_length, 64)) + 1);
         out[i].buffer_type = MYSQL_TYPE_STRING;
         out[i].buffer = buffers[i].data();
         out[i].buffer_length = static_cast<unsigned long>(buffers[i].size());
-        out[i].length = &lengths[i];
-        out[i].is_null = &nulls[i];
     }
     mysql_free_result(meta);
     if (count > 0 && mysql_stmt_bind_result(handle, out.data()) != 0) stmtError();
@@ -916,6 +936,10 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
         for (size_t i = 0; i < count; ++i) {
             if (nulls[i]) {
                 values.emplace_back();
+                continue;
+            }
+            if (isWhole[i]) {
+                values.push_back(WholeNumberValue(whole[i], columns[i].IsUnsigned));
                 continue;
             }
             if (lengths[i] >= static_cast<unsigned long>(buffers[i].size())) {

@@ -13,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 
+#include <limits>
+
 namespace {
 
 using Data::RowSet;
@@ -60,6 +62,49 @@ TEST_F(SqlTest, SelectReadsTypedValuesByColumnName)
     rows.MoveNext();
     EXPECT_TRUE(rows.AfterLastRow());
     EXPECT_FALSE(Data::Busy);
+}
+
+// Whole numbers of every column kind, at their limits, read through both
+// protocols: each as qlonglong, an unsigned one beyond qlonglong's range as
+// qulonglong, a bit field as the number of its bits.
+TEST_F(SqlTest, WholeNumbersOfEveryKindReadTheSameThroughBothProtocols)
+{
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral(
+        "CREATE TEMPORARY TABLE whole (n INT PRIMARY KEY, ti TINYINT NULL, tu TINYINT UNSIGNED NULL, "
+        "si SMALLINT NULL, mi MEDIUMINT NULL, i INT NULL, iu INT UNSIGNED NULL, b BIGINT NULL, "
+        "bu BIGINT UNSIGNED NULL, y YEAR NULL, bits BIT(12) NULL, z INT(5) UNSIGNED ZEROFILL NULL)")));
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral(
+        "INSERT INTO whole VALUES (1, -128, 255, -32768, -8388608, -2147483648, 4294967295, "
+        "-9223372036854775808, 18446744073709551615, 2155, b'100000000001', 42), "
+        "(2, 127, 0, 32767, 8388607, 2147483647, 0, 9223372036854775807, 9223372036854775808, 1901, b'0', 0), "
+        "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")));
+    const auto s = [](qlonglong v) { return QVariant::fromValue<qlonglong>(v); };
+    const QVariant expected[3][11] = {
+        {s(-128), s(255), s(-32768), s(-8388608), s(-2147483648LL), s(4294967295LL),
+         s(std::numeric_limits<qlonglong>::min()), QVariant::fromValue<qulonglong>(18446744073709551615ULL), s(2155),
+         s(2049), s(42)},
+        {s(127), s(0), s(32767), s(8388607), s(2147483647), s(0), s(std::numeric_limits<qlonglong>::max()),
+         QVariant::fromValue<qulonglong>(9223372036854775808ULL), s(1901), s(0), s(0)},
+        {},
+    };
+    const char* const names[] = {"ti", "tu", "si", "mi", "i", "iu", "b", "bu", "y", "bits", "z"};
+    const QString select = QStringLiteral(
+        "SELECT ti, tu, si, mi, i, iu, b, bu, y, bits, z, COUNT(*) OVER () AS counted FROM whole WHERE n > ? ORDER BY n");
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "plain text");
+        RowSet rows;
+        ASSERT_TRUE(prepared ? Data::SQLSelect(rows, select, {QVariant::fromValue<qlonglong>(0)})
+                             : Data::SQLSelect(rows, QString(select).replace(QStringLiteral("?"), QStringLiteral("0"))));
+        ASSERT_EQ(rows.RowCount(), 3);
+        for (int r = 0; r < 3; ++r, rows.MoveNext()) {
+            for (int c = 0; c < 11; ++c) {
+                const QVariant value = rows.Column(QLatin1String(names[c])).Value();
+                EXPECT_EQ(value.typeId(), expected[r][c].typeId()) << "row " << r << " " << names[c];
+                EXPECT_EQ(value, expected[r][c]) << "row " << r << " " << names[c];
+            }
+            EXPECT_EQ(rows.Column(QStringLiteral("counted")).Value(), s(3));
+        }
+    }
 }
 
 // Long values go ahead of their statement without a round trip of their own;
