@@ -152,13 +152,43 @@ std::vector<QByteArray> RowDocuments(size_t count, qint64 bytes,
     return documents;
 }
 
+// Whether the text has a character beyond the basic plane (one that takes
+// four bytes in UTF-8).
+bool BeyondBasicPlane(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); });
+}
+
+// The same for a value as its document holds it (dates are their SQL texts).
+bool ValueBeyondBasicPlane(const QVariant& value)
+{
+    switch (Data::BoundKindOf(value)) {
+    case Data::BoundKind::Text:
+        if (value.typeId() == QMetaType::QString)
+            return BeyondBasicPlane(QStringView(*static_cast<const QString*>(value.constData())));
+        return BeyondBasicPlane(QStringView(value.toString()));
+    case Data::BoundKind::Bytes:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The table of the documents' rows for a statement's FROM: the columns c0,
 // c1, ... of their kinds, in the rows' order; one bound document for each.
-QString DocumentsTable(const std::vector<JsonKind>& kinds, size_t documents)
+// A text column none of whose texts has a character beyond the basic plane
+// (narrow) is read as utf8mb3: its characters are the same bytes as in
+// utf8mb4, so every column takes them as it takes them in utf8mb4, and a
+// utf8mb3 column (the journal's texts) takes them without converting each.
+QString DocumentsTable(const std::vector<JsonKind>& kinds, size_t documents, const std::vector<bool>& narrow = {})
 {
     QStringList columns;
-    for (size_t c = 0; c < kinds.size(); ++c)
-        columns << QStringLiteral("c%1 %2 PATH '$[%1]'").arg(c).arg(JsonColumnType(kinds[c]));
+    for (size_t c = 0; c < kinds.size(); ++c) {
+        const bool basic = kinds[c] == JsonKind::Text && c < narrow.size() && narrow[c];
+        columns << QStringLiteral("c%1 %2 PATH '$[%1]'")
+                       .arg(c)
+                       .arg(basic ? QStringLiteral("LONGTEXT CHARACTER SET utf8mb3") : JsonColumnType(kinds[c]));
+    }
     const QString table =
         QStringLiteral("JSON_TABLE(?, '$[*]' COLUMNS (") + columns.join(QStringLiteral(", ")) + QStringLiteral("))");
     if (documents <= 1) return table + QStringLiteral(" AS j");
@@ -189,10 +219,16 @@ const QString kLogInsert = QStringLiteral(
 const std::vector<JsonKind> kLogKinds = {JsonKind::Integer, JsonKind::Integer, JsonKind::Integer, JsonKind::Text,
                                          JsonKind::Text};
 
-// The journal rows of the entries as documents within the limits.
-bool LogDocuments(const std::vector<LogEntry>& entries, std::vector<QByteArray>& documents)
+// The journal rows of the entries as documents within the limits; narrow
+// tells of each column whether its texts keep to the basic plane.
+bool LogDocuments(const std::vector<LogEntry>& entries, std::vector<QByteArray>& documents, std::vector<bool>& narrow)
 {
     documents.clear();
+    narrow.assign(kLogKinds.size(), true);
+    for (const LogEntry& e : entries) {
+        if (BeyondBasicPlane(QStringView(e.Text))) narrow[3] = false;
+        if (BeyondBasicPlane(QStringView(e.Image))) narrow[4] = false;
+    }
     if (entries.empty()) return true;
     Limits limits;
     if (!StatementLimits(limits)) return false;
@@ -579,9 +615,14 @@ bool InsertRowsInto(qint64 itemType, const QStringList& columns, const std::vect
         items << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
         params << Id(Data::CurrentUserID) << now << Id(0);
         for (QByteArray& document : documents) params << QVariant(std::move(document));
+        std::vector<bool> narrow(size_t(columns.size()), true);
+        for (const QVariantList& row : rows)
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                if (narrow[size_t(c)] && (*kinds)[size_t(c)] == JsonKind::Text && ValueBeyondBasicPlane(row[c]))
+                    narrow[size_t(c)] = false;
         const QString sql = QStringLiteral("INSERT INTO `") + Data::GetTableName(itemType) + QStringLiteral("` (") +
                             names.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + items.join(QLatin1Char(',')) +
-                            QStringLiteral(" FROM ") + DocumentsTable(*kinds, documents.size());
+                            QStringLiteral(" FROM ") + DocumentsTable(*kinds, documents.size(), narrow);
         if (!Data::SQLExecute(sql, params)) return false;
         if (keys && !AppendStatementKeys(itemType, qint64(rows.size()), *keys)) return false;
     } else {
@@ -649,10 +690,11 @@ bool WriteLogEntries(const std::vector<LogEntry>& entries)
         sql = kLogHead + tuples.join(QLatin1Char(','));
     } else {
         std::vector<QByteArray> documents;
-        if (!LogDocuments(entries, documents)) return false;
+        std::vector<bool> narrow;
+        if (!LogDocuments(entries, documents, narrow)) return false;
         params << Id(Data::CurrentUserID) << now;
         for (QByteArray& document : documents) params << QVariant(std::move(document));
-        sql = kLogInsert + DocumentsTable(kLogKinds, documents.size());
+        sql = kLogInsert + DocumentsTable(kLogKinds, documents.size(), narrow);
     }
     if (!Data::SQLExecute(sql, params)) return false;
     std::vector<JournalledRecord> journalled;

@@ -229,6 +229,8 @@ TEST_F(BatchWrites, ARefusedValueInADocumentLeavesNoRow)
         {ItemType::Dept, QStringLiteral("Name"), QString(16, QLatin1Char('x')), QStringLiteral("Database error")},
         {ItemType::Event, QStringLiteral("Notes"), QStringLiteral("a ☃ snowman"),
          QStringLiteral("The field Notes holds a character the database cannot store.")},
+        {ItemType::Event, QStringLiteral("Notes"), QStringLiteral("a \U0001F3D5 camp"),
+         QStringLiteral("The field Notes holds a character the database cannot store.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Column.toStdString());
@@ -318,6 +320,38 @@ TEST_F(BatchWrites, LogEntriesAreWrittenInTheirOrderAtOneTime)
             break;
         }
     }
+}
+
+// A journal text with a character beyond the basic plane, which the
+// journal's columns cannot hold, fails the write as it does bound in tuples,
+// with the same message and no row; the entries with it go in once its
+// character is gone.
+TEST_F(BatchWrites, AJournalTextBeyondTheBasicPlaneIsRefusedFromDocumentsAsInTuples)
+{
+    std::vector<Batch::LogEntry> entries;
+    for (qint64 i = 0; i < 3; ++i)
+        entries.push_back({kLogUpdate, ItemType::Dept, i + 1, QStringLiteral("Zoë %1").arg(i), QStringLiteral("{}")});
+    for (const QString& column : {QStringLiteral("LogInfo"), QStringLiteral("JournalBI")}) {
+        std::vector<Batch::LogEntry> refused = entries;
+        (column == QLatin1String("LogInfo") ? refused[1].Text : refused[1].Image) = QStringLiteral("a \U0001F3D5 camp");
+        QString messages[2];
+        for (const bool documents : {false, true}) {
+            SCOPED_TRACE(testing::Message() << column.toStdString() << (documents ? " from documents" : " as tuples"));
+            const Batch::ScopedLimits limits({documents ? 14 : Batch::kProtocolMaxValues, 1 << 20});
+            ScopedPrompter prompter;
+            prompter->ExpectPrefix(QString());
+            EXPECT_FALSE(Batch::WriteLogEntries(refused));
+            for (const MessageRequest& seen : prompter->Seen()) messages[documents] += seen.Message;
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM log")), 0);
+        }
+        EXPECT_FALSE(messages[0].isEmpty());
+        EXPECT_EQ(messages[0], messages[1]);
+    }
+    const Batch::ScopedLimits limits({14, 1 << 20});
+    ASSERT_TRUE(Batch::WriteLogEntries(entries));
+    const std::vector<LogRow> log = LogRows();
+    ASSERT_EQ(log.size(), entries.size());
+    for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i].Info, entries[i].Text);
 }
 
 TEST_F(BatchWrites, LogEntriesOfOneCallShareOneTime)
