@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <stdexcept>
 
@@ -162,8 +163,24 @@ QDateTime DatabaseField::DateTimeValue() const
 
 void RowSet::SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QVariant>> rows)
 {
+    std::vector<QVariant> cells;
+    const size_t width = columns.size();
+    cells.reserve(rows.size() * width);
+    for (std::vector<QVariant>& row : rows) {
+        row.resize(width);
+        std::move(row.begin(), row.end(), std::back_inserter(cells));
+    }
+    const qsizetype count = static_cast<qsizetype>(rows.size());
+    SetCells(std::move(columns), std::move(cells));
+    rowCount_ = count;  // rows without columns count too
+}
+
+void RowSet::SetCells(std::vector<ColumnInfo> columns, std::vector<QVariant> cells)
+{
     columns_ = std::move(columns);
-    rows_ = std::move(rows);
+    cells_ = std::move(cells);
+    rowCount_ = columns_.empty() ? 0 : static_cast<qsizetype>(cells_.size() / columns_.size());
+    cells_.resize(size_t(rowCount_) * columns_.size());
     current_ = 0;
     open_ = true;
     editing_ = false;
@@ -177,10 +194,12 @@ void RowSet::SortByIntegers(const QStringList& columns)
         if (index < 0) throw std::out_of_range("No column " + name.toStdString());
         indexes.push_back(index);
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [&indexes](const auto& a, const auto& b) {
+    std::vector<qsizetype> order(static_cast<size_t>(rowCount_));
+    for (qsizetype r = 0; r < rowCount_; ++r) order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(), [this, &indexes](qsizetype a, qsizetype b) {
         for (int i : indexes) {
-            const QVariant& x = a[size_t(i)];
-            const QVariant& y = b[size_t(i)];
+            const QVariant& x = Cell(a, size_t(i));
+            const QVariant& y = Cell(b, size_t(i));
             if (x.isNull() || y.isNull()) {
                 if (x.isNull() != y.isNull()) return x.isNull();
                 continue;
@@ -190,6 +209,13 @@ void RowSet::SortByIntegers(const QStringList& columns)
         }
         return false;
     });
+    const size_t width = columns_.size();
+    std::vector<QVariant> sorted;
+    sorted.reserve(cells_.size());
+    for (const qsizetype r : order)
+        std::move(cells_.begin() + qsizetype(size_t(r) * width), cells_.begin() + qsizetype(size_t(r + 1) * width),
+                  std::back_inserter(sorted));
+    cells_ = std::move(sorted);
     current_ = 0;
 }
 
@@ -211,7 +237,7 @@ DatabaseField RowSet::Column(int index) const
         throw std::out_of_range("Row set has no column number " + std::to_string(index));
     if (AfterLastRow()) throw std::out_of_range("Row set has no current row");
     if (editing_) return DatabaseField(editValues_[static_cast<size_t>(index)]);
-    return DatabaseField(rows_[static_cast<size_t>(current_)][static_cast<size_t>(index)]);
+    return DatabaseField(Cell(current_, static_cast<size_t>(index)));
 }
 
 DatabaseField RowSet::Column(const QString& name) const
@@ -225,7 +251,8 @@ void RowSet::Edit()
 {
     if (AfterLastRow()) throw std::out_of_range("Row set has no current row to edit");
     editing_ = true;
-    editValues_ = rows_[static_cast<size_t>(current_)];
+    const auto row = cells_.begin() + qsizetype(size_t(current_) * columns_.size());
+    editValues_.assign(row, row + qsizetype(columns_.size()));
     editChanged_.assign(columns_.size(), false);
 }
 
@@ -268,7 +295,7 @@ QVariantList RowSet::OriginalKeyValues() const
     QVariantList values;
     if (AfterLastRow()) return values;
     for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].IsPrimaryKey) values << rows_[static_cast<size_t>(current_)][i];
+        if (columns_[i].IsPrimaryKey) values << Cell(current_, i);
     }
     return values;
 }
@@ -286,7 +313,7 @@ std::vector<std::pair<QString, QVariant>> RowSet::ChangedColumns() const
 void RowSet::AcceptEdit()
 {
     if (!editing_) return;
-    rows_[static_cast<size_t>(current_)] = editValues_;
+    std::copy(editValues_.begin(), editValues_.end(), cells_.begin() + qsizetype(size_t(current_) * columns_.size()));
     CancelEdit();
 }
 
@@ -301,13 +328,16 @@ void RowSet::DropCurrentRow()
 {
     if (AfterLastRow()) return;
     CancelEdit();
-    rows_.erase(rows_.begin() + current_);
+    const auto row = cells_.begin() + qsizetype(size_t(current_) * columns_.size());
+    cells_.erase(row, row + qsizetype(columns_.size()));
+    --rowCount_;
 }
 
 void RowSet::Close()
 {
     columns_.clear();
-    rows_.clear();
+    cells_.clear();
+    rowCount_ = 0;
     current_ = 0;
     open_ = false;
     CancelEdit();
@@ -800,19 +830,16 @@ RowSet Connection::SelectText(const QByteArray& sql)
         return rows;
     }
     std::vector<ColumnInfo> columns = ColumnsOf(result);
-    std::vector<std::vector<QVariant>> data;
-    data.reserve(static_cast<size_t>(mysql_num_rows(result)));
+    std::vector<QVariant> cells;
+    cells.reserve(static_cast<size_t>(mysql_num_rows(result)) * columns.size());
     RowValues typed(columns);
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long* lengths = mysql_fetch_lengths(result);
-        std::vector<QVariant> values;
-        values.reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) values.push_back(typed.Value(i, row[i], lengths[i]));
-        data.push_back(std::move(values));
+        for (size_t i = 0; i < columns.size(); ++i) cells.push_back(typed.Value(i, row[i], lengths[i]));
     }
     mysql_free_result(result);
     DrainResults();
-    rows.SetData(std::move(columns), std::move(data));
+    rows.SetCells(std::move(columns), std::move(cells));
     return rows;
 }
 
@@ -903,7 +930,7 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
     std::vector<QByteArray> buffers(count);
     std::vector<unsigned long> lengths(count);
     std::vector<my_bool> nulls(count);
-    std::vector<long long> whole(count);
+    std::vector<long long> numbers(count);
     std::vector<char> isWhole(count);
     for (size_t i = 0; i < count; ++i) {
         std::memset(&out[i], 0, sizeof(MYSQL_BIND));
@@ -912,7 +939,7 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
         isWhole[i] = IsWholeNumberType(columns[i].Type);
         if (isWhole[i]) {
             out[i].buffer_type = MYSQL_TYPE_LONGLONG;
-            out[i].buffer = &whole[i];
+            out[i].buffer = &numbers[i];
             out[i].is_unsigned = columns[i].IsUnsigned;
             continue;
         }
@@ -924,22 +951,20 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
     mysql_free_result(meta);
     if (count > 0 && mysql_stmt_bind_result(handle, out.data()) != 0) stmtError();
 
-    std::vector<std::vector<QVariant>> data;
-    data.reserve(static_cast<size_t>(mysql_stmt_num_rows(handle)));
+    std::vector<QVariant> cells;
+    cells.reserve(static_cast<size_t>(mysql_stmt_num_rows(handle)) * count);
     RowValues typed(columns);
     for (;;) {
         const int rc = mysql_stmt_fetch(handle);
         if (rc == MYSQL_NO_DATA) break;
         if (rc == 1) stmtError();
-        std::vector<QVariant> values;
-        values.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             if (nulls[i]) {
-                values.emplace_back();
+                cells.emplace_back();
                 continue;
             }
             if (isWhole[i]) {
-                values.push_back(WholeNumberValue(whole[i], columns[i].IsUnsigned));
+                cells.push_back(WholeNumberValue(numbers[i], columns[i].IsUnsigned));
                 continue;
             }
             if (lengths[i] >= static_cast<unsigned long>(buffers[i].size())) {
@@ -953,16 +978,15 @@ RowSet Connection::StatementResult(const QByteArray& sql, MYSQL_STMT* handle, bo
                 one.buffer_length = static_cast<unsigned long>(whole.size());
                 one.length = &len;
                 if (mysql_stmt_fetch_column(handle, &one, static_cast<unsigned>(i), 0) != 0) stmtError();
-                values.push_back(typed.Value(i, whole.constData(), len));
+                cells.push_back(typed.Value(i, whole.constData(), len));
             } else {
-                values.push_back(typed.Value(i, buffers[i].constData(), lengths[i]));
+                cells.push_back(typed.Value(i, buffers[i].constData(), lengths[i]));
             }
         }
-        data.push_back(std::move(values));
     }
     mysql_stmt_free_result(handle);
     DrainStatementResults(handle);
-    rows.SetData(std::move(columns), std::move(data));
+    rows.SetCells(std::move(columns), std::move(cells));
     return rows;
 }
 

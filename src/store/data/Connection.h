@@ -100,7 +100,7 @@ public:
     RowSet() = default;
 
     const std::vector<ColumnInfo>& Columns() const { return columns_; }
-    qsizetype RowCount() const { return static_cast<qsizetype>(rows_.size()); }
+    qsizetype RowCount() const { return rowCount_; }
     bool IsOpen() const { return open_; }
 
     // True when there is no current row (past the last row, or no rows at all).
@@ -139,14 +139,21 @@ public:
     // std::out_of_range for an unknown column.
     void SortByIntegers(const QStringList& columns);
 
-    // Filled by the connection.
+    // Filled by the connection: rows of a value for each column (a row
+    // shorter than the columns is filled with nulls), or every row's values
+    // one after the other (as many rows as the cells fill).
     void SetData(std::vector<ColumnInfo> columns, std::vector<std::vector<QVariant>> rows);
+    void SetCells(std::vector<ColumnInfo> columns, std::vector<QVariant> cells);
     // Takes the current row out of the buffered rows (after it was deleted).
     void DropCurrentRow();
 
 private:
+    // The value of a column of a row (both in range).
+    const QVariant& Cell(qsizetype row, size_t column) const { return cells_[size_t(row) * columns_.size() + column]; }
+
     std::vector<ColumnInfo> columns_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::vector<QVariant> cells_;  // row after row, a value for each column
+    qsizetype rowCount_ = 0;
     qsizetype current_ = 0;
     bool open_ = false;
     bool editing_ = false;

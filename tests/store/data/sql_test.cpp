@@ -601,3 +601,35 @@ TEST(RowSetOrder, RowsSortByIntegerColumnsNullFirstTiesKeepTheirOrder)
 }
 
 }  // namespace
+
+// The rows of a row set stay in place around an edited, saved or dropped one.
+TEST(RowSetRows, EditsAndDropsTouchOnlyTheCurrentRow)
+{
+    std::vector<Data::ColumnInfo> columns{Data::ColumnInfo{QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("t")},
+                                          Data::ColumnInfo{QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("t")}};
+    columns[0].IsPrimaryKey = true;
+    Data::RowSet rows;
+    rows.SetData(columns, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3}});
+    const auto all = [&rows] {
+        QStringList seen;
+        for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext())
+            seen << rows.Column(0).StringValue() + QLatin1Char('=') +
+                        (rows.Column(1).IsNull() ? QStringLiteral("null") : rows.Column(1).StringValue());
+        return seen;
+    };
+    EXPECT_EQ(all(), (QStringList{"1=a", "2=b", "3=null"})) << "a short row is filled with nulls";
+    rows.MoveTo(1);
+    rows.SetColumn(QStringLiteral("name"), QStringLiteral("B"));
+    EXPECT_EQ(rows.Column(1).StringValue(), QStringLiteral("B"));
+    EXPECT_EQ(rows.OriginalKeyValues(), QVariantList{2});
+    rows.AcceptEdit();
+    EXPECT_EQ(all(), (QStringList{"1=a", "2=B", "3=null"}));
+    rows.MoveTo(1);
+    rows.DropCurrentRow();
+    EXPECT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.Column(0).IntegerValue(), 3) << "the next row becomes the current one";
+    EXPECT_EQ(all(), (QStringList{"1=a", "3=null"}));
+    rows.Close();
+    EXPECT_EQ(rows.RowCount(), 0);
+    EXPECT_TRUE(rows.AfterLastRow());
+}
