@@ -154,6 +154,24 @@ QString WithDayAndPeriod(const QString& description, qint64 dayOfCamp, const QSt
     return description + QLatin1Char(' ') + Data::DayPeriodText(dayOfCamp, 0, periodName);
 }
 
+namespace {
+
+// WithDayAndPeriod for the events of one list, each day's text made once.
+class DayTexts {
+public:
+    QString With(const QString& description, qint64 dayOfCamp, const QString& periodName)
+    {
+        auto found = texts_.constFind(dayOfCamp);
+        if (found == texts_.cend()) found = texts_.insert(dayOfCamp, Data::DayPeriodText(dayOfCamp, 0, QString()));
+        return description + QLatin1Char(' ') + *found + periodName;
+    }
+
+private:
+    QHash<qint64, QString> texts_;
+};
+
+}  // namespace
+
 QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool withDate, bool* ok)
 {
     QHash<qint64, QString> texts;
@@ -172,12 +190,14 @@ QHash<qint64, QString> EventDescriptions(const QList<qint64>& eventIds, bool wit
             if (ok) *ok = false;
             return texts;
         }
+        // The columns in the statement's order.
+        enum { EventID, Custom, DayOfCamp, ETypeName, ActName, ActLocName, PeriodName };
+        DayTexts days;
         for (; !rows.AfterLastRow(); rows.MoveNext()) {
-            auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-            QString text = LevelOneDescription(column("Custom"), column("ActName"), column("ETypeName"), column("ActLocName"));
-            if (withDate)
-                text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
-            texts.insert(rows.Column(QStringLiteral("EventID")).IntegerValue(), text);
+            auto column = [&rows](int index) { return rows.Column(index).StringValue(); };
+            QString text = LevelOneDescription(column(Custom), column(ActName), column(ETypeName), column(ActLocName));
+            if (withDate) text = days.With(text, rows.Column(DayOfCamp).IntegerValue(), column(PeriodName));
+            texts.insert(rows.Column(EventID).IntegerValue(), text);
         }
         rows.Close();
     }
@@ -245,23 +265,24 @@ QHash<qint64, QString> LevelTwoDescriptions(const QList<qint64>& eventIds, bool 
                                             "LEFT JOIN period ON event.PeriodID=period.PeriodID"),
                          {ids}))
         return failed();
+    // The columns in the statement's order.
+    enum { EventID, Custom, DayOfCamp, ChainEventID, ETypeDesc, ActDesc, ActLocName, PeriodName, RecurringBunkList,
+           Recurring };
+    DayTexts days;
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
-        auto column = [&rows](const char* name) { return rows.Column(QLatin1String(name)).StringValue(); };
-        const qint64 eventId = rows.Column(QStringLiteral("EventID")).IntegerValue();
+        auto column = [&rows](int index) { return rows.Column(index).StringValue(); };
+        const qint64 eventId = rows.Column(EventID).IntegerValue();
         // Exactly one event of the period before continues into this one.
         QString text = withChain && chainCounts.value(eventId) == 1 ? QStringLiteral("--> ") : QString();
-        const QString custom = column("Custom");
+        const QString custom = column(Custom);
         if (!custom.isEmpty())
             text += custom;
         else
-            text += column("ActDesc") + QLatin1Char(' ') + column("ActLocName") + QLatin1Char(' ') +
-                    column("ETypeDesc");
-        if (withDate)
-            text = WithDayAndPeriod(text, rows.Column(QStringLiteral("DayOfCamp")).IntegerValue(), column("PeriodName"));
-        if (withChain && rows.Column(QStringLiteral("ChainEventID")).IntegerValue() != 0)
-            text += QStringLiteral("  -->");
-        text += QStringLiteral("  ") + (rows.Column(QStringLiteral("Recurring")).IntegerValue() != 0
-                                            ? column("RecurringBunkList")
+            text += column(ActDesc) + QLatin1Char(' ') + column(ActLocName) + QLatin1Char(' ') + column(ETypeDesc);
+        if (withDate) text = days.With(text, rows.Column(DayOfCamp).IntegerValue(), column(PeriodName));
+        if (withChain && rows.Column(ChainEventID).IntegerValue() != 0) text += QStringLiteral("  -->");
+        text += QStringLiteral("  ") + (rows.Column(Recurring).IntegerValue() != 0
+                                            ? column(RecurringBunkList)
                                             : bunkNames.value(eventId).join(QLatin1Char(',')));
         texts.insert(eventId, ToUTF8(text));
     }

@@ -36,6 +36,12 @@ void Write(const QString& text) { engine::Current().Text += text; }
 // finds its column on the new line.
 void WriteLines(const QString& text)
 {
+    // Most texts hold no line break: they are written as they are.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        Write(text);
+        CursorX += text.size();
+        return;
+    }
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(breaks);
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -90,12 +90,14 @@ std::optional<QHash<qint64, QString>> StaffListTexts(const QList<qint64>& eventI
                                  "FROM stkt INNER JOIN staffnames1 ON stkt.StaffID=staffnames1.StaffID "
                                  "WHERE EventID IN (%IN%) ORDER BY EventID,Level,Sort"),
                   eventIds, nullptr, [&](Data::RowSet& rows) {
-                      Names& event = names[rows.Column(QStringLiteral("EventID")).IntegerValue()];
+                      // The columns in the statement's order.
+                      enum { EventID, Level, Flagged, PName, StaffType };
+                      Names& event = names[rows.Column(EventID).IntegerValue()];
                       ++event.Tickets;
-                      if (rows.Column(QStringLiteral("StaffType")).IntegerValue() < 10) ++event.Count;
-                      event.Text += rows.Column(QStringLiteral("PName")).StringValue();
-                      event.Text += BatchLevelMark(rows.Column(QStringLiteral("Level")).IntegerValue());
-                      if (rows.Column(QStringLiteral("Flagged")).BooleanValue()) event.Text += Data::StktFlaggedWord;
+                      if (rows.Column(StaffType).IntegerValue() < 10) ++event.Count;
+                      event.Text += rows.Column(PName).StringValue();
+                      event.Text += BatchLevelMark(rows.Column(Level).IntegerValue());
+                      if (rows.Column(Flagged).BooleanValue()) event.Text += Data::StktFlaggedWord;
                       event.Text += separator;
                   }))
         return std::nullopt;
