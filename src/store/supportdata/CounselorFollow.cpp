@@ -34,6 +34,17 @@ constexpr qsizetype kIdsPerStatement = 10000;
 
 using Slot = std::pair<qint64, qint64>;  // day of camp, period
 
+ReadHook& BeforeReadHook()
+{
+    static ReadHook hook;
+    return hook;
+}
+
+void BeforeRead(Read read, const QList<qint64>& staffIds)
+{
+    if (BeforeReadHook()) BeforeReadHook()(read, staffIds);
+}
+
 // A bunk event that passes the choices.
 struct BunkEvent {
     qint64 EventID = 0;
@@ -274,18 +285,40 @@ void WritePersonTickets(qint64 staffId, const QList<qint64>& chosen, qint64 leve
                    QStringLiteral("Nothing was scheduled for the person."), QString(), QString(), QString(), 1);
 }
 
+// The people's rows: their bunks, stays and departments. False after a failed
+// query (reported).
+bool PersonRows(const QList<qint64>& ids, QHash<qint64, PersonRow>& rows)
+{
+    BeforeRead(Read::People, ids);
+    return Data::SQLSelectInChunks(
+        QStringLiteral("SELECT StaffID, BunkID, StaffType, StartDate, EndDate, Dept1ID, Dept2ID, Dept3ID FROM "
+                       "staff WHERE StaffID IN (%IN%)"),
+        ids, [&rows](Data::RowSet& row) {
+            rows.insert(row.Column(QStringLiteral("StaffID")).IntegerValue(),
+                        {row.Column(QStringLiteral("BunkID")).IntegerValue(),
+                         {row.Column(QStringLiteral("StaffType")).IntegerValue(),
+                          row.Column(QStringLiteral("StartDate")).DateTimeValue().date(),
+                          row.Column(QStringLiteral("EndDate")).DateTimeValue().date()},
+                         Departments::PersonRowInUserDept(row)});
+        });
+}
+
 // Schedules people none of whom comes twice (the rights and choices checked)
-// under the run's job lock. readFailed tells that a read failed (reported):
-// nobody of them was written, and the run ends.
+// under the run's job lock. Each read is made for all of them at once; once
+// one fails (told), that read and the reads after it are made for each person
+// alone at the person's turn: a person whose own read fails (told) gets nothing
+// (Failed) and the run goes on with the next. A run that lost its lock (to
+// another workstation's run while a message waited, or with the connection)
+// stops there: the people from there on are Refused or Failed.
 std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& people, const Choices& choices,
                                            const EventStatus& status, const PersonStatus& personStatus,
-                                           const Data::JobLock& lock, bool& readFailed)
+                                           const Data::JobLock& lock)
 {
     std::vector<PersonResult> results(people.size());
-    readFailed = false;
-    const auto failAll = [&results, &readFailed] {
-        for (PersonResult& result : results) result = PersonResult{result.BunkID, 0, true, false, {}};
-        readFailed = true;
+    // Nobody from the person at i on gets anything once the lock is lost.
+    const auto stopFrom = [&](size_t i) {
+        const bool refused = !lock.Refusal().isEmpty();  // else the connection was lost (told)
+        for (size_t j = i; j < people.size(); ++j) (refused ? results[j].Refused : results[j].Failed) = true;
         return results;
     };
 
@@ -293,53 +326,92 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
     QList<qint64> ids;
     for (const PersonRequest& person : people) ids << person.StaffID;
     QHash<qint64, PersonRow> rows;
-    if (!Data::SQLSelectInChunks(
-            QStringLiteral("SELECT StaffID, BunkID, StaffType, StartDate, EndDate, Dept1ID, Dept2ID, Dept3ID FROM "
-                           "staff WHERE StaffID IN (%IN%)"),
-            ids, [&rows](Data::RowSet& row) {
-                rows.insert(row.Column(QStringLiteral("StaffID")).IntegerValue(),
-                            {row.Column(QStringLiteral("BunkID")).IntegerValue(),
-                             {row.Column(QStringLiteral("StaffType")).IntegerValue(),
-                              row.Column(QStringLiteral("StartDate")).DateTimeValue().date(),
-                              row.Column(QStringLiteral("EndDate")).DateTimeValue().date()},
-                             Departments::PersonRowInUserDept(row)});
-            }))
-        return failAll();
-    // Outside the user's departments nobody is scheduled, and nothing is said.
-    QList<qint64> bunks, scheduled;
-    for (size_t i = 0; i < people.size(); ++i) {
+    const bool peopleRead = PersonRows(ids, rows);
+    if (!peopleRead) rows.clear();
+    // The bunk the person follows (noted in the result); 0 without one or
+    // without the person's row. Outside the user's departments nobody is
+    // scheduled, and nothing is said.
+    const auto bunkOf = [&](size_t i) -> qint64 {
         const auto row = rows.constFind(people[i].StaffID);
-        if (row == rows.constEnd()) continue;
+        if (row == rows.constEnd()) return 0;
         const qint64 bunk = people[i].BunkID == -1 ? row->BunkID : people[i].BunkID;
         results[i].BunkID = bunk < 1 ? 0 : bunk;
-        if (bunk < 1 || !row->Inside) continue;
-        bunks << bunk;
-        scheduled << people[i].StaffID;
-    }
-    bunks = Batch::Distinct(bunks);
-    scheduled = Batch::Distinct(scheduled);
+        return row->Inside ? results[i].BunkID : 0;
+    };
 
-    // The bunks' events, less those at a day and period where the person holds
-    // a staff ticket already (on any event, hidden ones too).
+    // The bunks' events, and the days and periods where each person holds a
+    // staff ticket already (on any event, hidden ones too).
+    bool eventsRead = peopleRead, busyRead = peopleRead;
     QHash<qint64, std::vector<BunkEvent>> bunkEvents;
     QSet<std::pair<qint64, Slot>> busy;
-    if (!bunks.isEmpty() && (!BunkEvents(choices, bunks, bunkEvents) ||
-                             !BusySlots(scheduled, choices.DayBegin, choices.DayEnd, busy)))
-        return failAll();
-    std::vector<std::vector<BunkEvent>> found(people.size());
-    QList<qint64> foundIds;
-    for (size_t i = 0; i < people.size(); ++i) {
-        const auto row = rows.constFind(people[i].StaffID);
-        const auto events = bunkEvents.constFind(results[i].BunkID);
-        if (row == rows.constEnd() || !row->Inside || events == bunkEvents.constEnd()) continue;
-        for (const BunkEvent& event : *events) {
-            if (busy.contains({people[i].StaffID, event.At})) continue;
-            found[i].push_back(event);
-            foundIds << event.EventID;
+    if (peopleRead) {
+        QList<qint64> bunks, scheduled;
+        for (size_t i = 0; i < people.size(); ++i)
+            if (const qint64 bunk = bunkOf(i)) {
+                bunks << bunk;
+                scheduled << people[i].StaffID;
+            }
+        bunks = Batch::Distinct(bunks);
+        scheduled = Batch::Distinct(scheduled);
+        if (!bunks.isEmpty()) {
+            BeforeRead(Read::Events, scheduled);
+            eventsRead = BunkEvents(choices, bunks, bunkEvents);
+            if (eventsRead) {
+                BeforeRead(Read::Busy, scheduled);
+                busyRead = BusySlots(scheduled, choices.DayBegin, choices.DayEnd, busy);
+            } else {
+                bunkEvents.clear();
+                busyRead = false;
+            }
+            if (!busyRead) busy.clear();
         }
     }
+    const bool allRead = peopleRead && eventsRead && busyRead;
+    if (!allRead && !lock.StillHeld()) return stopFrom(0);
+
+    // A person's bunk events, less those at a day and period where the person
+    // is busy.
+    std::vector<std::vector<BunkEvent>> found(people.size());
+    const auto findEvents = [&](size_t i, qint64 bunk) {
+        const auto events = bunkEvents.constFind(bunk);
+        if (events == bunkEvents.constEnd()) return;
+        for (const BunkEvent& event : *events)
+            if (!busy.contains({people[i].StaffID, event.At})) found[i].push_back(event);
+    };
     QHash<qint64, QString> descriptions;
-    if (status && !foundIds.isEmpty()) descriptions = Events::LevelTwoDescriptions(Batch::Distinct(foundIds), true);
+    if (allRead) {
+        QList<qint64> foundIds;
+        for (size_t i = 0; i < people.size(); ++i) {
+            if (const qint64 bunk = bunkOf(i)) findEvents(i, bunk);
+            for (const BunkEvent& event : found[i]) foundIds << event.EventID;
+        }
+        if (status && !foundIds.isEmpty()) descriptions = Events::LevelTwoDescriptions(Batch::Distinct(foundIds), true);
+    }
+    // The reads that failed for everybody, made for the one person at the
+    // person's turn, and the person's events from them. False after a failed
+    // read (reported).
+    const auto readAlone = [&](size_t i) {
+        const qint64 staffId = people[i].StaffID;
+        if (!peopleRead && !PersonRows({staffId}, rows)) return false;
+        const qint64 bunk = bunkOf(i);
+        if (!bunk) return true;
+        if (!eventsRead) {
+            bunkEvents.remove(bunk);  // read afresh for each person
+            BeforeRead(Read::Events, {staffId});
+            if (!BunkEvents(choices, {bunk}, bunkEvents)) return false;
+        }
+        if (!busyRead) {
+            BeforeRead(Read::Busy, {staffId});
+            if (!BusySlots({staffId}, choices.DayBegin, choices.DayEnd, busy)) return false;
+        }
+        findEvents(i, bunk);
+        QList<qint64> untold;
+        for (const BunkEvent& event : found[i])
+            if (!descriptions.contains(event.EventID)) untold << event.EventID;
+        if (status && !untold.isEmpty())
+            descriptions.insert(Events::LevelTwoDescriptions(Batch::Distinct(untold), true));
+        return true;
+    };
     QHash<qint64, QString> names;
     if (personStatus) names = People::PersonNames(ids);
 
@@ -351,6 +423,11 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
     for (size_t i = 0; i < people.size(); ++i) {
         const qint64 staffId = people[i].StaffID;
         if (personStatus) personStatus(names.value(staffId));
+        if (!allRead && !readAlone(i)) {
+            results[i].Failed = true;
+            if (!lock.StillHeld()) return stopFrom(i);
+            continue;
+        }
         if (found[i].empty()) continue;
         const Events::StaffStay& stay = rows.value(staffId).Stay;
         QList<qint64> chosen;
@@ -372,11 +449,7 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
         if (chosen.isEmpty() && lock.Held()) continue;
         // Taken again after the questions: another workstation's run that has
         // it now ends this one here (told); what was saved stays saved.
-        if (!lock.StillHeld()) {
-            const bool refused = !lock.Refusal().isEmpty();  // else the connection was lost (told)
-            for (size_t j = i; j < people.size(); ++j) (refused ? results[j].Refused : results[j].Failed) = true;
-            return results;
-        }
+        if (!lock.StillHeld()) return stopFrom(i);
         WritePersonTickets(staffId, chosen, choices.Level, results[i]);
         // A lost connection stops the run (told): nothing more can be saved.
         if (!lock.Held()) {
@@ -388,6 +461,8 @@ std::vector<PersonResult> ScheduleDistinct(const std::vector<PersonRequest>& peo
 }
 
 }  // namespace
+
+void SetBeforeReadHook(ReadHook hook) { BeforeReadHook() = std::move(hook); }
 
 bool HasSomethingToSchedule(const Choices& choices)
 {
@@ -421,16 +496,14 @@ std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& p
         QSet<qint64> seen;
         size_t to = from;
         while (to < people.size() && !seen.contains(people[to].StaffID)) seen.insert(people[to++].StaffID);
-        bool readFailed = false;
         const std::vector<PersonResult> part = ScheduleDistinct(
             std::vector<PersonRequest>(people.begin() + qsizetype(from), people.begin() + qsizetype(to)), choices,
-            status, personStatus, lock, readFailed);
+            status, personStatus, lock);
         results.insert(results.end(), part.begin(), part.end());
-        if (readFailed) break;  // a failed read fails the rest of the run
         from = to;
     }
     // The people a run stopped before (the lock taken elsewhere, the
-    // connection lost, a read failed) get nothing, as the last one it came to.
+    // connection lost) get nothing, as the last one it came to.
     if (!results.empty())
         while (results.size() < people.size()) {
             PersonResult rest;

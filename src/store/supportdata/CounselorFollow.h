@@ -6,21 +6,24 @@
 // people: their rows (bunk, stay, departments), their bunks' events that
 // pass the choices, ordered by day of camp, period and event, and
 // the days and periods where each person holds a staff ticket already (hidden
-// events count), which keep the person off. Walking a person's events in that
-// order, an event whose day and period already got a ticket in this run is
-// passed over, so a second bunk event in one slot is requested only when the
-// first got no ticket. The department restriction and the staff eligibility
-// rule are applied in memory; an ineligible person is asked about ("Do you
-// want to schedule anyway?", Schedule / Skip) in the order of the person's
-// events. Once a person's questions are answered, that person's tickets go
-// in with a transaction of their own (six statements), before the next
-// person comes, so that nothing answered is lost and a failure for one person
-// leaves the others' saved: the events are locked with their days and
-// periods of that moment, then the person's row with the days and periods of
-// the person's tickets over those days, read again in one pass; an event that
-// is gone or where the person was scheduled meanwhile is skipped and traced, a
-// person deleted meanwhile gets nothing, and the rest go in together with one
-// clear of the events' cached quality.
+// events count), which keep the person off. A read that fails (told) is made
+// again person by person at each person's turn, with the reads after it, so
+// that one person's failed read leaves that person alone without tickets.
+// Walking a person's events in that order, an event whose day and period
+// already got a ticket in this run is passed over, so a second bunk event in
+// one slot is requested only when the first got no ticket. The department
+// restriction and the staff eligibility rule are applied in memory; an
+// ineligible person is asked about ("Do you want to schedule anyway?",
+// Schedule / Skip) in the order of the person's events. Once a person's
+// questions are answered, that person's tickets go in with a transaction of
+// their own (six statements), before the next person comes, so that nothing
+// answered is lost and a failure for one person leaves the others' saved: the
+// events are locked with their days and periods of that moment, then the
+// person's row with the days and periods of the person's tickets over those
+// days, read again in one pass; an event that is gone or where the person was
+// scheduled meanwhile is skipped and traced, a person deleted meanwhile gets
+// nothing, and the rest go in together with one clear of the events' cached
+// quality.
 //
 // A run holds the job lock "Counselor Follow" (Data::JobLock) from its first
 // read to its last commit: a second run, here or on another workstation, is
@@ -82,14 +85,25 @@ using PersonStatus = std::function<void(const QString& name)>;
 // Nothing without the update right (told once; each result Failed), with no
 // weekday or period chosen, or while another run holds the job lock (told;
 // the run ends at its first person, whose result alone is given, Refused). A
-// failed read fails the whole run from there: nothing more is written (what an
-// earlier turn saved stays), and the people from there on are Failed; a
-// failed write fails that person alone and the run goes on with the next. A
-// run that lost its lock after a question (told) leaves the people from there
-// on Refused; one that lost its connection (told) leaves them Failed. A person
-// who comes again is scheduled after the earlier turn is written.
+// read that fails for the set (told) is made again for each person alone at
+// the person's turn, with the reads after it: a person whose own read fails
+// (told) gets nothing and is Failed, and so is a person whose write fails;
+// the run goes on with the next in both cases. A run that lost its lock over
+// a message (told) leaves the people from there on Refused; one that lost its
+// connection (told) leaves them Failed. A person who comes again is scheduled
+// after the earlier turn is written.
 std::vector<PersonResult> ScheduleCounselors(const std::vector<PersonRequest>& people, const Choices& choices,
                                              const EventStatus& status = {}, const PersonStatus& personStatus = {});
+
+// What a run reads before it decides, in this order: the people's rows (their
+// bunks), their bunks' events, and the days and periods where they are busy.
+enum class Read { People, Events, Busy };
+// Test seam: called right before each of a run's reads, with what it reads and
+// the people it reads for (the whole set, or one person once a read of the set
+// has failed), so that a test can make the server refuse one person's read.
+// An empty function removes it.
+using ReadHook = std::function<void(Read read, const QList<qint64>& staffIds)>;
+void SetBeforeReadHook(ReadHook hook);
 
 // ScheduleCounselors for one person.
 PersonResult ScheduleCounselor(qint64 staffId, qint64 bunkId, const Choices& choices,

@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         Data::SetBeforeDecidedWriteHook({});
+        CounselorFollow::SetBeforeReadHook({});
         EditorTest::TearDown();
     }
 
@@ -589,10 +590,93 @@ TEST_F(CounselorFollowTest, APersonsTimesCutShortByTheServerScheduleNothingForTh
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
 }
 
+// One person's read refused by the server, in a table of the three reads: the
+// set's read fails, then the same read made for that person alone. The others
+// are read alone and scheduled, before and after the person, who gets nothing
+// (the person's busy times are read before any of the person's events is
+// taken); the run's results count all three. Each failure is told as the
+// server gives it, with no transaction open and the job's lock given up while
+// it waits; another workstation's run that takes the lock meanwhile ends the
+// run there (told), and what was saved before stays.
+TEST_F(CounselorFollowTest, AReadRefusedForOnePersonLeavesThatPersonWithoutTicketsAndTheRunGoesOn)
+{
+    using CounselorFollow::Read;
+    const struct {
+        const char* name;
+        Read read;
+        QString table;  // taken away while the read is made for Dee
+        bool lockTaken = false;  // by another workstation while Dee's failure is told
+    } cases[] = {
+        {"the bunk lookup", Read::People, QStringLiteral("staff")},
+        {"the event query", Read::Events, QStringLiteral("btkt")},
+        {"the busy check", Read::Busy, QStringLiteral("stkt")},
+        {"the event query, the job taken elsewhere meanwhile", Read::Events, QStringLiteral("btkt"), true},
+    };
+    Choices days;
+    days.DayBegin = 3;
+    days.DayEnd = 9;  // nobody is asked about
+    const qint64 lastTicket = Count(QStringLiteral("SELECT MAX(StktID) FROM stkt"));
+    const QString lockName = Data::JobLockName(CounselorFollow::kJob);
+    auto other = TestDB::OpenSecondConnection();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TestDB::TableAway> away;
+        std::vector<QList<qint64>> refused;
+        CounselorFollow::SetBeforeReadHook([&](Read read, const QList<qint64>& staffIds) {
+            if (read != c.read || !staffIds.contains(dee_)) return;
+            refused.push_back(staffIds);
+            away.emplace(c.table);
+        });
+        std::vector<CounselorFollow::PersonResult> results;
+        {
+            ScopedPrompter prompter;
+            for (int told = 1; told <= 2; ++told)
+                prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop)
+                    .WhileShown([&, told](const MessageRequest& request) {
+                        EXPECT_TRUE(request.Message.contains(QStringLiteral(".%1' doesn't exist").arg(c.table)))
+                            << request.Message.toStdString();
+                        EXPECT_FALSE(request.InsideTransaction);
+                        EXPECT_EQ(other->Select(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {lockName})
+                                      .Column(0)
+                                      .IntegerValue(),
+                                  1);
+                        away.reset();
+                        if (c.lockTaken && told == 2) {
+                            EXPECT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {lockName})
+                                          .Column(0)
+                                          .IntegerValue(),
+                                      1);
+                        }
+                    });
+            if (c.lockTaken)
+                prompter->Expect(QStringLiteral("Counselor Follow is being run by another user."), 1, kIconStop);
+            results = CounselorFollow::ScheduleCounselors({{cy_, -1}, {dee_, -1}, {ed_, -1}}, days);
+        }
+        CounselorFollow::SetBeforeReadHook({});
+        if (c.lockTaken) other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lockName});
+        EXPECT_EQ(refused, (std::vector<QList<qint64>>{{cy_, dee_, ed_}, {dee_}}));
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_FALSE(results[0].Failed);
+        EXPECT_EQ(results[0].Inserted, 9);  // Cy is busy in the afternoon of day 4
+        EXPECT_TRUE(results[1].Failed);
+        EXPECT_EQ(results[1].Inserted, 0);
+        EXPECT_EQ(results[2].Refused, c.lockTaken);
+        EXPECT_EQ(results[2].Failed, false);
+        EXPECT_EQ(results[2].Inserted, c.lockTaken ? 0 : 10);
+        for (const auto& [person, tickets] :
+             {std::pair{cy_, 9}, std::pair{dee_, 0}, std::pair{ed_, c.lockTaken ? 0 : 10}})
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=? AND StktID>?"),
+                            {Data::Id(person), Data::Id(lastTicket)}),
+                      tickets);
+        ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM stkt WHERE StktID>?"), {Data::Id(lastTicket)}));
+    }
+}
+
 // A person who comes again starts another part of the run, read afresh. A
-// read that fails there (the server refuses it once, told) ends the run:
-// what was saved before stays, and nobody after it is scheduled.
-TEST_F(CounselorFollowTest, AFailedReadEndsTheRunAndNobodyAfterItIsScheduled)
+// read that fails there for everybody (the server refuses it once, told) is
+// made again for each person of that part alone: what was saved before stays,
+// and the people after it are scheduled.
+TEST_F(CounselorFollowTest, AReadThatFailsOnceInALaterPartIsMadeForEachPersonAndTheRunGoesOn)
 {
     Choices days;
     days.DayBegin = 3;
@@ -618,11 +702,14 @@ TEST_F(CounselorFollowTest, AFailedReadEndsTheRunAndNobodyAfterItIsScheduled)
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].Inserted, 10);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee_)}), 10);
-    for (size_t i : {1u, 2u, 3u}) {
-        EXPECT_TRUE(results[i].Failed) << i;
-        EXPECT_EQ(results[i].Inserted, 0) << i;
+    for (size_t i : {1u, 2u}) {
+        EXPECT_FALSE(results[i].Failed) << i;
+        EXPECT_EQ(results[i].BunkID, pines_) << i;
+        EXPECT_EQ(results[i].Inserted, 0) << i;  // Dee has them all already
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 0);
+    EXPECT_FALSE(results[3].Failed);
+    EXPECT_EQ(results[3].Inserted, 10);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(ed_)}), 10);
 }
 
 // While another workstation holds a job's lock the job is refused and told,

@@ -11,6 +11,7 @@
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableAway.h"
 #include "ui/controls/SegmentedSelector.h"
 #include "ui/mainwindow/frmMain.h"
 #include "ui/supportdata/SupportDataOpeners.h"
@@ -94,6 +95,7 @@ protected:
     void TearDown() override
     {
         Data::SetBeforeDecidedWriteHook({});
+        CounselorFollow::SetBeforeReadHook({});
         CloseAll<frmBunk>();
         CloseAll<frmWithBunk>();
         CloseAll<frmUnit>();
@@ -454,6 +456,47 @@ TEST_F(WithBunkWindowTest, OkIsDisabledWhileARunGoesOnAndTheSummaryNamesWhatWasT
     EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt")), 0);
     EXPECT_EQ(window->txtStatus2->text(), QStringLiteral("1 Counselor, 0 Events scheduled"));
     other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {Data::JobLockName(CounselorFollow::kJob)});
+}
+
+// A picked run where the server refuses one person's event query: the
+// failure is told (for the set's read, then for the person's own) while the
+// run goes on, and the summary, shown once the run has ended, counts every
+// person picked and the events of the others.
+TEST_F(WithBunkWindowTest, APickedRunGoesOnPastOnePersonsFailedReadAndItsSummaryCountsEveryone)
+{
+    const qint64 period = Make(ItemType::Period, {{QStringLiteral("Name"), QStringLiteral("Morning")}});
+    QList<qint64> picked;
+    for (const QString& name : {QStringLiteral("Cy"), QStringLiteral("Dee"), QStringLiteral("Ed")})
+        picked << Make(ItemType::Staff, {{QStringLiteral("Firstname"), name}, {QStringLiteral("Lastname"), QStringLiteral("Lee")},
+                                         {QStringLiteral("BunkID"), Data::Id(pines_)},
+                                         {QStringLiteral("StartDate"), QDateTime(QDate(2025, 6, 1), QTime(0, 0))},
+                                         {QStringLiteral("EndDate"), QDateTime(QDate(2025, 8, 1), QTime(0, 0))}});
+    for (int day = 1; day <= 3; ++day) {
+        const qint64 event = Make(ItemType::Event, {{QStringLiteral("DayOfCamp"), day}, {QStringLiteral("PeriodID"), Data::Id(period)}});
+        Make(ItemType::Btkt, {{QStringLiteral("EventID"), Data::Id(event)}, {QStringLiteral("BunkID"), Data::Id(pines_)}});
+    }
+    const qint64 dee = picked[1];
+    std::optional<TestDB::TableAway> away;
+    CounselorFollow::SetBeforeReadHook([&](CounselorFollow::Read read, const QList<qint64>& staffIds) {
+        if (read == CounselorFollow::Read::Events && staffIds.contains(dee)) away.emplace(QStringLiteral("btkt"));
+    });
+    ScopedPrompter prompter;
+    frmWithBunk* window = Open(-1);
+    window->PickPeople = [&] { return std::optional<QList<qint64>>(picked); };
+    QStringList shownMeanwhile;
+    for (int told = 0; told < 2; ++told)
+        prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop).WhileShown([&](const MessageRequest&) {
+            shownMeanwhile << window->txtStatus1->text() + QLatin1Char('|') + window->txtStatus2->text();
+            away.reset();
+        });
+    window->cmdOK->click();
+    CounselorFollow::SetBeforeReadHook({});
+    // Before anyone's turn, then at Dee's: no summary yet.
+    EXPECT_EQ(shownMeanwhile, (QStringList{QStringLiteral("|"), QStringLiteral("Dee Lee|")}));
+    EXPECT_EQ(window->txtStatus2->text(), QStringLiteral("3 Counselors, 6 Events scheduled"));
+    EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Close"));
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt WHERE StaffID=?"), {Data::Id(dee)}), 0);
+    EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM stkt")), 6);
 }
 
 TEST_F(WithBunkWindowTest, APersonWithoutABunkIsToldAndTheMenuItemsOpenBothWindows)
