@@ -112,8 +112,8 @@ std::vector<Report> BenchReports()
         return params;
     };
     const Options staffIssues = [](qint64 begin, qint64 end) {
-        orvo::ReportParams params = DayRange(begin, end);
-        Reports::StoreStatement(params, Reports::EventStaffIssues(begin, end));
+        orvo::ReportParams params;
+        Reports::StoreEventStaffIssues(params, begin, end);
         return params;
     };
     const Options shortfall = [](qint64 begin, qint64 end) {

@@ -10,6 +10,7 @@
 #include "data/Journal.h"
 #include "data/Progress.h"
 #include "data/SQL.h"
+#include "data/TextHelpers.h"
 #include "session/Undo.h"
 
 #include <QHash>
@@ -45,6 +46,23 @@ QString LogStoreRefusal(const std::vector<qint64>& ids, bool& failed)
 
 // Above this many entries the undo shows its progress, with Cancel.
 constexpr size_t kUndoProgressFrom = 200;
+
+// What an undo run that went through tells: of the chosen entries, those
+// named in notes (a note each) were left not undone.
+UndoResult UndoTold(qint64 chosen, const QStringList& notes)
+{
+    const qint64 left = notes.size();
+    if (left >= chosen)
+        return {UndoOutcome::NotUndone, QStringLiteral("Nothing was undone."), notes.join(QLatin1Char('\n'))};
+    UndoResult result{UndoOutcome::Undone, QStringLiteral("Undo complete."), {}};
+    if (left == 0) return result;
+    const qint64 undone = chosen - left;
+    result.Explanation = QString::number(undone) + QStringLiteral(" of ") + QString::number(chosen) + QLatin1Char(' ') +
+                         Plural(QStringLiteral("entry"), chosen) +
+                         (undone == 1 ? QStringLiteral(" was undone.") : QStringLiteral(" were undone.")) +
+                         QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
+    return result;
+}
 
 }  // namespace
 
@@ -136,7 +154,8 @@ UndoResult UndoEntries(const std::vector<qint64>& logIds)
     std::vector<qint64> ids = logIds;
     std::sort(ids.begin(), ids.end(), std::greater<>());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    if (ids.empty()) return {};
+    if (ids.empty())
+        return {UndoOutcome::NotUndone, QStringLiteral("Nothing was undone."), QStringLiteral("No entry was chosen.")};
 
     bool failed = false;
     const QString refusal = LogStoreRefusal(ids, failed);
@@ -185,8 +204,9 @@ UndoResult UndoEntries(const std::vector<qint64>& logIds)
     if (!written)
         return {UndoOutcome::Failed,
                 QStringLiteral("Nothing was undone: the records kept changing while they were undone. Try again.")};
-    Events::ClearEventQuality(ItemType::Event, 0);
-    return {UndoOutcome::Undone, notes.join(QLatin1Char('\n'))};
+    const UndoResult told = UndoTold(qint64(ids.size()), notes);
+    if (told.Outcome == UndoOutcome::Undone) Events::ClearEventQuality(ItemType::Event, 0);
+    return told;
 }
 
 }  // namespace LogStore

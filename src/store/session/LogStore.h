@@ -52,15 +52,24 @@ QString DescriptionText(const Entry& entry);
 QString SortKey(const Entry& entry);
 
 enum class UndoOutcome {
-    Undone,     // every chosen entry is undone (or had nothing to undo); committed
+    Undone,     // the chosen entries are undone (or were before), but for any left with their reasons; committed
+    NotUndone,  // every chosen entry was left not undone, each for its reason; nothing changed
     Refused,    // a right is missing; message says which; nothing changed
     Failed,     // an entry could not be undone; message says why (empty: reported already); nothing changed
     Cancelled,  // the user stopped it (a question's Cancel, the progress's Cancel); nothing changed
 };
 
+// What the undo tells the user when it has ended, as it is to be shown:
+// Undone: "Undo complete."; with entries left not undone, the explanation
+// says how many of the chosen entries were undone, then names each of the
+// others with its reason, a line each. NotUndone: "Nothing was undone.", the
+// explanation each entry with its reason, a line each. Refused and Failed:
+// the message says why (empty when it has been told already). Cancelled:
+// nothing to tell.
 struct UndoResult {
     UndoOutcome Outcome = UndoOutcome::Undone;
-    QString Message;  // Undone: the entries left not undone, one line each (empty: none)
+    QString Message;
+    QString Explanation = QString();
 };
 
 // Undoes the entries, newest LogID first whatever order they come in, all in
@@ -73,7 +82,8 @@ struct UndoResult {
 // (Overwrite, Skip, or Cancel for the whole undo); an entry whose row is gone
 // and a skipped one stay not undone and are named in the result. Any number
 // of entries; from a few hundred on it shows progress, whose Cancel undoes
-// nothing. Call it outside any transaction; tell the result afterwards.
+// nothing. When every entry is left not undone nothing is written and the
+// cache stays. Call it outside any transaction; tell the result afterwards.
 UndoResult UndoEntries(const std::vector<qint64>& logIds);
 
 }  // namespace LogStore

@@ -355,12 +355,10 @@ void frmLog::cmdUndo_Pressed()
     std::vector<qint64> ids;
     for (int row : selected) ids.push_back(model_->EntryAt(row).LogID);
     const LogStore::UndoResult result = LogStore::UndoEntries(ids);
-    if (result.Outcome != LogStore::UndoOutcome::Undone) {
-        if (!result.Message.isEmpty()) MessageBox(kIconStop, result.Message, {}, {}, {}, {}, 1);
-        return;
-    }
-    cmdCancel->setText(QStringLiteral("Close"));
-    MessageBox(kIconNote, QStringLiteral("Undo complete."), result.Message, {}, {}, {}, 1);
+    const bool undone = result.Outcome == LogStore::UndoOutcome::Undone;
+    if (undone) cmdCancel->setText(QStringLiteral("Close"));
+    if (!result.Message.isEmpty())
+        MessageBox(undone ? kIconNote : kIconStop, result.Message, result.Explanation, {}, {}, {}, 1);
 }
 
 void frmLog::cmdCancel_Pressed() { close(); }

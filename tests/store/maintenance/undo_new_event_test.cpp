@@ -65,11 +65,16 @@ TEST_F(UndoNewEvent, UndoingAGridEventsEntriesOneByOneLeavesNothingTheCheckFinds
         qint64 refused = 0;
         for (qint64 entry : entries) {
             const LogStore::UndoResult result = LogStore::UndoEntries({entry});
-            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-            if (result.Message.isEmpty()) continue;
+            if (result.Outcome == LogStore::UndoOutcome::Undone) {
+                EXPECT_EQ(result.Message, "Undo complete.");
+                EXPECT_EQ(result.Explanation, "");
+                continue;
+            }
             ++refused;
-            EXPECT_TRUE(result.Message.endsWith(QStringLiteral(" its first values. Delete the record instead.")))
-                << result.Message.toStdString();
+            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone);
+            EXPECT_EQ(result.Message, "Nothing was undone.");
+            EXPECT_TRUE(result.Explanation.endsWith(QStringLiteral(" its first values. Delete the record instead.")))
+                << result.Explanation.toStdString();
         }
         EXPECT_EQ(qint64(entries.size()) - refused, c.undone);
         EXPECT_GT(refused, 0);

@@ -195,13 +195,17 @@ TEST_F(LogStoreTest, TwoUpdatesChosenInAnyOrderUndoToTheOriginalAndEmptyTheQuali
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (1, 2, 'x')")));
 
     const LogStore::UndoResult result = LogStore::UndoEntries({older, newer});
-    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone) << result.Message.toStdString();
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone) << result.Explanation.toStdString();
+    EXPECT_EQ(result.Message, "Undo complete.");
+    EXPECT_EQ(result.Explanation, "") << "nothing was left";
     EXPECT_EQ(AreaName(area), "Original");
     EXPECT_EQ(Undoable(), 0);
     EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM evq")), 0);
 
     // Undone entries undone again change nothing and still succeed.
-    EXPECT_EQ(LogStore::UndoEntries({newer, older}).Outcome, LogStore::UndoOutcome::Undone);
+    const LogStore::UndoResult again = LogStore::UndoEntries({newer, older});
+    EXPECT_EQ(again.Outcome, LogStore::UndoOutcome::Undone);
+    EXPECT_EQ(again.Message, "Undo complete.");
     EXPECT_EQ(AreaName(area), "Original");
 }
 
@@ -292,9 +296,10 @@ TEST_F(LogStoreTest, AnUndoOverAnotherUsersLaterChangeNamesThemAndKeepsItUnlessO
         ScopedPrompter prompter;
         prompter->ExpectPrefix(question, 2, kIconQuestion);  // Skip
         const LogStore::UndoResult result = LogStore::UndoEntries({mine});
-        EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-        EXPECT_EQ(result.Message, QStringLiteral("\"Updated Mine\" was not undone: Area %1 was changed by Bea Other since.")
-                                      .arg(area));
+        EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone);
+        EXPECT_EQ(result.Message, "Nothing was undone.");
+        EXPECT_EQ(result.Explanation,
+                  QStringLiteral("\"Updated Mine\" was not undone: Area %1 was changed by Bea Other since.").arg(area));
         EXPECT_EQ(AreaName(area), "Hers");
         EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {mine}), 1);
     }
@@ -327,25 +332,40 @@ TEST_F(LogStoreTest, AChangeWhileTheQuestionIsShownIsAskedAboutAgain)
         .WhileShown([area](const MessageRequest&) { OtherUserSetsAreaName(area, "Hers again"); });
     prompter->ExpectPrefix(QStringLiteral("Area %1 was changed by Bea Other").arg(area), 2);
     const LogStore::UndoResult result = LogStore::UndoEntries({mine});
-    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone) << "skipped at the second question";
     EXPECT_EQ(AreaName(area), "Hers again");
     EXPECT_EQ(Undoable(), 3);
 }
 
+// Chosen with others, the entry left is named under how many were undone;
+// chosen alone, nothing was undone and no word says complete.
 TEST_F(LogStoreTest, AnUndoOfARowAnotherUserDeletedIsToldAndStaysNotUndone)
 {
     const qint64 area = AddArea("Original");
     const qint64 kept = AddArea("Kept");
     const qint64 gone = EditArea(area, "Mine");
     const qint64 other = EditArea(kept, "Kept too");
+    const qint64 last = EditArea(kept, "Kept last");
     TestDB::OpenSecondConnection()->Execute(QStringLiteral("DELETE FROM area WHERE AreaID=?"), {area});
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (1, 2, 'x')")));
+    const QString told = QStringLiteral("\"Updated Mine\" was not undone: Area %1 no longer exists.").arg(area);
 
-    const LogStore::UndoResult result = LogStore::UndoEntries({gone, other});
+    const LogStore::UndoResult result = LogStore::UndoEntries({gone, other, last});
     EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-    EXPECT_EQ(result.Message, QStringLiteral("\"Updated Mine\" was not undone: Area %1 no longer exists.").arg(area));
+    EXPECT_EQ(result.Message, "Undo complete.");
+    EXPECT_EQ(result.Explanation, QStringLiteral("2 of 3 entries were undone.\n") + told);
     EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {gone}), 1);
     EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM area WHERE AreaID=?"), {area}), 0);
     EXPECT_EQ(AreaName(kept), "Kept");
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM evq")), 0);
+
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("INSERT INTO evq (EventID, EvQuality, Info) VALUES (1, 2, 'x')")));
+    const LogStore::UndoResult alone = LogStore::UndoEntries({gone});
+    EXPECT_EQ(alone.Outcome, LogStore::UndoOutcome::NotUndone);
+    EXPECT_EQ(alone.Message, "Nothing was undone.");
+    EXPECT_EQ(alone.Explanation, told);
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT AllowUndo FROM log WHERE LogID=?"), {gone}), 1);
+    EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM evq")), 1) << "nothing changed: the cache stays";
 }
 
 // Many entries at once: one journalled rename of each of count areas,
@@ -377,7 +397,7 @@ TEST_F(LogStoreTest, SixtySixThousandChosenEntriesUndoWithoutAPlaceholderLimit)
     const std::vector<qint64> ids = RenamedAreas(66000);
     ASSERT_EQ(ids.size(), 66000u);
     const LogStore::UndoResult result = LogStore::UndoEntries(ids);
-    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone) << result.Message.toStdString();
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone) << result.Explanation.toStdString();
     EXPECT_EQ(Undoable(), 0);
     EXPECT_EQ(LogStoreCount(QStringLiteral("SELECT COUNT(*) FROM area WHERE Name=CONCAT('Old ', AreaID) AND "
                                            "UpdateBy=3 AND Seq=2")),

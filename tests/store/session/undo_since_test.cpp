@@ -174,9 +174,9 @@ TEST_F(UndoSince, AChangeNoJournalEntryShowsIsAskedAboutBeforeAnythingIsWritten)
             ScopedPrompter prompter;
             prompter->ExpectPrefix(question, 2, kIconQuestion);  // Skip
             const LogStore::UndoResult result = LogStore::UndoEntries({entry});
-            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-            EXPECT_TRUE(result.Message.startsWith(QStringLiteral("\"Updated Anna\" was not undone: ") + record_))
-                << result.Message.toStdString();
+            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone);
+            EXPECT_TRUE(result.Explanation.startsWith(QStringLiteral("\"Updated Anna\" was not undone: ") + record_))
+                << result.Explanation.toStdString();
             EXPECT_EQ(Column("Firstname"), "Anna");
             EXPECT_EQ(Column("Barcode"), "1");
             EXPECT_EQ(Undoable(entry), 1);
@@ -238,8 +238,8 @@ TEST_F(UndoSince, ARowDeletedAndMadeAgainUnderItsKeyWhileTheQuestionWaitsIsToldA
         prompter->ExpectPrefix(record_ + QStringLiteral(" was changed after"), 1, kIconQuestion).WhileShown(replace);
         if (c.viaLog) {
             const LogStore::UndoResult result = LogStore::UndoEntries({entry});
-            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-            EXPECT_EQ(result.Message, gone);
+            EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone);
+            EXPECT_EQ(result.Explanation, gone);
         } else {
             prompter->Expect(gone, 1, kIconCaution);
             EXPECT_FALSE(UndoLogEntry(entry));
@@ -270,8 +270,9 @@ TEST_F(UndoSince, TheEntryThatGaveANewRecordItsFirstValuesIsRefused)
         EXPECT_FALSE(UndoLogEntry(entry));
     }
     const LogStore::UndoResult result = LogStore::UndoEntries({entry});
-    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::Undone);
-    EXPECT_EQ(result.Message, told);
+    EXPECT_EQ(result.Outcome, LogStore::UndoOutcome::NotUndone);
+    EXPECT_EQ(result.Message, "Nothing was undone.");
+    EXPECT_EQ(result.Explanation, told);
     EXPECT_EQ(Text(QStringLiteral("SELECT Name FROM area WHERE AreaID=?"), {area}), "Lake");
     EXPECT_EQ(Undoable(entry), 1);
 }

@@ -263,7 +263,7 @@ TEST_F(ReportButtons, EveryButtonStartsItsReportWithItsTitleOrientationAndKeys)
         {"cmdAvailableFacilities", "PrintAvailableFacilities", "Available Facilities", P, false, None,
          "Heading:s sql:s sqlvalues:l"},
         {"cmdEventStaffIssues", "PrintEventStaffIssues", "Events With Staff issues", P, false, None,
-         "DayBegin:i DayEnd:i sql:s sqlvalues:l", true},
+         "RatedDayBegin:i RatedDayEnd:i sql:s sqlvalues:l", true},
         {"cmdOverloadedLoc", "PrintOverloadedLocations", "Overloaded Locations", P, false, None,
          "DayBegin:i DayEnd:i NoStaff:b", true},
         {"cmdOverloadedLocNoStaff", "PrintOverloadedLocations", "Overloaded Locations", P, false, None,

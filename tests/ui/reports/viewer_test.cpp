@@ -1,7 +1,8 @@
 // The preview window offscreen: its status line, scrolling by wheel, Escape,
 // running the report again (refresh keeps the place, print keeps the
-// orientation, automatic refresh on activation), and the print-right
-// redirect as the main windows show it.
+// orientation, automatic refresh on activation), the print-right redirect as
+// the main windows show it, and the day-range button only for a report that
+// reads the day range.
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -9,8 +10,10 @@
 #include "support/ScriptedPrompter.h"
 
 #include "data/Data.h"
+#include "data/ItemTypes.h"
 #include "data/MessageBox.h"
 #include "orvo/Orvo.h"
+#include "reports/launchers/Launch.h"
 #include "ui/controls/Canvas.h"
 #include "ui/controls/SwitchButton.h"
 #include "ui/mainwindow/frmMain.h"
@@ -33,6 +36,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <set>
 
 namespace {
 
@@ -272,6 +277,68 @@ TEST_F(ViewerTest, AnIssueListWindowKeepsTaggedRows)
     list->cmdRefresh->click();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(list->lstItems->topLevelItemCount(), 2) << "emptied before the run";
+}
+
+// The checking reports from their buttons, in the windows: the overloaded
+// locations read the day range and offer its button; the events with staff
+// issues fix their days in their statement, so neither the preview nor the
+// issue list offers one (it would relabel the days and list the same
+// events), and they still list the range's events, on a refresh too.
+TEST_F(ViewerTest, OnlyAReportThatReadsTheDayRangeOffersTheDayRangeButton)
+{
+    const EventsFixture::Camp camp = EventsFixture::MakeCamp();
+    EventsFixture::LogIn();
+    Data::StaffPriv = true;
+    ASSERT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("MinStaff"), 2}}));
+    const qint64 first = EventsFixture::Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 second = EventsFixture::Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]);
+    const qint64 after = EventsFixture::Event(camp.ActLoc, camp.EType, 3, camp.Periods[0]);
+    for (qint64 event : {first, second, after}) EventsFixture::BunkTicket(event, camp.Bunks[0]);
+    Data::DayBegin = 1;
+    Data::DayEnd = 2;
+
+    struct Case {
+        const char* button;
+        bool list;  // "Display results in active list"
+        bool dayRange;
+    };
+    const Case cases[] = {
+        {"cmdEventStaffIssues", false, false},
+        {"cmdEventStaffIssues", true, false},
+        {"cmdOverloadedLoc", false, true},
+        {"cmdOverloadedLoc", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.list ? " to the issue list" : " to the preview"));
+        std::set<QWidget*> before;
+        for (QWidget* widget : QApplication::topLevelWidgets()) before.insert(widget);
+        Data::PrintTo = orvo::kScreen;
+        Reports::LaunchOptions options;
+        options.ItemList = c.list;
+        ASSERT_EQ(Reports::Launch(QString::fromLatin1(c.button), options).Outcome, Reports::LaunchOutcome::Ran);
+        frmViewer* viewer = nullptr;
+        frmErrors* list = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (before.count(widget)) continue;
+            if (auto* found = qobject_cast<frmViewer*>(widget)) viewer = found;
+            if (auto* found = qobject_cast<frmErrors*>(widget)) list = found;
+        }
+        ASSERT_NE(c.list ? static_cast<QWidget*>(list) : static_cast<QWidget*>(viewer), nullptr);
+        QPushButton* days = c.list ? list->cmdDays : viewer->cmdDays;
+        QPushButton* refresh = c.list ? list->cmdRefresh : viewer->cmdRefresh;
+        EXPECT_EQ(!days->isHidden(), c.dayRange);
+        EXPECT_FALSE(refresh->isHidden());
+        if (!c.list || QLatin1String(c.button) != QLatin1String("cmdEventStaffIssues")) continue;
+        const auto listed = [list] {
+            std::vector<qint64> ids;
+            for (int row = 0; row < list->lstItems->topLevelItemCount(); ++row)
+                ids.push_back(frmErrors::RowRecordID(row, *list->lstItems));
+            return ids;
+        };
+        EXPECT_EQ(listed(), (std::vector<qint64>{first, second}));
+        refresh->click();
+        EXPECT_EQ(listed(), (std::vector<qint64>{first, second}));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/ItemTypes.h"
 #include "data/Journal.h"
 #include "data/MessageBox.h"
+#include "data/Records.h"
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -131,6 +132,60 @@ TEST_F(LogWindowTest, TwoUpdatesSortedByDescriptionUndoToTheOriginal)
 
     window->cmdCancel_Pressed();
     EXPECT_EQ(frmLog::OpenInstance(), nullptr);
+}
+
+// An entry the undo leaves with its reason (here the one that gave a new
+// record its first values): chosen alone, nothing was undone, and the stop
+// message says so and why; chosen with one that is undone, the run completes
+// and says how many of them were undone and which was not; an entry undone
+// before still completes.
+TEST_F(LogWindowTest, AnUndoSaysWhetherAnythingWasUndoneAndWhatWasLeft)
+{
+    const qint64 fresh = Data::NewRecord(ItemType::Area);
+    ASSERT_GT(fresh, 0);
+    WriteLog(1, ItemType::Area, "U", fresh, "Renamed to Lake; Seq moved");
+    ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE area SET Name='Lake', Seq=Seq+1 WHERE AreaID=?"), {fresh}));
+    const qint64 area = AddArea("Original");
+    EditArea(area, "Pond");
+    const QString left = QStringLiteral("\"Renamed to Lake\" was not undone: it gave Area %1 its first values. "
+                                        "Delete the record instead.")
+                             .arg(fresh);
+    ScopedPrompter prompter;
+    frmLog* window = OpenLog();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->lstLog->model()->rowCount(), 2);
+
+    struct Case {
+        const char* what;
+        std::initializer_list<int> rows;  // display rows: 0 the new area's entry, 1 the rename
+        const char* question;
+        QString message;
+        int icon;
+        QString explanation;
+        const char* cancelCaption;
+        const char* areaName;
+    };
+    const Case cases[] = {
+        {"only the refused entry", {0}, "Really Undo 1 entry?", "Nothing was undone.", kIconStop, left, "Cancel",
+         "Pond"},
+        {"the refused entry and one undone", {0, 1}, "Really Undo 2 entries?", "Undo complete.", kIconNote,
+         QStringLiteral("1 of 2 entries was undone.\n") + left, "Close", "Original"},
+        {"an entry undone before", {1}, "Really Undo 1 entry?", "Undo complete.", kIconNote, QString(), "Close",
+         "Original"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectRows(window, c.rows);
+        const size_t before = prompter->Seen().size();
+        prompter->Expect(QString::fromLatin1(c.question), 1, kIconQuestion).Expect(c.message, 1, c.icon);
+        window->cmdUndo_Pressed();
+        ASSERT_EQ(prompter->Seen().size(), before + 2);
+        EXPECT_TRUE(prompter->Pending().empty());
+        EXPECT_EQ(prompter->Seen().back().Explanation, c.explanation);
+        EXPECT_EQ(window->cmdCancel->text(), QString::fromLatin1(c.cancelCaption));
+        EXPECT_EQ(AreaName(area), QString::fromLatin1(c.areaName));
+        EXPECT_EQ(AreaName(fresh), "Lake");
+    }
 }
 
 // The list sorts as a plain QSortFilterProxyModel over the same rows sorts

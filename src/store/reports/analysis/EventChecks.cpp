@@ -89,18 +89,18 @@ bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
     using Row = StaffIssueRow;
     std::vector<Row> events;
     QList<qint64> ids;
-    // With a day range, the events of the range that have no level in the
-    // cache yet are rated together first, so that the select finds each one
-    // there; the camper counts of the range, read for that, are the counts
-    // printed.
+    // With the statement's range, the events of the range that have no level
+    // in the cache yet are rated together first, so that the select finds
+    // each one there; the camper counts of the range, read for that, are the
+    // counts printed.
     // The rows counted for a rating stay locked until the ratings are
     // written, so that a ticket changed meanwhile (whose change empties the
     // event's cache row) waits and cannot leave a level worked out without
     // it; with nothing to rate they are read without a lock.
     std::optional<Events::RangeCamperCounts> counted;
-    if (params.Contains(orvo::kDayBeginKey) && params.Contains(orvo::kDayEndKey)) {
-        const qint64 dayBegin = params.Value(orvo::kDayBeginKey).toLongLong();
-        const qint64 dayEnd = params.Value(orvo::kDayEndKey).toLongLong();
+    if (params.Contains(kRatedDayBeginKey) && params.Contains(kRatedDayEndKey)) {
+        const qint64 dayBegin = params.Value(kRatedDayBeginKey).toLongLong();
+        const qint64 dayEnd = params.Value(kRatedDayEndKey).toLongLong();
         bool toRate = false;
         {
             const BoundStatement statement = EventsToRate(dayBegin, dayEnd);

@@ -10,10 +10,12 @@ namespace Reports {
 
 // "sql" (with "sqlvalues"): the events with staff issues the report button
 // stored (launchers/Statements.h, EventStaffIssues), read for EventID and
-// EventQualityInfo; "DayBegin", "DayEnd" (optional): the range whose events
-// are rated into the quality cache before it (EventQualityRating), their
-// campers counted once for both. Each event with its reason, its staff and
-// its campers. False after a failed query (reported).
+// EventQualityInfo; "RatedDayBegin", "RatedDayEnd" (optional, the statement's
+// range: StoreEventStaffIssues stores all three): the range whose events are
+// rated into the quality cache before it (EventQualityRating), their campers
+// counted once for both. It reads no "DayBegin": the days are the statement's.
+// Each event with its reason, its staff and its campers. False after a failed
+// query (reported).
 bool PrintEventStaffIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::IssueSink* issues);
 // "NoStaff", "DayBegin", "DayEnd": the locations of the range held more than
 // once at one time by events whose type needs staff ("NoStaff" false) or

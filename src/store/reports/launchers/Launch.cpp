@@ -514,13 +514,12 @@ std::vector<Entry> MakeEntries()
     };
     {
         Entry& e = check("cmdEventStaffIssues", "PrintEventStaffIssues", "Events with Staff issues",
-                         withDays({orvo::kSQLKey, orvo::kSQLValuesKey}));
+                         {orvo::kSQLKey, orvo::kSQLValuesKey, kRatedDayBeginKey, kRatedDayEndKey});
         Rule(e.Row, StaffRule::Refuse, "Staff information is confidential, you cannot run this report", kIconCaution);
         e.Row.IssueTitle = QStringLiteral("Events With Staff issues");
-        e.Fill = [](Press& p) {
-            StoreStatement(p.Params, EventStaffIssues(Data::DayBegin, Data::DayEnd));
-            DayRange(p);
-        };
+        // The days are fixed in the statement: no day keys, so no day-range
+        // button that could not change them.
+        e.Fill = [](Press& p) { StoreEventStaffIssues(p.Params, Data::DayBegin, Data::DayEnd); };
     }
     const auto overloaded = [](bool noStaff) {
         return [noStaff](Press& p) {

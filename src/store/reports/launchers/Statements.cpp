@@ -181,6 +181,13 @@ BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd)
              Data::Id(dayEnd)}};
 }
 
+void StoreEventStaffIssues(orvo::ReportParams& params, qint64 dayBegin, qint64 dayEnd)
+{
+    StoreStatement(params, EventStaffIssues(dayBegin, dayEnd));
+    params.Insert(kRatedDayBeginKey, dayBegin);
+    params.Insert(kRatedDayEndKey, dayEnd);
+}
+
 BoundStatement RateUnratedEvents(const QList<qint64>& eventIds)
 {
     // The quality in a derived table that is read only outside it, so that

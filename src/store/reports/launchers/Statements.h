@@ -77,6 +77,16 @@ BoundStatement AvailableFacilities(qint64 dayOfCamp, qint64 periodId, bool finda
 // RateUnratedEvents (PrintEventStaffIssues does so), so that the rows with
 // a quality of 2 then left out are those GetEventQuality rates so.
 BoundStatement EventStaffIssues(qint64 dayBegin, qint64 dayEnd);
+// The range the events with staff issues were selected over, kept apart from
+// the report's day range ("DayBegin", "DayEnd"): the report's statement fixes
+// its days, so its preview and issue list offer no other days, yet the
+// routine rates and counts the range's events together before it.
+inline const QString kRatedDayBeginKey = QStringLiteral("RatedDayBegin");
+inline const QString kRatedDayEndKey = QStringLiteral("RatedDayEnd");
+// What the report button stores for the events with staff issues of the
+// range: the statement (EventStaffIssues) under "sql" and "sqlvalues", the
+// range under the keys above.
+void StoreEventStaffIssues(orvo::ReportParams& params, qint64 dayBegin, qint64 dayEnd);
 // The events' EventID, EventQuality and EventQualityInfo as GetEventQuality
 // and GetEventQualityInfo give them (rating and caching those not rated
 // yet), each event's quality worked out once. In no order.

@@ -1,6 +1,7 @@
 // Events with staff issues and overloaded locations, on paper and as issue
 // rows: the staff and camper lines of an event block, one row per event on
-// the issue list, and the groups of each "NoStaff" kind.
+// the issue list, the report button's run over its range, and the groups of
+// each "NoStaff" kind.
 
 #include "../reports_fixture.h"
 
@@ -10,8 +11,11 @@
 #include "model/EventTexts.h"
 #include "model/people_fixture.h"
 #include "reports/analysis/EventChecks.h"
+#include "reports/launchers/Launch.h"
 #include "reports/launchers/Statements.h"
 #include "support/LockWatch.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +38,8 @@ protected:
 
 TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
 {
-    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act, {{QStringLiteral("MinStaff"), 2}, {QStringLiteral("MaxBunks"), 1}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("MinStaff"), 2}, {QStringLiteral("MaxBunks"), 1}}));
     const qint64 dana = Staff(QStringLiteral("Dana"), QStringLiteral("Lee"));
     Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
     const qint64 one = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
@@ -80,8 +85,7 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     const QStringList rated = cache();
     ASSERT_EQ(rated.size(), 2);
     ASSERT_TRUE(Events::ClearEventQuality(ItemType::Event, 0));
-    params.Insert(orvo::kDayBeginKey, 1);
-    params.Insert(orvo::kDayEndKey, 2);
+    Reports::StoreEventStaffIssues(params, 1, 2);
     EXPECT_EQ(RunToFile(*output, params, orvo::kTextFile).remove(orvo::ReportFooter), printed);
     EXPECT_EQ(cache(), rated);
 
@@ -114,9 +118,7 @@ TEST_F(EventChecksTest, WhatTheRatingsAreWorkedOutFromStaysLockedUntilTheyAreWri
     };
     orvo::ReportParams params;
     params.SetCallback(Reports::PrintEventStaffIssues);
-    Reports::StoreStatement(params, Reports::EventStaffIssues(1, 1));
-    params.Insert(orvo::kDayBeginKey, 1);
-    params.Insert(orvo::kDayEndKey, 1);
+    Reports::StoreEventStaffIssues(params, 1, 1);
     {
         TestDB::LockWatch watch(rows);
         RunToFile(*output, params, orvo::kTextFile);
@@ -138,6 +140,51 @@ TEST_F(EventChecksTest, WhatTheRatingsAreWorkedOutFromStaysLockedUntilTheyAreWri
     Data::RowSet cached;
     ASSERT_TRUE(Data::SQLSelect(cached, QStringLiteral("SELECT COUNT(*) FROM evq WHERE EventID=?"), {event}));
     EXPECT_EQ(cached.Column(0).IntegerValue(), 1);
+}
+
+// Pressed on the reports window, the report holds no day range (its days are
+// its statement's), yet it lists the range's events and rates those not rated
+// yet together, in one statement before its list, not one by one after it.
+TEST_F(EventChecksTest, TheButtonsRunListsTheRangeAndRatesItTogetherWithoutADayRange)
+{
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("MinStaff"), 2}, {QStringLiteral("MaxBunks"), 1}}));
+    const qint64 first = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+    const qint64 second = Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]);
+    const qint64 after = Event(camp.ActLoc, camp.EType, 3, camp.Periods[0]);
+    for (qint64 event : {first, second, after}) BunkTicket(event, camp.Bunks[0]);
+    EventsFixture::LogIn();
+    Data::StaffPriv = true;
+    Data::DayBegin = 1;
+    Data::DayEnd = 2;
+    ASSERT_TRUE(Events::ClearEventQuality(ItemType::Event, 0));
+    Data::PrintTo = orvo::kTextFile;
+    output->FileName = output->FilePath(QStringLiteral("staff issues.txt"));
+
+    QStringList statements;
+    {
+        TraceCapture trace;
+        Data::DebugSQL = true;
+        const Reports::LaunchResult result = Reports::Launch(QStringLiteral("cmdEventStaffIssues"), {});
+        Data::DebugSQL = false;
+        ASSERT_EQ(result.Outcome, Reports::LaunchOutcome::Ran);
+        for (const QString& line : trace.Lines())
+            if (line.startsWith(QLatin1String("Sql: "))) statements << line.mid(5);
+    }
+    const QString text = output->FileText();
+    EXPECT_TRUE(text.contains(Ev(first) + QStringLiteral(" Requires 2 staff, found 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Ev(second) + QStringLiteral(" Requires 2 staff, found 0"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(Ev(after))) << "after the range";
+
+    const auto count = [&statements](const QString& part) {
+        return std::count_if(statements.begin(), statements.end(),
+                             [&part](const QString& statement) { return statement.contains(part); });
+    };
+    EXPECT_EQ(count(QStringLiteral("INSERT INTO evq")), 1) << statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("GetEventQuality(event.EventID)")), 0) << "no event rated on its own";
+    Data::RowSet cached;
+    ASSERT_TRUE(Data::SQLSelect(cached, QStringLiteral("SELECT COUNT(*) FROM evq")));
+    EXPECT_EQ(cached.Column(0).IntegerValue(), 2) << "the range's two events";
 }
 
 TEST_F(EventChecksTest, OverloadedLocationsListEveryEventOfEachKindsGroups)
