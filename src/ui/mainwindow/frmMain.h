@@ -478,6 +478,9 @@ private:
     // Draws the grid of the shown record; false when it stopped before its
     // background (no user, no database, the frame not read).
     bool DrawGrid(QPainter& g);
+    // What a drawing of no record shows: nothing in the event pane, on the
+    // face or in the status line's cell, and no cell pointed at.
+    void ShowNoRecord();
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
     void UpdateLevelSlider();
     // Shows the tab's record: the window follows the tab at once, and the grid
