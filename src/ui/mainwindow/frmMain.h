@@ -340,12 +340,25 @@ public:
     // After a login: the menus and the toolbar buttons by the user's rights,
     // and the status line naming the user.
     void ShowLoginSession();
-    // After a save of the camp's settings: the status line with the camp's
-    // title, the week label with its weeks and dates, and the grid.
+    // After a save of the camp's settings and at every end of a session: the
+    // status line with the camp's title, the week label with its weeks and
+    // dates, the lists, the toolbar, the menus and the grid.
     void ShowCampSettings();
-    // At the end of a session (a log-out, another database): quick mode off,
-    // and an activity-location kept for it forgotten.
+    // At every end of a session (a log-out, another database, the same one
+    // opened anew), told by the change feed: nothing of the camp of the ended
+    // session stays on the window. At once its tabs close, the event pane
+    // (Event Detail, Errors, Information), the face and the cell named in the
+    // status line are emptied, the selection lists, quick mode and the
+    // activity of Find Time are forgotten; then the window shows what the
+    // camp open now gives (its words, weeks, lists, toolbar and the status
+    // line), and nothing where none is open.
+    void FollowSessionEnd();
+    // At the end of a session: quick mode off, and an activity-location kept
+    // for it forgotten.
     void EndQuickModeOfEndedSession();
+    // At the end of a session: the activity Find Time chose last is forgotten,
+    // and its buttons are as the window opened them.
+    void EndFindTimeOfEndedSession();
 
     // Asks the web site for the current version without waiting for it: the
     // answer is dealt with when it comes (a newer version is offered; with
@@ -478,6 +491,9 @@ private:
     // Draws the grid of the shown record; false when it stopped before its
     // background (no user, no database, the frame not read).
     bool DrawGrid(QPainter& g);
+    // What a drawing of no record shows: nothing in the event pane, on the
+    // face or in the status line's cell, and no cell pointed at.
+    void ShowNoRecord();
     void SetupTab(TabButton* tab, qint64 recordType, qint64 recordId);
     void UpdateLevelSlider();
     // Shows the tab's record: the window follows the tab at once, and the grid

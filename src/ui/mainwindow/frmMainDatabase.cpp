@@ -1,7 +1,8 @@
 // Opening another database (or the same one again) while the program runs:
 // the schedules of the old database are closed in every main window, open
 // previews and issue lists are frozen, the user picks a connection, logs in
-// again, and the main windows follow the new session.
+// again, and the main windows follow the new session. Also what a main window
+// does at every end of a session: it forgets the camp and shows the open one.
 
 #include "ui/app/Windows.h"
 #include "ui/mainwindow/MainWindows.h"
@@ -12,6 +13,7 @@
 #include "model/Lists.h"
 #include "ui/controls/Canvas.h"
 #include "ui/controls/SwitchButton.h"
+#include "ui/mainwindow/frmMainControls.h"
 #include "ui/setup/SelectSchedule.h"
 #include "ui/widgets/ListControls.h"
 
@@ -90,16 +92,14 @@ namespace MainWindows {
 
 void RegisterSessionEnds()
 {
-    // A main window stays open; its tabs and a quick-mode activity-location
-    // name records of the session that ended and close.
+    // A main window stays open; its tabs, its event pane and its lists name
+    // records of the session that ended: they go, and the camp open now shows.
     Windows::SetSessionEnds(QStringLiteral("frmMain"),
                             Windows::SessionEnds::Reloads([](QWidget* window, Data::SessionEnd) {
                                 auto* main = qobject_cast<frmMain*>(window);
                                 if (!main) return;
-                                main->ClearAllGrids();
-                                main->EndQuickModeOfEndedSession();
+                                main->FollowSessionEnd();
                                 Data::SavedTabs.clear();
-                                main->Event_EnableMenuItems();
                             }));
     Windows::SetSessionEnds(QStringLiteral("frmViewer"), Windows::SessionEnds::Reloads([](QWidget* window,
                                                                                           Data::SessionEnd) {
@@ -142,6 +142,29 @@ void CheckPublishedDates()
 
 }  // namespace MainWindows
 
+void frmMain::FollowSessionEnd()
+{
+    // At once: under the same keys the camp open now holds other records, or
+    // none. A rest of the mouse counted in the old camp shows nothing, and no
+    // other window takes the cell last pointed at as one of this camp.
+    timGrid->stop();
+    GridDayOfCamp = 0;
+    GridPeriodID = 0;
+    GridRow = 0;
+    // The tabs close, and with them the event pane, the face and the cell's
+    // line (here as well: the empty grid's drawing waits for a statement
+    // under way).
+    ClearAllGrids();
+    ShowNoRecord();
+    // A list is emptied before it is filled: a failed fill leaves it as it was.
+    for (QComboBox* list : {cbxSelectBunk, cbxSelectEType, cbxSelectDept}) list->clear();
+    EndQuickModeOfEndedSession();
+    EndFindTimeOfEndedSession();
+    // Then the camp open now (the same one after a log-out): its words, weeks,
+    // lists and toolbar, the menus and the status line, nobody logged in yet.
+    ShowCampSettings();
+}
+
 void frmMain::ShowDatabaseSession()
 {
     tbMeals->setChecked(Data::ShowMeals);
@@ -150,11 +173,15 @@ void frmMain::ShowDatabaseSession()
     tbWeeks->setVisible(Data::SetWeeksPriv);
     EnableToolbarCommands();
     tabSelector->setTabText(0, Data::BunkWordPlural);
-    // Without a connection the list would only repeat the connection's error.
-    if (Data::DBConnected)
+    // Without a connection the lists would only repeat the connection's error.
+    if (Data::DBConnected) {
         Lists::FillPopup(cbxSelectBunk, ItemType::Bunk, false, 0);
-    else
-        cbxSelectBunk->clear();
+        // The other pages' lists fill as their page is chosen: the one shown
+        // now fills now.
+        if (tabSelector->currentIndex() != 0) tabSelector_Change(tabSelector);
+    } else {
+        for (QComboBox* list : {cbxSelectBunk, cbxSelectEType, cbxSelectDept}) list->clear();
+    }
     cmdBunk->setToolTip(QStringLiteral("Schedule with ") + Data::BunkWord);
     cmdLiveBunkActSum->setToolTip(Data::BunkWord + QStringLiteral(" Activity Summary"));
     UpdateLevelSlider();

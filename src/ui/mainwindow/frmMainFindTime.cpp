@@ -46,6 +46,16 @@ void frmMain::cmdFindTimeAct_Action(QPushButton*)
     FindTime();
 }
 
+void frmMain::EndFindTimeOfEndedSession()
+{
+    // The activity is one of the camp left: under its key another camp holds
+    // another activity or none. The first button asks again.
+    FindTimeActID = 0;
+    cmdFindTimeAct->setVisible(false);
+    cmdFindTimeAct->setText(DesignOf(cmdFindTimeAct)->Caption);
+    cmdFindTime->resize(DesignOf(cmdFindTime)->Rect.width(), cmdFindTime->height());
+}
+
 // ---------------------------------------------------------------- the search
 
 void frmMain::FindTime()

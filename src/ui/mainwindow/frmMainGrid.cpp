@@ -110,13 +110,21 @@ void frmMain::EventsChanged(const Data::RecordChange& change)
     });
 }
 
+void frmMain::ShowNoRecord()
+{
+    for (QPlainTextEdit* area : {txtEventDetail, txtErrorInfo, txtInfo}) area->clear();
+    imgSmile->SetBackdrop(QPixmap());
+    lblWDP->clear();
+    GridPositionValid = false;
+}
+
 bool frmMain::DrawGrid(QPainter& g)
 {
-    if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) {
-        // With no record shown no verdict belongs on the face either.
-        if (GridItemType == 0 || GridRecordID == 0) imgSmile->SetBackdrop(QPixmap());
-        return false;
-    }
+    // With no record shown (the last tab closed, the session ended) nothing
+    // of one stays beside the grid: no details, reasons, information, verdict
+    // or cell of a record no longer shown, whoever is logged in.
+    if (GridItemType == 0 || GridRecordID == 0) ShowNoRecord();
+    if (Data::CurrentUserID == 0 || Data::Busy || !Data::DBConnected) return false;
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Starting DrawGrid; GridItemType=") + QString::number(GridItemType) +
                      QStringLiteral("; GridRecordID=") + QString::number(GridRecordID));

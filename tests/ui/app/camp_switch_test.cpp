@@ -2,7 +2,10 @@
 // their names or settings: every cached name, lookup and setting read in
 // camp A gives the other camp's value once the program has gone there, by
 // Select Schedule, by a log-out and a login into the other database, and by
-// New Schedule; and the main window shows the new camp's weeks at once.
+// New Schedule; and the main window shows the new camp's weeks at once. Beside
+// its grid the main window shows nothing of the camp left after any way out of
+// it (a log-out, a connect, the same camp opened anew as well): its event pane,
+// face, status line, lists and Find Time button show the camp open now.
 
 #include "app/AppTestSupport.h"
 
@@ -28,7 +31,15 @@
 #include "support/ScriptedPrompter.h"
 #include "ui/app/Windows.h"
 #include "ui/dialogs/frmLogin.h"
+#include "grid/FindTime.h"
+#include "grid/GridQuery.h"
+#include "model/Lists.h"
+#include "session/UserLine.h"
+#include "ui/controls/Canvas.h"
+#include "ui/controls/TabStrip.h"
+#include "ui/dialogs/frmSelect.h"
 #include "ui/mainwindow/frmMain.h"
+#include "ui/mainwindow/frmMainControls.h"
 #include "ui/program/Startup.h"
 #include "ui/setup/NewPasswordDialog.h"
 #include "ui/setup/SelectSchedule.h"
@@ -36,9 +47,12 @@
 #include "ui/setup/frmSetQuick.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -122,7 +136,8 @@ void FillCamp(const QString& camp, const QString& token, const QDate& opens, int
     keyed(ItemType::Staff, {{QStringLiteral("Firstname"), camp + QStringLiteral("nn")},
                             {QStringLiteral("Lastname"), camp + QStringLiteral("ames")},
                             {QStringLiteral("StaffType"), 1}});
-    keyed(ItemType::Dept, {{QStringLiteral("Description"), camp + QStringLiteral(" Waterfront")}});
+    keyed(ItemType::Dept, {{QStringLiteral("Name"), camp + QStringLiteral(" Pool")},
+                           {QStringLiteral("Description"), camp + QStringLiteral(" Waterfront")}});
     const std::pair<const char*, QString> params[] = {
         {"BunkWord", camp + QStringLiteral("-Cabin")},
         {"UnitWord", camp + QStringLiteral("-Village")},
@@ -137,6 +152,16 @@ void FillCamp(const QString& camp, const QString& token, const QDate& opens, int
     ASSERT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE `user` SET SetWeeksPriv=1, Seq=Seq+1 WHERE Username=?"),
                                  {kAdminName}));
 }
+
+// The ways out of the open camp.
+enum class Way {
+    SelectSchedule,       // Select Schedule, camp B chosen
+    SameScheduleAgain,    // Select Schedule, the open camp chosen again (a reconnect)
+    Connect,              // the connection window's OK with camp B chosen, then the login
+    LogOut,               // File > Logout, nobody logging in after it
+    LogOutAndLogInThere,  // File > Logout, then Select/Connect's camp B and the login
+    NewSchedule,          // Tools > New Schedule
+};
 
 class CampSwitch : public DatabaseTest {
 protected:
@@ -175,6 +200,8 @@ protected:
     void TearDown() override
     {
         SelectSchedule::SetConnectionChooser(nullptr);
+        frmSelect::SetPickScript({});
+        FindTime::SetResultsOpener({});
         frmLogin::SetModalScript({});
         NewPasswordDialog::SetModalScript({});
         AppTest::CloseAllWindows();
@@ -206,6 +233,92 @@ protected:
         EXPECT_TRUE(prompter.Pending().empty());
     }
 
+    // Camp A opened anew with the whole of it shown, its Admin logged in.
+    void OpenCampA()
+    {
+        Data::DayBegin = 0;
+        Data::DayEnd = 500;
+        App().DatabaseConnectionIndex = 1;
+        ASSERT_TRUE(Data::ConnectDatabase());
+        ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
+        main->Event_Activate();
+    }
+
+    // Out of camp A the way given, as the user goes.
+    void GoThere(Way way, ScriptedPrompter& prompter)
+    {
+        switch (way) {
+        case Way::SelectSchedule: ASSERT_TRUE(SelectSchedule::ConnectAndLogIn()); break;
+        case Way::SameScheduleAgain:
+            SelectSchedule::SetConnectionChooser([] { App().DatabaseConnectionIndex = 1; });
+            ASSERT_TRUE(SelectSchedule::ConnectAndLogIn());
+            SelectSchedule::SetConnectionChooser([] { App().DatabaseConnectionIndex = kSlotB; });
+            break;
+        case Way::Connect:
+            App().DatabaseConnectionIndex = kSlotB;
+            ASSERT_TRUE(Data::ConnectDatabase());
+            ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
+            break;
+        case Way::LogOut: ASSERT_TRUE(SelectSchedule::LogOut()); break;
+        case Way::LogOutAndLogInThere:
+            ASSERT_TRUE(SelectSchedule::LogOut());
+            App().DatabaseConnectionIndex = kSlotB;
+            ASSERT_TRUE(Data::ConnectDatabase());
+            ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
+            break;
+        case Way::NewSchedule: NewSchedule(prompter); break;
+        }
+    }
+
+    // The tab of the bunk under the shared key, and the mouse come over its
+    // first day to rest on its second.
+    void ShowTheBunkAndRestOnACell()
+    {
+        main->tabMain->SetCurrentButton(main->FindTab(ItemType::Bunk, kKey));
+        QApplication::processEvents();
+        const GridQuery::GridGeometry at = main->ShownGridGeometry();
+        const int y = int(at.HeaderHeight + at.RowHeight / 2);
+        main->GridDP(at.MarginWidth + at.ColumnWidth / 2, y);
+        main->Grid_MouseMove(main->Grid, int(at.MarginWidth + at.ColumnWidth * 3 / 2), y);
+        main->timGrid->stop();
+        main->HoverTimer();
+    }
+
+    // What the main window shows of a camp beside its grid, one line each.
+    QStringList BesideTheGrid() const
+    {
+        QStringList departments;
+        for (int i = 0; i < main->cbxSelectDept->count(); ++i) departments << main->cbxSelectDept->itemText(i);
+        return {QStringLiteral("Event Detail: ") + main->txtEventDetail->toPlainText(),
+                QStringLiteral("Errors: ") + main->txtErrorInfo->toPlainText(),
+                QStringLiteral("Information: ") + main->txtInfo->toPlainText(),
+                QStringLiteral("face: ") + (main->imgSmile->Backdrop().isNull() ? "none" : "shown"),
+                QStringLiteral("cell: ") + main->lblWDP->text(),
+                QStringLiteral("status: ") + main->lblStatus->text(),
+                QStringLiteral("departments: ") + departments.join(QStringLiteral(", ")),
+                QStringLiteral("Find Time: ") +
+                    (main->cmdFindTimeAct->isHidden() ? QStringLiteral("one button")
+                                                      : QStringLiteral("again for ") + QString::number(main->FindTimeActID))};
+    }
+
+    // Nothing of a record beside the grid: the open camp's lists and the
+    // status line of whoever is logged in to it.
+    static QStringList NothingButTheOpenCamp()
+    {
+        QList<Lists::ListRow> rows;
+        EXPECT_TRUE(Lists::ListRows(ItemType::Dept, false, QString(), rows));
+        QStringList departments;
+        for (const Lists::ListRow& row : rows) departments << row.Text;
+        return {QStringLiteral("Event Detail: "),
+                QStringLiteral("Errors: "),
+                QStringLiteral("Information: "),
+                QStringLiteral("face: none"),
+                QStringLiteral("cell: "),
+                QStringLiteral("status: ") + Globals::UserLine(),
+                QStringLiteral("departments: ") + departments.join(QStringLiteral(", ")),
+                QStringLiteral("Find Time: one button")};
+    }
+
     QString WeeksShown() const { return main->lblWeeks->text(); }
     static QString WeeksOfCamp() { return Data::WeeksText(0, 0) + QLatin1Char('\n') + Data::DayRangeText(0, 0); }
 
@@ -217,7 +330,6 @@ protected:
 
 TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThere)
 {
-    enum class Way { SelectSchedule, LogOutAndLogInThere, NewSchedule };
     const struct {
         const char* What;
         Way How;
@@ -227,13 +339,7 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
     for (const auto& way : ways) {
         SCOPED_TRACE(way.What);
         ScopedPrompter prompter;
-        // The whole of camp A shown.
-        Data::DayBegin = 0;
-        Data::DayEnd = 500;
-        App().DatabaseConnectionIndex = 1;
-        ASSERT_TRUE(Data::ConnectDatabase());
-        ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
-        main->Event_Activate();
+        OpenCampA();
         ASSERT_EQ(Text(ReadCamp(*prompter, true)), Text(CampLines(QStringLiteral("A"), QStringLiteral("campA-token-1111"))));
         const QString campAWeeks = WeeksShown();
         ASSERT_EQ(campAWeeks.toStdString(), "Weeks 1 - 4\n6/26 - 7/23");
@@ -246,34 +352,17 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
         main->cmdQuick->click();
         ASSERT_TRUE(main->cmdQuick->isChecked());
 
-        QStringList expected;
-        switch (way.How) {
-        case Way::SelectSchedule:
-            ASSERT_TRUE(SelectSchedule::ConnectAndLogIn());
-            expected = CampLines(QStringLiteral("B"), QStringLiteral("campB-token-2222"));
-            break;
-        case Way::LogOutAndLogInThere:
-            // File > Logout, Select/Connect's camp B, the login window's OK.
-            ASSERT_TRUE(SelectSchedule::LogOut());
-            App().DatabaseConnectionIndex = kSlotB;
-            ASSERT_TRUE(Data::ConnectDatabase());
-            ASSERT_EQ(Globals::Login(Globals::kLoginTyped, kAdminName, kAdminPassword), Globals::kLoginDone);
-            expected = CampLines(QStringLiteral("B"), QStringLiteral("campB-token-2222"));
-            break;
-        case Way::NewSchedule:
-            NewSchedule(*prompter);
-            expected = NewCampLines();
-            break;
-        }
+        GoThere(way.How, *prompter);
+        const QStringList expected = way.How == Way::NewSchedule
+                                         ? NewCampLines()
+                                         : CampLines(QStringLiteral("B"), QStringLiteral("campB-token-2222"));
         ASSERT_TRUE(Data::DBConnected);
         ASSERT_NE(Data::CurrentUserID, 0);
         ASSERT_NE(Data::DBID, QString());
         EXPECT_EQ(Text(ReadCamp(*prompter, way.How != Way::NewSchedule)), Text(expected));
-        // The main window follows a switch and a new schedule at once, without being activated.
-        if (way.How != Way::LogOutAndLogInThere) {
-            EXPECT_EQ(WeeksShown().toStdString(), WeeksOfCamp().toStdString());
-            EXPECT_NE(WeeksShown().toStdString(), campAWeeks.toStdString());
-        }
+        // The main window follows every way there at once, without being activated.
+        EXPECT_EQ(WeeksShown().toStdString(), WeeksOfCamp().toStdString());
+        EXPECT_NE(WeeksShown().toStdString(), campAWeeks.toStdString());
         // Camp A's activity-location is no choice of the camp opened now:
         // quick mode is off, and the next press preselects nothing of camp A.
         EXPECT_FALSE(main->cmdQuick->isChecked());
@@ -286,6 +375,59 @@ TEST_F(CampSwitch, EveryCachedNameLookupAndSettingIsTheOtherCampsAfterEachWayThe
         });
         main->cmdQuick->click();
         EXPECT_EQ(handed, 0);
+    }
+}
+
+TEST_F(CampSwitch, BesideTheGridTheMainWindowShowsOnlyTheCampOpenAfterEachWayOut)
+{
+    const struct {
+        const char* What;
+        Way How;
+        // The camp whose bunk a tab opened afterwards shows; none without a login.
+        const char* Then;
+    } ways[] = {{"Select Schedule", Way::SelectSchedule, "B"},
+                {"Select Schedule of the open camp (a reconnect)", Way::SameScheduleAgain, "A"},
+                {"a connect to camp B", Way::Connect, "B"},
+                {"log-out", Way::LogOut, nullptr},
+                {"New Schedule of an empty camp", Way::NewSchedule, nullptr}};
+    FindTime::SetResultsOpener([](const FindTime::Results&) {});
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.What);
+        ScopedPrompter prompter;
+        OpenCampA();
+        // Camp A's bunk on the grid, the mouse at rest on a cell, its activity
+        // chosen for Find Time and the Sets page with camp A's departments.
+        ShowTheBunkAndRestOnACell();
+        frmSelect::SetPickScript([](frmSelect& select) {
+            select.SelectIDs({kKey});
+            select.cmdOK->click();
+        });
+        prompter->Expect(QStringLiteral("No times found for A Archery"), 1, kIconNote);
+        main->cmdFindTime->click();
+        main->tabSelector->setCurrentIndex(3);
+        const QStringList campA = BesideTheGrid();
+        ASSERT_TRUE(campA[0].contains(QStringLiteral("no events"))) << Text(campA);
+        ASSERT_TRUE(campA[1].contains(QStringLiteral("No Event Week 1"))) << Text(campA);
+        ASSERT_TRUE(campA[2].startsWith(QStringLiteral("Information: A-Cabin A Maple"))) << Text(campA);
+        ASSERT_EQ(campA[3].toStdString(), "face: shown");
+        ASSERT_TRUE(campA[4].endsWith(QStringLiteral("6/27/2026 Period A Morning"))) << Text(campA);
+        ASSERT_TRUE(campA[5].contains(QStringLiteral("logged in to Camp A"))) << Text(campA);
+        ASSERT_EQ(campA[6].toStdString(), "departments: A Pool");
+        ASSERT_EQ(campA[7], QStringLiteral("Find Time: again for ") + QString::number(kKey)) << Text(campA);
+
+        GoThere(way.How, *prompter);
+        EXPECT_TRUE(prompter->Pending().empty());
+        EXPECT_EQ(Text(BesideTheGrid()), Text(NothingButTheOpenCamp()));
+        if (way.Then) {
+            // Filled again from the camp open now.
+            const QString camp = QLatin1String(way.Then);
+            ShowTheBunkAndRestOnACell();
+            EXPECT_TRUE(main->txtInfo->toPlainText().startsWith(camp + QStringLiteral("-Cabin ") + camp +
+                                                                 QStringLiteral(" Maple")))
+                << main->txtInfo->toPlainText().toStdString();
+            EXPECT_TRUE(main->lblWDP->text().endsWith(QStringLiteral("Period ") + camp + QStringLiteral(" Morning")))
+                << main->lblWDP->text().toStdString();
+        }
     }
 }
 

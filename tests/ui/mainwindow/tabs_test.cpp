@@ -10,8 +10,10 @@
 #include "session/Options.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/controls/Canvas.h"
 
 #include <QAction>
+#include <QPixmap>
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(MainWindowTabs, ASwitchWhileBusyFollowsTheTabAndLeavesTheDrawingToLater)
     Data::Busy = false;
 }
 
-TEST_F(MainWindowTabs, ClosingTheCurrentTabLeavesNoScheduleAndTheSearchFollowsTheTabs)
+TEST_F(MainWindowTabs, ClosingTheCurrentTabLeavesNoScheduleNorAnythingOfItAndTheSearchFollowsTheTabs)
 {
     frmMain* w = Open();
     TabButton* a = AddRecordTab(w, QStringLiteral("Lakeside"), 10005, 1);
@@ -128,11 +130,21 @@ TEST_F(MainWindowTabs, ClosingTheCurrentTabLeavesNoScheduleAndTheSearchFollowsTh
 
     w->tabMain->SetCurrentButton(b);
     ASSERT_EQ(w->ShownItemType(), 10002);
+    // What the pane, the face and the status line showed of the record.
+    w->txtEventDetail->setPlainText(QStringLiteral("Archery"));
+    w->txtErrorInfo->setPlainText(QStringLiteral("No Event Week 1 Sun 6/27 Breakfast"));
+    w->txtInfo->setPlainText(QStringLiteral("Robin Lake"));
+    w->lblWDP->setText(QStringLiteral("Tue 6/29/2027 Period 1"));
+    w->imgSmile->SetBackdrop(QPixmap(4, 4));
     w->tabMain->RemoveTab(b);
     EXPECT_EQ(w->tabMain->CurrentButton(), nullptr);
     EXPECT_EQ(w->ShownItemType(), 0);
     EXPECT_EQ(w->ShownRecordID(), 0);
     EXPECT_EQ(w->tabMain->Buttons.size(), 2);
+    for (const QPlainTextEdit* page : {w->txtEventDetail, w->txtErrorInfo, w->txtInfo})
+        EXPECT_EQ(page->toPlainText().toStdString(), "") << page->objectName().toStdString();
+    EXPECT_EQ(w->lblWDP->text().toStdString(), "");
+    EXPECT_TRUE(w->imgSmile->Backdrop().isNull());
 
     w->tabMain->RemoveTab(a);
     EXPECT_EQ(w->SearchList(), (List{{10109, 4}}));
