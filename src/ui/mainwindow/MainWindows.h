@@ -37,13 +37,10 @@ void HoldOutputToScreen();
 // is laid out again. Makes no window; false when none is open.
 bool ApplyOptions(qint64 hoverPeriod, bool redrawTabs);
 
-// Opening another database, as File > Open Database does it. Before the switch
-// every main window closes its tabs, the saved tabs are forgotten and open
-// previews and issue lists freeze; after it every open main window follows
-// the new session (the switch itself then looks up the missing persons:
-// SelectSchedule::FollowNewDatabase). Other windows reach these through
-// app/MainWindowSeam.h.
-void LeaveDatabase();
+// After another database was opened (File > Open Database): every open main
+// window follows the new session (the switch itself then looks up the missing
+// persons: SelectSchedule::FollowNewDatabase). Other windows reach this
+// through app/MainWindowSeam.h.
 void FollowDatabase();
 // The database's settings just saved (Supporting Data > Configure): every
 // open main window shows the camp's words, title, colour, weeks and days.

@@ -58,25 +58,6 @@ void Freeze(QWidget* window, bool preview)
     }
 }
 
-// Windows are told apart by their class, or by their object name (every
-// window carries its class name as its object name).
-bool IsWindowOf(const QWidget* window, const char* className)
-{
-    return window->inherits(className) || window->objectName() == QLatin1String(className);
-}
-
-void FreezeReportWindows()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        QWidget* window = windows.at(i);
-        if (IsWindowOf(window, "frmViewer"))
-            Freeze(window, true);
-        else if (IsWindowOf(window, "frmErrors"))
-            Freeze(window, false);
-    }
-}
-
 }  // namespace
 
 void frmMain::OpenDatabase()
@@ -105,18 +86,6 @@ void RegisterSessionEnds()
                                                                                           Data::SessionEnd) {
                                 Freeze(window, true);
                             }));
-}
-
-void LeaveDatabase()
-{
-    // The tabs of every main window name records of the database being left;
-    // under the same keys the new one holds other records (or none). They all
-    // close, as does the saved list of the program's main window.
-    for (const QPointer<frmMain>& window : AllMainWindows()) {
-        if (window) window->ClearAllGrids();
-    }
-    Data::SavedTabs.clear();
-    FreezeReportWindows();
 }
 
 void FollowDatabase()
