@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <optional>
@@ -72,6 +73,12 @@ void CreateTestDatabase()
     if (!server.Valid()) {
         gFailure = QStringLiteral("No database server: set BRELLWICK_DB_HOST, BRELLWICK_DB_PORT, BRELLWICK_DB_USER and "
                                   "BRELLWICK_DB_PASSWORD (the README's test command does this).");
+        return;
+    }
+    if (!Reports::RuleAccountName(DatabaseName()).startsWith(Reports::RuleAccountName(NamePrefix()))) {
+        gFailure = QStringLiteral("The rule account of ") + DatabaseName() +
+                   QStringLiteral(" does not begin with the prefix of this program's names: the test programs "
+                                  "sharing the server cannot tell their rule accounts apart.");
         return;
     }
     try {
@@ -213,12 +220,30 @@ ServerSettings ServerFromEnvironment()
                           env.value(QStringLiteral("BRELLWICK_DB_PASSWORD"))};
 }
 
+QString NamePrefix()
+{
+    static const QString prefix = QStringLiteral("bwtest_%1_").arg(QCoreApplication::applicationPid());
+    return prefix;
+}
+
 QString DatabaseName()
 {
-    static const QString name = QStringLiteral("bwtest_%1_%2")
-                                    .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName())
-                                    .arg(QCoreApplication::applicationPid());
+    static const QString name = NamePrefix() + QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     return name;
+}
+
+bool MadeByAnotherTestProgram(const QString& name)
+{
+    // A rule account keeps the start of its database's name (a long one is
+    // shortened at its end), so the rule accounts of a program's databases
+    // all begin with the rule account name of its prefix (checked when the
+    // test database is made).
+    static const QRegularExpression anyPrefix(QStringLiteral("bwtest_[0-9]+_"));
+    const QRegularExpressionMatch found = anyPrefix.match(name);
+    if (!found.hasMatch()) return false;
+    const QString prefix = found.captured();
+    return prefix != NamePrefix() &&
+           (name.startsWith(prefix) || name.startsWith(Reports::RuleAccountName(prefix)));
 }
 
 Data::ConnectionEntry Entry()

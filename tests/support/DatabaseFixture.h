@@ -23,8 +23,19 @@ struct ServerSettings {
 };
 ServerSettings ServerFromEnvironment();
 
-// Name of this test program's database.
+// The start of every name this test program gives what it makes on the
+// server for itself, its databases and its accounts: "bwtest_<pid>_". Test
+// programs that share the server at one time never share it.
+QString NamePrefix();
+// Name of this test program's database (the prefix and the program's name);
+// its other databases are named after it.
 QString DatabaseName();
+// Whether a database or an account's user name is another test program's:
+// it carries that program's prefix, or it is the rule account
+// (Reports::RuleAccountName) of a database that does. A test that looks at
+// the whole server leaves those out, since their programs make and drop them
+// at any moment.
+bool MadeByAnotherTestProgram(const QString& name);
 // The connection entry of the test database (for App().DatabaseConnection).
 Data::ConnectionEntry Entry();
 // A second, independent session on the test database (for killing, racing ...).

@@ -3,8 +3,6 @@
 #include "data/Data.h"
 #include "support/DatabaseFixture.h"
 
-#include <QCoreApplication>
-
 namespace TestDB {
 
 namespace {
@@ -19,7 +17,7 @@ const char* const kRightsWithoutViewsOrRoutines =
     "SHOW VIEW, TRIGGER";
 
 LimitedAccount::LimitedAccount(const QString& database, const QString& rights)
-    : name_(QStringLiteral("bwlimited_%1").arg(QCoreApplication::applicationPid()))
+    : name_(NamePrefix() + QStringLiteral("limited"))
 {
     Drop();
     for (const char* host : kHosts) {

@@ -16,8 +16,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TraceCapture.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 namespace {
@@ -259,7 +257,7 @@ TEST_F(ConnectTest, WithACertificateAuthorityTheServerMustProveItself)
 // unlocked and dropped at the end.
 class LockableAccount {
 public:
-    LockableAccount() : name_(QStringLiteral("bwlocked_%1").arg(QCoreApplication::applicationPid()))
+    LockableAccount() : name_(TestDB::NamePrefix() + QStringLiteral("locked"))
     {
         Drop();
         for (const char* host : kHosts) {

@@ -13,8 +13,6 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 class CreationRuleAccountTest : public DatabaseTest {
@@ -139,7 +137,7 @@ TEST_F(CreationRuleAccountTest, ARuleAccountThatCannotBeMadeFailsTheCreation)
 // run before its custom rules can run.
 TEST_F(CreationRuleAccountTest, AServerAccountThatMayNotMakeTheRuleAccountMakesTheCampAndSaysWhatIsMissing)
 {
-    const QString limited = QStringLiteral("bwlimited_%1").arg(QCoreApplication::applicationPid());
+    const QString limited = TestDB::NamePrefix() + QStringLiteral("limited");
     TestDB::AdminExecute(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Limited-Pw-73'").arg(limited));
     TestDB::AdminExecute(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(Scratch(), limited));
     Data::ConnectionEntry entry = ScratchEntry();

@@ -18,9 +18,9 @@
 #include "reports/analysis/RuleRunner.h"
 #include "reports/analysis/RuleText.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -188,26 +188,71 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
     EXPECT_EQ(Checksums(), before);
 }
 
-// The server's accounts and databases, read on a session of the test's own.
-// The other test programs, which share the server and run at the same time,
-// make and drop databases, rule accounts and limited accounts of their own:
+// The server's accounts (user@host) and databases, read on a session of the
+// test's own. The other test programs, which share the server and run at the
+// same time, make and drop accounts and databases of their own at any moment:
 // those are left out.
 QStringList ServerAccountsAndDatabases()
 {
-    const auto othersOwn = [](const QString& name) {
-        if (name.startsWith(QLatin1String("bwlimited_")))
-            return !name.startsWith(QStringLiteral("bwlimited_%1@").arg(QCoreApplication::applicationPid()));
-        return (name.startsWith(QLatin1String("bwtest_")) || name.startsWith(QLatin1String("bwrule_"))) &&
-               !name.contains(TestDB::DatabaseName());
-    };
     auto admin = TestDB::OpenSecondConnection();
     QStringList items;
-    for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT CONCAT(User, '@', Host) FROM mysql.user ORDER BY 1"), {});
+    for (Data::RowSet rows = admin->Select(QStringLiteral("SELECT User, Host FROM mysql.user ORDER BY User, Host"), {});
          !rows.AfterLastRow(); rows.MoveNext())
-        if (!othersOwn(rows.Column(0).StringValue())) items << rows.Column(0).StringValue();
+        if (!TestDB::MadeByAnotherTestProgram(rows.Column(0).StringValue()))
+            items << rows.Column(0).StringValue() + QLatin1Char('@') + rows.Column(1).StringValue();
     for (Data::RowSet rows = admin->Select(QStringLiteral("SHOW DATABASES"), {}); !rows.AfterLastRow(); rows.MoveNext())
-        if (!othersOwn(rows.Column(0).StringValue())) items << rows.Column(0).StringValue();
+        if (!TestDB::MadeByAnotherTestProgram(rows.Column(0).StringValue())) items << rows.Column(0).StringValue();
     return items;
+}
+
+std::string Lines(const QStringList& items) { return items.join(QLatin1Char('\n')).toStdString(); }
+
+// What another test program sharing the server makes and drops while this
+// one looks (its accounts, the rule accounts of its databases, its databases)
+// stays out of the snapshot; what this program makes, its rule accounts
+// among it, is in it. No program runs with pid 0.
+TEST_F(CustomRulesTest, TheServerSnapshotLeavesOutWhatOtherTestProgramsMakeAndKeepsThisOnes)
+{
+    const QString other = QStringLiteral("bwtest_0_");
+    const struct {
+        QString Name;
+        bool Account;  // else a database
+        bool Own;
+    } made[] = {
+        {other + QStringLiteral("locked"), true, false},
+        {Reports::RuleAccountName(other + QStringLiteral("test_store_setup_ruled")), true, false},
+        {other + QStringLiteral("test_store_schema"), false, false},
+        {TestDB::NamePrefix() + QStringLiteral("probe"), true, true},
+        {Reports::RuleAccountName(TestDB::DatabaseName() + QStringLiteral("_probe")), true, true},
+        {TestDB::DatabaseName() + QStringLiteral("_probe"), false, true},
+    };
+    const auto drop = [&] {
+        for (const auto& item : made)
+            TestDB::AdminExecute((item.Account ? QStringLiteral("DROP USER IF EXISTS '%1'@'%'")
+                                               : QStringLiteral("DROP DATABASE IF EXISTS `%1`"))
+                                     .arg(item.Name));
+    };
+    const QStringList before = ServerAccountsAndDatabases();
+    EXPECT_TRUE(before.contains(Reports::RuleAccountName(TestDB::DatabaseName()) + QStringLiteral("@%")))
+        << Lines(before);
+    QStringList during;
+    {
+        const auto dropped = qScopeGuard(drop);
+        for (const auto& item : made)
+            TestDB::AdminExecute((item.Account ? QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Probe-Pw-5'")
+                                               : QStringLiteral("CREATE DATABASE `%1`"))
+                                     .arg(item.Name));
+        during = ServerAccountsAndDatabases();
+    }
+    QStringList withoutOwn = during;
+    for (const auto& item : made) {
+        if (!item.Own) continue;
+        const QString listed = item.Account ? item.Name + QStringLiteral("@%") : item.Name;
+        EXPECT_TRUE(during.contains(listed)) << listed.toStdString();
+        withoutOwn.removeAll(listed);
+    }
+    EXPECT_EQ(Lines(withoutOwn), Lines(before));
+    EXPECT_EQ(Lines(ServerAccountsAndDatabases()), Lines(before));
 }
 
 // A database beside the camp's, with a table a rule must not read.
@@ -271,7 +316,7 @@ TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
         return !sql.startsWith(QStringLiteral("SELECT"));
     };
     const QMap<QString, qint64> before = Checksums();
-    const QStringList server = ServerAccountsAndDatabases();
+    const std::string server = Lines(ServerAccountsAndDatabases());
     for (const GuardedRule& rule : rules) {
         const QString sql = QString::fromUtf8(rule.Sql);
         SCOPED_TRACE(sql.toStdString());
@@ -304,7 +349,7 @@ TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
             }
         }
         EXPECT_EQ(Checksums(), withRule);
-        EXPECT_EQ(ServerAccountsAndDatabases(), server);
+        EXPECT_EQ(Lines(ServerAccountsAndDatabases()), server);
         ExpectNothingHeld();
         ASSERT_TRUE(Data::SQLExecute(QStringLiteral("DELETE FROM rule WHERE RuleID=?"), {Data::Id(id)}));
     }
