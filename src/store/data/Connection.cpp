@@ -814,6 +814,18 @@ void Connection::Reconnect()
     Connect();
 }
 
+void Connection::UseDatabase(const QString& name)
+{
+    RequireOpen();
+    SettleSent();
+    // Statements prepared so far were prepared for the database before.
+    CloseStatements();
+    ++roundTrips_;
+    if (mysql_select_db(mysql_, name.toUtf8().constData()) != 0) ThrowError();
+    Settings.DatabaseName = name;
+    if (session_) session_->DatabaseName = name;
+}
+
 RowSet Connection::SelectText(const QByteArray& sql)
 {
     SettleSent();

@@ -226,6 +226,11 @@ public:
     // for the next. Throws DatabaseError, with kErrNotConnected when the
     // connection was never connected.
     void Reconnect();
+    // Makes database `name` the session's own (as USE does) without opening
+    // another session: what the session holds, its named locks among them,
+    // stays. Settings, and the settings a Reconnect opens, name it from now
+    // on. Throws DatabaseError.
+    void UseDatabase(const QString& name);
     // Closes the session; a later Reconnect opens the same one again.
     void Close();
     bool IsOpen() const;

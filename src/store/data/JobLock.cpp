@@ -32,9 +32,10 @@ DecidedWriteHook& Hook()
 
 }  // namespace
 
-QString JobLockName(const QString& job)
+QString JobLockName(const QString& job) { return JobLockNameFor(DB ? DB->Settings.DatabaseName : QString(), job); }
+
+QString JobLockNameFor(const QString& database, const QString& job)
 {
-    const QString database = DB ? DB->Settings.DatabaseName : QString();
     const QString name = QStringLiteral("brellwick:%1:%2").arg(database, job);
     if (name.size() <= 64) return name;
     // Too long for the server: a digest of the whole name keeps it one of a kind.
@@ -146,11 +147,70 @@ void WaitedLock::Release()
     }
 }
 
+namespace {
+
+// The creations' claims taken in this program and not released yet.
+QList<CreationClaim*>& Claims()
+{
+    static QList<CreationClaim*> claims;
+    return claims;
+}
+
+}  // namespace
+
+bool CreationClaim::Take(Connection& connection, const QString& database, int waitSeconds)
+{
+    Release();
+    const QString name = JobLockNameFor(database, kDatabaseCreationJob);
+    const RowSet got = connection.Select(QStringLiteral("SELECT GET_LOCK(?, ?) AS Got"),
+                                         {name, QVariant::fromValue<qlonglong>(waitSeconds)});
+    const QVariant answer = got.AfterLastRow() ? QVariant() : got.Column(QStringLiteral("Got")).Value();
+    if (answer.isNull())
+        throw DatabaseError(0, QStringLiteral("The server did not answer the claim of database ") + database);
+    if (answer.toLongLong() != 1) return false;
+    connection_ = &connection;
+    name_ = name;
+    givenUp_ = false;
+    Claims().append(this);
+    return true;
+}
+
+void CreationClaim::GiveUp()
+{
+    if (!connection_ || std::exchange(givenUp_, true)) return;
+    if (DebugInfo) Debug::Print(QStringLiteral("A creation's claim is given up for a message: ") + name_);
+    if (!connection_->IsOpen() || connection_->Lost()) return;
+    try {
+        connection_->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name_});
+    } catch (const DatabaseError&) {
+        // A session lost meanwhile took the lock with it.
+    }
+}
+
+void CreationClaim::Release()
+{
+    if (!connection_) return;
+    Claims().removeOne(this);
+    Connection* const connection = std::exchange(connection_, nullptr);
+    if (std::exchange(givenUp_, false) || !connection->IsOpen() || connection->Lost()) return;
+    try {
+        connection->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name_});
+    } catch (const DatabaseError&) {
+        // A session lost meanwhile took the lock with it.
+    }
+}
+
+bool CreationClaimGivenUp()
+{
+    return std::any_of(Claims().begin(), Claims().end(), [](const CreationClaim* claim) { return claim->givenUp_; });
+}
+
 void ReleaseJobLocksForMessage()
 {
     for (JobLock* lock : HeldLocks()) lock->ReleaseServerLock();
     const QList<WaitedLock*> waited = HeldWaitedLocks();
     for (WaitedLock* lock : waited) lock->Release();
+    for (CreationClaim* claim : Claims()) claim->GiveUp();
 }
 
 void TakeJobLocksAgainAfterMessage()

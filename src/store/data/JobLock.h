@@ -21,6 +21,8 @@
 
 namespace Data {
 
+class Connection;
+
 class JobLock {
 public:
     // job is the name the user knows the work by ("Phase 1 Scheduling").
@@ -110,6 +112,54 @@ inline const QString kCamperImportJob = QStringLiteral("Camper Import");
 // The named server lock's name for a job on the current database (at most 64
 // characters, as the server allows).
 QString JobLockName(const QString& job);
+// The same for a job on database `database`, open or not.
+QString JobLockNameFor(const QString& database, const QString& job);
+
+// The job of making a new database (the new-database window's "Create New"
+// and the command line's --create-database).
+inline const QString kDatabaseCreationJob = QStringLiteral("Database Creation");
+
+// A creation's claim of the name it makes a database under: the named server
+// lock of kDatabaseCreationJob on that database, held by the creation's own
+// session from before it counts what the name holds until it has ended
+// (made, refused, or removed again), so that two creations never fill one
+// database. It leaves nothing in the database, and nothing stale: the server
+// frees it when the session ends, however the program ended. Taking it waits
+// at most waitSeconds (0: not at all).
+//
+// No message waits while it is held: a message given while it is (a schema
+// statement's failure) gives it up for good, and the creation, which is
+// failing then, sends nothing more to the database it was making
+// (CreationClaimGivenUp); what it made is removed under the claim taken anew.
+// Release gives it back while its connection is still open: it is released
+// before that connection closes, and never outlives it.
+class CreationClaim {
+public:
+    CreationClaim() = default;
+    ~CreationClaim() { Release(); }
+    CreationClaim(const CreationClaim&) = delete;
+    CreationClaim& operator=(const CreationClaim&) = delete;
+
+    // False when another session holds the claim (for waitSeconds). Throws
+    // DatabaseError, the server's NULL answer as one too.
+    bool Take(Connection& connection, const QString& database, int waitSeconds = 0);
+    // RELEASE_LOCK while the session is there; nothing when not held.
+    void Release();
+    bool Held() const { return connection_ != nullptr && !givenUp_; }
+
+private:
+    friend void ReleaseJobLocksForMessage();
+    friend bool CreationClaimGivenUp();
+    void GiveUp();
+
+    Connection* connection_ = nullptr;
+    QString name_;
+    bool givenUp_ = false;
+};
+
+// Whether a creation's claim taken in this program has been given up for a
+// message and not yet released: the creation sends nothing more.
+bool CreationClaimGivenUp();
 
 // Test seam: called by every job that decides on what it read, right before it
 // opens its write transaction, with the job's name, so that a test can make a

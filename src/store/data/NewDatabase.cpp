@@ -1,6 +1,7 @@
 #include "data/NewDatabase.h"
 
 #include "data/Connection.h"
+#include "data/JobLock.h"
 #include "data/SQL.h"
 
 #include <utility>
@@ -19,7 +20,6 @@ bool ValidDatabaseName(const QString& name)
 namespace {
 
 constexpr int kErrDatabaseExists = 1007;
-constexpr int kErrTableExists = 1050;
 
 std::function<void()>& BeforeMade()
 {
@@ -42,58 +42,51 @@ std::pair<bool, qint64> NewDatabaseHolding(Connection& connection, const QString
 
 }  // namespace
 
-NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name)
+NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name, CreationClaim& claim)
 {
     NewDatabaseOutcome outcome;
     if (!ValidDatabaseName(name)) {
         outcome.Result = NewDatabaseResult::BadName;
         return outcome;
     }
+    const auto ending = [&](NewDatabaseResult result) {
+        // Given back on the session that took it, before anyone closes it.
+        if (result != NewDatabaseResult::Ready && result != NewDatabaseResult::Holds) claim.Release();
+        outcome.Result = result;
+        return outcome;
+    };
     try {
         connection.Settings.DatabaseName.clear();
         connection.Connect();
+        if (!claim.Take(connection, name)) return ending(NewDatabaseResult::BeingCreated);
         const auto [present, objects] = NewDatabaseHolding(connection, name);
         outcome.Objects = objects;
-        if (objects > 0) {
-            outcome.Result = NewDatabaseResult::Holds;
-            return outcome;
-        }
+        if (objects > 0) return ending(NewDatabaseResult::Holds);
         if (BeforeMade()) BeforeMade()();
         // The name passed the check above: letters, digits and underscores only.
         const QString database = BackQuoted(name);
-        try {
-            // Without IF NOT EXISTS: only a database made by this statement
-            // counts as made here; one made by anyone since it was counted
-            // is theirs.
-            if (!present) {
+        if (!present) {
+            try {
+                // Without IF NOT EXISTS: only a database made by this statement
+                // counts as made here; one made by anyone since it was counted
+                // is theirs.
                 connection.Execute(QStringLiteral("CREATE DATABASE ") + database + QStringLiteral(" CHARACTER SET latin1"),
                                    {});
                 outcome.MadeDatabase = true;
+            } catch (const DatabaseError& error) {
+                if (error.ErrorNumber() != kErrDatabaseExists) throw;
+                return ending(NewDatabaseResult::TakenMeanwhile);
             }
-            // The claim: a second creation's claim of the name fails here.
-            connection.Execute(QStringLiteral("CREATE TABLE ") + database + QLatin1Char('.') + BackQuoted(kCreationClaim) +
-                                   QStringLiteral(" (`Claimed` INT NOT NULL) ENGINE=InnoDB"),
-                               {});
-            outcome.Claimed = true;
-        } catch (const DatabaseError& error) {
-            if (error.ErrorNumber() != kErrDatabaseExists && error.ErrorNumber() != kErrTableExists) throw;
-            outcome.Result = NewDatabaseResult::TakenMeanwhile;
-            return outcome;
         }
-        // Anything beside the claim was put there by someone else meanwhile.
-        if (NewDatabaseHolding(connection, name).second != 1) {
-            outcome.Result = NewDatabaseResult::TakenMeanwhile;
-            return outcome;
-        }
-        connection.Settings.DatabaseName = name;
-        connection.Connect();
+        // No creation can have put anything there (the claim is this one's);
+        // anything found was put there by someone else meanwhile.
+        if (NewDatabaseHolding(connection, name).second != 0) return ending(NewDatabaseResult::TakenMeanwhile);
+        connection.UseDatabase(name);
     } catch (const DatabaseError& error) {
-        outcome.Result = NewDatabaseResult::Unreachable;
         outcome.Error = error.Message();
-        return outcome;
+        return ending(NewDatabaseResult::Unreachable);
     }
-    outcome.Result = NewDatabaseResult::Ready;
-    return outcome;
+    return ending(NewDatabaseResult::Ready);
 }
 
 void SetBeforeNewDatabaseMadeHook(std::function<void()> hook) { BeforeMade() = std::move(hook); }

@@ -1,8 +1,9 @@
 #pragma once
-// Making room for a new database on a server (the command-line job
-// --create-database): the name checked, what a database of that name holds
-// already counted, the empty database created (or found), claimed and
-// connected to. The schema itself is BackupRestore::CreateDatabase's.
+// Making room for a new database on a server (the new-database window and
+// the command-line job --create-database): the name checked and claimed, what
+// a database of that name holds already counted, the empty database created
+// (or found) and connected to. The schema itself is
+// BackupRestore::CreateDatabase's.
 
 #include <QString>
 #include <QtGlobal>
@@ -12,16 +13,20 @@
 namespace Data {
 
 class Connection;
+class CreationClaim;
 
 // A name a new database may take: 1 to 64 ASCII letters, digits and underscores.
 bool ValidDatabaseName(const QString& name);
 
 enum class NewDatabaseResult {
-    Ready,           // the connection is on database `name`, empty but for this creation's claim
+    Ready,           // the connection is on database `name`, which holds nothing; the claim is held
     BadName,         // not a valid name; nothing was sent to the server
+    BeingCreated,    // another creation holds the name's claim: it is making that database now;
+                     // nothing was changed
     Holds,           // the database holds tables, views or stored routines; nothing was changed
+                     // (the claim is held, so that the caller looks at what it holds undisturbed)
     TakenMeanwhile,  // someone else made the database, or put something into it, after it was
-                     // counted; nothing of theirs was changed (a claim made here may stand: Claimed)
+                     // counted; nothing of theirs was changed
     Unreachable,     // the server refused or failed; Error holds its message
 };
 struct NewDatabaseOutcome {
@@ -32,31 +37,24 @@ struct NewDatabaseOutcome {
     // that would have failed on one made by anyone else; set as soon as it
     // was, whatever follows.
     bool MadeDatabase = false;
-    // This creation's claim (kCreationClaim) was made in the database; set as
-    // soon as it was, whatever follows. While it stands, another creation of
-    // the name is refused, and what the database comes to hold beside it is
-    // this creation's, as long as nobody but a creation writes there.
-    bool Claimed = false;
 };
 
-// The empty table a creation makes first in the database it fills, the
-// claim that no other creation may make there as well. The creation drops it
-// when it has succeeded, and with what it made when it fails.
-inline const QString kCreationClaim = QStringLiteral("bw_creating");
-
 // Connects the connection (its settings name the server; the database name is
-// replaced) and counts what database `name` holds. A database that holds
-// anything is someone's data and is refused before anything changes. A
-// missing one is created (character set latin1); one that someone else
-// creates first is refused. Then the claim is made in it, which fails when
-// another creation made its claim first; a database found holding anything
-// but the claim then is refused as well. Last the connection is connected
-// again, now to the database.
-NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name);
+// replaced) and takes the creation's claim of `name` on it (CreationClaim),
+// without waiting: a name another creation is making is refused before
+// anything is counted. Then counts what database `name` holds. A database
+// that holds anything is someone's data (or what a creation that did not
+// finish left) and is refused before anything changes. A missing one is
+// created (character set latin1); one that someone else creates first is
+// refused, and so is one found holding anything once it is there. Last the
+// session makes the database its own (no second session: the claim stays
+// with it). The claim is held on return with Ready and Holds, and released
+// (its session still open) with every other result.
+NewDatabaseOutcome OpenNewDatabase(Connection& connection, const QString& name, CreationClaim& claim);
 
-// Test seam: called once what database `name` holds has been counted and
-// before anything is made there, so that a second workstation can act in
-// between. An empty function removes it.
+// Test seam: called once the name is claimed and what database `name` holds
+// has been counted, before anything is made there, so that a second
+// workstation can act in between. An empty function removes it.
 void SetBeforeNewDatabaseMadeHook(std::function<void()> hook);
 
 }  // namespace Data

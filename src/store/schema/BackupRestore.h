@@ -51,7 +51,9 @@ QString CreateTableSQL(qint64 itemType, bool execute);
 // included; creation goes on after a failure, but not after the connection's
 // session was lost: Data::DB is never reconnected while it runs (its next
 // session could be on another database), and the first statement that meets
-// the loss ends the creation as failed.
+// the loss ends the creation as failed. Nor after the creation gave up its
+// claim of the name for a message (Data::CreationClaimGivenUp): another
+// creation may have the name by then.
 bool CreateDatabase(const QString& adminPassword = QString());
 
 // What CreateDatabase makes, by name: what a failed creation takes away

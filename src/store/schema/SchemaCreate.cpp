@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/JobLock.h"
 #include "data/PasswordDigest.h"
 #include "data/Records.h"
 #include "data/SQL.h"
@@ -50,9 +51,12 @@ QString TypeText(const FieldInfo& field)
 
 CreationStepHook gCreationStepHook;
 
-// Whether the connection the database is made on has lost its session. It is
-// never opened again by itself: its next session could be on another database.
-bool CreationSessionLost() { return Data::DB && Data::DB->Lost(); }
+// Whether the creation must send nothing more: the connection the database
+// is made on has lost its session (it is never opened again by itself: its
+// next session could be on another database), or the creation gave its claim
+// of the name up for a message (it is failing, and the name is free to
+// another creation from then on).
+bool CreationSessionLost() { return (Data::DB && Data::DB->Lost()) || Data::CreationClaimGivenUp(); }
 
 // Runs the statements of the new database and remembers whether any failed.
 // A failure has been shown to the user by the SQL routines; creation goes on,

@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/Data.h"
 #include "data/Debug.h"
+#include "data/JobLock.h"
 #include "data/MessageBox.h"
 #include "data/NewDatabase.h"
 #include "data/Numbers.h"
@@ -14,8 +15,10 @@
 #include "session/Globals.h"
 #include "setup/ConnectionSlots.h"
 
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -108,11 +111,10 @@ QStringList OwnObjectDrops(Data::Connection& connection, const QString& name)
 }
 
 // What database `name` holds: whether it is there, and how many tables,
-// views and routines, the claim among them.
+// views and routines.
 struct Holding {
     bool Present = false;
     qint64 Objects = 0;
-    bool Claim = false;
 };
 
 Holding HoldingOf(Data::Connection& connection, const QString& name)
@@ -120,26 +122,84 @@ Holding HoldingOf(Data::Connection& connection, const QString& name)
     const Data::RowSet row = connection.Select(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?) AS Present, "
                        "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?) + "
-                       "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects, "
-                       "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?) "
-                       "AS Claim"),
-        {name, name, name, name, Data::kCreationClaim});
-    return {row.Column(QStringLiteral("Present")).IntegerValue() > 0, row.Column(QStringLiteral("Objects")).IntegerValue(),
-            row.Column(QStringLiteral("Claim")).IntegerValue() > 0};
+                       "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = ?) AS Objects"),
+        {name, name, name});
+    return {row.Column(QStringLiteral("Present")).IntegerValue() > 0, row.Column(QStringLiteral("Objects")).IntegerValue()};
+}
+
+// Whether what database `name` holds was left by a creation that did not
+// finish (its program or its session ended while it filled the database):
+// what a creation makes up to some moment and nothing else. The schema's
+// tables in the order a creation makes them, the first of them up to some
+// one; views only once every table is there, routines only once every view
+// is; something of the schema missing; and no rows but the ones a creation
+// writes (the starting rows and the administrator). A camp of the program, of
+// this version or an older one, holds rows of its own or objects of other
+// names, and a finished schema lacks nothing. Asked while this creation holds
+// the name's claim, so that no creation fills the database meanwhile.
+bool LeftByUnfinishedCreation(Data::Connection& connection, const QString& name)
+{
+    const BackupRestore::SchemaObjects own = BackupRestore::CreatedObjects();
+    const QStringList routines = own.Functions + own.Procedures;
+    const auto ownName = [](const QStringList& names, const QString& found) {
+        return std::find_if(names.begin(), names.end(),
+                            [&found](const QString& own) { return own.compare(found, Qt::CaseInsensitive) == 0; });
+    };
+    QSet<QString> tables, views, heldRoutines;  // held, by their own names
+    for (Data::RowSet rows = connection.Select(
+             QStringLiteral("SELECT 'T' AS Kind, TABLE_NAME AS Name FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                            "? UNION ALL SELECT 'R', ROUTINE_NAME FROM information_schema.ROUTINES WHERE "
+                            "ROUTINE_SCHEMA = ?"),
+             {name, name});
+         !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString found = rows.Column(QStringLiteral("Name")).StringValue();
+        if (rows.Column(QStringLiteral("Kind")).StringValue() == QLatin1String("R")) {
+            const auto routine = ownName(routines, found);
+            if (routine == routines.end()) return false;
+            heldRoutines << *routine;
+        } else if (const auto table = ownName(own.Tables, found); table != own.Tables.end()) {
+            tables << *table;
+        } else if (const auto view = ownName(own.Views, found); view != own.Views.end()) {
+            views << *view;
+        } else {
+            // The rule account's parameter view comes after all the rest: a finished camp.
+            return false;
+        }
+    }
+    // The tables made so far are the first ones of the creation's order.
+    qsizetype made = 0;
+    while (made < own.Tables.size() && tables.contains(own.Tables[made])) ++made;
+    if (made != tables.size()) return false;
+    const bool allTables = made == own.Tables.size();
+    const bool allViews = views.size() == own.Views.size();
+    if ((!views.isEmpty() && !allTables) || (!heldRoutines.isEmpty() && !(allTables && allViews))) return false;
+    if (allTables && allViews && heldRoutines.size() == routines.size()) return false;
+    // Tables that a creation leaves empty hold no row, and user only the administrator.
+    const QStringList written{QStringLiteral("none"), QStringLiteral("db"), QStringLiteral("autosched")};
+    QStringList counts;
+    for (const QString& table : std::as_const(tables)) {
+        if (written.contains(table, Qt::CaseInsensitive)) continue;
+        const bool users = table.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0;
+        counts << QStringLiteral("SELECT 1 FROM %1.%2 HAVING COUNT(*) > %3")
+                      .arg(Data::BackQuoted(name), Data::BackQuoted(table), users ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return counts.isEmpty() || connection.Select(counts.join(QStringLiteral(" UNION ALL ")), {}).AfterLastRow();
 }
 
 // What a creation has made so far; after a failure it is taken away again,
 // the last made first, on a connection of its own: the creation's may have
 // lost its session, and is never opened again. That connection has the
 // creation's server, port and user and no database of its own, so every
-// statement names what it removes. Only what this creation made goes: its
-// rule account when it made it, the objects of the names it makes, its claim,
-// and the database when it made it and nothing else is in it.
+// statement names what it removes, and it takes the name's claim anew for
+// the removal (waiting a little for a session of the creation's that the
+// server has not ended yet): while another creation holds it, what this one
+// made is left to that one. Only what this creation made goes: its rule
+// account when it made it, the objects of the names it makes, and the
+// database when it made it and nothing else is in it.
 class MadeByCreation {
 public:
     MadeByCreation(Data::ConnectionSettings settings, QString name, const Data::NewDatabaseOutcome& opened)
-        : settings_(std::move(settings)), name_(std::move(name)), madeDatabase_(opened.MadeDatabase),
-          claimed_(opened.Claimed)
+        : settings_(std::move(settings)), name_(std::move(name)), madeDatabase_(opened.MadeDatabase)
     {
         settings_.DatabaseName.clear();
     }
@@ -147,21 +207,31 @@ public:
     bool Account = false;  // the rule account was made by this creation and is there
 
     struct Left {
-        bool Complete = true;       // everything this creation made is gone
-        bool DatabaseGone = false;  // the database is there no more
-        QString Others;             // what else it holds, in words (nothing: empty)
-        bool AccountLeft = false;   // the rule account it made is still there
+        bool Complete = true;        // everything this creation made is gone
+        bool DatabaseGone = false;   // the database is there no more
+        QString Others;              // what else it holds, in words (nothing: empty)
+        bool AccountLeft = false;    // the rule account it made is still there
+        bool OtherCreation = false;  // another creation holds the name: nothing was removed
     };
     Left RemoveAll() const
     {
         Left left;
         Data::Connection cleanup;
         cleanup.Settings = settings_;
+        Data::CreationClaim claim;
         try {
             cleanup.Connect();
+            if (!claim.Take(cleanup, name_, kCleanupClaimWaitSeconds)) {
+                left.Complete = false;
+                left.OtherCreation = true;
+                left.AccountLeft = Account;
+                cleanup.Close();
+                return left;
+            }
         } catch (const Data::DatabaseError&) {
             left.Complete = false;
             left.AccountLeft = Account;
+            cleanup.Close();
             return left;
         }
         if (Account) left.AccountLeft = !Reports::DropRuleAccount(cleanup, name_);
@@ -171,30 +241,29 @@ public:
                 if (!OwnObjectDrops(cleanup, name_).isEmpty()) left.Complete = false;
             }
             const Holding now = HoldingOf(cleanup, name_);
-            // A database made here goes whole once it holds nothing but the
-            // claim (or nothing, when the claim was never made).
-            if (madeDatabase_ && now.Present && now.Objects == (claimed_ && now.Claim ? 1 : 0)) {
+            // A database made here goes whole once it holds nothing.
+            if (madeDatabase_ && now.Present && now.Objects == 0)
                 cleanup.Execute(QStringLiteral("DROP DATABASE ") + Data::BackQuoted(name_), {});
-            } else if (claimed_ && now.Claim) {
-                cleanup.Execute(QStringLiteral("DROP TABLE ") + Data::BackQuoted(name_) + QLatin1Char('.') +
-                                    Data::BackQuoted(Data::kCreationClaim),
-                                {});
-            }
             const Holding after = HoldingOf(cleanup, name_);
             left.DatabaseGone = !after.Present;
-            if (after.Claim && claimed_) left.Complete = false;
             if (after.Present && after.Objects > 0) left.Others = HeldObjectsText(cleanup, name_, after.Objects);
         } catch (const Data::DatabaseError&) {
             left.Complete = false;
         }
+        // Given back before its connection closes.
+        claim.Release();
+        cleanup.Close();
         return left;
     }
 
 private:
+    // How long the removal waits for the name's claim: a session of the
+    // creation's that was lost may take a moment to end on the server.
+    static constexpr int kCleanupClaimWaitSeconds = 10;
+
     Data::ConnectionSettings settings_;
     QString name_;
     bool madeDatabase_ = false;
-    bool claimed_ = false;
 };
 
 // What is left after a failed creation, in words.
@@ -202,7 +271,11 @@ QString LeftAfterFailure(const QString& name, const QString& host, bool madeData
                          const MadeByCreation::Left& left, bool wasOpen)
 {
     QString text;
-    if (!left.Complete)
+    if (left.OtherCreation)
+        text = QStringLiteral("Another workstation is creating database %1 on server %2 now: what this creation made "
+                              "there is left to that one.")
+                   .arg(name, host);
+    else if (!left.Complete)
         text = QStringLiteral("Some of what was made in database %1 could not be removed again: drop %2 on server %3 "
                               "before you try again.")
                    .arg(name,
@@ -238,6 +311,19 @@ void TellRuleAccountMissing(const QString& database, const Reports::RuleAccountO
                                 "(%2). The server's administrator must run these statements:\n\n%3;")
                      .arg(Reports::RuleAccountName(database), account.Error,
                           account.Statements.join(QStringLiteral(";\n"))));
+}
+
+// The camp is made, but the server account its custom rules run as could not
+// be, for another reason than a refusal of rights: an administrator's next
+// run of a rule makes it.
+void TellRuleAccountFailed(const QString& database, const Reports::RuleAccountOutcome& account)
+{
+    TellCreation(kIconCaution,
+                 QStringLiteral("Custom rules cannot run on database %1 until their server account is made.").arg(database),
+                 QStringLiteral("Rules run as the server account %1, which may read the camp's data and nothing else. "
+                                "Making it failed: %2\n\nThe camp itself is made in full. An administrator's next run "
+                                "of a custom rule makes the account.")
+                     .arg(Reports::RuleAccountName(database), account.Error));
 }
 
 // Data::DB is the connection the schema code and the SQL helpers work on.
@@ -350,10 +436,18 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
     if (Data::DebugInfo)
         Debug::Print(QStringLiteral("Initializing database ") + entry.DBName + QStringLiteral(" on server ") + entry.Host);
 
-    const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*fresh, entry.DBName);
-    // What the opening made (the database, the claim) is taken away again
-    // unless the creation succeeds; nothing else is.
+    // The name's claim is held by the new connection's session from before
+    // anything is counted there until the creation has ended, and given back
+    // before that connection closes.
+    Data::CreationClaim claim;
+    const Data::NewDatabaseOutcome opened = Data::OpenNewDatabase(*fresh, entry.DBName, claim);
+    // What the opening made (the database) is taken away again unless the
+    // creation succeeds; nothing else is.
     MadeByCreation made(fresh->Settings, entry.DBName, opened);
+    const auto endClaim = [&] {
+        claim.Release();
+        fresh->Close();
+    };
     switch (opened.Result) {
     case Data::NewDatabaseResult::Ready: break;
     case Data::NewDatabaseResult::BadName:
@@ -362,9 +456,8 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
         TellCreation(kIconStop, outcome.Message);
         return outcome;
     case Data::NewDatabaseResult::Unreachable: {
-        fresh->Close();
-        const MadeByCreation::Left left =
-            opened.MadeDatabase || opened.Claimed ? made.RemoveAll() : MadeByCreation::Left();
+        endClaim();
+        const MadeByCreation::Left left = opened.MadeDatabase ? made.RemoveAll() : MadeByCreation::Left();
         outcome.Result = Ending::Unreachable;
         outcome.Message = QStringLiteral("Unable to connect to database ") + entry.DBName + QStringLiteral(" on ") +
                           entry.Host + QStringLiteral(" port ") + QString::number(port);
@@ -374,20 +467,49 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
                                          LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, false));
         return outcome;
     }
-    case Data::NewDatabaseResult::Holds:
+    case Data::NewDatabaseResult::BeingCreated:
+        endClaim();
+        outcome.Result = Ending::BeingCreated;
+        outcome.Message = QStringLiteral("Another workstation is creating database %1 on server %2 now; nothing was "
+                                         "changed.")
+                              .arg(entry.DBName, entry.Host);
+        TellCreation(kIconStop, outcome.Message,
+                     QStringLiteral("Choose another name, or wait until that creation has ended."));
+        return outcome;
+    case Data::NewDatabaseResult::Holds: {
+        // Looked at while the claim keeps any creation out of it.
+        bool unfinished = false;
+        try {
+            unfinished = LeftByUnfinishedCreation(*fresh, entry.DBName);
+        } catch (const Data::DatabaseError& error) {
+            Debug::Print(QStringLiteral("What database ") + entry.DBName + QStringLiteral(" holds was not read: ") +
+                         error.Message());
+        }
+        const QString held = HeldObjectsText(*fresh, entry.DBName, opened.Objects);
+        endClaim();
         outcome.Result = Ending::Holds;
-        outcome.Message = QStringLiteral("Database ") + entry.DBName + QStringLiteral(" already holds ") +
-                          HeldObjectsText(*fresh, entry.DBName, opened.Objects) + QStringLiteral(" on server ") +
-                          entry.Host + QStringLiteral("; nothing was changed.");
-        fresh->Close();
+        if (unfinished) {
+            outcome.Message = QStringLiteral("Database %1 on server %2 holds the tables of a creation that did not "
+                                             "finish; nothing was changed.")
+                                  .arg(entry.DBName, entry.Host);
+            TellCreation(kIconStop, outcome.Message,
+                         QStringLiteral("A creation of it ended before it was done and left %1 there, which the "
+                                        "program never drops by itself. To create the database under this name, drop "
+                                        "it on server %2 first (DROP DATABASE `%3`;), or choose another name.")
+                             .arg(held, entry.Host, entry.DBName));
+            return outcome;
+        }
+        outcome.Message = QStringLiteral("Database ") + entry.DBName + QStringLiteral(" already holds ") + held +
+                          QStringLiteral(" on server ") + entry.Host + QStringLiteral("; nothing was changed.");
         TellCreation(kIconStop, outcome.Message,
                      QStringLiteral("Creating a database fills an empty one: choose a database that holds nothing, "
                                     "or drop what it holds first."));
         return outcome;
+    }
     case Data::NewDatabaseResult::TakenMeanwhile: {
-        fresh->Close();
-        // A claim made here beside what someone else put in goes again.
-        const MadeByCreation::Left left = opened.Claimed ? made.RemoveAll() : MadeByCreation::Left();
+        endClaim();
+        // A database made here that someone else put something into stays theirs.
+        const MadeByCreation::Left left = opened.MadeDatabase ? made.RemoveAll() : MadeByCreation::Left();
         outcome.Result = Ending::TakenMeanwhile;
         outcome.Message = QStringLiteral("Database %1 on server %2 was made or filled by someone else at the same "
                                          "moment; nothing was changed.")
@@ -407,35 +529,31 @@ Outcome CreateNew(const Data::ConnectionEntry& entry, const Steps& steps)
     const bool created = steps.Create ? steps.Create(*adminPassword) : BackupRestore::CreateDatabase(*adminPassword);
     // The rule account is named after the database. One that was there
     // before (left by an earlier database of that name) is given the new
-    // database's grants, but is not this creation's to remove.
+    // database's grants, but is not this creation's to remove. A camp stands
+    // or falls by its schema alone: an account that could not be made is
+    // told, and made at an administrator's next run of a rule.
     Reports::RuleAccountOutcome account;
     if (created) {
         account = Reports::CreateRuleAccount(*Data::DB, entry.DBName);
         made.Account = account.Made;
     }
-    if (!created || account.Status == Reports::RuleAccountStatus::Failed) {
+    // The creation has ended on its connection: the claim goes back before
+    // anything is told, and before that connection closes. A claim given up
+    // for a message already (a failing statement) is gone by now.
+    claim.Release();
+    if (!created) {
         // The creation's connection is closed first: nothing of it runs on.
         standIn.Restore();
         const MadeByCreation::Left left = made.RemoveAll();
         outcome.Result = Ending::Failed;
         TellCreation(kIconStop, QStringLiteral("Database initialization failed."),
-                     (created ? QStringLiteral("The server account custom rules run as could not be made: ") +
-                                    account.Error + QStringLiteral("\n\n")
-                              : QString()) +
-                         LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, wasOpen));
+                     LeftAfterFailure(entry.DBName, entry.Host, opened.MadeDatabase, left, wasOpen));
         return outcome;
-    }
-    // The claim has done its work. Should it stay (the session lost just now),
-    // it is an empty table of a name the program never reads.
-    try {
-        Data::DB->Execute(QStringLiteral("DROP TABLE IF EXISTS ") + Data::BackQuoted(Data::kCreationClaim), {});
-    } catch (const Data::DatabaseError& error) {
-        Debug::Print(QStringLiteral("The creation's claim stays in database ") + entry.DBName + QStringLiteral(": ") +
-                     error.Message());
     }
     // Made and working, but its custom rules need the server's administrator.
     const auto tellAccount = [&] {
         if (account.Status == Reports::RuleAccountStatus::Refused) TellRuleAccountMissing(entry.DBName, account);
+        if (account.Status == Reports::RuleAccountStatus::Failed) TellRuleAccountFailed(entry.DBName, account);
     };
     if (!opening) {
         standIn.Keep();

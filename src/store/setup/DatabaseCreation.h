@@ -5,13 +5,21 @@
 // on a connection of its own, filled by the schema code, and only then made the
 // program's database, with its entry in the connection list and the new
 // administrator logged in. The creation's connection is never reconnected: a
-// session lost while it runs fails the creation. A failure leaves the open
-// database, the session and the list as they were, and what the creation made
-// is removed again on a connection of its own that names the new database in
-// every statement: the objects of the names it makes, its claim, the rule
-// account when it made it, and the database itself when it made it and
-// nothing else is in it. A database someone else makes or begins to fill at
-// the same moment is refused and left as it is.
+// session lost while it runs fails the creation. The name is claimed on that
+// connection's session (Data::CreationClaim) from before anything is counted
+// there until the creation has ended: a second creation of the name is
+// refused meanwhile, and the claim of a creation whose program or session
+// ended is free again, leaving nothing in the database. A failure leaves the
+// open database, the session and the list as they were, and what the
+// creation made is removed again, under the claim, on a connection of its own
+// that names the new database in every statement: the objects of the names
+// it makes, the rule account when it made it, and the database itself when it
+// made it and nothing else is in it. A database someone else makes or begins
+// to fill at the same moment is refused and left as it is, and so is one
+// that a creation which did not finish left partly filled (the refusal says
+// so, and how to drop it). The camp stands or falls by its schema: a rule
+// account that cannot be made (refused rights or another failure) leaves it
+// made, with a caution.
 
 #include "schema/Connect.h"
 
@@ -33,7 +41,9 @@ enum class Ending {
     NoPassword,      // the password question was cancelled
     BadName,         // the database name is no plain identifier
     Unreachable,     // the server refused or could not be reached
-    Holds,           // the database holds tables, views or routines: nothing was changed
+    BeingCreated,    // another creation of that name runs now (its claim is held): nothing was changed
+    Holds,           // the database holds tables, views or routines (a camp, someone's data, or what
+                     // a creation that did not finish left): nothing was changed
     TakenMeanwhile,  // someone else made or began to fill it after it was checked: nothing was changed
     Failed,          // creating failed; what was made is dropped again
     NotOpened,       // made and entered, but connecting to it or logging in failed

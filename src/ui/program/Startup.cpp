@@ -150,10 +150,13 @@ int CreateDatabaseFromCommandLine(const QString& name, QString adminPassword)
     steps.Confirm = false;
     steps.OpenAfterwards = false;
     steps.AskAdminPassword = [&adminPassword] { return std::optional<QString>(adminPassword); };
-    // A database that holds anything already is someone's data: it is refused
-    // before anything is changed (the message, on standard error, says what it holds).
+    // A database that holds anything already is someone's data (or what a
+    // creation that did not finish left), and a name another creation is
+    // making now is that one's: each is refused before anything is changed
+    // (the message, on standard error, says which).
     switch (DatabaseCreation::CreateNew(entry, steps).Result) {
     case DatabaseCreation::Ending::Created: break;
+    case DatabaseCreation::Ending::BeingCreated:
     case DatabaseCreation::Ending::Holds:
     case DatabaseCreation::Ending::TakenMeanwhile: return 3;
     case DatabaseCreation::Ending::BadName:

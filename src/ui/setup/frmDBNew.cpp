@@ -68,7 +68,7 @@ const FormDesign& frmDBNew::DesignTable()
             {QStringLiteral("cmdCancel"), K::Button, QRect(590, 298, 100, 22), kRight, QStringLiteral("Cancel"), {}, 20},
             {QStringLiteral("ImageWell1"), K::Label, QRect(0, 89, 320, 240)},
             {QStringLiteral("Label1"), K::Label, QRect(0, 14, 338, 56), 0,
-             QStringLiteral("This sets up a new database.\nFirst, create the MySQL database on your server.\n"
+             QStringLiteral("This sets up a new database.\nIt creates the MySQL database, or fills an empty one.\n"
                             "CAUTION! The database must be empty.")},
         }};
     return design;

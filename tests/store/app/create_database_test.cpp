@@ -2,6 +2,7 @@
 // program: it makes a new database, and refuses one that holds anything
 // already, changing nothing there.
 
+#include "data/JobLock.h"
 #include "support/DatabaseFixture.h"
 
 #include <QProcess>
@@ -103,6 +104,31 @@ TEST_F(CreateDatabaseCommand, ANewNameIsMadeIntoADatabaseOfTheProgram)
     const std::string made = Contents(name);
     EXPECT_EQ(CreateDatabase(name).ExitCode, 3);
     EXPECT_EQ(Contents(name), made);
+}
+
+// While another workstation's creation holds the name, the command is refused
+// as the window is (exit code 3, nothing made), advising no drop; once that
+// claim is let go, the name is made.
+TEST_F(CreateDatabaseCommand, ANameAnotherCreationHoldsIsRefusedUntilItIsLetGo)
+{
+    const QString name = Scratch();
+    TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    auto other = TestDB::OpenSecondConnection();
+    Data::CreationClaim claim;
+    ASSERT_TRUE(claim.Take(*other, name));
+
+    const ProgramRun refused = CreateDatabase(name);
+    EXPECT_EQ(refused.ExitCode, 3);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("Another workstation is creating database %1").arg(name)))
+        << refused.Err.toStdString();
+    EXPECT_FALSE(refused.Err.contains(QStringLiteral("drop"), Qt::CaseInsensitive)) << refused.Err.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"), {name}),
+              "0");
+
+    claim.Release();
+    other->Close();
+    const ProgramRun made = CreateDatabase(name);
+    EXPECT_EQ(made.ExitCode, 0) << made.Err.toStdString();
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "data/NewDatabase.h"
 
 #include "data/Connection.h"
+#include "data/JobLock.h"
+#include "data/SQL.h"
 #include "support/DatabaseFixture.h"
+
+#include <QThread>
 
 namespace {
 
@@ -43,8 +47,10 @@ TEST_F(NewDatabase, NamesThatAreNoPlainIdentifierAreRefusedUnsent)
     for (const QString& name : names) {
         auto connection = Server();
         connection->Settings.Host = QStringLiteral("host.invalid");
-        const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, name);
+        Data::CreationClaim claim;
+        const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, name, claim);
         EXPECT_EQ(outcome.Result, Data::NewDatabaseResult::BadName) << name.toStdString();
+        EXPECT_FALSE(claim.Held());
         EXPECT_FALSE(connection->IsOpen()) << name.toStdString();
     }
     EXPECT_TRUE(Data::ValidDatabaseName(QStringLiteral("Camp_2024")));
@@ -57,8 +63,12 @@ TEST_F(NewDatabase, AnEmptyOrMissingDatabaseIsMadeAndConnected)
         TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
         if (exists) TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch()));
         auto connection = Server();
-        const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch());
+        Data::CreationClaim claim;
+        const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch(), claim);
         ASSERT_EQ(outcome.Result, Data::NewDatabaseResult::Ready) << outcome.Error.toStdString();
+        EXPECT_TRUE(claim.Held());
+        // Nothing of the claim is in the database.
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?")), 0);
         EXPECT_EQ(connection->Settings.DatabaseName, Scratch());
         EXPECT_EQ(connection->Select(QStringLiteral("SELECT DATABASE() AS Name"), {}).Column(0).StringValue(), Scratch());
         if (!exists) {
@@ -66,6 +76,7 @@ TEST_F(NewDatabase, AnEmptyOrMissingDatabaseIsMadeAndConnected)
                                            "AND DEFAULT_CHARACTER_SET_NAME='latin1'")),
                       1);
         }
+        claim.Release();
     }
 }
 
@@ -75,8 +86,10 @@ TEST_F(NewDatabase, ADatabaseThatHoldsAnythingIsLeftAsItWas)
     TestDB::AdminExecute(QStringLiteral("CREATE TABLE `%1`.staff (StaffID INT PRIMARY KEY)").arg(Scratch()));
     TestDB::AdminExecute(QStringLiteral("CREATE FUNCTION `%1`.DayOrder() RETURNS INT DETERMINISTIC RETURN 7").arg(Scratch()));
     auto connection = Server();
-    const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch());
+    Data::CreationClaim claim;
+    const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch(), claim);
     EXPECT_EQ(outcome.Result, Data::NewDatabaseResult::Holds);
+    claim.Release();
     EXPECT_EQ(outcome.Objects, 2);
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?")), 1);
 }
@@ -85,10 +98,52 @@ TEST_F(NewDatabase, AServerThatCannotBeReachedIsSaidWithItsMessage)
 {
     auto connection = Server();
     connection->Settings.Port = 1;
-    const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch());
+    Data::CreationClaim claim;
+    const Data::NewDatabaseOutcome outcome = Data::OpenNewDatabase(*connection, Scratch(), claim);
     EXPECT_EQ(outcome.Result, Data::NewDatabaseResult::Unreachable);
     EXPECT_FALSE(outcome.Error.isEmpty());
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?")), 0);
+    EXPECT_FALSE(claim.Held());
+}
+
+// The name's claim is held by the session that took it: a second opening of
+// the name is refused before it counts or makes anything, and the claim is
+// free again once that session gave it back or ended, given back or not.
+TEST_F(NewDatabase, ASecondOpeningOfTheNameIsRefusedUntilTheFirstSessionLetsItGo)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the first session killed" : "the claim given back");
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        auto first = Server();
+        Data::CreationClaim firstClaim;
+        ASSERT_EQ(Data::OpenNewDatabase(*first, Scratch(), firstClaim).Result, Data::NewDatabaseResult::Ready);
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE `%1`").arg(Scratch()));
+
+        auto second = Server();
+        Data::CreationClaim secondClaim;
+        const Data::NewDatabaseOutcome refused = Data::OpenNewDatabase(*second, Scratch(), secondClaim);
+        EXPECT_EQ(refused.Result, Data::NewDatabaseResult::BeingCreated);
+        EXPECT_FALSE(secondClaim.Held());
+        EXPECT_FALSE(refused.MadeDatabase);
+        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?")), 0);
+
+        if (killed) {
+            const qint64 id = first->ThreadID();
+            auto admin = TestDB::OpenSecondConnection();
+            admin->Execute(QStringLiteral("KILL CONNECTION ?"), {Data::Id(id)});
+            // Waited for by what the server lists, bounded only for a session that stays.
+            const QString name = Data::JobLockNameFor(Scratch(), Data::kDatabaseCreationJob);
+            for (int tries = 0; tries < 5000; ++tries) {
+                if (admin->Select(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {name}).Column(0).IntegerValue() == 1) break;
+                QThread::msleep(2);
+            }
+            first->MarkLost();
+        }
+        firstClaim.Release();
+        first->Close();
+        EXPECT_EQ(Data::OpenNewDatabase(*second, Scratch(), secondClaim).Result, Data::NewDatabaseResult::Ready);
+        secondClaim.Release();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A database the program makes gets its custom rules' own server account,
-// limited to reading the camp's data; an account that cannot be made fails
-// the creation, one the server account may not make is told, and a failed
-// creation leaves an account it did not make.
+// limited to reading the camp's data; an account that cannot be made leaves
+// the camp made with a caution (what the server account may not make is told
+// with the statements to run), and a failed creation leaves an account it
+// did not make.
 
 #include "setup/DatabaseCreation.h"
 
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        Reports::SetRuleAccountStatementHook(nullptr);
         Clear();
         DatabaseTest::TearDown();
     }
@@ -103,33 +105,71 @@ TEST_F(CreationRuleAccountTest, AFailedCreationLeavesARuleAccountItDidNotMake)
     EXPECT_TRUE(AccountExists());
 }
 
-// The schema is made but the rule account cannot be: the creation fails and
-// says why, and what it made is removed again.
-TEST_F(CreationRuleAccountTest, ARuleAccountThatCannotBeMadeFailsTheCreation)
+// The schema is made but the rule account cannot be, for another reason
+// than a refusal of rights (the server fails one of its grants): the camp is
+// kept, opened or not as asked, with a caution that says what failed, and an
+// administrator's next run of a rule makes the account.
+TEST_F(CreationRuleAccountTest, ARuleAccountThatFailsToBeMadeLeavesTheCampWithACaution)
 {
-    DatabaseCreation::Steps steps = CommandLineSteps();
-    steps.Create = [](const QString& password) {
-        const bool made = BackupRestore::CreateDatabase(password);
-        // The account's password is kept in the parameters, which are gone now.
-        Data::SQLExecute(QStringLiteral("DROP TABLE db"));
-        return made;
+    const QString failure = QStringLiteral("Lock wait timeout exceeded; try restarting transaction");
+    struct Case {
+        const char* What;
+        bool Window;  // the new-database window (opening the camp), else the command line
     };
-    ScopedPrompter prompter;
-    prompter->Expect(QStringLiteral("Database initialization failed."), 1, kIconStop);
-    EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), steps).Result, DatabaseCreation::Ending::Failed);
-    const QString explanation = prompter->Seen().empty() ? QString() : prompter->Seen().back().Explanation;
-    EXPECT_TRUE(explanation.startsWith(QStringLiteral("The server account custom rules run as could not be made: ")))
-        << explanation.toStdString();
-    EXPECT_TRUE(explanation.contains(
-        QStringLiteral("What was made in database %1 has been removed again: it is empty, as it was.").arg(Scratch())))
-        << explanation.toStdString();
-    EXPECT_FALSE(AccountExists());
-    EXPECT_EQ(TestDB::OpenSecondConnection()
-                  ->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?"),
-                           {Scratch()})
-                  .Column(0)
-                  .IntegerValue(),
-              0);
+    const Case cases[] = {{"the command line", false}, {"the window", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Clear();
+        TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch()));
+        int failed = 0;
+        Reports::SetRuleAccountStatementHook([&](const QString& statement) {
+            if (statement.startsWith(QLatin1String("GRANT SELECT")) && failed++ == 0)
+                throw Data::DatabaseError(1205, failure);
+        });
+        DatabaseCreation::Steps steps = CommandLineSteps();
+        Data::ConnectionEntry entry = ScratchEntry();
+        if (c.Window) {
+            steps.Confirm = true;
+            steps.OpenAfterwards = true;
+            steps.LeavingOldDatabase = [] { return true; };
+            entry.Name = QStringLiteral("New camp");
+        }
+        DatabaseCreation::Outcome outcome;
+        QString explanation;
+        {
+            ScopedPrompter prompter;
+            if (c.Window) prompter->Expect(QStringLiteral("Are you sure?"), 1);
+            prompter->Expect(
+                QStringLiteral("Custom rules cannot run on database %1 until their server account is made.").arg(Scratch()),
+                1, kIconCaution);
+            if (c.Window) prompter->ExpectPrefix(QStringLiteral("Database initialization complete."), 1, kIconNote);
+            outcome = DatabaseCreation::CreateNew(entry, steps);
+            for (const MessageRequest& seen : prompter->Seen())
+                if (seen.Icon == kIconCaution) explanation = seen.Explanation;
+        }
+        Reports::SetRuleAccountStatementHook(nullptr);
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(outcome.Result, DatabaseCreation::Ending::Created);
+        EXPECT_TRUE(explanation.contains(failure)) << explanation.toStdString();
+        EXPECT_TRUE(explanation.contains(QStringLiteral("An administrator's next run of a custom rule makes the account.")))
+            << explanation.toStdString();
+        EXPECT_FALSE(AccountExists());
+        // The camp is there whole, and open when the window made it.
+        auto creator = TestDB::OpenSecondConnection();
+        EXPECT_GT(creator
+                      ->Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=?"),
+                               {Scratch()})
+                      .Column(0)
+                      .IntegerValue(),
+                  30);
+        if (c.Window) {
+            EXPECT_EQ(Data::DB->Select(QStringLiteral("SELECT DATABASE()"), {}).Column(0).StringValue(), Scratch());
+            EXPECT_GT(Data::CurrentUserID, 0);
+        }
+        // As the caution says: an administrator's run of a rule makes it.
+        EXPECT_EQ(Reports::PrepareRuleAccount(*creator, Scratch(), true).Status, Reports::RuleAccountStatus::Ready);
+        EXPECT_TRUE(AccountExists());
+    }
 }
 
 // A server account that may fill the database but not make accounts: the

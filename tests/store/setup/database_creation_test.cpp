@@ -11,6 +11,7 @@
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/DebugLog.h"
+#include "data/JobLock.h"
 #include "data/NewDatabase.h"
 #include "data/SQL.h"
 #include "reports/analysis/RuleAccount.h"
@@ -501,9 +502,9 @@ protected:
 };
 
 // Another workstation acts after this one has counted what the name holds
-// and before it makes anything there: it makes the database, begins its own
-// creation in the empty one, or puts a table of its own into it. Each time
-// this creation is refused, fills nothing and leaves what the other made.
+// and before it makes anything there: it makes the database, or puts a table
+// of its own into it. Each time this creation is refused, fills nothing and
+// leaves what the other made.
 TEST_F(CreationMeanwhileTest, ADatabaseMadeOrTakenByAnotherWorkstationMeanwhileIsRefusedAndLeftAsItIs)
 {
     struct Case {
@@ -514,16 +515,6 @@ TEST_F(CreationMeanwhileTest, ADatabaseMadeOrTakenByAnotherWorkstationMeanwhileI
     const Case cases[] = {
         {"made by the other", false,
          [] { TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch())); }},
-        {"the other's creation begins in it", true,
-         [] {
-             Data::Connection other;
-             const TestDB::ServerSettings server = TestDB::ServerFromEnvironment();
-             other.Settings.Host = server.Host;
-             other.Settings.Port = server.Port.toLongLong();
-             other.Settings.User = server.User;
-             other.Settings.Password = server.Password;
-             EXPECT_EQ(Data::OpenNewDatabase(other, Scratch()).Result, Data::NewDatabaseResult::Ready);
-         }},
         {"a table of the other's put into it", true,
          [] { TestDB::AdminExecute(QStringLiteral("CREATE TABLE `%1`.theirs (x INT)").arg(Scratch())); }},
     };
@@ -556,6 +547,41 @@ TEST_F(CreationMeanwhileTest, ADatabaseMadeOrTakenByAnotherWorkstationMeanwhileI
         EXPECT_EQ(ScratchNames(), left);
     }
     EXPECT_EQ(leavings_, 0);
+}
+
+// Another workstation's creation of the name begins after this one has
+// counted what the name holds and before it makes anything there: the other
+// is refused before it counts or makes anything, and this one fills the
+// database alone.
+TEST_F(CreationMeanwhileTest, AnotherCreationOfTheNameMeanwhileIsRefusedAndThisOneFillsIt)
+{
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "an empty database that was there" : "a database the creation makes");
+        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
+        if (exists) TestDB::AdminExecute(QStringLiteral("CREATE DATABASE `%1`").arg(Scratch()));
+        int acted = 0;
+        Data::SetBeforeNewDatabaseMadeHook([&] {
+            ++acted;
+            Data::Connection other;
+            const TestDB::ServerSettings server = TestDB::ServerFromEnvironment();
+            other.Settings.Host = server.Host;
+            other.Settings.Port = server.Port.toLongLong();
+            other.Settings.User = server.User;
+            other.Settings.Password = server.Password;
+            Data::CreationClaim claim;
+            const Data::NewDatabaseOutcome refused = Data::OpenNewDatabase(other, Scratch(), claim);
+            EXPECT_EQ(refused.Result, Data::NewDatabaseResult::BeingCreated);
+            EXPECT_FALSE(refused.MadeDatabase);
+        });
+        ScopedPrompter prompter;
+        prompter->Expect(QStringLiteral("Are you sure?"), 1);
+        prompter->ExpectPrefix(QStringLiteral("Database initialization complete."), 1, kIconNote);
+        EXPECT_EQ(DatabaseCreation::CreateNew(ScratchEntry(), Steps()).Result, DatabaseCreation::Ending::Created);
+        Data::SetBeforeNewDatabaseMadeHook(nullptr);
+        EXPECT_EQ(acted, 1);
+        EXPECT_EQ(Data::DB->Select(QStringLiteral("SELECT DATABASE()"), {}).Column(0).StringValue(), Scratch());
+        EXPECT_GT(ScratchObjects(), 30);
+    }
 }
 
 // Someone else puts a table into the database while this creation fills it,

@@ -313,6 +313,19 @@ QStringList GrantStatements(const QString& database, const GrantPlan& plan)
 // Whether a session of the rule account opens.
 bool RuleAccountOpens(Data::Connection& connection, const QString& database);
 
+std::function<void(const QString&)>& StatementHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// One statement of the account's making.
+void SendAccountStatement(Data::Connection& connection, const QString& statement)
+{
+    if (StatementHook()) StatementHook()(statement);
+    connection.Execute(statement, {});
+}
+
 RuleAccountOutcome Outcome(RuleAccountStatus status, const QString& error = QString())
 {
     RuleAccountOutcome outcome;
@@ -355,16 +368,16 @@ RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString
                    << QStringLiteral("ALTER USER %1 %2").arg(account, identified)
                    << GrantStatements(database, plan);
 
-        connection.Execute(statements[0], {});
+        SendAccountStatement(connection, statements[0]);
         try {
-            connection.Execute(QStringLiteral("CREATE USER %1 %2").arg(account, identified), {});
+            SendAccountStatement(connection, QStringLiteral("CREATE USER %1 %2").arg(account, identified));
             made = true;
         } catch (const Data::DatabaseError& error) {
             if (IsRightsRefusal(error.ErrorNumber())) throw;
             // It is there already: it gets the kept password again.
-            connection.Execute(statements[2], {});
+            SendAccountStatement(connection, statements[2]);
         }
-        for (qsizetype i = 3; i < statements.size(); ++i) connection.Execute(statements[i], {});
+        for (qsizetype i = 3; i < statements.size(); ++i) SendAccountStatement(connection, statements[i]);
         WriteParam(connection, database, kRuleAccountGrantsParam, plan.Digest);
     } catch (const Data::DatabaseError& error) {
         const bool left = made && !DropRuleAccount(connection, database);
@@ -379,6 +392,11 @@ RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString
     RuleAccountOutcome ready = Outcome(RuleAccountStatus::Ready);
     ready.Made = made;
     return ready;
+}
+
+void SetRuleAccountStatementHook(std::function<void(const QString& statement)> hook)
+{
+    StatementHook() = std::move(hook);
 }
 
 bool DropRuleAccount(Data::Connection& connection, const QString& database)

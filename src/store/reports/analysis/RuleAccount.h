@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Reports {
@@ -65,6 +66,12 @@ struct RuleAccountOutcome {
 // connection that may not create accounts or grant gives Refused with the
 // statements; nothing half made is left by a failure of the account itself.
 RuleAccountOutcome CreateRuleAccount(Data::Connection& connection, const QString& database);
+
+// Test seam: called with each statement that makes the account, its view or
+// its grants, right before CreateRuleAccount sends it; a test fails that
+// statement as the server would by throwing a Data::DatabaseError there. An
+// empty function removes it.
+void SetRuleAccountStatementHook(std::function<void(const QString& statement)> hook);
 
 // Drops the database's rule account, if there is one (the view and the
 // parameter rows stay with the database). True when none is left; a failure
