@@ -15,6 +15,8 @@ namespace {
 
 // Staff kinds are below this type; campers and trainees are at or above it.
 constexpr qint64 kGridFirstNonStaffType = 10;
+// How far a text keeps from a column's lines, in units.
+constexpr qint64 kGridInset = 2;
 
 // "staff.A, staff.B" for the key columns.
 QString GridKeyColumns(const QStringList& keys)
@@ -166,9 +168,11 @@ void CountGrid::PlaceAt(orvo::Graphics& g, qint64 x, qint64 y)
 
 void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text)
 {
+    // Held to the column, 2 units inside each of its lines.
+    const QString fitted = orvo::FitText(g, text, columnWidth_ - 2 * kGridInset);
     const double middle = double(ColumnLeft(i)) + double(columnWidth_) / 2.0;
-    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), rowTop_);
-    orvo::Print(g, text, 0, false);
+    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, fitted)) / 2.0), rowTop_);
+    orvo::Print(g, fitted, 0, false);
 }
 
 void CountGrid::EndRow(orvo::Graphics& g)
@@ -189,8 +193,9 @@ void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool f
     for (qint64 i = 1; i <= columns_; ++i) {
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {
-            PlaceAt(g, ColumnLeft(i) + 2, rowTop_);
-            orvo::Print(g, head, double(columnWidth_ - 2), true);
+            // Cut to the column as drawn, so the cursor ends where the head does.
+            PlaceAt(g, ColumnLeft(i) + kGridInset, rowTop_);
+            orvo::Print(g, orvo::FitText(g, head, columnWidth_ - kGridInset), 0, false);
         } else {
             PrintCentred(g, i, head);
         }
@@ -202,7 +207,8 @@ void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool f
 void CountGrid::PrintRow(orvo::Graphics& g, const QString& label, const QStringList& cells)
 {
     orvo::MoveTo(g, 0, rowTop_);
-    orvo::Print(g, label, 0, false);
+    // Held to the label column, 2 units short of the first column's line.
+    orvo::Print(g, orvo::FitText(g, label, labelWidth_ - kGridInset), 0, false);
     for (qint64 i = 1; i <= columns_; ++i) {
         orvo::DrawLine(g, ColumnLeft(i), rowTop_, ColumnLeft(i), rowTop_ + rowHeight_ + 3);
         PrintCentred(g, i, i <= cells.size() ? cells[i - 1] : QString());

@@ -8,7 +8,8 @@
 // On paper, PDF and the preview the rows stand at fixed heights (the height of
 // "0" and 5 units), cells centred in their columns, a vertical line left of
 // each column and a line along the top of each row; a row that would not fit
-// starts a new page (no heading row there). On text and CSV files each row is
+// starts a new page (no heading row there). A label, head or cell too wide
+// for its column is cut to it (orvo::FitText), 2 units inside its lines. On text and CSV files each row is
 // one line or record: the label, then the cells as fields (blanks up to the
 // column on text), the heading row once.
 
@@ -64,8 +65,8 @@ public:
     // centred in its column; with fitWide a head at least as wide as its
     // column is fitted into it from 2 units inside its left line instead.
     void PrintHeading(orvo::Graphics& g, const QStringList& heads, bool fitWide);
-    // A row under the one before: the label from the left edge (in full, it
-    // may run into the first column), then the cells centred in their columns.
+    // A row under the one before: the label from the left edge, held to the
+    // label column, then the cells centred in their columns.
     void PrintRow(orvo::Graphics& g, const QString& label, const QStringList& cells);
     // One line under the last row, the report footer.
     void PrintFooter(orvo::Graphics& g);

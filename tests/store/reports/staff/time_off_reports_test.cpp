@@ -7,9 +7,15 @@
 
 #include "support/ScriptedPrompter.h"
 
+#include "orvo/pdf_tools.h"
+
 #include "data/ItemTypes.h"
 #include "reports/staff/CountGrid.h"
 #include "reports/staff/TimeOffReports.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -251,6 +257,74 @@ TEST_F(TimeOffReportsTest, AGridRowThatWouldNotFitStartsANewPage)
         EXPECT_EQ(top, c.NewPage ? 0 : page - height);
         // At the foot of the page the row after it starts the next page.
         EXPECT_EQ(rowTop, c.NewPage ? height : 0);
+    }
+}
+
+// On the PDF (portrait, as the launcher opens both) a label stays inside the
+// label column and every head and count inside its own column, between its
+// rules: a long department description or plan name is held to its column
+// and does not push the counts after it.
+TEST_F(TimeOffReportsTest, OnPaperEveryTextStaysInItsColumn)
+{
+    MakeStaff();
+    const qint64 adventure = Dept(QStringLiteral("Climbing, ropes, archery and riflery"));
+    // Five plans: columns narrower than the longer names.
+    const qint64 extended = Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Extended Weekends")}});
+    Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Midweek Rotation")}});
+    Staff(QStringLiteral("Gus"), QStringLiteral("Test"),
+          {{QStringLiteral("DayOff"), 1}, {QStringLiteral("NitOff"), 7}, {QStringLiteral("Dept1ID"), adventure},
+           {QStringLiteral("Dept1Target"), 100}, {QStringLiteral("TimeOffPlanID"), extended}});
+    static const QRegularExpression count(QStringLiteral("^(\\d*\\.?\\d+|\\+)$"));
+    const struct {
+        const char* name;
+        Routine routine;
+        const char* firstHead;
+        qint64 columns;
+        qsizetype countWords;  // of a row
+    } cases[] = {
+        {"days and nights off", Reports::PrintDaysNightsOff, "Sunday", 7, 21},
+        {"time-off plans", Reports::PrintTimeOffPlans, "Early", 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvo::ReportParams params;
+        params.SetCallback(c.routine);
+        params.Insert(QStringLiteral("AdjustPartTime"), true);
+        QFile::remove(output->FileName);
+        ASSERT_TRUE(orvo::RunReport(QStringLiteral("Time Off"), orvo::kOrientationPortrait, false, params, true,
+                                    orvo::kPDFFile));
+        const PdfTools::Pages pages = PdfTools::Read(output->FileName);
+        ASSERT_EQ(pages.Sizes.size(), 1u);
+        const double left = double(orvo::LeftMarginDots);
+        const qint64 labelWidth = orvo::PrintableWidth / 4;
+        const qint64 columnWidth = orvo::PrintableWidth * 3 / 4 / c.columns;
+        const PdfTools::Word head = pages.Find(QString::fromLatin1(c.firstHead));
+        const PdfTools::Word footer = pages.Find(QStringLiteral("Printed"));
+        const PdfTools::Word climbing = pages.Find(QStringLiteral("Climbing,"));
+        ASSERT_FALSE(head.Text.isEmpty());
+        ASSERT_FALSE(footer.Text.isEmpty());
+        ASSERT_FALSE(climbing.Text.isEmpty()) << "the long label begins as it is";
+        QStringList climbingRow;
+        qsizetype climbingCounts = 0;
+        for (const PdfTools::Word& w : pages.Words) {
+            if (w.YMin < head.YMin - 0.5 || w.YMin >= footer.YMin - 0.5) continue;
+            const std::string text = w.Text.toStdString();
+            const bool sameRow = std::abs(w.YMin - climbing.YMin) < 1;
+            if (std::abs(w.YMin - head.YMin) < 1 || count.match(w.Text).hasMatch()) {
+                const qint64 column = qint64(std::floor((w.XMin - left - double(labelWidth)) / double(columnWidth))) + 1;
+                EXPECT_GE(column, 1) << text << " left of the first column";
+                EXPECT_LE(column, c.columns) << text;
+                EXPECT_LE(w.XMax, left + double(labelWidth + column * columnWidth) + 0.5)
+                    << text << " crosses the rule right of column " << column;
+                if (sameRow) ++climbingCounts;
+            } else {
+                EXPECT_LE(w.XMax, left + double(labelWidth) + 0.5) << text << " leaves the label column";
+                if (sameRow) climbingRow << w.Text;
+            }
+        }
+        EXPECT_TRUE(climbingRow.join(QLatin1Char(' ')).startsWith(QStringLiteral("Climbing, ropes, archery")))
+            << climbingRow.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(climbingCounts, c.countWords) << "every count of the row in its own column";
     }
 }
 
