@@ -180,7 +180,7 @@ private:
         } else {
             Rules(1, columns_ + 1, top, top + flatHeadHeight_);
             // Line by line across the heads: each line centred in its column.
-            for (qsizetype line = 0; line * lineStep_ < flatHeadHeight_; ++line) {
+            for (qsizetype line = 0;; ++line) {
                 bool any = false;
                 for (qint64 k = 1; k <= columns_; ++k) {
                     const QStringList& lines = headLines_[size_t(k - 1)];
