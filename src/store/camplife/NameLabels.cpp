@@ -45,17 +45,18 @@ void PrintNameLabel(orvo::Graphics& g, const Data::RowSet& rows, const Reports::
 {
     const NameLabelLayout layout;
     const QString first = NameLabelColumn(rows, "Firstname"), last = NameLabelColumn(rows, "Lastname");
-    const qint64 symbolTop = sheet.Down(0) + layout.SymbolNudgeY;
-    orvo::MoveTo(g, sheet.Across(layout.SymbolLeft) + layout.SymbolNudgeX, symbolTop);
+    const qint64 symbolTop = sheet.Down(g, 0) + layout.SymbolNudgeY;
+    orvo::MoveTo(g, sheet.Across(g, layout.SymbolLeft) + layout.SymbolNudgeX, symbolTop);
     orvo::Barcode(g, NameLabelCode(last, first), false, layout.Bars);
 
-    orvo::MoveTo(g, sheet.Across(0), symbolTop + layout.Bars);
+    const qint64 left = sheet.Across(g, 0);
+    orvo::MoveTo(g, left, symbolTop + layout.Bars);
     orvo::SetFontSize(g, layout.NameSize);
     orvo::Print(g, last + QStringLiteral(", ") + first, sheet.Shape().PitchAcross * double(orvo::HorizontalResolution),
                 true);
-    orvo::NewLine(g, 0);
+    // One 16-point line lower, in the same label (the sheet ends pages).
+    sheet.LineDown(g, left);
     orvo::SetFontSize(g, layout.BunkSize);
-    orvo::MoveTo(g, sheet.Across(0), orvo::CursorY);
     orvo::Print(g, NameLabelBunkLine(rows));
 }
 

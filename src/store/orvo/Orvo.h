@@ -124,6 +124,13 @@ bool SpaceAvailable(const Graphics& g, qint64 needed);
 QString BuildString(const QString& text, qint64 count);
 qint64 PageWidth(const Graphics& g);
 qint64 PageHeight(const Graphics& g);
+// Where the printable area's corner lies on the paper, in the output's
+// units: the margins on the printer and PDF, and on the preview, whose page
+// is the printable area of the sheet it was opened on; 0 on text and CSV
+// files and the canvas. A printout placed on the paper (a label sheet) takes
+// them off, so that it stands on the preview where the PDF prints it.
+qint64 PaperLeft(const Graphics& g);
+qint64 PaperTop(const Graphics& g);
 
 // ---- Fonts and measures ----
 
@@ -138,6 +145,21 @@ QString CurrentFontName(const Graphics& g);
 qint64 CurrentFontSize(const Graphics& g);
 qint64 StringWidth(Graphics& g, const QString& text);
 qint64 StringHeight(Graphics& g, const QString& text, qint64 width);
+
+// ---- Texts held to a column ----
+// Measured in the surface's current font on printer, PDF, preview and canvas.
+// Text and CSV files keep every text whole: a text file's line has no edge
+// that cuts it, and a CSV field holds any text.
+
+// The text on one line `width` units wide: itself when it fits, else cut to
+// the width and ended with an ellipsis, as Print's condense cuts it (empty
+// without room). Printed as it comes back, it moves the cursor by no more
+// than the width.
+QString FitText(Graphics& g, const QString& text, qint64 width);
+// The lines of the text wrapped within `width` units (at its own line breaks
+// too), as Print with that width draws them; a word wider than the width is
+// broken. One line, the text, on text and CSV files.
+QStringList WrapLines(Graphics& g, const QString& text, qint64 width);
 
 // ---- Aligned and turned text ----
 

@@ -142,6 +142,8 @@ bool OpenOutput(Graphics*& g, const QString& title, qint64 orientation, bool for
         if (landscape) sheet.transpose();
         viewer->ViewerPageWidth = Truncated(sheet.width() - 72 * (MarginLeft + MarginRight));
         viewer->ViewerPageHeight = Truncated(sheet.height() - 72 * (MarginTop + MarginBottom));
+        viewer->ViewerPaperLeft = Truncated(72 * MarginLeft);
+        viewer->ViewerPaperTop = Truncated(72 * MarginTop);
         viewer->CurrentPage = -1;
         viewer->Orientation = landscape ? kOrientationLandscape : kOrientationPortrait;
         LeftMarginDots = TopMarginDots = 0;

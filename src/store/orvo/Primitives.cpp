@@ -315,6 +315,26 @@ qint64 PageHeight(const Graphics& g)
     }
 }
 
+qint64 PaperLeft(const Graphics& g)
+{
+    switch (KindFor(g)) {
+    case kPrinter:
+    case kPDFFile: return LeftMarginDots;
+    case kScreen: return CurrentViewer ? CurrentViewer->ViewerPaperLeft : 0;
+    default: return 0;
+    }
+}
+
+qint64 PaperTop(const Graphics& g)
+{
+    switch (KindFor(g)) {
+    case kPrinter:
+    case kPDFFile: return TopMarginDots;
+    case kScreen: return CurrentViewer ? CurrentViewer->ViewerPaperTop : 0;
+    default: return 0;
+    }
+}
+
 // ---------------------------------------------------------------- fonts and measures
 
 void SetFontSize(Graphics& g, qint64 size)
@@ -415,6 +435,23 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
         return Whole(engine::LayOut(painter->font(), text, wrap, false).Height());
     if (kind == kTextFile || kind == kCSVFile) return 1;
     return 0;
+}
+
+// ---------------------------------------------------------------- texts held to a column
+
+QString FitText(Graphics& g, const QString& text, qint64 width)
+{
+    const QPainter* painter = PainterOf(g, KindFor(g));
+    if (!painter) return text;
+    if (width <= 0) return QString();
+    return engine::LayOut(painter->font(), text, qreal(width), true).Lines.join(QLatin1Char('\n'));
+}
+
+QStringList WrapLines(Graphics& g, const QString& text, qint64 width)
+{
+    const QPainter* painter = PainterOf(g, KindFor(g));
+    if (!painter) return {text};
+    return engine::LayOut(painter->font(), text, qreal(std::max<qint64>(1, width)), false).Lines;
 }
 
 // ---------------------------------------------------------------- aligned and turned text

@@ -32,6 +32,10 @@ public:
     qint64 Orientation = 0;
     qint64 ViewerPageWidth = 0;
     qint64 ViewerPageHeight = 0;
+    // Where the page's corner (the printable area of the sheet it was
+    // opened on) lies on the paper: the margins then, in units.
+    qint64 ViewerPaperLeft = 0;
+    qint64 ViewerPaperTop = 0;
     QString ViewerFontName;
     qint64 ViewerFontSize = 0;
     QColor ViewerColor = Qt::black;

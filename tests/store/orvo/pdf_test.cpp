@@ -234,6 +234,80 @@ TEST_F(PdfTest, MultiLineWrappedCondensedAndTurnedText)
     EXPECT_EQ(y, 300);
 }
 
+// Texts held to a column: on a page cut or wrapped to the room, measured in
+// the face in use, so a printed fit moves the cursor no further than the
+// room; whole on text and CSV files. The paper's corner of the printable
+// area is the margins on the PDF and on the preview (those it opened with).
+TEST_F(PdfTest, TextsHeldToAColumnAndThePrintableAreasCornerOnThePaper)
+{
+    const QString longText = QStringLiteral("Climbing, ropes, archery and riflery");
+    struct Seen {
+        QString Fitting, Fitted, NoRoom;
+        qint64 FittedWidth = 0, Moved = 0;
+        QStringList Wrapped;
+        std::vector<qint64> LineWidths;
+        qint64 Left = -1, Top = -1;
+    };
+    const auto look = [&](Seen& seen) {
+        return [&seen, longText](Graphics& g) {
+            seen.Fitting = FitText(g, QStringLiteral("Arts"), 60);
+            seen.Fitted = FitText(g, longText, 60);
+            seen.NoRoom = FitText(g, longText, 0);
+            seen.FittedWidth = StringWidth(g, seen.Fitted);
+            const qint64 from = CursorX;
+            Print(g, seen.Fitted);
+            seen.Moved = CursorX - from;
+            seen.Wrapped = WrapLines(g, longText, 60);
+            for (const QString& line : seen.Wrapped) seen.LineWidths.push_back(StringWidth(g, line));
+            seen.Left = PaperLeft(g);
+            seen.Top = PaperTop(g);
+        };
+    };
+
+    MarginLeft = 0.25;
+    MarginTop = 1.0;
+    for (const qint64 kind : {kPDFFile, kScreen}) {
+        SCOPED_TRACE(kind);
+        Seen seen;
+        if (kind == kPDFFile) {
+            Pdf(look(seen));
+        } else {
+            Data::PrintTo = kScreen;
+            ASSERT_TRUE(RunReport(QStringLiteral("Report"), kOrientationPortrait, false, Report(look(seen)), true));
+        }
+        EXPECT_EQ(seen.Fitting, QStringLiteral("Arts"));
+        EXPECT_TRUE(seen.Fitted.endsWith(QChar(0x2026))) << seen.Fitted.toStdString();
+        EXPECT_TRUE(longText.startsWith(seen.Fitted.chopped(1)));
+        EXPECT_LE(seen.FittedWidth, 60);
+        EXPECT_EQ(seen.Moved, seen.FittedWidth);
+        EXPECT_EQ(seen.NoRoom, QString());
+        EXPECT_GT(seen.Wrapped.size(), 1);
+        EXPECT_EQ(seen.Wrapped.join(QLatin1Char(' ')), longText) << "every word, at its blanks";
+        for (const qint64 width : seen.LineWidths) EXPECT_LE(width, 60);
+        EXPECT_EQ(seen.Left, 18);
+        EXPECT_EQ(seen.Top, 72);
+    }
+    // A preview keeps the corner it opened with.
+    qint64 kept = -1;
+    Data::PrintTo = kScreen;
+    ASSERT_TRUE(RunReport(QStringLiteral("Report"), kOrientationPortrait, false, Report([&](Graphics& g) {
+                              MarginLeft = 1.5;
+                              kept = PaperLeft(g);
+                          }),
+                          true));
+    EXPECT_EQ(kept, 18);
+
+    for (const qint64 kind : {kTextFile, kCSVFile}) {
+        SCOPED_TRACE(kind);
+        Seen seen;
+        Written(kind, look(seen));
+        EXPECT_EQ(seen.Fitted, longText) << "a file cuts no text";
+        EXPECT_EQ(seen.Wrapped, QStringList{longText});
+        EXPECT_EQ(seen.Left, 0);
+        EXPECT_EQ(seen.Top, 0);
+    }
+}
+
 // The compressed streams of a PDF file Qt wrote, unpacked, in file order
 // (the pages' drawings among them).
 QStringList Streams(const QString& pdf)

@@ -99,4 +99,62 @@ std::vector<Symbol> Barcodes(const QString& pdf)
     return symbols;
 }
 
+std::vector<QImage> PagePictures(const QString& pdf, const QRect& area)
+{
+    QTemporaryDir dir;
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
+         QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()), QStringLiteral("-H"),
+         QString::number(area.height()), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
+         dir.filePath(QStringLiteral("page"))});
+    std::vector<QImage> pictures;
+    for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pictures.push_back(QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8));
+    return pictures;
+}
+
+namespace {
+
+// The dark pixels of a picture (dark in every colour, so the blue line a
+// preview draws along the top of a later page is no ink), on a canvas of the
+// given size: a picture smaller than another has no ink beyond its edge.
+std::vector<std::vector<bool>> Ink(const QImage& picture, const QSize& size)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<std::vector<bool>> ink(size_t(size.height()), std::vector<bool>(size_t(size.width()), false));
+    for (int y = 0; y < std::min(size.height(), rgb.height()); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < std::min(size.width(), rgb.width()); ++x)
+            ink[size_t(y)][size_t(x)] = std::max({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) < 128;
+    }
+    return ink;
+}
+
+qint64 InkWithoutMatch(const std::vector<std::vector<bool>>& from, const std::vector<std::vector<bool>>& in, int reach)
+{
+    const int height = int(from.size()), width = height > 0 ? int(from[0].size()) : 0;
+    qint64 apart = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!from[size_t(y)][size_t(x)]) continue;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < width && v < height && in[size_t(v)][size_t(u)];
+                }
+            if (!found) ++apart;
+        }
+    return apart;
+}
+
+}  // namespace
+
+qint64 InkApart(const QImage& a, const QImage& b, int reach)
+{
+    const QSize size(std::max(a.width(), b.width()), std::max(a.height(), b.height()));
+    const auto inkA = Ink(a, size), inkB = Ink(b, size);
+    return InkWithoutMatch(inkA, inkB, reach) + InkWithoutMatch(inkB, inkA, reach);
+}
+
 }  // namespace PdfTools

@@ -4,6 +4,8 @@
 // barcodes on its pages (pdftoppm pictures read by zbarimg), and the fonts
 // it embeds (pdffonts).
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QSizeF>
@@ -37,5 +39,16 @@ struct Symbol {
 // Every Code 128 symbol found on the pages, with where the ink of its page
 // begins (the symbol's corner when it is all its page holds).
 std::vector<Symbol> Barcodes(const QString& pdf);
+
+// The pages as pictures at 72 dots an inch (a pixel a point, as a preview
+// draws its pages), each cut to `area` of its page, in points from the
+// page's corner (the printable area, which is what a preview page shows).
+std::vector<QImage> PagePictures(const QString& pdf, const QRect& area);
+// How far two pictures of one page differ: the dark pixels of either with no
+// dark pixel of the other within `reach` pixels (a preview's blue line along
+// a page's top is no ink). Text drawn by two renderers
+// differs in its shading, not in where its strokes are; 0 when the two show
+// the same things in the same places.
+qint64 InkApart(const QImage& a, const QImage& b, int reach = 2);
 
 }  // namespace PdfTools

@@ -3,9 +3,11 @@
 // "1", "2", "3" with their own headers, the bunks "Cabin 1" and "Cabin 2"),
 // the report engine's options as a fresh start leaves them, and the engine's
 // windows answered by the test. A report runs to a text file (80 columns,
-// portrait) and comes back as its text.
+// portrait) and comes back as its text, or to the preview and a PDF to be
+// compared page by page.
 
 #include "model/events_fixture.h"
+#include "orvo/pdf_tools.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
 #include "support/TraceCapture.h"
@@ -66,6 +68,31 @@ protected:
         QFile::remove(output->FileName);
         orvo::RunReport(QStringLiteral("Report"), orvo::kOrientationLandscape, true, params, true, orvo::kPDFFile);
         return output->FileName;
+    }
+
+    // Runs the params' routine on the preview and on a PDF, forced to the
+    // orientation, at the margins as they stand, and expects the same pages:
+    // as many, and on each page the same ink at the same places of the
+    // printable area (a preview page is the printable area). The number of
+    // pages comes back.
+    size_t ExpectSamePages(const orvo::ReportParams& params, qint64 orientation = orvo::kOrientationPortrait)
+    {
+        const size_t previews = output->Previews.size();
+        EXPECT_TRUE(orvo::RunReport(QStringLiteral("Report"), orientation, true, params, true, orvo::kScreen));
+        if (output->Previews.size() != previews + 1) {
+            ADD_FAILURE() << "no preview";
+            return 0;
+        }
+        const ScriptedOutput::Preview& preview = *output->Previews.back();
+        QFile::remove(output->FileName);
+        EXPECT_TRUE(orvo::RunReport(QStringLiteral("Report"), orientation, true, params, true, orvo::kPDFFile));
+        const QRect area(int(orvo::LeftMarginDots), int(orvo::TopMarginDots), int(preview.ViewerPageWidth),
+                         int(preview.ViewerPageHeight));
+        const std::vector<QImage> printed = PdfTools::PagePictures(output->FileName, area);
+        EXPECT_EQ(size_t(preview.CurrentPage + 1), printed.size()) << "pages on the preview and on the PDF";
+        for (size_t page = 0; page < printed.size() && page <= size_t(preview.CurrentPage); ++page)
+            EXPECT_EQ(PdfTools::InkApart(preview.pictViewer[page], printed[page]), 0) << "page " << page;
+        return printed.size();
     }
 
     static QString End() { return Events::PlatformLineEnd(); }

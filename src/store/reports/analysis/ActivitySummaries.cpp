@@ -18,6 +18,8 @@ namespace {
 
 // The height of a table row in points; on outputs that count lines, one line.
 constexpr qint64 kSummaryRowPoints = 16;
+// How far a flat head keeps from its column's rules, in units.
+constexpr qint64 kSummaryHeadInset = 2;
 
 // Where the table stands on the output at hand.
 class SummaryGrid {
@@ -33,6 +35,16 @@ public:
             headHeight_ = std::max(headHeight_, orvo::StringWidth(g, column.Name) + 2);
         rowHeight_ = std::max(orvo::StringHeight(g, QStringLiteral("X"), 0),
                               kSummaryRowPoints * orvo::VerticalResolution / 72);
+        // Flat heads are wrapped within their columns, 2 units inside the
+        // rules; their band grows by a line for each further line.
+        lineStep_ = orvo::StringHeight(g, QStringLiteral("X"), 0);
+        qsizetype lines = 1;
+        if (!table.TurnedHeads)
+            for (const SummaryColumn& column : table.Columns) {
+                headLines_.push_back(orvo::WrapLines(g, column.Name, columnWidth_ - 2 * kSummaryHeadInset));
+                lines = std::max(lines, headLines_.back().size());
+            }
+        flatHeadHeight_ = rowHeight_ + qint64(lines - 1) * lineStep_;
     }
 
     void PrintRow(const SummaryRow& row, const QHash<qint64, qint64>& columnOf)
@@ -166,9 +178,20 @@ private:
             }
             EndLine(top + headHeight_ - rowHeight_);
         } else {
-            Rules(1, columns_ + 1, top, top + rowHeight_);
-            for (qint64 k = 1; k <= columns_; ++k) PrintCentred(k, table_.Columns[size_t(k - 1)].Name, top);
-            EndLine(top);
+            Rules(1, columns_ + 1, top, top + flatHeadHeight_);
+            // Line by line across the heads: each line centred in its column.
+            for (qsizetype line = 0;; ++line) {
+                bool any = false;
+                for (qint64 k = 1; k <= columns_; ++k) {
+                    const QStringList& lines = headLines_[size_t(k - 1)];
+                    if (line >= lines.size()) continue;
+                    if (line > 0 && !any) orvo::MoveTo(g_, 0, top + line * lineStep_);
+                    any = true;
+                    PrintCentred(k, lines[line], top + line * lineStep_);
+                }
+                if (!any) break;
+            }
+            EndLine(top + flatHeadHeight_ - rowHeight_);
         }
     }
 
@@ -176,6 +199,8 @@ private:
     const SummaryTable& table_;
     qint64 columns_ = 0;
     qint64 labelWidth_ = 0, columnWidth_ = 0, headHeight_ = 0, rowHeight_ = 0;
+    qint64 lineStep_ = 0, flatHeadHeight_ = 0;
+    std::vector<QStringList> headLines_;  // of flat heads, by column
     qint64 pages_ = 0;
     qint64 top_ = 0;
 };

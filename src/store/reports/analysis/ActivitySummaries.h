@@ -5,7 +5,8 @@
 //
 // On paper, PDF and the preview the table is ruled: a band of column heads
 // on every page (bunk and event-type names turned a quarter turn, unit names
-// flat), under it rows 16 points high with a rule along the top, a rule left
+// flat, wrapped within their columns, the band as deep as the deepest),
+// under it rows 16 points high with a rule along the top, a rule left
 // of every column and the table's right edge, the counts centred in their
 // cells; in the bunk summary a column whose bunk starts another unit has a
 // double rule. The title stands on the first page only. On a text or CSV

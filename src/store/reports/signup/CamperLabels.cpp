@@ -126,8 +126,12 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
 {
     const CamperLabelLayout layout;
     sheet.Place(g);
-    const qint64 symbolTop = sheet.Down(layout.SymbolTop);
-    orvo::MoveTo(g, sheet.Across(layout.SymbolLeft), symbolTop);
+    // On every label: a new sheet on the preview is a new surface at the
+    // preview's own font.
+    orvo::SetFontName(g, QStringLiteral("Arial Narrow"));
+    orvo::SetFontSize(g, 10);
+    const qint64 symbolTop = sheet.Down(g, layout.SymbolTop);
+    orvo::MoveTo(g, sheet.Across(g, layout.SymbolLeft), symbolTop);
     Codes::DrawCode(g, Codes::CamperCode(camper.Barcode));
 
     const QString barcode = QString::number(camper.Barcode);
@@ -144,7 +148,7 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
     // The name's baseline (a line height below the cursor) a little above the symbol.
     const qint64 gap = qint64(layout.NameGap * double(orvo::VerticalResolution));
     const qint64 nameTop = symbolTop - gap - orvo::StringHeight(g, QStringLiteral("A"), 0);
-    orvo::MoveTo(g, sheet.Across(layout.NameLeft), nameTop);
+    orvo::MoveTo(g, sheet.Across(g, layout.NameLeft), nameTop);
     orvo::Print(g, line);
     orvo::SetFontSize(g, size);
 }
@@ -152,8 +156,6 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
 void PrintLabelsOf(orvo::Graphics& g, const LabelOptions& options, const QString& bunkName,
                    const std::vector<LabelCamper>& campers, LabelSheet& sheet)
 {
-    orvo::SetFontName(g, QStringLiteral("Arial Narrow"));
-    orvo::SetFontSize(g, 10);
     for (const LabelCamper& camper : campers) {
         for (qint64 n = 1; n <= options.PerCamper; ++n) {
             PrintCamperLabel(g, options, bunkName, camper, n, sheet);

@@ -18,16 +18,27 @@ int LabelSheet::Index() const
     return shape_.DownColumns ? column_ * shape_.Rows + row_ : row_ * shape_.Columns + column_;
 }
 
-qint64 LabelSheet::Across(double inches) const
+qint64 LabelSheet::Across(const orvo::Graphics& g, double inches) const
 {
     return qint64((shape_.FirstLeft + column_ * shape_.PitchAcross + inches) * double(orvo::HorizontalResolution)) -
-           orvo::LeftMarginDots;
+           orvo::PaperLeft(g);
 }
 
-qint64 LabelSheet::Down(double inches) const
+qint64 LabelSheet::Down(const orvo::Graphics& g, double inches) const
 {
     return qint64((shape_.FirstTop + row_ * shape_.PitchDown + inches) * double(orvo::VerticalResolution)) -
-           orvo::TopMarginDots;
+           orvo::PaperTop(g);
+}
+
+void LabelSheet::LineDown(orvo::Graphics& g, qint64 x) const
+{
+    if (!LabelSurface(g)) {
+        orvo::NewLine(g, 0);
+        orvo::MoveTo(g, x, orvo::CursorY);
+        return;
+    }
+    // The line step of the size in use: the height of one line of text.
+    orvo::MoveTo(g, x, orvo::CursorY + orvo::StringHeight(g, QStringLiteral("A"), 0));
 }
 
 void LabelSheet::Place(orvo::Graphics& g)

@@ -4,8 +4,10 @@
 // pitch, where the first label's corner lies), so every label printout shares
 // this cursor whatever stock it prints on. The shape is measured on the
 // paper, so a label lands on its sticker whatever the page margins; positions
-// come back as cursor positions of the current output (the engine adds the
-// margins back when it draws).
+// come back as cursor positions of the current output, the paper's margins
+// taken off (orvo::PaperLeft, PaperTop), so that the preview shows each
+// label where the PDF and the printer put it. The sheet alone ends pages: a
+// label's lines stay on its page.
 //
 // On an output without a drawing surface (text and CSV files) there is no
 // sheet: each label's text is a line of its own and no page is ever ended.
@@ -41,8 +43,12 @@ public:
 
     // The cursor position of the point inches across and down from the
     // current label's corner (each value truncated to a whole unit).
-    qint64 Across(double inches) const;
-    qint64 Down(double inches) const;
+    qint64 Across(const orvo::Graphics& g, double inches) const;
+    qint64 Down(const orvo::Graphics& g, double inches) const;
+    // The next text line of the label, at x: one line of the current size
+    // down, never onto a new page; on an output without a drawing surface
+    // the line ends.
+    void LineDown(orvo::Graphics& g, qint64 x) const;
 
     // Before a label is drawn: the new page of a sheet begun by Step, Skip or
     // NewSheet, which start no page until a label needs it.

@@ -15,6 +15,10 @@ namespace {
 
 // Staff kinds are below this type; campers and trainees are at or above it.
 constexpr qint64 kGridFirstNonStaffType = 10;
+// How far a text keeps from a column's lines, in units.
+constexpr qint64 kGridInset = 2;
+// What a row holds below its line of text, in units.
+constexpr qint64 kGridRowPadding = 5;
 
 // "staff.A, staff.B" for the key columns.
 QString GridKeyColumns(const QStringList& keys)
@@ -149,7 +153,8 @@ void CountGrid::PrintTitle(orvo::Graphics& g, const QString& title, bool adjuste
 CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
     : labelWidth_(TruncatedToUnits(double(orvo::PageWidth(g)) * 0.25)),
       columnWidth_(columns > 0 ? TruncatedToUnits(double(orvo::PageWidth(g)) * 0.75 / double(columns)) : 0),
-      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + 5), columns_(columns), rowTop_(orvo::CursorY)
+      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + kGridRowPadding), columns_(columns),
+      rowTop_(orvo::CursorY)
 {
 }
 
@@ -164,16 +169,16 @@ void CountGrid::PlaceAt(orvo::Graphics& g, qint64 x, qint64 y)
     orvo::MoveTo(g, at, y);
 }
 
-void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text)
+void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, qint64 y)
 {
     const double middle = double(ColumnLeft(i)) + double(columnWidth_) / 2.0;
-    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), rowTop_);
+    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), y);
     orvo::Print(g, text, 0, false);
 }
 
-void CountGrid::EndRow(orvo::Graphics& g)
+void CountGrid::EndRow(orvo::Graphics& g, qint64 height)
 {
-    rowTop_ += rowHeight_;
+    rowTop_ += height;
     if (orvo::PageHeight(g) < rowTop_ + rowHeight_) {
         orvo::NewPage(g);
         rowTop_ = 0;
@@ -189,26 +194,50 @@ void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool f
     for (qint64 i = 1; i <= columns_; ++i) {
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {
-            PlaceAt(g, ColumnLeft(i) + 2, rowTop_);
-            orvo::Print(g, head, double(columnWidth_ - 2), true);
+            // Cut to the column as drawn, so the cursor ends where the head does.
+            PlaceAt(g, ColumnLeft(i) + kGridInset, rowTop_);
+            orvo::Print(g, orvo::FitText(g, head, columnWidth_ - kGridInset), 0, false);
         } else {
-            PrintCentred(g, i, head);
+            // Held to the column, 2 units inside each of its lines.
+            PrintCentred(g, i, orvo::FitText(g, head, columnWidth_ - 2 * kGridInset), rowTop_);
         }
         orvo::DrawLine(g, ColumnLeft(i), rowTop_, ColumnLeft(i), rowTop_ + rowHeight_);
     }
-    EndRow(g);
+    EndRow(g, rowHeight_);
 }
 
 void CountGrid::PrintRow(orvo::Graphics& g, const QString& label, const QStringList& cells)
 {
-    orvo::MoveTo(g, 0, rowTop_);
-    orvo::Print(g, label, 0, false);
+    // The label wrapped within its column (2 units short of the first
+    // column's line), each cell within its own (2 units inside its lines);
+    // the row is as deep as its deepest text.
+    const QStringList labelLines = orvo::WrapLines(g, label, labelWidth_ - kGridInset);
+    std::vector<QStringList> cellLines;
+    qsizetype lines = labelLines.size();
     for (qint64 i = 1; i <= columns_; ++i) {
-        orvo::DrawLine(g, ColumnLeft(i), rowTop_, ColumnLeft(i), rowTop_ + rowHeight_ + 3);
-        PrintCentred(g, i, i <= cells.size() ? cells[i - 1] : QString());
+        cellLines.push_back(orvo::WrapLines(g, i <= cells.size() ? cells[i - 1] : QString(), columnWidth_ - 2 * kGridInset));
+        lines = std::max(lines, cellLines.back().size());
+    }
+    const qint64 step = rowHeight_ - kGridRowPadding;
+    const qint64 height = rowHeight_ + qint64(lines - 1) * step;
+    // A deeper row that would pass the page's foot starts the next page.
+    if (height > rowHeight_ && rowTop_ > 0 && orvo::PageHeight(g) < rowTop_ + height) {
+        orvo::NewPage(g);
+        rowTop_ = 0;
+    }
+
+    for (qsizetype line = 0; line < lines; ++line) {
+        const qint64 y = rowTop_ + qint64(line) * step;
+        orvo::MoveTo(g, 0, y);
+        if (line < labelLines.size()) orvo::Print(g, labelLines[line], 0, false);
+        for (qint64 i = 1; i <= columns_; ++i) {
+            if (line == 0) orvo::DrawLine(g, ColumnLeft(i), rowTop_, ColumnLeft(i), rowTop_ + height + 3);
+            const QStringList& cell = cellLines[size_t(i - 1)];
+            if (line < cell.size()) PrintCentred(g, i, cell[line], y);
+        }
     }
     orvo::DrawLine(g, 0, rowTop_, orvo::PageWidth(g), rowTop_);
-    EndRow(g);
+    EndRow(g, height);
 }
 
 void CountGrid::PrintFooter(orvo::Graphics& g)

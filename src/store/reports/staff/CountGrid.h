@@ -8,7 +8,10 @@
 // On paper, PDF and the preview the rows stand at fixed heights (the height of
 // "0" and 5 units), cells centred in their columns, a vertical line left of
 // each column and a line along the top of each row; a row that would not fit
-// starts a new page (no heading row there). On text and CSV files each row is
+// starts a new page (no heading row there). A label or cell too wide for its
+// column is wrapped within it, 2 units inside its lines, and its row grows
+// by a line for each further line; a head too wide is cut to its column
+// (orvo::FitText). On text and CSV files each row is
 // one line or record: the label, then the cells as fields (blanks up to the
 // column on text), the heading row once.
 
@@ -64,8 +67,10 @@ public:
     // centred in its column; with fitWide a head at least as wide as its
     // column is fitted into it from 2 units inside its left line instead.
     void PrintHeading(orvo::Graphics& g, const QStringList& heads, bool fitWide);
-    // A row under the one before: the label from the left edge (in full, it
-    // may run into the first column), then the cells centred in their columns.
+    // A row under the one before: the label from the left edge, wrapped
+    // within the label column, then the cells centred in their columns
+    // (wrapped within them); a row deeper than one line that would pass the
+    // page's foot starts the next page.
     void PrintRow(orvo::Graphics& g, const QString& label, const QStringList& cells);
     // One line under the last row, the report footer.
     void PrintFooter(orvo::Graphics& g);
@@ -78,13 +83,13 @@ public:
     qint64 RowTop() const { return rowTop_; }
 
 private:
-    // The text centred in column i at the row top.
-    void PrintCentred(orvo::Graphics& g, qint64 i, const QString& text);
+    // The text centred in column i at y.
+    void PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, qint64 y);
     // Moves to x on row top y, never onto the text before it.
     void PlaceAt(orvo::Graphics& g, qint64 x, qint64 y);
-    // After a row: the next row's top, on a new page when the row after it
-    // would not fit; the line or record ends.
-    void EndRow(orvo::Graphics& g);
+    // After a row of the height: the next row's top, on a new page when a
+    // row of one line after it would not fit; the line or record ends.
+    void EndRow(orvo::Graphics& g, qint64 height);
 
     qint64 labelWidth_ = 0, columnWidth_ = 0, rowHeight_ = 0;
     qint64 columns_ = 0;

@@ -55,6 +55,29 @@ QString NoteInBrackets(const QString& note)
     return note.isEmpty() ? QString() : QStringLiteral(" (") + note + QLatin1Char(')');
 }
 
+// A piece of a line at the cursor, held to the page: a piece that would pass
+// the page's right edge goes to the next line at its column (stop, in percent;
+// 0 for the line's start), and one wider than the room left there is wrapped
+// within it, its further lines under it at the column. Text and CSV files
+// take every piece whole (orvo::FitText), as one field on a CSV file.
+void PrintPiece(orvo::Graphics& g, const QString& piece, qint64 stop)
+{
+    const auto nextLine = [&g, stop] {
+        if (stop > 0)
+            orvo::Tab(g, stop);  // the cursor stands past the stop: a line down
+        else
+            orvo::NewLine(g, 1);
+    };
+    const qint64 right = orvo::PageWidth(g);
+    const qint64 column = stop > 0 ? stop * right / 100 : 0;
+    if (orvo::CursorX > column && orvo::FitText(g, piece, right - orvo::CursorX) != piece) nextLine();
+    const QStringList lines = orvo::WrapLines(g, piece, right - orvo::CursorX);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) nextLine();
+        orvo::Print(g, lines[i]);
+    }
+}
+
 }  // namespace
 
 StaffPerson ReadStaffPerson(const Data::RowSet& row)
@@ -155,34 +178,34 @@ void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLin
     };
 
     orvo::Tab(g, layout.Name);
-    orvo::Print(g, StaffFullName(person));
-    if (person.UseNickname) orvo::Print(g, StaffNicknamePiece(person));
+    PrintPiece(g, StaffFullName(person), layout.Name);
+    if (person.UseNickname) PrintPiece(g, StaffNicknamePiece(person), layout.Name);
 
-    if (column(layout.EMail)) orvo::Print(g, person.EMail);
+    if (column(layout.EMail)) PrintPiece(g, person.EMail, layout.EMail);
     if (column(layout.Mark)) {
         const QString mark = StaffMark(person);
-        if (!mark.isEmpty()) orvo::Print(g, mark);
+        if (!mark.isEmpty()) PrintPiece(g, mark, layout.Mark);
     }
-    if (column(layout.Bunk) && person.BunkID != 0) orvo::Print(g, person.BunkName);
+    if (column(layout.Bunk) && person.BunkID != 0) PrintPiece(g, person.BunkName, layout.Bunk);
     if (column(layout.Type)) {
         const bool unit = IsUnitCounselorType(person.StaffType);
         const bool bunk = !unit && layout.BunkTypes.contains(person.StaffType);
         const QString type = People::StaffTypeName(person.StaffType);
         if (layout.TypeBlankAlways) {
-            orvo::Print(g, type + QLatin1Char(' '));
-            if (unit || bunk) orvo::Print(g, unit ? person.UnitName : person.BunkName);
+            PrintPiece(g, type + QLatin1Char(' '), layout.Type);
+            if (unit || bunk) PrintPiece(g, unit ? person.UnitName : person.BunkName, layout.Type);
         } else {
-            orvo::Print(g, type);
-            if (unit || bunk) orvo::Print(g, QLatin1Char(' ') + (unit ? person.UnitName : person.BunkName));
+            PrintPiece(g, type, layout.Type);
+            if (unit || bunk) PrintPiece(g, QLatin1Char(' ') + (unit ? person.UnitName : person.BunkName), layout.Type);
         }
     }
     if (column(layout.Depts))
-        for (const QString& piece : StaffDeptPieces(person, layout.Share)) orvo::Print(g, piece);
-    if (column(layout.TimeOff)) orvo::Print(g, StaffTimeOff(person, layout.Joiner));
+        for (const QString& piece : StaffDeptPieces(person, layout.Share)) PrintPiece(g, piece, layout.Depts);
+    if (column(layout.TimeOff)) PrintPiece(g, StaffTimeOff(person, layout.Joiner), layout.TimeOff);
 
     if (layout.Stay > 0 && PartialSeason(person.StartDate, person.EndDate)) {
         orvo::Tab(g, layout.Stay);
-        orvo::Print(g, StayText(person.StartDate, person.EndDate));
+        PrintPiece(g, StayText(person.StartDate, person.EndDate), layout.Stay);
     }
     orvo::NewLine(g, 1);
 }

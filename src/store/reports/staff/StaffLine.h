@@ -84,7 +84,10 @@ QString StayText(const QDateTime& start, const QDateTime& end);
 // Where each column of a line stands, in percent of the page width: 0 leaves
 // the column out (no tab, nothing printed). A column that is present always
 // gets its tab, shown or not, so a piece running past the next stop pushes
-// the rest of the line down as the engine's tab rule says.
+// the rest of the line down as the engine's tab rule says. On a page a piece
+// that would pass its right edge goes on under its own column (wrapped
+// within the room there when wider), so nothing leaves the page; text and
+// CSV files take every piece whole.
 struct StaffLineLayout {
     qint64 Name = 0;  // 0: at the cursor (the start of a line)
     qint64 EMail = 0; // the e-mail address as stored; 0: no such column

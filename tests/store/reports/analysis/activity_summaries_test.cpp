@@ -323,6 +323,57 @@ TEST_F(ActivitySummaryTest, OnPaperTheHeadsAreTurnedAndUnitsStartWithADoubleRule
         << output->FileText().toStdString();
 }
 
+// Unit names wider than their columns, on the PDF (portrait, as the
+// launcher opens it): each name stays between its column's rules and above
+// the first row, wrapped within its column with every word of it shown.
+TEST_F(ActivitySummaryTest, UnitHeadsStayInTheirRuledCells)
+{
+    const QStringList names{QStringLiteral("Junior Boys Village"), QStringLiteral("Junior Girls Village"),
+                            QStringLiteral("Senior Boys Village"), QStringLiteral("Senior Girls Village"),
+                            QStringLiteral("Counselors in Training"), QStringLiteral("Pioneers")};
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, juniors, {{QStringLiteral("Name"), names[0]}}));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, seniors, {{QStringLiteral("Name"), names[1]}}));
+    for (qsizetype i = 2; i < names.size(); ++i) Unit(names[i], i + 1);
+    const qint64 lead = Staff(QStringLiteral("Ann"), QStringLiteral("Lead"));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, juniors, {{QStringLiteral("DefaultStaffID"), lead}}));
+    StaffTicket(Day(camp.ActLoc, camp.EType, 1), lead);
+    StaffTicket(Day(swimA, 0, 2), lead);
+
+    QFile::remove(output->FileName);
+    ASSERT_TRUE(orvo::RunReport(QStringLiteral("Unit Activity Summary"), orvo::kOrientationPortrait, false,
+                                Params(Reports::PrintUnitActivitySummary), true, orvo::kPDFFile));
+    const QString pdf = output->FileName;
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    ASSERT_EQ(pages.Sizes.size(), 1u);
+    const PdfTools::Word title = pages.Find(QStringLiteral("Summary"));
+    const PdfTools::Word row = pages.Find(QStringLiteral("ArcheryReg"));
+    ASSERT_FALSE(title.Text.isEmpty());
+    ASSERT_FALSE(row.Text.isEmpty());
+    QStringList heads, expected;
+    for (const QString& name : names) expected << name.split(QLatin1Char(' '));
+    std::vector<PdfTools::Word> headWords;
+    for (const PdfTools::Word& w : pages.Words)
+        if (w.YMin > title.YMax && w.YMax < row.YMin + 0.5) {
+            heads << w.Text;
+            headWords.push_back(w);
+        }
+    ASSERT_FALSE(headWords.empty());
+    std::sort(heads.begin(), heads.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heads, expected) << "every word of every name, none run into another";
+
+    // The column rules, read under the first row's label (the same in the heads).
+    const auto rules = RulesAcross(pdf, 0, row.YMax + 1.5);
+    ASSERT_EQ(rules.size(), size_t(names.size() + 1)) << "a rule left of every column and the right edge";
+    for (const PdfTools::Word& w : headWords) {
+        size_t column = 0;
+        while (column + 1 < rules.size() && rules[column + 1].first <= w.XMin) ++column;
+        ASSERT_LT(column + 1, rules.size()) << w.Text.toStdString() << " right of the table";
+        EXPECT_GE(w.XMin, rules[column].first) << w.Text.toStdString();
+        EXPECT_LE(w.XMax, rules[column + 1].first) << w.Text.toStdString() << " crosses its column's right rule";
+    }
+}
+
 TEST_F(ActivitySummaryTest, AFailedQueryFailsTheRoutineAndKeepsNoOutput)
 {
     BunkEvents();

@@ -225,6 +225,71 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
     }
 }
 
+// A line whose departments reach past the page's right edge goes on under
+// its column on the PDF (portrait, as the list opens): every word inside the
+// printable area, none over another, none left out; the next person's line
+// stands under it.
+TEST_F(StaffDataListsTest, ALongDepartmentListStaysInsideThePage)
+{
+    Data::StaffPriv = true;
+    const qint64 performing = EventsFixture::Dept(QStringLiteral("Performing Arts"));
+    const qint64 health = EventsFixture::Dept(QStringLiteral("Health Center"));
+    const qint64 waterfront = EventsFixture::Dept(QStringLiteral("Waterfront"));
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, hill, {{QStringLiteral("Name"), QStringLiteral("Hilltop Village")}}));
+    // Of the lowest type the list shows (it goes by type first), so that
+    // another line follows it.
+    const qint64 zed = EventsFixture::Person(
+        QStringLiteral("Alexandrina"), QStringLiteral("Aardvark-Montgomery"), 1,
+                         {{QStringLiteral("UnitID"), hill},
+                          {QStringLiteral("BunkID"), cabin3},
+                          {QStringLiteral("Veteran"), 1},
+                          {QStringLiteral("Dept1ID"), waterfront},
+                          {QStringLiteral("Dept1Target"), 53},
+                          {QStringLiteral("Dept2ID"), performing},
+                          {QStringLiteral("Dept2Target"), 27},
+                          {QStringLiteral("Dept3ID"), health},
+                          {QStringLiteral("Dept3Target"), 20}});
+    ASSERT_GT(zed, 0);
+
+    orvo::ReportParams params;
+    params.SetCallback(Reports::PrintStaffWithNoSlackID);
+    QFile::remove(output->FileName);
+    ASSERT_TRUE(orvo::RunReport(QStringLiteral("No Slack ID"), orvo::kOrientationPortrait, false, params, true,
+                                orvo::kPDFFile));
+    const PdfTools::Pages pages = PdfTools::Read(output->FileName);
+    const double left = orvo::LeftMarginDots, right = orvo::LeftMarginDots + orvo::PrintableWidth;
+    ASSERT_GT(right, left + 400);
+    for (size_t i = 0; i < pages.Words.size(); ++i) {
+        const PdfTools::Word& w = pages.Words[i];
+        EXPECT_GE(w.XMin, left - 0.5) << w.Text.toStdString();
+        EXPECT_LE(w.XMax, right + 0.5) << w.Text.toStdString();
+        for (size_t j = i + 1; j < pages.Words.size(); ++j) {
+            const PdfTools::Word& o = pages.Words[j];
+            const bool apart = o.Page != w.Page || o.XMin >= w.XMax - 0.5 || w.XMin >= o.XMax - 0.5 ||
+                               o.YMin >= w.YMax - 0.5 || w.YMin >= o.YMax - 0.5;
+            EXPECT_TRUE(apart) << w.Text.toStdString() << " over " << o.Text.toStdString();
+        }
+    }
+
+    // Her words in reading order, up to the next person's name.
+    const PdfTools::Word first = pages.Find(QStringLiteral("Alexandrina"));
+    const PdfTools::Word next = pages.Find(QStringLiteral("Cal"));
+    ASSERT_FALSE(first.Text.isEmpty());
+    ASSERT_FALSE(next.Text.isEmpty());
+    QStringList hers;
+    double lowest = 0;
+    for (const PdfTools::Word& w : pages.Words)
+        if (w.Page == first.Page && w.YMin >= first.YMin - 0.5 && w.YMin < next.YMin - 0.5) {
+            hers << w.Text;
+            lowest = std::max(lowest, w.YMax);
+        }
+    EXPECT_EQ(hers.join(QLatin1Char(' ')).toStdString(),
+              "Alexandrina Aardvark-Montgomery Vet Cabin 3 Cabin Counselor Hilltop Village Waterfront53% / "
+              "Performing Arts27% / Health Center20%");
+    EXPECT_GT(lowest, first.YMax + 1) << "the departments went on under their column";
+    EXPECT_GE(next.YMin, lowest - 0.5) << "the next line stands under hers";
+}
+
 TEST_F(StaffDataListsTest, AnEmptyListStillHasItsHeadingAndFooter)
 {
     EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE staff SET Active=0, Seq=Seq+1 WHERE StaffType<>14")));

@@ -200,6 +200,32 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
     }
 }
 
+// The preview shows the pages the PDF prints: as many, each label on the
+// same page at the same place of the printable area, whatever the margins;
+// no label's lines are parted by a page's end, on the PDF neither.
+TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
+{
+    for (int i = 0; i < 35; ++i)
+        Camper(QStringLiteral("Camper%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Kid"), camp.Bunks[0],
+               {{QStringLiteral("BirthDate"), QStringLiteral("2015-01-02")}});
+    const struct {
+        const char* name;
+        double top, bottom, left, right;
+    } cases[] = {
+        {"half-inch margins", 0.5, 0.5, 0.5, 0.5},
+        {"no margins", 0, 0, 0, 0},
+        {"a deep top margin", 1.0, 0.75, 0.25, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvo::MarginTop = c.top;
+        orvo::MarginBottom = c.bottom;
+        orvo::MarginLeft = c.left;
+        orvo::MarginRight = c.right;
+        EXPECT_EQ(ExpectSamePages(Params({camp.Bunks[0]})), 2u) << "two sheets of 30";
+    }
+}
+
 TEST_F(NameLabelsTest, EveryRunStartsAtTheFirstLabelOfASheet)
 {
     for (int i = 0; i < 12; ++i) Camper(QStringLiteral("C%1").arg(i), QStringLiteral("Kid"), camp.Bunks[0]);

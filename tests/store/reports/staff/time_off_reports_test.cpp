@@ -7,9 +7,15 @@
 
 #include "support/ScriptedPrompter.h"
 
+#include "orvo/pdf_tools.h"
+
 #include "data/ItemTypes.h"
 #include "reports/staff/CountGrid.h"
 #include "reports/staff/TimeOffReports.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -251,6 +257,97 @@ TEST_F(TimeOffReportsTest, AGridRowThatWouldNotFitStartsANewPage)
         EXPECT_EQ(top, c.NewPage ? 0 : page - height);
         // At the foot of the page the row after it starts the next page.
         EXPECT_EQ(rowTop, c.NewPage ? height : 0);
+    }
+}
+
+// On the PDF (portrait, as the launcher opens both) a label stays inside the
+// label column and every head and count inside its own column, between its
+// rules: a long department description is wrapped within its column, a long
+// plan name cut to its own, and neither pushes the counts after it; a count
+// too wide for its column is wrapped within it, its row the deeper, and the
+// next row stands under it.
+TEST_F(TimeOffReportsTest, OnPaperEveryTextStaysInItsColumn)
+{
+    MakeStaff();
+    const QString climbing = QStringLiteral("Climbing, ropes, archery and riflery");
+    const qint64 adventure = Dept(climbing);
+    // Five plans: columns narrower than the longer names.
+    const qint64 extended = Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Extended Weekends")}});
+    Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Midweek Rotation")}});
+    Staff(QStringLiteral("Gus"), QStringLiteral("Test"),
+          {{QStringLiteral("DayOff"), 1}, {QStringLiteral("NitOff"), 7}, {QStringLiteral("Dept1ID"), adventure},
+           {QStringLiteral("Dept1Target"), 100}, {QStringLiteral("TimeOffPlanID"), extended}});
+    // A grid of its own whose first row holds counts too wide for a column.
+    const auto wide = [](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+        Reports::CountGrid::PrintTitle(g, QStringLiteral("Wide"), false);
+        Reports::CountGrid grid(g, 7);
+        grid.PrintHeading(g, {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}, false);
+        grid.PrintRow(g, QStringLiteral("Climbing, ropes, archery and riflery"),
+                      {"112.75  +  110.25", "0  +  0", "0  +  0", "0  +  0", "0  +  0", "0  +  0", "0  +  0"});
+        grid.PrintRow(g, QStringLiteral("Camp"), {"1  +  0", "0  +  0", "0  +  0", "0  +  0", "0  +  0", "0  +  0", "0  +  0"});
+        grid.PrintFooter(g);
+        return true;
+    };
+    static const QRegularExpression count(QStringLiteral("^(\\d*\\.?\\d+|\\+)$"));
+    const struct {
+        const char* name;
+        orvo::ReportCallback routine;
+        const char* firstHead;
+        qint64 columns;
+        qsizetype countWords;  // of the long department's row
+        const char* nextRow;    // the label of the row after it
+    } cases[] = {
+        {"days and nights off", Reports::PrintDaysNightsOff, "Sunday", 7, 21, "Sports"},
+        {"time-off plans", Reports::PrintTimeOffPlans, "Early", 5, 5, "Sports"},
+        {"counts too wide for a column", wide, "Sunday", 7, 21, "Camp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvo::ReportParams params;
+        params.SetCallback(c.routine);
+        params.Insert(QStringLiteral("AdjustPartTime"), true);
+        QFile::remove(output->FileName);
+        ASSERT_TRUE(orvo::RunReport(QStringLiteral("Time Off"), orvo::kOrientationPortrait, false, params, true,
+                                    orvo::kPDFFile));
+        const PdfTools::Pages pages = PdfTools::Read(output->FileName);
+        ASSERT_EQ(pages.Sizes.size(), 1u);
+        const double left = double(orvo::LeftMarginDots);
+        const qint64 labelWidth = orvo::PrintableWidth / 4;
+        const qint64 columnWidth = orvo::PrintableWidth * 3 / 4 / c.columns;
+        const PdfTools::Word head = pages.Find(QString::fromLatin1(c.firstHead));
+        const PdfTools::Word footer = pages.Find(QStringLiteral("Printed"));
+        const PdfTools::Word first = pages.Find(QStringLiteral("Climbing,"));
+        ASSERT_FALSE(head.Text.isEmpty());
+        ASSERT_FALSE(footer.Text.isEmpty());
+        ASSERT_FALSE(first.Text.isEmpty()) << "the long label begins as it is";
+        // The long department's row: from its label's first line to the next row's.
+        double next = footer.YMin;
+        for (const PdfTools::Word& w : pages.Words)
+            if (w.Text == QLatin1String(c.nextRow) && w.YMin > first.YMin) next = std::min(next, w.YMin);
+        ASSERT_LT(next, footer.YMin) << "a row after it";
+        QStringList labelWords;
+        qsizetype rowCounts = 0;
+        double rowLastLine = 0;
+        for (const PdfTools::Word& w : pages.Words) {
+            if (w.YMin < head.YMin - 0.5 || w.YMin >= footer.YMin - 0.5) continue;
+            const std::string text = w.Text.toStdString();
+            const bool inRow = w.YMin > first.YMin - 0.5 && w.YMin < next - 0.5;
+            if (inRow) rowLastLine = std::max(rowLastLine, w.YMin);
+            if (std::abs(w.YMin - head.YMin) < 1 || count.match(w.Text).hasMatch()) {
+                const qint64 column = qint64(std::floor((w.XMin - left - double(labelWidth)) / double(columnWidth))) + 1;
+                EXPECT_GE(column, 1) << text << " left of the first column";
+                EXPECT_LE(column, c.columns) << text;
+                EXPECT_LE(w.XMax, left + double(labelWidth + column * columnWidth) + 0.5)
+                    << text << " crosses the rule right of column " << column;
+                if (inRow) ++rowCounts;
+            } else {
+                EXPECT_LE(w.XMax, left + double(labelWidth) + 0.5) << text << " leaves the label column";
+                if (inRow) labelWords << w.Text;
+            }
+        }
+        EXPECT_EQ(labelWords.join(QLatin1Char(' ')), climbing) << "the whole label, under its first line";
+        EXPECT_EQ(rowCounts, c.countWords) << "every count of the row in its own column";
+        EXPECT_GT(next - rowLastLine, 8) << "the next row stands a line under the deeper one's last";
     }
 }
 
