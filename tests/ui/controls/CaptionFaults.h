@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <string>
@@ -124,6 +125,24 @@ inline QRect DrawnRect(const QWidget& control)
     return control.geometry();
 }
 
+// Shows every page of every tab panel of the window once (the Form places a
+// page's controls when the page is first shown), then the page each panel
+// showed before.
+inline void ShowEveryPage(const Form& form)
+{
+    for (const ControlDesign& row : form.Design().Controls) {
+        if (row.Kind != ControlKind::Tabs) continue;
+        auto* panel = form.Control<QTabWidget>(row.Name, row.SetIndex);
+        const int shown = panel->currentIndex();
+        for (int i = 0; i < panel->count(); ++i) {
+            panel->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+        panel->setCurrentIndex(shown);
+        QApplication::processEvents();
+    }
+}
+
 inline std::vector<std::string> CaptionFaults(const Form& form)
 {
     std::vector<std::string> faults;
@@ -149,10 +168,12 @@ inline std::vector<std::string> CaptionFaults(const Form& form)
                 fault(row, "\"" + label->text().toStdString() + "\" needs " + SizeText(text.size()) +
                                ", the label has " + SizeText(room.size()));
             }
-            // A sibling drawn over the text hides it.
-            for (QObject* object : label->parentWidget()->children()) {
-                auto* other = qobject_cast<QWidget*>(object);
-                if (!other || other == label || other->isHidden() || other->isWindow()) continue;
+            // A sibling drawn over the text hides it: one that stacks above
+            // the label (a later child); a backdrop below it hides nothing.
+            const QObjectList& siblings = label->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                auto* other = qobject_cast<QWidget*>(siblings.at(i));
+                if (!other || other->isHidden() || other->isWindow()) continue;
                 const QRect cover = DrawnRect(*other).intersected(text.translated(label->pos()));
                 if (cover.isEmpty()) continue;
                 fault(row, other->objectName().toStdString() + " covers the text \"" + label->text().toStdString() +
