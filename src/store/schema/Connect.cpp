@@ -256,7 +256,8 @@ bool OpenConnectedDatabase(const ConnectionEntry& entry, const QDateTime& now)
 
     DBConnected = true;
 
-    for (const CampWord& word : CampWords()) *word.Loaded = GetDBParam(QLatin1String(word.Name), QString());
+    // In the table's order: a plural left empty follows its word.
+    for (const CampWord& word : CampWords()) TakeCampWord(word, GetDBParam(QLatin1String(word.Name), QString()));
     // Reports centre the database's title at their top.
     DatabaseTitle = GetDBParam(QStringLiteral("DatabaseTitle"), QString());
 

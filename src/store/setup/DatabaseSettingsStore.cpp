@@ -222,6 +222,7 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
 {
     bool campDays = false;
     bool publishedDays = false;
+    bool wordsWritten = false;
     // A range of shown days that was the whole camp stays the whole camp
     // when the camp gets longer (one nobody chose follows the camp anyway).
     const bool wholeCamp =
@@ -250,8 +251,16 @@ void FollowWrittenSettings(const std::vector<SettingsWrite>& written, const S& s
             Slack::HoldAuthToken(change.Value);
         } else {
             for (const Data::CampWord& word : Data::CampWords())
-                if (key == SettingsKey(QLatin1String(word.Name))) *word.Loaded = change.Value;
+                if (key == SettingsKey(QLatin1String(word.Name))) wordsWritten = true;
         }
+    }
+    // Every word again as saved, in the words' order, so that a plural left
+    // empty follows a changed word.
+    if (wordsWritten) {
+        for (const Data::CampWord& word : Data::CampWords())
+            for (const SettingsParam& param : SettingsParams())
+                if (SettingsKey(QLatin1String(param.Name)) == SettingsKey(QLatin1String(word.Name)))
+                    Data::TakeCampWord(word, saved.*param.Member);
     }
     if (campDays) {
         if (wholeCamp) Data::DayEnd = Data::MaxWeek * 7 - 1;

@@ -1,6 +1,7 @@
 #include "ui/controls/Form.h"
 
 #include "ui/controls/Anchors.h"
+#include "ui/controls/TabPanels.h"
 #include "ui/controls/WindowGeometry.h"
 
 #include <QCheckBox>
@@ -88,6 +89,9 @@ Form::Form(QWidget* window, QWidget* content, const FormDesign& design)
         }
         Place(row, control);
     }
+    for (const ControlDesign& row : design_.Controls)
+        if (row.Kind == ControlKind::Tabs)
+            Controls::KeepTabCaptionsWhole(qobject_cast<QTabWidget*>(byName_.value(Key(row.Name, row.SetIndex))));
     ApplyTabOrder();
 }
 

@@ -364,16 +364,8 @@ void frmEvent::fetchControls()
 // The tab bar, the event's placement, its flags and the quality light.
 void frmEvent::setUpEventPage()
 {
-    // The seven tabs share the panel's 413 pixels without scrolling.
-    using Controls::Tone;
-    const QPalette colours = tabEvent_->palette();
-    tabEvent_->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { padding: 3px 4px; border: 1px solid %1; border-bottom: none;"
-                       " border-top-left-radius: 3px; border-top-right-radius: 3px; background: %2; }"
-                       " QTabBar::tab:selected { background: %3; }")
-            .arg(Controls::ToneColour(Tone::TabBorder, colours).name(),
-                 Controls::ToneColour(Tone::TabGround, colours).name(),
-                 Controls::ToneColour(Tone::TabCurrent, colours).name()));
+    // The seven tabs share the panel's 413 pixels without scrolling (the Form
+    // gives them narrow tabs, ui/controls/TabPanels.h).
     tabEvent_->setUsesScrollButtons(false);
     tabEvent_->setCurrentIndex(0);
 

@@ -36,14 +36,15 @@ const FormDesign& frmDB::DesignTable()
     static const FormDesign design{
         QStringLiteral("frmDB"),
         QStringLiteral("Configure Camp and Schedule"),
-        QSize(582, 423),
+        // Wide enough for the panel's ten tabs in one row at the program's font.
+        QSize(740, 423),
         QSize(457, 423),
         QSize(32000, 32000),
         {
             // 1. window
             {QStringLiteral("cmdOK"), K::Button, QRect(120, 381, 80, 22), 0, Text("OK"), {}, 1},
             {QStringLiteral("cmdCancel"), K::Button, QRect(380, 381, 80, 22), 0, Text("Cancel"), {}, 2},
-            {tab, K::Tabs, QRect(20, 14, 542, 355), 0, {}, {}, 0},
+            {tab, K::Tabs, QRect(20, 14, 700, 355), 0, {}, {}, 0},
             {camp, K::Page, {}, 0, Text("Camp"), tab},
             {dates, K::Page, {}, 0, Text("Dates"), tab},
             {words, K::Page, {}, 0, Text("Terminology"), tab},
@@ -75,7 +76,8 @@ const FormDesign& frmDB::DesignTable()
             {QStringLiteral("StaticText10"), K::Label, QRect(60, 115, 190, 20), 0, Text("Bunk, Cabin, Group:"), words},
             {QStringLiteral("txtBunkWord"), K::Edit, QRect(260, 115, 115, 22), 0, {}, words, 5},
             {QStringLiteral("StaticText11"), K::Label, QRect(50, 150, 162, 20), 0, Text("Other Counselor Type 1:"), words},
-            {QStringLiteral("txtCAL1Word"), K::Edit, QRect(224, 150, 100, 22), 0, {}, words, 8},
+            // Wide enough for a new camp's "Counselor at Large", up to the "Type 2:" beside it.
+            {QStringLiteral("txtCAL1Word"), K::Edit, QRect(224, 150, 124, 22), 0, {}, words, 8},
             {QStringLiteral("StaticText12"), K::Label, QRect(120, 180, 214, 20), 0, Text("CIT, LIT (Senior Trainee):"),
              words},
             {QStringLiteral("txtCITWord"), K::Edit, QRect(346, 180, 116, 22), 0, {}, words, 12},

@@ -1,8 +1,12 @@
 #include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <cstdio>
 
@@ -18,6 +22,42 @@ void SetIcon(QMessageBox& box, int icon)
     case kIconQuestion: box.setIcon(QMessageBox::Question); break;
     default: break;  // the dialog keeps whatever icon it starts with
     }
+}
+
+// The width a title bar needs to show the window's title whole: the title
+// (its own, or the application's name, which the window system shows for a
+// window without one) in the bold face title bars use, and what the style's
+// title bar keeps beside it for the window's icon and the minimize, maximize
+// and close buttons, the most a window manager draws for a dialog.
+int TitleBarWidth(const QWidget& window)
+{
+    const QString title =
+        window.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : window.windowTitle();
+    QFont bold = window.font();
+    bold.setBold(true);
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    constexpr int kWide = 1000;
+    option.rect = QRect(0, 0, kWide, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                           Qt::WindowCloseButtonHint;
+    option.text = title;
+    const int label =
+        window.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &window).width();
+    return QFontMetrics(bold).horizontalAdvance(title) + (kWide - label);
+}
+
+// A message box sizes itself by its texts and buttons alone, so a short
+// message gives a box whose title bar cuts the title: a row across the box's
+// grid keeps it at least as wide as its title bar needs.
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 }  // namespace
@@ -53,6 +93,8 @@ void ConfigureMessageBox(QMessageBox& box, const MessageRequest& request, Button
 
     if (out.Cancel && !cancelIsDefault)
         box.setEscapeButton(out.Cancel);
+
+    KeepTitleWhole(box);
 }
 
 int MessageBoxResult(const QAbstractButton* clicked, const ButtonSet& buttons)

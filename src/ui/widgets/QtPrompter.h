@@ -15,7 +15,8 @@ struct ButtonSet {
 };
 
 // Sets icon, texts and buttons of a fresh dialog for the request, marks the
-// default and the Escape button, and reports the buttons it added.
+// default and the Escape button, and reports the buttons it added. The dialog
+// is at least as wide as its title bar needs to show its title whole.
 void ConfigureMessageBox(QMessageBox& box, const MessageRequest& request, ButtonSet& out);
 
 // 1, 2 or 3 for the action, alternate or cancel button, 0 for anything else.

@@ -7,6 +7,7 @@
 #include "integration/StaffImport.h"
 
 #include "data/Connection.h"
+#include "data/DBParams.h"
 #include "data/DateTexts.h"
 #include "data/TextHelpers.h"
 #include "integration/PeopleImportPlan.h"
@@ -393,6 +394,36 @@ TEST_F(PeopleImportTest, StaffAreAddedOrUpdatedWithDepartmentsTypeAndTimeOff)
     EXPECT_EQ(added["StaffType"], QStringLiteral("3"));
     EXPECT_EQ(added["NitOff"], QStringLiteral("7"));
     EXPECT_EQ(added["Barcode"], QStringLiteral("0"));  // the staff import gives out no barcodes
+}
+
+// A new camp leaves its second counselor word empty: the help names that kind
+// by its plain caption, no type between two commas, and a file that writes the
+// caption as the help gives it imports that kind. An empty cell names no type.
+TEST_F(PeopleImportTest, ANewCampsStaffHelpNamesEveryTypeAndTheImportTakesWhatItNames)
+{
+    ASSERT_TRUE(Data::ConnectDatabase());  // the words as a new camp holds them
+    ASSERT_EQ(Data::FindDBParam(QStringLiteral("CAL2Word")), QString());
+    const QStringList help = Integration::StaffImportColumns().split(QLatin1Char('\n'));
+    ASSERT_EQ(help.size(), 19);
+    const QString prefix = QStringLiteral("16. Staff Type: ");
+    ASSERT_TRUE(help[15].startsWith(prefix)) << help[15].toStdString();
+    const QStringList types = help[15].mid(prefix.size()).split(QStringLiteral(", "));
+    EXPECT_EQ(types, (QStringList{QStringLiteral("Bunk"), QStringLiteral("Counselor at Large"),
+                                  QStringLiteral("Counselor Type 2"), QStringLiteral("UnitLeader"),
+                                  QStringLiteral("DeptHead"), QStringLiteral("DeptSpec"), QStringLiteral("Other")}));
+
+    const QByteArray file = "heading\n" +
+                            StaffLine({{1, "300"}, {2, "Smith"}, {3, "Ann"}, {16, "counselor type 2"}}) + "\n" +
+                            StaffLine({{1, "301"}, {2, "Lee"}, {3, "Cy"}}) + "\n";
+    {
+        ScopedPrompter prompter;
+        prompter->ExpectPrefix(QStringLiteral("Some values of the file match nothing"), 1, kIconCaution);
+        prompter->Expect(QStringLiteral("Imported 2 new staff, Updated 0 existing staff"), 1, kIconNote);
+        EXPECT_EQ(Integration::ImportStaff(file).End, PeopleImportEnd::Imported);
+        ASSERT_FALSE(prompter->Seen().empty());
+        EXPECT_EQ(prompter->Seen()[0].Explanation, QStringLiteral("Line 3: Invalid Staff type ()"));
+    }
+    EXPECT_EQ(ImportedPersonRow(300)["StaffType"], QStringLiteral("7"));
 }
 
 TEST_F(PeopleImportTest, StaffValuesThatMatchNothingAreAskedOnceIgnoredOrAbortedBeforeAnyWrite)

@@ -297,7 +297,9 @@ TEST_F(SchemaDatabase, CreatingAgainGivesAnEmptyDatabaseWithItsStartingRows)
 }
 
 // Every word the connection loads has its row in a new database, so no caption
-// of a fresh database reads "ERROR: Database parameter ... not found".
+// of a fresh database reads "ERROR: Database parameter ... not found"; the
+// words a new database leaves empty load as plain captions (a level's mark
+// stays empty), while their rows stay empty for the camp to set.
 TEST_F(SchemaDatabase, ANewDatabaseHoldsEveryWordTheConnectionLoads)
 {
     ASSERT_TRUE(BackupRestore::CreateDatabase());
@@ -308,7 +310,12 @@ TEST_F(SchemaDatabase, ANewDatabaseHoldsEveryWordTheConnectionLoads)
     for (const auto& [name, loaded] : words) {
         EXPECT_TRUE(Data::FindDBParam(QLatin1String(name)).has_value()) << name;
         EXPECT_FALSE(loaded->contains(QStringLiteral("ERROR"))) << name << ": " << loaded->toStdString();
+        const bool mark = QLatin1String(name).endsWith(QLatin1String("Indicator"));
+        EXPECT_EQ(loaded->isEmpty(), mark) << name << ": \"" << loaded->toStdString() << "\"";
     }
+    EXPECT_EQ(Data::FindDBParam(QStringLiteral("CAL2Word")), QString());
+    EXPECT_EQ(Data::CAL2Word, QStringLiteral("Counselor Type 2"));
+    EXPECT_EQ(Data::StktLevel1Word, QStringLiteral("Level 1"));
 }
 
 // Two databases made new, even in one second, never share an identity: saved

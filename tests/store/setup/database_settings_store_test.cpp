@@ -312,6 +312,32 @@ TEST_F(DatabaseSettingsStoreTest, AWriteTheDatabaseRefusesChangesNothing)
     EXPECT_EQ(Data::DB->TransactionDepth(), 0);
 }
 
+// The program's words follow a save as the connection loads them: a word
+// cleared is held as its plain caption (its row stays empty), and a plural
+// left empty follows its changed word.
+TEST_F(DatabaseSettingsStoreTest, ASavedEmptyWordIsHeldAsItsCaptionAndAnEmptyPluralFollowsItsWord)
+{
+    Put(QStringLiteral("BunkWordPlural"), QString());
+    Put(QStringLiteral("StktLevel1Word"), QStringLiteral("Lead"));
+    ASSERT_TRUE(Data::ConnectDatabase());
+    ASSERT_EQ(Data::BunkWordPlural, QStringLiteral("Bunks"));
+    ASSERT_EQ(Data::StktLevel1Word, QStringLiteral("Lead"));
+    const DatabaseSettings loaded = Loaded();
+    DatabaseSettings edited = loaded;
+    edited.BunkWord = QStringLiteral("Tent");
+    edited.StktLevel1Word.clear();
+    edited.CAL2Word = QStringLiteral("  ");
+    ASSERT_TRUE(DatabaseSettingsStore::SaveInfo(loaded, edited));
+    EXPECT_EQ(Stored(QStringLiteral("StktLevel1Word")), QString());
+    EXPECT_EQ(Stored(QStringLiteral("BunkWordPlural")), QString());
+    EXPECT_EQ(Data::BunkWord, QStringLiteral("Tent"));
+    EXPECT_EQ(Data::BunkWordPlural, QStringLiteral("Tents"));
+    EXPECT_EQ(Data::StktLevel1Word, QStringLiteral("Level 1"));
+    EXPECT_EQ(Data::CAL2Word, QStringLiteral("Counselor Type 2"));
+    // The window shows the words as stored, not the captions.
+    EXPECT_EQ(Loaded().StktLevel1Word, QString());
+}
+
 // ---------------------------------------------------------------- the weight list
 
 TEST_F(DatabaseSettingsStoreTest, AWeightListOfALaterVersionIsKeptAndTypedWeightsReadBack)

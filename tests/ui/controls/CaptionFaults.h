@@ -2,8 +2,11 @@
 // What a user would see cut in a window built by a Form, at the font each
 // control is drawn with: a caption wider (or taller) than its control, a
 // word-wrapped label whose text needs more lines than it has room for, a
-// combo box narrower than its widest item, and a control drawn over the text
-// of a label beside it. Header-only, so any UI test folder can run it over a
+// combo box narrower than its widest item, a control drawn over the text of a
+// label beside it, a tab whose caption is shortened or lies past the end of
+// its bar, a text field whose text is wider than the field shows, and a
+// window title wider than its title bar leaves for it (TitleFaults, for
+// message boxes too). Header-only, so any UI test folder can run it over a
 // window it has filled.
 
 #include "ui/app/AppFonts.h"
@@ -17,10 +20,16 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 #include <string>
@@ -109,6 +118,99 @@ inline int ComboItemsWidth(const QComboBox& combo)
     return widest + (combo.width() - field.width()) + 4;
 }
 
+// The width a tab needs to show its caption whole, as its bar lays a tab out
+// when nothing shortens it: a bar of that one tab in the bar's font, shape
+// and style sheet.
+inline int TabCaptionWidth(const QTabBar& bar, int index)
+{
+    QTabBar probe;
+    probe.setStyleSheet(bar.styleSheet());
+    probe.setFont(bar.font());
+    probe.setShape(bar.shape());
+    probe.setDocumentMode(bar.documentMode());
+    probe.setIconSize(bar.iconSize());
+    probe.setElideMode(Qt::ElideNone);
+    probe.addTab(bar.tabIcon(index), bar.tabText(index));
+    return probe.sizeHint().width();
+}
+
+// The part of a tab bar that shows tabs: the whole bar, or the part left of
+// its scroll buttons while it shows them.
+inline int TabBarRoom(const QTabBar& bar)
+{
+    int room = bar.width();
+    for (const QToolButton* arrow : bar.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible()) room = std::min(room, arrow->x());
+    return room;
+}
+
+// The width a line edit shows its text in: its contents inside the style's
+// frame and its text margins, less the 2 pixels the field keeps on either
+// side of the text, as the field lays out its line.
+inline int LineEditTextRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * 2;
+}
+
+// The width a line edit's text takes with the text cursor after it (a pixel
+// and the cursor): a field whose room is narrower scrolls its text and shows
+// only its end.
+inline int LineEditTextWidth(const QLineEdit& edit)
+{
+    return edit.fontMetrics().horizontalAdvance(edit.displayText()) + 1 +
+           edit.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &edit);
+}
+
+// The title a window's title bar shows: its own, or the application's name
+// while it has none.
+inline QString ShownTitle(const QWidget& window)
+{
+    return window.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : window.windowTitle();
+}
+
+// The width a window's title bar leaves for the title, as the style lays a
+// title bar out at the window's width with the window's icon and the
+// minimize, maximize and close buttons (what a window manager may draw for
+// any window, a dialog's too), and the width the title takes there, in the
+// bold face title bars use.
+inline int TitleRoom(const QWidget& window)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.rect = QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    option.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    option.text = ShownTitle(window);
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &window).width();
+}
+
+inline int TitleWidth(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(ShownTitle(window));
+}
+
+// A window (a message box, a Form's window) whose title is wider than its
+// title bar leaves for it: a window manager shortens it.
+inline std::vector<std::string> TitleFaults(const QWidget& window)
+{
+    const int room = TitleRoom(window);
+    const int need = TitleWidth(window);
+    if (need <= room) return {};
+    return {"the title \"" + ShownTitle(window).toStdString() + "\" needs " + std::to_string(need) +
+            " pixels, the title bar of a window " + std::to_string(window.width()) + " wide leaves " +
+            std::to_string(room)};
+}
+
 // Where a control draws, in its parent: a label only its text, a check box or
 // radio button its indicator and caption, any other control its whole rectangle.
 inline QRect DrawnRect(const QWidget& control)
@@ -122,6 +224,24 @@ inline QRect DrawnRect(const QWidget& control)
         return QRect(check->pos(), QSize(std::min(check->width(), IndicatorCaptionSize(*check, false).width()),
                                          check->height()));
     return control.geometry();
+}
+
+// Shows every page of every tab panel of the window once (the Form places a
+// page's controls when the page is first shown), then the page each panel
+// showed before.
+inline void ShowEveryPage(const Form& form)
+{
+    for (const ControlDesign& row : form.Design().Controls) {
+        if (row.Kind != ControlKind::Tabs) continue;
+        auto* panel = form.Control<QTabWidget>(row.Name, row.SetIndex);
+        const int shown = panel->currentIndex();
+        for (int i = 0; i < panel->count(); ++i) {
+            panel->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+        panel->setCurrentIndex(shown);
+        QApplication::processEvents();
+    }
 }
 
 inline std::vector<std::string> CaptionFaults(const Form& form)
@@ -149,10 +269,12 @@ inline std::vector<std::string> CaptionFaults(const Form& form)
                 fault(row, "\"" + label->text().toStdString() + "\" needs " + SizeText(text.size()) +
                                ", the label has " + SizeText(room.size()));
             }
-            // A sibling drawn over the text hides it.
-            for (QObject* object : label->parentWidget()->children()) {
-                auto* other = qobject_cast<QWidget*>(object);
-                if (!other || other == label || other->isHidden() || other->isWindow()) continue;
+            // A sibling drawn over the text hides it: one that stacks above
+            // the label (a later child); a backdrop below it hides nothing.
+            const QObjectList& siblings = label->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                auto* other = qobject_cast<QWidget*>(siblings.at(i));
+                if (!other || other->isHidden() || other->isWindow()) continue;
                 const QRect cover = DrawnRect(*other).intersected(text.translated(label->pos()));
                 if (cover.isEmpty()) continue;
                 fault(row, other->objectName().toStdString() + " covers the text \"" + label->text().toStdString() +
@@ -189,8 +311,36 @@ inline std::vector<std::string> CaptionFaults(const Form& form)
             if (need > combo->width())
                 fault(row, "its widest item needs " + std::to_string(need) + " pixels, the box is " +
                                std::to_string(combo->width()) + " wide");
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            if (edit->displayText().isEmpty()) continue;
+            const int need = LineEditTextWidth(*edit);
+            const int room = LineEditTextRoom(*edit);
+            if (need > room)
+                fault(row, "the text \"" + edit->displayText().toStdString() + "\" needs " + std::to_string(need) +
+                               " pixels, the field shows " + std::to_string(room));
+        } else if (auto* panel = qobject_cast<QTabWidget*>(control)) {
+            const QTabBar& bar = *panel->tabBar();
+            const int room = TabBarRoom(bar);
+            int all = 0;
+            for (int i = 0; i < bar.count(); ++i)
+                if (bar.isTabVisible(i)) all += TabCaptionWidth(bar, i);
+            for (int i = 0; i < bar.count(); ++i) {
+                if (!bar.isTabVisible(i) || bar.tabText(i).isEmpty()) continue;
+                const QString text = bar.tabText(i);
+                const QRect tab = bar.tabRect(i);
+                const int need = TabCaptionWidth(bar, i);
+                if (tab.width() < need)
+                    fault(row, "the tab \"" + text.toStdString() + "\" is cut to " + std::to_string(tab.width()) +
+                                   " pixels, it needs " + std::to_string(need));
+                else if (tab.left() < 0 || tab.right() >= room)
+                    fault(row, "the tab \"" + text.toStdString() + "\" lies past the end of its bar: the tabs need " +
+                                   std::to_string(all) + " pixels, the bar shows " + std::to_string(room));
+            }
         }
     }
+    if (form.Window()->isWindow())
+        for (const std::string& title : TitleFaults(*form.Window()))
+            faults.push_back(form.Design().Name.toStdString() + ": " + title);
     return faults;
 }
 

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -412,6 +413,57 @@ TEST(CaptionCheck, MeasuresWrappedLabelsByHeightAndButtonsWithTheirMargins)
         const std::vector<std::string> faults = LayoutChecks::CaptionFaults(window);
         ASSERT_EQ(faults.size(), 1u);
         EXPECT_EQ(faults.front().rfind("cmdGo: ", 0), 0u) << faults.front();
+    }
+}
+
+TEST(CaptionCheck, FailsOnATabPastItsBarAFieldsCutTextAndACutTitleOnly)
+{
+    using K = ControlKind;
+    const LayoutChecks::WindowsFont font;
+    const QStringList tabs{QStringLiteral("Camp"), QStringLiteral("Dates"), QStringLiteral("Terminology")};
+    // The row the style's own tabs take, without the Form.
+    QTabWidget plain;
+    for (const QString& tab : tabs) plain.addTab(new QWidget, tab);
+    const int styleRow = plain.tabBar()->sizeHint().width();
+    const QString word = QStringLiteral("Counselor at Large");
+    const int wordWidth = QFontMetrics(QApplication::font()).horizontalAdvance(word);
+    auto design = [&](int panelWidth, int fieldWidth, QSize window) {
+        std::vector<ControlDesign> rows{
+            {QStringLiteral("tabCase"), K::Tabs, QRect(10, 10, panelWidth, 100), 0, {}, {}, 0},
+            {QStringLiteral("txtWord"), K::Edit, QRect(10, 120, fieldWidth, 22), 0, word, {}, 1},
+        };
+        for (int i = 0; i < tabs.size(); ++i)
+            rows.push_back({QStringLiteral("page%1").arg(i), K::Page, {}, 0, tabs[i], QStringLiteral("tabCase")});
+        return FormDesign{QStringLiteral("frmTabCase"), QStringLiteral("Configure Camp and Schedule"), window, {}, {},
+                          rows};
+    };
+    const QSize roomy(600, 160);
+    struct Case {
+        const char* What;
+        int PanelWidth, FieldWidth;
+        QSize Window;
+        std::vector<std::string> Starts;   // each fault's start, in order
+    };
+    const std::vector<Case> cases{
+        {"all fits", styleRow + 20, wordWidth + 40, roomy, {}},
+        // The Form narrows tabs that the style's spacing makes too wide.
+        {"tabs that fit only narrowed", styleRow - 10, wordWidth + 40, roomy, {}},
+        {"tabs past the bar", styleRow / 2, wordWidth + 40, roomy,
+         {"tabCase: the tab \"Dates\" lies past", "tabCase: the tab \"Terminology\" lies past"}},
+        {"a field that shows the end of its text", styleRow + 20, wordWidth, roomy,
+         {"txtWord: the text \"Counselor at Large\" needs"}},
+        {"a title cut by its bar", styleRow + 20, wordWidth + 40, QSize(std::max(styleRow + 40, 200), 160),
+         {"frmTabCase: the title \"Configure Camp and Schedule\" needs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TableWindow window(design(c.PanelWidth, c.FieldWidth, c.Window));
+        window.show();
+        QApplication::processEvents();
+        const std::vector<std::string> faults = LayoutChecks::CaptionFaults(window);
+        ASSERT_EQ(faults.size(), c.Starts.size()) << ::testing::PrintToString(faults);
+        for (size_t i = 0; i < faults.size(); ++i) EXPECT_EQ(faults[i].rfind(c.Starts[i], 0), 0u) << faults[i];
+        window.hide();
     }
 }
 

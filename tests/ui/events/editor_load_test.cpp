@@ -5,6 +5,8 @@
 
 #include "events/editor_load_fixture.h"
 
+#include "controls/CaptionFaults.h"
+
 #include "data/DBParams.h"
 #include "data/MessageBox.h"
 #include "data/Theme.h"
@@ -80,6 +82,22 @@ TEST_F(EditorWindowLoadTest, OpensOnTheEventWithControlsFilledAndMarksClear)
     for (QPushButton* button : {window->cmdOK(), window->cmdApply(), window->cmdDelete(), window->cmdOKGroup(),
                                 window->cmdDeleteEventGroup(), window->cmdAddStaff(), window->cmdScanCampers()})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+// A new camp has set no words for the staff levels: the Staff page's level
+// buttons read their levels and the flag box its word, each caption whole.
+TEST_F(EditorWindowLoadTest, ANewCampsStaffLevelsEachHaveALabelThatFits)
+{
+    ASSERT_EQ(Data::FindDBParam(QStringLiteral("StktLevel1Word")), QString());  // as a new camp has it
+    const LayoutChecks::WindowsFont font;
+    Open(ev.EventID);
+    ASSERT_TRUE(window);
+    LayoutChecks::ShowEveryPage(*window);
+    QStringList levels;
+    for (qint64 level = 1; level <= 3; ++level) levels << window->radStaffLevel(level)->text();
+    EXPECT_EQ(levels, (QStringList{QStringLiteral("Level 1"), QStringLiteral("Level 2"), QStringLiteral("Level 3")}));
+    EXPECT_EQ(window->chStaffFlagged()->text(), QStringLiteral("Flagged"));
+    for (const std::string& fault : LayoutChecks::CaptionFaults(*window)) ADD_FAILURE() << fault;
 }
 
 TEST_F(EditorWindowLoadTest, DepartmentClosedEventKeepsEveryChangingCommandOff)

@@ -3,12 +3,15 @@
 // words, the two radio sets, the design state, the strips in both
 // appearances, and the commands wired to the person editor's model.
 
+#include "controls/CaptionFaults.h"
+#include "data/CampWords.h"
 #include "data/DBParams.h"
 #include "data/Data.h"
 #include "data/ItemTypes.h"
 #include "data/Records.h"
 #include "data/SQL.h"
 #include "data/Theme.h"
+#include "people/PersonEditorModel.h"
 #include "recordeditor/record_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -201,21 +204,23 @@ TEST_F(StaffWindowTest, CaptionsFollowTheCampsWords)
         const char* cal2;
         const char* cit;
     };
+    // A word the camp leaves empty is held as its plain caption.
     const Case cases[] = {{"Bunk", "Unit", "Floater", "CIT"}, {"Cabin", "Village", "", "LIT"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bunk);
-        Data::BunkWord = QString::fromLatin1(c.bunk);
-        Data::UnitWord = QString::fromLatin1(c.unit);
-        Data::CALWord = QStringLiteral("Counselor at Large");
-        Data::CAL2Word = QString::fromLatin1(c.cal2);
-        Data::CITWord = QString::fromLatin1(c.cit);
-        Data::CAWord = QStringLiteral("CA");
+        // As the connection takes the camp's words.
+        Data::TakeCampWord(QStringLiteral("BunkWord"), QString::fromLatin1(c.bunk));
+        Data::TakeCampWord(QStringLiteral("UnitWord"), QString::fromLatin1(c.unit));
+        Data::TakeCampWord(QStringLiteral("CALWord"), QStringLiteral("Counselor at Large"));
+        Data::TakeCampWord(QStringLiteral("CAL2Word"), QString::fromLatin1(c.cal2));
+        Data::TakeCampWord(QStringLiteral("CITWord"), QString::fromLatin1(c.cit));
+        Data::TakeCampWord(QStringLiteral("CAWord"), QStringLiteral("CA"));
         frmStaff* w = frmStaff::Instance();
         EXPECT_EQ(w->lblBunk->text(), QString::fromLatin1(c.bunk) + QStringLiteral(", ") +
                                           QString::fromLatin1(c.unit) + QStringLiteral(":"));
         EXPECT_EQ(w->radStaffType(1)->text(), QString::fromLatin1(c.bunk) + QStringLiteral(" Counselor"));
         EXPECT_EQ(w->radStaffType(2)->text(), QStringLiteral("Counselor at Large"));
-        EXPECT_EQ(w->radStaffType(7)->text(), QString::fromLatin1(c.cal2));
+        EXPECT_EQ(w->radStaffType(7)->text(), *c.cal2 ? QString::fromLatin1(c.cal2) : QStringLiteral("Counselor Type 2"));
         EXPECT_EQ(w->radStaffType(3)->text(), QString::fromLatin1(c.unit) + QStringLiteral(" Leader"));
         EXPECT_EQ(w->radStaffType(12)->text(), QString::fromLatin1(c.cit));
         EXPECT_EQ(w->radStaffType(13)->text(), QStringLiteral("CA"));
@@ -224,6 +229,26 @@ TEST_F(StaffWindowTest, CaptionsFollowTheCampsWords)
         w->close();
         delete w;
     }
+}
+
+// A new camp leaves its second counselor word empty: every kind on the Camp
+// page still reads as a kind, no two alike, each caption whole.
+TEST_F(StaffWindowTest, ANewCampsStaffKindsEachHaveALabelThatFits)
+{
+    ASSERT_EQ(Data::FindDBParam(QStringLiteral("CAL2Word")), QString());  // as a new camp has it
+    const LayoutChecks::WindowsFont font;
+    frmStaff* w = Shown(person_);
+    LayoutChecks::ShowEveryPage(*w);
+    QStringList kinds;
+    for (qint64 member : People::StaffTypeMembers()) {
+        const QString text = w->radStaffType(member)->text();
+        EXPECT_FALSE(text.trimmed().isEmpty()) << "kind " << member;
+        kinds << text;
+    }
+    kinds.removeDuplicates();
+    EXPECT_EQ(kinds.size(), People::StaffTypeMembers().size()) << kinds.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(w->radStaffType(7)->text(), QStringLiteral("Counselor Type 2"));
+    for (const std::string& fault : LayoutChecks::CaptionFaults(*w)) ADD_FAILURE() << fault;
 }
 
 TEST_F(StaffWindowTest, TheRadioSetsAnswerByIndexExcludeEachOtherAndClear)

@@ -3,6 +3,9 @@
 
 #include "people/staffselect_fixture.h"
 
+#include "controls/CaptionFaults.h"
+#include "data/DBParams.h"
+
 #include "session/Globals.h"
 
 #include <QFrame>
@@ -82,6 +85,29 @@ TEST_F(PickerWindowTest, LaysOutWithoutOverlapsAtAnySizeDownToItsSmallest)
     QApplication::processEvents();
     EXPECT_EQ(p.size(), QSize(590, 550));
     EXPECT_EQ(LayoutFaults(p), QStringList());
+    p.hide();
+}
+
+// A new camp leaves its second counselor word empty: every person-type box
+// still reads as its kind, no two alike, each caption whole.
+TEST_F(PickerWindowTest, ANewCampsPersonTypesEachHaveALabelThatFits)
+{
+    ASSERT_TRUE(Data::ConnectDatabase());  // the words as a new camp holds them
+    ASSERT_EQ(Data::FindDBParam(QStringLiteral("CAL2Word")), QString());
+    const LayoutChecks::WindowsFont font;
+    frmStaffSelect& p = Picker();
+    p.show();
+    QApplication::processEvents();
+    QStringList kinds;
+    for (QCheckBox* box : {p.chBunk, p.chCAL1, p.chCAL2, p.chUnitLdr, p.chDeptHd, p.chDeptSp, p.chOther, p.chCIT,
+                           p.chCA, p.chCamper}) {
+        EXPECT_FALSE(box->text().trimmed().isEmpty()) << box->objectName().toStdString();
+        kinds << box->text();
+    }
+    kinds.removeDuplicates();
+    EXPECT_EQ(kinds.size(), 10) << kinds.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(p.chCAL2->text(), QStringLiteral("Counselor Type 2"));
+    for (const std::string& fault : LayoutChecks::CaptionFaults(p)) ADD_FAILURE() << fault;
     p.hide();
 }
 

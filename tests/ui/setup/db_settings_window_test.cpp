@@ -5,8 +5,11 @@
 
 #include "ui/setup/frmDB.h"
 
+#include "controls/CaptionFaults.h"
+
 #include "data/Data.h"
 #include "data/DebugLog.h"
+#include "setup/DatabaseSettingsStore.h"
 #include "data/ItemTypes.h"
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -323,6 +326,31 @@ TEST_F(DbSettingsWindow, ValuesShownAndReadBackComeBackUnchangedAndFillingRunsNo
     EXPECT_EQ(Field("txtCSPreviousCutoff")->text(), QStringLiteral("6/30/2024"));
     EXPECT_EQ(W().chBunksLocked()->text(), QStringLiteral("Cabin schedules locked"));
     EXPECT_EQ(W().lblSlackBunkMsg()->text(), QStringLiteral("New Cabin schedule:"));
+}
+
+// A new camp's settings as the window opens on them: every caption, tab and
+// field text shows whole (the counselor word a new camp holds included). The
+// two fields of the Mobile page show the missing-row text until the window
+// first writes their rows; that text is not the camp's and is left out here.
+TEST_F(DbSettingsWindow, ANewCampsSettingsShowEveryTextWhole)
+{
+    // Made at the program's own font, as the program makes it.
+    delete window_.data();
+    const LayoutChecks::WindowsFont font;
+    window_ = frmDB::Instance();
+    window_->show();
+    QApplication::processEvents();
+    Data::AdminPriv = true;
+    const std::optional<DatabaseSettings> settings = DbSettings::DatabaseSettingsStore::Load();
+    ASSERT_TRUE(settings);
+    W().Fill(*settings);
+    ASSERT_EQ(W().txtCAL1Word()->text(), QStringLiteral("Counselor at Large"));
+    ASSERT_EQ(W().txtAltButton1Label()->text(), MissingParamText(QStringLiteral("AlternateButton1Label")));
+    ASSERT_EQ(W().txtAltButton1URL()->text(), MissingParamText(QStringLiteral("AltermateButton1URL")));
+    W().txtAltButton1Label()->clear();
+    W().txtAltButton1URL()->clear();
+    LayoutChecks::ShowEveryPage(W());
+    for (const std::string& fault : LayoutChecks::CaptionFaults(W())) ADD_FAILURE() << fault;
 }
 
 TEST_F(DbSettingsWindow, WhatTheUserChangesIsReadBackInTheStoredForm)

@@ -2,6 +2,7 @@
 // prompter that shows it. The message routine is tested on the store
 // (tests/store/data/message_box_test.cpp).
 
+#include "controls/CaptionFaults.h"
 #include "data/Data.h"
 #include "data/MessageBox.h"
 #include "support/ScriptedPrompter.h"
@@ -157,6 +158,43 @@ TEST(MessageBoxDialog, MessageAndExplanationAreShown)
     ConfigureMessageBox(box, request, buttons);
     EXPECT_EQ(box.text(), request.Message);
     EXPECT_EQ(box.informativeText(), request.Explanation);
+}
+
+// A box sized by a short message alone would be narrower than its title bar
+// needs for the title: each box keeps its title whole, the application's
+// name (shown for a box without a title of its own) or a longer title.
+TEST(MessageBoxDialog, AShortMessagesBoxKeepsItsTitleWhole)
+{
+    const LayoutChecks::WindowsFont font;
+    struct Case {
+        const char* What;
+        MessageRequest Request;
+        QString Title;
+    };
+    MessageRequest bare = Request(kIconNone, "", "", "", 1);
+    bare.Message = QStringLiteral("x");
+    MessageRequest done = Request(kIconNote, "", "", "", 1);
+    done.Message = QStringLiteral("Done.");
+    MessageRequest question = Request(kIconQuestion, "Yes", "No", "Cancel", 2);
+    question.Message = QStringLiteral("Save?");
+    const Case cases[] = {
+        {"one letter, no icon", bare, QString()},
+        {"a completion notice", done, QString()},
+        {"a question with three answers", question, QString()},
+        {"a title of its own", done, QStringLiteral("Brellwick - Configure Camp and Schedule")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QMessageBox box;
+        box.setWindowTitle(c.Title);
+        ButtonSet buttons;
+        ConfigureMessageBox(box, c.Request, buttons);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_EQ(LayoutChecks::TitleFaults(box), std::vector<std::string>());
+        EXPECT_EQ(box.text(), c.Request.Message);
+        box.hide();
+    }
 }
 
 TEST(MessageBoxDialog, ResultNamesTheClickedButton)
