@@ -5,6 +5,7 @@
 #include "data/Data.h"
 #include "data/FieldInfo.h"
 #include "data/ItemTypes.h"
+#include "data/NewDatabase.h"
 #include "data/SQL.h"
 #include "data/SeqRule.h"
 #include "model/Events.h"
@@ -16,12 +17,14 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QList>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <optional>
+#include <utility>
 
 namespace TestDB {
 
@@ -30,21 +33,6 @@ namespace {
 bool gCreated = false;
 QString gFailure;
 const char* kSnapshotTables[] = {"db", "user", "none", "autosched"};
-
-class DropDatabaseAtExit : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (!gCreated) return;
-        try {
-            AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(DatabaseName())));
-            AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `") + DatabaseName() + QStringLiteral("`"));
-        } catch (const std::exception&) {
-        }
-        if (Data::DB) Data::DB->Close();
-    }
-};
-const auto* const kDropEnvironment = ::testing::AddGlobalTestEnvironment(new DropDatabaseAtExit);
 
 // The server as the environment gave it when the program's first database
 // test began (a test may change the environment for the program under test).
@@ -66,6 +54,81 @@ std::unique_ptr<Data::Connection> OpenServer(const QString& database)
     connection->Connect();
     return connection;
 }
+
+// What carries this program's prefix on the server: its databases, and its
+// accounts (user, host), the rule accounts of its databases among them
+// whether their database is still there or not.
+struct ProgramNames {
+    QStringList Databases;
+    QList<std::pair<QString, QString>> Accounts;
+
+    bool IsEmpty() const { return Databases.isEmpty() && Accounts.isEmpty(); }
+    QString Text() const
+    {
+        QStringList listed = Databases;
+        for (const auto& [user, host] : Accounts) listed << user + QLatin1Char('@') + host;
+        return listed.join(QStringLiteral(", "));
+    }
+};
+
+ProgramNames ThisProgramsNames(Data::Connection& server)
+{
+    // Every rule account of this program's databases begins so (checked when
+    // the test database is made).
+    const QString ruleAccounts = Reports::RuleAccountName(NamePrefix());
+    ProgramNames found;
+    for (Data::RowSet rows = server.Select(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"), {});
+         !rows.AfterLastRow(); rows.MoveNext())
+        if (rows.Column(0).StringValue().startsWith(NamePrefix())) found.Databases << rows.Column(0).StringValue();
+    for (Data::RowSet rows = server.Select(QStringLiteral("SELECT User, Host FROM mysql.user"), {});
+         !rows.AfterLastRow(); rows.MoveNext()) {
+        const QString user = rows.Column(0).StringValue();
+        if (user.startsWith(NamePrefix()) || user.startsWith(ruleAccounts))
+            found.Accounts.append({user, rows.Column(1).StringValue()});
+    }
+    return found;
+}
+
+// Drops what carries this program's prefix, on a session of the server
+// alone: each database with its rule account, then every account still
+// there. A name the statements could not hold is left (and so reported).
+void DropThisProgramsNames(Data::Connection& server)
+{
+    static const QRegularExpression plainHost(QStringLiteral("^[A-Za-z0-9_.:%-]+$"));
+    for (const QString& database : ThisProgramsNames(server).Databases) {
+        if (!Data::ValidDatabaseName(database)) continue;
+        if (!Reports::DropRuleAccount(server, database))
+            ADD_FAILURE() << "The rule account of " << database.toStdString() << " was not dropped";
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database), {});
+    }
+    for (const auto& [user, host] : ThisProgramsNames(server).Accounts) {
+        if (!Data::ValidDatabaseName(user) || !plainHost.match(host).hasMatch()) continue;
+        server.Execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(user, host), {});
+    }
+}
+
+// At the program's end nothing of it stays on the server: its database,
+// every database and account its tests made under its prefix and the rule
+// account of each such database are dropped, whichever test made them, and
+// what is still there fails the program.
+class DropDatabaseAtExit : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!gCreated) return;
+        if (Data::DB) Data::DB->Close();
+        try {
+            auto server = OpenServer(QString());
+            DropThisProgramsNames(*server);
+            const ProgramNames left = ThisProgramsNames(*server);
+            EXPECT_TRUE(left.IsEmpty()) << "Left on the server by this test program: " << left.Text().toStdString();
+        } catch (const Data::DatabaseError& error) {
+            ADD_FAILURE() << "What this test program made on the server was not dropped: "
+                          << error.Message().toStdString();
+        }
+    }
+};
+const auto* const kDropEnvironment = ::testing::AddGlobalTestEnvironment(new DropDatabaseAtExit);
 
 void CreateTestDatabase()
 {

@@ -1,10 +1,13 @@
 #pragma once
 // Database tests run on a private server (BRELLWICK_DB_HOST, _PORT, _USER,
 // _PASSWORD). Each test program gets its own database, made once by the
-// program's own schema code and dropped at the end; every test starts on it
-// with empty tables (the starting rows of db and user restored), the module
-// state at its initial values and the database connected, and ends with no
-// connection to it left, named locks given back.
+// program's own schema code; every test starts on it with empty tables (the
+// starting rows of db and user restored), the module state at its initial
+// values and the database connected, and ends with no connection to it left,
+// named locks given back. At the program's end every database and account
+// that carries the program's prefix (NamePrefix) is dropped, with the rule
+// account of each such database, whichever test made them; one still there
+// fails the program.
 // Without a server the tests fail; they never skip.
 
 #include "data/Connection.h"

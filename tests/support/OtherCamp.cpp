@@ -8,10 +8,6 @@
 #include "reports/analysis/RuleAccount.h"
 #include "schema/BackupRestore.h"
 
-#include <gtest/gtest.h>
-
-#include <QSet>
-
 #include <utility>
 
 namespace TestDB {
@@ -34,26 +30,6 @@ void DropDatabase(const QString& name)
     server->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name), {});
 }
 
-QSet<QString>& MadeCamps()
-{
-    static QSet<QString> made;
-    return made;
-}
-
-class DropOtherCampsAtExit : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        for (const QString& name : MadeCamps()) {
-            try {
-                DropDatabase(name);
-            } catch (const std::exception&) {
-            }
-        }
-    }
-};
-const auto* const kDropOtherCamps = ::testing::AddGlobalTestEnvironment(new DropOtherCampsAtExit);
-
 }  // namespace
 
 OtherCamp::OtherCamp(const char* suffix) : name_(DatabaseName() + QLatin1String(suffix)) {}
@@ -70,7 +46,6 @@ Data::ConnectionEntry OtherCamp::Entry(const QString& listed) const
 
 bool OtherCamp::Make(const QString& adminPassword, const QString& dbid, QString& failure) const
 {
-    MadeCamps().insert(name_);
     try {
         DropDatabase(name_);
         OpenOnServer(QString())->Execute(

@@ -74,18 +74,6 @@ std::unique_ptr<Data::Connection> OpenCampB()
     return connection;
 }
 
-class DropCampB : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        try {
-            TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `") + CampBName() + QStringLiteral("`"));
-        } catch (const std::exception&) {
-        }
-    }
-};
-const auto* const kDropCampB = ::testing::AddGlobalTestEnvironment(new DropCampB);
-
 // Runs `work` with camp B as the program's connection (the SQL helpers and
 // TestDB::InsertRecord write there), camp A's connection kept aside.
 template <typename Work>
