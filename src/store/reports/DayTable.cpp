@@ -26,7 +26,8 @@ QString WrapText(orvo::Graphics& g, const QString& text, qint64 width)
 {
     if (text.trimmed().isEmpty()) return QString();
     QString result;
-    if (orvo::StringWidth(g, text) <= width) {
+    // Without a width (a column of a CSV file) the list is not broken.
+    if (width <= 0 || orvo::StringWidth(g, text) <= width) {
         result = text;
     } else {
         const QStringList items = text.split(QLatin1Char(','));

@@ -47,6 +47,7 @@ TEST_F(DayTablesTest, WrapTextOnTextOutput)
         {"the first line is measured from its second item", QStringLiteral("abc,de,f"), 4,
          QStringLiteral("abc,") + e + QStringLiteral("de,") + e + QStringLiteral("f")},
         {"blanks inside items are kept", QStringLiteral("a b,c d"), 4, QStringLiteral("a b,") + e + QStringLiteral("c d")},
+        {"no width (a CSV file's column): whole but the last comma", QStringLiteral("a,b,c,"), 0, QStringLiteral("a,b,c")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
