@@ -232,7 +232,9 @@ void NewLine(Graphics& g, qint64 count)
     } else if (kind == kCSVFile && lines > 0) {
         EndCsvLine();
     }
-    if (PageHeight(g) < CursorY) NewPage(g);
+    // A CSV file has no pages (its page height is 0): a new line below its
+    // top ends the line alone, with no empty record after it.
+    if (kind != kCSVFile && PageHeight(g) < CursorY) NewPage(g);
     if (engine::Tracing()) Trace(QStringLiteral("orvo.NewLine ") + QString::number(count));
 }
 

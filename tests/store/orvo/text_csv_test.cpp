@@ -206,6 +206,9 @@ TEST_F(OrvoTest, CsvFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("P2"));
          },
          QStringLiteral("P1,Swim") + kEnd + QStringLiteral("P2")},
+        {"a new line anywhere down the file is one line end, never a page's",
+         [](Graphics& g) { MoveTo(g, 0, 50); Print(g, QStringLiteral("a")); NewLine(g); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b")},
         {"a text of several lines is one quoted field",
          [](Graphics& g) { Print(g, QStringLiteral("P1")); Print(g, QStringLiteral("Archery") + kEnd + QStringLiteral("Range")); },
          QStringLiteral("P1,\"Archery") + kEnd + QStringLiteral("Range\"")},

@@ -68,21 +68,31 @@ inline QStringList TextLines(const QString& text)
 // The column where a cell of these lines stands in the text: its first line
 // at that column on some line of the text (the first such, from line `from`
 // on) and each further line at the same column on the lines under it; -1
-// when there is none. A line of the cell is compared without its blanks at
-// either end. `row` receives the text's line of the cell's first line.
+// when there is none. Lines are compared with their blanks at the start (a
+// text indented in its cell) but not at the end; a blank line of the cell
+// has nothing at its column. `row` receives the text's line of the cell's
+// first line.
 inline qsizetype StackedAt(const QStringList& lines, const QStringList& cell, qsizetype from = 0,
                            qsizetype* row = nullptr)
 {
-    if (cell.isEmpty()) return -1;
+    const auto held = [](const QString& text) {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace()) --end;
+        return text.left(end);
+    };
+    if (cell.isEmpty() || cell.first().trimmed().isEmpty()) return -1;
     const QString first = cell.first().trimmed();
+    const qsizetype lead = cell.first().indexOf(first);
     for (qsizetype i = from; i < lines.size(); ++i) {
-        for (qsizetype at = lines[i].indexOf(first); at >= 0; at = lines[i].indexOf(first, at + 1)) {
+        for (qsizetype found = lines[i].indexOf(first); found >= 0; found = lines[i].indexOf(first, found + 1)) {
+            const qsizetype at = found - lead;
+            if (at < 0) continue;
             bool under = true;
             for (qsizetype k = 1; k < cell.size() && under; ++k) {
-                const QString part = cell[k].trimmed();
+                const QString part = held(cell[k]);
                 const QString below = i + k < lines.size() ? lines[i + k] : QString();
                 under = i + k < lines.size() &&
-                        (part.isEmpty() ? below.mid(at, 1).trimmed().isEmpty() : below.mid(at, part.size()) == part);
+                        (part.trimmed().isEmpty() ? below.mid(at, 1).trimmed().isEmpty() : below.mid(at, part.size()) == part);
             }
             if (under) {
                 if (row) *row = i;

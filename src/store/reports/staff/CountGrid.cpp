@@ -149,7 +149,9 @@ void CountGrid::PrintTitle(orvo::Graphics& g, const QString& title, bool adjuste
 CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
     : labelWidth_(TruncatedToUnits(double(orvo::PageWidth(g)) * 0.25)),
       columnWidth_(columns > 0 ? TruncatedToUnits(double(orvo::PageWidth(g)) * 0.75 / double(columns)) : 0),
-      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + 5), columns_(columns), rowTop_(orvo::CursorY)
+      // A line and 5 points: on an output that counts lines, a line.
+      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + 5 * orvo::VerticalResolution / 72), columns_(columns),
+      rowTop_(orvo::CursorY)
 {
 }
 
@@ -186,6 +188,9 @@ void CountGrid::EndRow(orvo::Graphics& g)
 void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool fitWide)
 {
     rowTop_ = orvo::CursorY;
+    // The label column's head is empty, a cell all the same (a field on a CSV file).
+    orvo::MoveTo(g, 0, rowTop_);
+    orvo::Print(g, QString(), 0, false);
     for (qint64 i = 1; i <= columns_; ++i) {
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {

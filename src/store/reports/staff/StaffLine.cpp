@@ -147,42 +147,39 @@ QString StayText(const QDateTime& start, const QDateTime& end)
 
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout)
 {
-    // Tab to the column when the layout has it; false when it has not.
-    const auto column = [&g](qint64 stop) {
-        if (stop <= 0) return false;
+    // Each column of the layout is one text, empty where the person has
+    // nothing for it, printed at the column's tab.
+    const auto column = [&g](qint64 stop, const QString& text) {
+        if (stop <= 0) return;
         orvo::Tab(g, stop);
-        return true;
+        orvo::Print(g, text);
     };
 
     orvo::Tab(g, layout.Name);
-    orvo::Print(g, StaffFullName(person));
-    if (person.UseNickname) orvo::Print(g, StaffNicknamePiece(person));
-
-    if (column(layout.EMail)) orvo::Print(g, person.EMail);
-    if (column(layout.Mark)) {
-        const QString mark = StaffMark(person);
-        if (!mark.isEmpty()) orvo::Print(g, mark);
-    }
-    if (column(layout.Bunk) && person.BunkID != 0) orvo::Print(g, person.BunkName);
-    if (column(layout.Type)) {
+    orvo::Print(g, StaffFullName(person) + StaffNicknamePiece(person));
+    column(layout.EMail, person.EMail);
+    column(layout.Mark, StaffMark(person));
+    column(layout.Bunk, person.BunkID != 0 ? person.BunkName : QString());
+    if (layout.Type > 0) {
         const bool unit = IsUnitCounselorType(person.StaffType);
         const bool bunk = !unit && layout.BunkTypes.contains(person.StaffType);
-        const QString type = People::StaffTypeName(person.StaffType);
-        if (layout.TypeBlankAlways) {
-            orvo::Print(g, type + QLatin1Char(' '));
-            if (unit || bunk) orvo::Print(g, unit ? person.UnitName : person.BunkName);
-        } else {
-            orvo::Print(g, type);
-            if (unit || bunk) orvo::Print(g, QLatin1Char(' ') + (unit ? person.UnitName : person.BunkName));
-        }
+        const QString place = unit ? person.UnitName : bunk ? person.BunkName : QString();
+        QString type = People::StaffTypeName(person.StaffType);
+        if (layout.TypeBlankAlways || unit || bunk) type += QLatin1Char(' ') + place;
+        column(layout.Type, type);
     }
-    if (column(layout.Depts))
-        for (const QString& piece : StaffDeptPieces(person, layout.Share)) orvo::Print(g, piece);
-    if (column(layout.TimeOff)) orvo::Print(g, StaffTimeOff(person, layout.Joiner));
+    column(layout.Depts, StaffDeptPieces(person, layout.Share).join(QString()));
+    column(layout.TimeOff, StaffTimeOff(person, layout.Joiner));
 
-    if (layout.Stay > 0 && PartialSeason(person.StartDate, person.EndDate)) {
-        orvo::Tab(g, layout.Stay);
-        orvo::Print(g, StayText(person.StartDate, person.EndDate));
+    // The stay, from the next line: its tab only for a partial season, an
+    // empty text otherwise (the record's last field on a CSV file either way).
+    if (layout.Stay > 0) {
+        if (PartialSeason(person.StartDate, person.EndDate)) {
+            orvo::Tab(g, layout.Stay);
+            orvo::Print(g, StayText(person.StartDate, person.EndDate));
+        } else {
+            orvo::Print(g, QString());
+        }
     }
     orvo::NewLine(g, 1);
 }
