@@ -1,6 +1,7 @@
 // The report engine's speed: 20,000 Print + NewLine calls and 2,000
-// three-line StringHeight measures, each to a PDF file and to a preview;
-// the time and the pages made, against a goal of 2 s each.
+// three-line StringHeight measures, each to a PDF file, a preview, a text
+// file and a CSV file; the time and the pages (lines of a file) made,
+// against a goal of 2 s each.
 
 #include "BenchSupport.h"
 
@@ -38,6 +39,13 @@ public:
     orvo::IssueList* NewIssueList() override { return nullptr; }
     void ShowOutputKind() override {}
 };
+
+int FileLines(const QString& file)
+{
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly)) return 0;
+    return int(text.readAll().count('\n'));
+}
 
 int PdfPages(const QString& file)
 {
@@ -82,7 +90,10 @@ int main(int argc, char** argv)
     };
     bool ran = true;
     for (const Work& work : works) {
-        for (const qint64 kind : {qint64(orvo::kPDFFile), qint64(orvo::kScreen)}) {
+        for (const qint64 kind : {qint64(orvo::kPDFFile), qint64(orvo::kScreen), qint64(orvo::kTextFile),
+                                  qint64(orvo::kCSVFile)}) {
+            const bool file = kind == orvo::kTextFile || kind == orvo::kCSVFile;
+            output->File = dir.filePath(file ? QStringLiteral("bench.txt") : QStringLiteral("bench.pdf"));
             orvo::ReportParams params;
             params.SetCallback([&work](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
                 work.Calls(g);
@@ -93,11 +104,14 @@ int main(int argc, char** argv)
             const bool done = orvo::RunReport(QStringLiteral("Bench"), orvo::kOrientationPortrait, false, params, true, kind);
             const double seconds = timer.nsecsElapsed() / 1e9;
             const int pages = kind == orvo::kPDFFile ? PdfPages(output->File)
+                              : file                 ? FileLines(output->File)
                                                      : int(output->Preview ? output->Preview->CurrentPage + 1 : 0);
             ran = ran && done;
-            const QString label = QLatin1String(work.Name) +
-                                  (kind == orvo::kPDFFile ? QStringLiteral(" to PDF") : QStringLiteral(" to the preview"));
-            out << label << ": " << QString::number(seconds, 'f', 3) << " s, " << pages << " pages"
+            const QString label = QLatin1String(work.Name) + (kind == orvo::kPDFFile    ? QStringLiteral(" to PDF")
+                                                              : kind == orvo::kScreen   ? QStringLiteral(" to the preview")
+                                                              : kind == orvo::kTextFile ? QStringLiteral(" to a text file")
+                                                                                        : QStringLiteral(" to a CSV file"));
+            out << label << ": " << QString::number(seconds, 'f', 3) << " s, " << pages << (file ? " lines" : " pages")
                 << (done ? "" : "  (the report did not finish)") << Qt::endl;
             BenchSupport::CheckGoal(out, !done || seconds < kGoalSeconds,
                                     label + QStringLiteral(" took %1 s (goal: under 2 s)").arg(seconds, 0, 'f', 3));

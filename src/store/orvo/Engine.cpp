@@ -117,28 +117,12 @@ QFont MakeFont(const QString& family, qreal size)
 
 namespace {
 
-// The paragraphs of a text, split at "\r\n", "\r" and "\n".
-QStringList Paragraphs(const QString& text)
-{
-    QStringList paragraphs;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        paragraphs << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    paragraphs << text.mid(start);
-    return paragraphs;
-}
-
 LaidText LayOutAnew(const QFont& font, const QString& text, qreal width, bool condense)
 {
     const QFontMetricsF metrics(font);
     LaidText laid;
     laid.Step = metrics.lineSpacing();
-    const QStringList paragraphs = Paragraphs(text);
+    const QStringList paragraphs = LinesOf(text);
     for (const QString& paragraph : paragraphs) {
         const qreal whole = metrics.horizontalAdvance(paragraph);
         laid.Width = std::max(laid.Width, whole);

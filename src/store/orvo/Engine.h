@@ -11,12 +11,80 @@
 #include <QRawFont>
 #include <QSaveFile>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
 
 namespace orvo::engine {
+
+// The lines of a text, split at "\r\n", "\r" and "\n" (one for a text
+// without line ends, the empty text included).
+QStringList LinesOf(const QString& text);
+
+// A text file's page while it is written: its lines by the cursor's line
+// (CursorY counts lines), each the characters written on it so far. A print
+// lands at its column (blanks up to it); one whose column lies inside what
+// the line already holds goes on after it with a blank, so that no two
+// texts run together, unless it goes on from the print before it (the
+// cursor where that one left it). A text of several lines puts its further
+// lines under its first, at the column where the first began.
+//
+// The lines that are written are the ones printed on and the ones a new
+// line passes (its blank lines, and the line it leaves when a new line had
+// arrived there, the page's first included); a line a new line arrives at
+// counts when printed on or left by another new line, or when it ends the
+// page. A line the cursor only jumped over (MoveTo) is not written, so that
+// the spacing reports measure in units of a page (a few points between
+// rows) leaves no blank lines on a file that counts in lines.
+class TextPage {
+public:
+    // The text's lines from line y down, the first at column x; the width
+    // the cursor moves on by (its longest line).
+    qint64 Print(qint64 x, qint64 y, const QString& text);
+    // Each line of the text at the column column(its length) gives, from
+    // line y down (centred or right-aligned text); the column after the
+    // first line's end.
+    qint64 PrintAligned(qint64 y, const QString& text, const std::function<qint64(qint64 length)>& column);
+    // count lines down from y (0 means 1; a negative count moves up,
+    // writing nothing): below the lowest line the last print at y reached.
+    // The line the cursor arrives at.
+    qint64 NewLine(qint64 y, qint64 count);
+    // The page's lines joined by line ends (none after the last); the next
+    // page starts empty.
+    QString Take();
+
+private:
+    // Writes a line of text at the column (false: goes on from the print
+    // before it); the column it starts at.
+    qint64 Place(qint64 row, qint64 column, const QString& line, bool goesOn);
+    void Reached(qint64 row, qint64 lowest);
+
+    std::map<qint64, QString> lines_;
+    // Where the last print ended: its line, the cursor after it and the
+    // end of what it wrote (valid false after a new line or a blank print
+    // that wrote nothing).
+    struct End {
+        bool Valid = false;
+        qint64 Row = 0, Cursor = 0, Written = 0;
+    } last_;
+    // The lowest line the prints at line reachRow_ reached.
+    qint64 reachRow_ = 0, reach_ = 0;
+    // The line the last new line arrived at (the page's first at its start).
+    std::optional<qint64> arrived_ = 0;
+};
+
+// A CSV file's line while it is written: its fields so far and the cursor
+// line they were printed on. A print at another line (MoveTo) starts a new
+// line, so that a table whose rows a report places by position keeps one
+// row a line.
+struct CsvLine {
+    qint64 Fields = 0;
+    qint64 Row = 0;
+};
 
 struct OpenState {
     qint64 Kind = 0;
@@ -27,6 +95,8 @@ struct OpenState {
     QPagedPaintDevice* Device = nullptr;
     std::unique_ptr<QPainter> Painter;
     QString Text;             // what a text or CSV file receives
+    TextPage Page;            // a text file's page not yet in Text
+    CsvLine Csv;              // a CSV file's line being written
     Viewer* Preview = nullptr;  // the preview being drawn
     bool NewPreview = false;    // made by this opening (a discard closes it)
     Graphics Surface;

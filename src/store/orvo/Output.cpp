@@ -220,6 +220,7 @@ bool CloseOutput()
         // The file on the disk is replaced at the commit only: a write or a
         // commit that fails (a full disk, a folder gone read-only) keeps none
         // of it and fails the run.
+        open.Text += open.Page.Take();
         if (open.File) written = open.File->write(open.Text.toUtf8()) >= 0 && open.File->commit();
         break;
     case kPDFFile: {

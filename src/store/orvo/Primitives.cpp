@@ -12,7 +12,6 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -31,35 +30,28 @@ bool Drawn(qint64 kind) { return Paged(kind) || kind == kScreen || kind == kCamp
 
 void Write(const QString& text) { engine::Current().Text += text; }
 
-// Text on a text file. Each line break in it ends the line with the file's
-// line end and the column count starts again after it, so a tab that follows
-// finds its column on the new line.
-void WriteLines(const QString& text)
+// Text on a text file, at the cursor's column on the cursor's line (its
+// further lines under it); the cursor moves on by its longest line.
+void WriteLines(const QString& text) { CursorX += engine::Current().Page.Print(CursorX, CursorY, text); }
+
+// Ends a CSV file's line.
+void EndCsvLine()
 {
-    // Most texts hold no line break: they are written as they are.
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
-        Write(text);
-        CursorX += text.size();
-        return;
-    }
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(breaks);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            Write(engine::LineEnd());
-            CursorX = 0;
-            ++CursorY;
-        }
-        Write(lines[i]);
-        CursorX += lines[i].size();
-    }
+    Write(engine::LineEnd());
+    engine::Current().Csv.Fields = 0;
 }
 
 // A CSV field: a comma before all but a line's first, then the quoted text.
+// A field printed on another line of the cursor than the fields before it
+// starts a new line.
 void WriteField(const QString& text)
 {
-    if (CursorX > 0) Write(QStringLiteral(","));
+    engine::CsvLine& line = engine::Current().Csv;
+    if (line.Fields > 0 && line.Row != CursorY) EndCsvLine();
+    if (line.Fields > 0) Write(QStringLiteral(","));
     Write(Data::CSVQuote(text));
+    ++line.Fields;
+    line.Row = CursorY;
     CursorX += 1;
 }
 
@@ -142,7 +134,22 @@ qreal MeasuredWidth(const QPainter& painter, const QString& text)
     return engine::LayOut(painter.font(), text, 0, false).Width;
 }
 
+DrawnTextWatcher& Watcher()
+{
+    static DrawnTextWatcher watcher;
+    return watcher;
+}
+
+// A text drawn on a preview page, told to the watcher.
+void TellDrawn(qint64 kind, qreal left, qreal end, const QString& text)
+{
+    if (kind != kScreen || !Watcher() || !CurrentViewer) return;
+    Watcher()(DrawnText{CurrentViewer->CurrentPage, CursorY, left, end, text});
+}
+
 }  // namespace
+
+DrawnTextWatcher WatchDrawnTexts(DrawnTextWatcher watcher) { return std::exchange(Watcher(), std::move(watcher)); }
 
 namespace engine {
 
@@ -200,7 +207,9 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
     if (QPainter* painter = PainterOf(g, kind)) {
         const engine::LaidText laid = engine::LayOut(painter->font(), text, width, condense && width > 0);
         engine::DrawLaid(*painter, laid, LeftOffset(kind) + CursorX, Baseline(g, kind));
+        const qint64 from = CursorX;
         CursorX += Whole(laid.Width);
+        TellDrawn(kind, from, CursorX, text);
     } else if (kind == kTextFile) {
         WriteLines(text);
     } else if (kind == kCSVFile) {
@@ -218,13 +227,14 @@ void NewLine(Graphics& g, qint64 count)
     CursorX = 0;
     if (Drawn(kind)) {
         StepDown(g, kind, lines);
-    } else if (kind == kTextFile && lines > 0) {
-        for (qint64 i = 0; i < lines; ++i) Write(engine::LineEnd());
-        CursorY += lines;
+    } else if (kind == kTextFile) {
+        CursorY = engine::Current().Page.NewLine(CursorY, count);
     } else if (kind == kCSVFile && lines > 0) {
-        Write(engine::LineEnd());
+        EndCsvLine();
     }
-    if (PageHeight(g) < CursorY) NewPage(g);
+    // A CSV file has no pages (its page height is 0): a new line below its
+    // top ends the line alone, with no empty record after it.
+    if (kind != kCSVFile && PageHeight(g) < CursorY) NewPage(g);
     if (engine::Tracing()) Trace(QStringLiteral("orvo.NewLine ") + QString::number(count));
 }
 
@@ -263,11 +273,12 @@ void NewPage(Graphics& g)
         CursorX = CursorY = 0;
         break;
     case kTextFile:
-        Write(engine::LineEnd() + BuildString(QStringLiteral("-"), TextColumns) + engine::LineEnd() + engine::LineEnd());
+        Write(engine::Current().Page.Take() + engine::LineEnd() + BuildString(QStringLiteral("-"), TextColumns) +
+              engine::LineEnd() + engine::LineEnd());
         CursorX = CursorY = 0;
         break;
     case kCSVFile:
-        Write(engine::LineEnd());
+        EndCsvLine();
         CursorX = 0;
         break;
     case kCamperView:
@@ -433,7 +444,10 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
     if (engine::Tracing()) Trace(QStringLiteral("orvo.StringHeight ") + QString::number(text.size()));
     if (const QPainter* painter = PainterOf(g, kind))
         return Whole(engine::LayOut(painter->font(), text, wrap, false).Height());
-    if (kind == kTextFile || kind == kCSVFile) return 1;
+    // A text file counts the text's lines (its lines are written under each
+    // other); a CSV file puts it in one field.
+    if (kind == kTextFile) return engine::LinesOf(text).size();
+    if (kind == kCSVFile) return 1;
     return 0;
 }
 
@@ -474,13 +488,13 @@ void Center(Graphics& g, const QString& text, bool shrink)
         const qreal baseline = kind == kCamperView ? CursorY + CanvasLine(*painter) : Baseline(g, kind);
         engine::DrawLaid(*painter, engine::LayOut(painter->font(), text, 0, false),
                          LeftOffset(kind) + (across - width) / 2, baseline);
+        TellDrawn(kind, (across - width) / 2, (across + width) / 2, text);
         CursorX = Whole(CursorX + width);
         SetSize(*painter, noted);
     } else if (kind == kTextFile) {
-        // Padded from the cursor to the column where the centred text starts.
-        const qint64 spaces = std::max<qint64>(0, (TextColumns - text.size()) / 2 - CursorX);
-        Write(BuildString(QStringLiteral(" "), spaces) + text);
-        CursorX += spaces + text.size();
+        // Each line at the column that centres it on the line's width.
+        CursorX = engine::Current().Page.PrintAligned(
+            CursorY, text, [](qint64 length) { return std::max<qint64>(0, (TextColumns - length) / 2); });
     } else if (kind == kCSVFile) {
         WriteField(text);
     }
@@ -495,12 +509,12 @@ void Right(Graphics& g, const QString& text)
         const qreal across = Paged(kind) ? PrintableWidth : PageWidth(g);
         engine::DrawLaid(*painter, engine::LayOut(painter->font(), text, 0, false), LeftOffset(kind) + across - width,
                          Baseline(g, kind));
+        TellDrawn(kind, across - width, across, text);
         CursorX = Whole(CursorX + width);
     } else if (kind == kTextFile) {
-        // Padded from the cursor so that the text ends at the last column.
-        const qint64 spaces = std::max<qint64>(0, TextColumns - text.size() - CursorX);
-        Write(BuildString(QStringLiteral(" "), spaces) + text);
-        CursorX += spaces + text.size();
+        // Each line ending at the last column.
+        CursorX = engine::Current().Page.PrintAligned(
+            CursorY, text, [](qint64 length) { return std::max<qint64>(0, TextColumns - length); });
     } else if (kind == kCSVFile) {
         WriteField(text);
     }
@@ -532,6 +546,7 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
         painter->rotate(-90);
         painter->drawText(QPointF(0, metrics.ascent()), text);
         painter->restore();
+        TellDrawn(kind, CursorX, CursorX, text);
     } else if (kind == kTextFile) {
         WriteLines(text);
     } else if (kind == kCSVFile) {

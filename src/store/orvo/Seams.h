@@ -90,6 +90,20 @@ bool ChooseReportDays(ReportParams& params, const QString& caption);
 
 namespace orvo {
 
+// A text drawn on a preview page, told to the watcher installed (tests):
+// the page, the cursor's line it stands on (its top), where it begins
+// across and where the cursor stands after it, and the text as the report
+// gave it (before any wrapping or shortening).
+struct DrawnText {
+    qint64 Page = 0;
+    qint64 Top = 0;
+    qreal Left = 0, End = 0;
+    QString Text;
+};
+using DrawnTextWatcher = std::function<void(const DrawnText&)>;
+// Installs the watcher (nullptr: none). Returns the one replaced.
+DrawnTextWatcher WatchDrawnTexts(DrawnTextWatcher watcher);
+
 // Runs the issue report kept in the list's params again into the same list
 // (its rows emptied first). Without a routine the user is told and false.
 bool RerunIssueList(IssueList& list);

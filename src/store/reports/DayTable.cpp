@@ -26,7 +26,8 @@ QString WrapText(orvo::Graphics& g, const QString& text, qint64 width)
 {
     if (text.trimmed().isEmpty()) return QString();
     QString result;
-    if (orvo::StringWidth(g, text) <= width) {
+    // Without a width (a column of a CSV file) the list is not broken.
+    if (width <= 0 || orvo::StringWidth(g, text) <= width) {
         result = text;
     } else {
         const QStringList items = text.split(QLatin1Char(','));
@@ -86,6 +87,8 @@ void DayTable::Heading(orvo::Graphics& g)
     orvo::Center(g, title_, false);
     orvo::RestoreFontSize(g);
     orvo::NewLine(g, 2);
+    // The label column's head is empty, a cell all the same (a field on a CSV file).
+    orvo::Print(g, QString(), 0, false);
     for (qint64 day = firstDay_, k = 0; day <= lastDay_; ++day, ++k) {
         const QString label = Data::DayLabel(day);
         const qint64 left = labelWidth_ + k * columnWidth_;
@@ -115,7 +118,8 @@ qint64 DayTable::Row(orvo::Graphics& g, QString& label, std::vector<QString>& ce
     height += 2 * labelLine;
 
     if (Data::DebugInfo) Debug::Print(QStringLiteral("Printing row ") + label);
-    if (!orvo::SpaceAvailable(g, height)) Heading(g);
+    // An output without pages (a CSV file) is never broken.
+    if (orvo::PageHeight(g) > 0 && !orvo::SpaceAvailable(g, height)) Heading(g);
 
     for (qint64 day = firstDay_, k = 0; day <= lastDay_; ++day, ++k) {
         const qint64 left = labelWidth_ + k * columnWidth_;
@@ -123,21 +127,14 @@ qint64 DayTable::Row(orvo::Graphics& g, QString& label, std::vector<QString>& ce
     }
     orvo::DrawLine(g, 0, rowTop_ + height, orvo::PageWidth(g), rowTop_ + height);
 
+    // The label and each day's cell in one text each, its lines one under
+    // the other, each cut to its column.
     orvo::MoveTo(g, 0, rowTop_);
-    for (const QString& line : TextLines(label)) {
-        orvo::Print(g, line, double(labelWidth_), true);
-        orvo::NewLine(g, 1);
-        orvo::MoveTo(g, 0, orvo::CursorY);
-    }
+    orvo::Print(g, label, double(labelWidth_), true);
     label.clear();
     for (qint64 day = firstDay_, k = 0; day <= lastDay_; ++day, ++k) {
-        const qint64 x = labelWidth_ + k * columnWidth_ + 2;
-        orvo::MoveTo(g, x, rowTop_);
-        for (const QString& line : TextLines(cell(day))) {
-            orvo::Print(g, line, double(columnWidth_), true);
-            orvo::NewLine(g, 1);
-            orvo::MoveTo(g, x, orvo::CursorY);
-        }
+        orvo::MoveTo(g, labelWidth_ + k * columnWidth_ + 2, rowTop_);
+        orvo::Print(g, cell(day), double(columnWidth_), true);
         cell(day).clear();
     }
     orvo::MoveTo(g, 0, rowTop_ + height);

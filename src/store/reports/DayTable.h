@@ -20,7 +20,8 @@ QList<qint64> ListIds(const orvo::ReportParams& params, const QString& key);
 // The list broken after commas into lines of at most width (measured on the
 // output; a line's first item is never measured, so an item wider than the
 // width stands alone). Blank gives empty; a list that fits comes back whole;
-// one comma at the very end is dropped.
+// one comma at the very end is dropped. A width of 0 or less (a column
+// without width, as on a CSV file) breaks nothing.
 QString WrapText(orvo::Graphics& g, const QString& text, qint64 width);
 
 // The lines of a report text (split at line ends); an empty text has none.

@@ -195,7 +195,8 @@ void DrawRosterTable(orvo::Graphics& g, qint64 itemType, const QString& title, q
         if (row.DayOfCamp < 0 || size_t(row.DayOfCamp) >= cells.size()) continue;
         QString& cell = cells[size_t(row.DayOfCamp)];
         if (!cell.isEmpty()) cell += end + QStringLiteral("-----") + end;
-        if (orvo::StringWidth(g, row.ActName + row.ETypeName) <= table.ColumnWidth())
+        // Where columns have no width (a CSV file) nothing is broken.
+        if (table.ColumnWidth() <= 0 || orvo::StringWidth(g, row.ActName + row.ETypeName) <= table.ColumnWidth())
             cell += row.ActName + row.ETypeName;
         else
             cell += row.ActName + end + row.ETypeName.trimmed();

@@ -408,8 +408,9 @@ private:
     WrappedLists& wrapped_;
     qint64 labelWidth_ = 0, dayWidth_ = 0;
     // The width a cell's text may take: the column less a margin of 2 on
-    // each side of its lines.
-    qint64 CellTextWidth() const { return std::max<qint64>(dayWidth_ - 4, 1); }
+    // each side of its lines; none where the columns have no width (a CSV
+    // file, whose cells are not broken into lines).
+    qint64 CellTextWidth() const { return dayWidth_ > 0 ? std::max<qint64>(dayWidth_ - 4, 1) : 0; }
     std::vector<Cell> cells_;
     QHash<qint64, QString> eventText_, eventLocation_;
 };
@@ -552,6 +553,10 @@ void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
     orvo::RestoreFontSize(g_);
 
     const qint64 top = orvo::CursorY;
+    // The label column's head is empty, but a cell all the same: a CSV file's
+    // heading row then has as many fields as the rows under it.
+    orvo::MoveTo(g_, 0, top);
+    orvo::Print(g_, QString(), 0, false);
     for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
         const QString& label = data_.DayLabels[size_t(c)];
         const qint64 left = labelWidth_ + c * dayWidth_;

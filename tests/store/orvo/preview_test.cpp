@@ -103,6 +103,47 @@ TEST_F(PreviewTest, SizeChangesKeepThePreviewsLineHeightAndNotThePaperOne)
     EXPECT_EQ(fontSize, 10);
 }
 
+// What a preview draws is told to a watcher with its page and place, as the
+// report gave the text; other outputs tell nothing.
+TEST_F(PreviewTest, TheTextsAPreviewDrawsAreToldWithTheirPlaces)
+{
+    std::vector<DrawnText> told;
+    const DrawnTextWatcher before = WatchDrawnTexts([&told](const DrawnText& text) { told.push_back(text); });
+    qint64 width = 0, pageWidth = 0;
+    ReportParams params;
+    params.SetCallback([&](Graphics& g, ReportParams&, IssueSink*) {
+        MoveTo(g, 20, 30);
+        Print(g, QStringLiteral("Archery\nRange"), 10, true);
+        width = StringWidth(g, QStringLiteral("Archery"));
+        pageWidth = PageWidth(g);
+        Center(g, QStringLiteral("Title"), false);
+        NewLine(g);
+        NewPage(g);
+        Right(g, QStringLiteral("R"));
+        return true;
+    });
+    for (const qint64 kind : {kScreen, kPDFFile}) {
+        told.clear();
+        Data::PrintTo = kind;
+        ASSERT_TRUE(RunReport(QStringLiteral("P"), kOrientationPortrait, false, params, true));
+        if (kind == kPDFFile) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 3u);
+        EXPECT_EQ(told[0].Page, 0);
+        EXPECT_EQ(told[0].Top, 30);
+        EXPECT_EQ(told[0].Left, 20);
+        EXPECT_EQ(told[0].End, 20 + width) << "the cursor's advance over the whole text, not the cut one";
+        EXPECT_EQ(told[0].Text, QStringLiteral("Archery\nRange"));
+        EXPECT_NEAR(told[1].Left + told[1].End, double(pageWidth), 1) << "centred";
+        EXPECT_EQ(told[2].Page, 1);
+        EXPECT_EQ(told[2].Top, 0);
+        EXPECT_EQ(told[2].End, pageWidth);
+    }
+    WatchDrawnTexts(before);
+}
+
 TEST_F(PreviewTest, RunningAgainOnItsPagesOrOnThePrinter)
 {
     ReportParams params;

@@ -44,9 +44,9 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
         {"new line 0 is one line, 3 is three",
          [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, 0); Print(g, QStringLiteral("b")); NewLine(g, 3); },
          QStringLiteral("a") + kEnd + QStringLiteral("b") + kEnd + kEnd + kEnd},
-        {"a negative new line writes nothing",
-         [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, -1); Print(g, QStringLiteral("b")); },
-         QStringLiteral("ab")},
+        {"a negative new line moves up, writing nothing",
+         [](Graphics& g) { Print(g, QStringLiteral("a")); NewLine(g, 2); NewLine(g, -1); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b")},
         {"a page break ends the line, rules and leaves an empty line, at the top too",
          [](Graphics& g) { NewPage(g); Print(g, QStringLiteral("a")); NewPage(g); },
          kEnd + rule + kEnd + kEnd + QStringLiteral("a") + kEnd + rule + kEnd + kEnd},
@@ -61,10 +61,10 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Right(g, QStringLiteral("End"));
          },
          QStringLiteral("Left") + Spaces(34) + QStringLiteral("Mid") + Spaces(36) + QStringLiteral("End")},
-        {"a text wider than the line gets no blanks",
+        {"a text wider than the line gets no blanks, and one after it a blank",
          [](Graphics& g) { Center(g, QString(90, QLatin1Char('c')), false); Right(g, QStringLiteral("r")); },
-         QString(90, QLatin1Char('c')) + QStringLiteral("r")},
-        {"a text's line breaks start new lines, so a tab after it finds its column",
+         QString(90, QLatin1Char('c')) + QStringLiteral(" r")},
+        {"a text's further lines stand under its first; the line goes on after its widest",
          [](Graphics& g) {
              Print(g, QStringLiteral("Start"));
              Tab(g, 25);
@@ -72,11 +72,74 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Tab(g, 50);
              Print(g, QStringLiteral("End"));
          },
-         QStringLiteral("Start") + Spaces(15) + QStringLiteral("line one") + kEnd + QStringLiteral("line two") + kEnd +
-             QStringLiteral("last") + Spaces(36) + QStringLiteral("End")},
-        {"a line break at a text's end leaves the cursor at the line's start",
+         QStringLiteral("Start") + Spaces(15) + QStringLiteral("line one") + Spaces(12) + QStringLiteral("End") + kEnd +
+             Spaces(20) + QStringLiteral("line two") + kEnd + Spaces(20) + QStringLiteral("last")},
+        {"a text ending in a line break has an empty last line; a new line goes below it",
          [](Graphics& g) { Print(g, QStringLiteral("0123456789\n")); Tab(g, 10); Print(g, QStringLiteral("x")); },
-         QStringLiteral("0123456789") + kEnd + Spaces(8) + QStringLiteral("x")},
+         QStringLiteral("0123456789") + kEnd + kEnd + Spaces(8) + QStringLiteral("x")},
+        {"a print lands at the cursor's column",
+         [](Graphics& g) { MoveTo(g, 10, 0); Print(g, QStringLiteral("x")); MoveTo(g, 4, 0); Print(g, QStringLiteral("y")); },
+         Spaces(4) + QStringLiteral("y") + Spaces(5) + QStringLiteral("x")},
+        {"pieces printed one after the other join",
+         [](Graphics& g) { Print(g, QStringLiteral("Ann")); Print(g, QStringLiteral(" (Annie)")); Print(g, QStringLiteral("!")); },
+         QStringLiteral("Ann (Annie)!")},
+        {"a column inside what the line holds goes on after it with a blank",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Sun 6/27"));
+             MoveTo(g, 5, 0);
+             Print(g, QStringLiteral("Mon 6/28"));
+             MoveTo(g, 17, 0);  // where the line's text ends, not where the cursor was left
+             Print(g, QStringLiteral("Tue"));
+             Print(g, QStringLiteral(" 6/29"));
+         },
+         QStringLiteral("Sun 6/27 Mon 6/28 Tue 6/29")},
+        {"cells of several lines keep their lines at their columns; the row ends below the tallest",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("P1\n9:00"));
+             MoveTo(g, 8, 0);
+             Print(g, QStringLiteral("Archery\nRange\nCabin 1,Cabin 2"));
+             MoveTo(g, 30, 0);
+             Print(g, QString());
+             MoveTo(g, 40, 0);
+             Print(g, QStringLiteral("Swim"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("P2"));
+         },
+         QStringLiteral("P1      Archery") + Spaces(25) + QStringLiteral("Swim") + kEnd + QStringLiteral("9:00    Range") +
+             kEnd + Spaces(8) + QStringLiteral("Cabin 1,Cabin 2") + kEnd + QStringLiteral("P2")},
+        {"a text pushed along keeps its further lines under its first",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("0123456789"));
+             MoveTo(g, 5, 0);
+             Print(g, QStringLiteral("ab\ncd"));
+         },
+         QStringLiteral("0123456789 ab") + kEnd + Spaces(11) + QStringLiteral("cd")},
+        {"the cursor goes back up to an earlier line; lines only jumped over are not written",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("a"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("b"));
+             MoveTo(g, 5, 0);
+             Print(g, QStringLiteral("c"));
+             MoveTo(g, 0, 9);
+             Print(g, QStringLiteral("d"));
+             NewLine(g, 2);
+             Print(g, QStringLiteral("e"));
+         },
+         QStringLiteral("a    c") + kEnd + QStringLiteral("b") + kEnd + QStringLiteral("d") + kEnd + kEnd + QStringLiteral("e")},
+        {"a report that starts lower down has no blank lines above its first text; one that ends with a new line ends "
+         "with a line end",
+         [](Graphics& g) { MoveTo(g, 0, 30); Print(g, QStringLiteral("a")); NewLine(g, 1); },
+         QStringLiteral("a") + kEnd},
+        {"blanks over what a line holds write nothing; a text after them keeps its blank",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("0123456789"));
+             MoveTo(g, 2, 0);
+             Print(g, QStringLiteral("ab"));
+             Tab(g, 10);
+             Print(g, QStringLiteral("c"));
+         },
+         QStringLiteral("0123456789 ab c")},
         {"turned text is plain text", [](Graphics& g) { Print90(g, QStringLiteral("Up")); }, QStringLiteral("Up")},
         {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
@@ -119,6 +182,36 @@ TEST_F(OrvoTest, CsvFileCallsWriteWhatTheyShould)
          QStringLiteral("a,b")},
         {"a page break is a line end", [](Graphics& g) { Print(g, QStringLiteral("a")); NewPage(g); Print(g, QStringLiteral("b")); },
          QStringLiteral("a") + kEnd + QStringLiteral("b")},
+        {"every field but a line's first has its comma, wherever the cursor was moved",
+         [](Graphics& g) {
+             MoveTo(g, -40, 0);
+             Print(g, QStringLiteral("Sun"));
+             MoveTo(g, -20, 0);
+             Print(g, QStringLiteral("Mon"));
+             MoveTo(g, 0, 0);
+             Center(g, QStringLiteral("Tue"), false);
+             NewLine(g);
+             MoveTo(g, 0, 0);
+             Print(g, QString());
+             Print(g, QStringLiteral("x"));
+         },
+         QStringLiteral("Sun,Mon,Tue") + kEnd + QStringLiteral(",x")},
+        {"a print on another line of the cursor starts a new line",
+         [](Graphics& g) {
+             MoveTo(g, 0, 10);
+             Print(g, QStringLiteral("P1"));
+             MoveTo(g, 50, 10);
+             Print(g, QStringLiteral("Swim"));
+             MoveTo(g, 0, 25);
+             Print(g, QStringLiteral("P2"));
+         },
+         QStringLiteral("P1,Swim") + kEnd + QStringLiteral("P2")},
+        {"a new line anywhere down the file is one line end, never a page's",
+         [](Graphics& g) { MoveTo(g, 0, 50); Print(g, QStringLiteral("a")); NewLine(g); Print(g, QStringLiteral("b")); },
+         QStringLiteral("a") + kEnd + QStringLiteral("b")},
+        {"a text of several lines is one quoted field",
+         [](Graphics& g) { Print(g, QStringLiteral("P1")); Print(g, QStringLiteral("Archery") + kEnd + QStringLiteral("Range")); },
+         QStringLiteral("P1,\"Archery") + kEnd + QStringLiteral("Range\"")},
         {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
              DrawLine(g, 0, 5, 100, 5);
@@ -168,7 +261,8 @@ TEST_F(OrvoTest, TextMeasuresAndPageSizes)
             }, orientation);
             SCOPED_TRACE(kind * 100 + orientation);
             EXPECT_EQ(seen.Width, 5);
-            EXPECT_EQ(seen.Height, 1);
+            // A text file writes a text's lines under each other; a CSV file gives it one field.
+            EXPECT_EQ(seen.Height, kind == kTextFile ? 2 : 1);
             EXPECT_EQ(seen.EmptyHeight, 1);
             if (kind == kTextFile) {
                 EXPECT_EQ(seen.PageWidth, orientation == kOrientationLandscape ? 132 : 80);

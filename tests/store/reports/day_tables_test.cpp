@@ -2,6 +2,7 @@
 // location, a department and a camper's sign-ups, the department staff and
 // the camper schedules by bunk, and the heading repeated on a new page.
 
+#include "report_tables.h"
 #include "reports_fixture.h"
 
 #include "../orvo/pdf_tools.h"
@@ -25,6 +26,18 @@ protected:
             },
             {});
     }
+    // Whether a cell of these lines stands on the text, one under the other at its column.
+    static bool Stacked(const QString& text, const QStringList& cell)
+    {
+        return ReportTables::StackedAt(ReportTables::TextLines(text), cell) >= 0;
+    }
+    // The text's line where a cell of these lines starts (-1: nowhere).
+    static qsizetype RowOf(const QString& text, const QStringList& cell)
+    {
+        qsizetype row = -1;
+        ReportTables::StackedAt(ReportTables::TextLines(text), cell, 0, &row);
+        return row;
+    }
 };
 
 TEST_F(DayTablesTest, WrapTextOnTextOutput)
@@ -47,6 +60,7 @@ TEST_F(DayTablesTest, WrapTextOnTextOutput)
         {"the first line is measured from its second item", QStringLiteral("abc,de,f"), 4,
          QStringLiteral("abc,") + e + QStringLiteral("de,") + e + QStringLiteral("f")},
         {"blanks inside items are kept", QStringLiteral("a b,c d"), 4, QStringLiteral("a b,") + e + QStringLiteral("c d")},
+        {"no width (a CSV file's column): whole but the last comma", QStringLiteral("a,b,c,"), 0, QStringLiteral("a,b,c")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -76,15 +90,15 @@ TEST_F(DayTablesTest, ALocationRosterListsEachPeriodsEventsByDay)
 
     const QString text = Roster(ItemType::ActLoc, camp.ActLoc);
     EXPECT_TRUE(text.contains(QStringLiteral("Archery Range    ") + Data::DayRangeText(1, 3))) << text.toStdString();
-    // Two events of one period and day, in the order the database gives them.
-    const QString reg = QStringLiteral("ArcheryReg") + End() + QStringLiteral("Cabin 1,Cabin 2") + End() +
-                        QStringLiteral("1 Staff") + End() + QStringLiteral("Dana");
-    const QString sign = QStringLiteral("ArcherySignup") + End() + QStringLiteral("0 Staff") + End() + End() +
-                         QStringLiteral("1 Camper");
-    const QString rule = End() + QStringLiteral("-----") + End();
-    EXPECT_TRUE(text.contains(reg + rule + sign) || text.contains(sign + rule + reg)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ArcherySignup") + End() + QStringLiteral("0 Staff") + End() + End() +
-                              QStringLiteral("0 Campers")));
+    // Two events of one period and day, in the order the database gives them,
+    // one cell's lines under each other.
+    const QStringList reg{QStringLiteral("ArcheryReg"), QStringLiteral("Cabin 1,Cabin 2"), QStringLiteral("1 Staff"),
+                          QStringLiteral("Dana")};
+    const QStringList sign{QStringLiteral("ArcherySignup"), QStringLiteral("0 Staff"), QString(), QStringLiteral("1 Camper")};
+    const QStringList rule{QStringLiteral("-----")};
+    EXPECT_TRUE(Stacked(text, reg + rule + sign) || Stacked(text, sign + rule + reg)) << text.toStdString();
+    EXPECT_TRUE(Stacked(text, {QStringLiteral("ArcherySignup"), QStringLiteral("0 Staff"), QString(),
+                               QStringLiteral("0 Campers")}));
     EXPECT_EQ(text.count(QStringLiteral("ArcheryReg")), 1) << "the hidden event is left out";
     EXPECT_FALSE(text.contains(QStringLiteral("P2"))) << "a period without events has no row";
 
@@ -98,8 +112,7 @@ TEST_F(DayTablesTest, DepartmentRosterAndSignups)
     const qint64 b = Event(camp.ActLoc, camp.EType, 1, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("x")}});
     const QString dept = Roster(ItemType::Dept, camp.Dept, false);
     EXPECT_TRUE(dept.contains(QStringLiteral("Sports      ") + Data::DayRangeText(1, 3)));
-    EXPECT_TRUE(dept.contains(QStringLiteral("ArcheryReg") + End() + QStringLiteral("Range") + End() +
-                              QStringLiteral("-----")))
+    EXPECT_TRUE(Stacked(dept, {QStringLiteral("ArcheryReg"), QStringLiteral("Range"), QStringLiteral("-----")}))
         << "a department's cells carry the location";
 
     const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
@@ -108,8 +121,7 @@ TEST_F(DayTablesTest, DepartmentRosterAndSignups)
                                  {QStringLiteral("Choice"), choice}});
     const QString signups = Roster(Reports::kCamperSignups, ann);
     EXPECT_TRUE(signups.contains(QStringLiteral("Ann Avery (Cabin 1)  Signups   "))) << signups.toStdString();
-    EXPECT_TRUE(signups.contains(QStringLiteral("(1) ArcheryReg") + End() + QStringLiteral("-----") + End() +
-                                 QStringLiteral("(2) ArcheryReg")))
+    EXPECT_TRUE(Stacked(signups, {QStringLiteral("(1) ArcheryReg"), QStringLiteral("-----"), QStringLiteral("(2) ArcheryReg")}))
         << signups.toStdString();
     EXPECT_FALSE(signups.contains(QStringLiteral("Range")));
 }
@@ -205,8 +217,7 @@ TEST_F(DayTablesTest, SignupSheetsAndCampersByBunkPrintEachAsAloneInTheSameFewRe
         expected += tables(alone);
     }
     EXPECT_EQ(tables(sheets).toStdString(), expected.toStdString());
-    EXPECT_TRUE(expected.contains(QStringLiteral("(1) ArcheryReg") + End() + QStringLiteral("-----") + End() +
-                                  QStringLiteral("(2) ArcheryReg")))
+    EXPECT_TRUE(Stacked(expected, {QStringLiteral("(1) ArcheryReg"), QStringLiteral("-----"), QStringLiteral("(2) ArcheryReg")}))
         << expected.toStdString();
 
     run(Reports::PrintCamperBunkSchedules, QStringLiteral("BunkList"), {camp.Bunks[1]}, few);
@@ -237,12 +248,13 @@ TEST_F(DayTablesTest, APeriodWithoutHeadersGetsARowOfItsOwn)
     EXPECT_TRUE(Data::SQLExecute(QStringLiteral("UPDATE act SET `Name`='', Seq=Seq+1 WHERE ActID=?"), {camp.Act}));
     Data::RowSet rows;
     const QString text = Roster(ItemType::ActLoc, camp.ActLoc);
-    // Row one: no label lines, then the cell; row two: "P2", "9am", then its cell.
-    const qsizetype reg = text.indexOf(QStringLiteral("Reg"));
-    const qsizetype label = text.indexOf(QStringLiteral("P2") + End() + QStringLiteral("9am"));
+    // Row one: no label lines, then the cell; row two: "P2", "9am", its cell beside them.
+    const qsizetype reg = RowOf(text, {QStringLiteral("Reg")});
+    const qsizetype label = RowOf(text, {QStringLiteral("P2"), QStringLiteral("9am")});
     ASSERT_GE(reg, 0);
     ASSERT_GE(label, 0) << text.toStdString();
     EXPECT_LT(reg, label) << "the first period's entry is not carried under the second's label";
+    EXPECT_TRUE(ReportTables::TextLines(text)[label].contains(QStringLiteral("Reg"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Reg")), 2);
 }
 
@@ -263,12 +275,14 @@ TEST_F(DayTablesTest, PeopleTablesRowPerPersonLinePerEvent)
                                                                 {QStringLiteral("DayBegin"), 1},
                                                                 {QStringLiteral("DayEnd"), 2}});
     EXPECT_TRUE(text.contains(QStringLiteral("Sports   ") + Data::DayRangeText(1, 2)));
-    EXPECT_TRUE(text.contains(QStringLiteral("Bobo") + End() + End() + QStringLiteral("3:Archery Range")))
-        << text.toStdString();
+    const qsizetype bobo = RowOf(text, {QStringLiteral("Bobo")});
+    ASSERT_GE(bobo, 0) << text.toStdString();
+    EXPECT_TRUE(ReportTables::TextLines(text)[bobo].contains(QStringLiteral("3:Archery Range"))) << text.toStdString();
     // Two people of one name: two rows, their events not interleaved.
-    EXPECT_TRUE(text.contains(QStringLiteral("Lee") + End() + QStringLiteral("     Dana") + End() +
-                              QStringLiteral("1:Archery Range") + End() + QStringLiteral("3:Archery Range")))
-        << text.toStdString();
+    const qsizetype lee = RowOf(text, {QStringLiteral("Lee"), QStringLiteral("     Dana")});
+    ASSERT_GE(lee, 0) << text.toStdString();
+    EXPECT_TRUE(Stacked(text, {QStringLiteral("1:Archery Range"), QStringLiteral("3:Archery Range")})) << text.toStdString();
+    EXPECT_EQ(RowOf(text, {QStringLiteral("1:Archery Range"), QStringLiteral("3:Archery Range")}), lee);
     EXPECT_EQ(text.count(QStringLiteral("     Dana")), 2);
 
     const qint64 ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0]);
@@ -279,9 +293,11 @@ TEST_F(DayTablesTest, PeopleTablesRowPerPersonLinePerEvent)
                                   {QStringLiteral("DayBegin"), 1},
                                   {QStringLiteral("DayEnd"), 2}});
     EXPECT_TRUE(campers.contains(QStringLiteral("Cabin Cabin 1      ") + Data::DayRangeText(1, 2)));
-    EXPECT_TRUE(campers.contains(QStringLiteral("Avery") + End() + QStringLiteral("     Ann") + End() +
-                                 QStringLiteral("1:Archery Range") + End() + End() + QStringLiteral("Printed")))
-        << campers.toStdString();
+    const qsizetype avery = RowOf(campers, {QStringLiteral("Avery"), QStringLiteral("     Ann")});
+    ASSERT_GE(avery, 0) << campers.toStdString();
+    EXPECT_TRUE(ReportTables::TextLines(campers)[avery].contains(QStringLiteral("1:Archery Range"))) << campers.toStdString();
+    EXPECT_TRUE(ReportTables::TextLines(campers)[avery + 2].startsWith(QStringLiteral("Printed")))
+        << "the footer under the row" << campers.toStdString();
     EXPECT_TRUE(campers.contains(QStringLiteral("Cabin Cabin 2      ")));
     EXPECT_EQ(campers.count(QString(80, QLatin1Char('-'))), 4) << "two separators before each table";
 

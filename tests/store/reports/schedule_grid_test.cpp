@@ -4,6 +4,7 @@
 // trainee headers, the page break of a row that does not fit, and long cell
 // texts kept inside their cell.
 
+#include "report_tables.h"
 #include "reports_fixture.h"
 
 #include "../orvo/pdf_tools.h"
@@ -29,13 +30,23 @@ protected:
                           {{QStringLiteral("BunkID"), camp.Bunks[0]}, {QStringLiteral("UnitID"), unit}});
         ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("UnitID"), unit}});
     }
-    QString Grid(qint64 itemType, qint64 id, qint64 first = 1, qint64 last = 3, bool showStaff = false)
+    QString Grid(qint64 itemType, qint64 id, qint64 first = 1, qint64 last = 3, bool showStaff = false,
+                 qint64 kind = orvo::kTextFile)
     {
-        return Text(
-            [=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
-                return Reports::PrintScheduleGrid(g, itemType, id, first, last, showStaff);
-            },
-            {});
+        orvo::ReportParams params;
+        params.SetCallback([=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            return Reports::PrintScheduleGrid(g, itemType, id, first, last, showStaff);
+        });
+        return RunToFile(*output, params, kind);
+    }
+    // Where the texts of day d's cells start on an 80-column text file, the
+    // days 1 to 3 shown: the label column is 8 wide, each day 24, and a
+    // cell's text stands 2 right of its column's edge.
+    static qsizetype CellColumn(qint64 day) { return 8 + (day - 1) * 24 + 2; }
+    // Where a cell of these lines stands on the grid's text, -1 when nowhere.
+    static qsizetype Stacked(const QString& text, const QStringList& cell)
+    {
+        return ReportTables::StackedAt(ReportTables::TextLines(text), cell);
     }
     qint64 unit = 0, counselor = 0, ann = 0;
 };
@@ -55,12 +66,49 @@ TEST_F(GridTest, ABunkGridHasItsHeadingDaysPeriodsCellsAndFooter)
     EXPECT_TRUE(text.contains(QStringLiteral("Unit Lakeside     Cabin Cabin 1     ") + Data::DayRangeText(1, 3)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dana Lee"))) << "the bunk's staff under the heading";
-    EXPECT_TRUE(text.contains(Data::DayLabel(1) + Data::DayLabel(2) + Data::DayLabel(3)));
-    // The cell: activity and type run together, the location, the bunks and the staff.
-    EXPECT_TRUE(text.contains(QStringLiteral("ArcheryReg") + End() + QStringLiteral("Range") + End() +
-                              QStringLiteral("Cabin 1,Cabin 2") + End() + QStringLiteral("1 Staff") + End() +
-                              QStringLiteral("Dana")))
+    // The day heads stand centred over their columns, the cell's lines one
+    // under the other at its column, beside its period's label.
+    const QStringList lines = ReportTables::TextLines(text);
+    qsizetype heads = -1;
+    for (qint64 day = 1; day <= 3; ++day) {
+        const QString label = Data::DayLabel(day);
+        qsizetype row = -1;
+        const qsizetype centred = qsizetype(double(8 + (day - 1) * 24) + 12.0 - double(label.size()) / 2.0);
+        EXPECT_EQ(ReportTables::StackedAt(lines, {label}, 0, &row), centred) << text.toStdString();
+        if (day == 1) heads = row;
+        EXPECT_EQ(row, heads) << "the heads share a line";
+    }
+    qsizetype cellRow = -1;
+    EXPECT_EQ(ReportTables::StackedAt(lines,
+                                      {QStringLiteral("ArcheryReg"), QStringLiteral("Range"),
+                                       QStringLiteral("Cabin 1,Cabin 2"), QStringLiteral("1 Staff"), QStringLiteral("Dana")},
+                                      0, &cellRow),
+              CellColumn(2))
         << text.toStdString();
+    ASSERT_GT(cellRow, heads);
+    EXPECT_TRUE(lines[cellRow].startsWith(QStringLiteral("P2 "))) << "the cell's row begins with its period";
+    EXPECT_TRUE(lines[cellRow - 1].startsWith(QStringLiteral("P1"))) << "the row above holds one line";
+
+    // On a CSV file the heading row and each period's row have a field for
+    // the label column and for each day, the cell's lines in one field.
+    const std::vector<QStringList> csv = ReportTables::ParseCsv(Grid(ItemType::Bunk, camp.Bunks[0], 1, 3, true, orvo::kCSVFile));
+    const QStringList headRow{QString(), Data::DayLabel(1), Data::DayLabel(2), Data::DayLabel(3)};
+    const QStringList cellsRow{QStringLiteral("P2"), QString(),
+                               QStringLiteral("ArcheryReg") + End() + QStringLiteral("Range") + End() +
+                                   QStringLiteral("Cabin 1,Cabin 2") + End() + QStringLiteral("1 Staff") + End() +
+                                   QStringLiteral("Dana"),
+                               QString()};
+    EXPECT_NE(std::find(csv.begin(), csv.end(), headRow), csv.end());
+    bool found = false;
+    for (const QStringList& record : csv)
+        if (record.size() == 4 && record[0] == QStringLiteral("P2")) {
+            found = true;
+            EXPECT_EQ(record[0], cellsRow[0]);
+            EXPECT_TRUE(record[1].isEmpty());
+            EXPECT_TRUE(record[2].startsWith(cellsRow[2])) << record[2].toStdString();
+            EXPECT_TRUE(record[3].isEmpty());
+        }
+    EXPECT_TRUE(found);
     EXPECT_TRUE(text.contains(QStringLiteral("P1"))) << "period labels";
     EXPECT_TRUE(text.contains(QStringLiteral("Printed ")));
 }
@@ -81,10 +129,14 @@ TEST_F(GridTest, CrowdedHiddenAndCustomCells)
     BunkTicket(Event(camp.ActLoc, camp.EType, 5, camp.Periods[2], {{QStringLiteral("Custom"), QStringLiteral("Late")}}),
                camp.Bunks[0]);
     const QString text = Grid(ItemType::Bunk, camp.Bunks[0]);
-    EXPECT_TRUE(text.contains(QStringLiteral("** 2 **** 3 **"))) << text.toStdString();
+    qsizetype crowded = -1, custom = -1;
+    EXPECT_EQ(ReportTables::StackedAt(ReportTables::TextLines(text), {QStringLiteral("** 2 **")}, 0, &crowded), CellColumn(1))
+        << text.toStdString();
+    EXPECT_EQ(ReportTables::TextLines(text)[crowded].indexOf(QStringLiteral("** 3 **")), CellColumn(2));
     EXPECT_FALSE(text.contains(QStringLiteral("Secret")));
     EXPECT_FALSE(text.contains(QStringLiteral("Late")));
-    EXPECT_TRUE(text.contains(QStringLiteral("P2Fair"))) << text.toStdString();
+    EXPECT_EQ(ReportTables::StackedAt(ReportTables::TextLines(text), {QStringLiteral("Fair")}, 0, &custom), CellColumn(3));
+    EXPECT_TRUE(ReportTables::TextLines(text)[custom].startsWith(QStringLiteral("P2 "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Range"))) << "crowded and custom cells show no location";
 }
 
@@ -114,13 +166,13 @@ TEST_F(GridTest, ACamperSeesOwnTicketsThenTheBunkThenUnitThenCampDefaultStaff)
 
     const QString text = Grid(ItemType::Camper, ann);
     EXPECT_TRUE(text.contains(QStringLiteral("Unit Lakeside     Cabin Cabin 1     Ann Avery     ")));
-    EXPECT_TRUE(text.contains(QStringLiteral("P1Archery") + End() + QStringLiteral("Range"))) << text.toStdString();
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Archery"), QStringLiteral("Range")}), CellColumn(1)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Swim")));
     EXPECT_FALSE(text.contains(QStringLiteral("Hike")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Canoe"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Assembly")));
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Cabin:"), QStringLiteral("Canoe")}), CellColumn(2)) << text.toStdString();
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Cabin:"), QStringLiteral("Assembly")}), CellColumn(3));
     EXPECT_FALSE(text.contains(QStringLiteral("Flag")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Cabin: ") + End() + QStringLiteral("Taps")));
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Cabin:"), QStringLiteral("Taps")}), CellColumn(3));
     EXPECT_FALSE(text.contains(QStringLiteral("**")));
 
     // On the bunk's grid the same default-staff events carry no header.
@@ -139,8 +191,8 @@ TEST_F(GridTest, ATraineesCamperAndStaffTicketsCarryTheirHeaders)
     CamperTicket(both, trainee);
     StaffTicket(both, trainee);
     const QString text = Grid(ItemType::Camper, trainee);
-    EXPECT_TRUE(text.contains(QStringLiteral("Regular: ") + End() + QStringLiteral("Arch"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Staff: ") + End() + QStringLiteral("Archery"))) << "the activity's Name";
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Regular:"), QStringLiteral("Arch")}), CellColumn(1)) << text.toStdString();
+    EXPECT_EQ(Stacked(text, {QStringLiteral("Staff:"), QStringLiteral("Archery")}), CellColumn(2)) << "the activity's Name";
     EXPECT_TRUE(text.contains(QStringLiteral("** 2 **")));
 }
 

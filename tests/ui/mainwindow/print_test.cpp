@@ -296,10 +296,12 @@ TEST_F(PrintTest, ACamperPrintsAloneOrWithTheWholeBunkOrNotAtAll)
         prompter->Expect(question, 2);
         EXPECT_TRUE(window->FilePrint_Action());
     }
-    // A day table of her bunk's campers, a row each.
+    // A day table of her bunk's campers, a row each: the label's lines under
+    // each other, its row's cells beside its first.
     EXPECT_TRUE(Text().contains(QStringLiteral("Cabin Cabin 1      "))) << Text().toStdString();
-    EXPECT_TRUE(Text().contains(QStringLiteral("Avery") + Events::PlatformLineEnd() + QStringLiteral("     Ann")));
-    EXPECT_TRUE(Text().contains(QStringLiteral("Brook") + Events::PlatformLineEnd() + QStringLiteral("     Bob")));
+    EXPECT_TRUE(Text().contains(QRegularExpression(QStringLiteral("(^|\\n)Avery[^\\n]*\\r?\\n     Ann"))))
+        << Text().toStdString();
+    EXPECT_TRUE(Text().contains(QRegularExpression(QStringLiteral("(^|\\n)Brook[^\\n]*\\r?\\n     Bob"))));
     EXPECT_FALSE(Text().contains(QStringLiteral("Dana"))) << "a counselor is no camper";
 
     // A camper without a bunk has no bunk to print.

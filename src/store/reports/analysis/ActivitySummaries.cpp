@@ -116,15 +116,11 @@ private:
         }
     }
 
-    // Moves to x on the line at y, never onto the text before it (a blank
-    // apart); on an output that lays text across a page (a text file) blanks
-    // fill the line up to x, so that each row stays one line there.
+    // Moves to x on the line at y, never onto the text before it (a blank apart).
     void PlaceAt(qint64 x, qint64 y)
     {
         const qint64 blank = std::max<qint64>(1, orvo::StringWidth(g_, QStringLiteral(" ")));
         const qint64 at = orvo::CursorX > 0 ? std::max(x, orvo::CursorX + blank) : std::max<qint64>(x, 0);
-        if (orvo::PageWidth(g_) > 0 && at > orvo::CursorX)
-            orvo::Print(g_, orvo::BuildString(QStringLiteral(" "), (at - orvo::CursorX) / blank), 0, false);
         orvo::MoveTo(g_, at, y);
     }
 
@@ -168,8 +164,10 @@ private:
         }
         ++pages_;
         const qint64 top = orvo::CursorY;
-        // The label column has no head: an empty first field on a CSV file.
+        // The label column has no head: an empty first cell on the heads' line.
+        orvo::MoveTo(g_, 0, table_.TurnedHeads ? top + headHeight_ - 2 : top);
         orvo::Print(g_, QString(), 0, false);
+        orvo::MoveTo(g_, 0, top);
         if (table_.TurnedHeads) {
             Rules(1, columns_ + 1, top, top + headHeight_);
             for (qint64 k = 1; k <= columns_; ++k) {

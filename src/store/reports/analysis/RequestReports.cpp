@@ -96,8 +96,13 @@ bool PrintCampersWithoutFirstChoice(orvo::Graphics& g, orvo::ReportParams& param
             orvo::BoldFont(g, true);
             orvo::Print(g, activity);
             orvo::BoldFont(g, false);
+            // The activity's line has empty cells for the other columns (its
+            // CSV record as many fields as the table's).
+            for (int column = 0; column < 3; ++column) orvo::Print(g, QString());
             orvo::NewLine(g, 2);
         }
+        // Under its activity's line a row's activity cell is empty.
+        orvo::Print(g, QString());
         orvo::Tab(g, 10);
         orvo::Print(g, RequestText(rows, "BunkName"));
         orvo::Tab(g, 25);

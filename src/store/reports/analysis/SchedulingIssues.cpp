@@ -85,10 +85,12 @@ bool PrintSchedulingIssues(orvo::Graphics& g, orvo::ReportParams& params, orvo::
         if (report.Check(subject.Id, batch) == Events::kQualityGood) continue;
         const QStringList pieces = ReasonPieces(Events::CheckMessage);
         orvo::AddIssueLines(issues, report.ItemType, subject.Id, subject.Label, pieces);
-        orvo::Print(g, subject.Label);
-        for (const QString& piece : pieces) {
+        // A line a reason, the subject's name on the first (an empty name
+        // cell on the others: a CSV record's first field).
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            orvo::Print(g, i == 0 ? subject.Label : QString());
             orvo::Tab(g, kReasonsTab);
-            orvo::Print(g, piece);
+            orvo::Print(g, pieces[i]);
             orvo::NewLine(g, 1);
         }
     }

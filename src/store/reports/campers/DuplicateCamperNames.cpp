@@ -30,6 +30,8 @@ void PrintDuplicateColumnTitles(orvo::Graphics& g)
     orvo::Print(g, QStringLiteral("Birth Date"));
     orvo::Tab(g, 20);
     orvo::Print(g, QStringLiteral("Name"));
+    // The kind and bunk column has no title: an empty text (a field on a CSV file).
+    orvo::Print(g, QString());
     orvo::Tab(g, 70);
     orvo::Print(g, QStringLiteral("Arrive Date"));
     orvo::Tab(g, 85);

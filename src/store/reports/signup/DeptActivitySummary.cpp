@@ -73,17 +73,23 @@ bool PrintDeptActivitySummary(orvo::Graphics& g, orvo::ReportParams& params, orv
         const QString dept = rows.Column(QStringLiteral("DeptName")).StringValue();
         const QString act = rows.Column(QStringLiteral("ActName")).StringValue();
         const qint64 width = orvo::PageWidth(g);
+        // A department or activity is printed on its first row; the rows
+        // under it have an empty cell there (a field on a CSV file).
         if (!SameSummaryName(dept, lastDept)) {
             orvo::DrawLine(g, 0, orvo::CursorY + 2, width, orvo::CursorY + 2);
             orvo::Print(g, dept);
             lastDept = dept;
             lastAct.clear();
+        } else {
+            orvo::Print(g, QString());
         }
         if (!SameSummaryName(act, lastAct)) {
             orvo::DrawLine(g, width * 3 / 10, orvo::CursorY + 2, width, orvo::CursorY + 2);
             orvo::Tab(g, 30);
             orvo::Print(g, act);
             lastAct = act;
+        } else {
+            orvo::Print(g, QString());
         }
         orvo::Tab(g, 60);
         orvo::Print(g, rows.Column(QStringLiteral("EventType")).StringValue());

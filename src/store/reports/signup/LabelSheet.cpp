@@ -7,6 +7,11 @@ namespace {
 // Text and CSV files have no surface to place labels on.
 bool LabelSurface(const orvo::Graphics& g) { return g.Painter() != nullptr; }
 
+// Without a surface a label's places count from this many lines under the
+// cursor, 72 to an inch: its lines stand under the label before (the lines
+// only jumped over are not written).
+constexpr qint64 kNoSheetDrop = 100;
+
 }  // namespace
 
 LabelSheetShape CamperLabelStock() { return LabelSheetShape(); }
@@ -20,12 +25,14 @@ int LabelSheet::Index() const
 
 qint64 LabelSheet::Across(const orvo::Graphics& g, double inches) const
 {
+    if (!surface_) return 0;
     return qint64((shape_.FirstLeft + column_ * shape_.PitchAcross + inches) * double(orvo::HorizontalResolution)) -
            orvo::PaperLeft(g);
 }
 
 qint64 LabelSheet::Down(const orvo::Graphics& g, double inches) const
 {
+    if (!surface_) return orvo::CursorY + kNoSheetDrop + qint64(inches * 72);
     return qint64((shape_.FirstTop + row_ * shape_.PitchDown + inches) * double(orvo::VerticalResolution)) -
            orvo::PaperTop(g);
 }
@@ -43,7 +50,8 @@ void LabelSheet::LineDown(orvo::Graphics& g, qint64 x) const
 
 void LabelSheet::Place(orvo::Graphics& g)
 {
-    if (pagePending_ && LabelSurface(g)) orvo::NewPage(g);
+    surface_ = LabelSurface(g);
+    if (pagePending_ && surface_) orvo::NewPage(g);
     pagePending_ = false;
 }
 

@@ -10,7 +10,8 @@
 // label's lines stay on its page.
 //
 // On an output without a drawing surface (text and CSV files) there is no
-// sheet: each label's text is a line of its own and no page is ever ended.
+// sheet: each label's lines stand under the label before (the places count
+// from lines under the cursor) and no page is ever ended.
 
 #include "orvo/Orvo.h"
 
@@ -42,7 +43,8 @@ public:
     int Index() const;
 
     // The cursor position of the point inches across and down from the
-    // current label's corner (each value truncated to a whole unit).
+    // current label's corner (each value truncated to a whole unit); without
+    // a surface, the line's start, and lines under the cursor.
     qint64 Across(const orvo::Graphics& g, double inches) const;
     qint64 Down(const orvo::Graphics& g, double inches) const;
     // The next text line of the label, at x: one line of the current size
@@ -68,6 +70,7 @@ private:
     LabelSheetShape shape_;
     int column_ = 0, row_ = 0;
     bool pagePending_ = false;  // the next label begins a new page
+    bool surface_ = true;       // the output has a surface (as Place found)
 };
 
 }  // namespace Reports

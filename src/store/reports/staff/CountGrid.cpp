@@ -17,8 +17,9 @@ namespace {
 constexpr qint64 kGridFirstNonStaffType = 10;
 // How far a text keeps from a column's lines, in units.
 constexpr qint64 kGridInset = 2;
-// What a row holds below its line of text, in units.
-constexpr qint64 kGridRowPadding = 5;
+// What a row holds below its line of text: 5 points, nothing on an output
+// that counts lines.
+qint64 RowPadding() { return 5 * orvo::VerticalResolution / 72; }
 
 // "staff.A, staff.B" for the key columns.
 QString GridKeyColumns(const QStringList& keys)
@@ -153,7 +154,7 @@ void CountGrid::PrintTitle(orvo::Graphics& g, const QString& title, bool adjuste
 CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
     : labelWidth_(TruncatedToUnits(double(orvo::PageWidth(g)) * 0.25)),
       columnWidth_(columns > 0 ? TruncatedToUnits(double(orvo::PageWidth(g)) * 0.75 / double(columns)) : 0),
-      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + kGridRowPadding), columns_(columns),
+      rowHeight_(orvo::StringHeight(g, QStringLiteral("0"), 0) + RowPadding()), columns_(columns),
       rowTop_(orvo::CursorY)
 {
 }
@@ -191,6 +192,9 @@ void CountGrid::EndRow(orvo::Graphics& g, qint64 height)
 void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool fitWide)
 {
     rowTop_ = orvo::CursorY;
+    // The label column's head is empty, a cell all the same (a field on a CSV file).
+    orvo::MoveTo(g, 0, rowTop_);
+    orvo::Print(g, QString(), 0, false);
     for (qint64 i = 1; i <= columns_; ++i) {
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {
@@ -218,7 +222,7 @@ void CountGrid::PrintRow(orvo::Graphics& g, const QString& label, const QStringL
         cellLines.push_back(orvo::WrapLines(g, i <= cells.size() ? cells[i - 1] : QString(), columnWidth_ - 2 * kGridInset));
         lines = std::max(lines, cellLines.back().size());
     }
-    const qint64 step = rowHeight_ - kGridRowPadding;
+    const qint64 step = rowHeight_ - RowPadding();
     const qint64 height = rowHeight_ + qint64(lines - 1) * step;
     // A deeper row that would pass the page's foot starts the next page.
     if (height > rowHeight_ && rowTop_ > 0 && orvo::PageHeight(g) < rowTop_ + height) {

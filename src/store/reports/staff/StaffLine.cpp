@@ -170,42 +170,39 @@ QString StayText(const QDateTime& start, const QDateTime& end)
 
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout)
 {
-    // Tab to the column when the layout has it; false when it has not.
-    const auto column = [&g](qint64 stop) {
-        if (stop <= 0) return false;
+    // Each column of the layout is one text, empty where the person has
+    // nothing for it, printed at the column's tab (on a page, kept inside it).
+    const auto column = [&g](qint64 stop, const QString& text) {
+        if (stop <= 0) return;
         orvo::Tab(g, stop);
-        return true;
+        PrintPiece(g, text, stop);
     };
 
     orvo::Tab(g, layout.Name);
-    PrintPiece(g, StaffFullName(person), layout.Name);
-    if (person.UseNickname) PrintPiece(g, StaffNicknamePiece(person), layout.Name);
-
-    if (column(layout.EMail)) PrintPiece(g, person.EMail, layout.EMail);
-    if (column(layout.Mark)) {
-        const QString mark = StaffMark(person);
-        if (!mark.isEmpty()) PrintPiece(g, mark, layout.Mark);
-    }
-    if (column(layout.Bunk) && person.BunkID != 0) PrintPiece(g, person.BunkName, layout.Bunk);
-    if (column(layout.Type)) {
+    PrintPiece(g, StaffFullName(person) + StaffNicknamePiece(person), layout.Name);
+    column(layout.EMail, person.EMail);
+    column(layout.Mark, StaffMark(person));
+    column(layout.Bunk, person.BunkID != 0 ? person.BunkName : QString());
+    if (layout.Type > 0) {
         const bool unit = IsUnitCounselorType(person.StaffType);
         const bool bunk = !unit && layout.BunkTypes.contains(person.StaffType);
-        const QString type = People::StaffTypeName(person.StaffType);
-        if (layout.TypeBlankAlways) {
-            PrintPiece(g, type + QLatin1Char(' '), layout.Type);
-            if (unit || bunk) PrintPiece(g, unit ? person.UnitName : person.BunkName, layout.Type);
-        } else {
-            PrintPiece(g, type, layout.Type);
-            if (unit || bunk) PrintPiece(g, QLatin1Char(' ') + (unit ? person.UnitName : person.BunkName), layout.Type);
-        }
+        const QString place = unit ? person.UnitName : bunk ? person.BunkName : QString();
+        QString type = People::StaffTypeName(person.StaffType);
+        if (layout.TypeBlankAlways || unit || bunk) type += QLatin1Char(' ') + place;
+        column(layout.Type, type);
     }
-    if (column(layout.Depts))
-        for (const QString& piece : StaffDeptPieces(person, layout.Share)) PrintPiece(g, piece, layout.Depts);
-    if (column(layout.TimeOff)) PrintPiece(g, StaffTimeOff(person, layout.Joiner), layout.TimeOff);
+    column(layout.Depts, StaffDeptPieces(person, layout.Share).join(QString()));
+    column(layout.TimeOff, StaffTimeOff(person, layout.Joiner));
 
-    if (layout.Stay > 0 && PartialSeason(person.StartDate, person.EndDate)) {
-        orvo::Tab(g, layout.Stay);
-        PrintPiece(g, StayText(person.StartDate, person.EndDate), layout.Stay);
+    // The stay, from the next line: its tab only for a partial season, an
+    // empty text otherwise (the record's last field on a CSV file either way).
+    if (layout.Stay > 0) {
+        if (PartialSeason(person.StartDate, person.EndDate)) {
+            orvo::Tab(g, layout.Stay);
+            PrintPiece(g, StayText(person.StartDate, person.EndDate), layout.Stay);
+        } else {
+            orvo::Print(g, QString());
+        }
     }
     orvo::NewLine(g, 1);
 }

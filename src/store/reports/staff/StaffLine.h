@@ -7,8 +7,9 @@
 // report describes its line with a StaffLineLayout; the pieces are also
 // offered alone for lines laid out otherwise.
 //
-// Each piece is printed with its own orvo::Print, so on a CSV file it is one
-// field of the person's record; a piece that is not shown writes no field.
+// Each column of a line is printed as one text, empty where the person has
+// nothing for it, so on a CSV file every record has a field for every column
+// of the report's layout.
 
 #include "orvo/Orvo.h"
 
@@ -83,11 +84,12 @@ QString StayText(const QDateTime& start, const QDateTime& end);
 
 // Where each column of a line stands, in percent of the page width: 0 leaves
 // the column out (no tab, nothing printed). A column that is present always
-// gets its tab, shown or not, so a piece running past the next stop pushes
-// the rest of the line down as the engine's tab rule says. On a page a piece
-// that would pass its right edge goes on under its own column (wrapped
-// within the room there when wider), so nothing leaves the page; text and
-// CSV files take every piece whole.
+// gets its tab and its text, empty or not, so a piece running past the next
+// stop pushes the rest of the line down as the engine's tab rule says. On a
+// page a text that would pass its right edge goes on under its own column
+// (wrapped within the room there when wider), so nothing leaves the page;
+// text and CSV files take every text whole. The stay's column gets its tab
+// only for a partial season (an empty text at the line's end otherwise).
 struct StaffLineLayout {
     qint64 Name = 0;  // 0: at the cursor (the start of a line)
     qint64 EMail = 0; // the e-mail address as stored; 0: no such column

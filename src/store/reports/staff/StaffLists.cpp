@@ -112,20 +112,19 @@ struct RosterUnit {
 // nickname and partial-season dates, the marks, departments and time off.
 void PrintRosterLine(orvo::Graphics& g, const StaffPerson& p, const QString& bunk, bool notes)
 {
-    if (!bunk.isEmpty()) orvo::Print(g, bunk);
+    // One text a column, empty where the person has nothing for it.
+    orvo::Print(g, bunk);
     orvo::Tab(g, 8);
-    if (p.StaffType == 2) orvo::Print(g, Data::CALWord);
-    if (p.StaffType == 7) orvo::Print(g, Data::CAL2Word);
+    orvo::Print(g, p.StaffType == 2 ? Data::CALWord : p.StaffType == 7 ? Data::CAL2Word : QString());
     orvo::Tab(g, 15);
-    orvo::Print(g, StaffFullName(p) + QLatin1Char(' '));
-    if (p.UseNickname) orvo::Print(g, StaffNicknamePiece(p));
-    if (PartialSeason(p.StartDate, p.EndDate)) orvo::Print(g, StayText(p.StartDate, p.EndDate));
+    orvo::Print(g, StaffFullName(p) + QLatin1Char(' ') + StaffNicknamePiece(p) +
+                       (PartialSeason(p.StartDate, p.EndDate) ? StayText(p.StartDate, p.EndDate) : QString()));
     orvo::Tab(g, 40);
-    if (p.Veteran) orvo::Print(g, QStringLiteral("Vet"));
+    orvo::Print(g, p.Veteran ? QStringLiteral("Vet") : QString());
     orvo::Tab(g, 45);
-    if (p.XCIT) orvo::Print(g, QStringLiteral("x-CIT "));
+    orvo::Print(g, p.XCIT ? QStringLiteral("x-CIT ") : QString());
     orvo::Tab(g, 55);
-    for (const QString& piece : StaffDeptPieces(p, DeptShare::Bracketed, true)) orvo::Print(g, piece);
+    orvo::Print(g, StaffDeptPieces(p, DeptShare::Bracketed, true).join(QString()));
     orvo::Tab(g, 80);
     orvo::Print(g, StaffTimeOff(p, QStringLiteral("     "), notes));
     orvo::NewLine(g, 1);
@@ -149,17 +148,22 @@ void PrintUnitRoster(orvo::Graphics& g, qint64 unitId, const RosterUnit& unit, c
         orvo::ChangeFontSize(g, 1);
         orvo::Print(g, Data::UnitWord + QStringLiteral(" Leader:"));
         orvo::Tab(g, 30);
-        if (unit.Leader > 0) orvo::Print(g, leaders.value(unit.Leader));
+        orvo::Print(g, unit.Leader > 0 ? leaders.value(unit.Leader) : QString());
         orvo::NewLine(g, 1);
         orvo::Print(g, QStringLiteral("Assistant ") + Data::UnitWord + QStringLiteral(" Leader:"));
         orvo::Tab(g, 30);
-        if (unit.Assistant > 0) orvo::Print(g, leaders.value(unit.Assistant));
+        orvo::Print(g, unit.Assistant > 0 ? leaders.value(unit.Assistant) : QString());
         orvo::NewLine(g, 2);
     }
     orvo::RestoreFontSize(g);
+    // The heads; the type, mark and trainee columns have none, an empty
+    // text each where the cursor stands (a field each on a CSV file).
     orvo::Print(g, Data::BunkWord);
+    orvo::Print(g, QString());
     orvo::Tab(g, 15);
     orvo::Print(g, QStringLiteral("Name"));
+    orvo::Print(g, QString());
+    orvo::Print(g, QString());
     orvo::Tab(g, 55);
     orvo::Print(g, QStringLiteral("Department"));
     orvo::Tab(g, 80);

@@ -118,14 +118,15 @@ TEST_F(ActivitySummaryTest, BunkSummaryIsARowALineWithTheHeadsOnce)
 
     const QStringList text =
         Run(Params(Reports::PrintBunkActivitySummary, {{QStringLiteral("ActID"), 0}}), orvo::kTextFile).split(End());
-    ASSERT_EQ(text.size(), 11) << text.join(QLatin1Char('\n')).toStdString();
+    // The footer one blank line under the last row, as on the page.
+    ASSERT_EQ(text.size(), 10) << text.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text[1].trimmed(), title);
     EXPECT_EQ(text[3].simplified(), QStringLiteral("Cabin 1 Cabin 2 Birch"));
     EXPECT_EQ(text[4].simplified(), QStringLiteral("Archery 1"));
     EXPECT_EQ(text[5].simplified(), QStringLiteral("ArcheryReg 2 1"));
     EXPECT_EQ(text[6].simplified(), QStringLiteral("SwimReg 1"));
     EXPECT_EQ(text[7].simplified(), QStringLiteral("SwimReg 2"));
-    EXPECT_EQ(text[10], QStringLiteral("<footer>"));
+    EXPECT_EQ(text[9], QStringLiteral("<footer>"));
     // Each count stands in its bunk's column: under or right of the head, left of the next head.
     const qsizetype cabin2At = text[3].indexOf(QStringLiteral("Cabin 2"));
     const qsizetype birchAt = text[3].indexOf(QStringLiteral("Birch"));
@@ -170,7 +171,7 @@ TEST_F(ActivitySummaryTest, UnitSummaryCountsTheDefaultStaffMembersTickets)
                           QStringLiteral("Swim,,1,"), QString(), QStringLiteral("\"<footer>\"")}))
         << csv.toStdString();
     const QStringList text = Run(Params(Reports::PrintUnitActivitySummary), orvo::kTextFile).split(End());
-    ASSERT_EQ(text.size(), 9) << text.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(text.size(), 8) << text.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text[3].simplified(), QStringLiteral("Juniors Seniors Empty"));
     EXPECT_EQ(text[4].simplified(), QStringLiteral("ArcheryReg 2"));
 }

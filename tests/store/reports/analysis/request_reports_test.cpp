@@ -180,12 +180,12 @@ Swim
 "Camp Test"
 "Campers Didn't Get First Choice"
 Activity,Cabin,Camper,"# of 1st choice requests"
-Archery
-"Cabin 1","Ann Avery",2
+Archery,,,
+,"Cabin 1","Ann Avery",2
 
-Swim
-,"Cy Cole",1
-"Cabin 1","Benny (Ben Bell)",1
+Swim,,,
+,,"Cy Cole",1
+,"Cabin 1","Benny (Ben Bell)",1
 
 "<footer>")g");
 

@@ -58,18 +58,20 @@ const std::string kGenderText = R"golden(
         Max Moss                            Cabin Counselor     40%
 
 <footer>)golden";
+// A field for every column of the line, empty where the person has nothing
+// for it; the stay last.
 const std::string kGenderCSV = R"golden(
 "Camp Test"
 "Staff with no gender selected"
-"Annabelle Archer-Smith"," (Annie)",Vet,"Cabin 1","Cabin Counselor ",Lake,"Sports100%"
-"Ben Brook","Cabin 1","CAL ",Lake," / Arts50%"
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,"Swim100%"
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,"Swim100%"
-"Eve Eames","x-CIT","Unit Leader ","Arts100%"
-"Fay Ford","Cabin 1","CIT ","Cabin 1","Arts100%"
-"Gil Gray","CAL2 ",Lake,"Sports70%"," / Arts30%"," (6/30/2024-8/10/2024)"
-"Hal Hart","Cabin 3","Cabin Counselor ",Hill," / Swim60%"
-"Max Moss","Cabin Counselor ",,"40%"
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports100%",
+"Ben Brook",,"Cabin 1","CAL Lake"," / Arts50%",
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%",
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%",
+"Eve Eames","x-CIT",,"Unit Leader ","Arts100%",
+"Fay Ford",,"Cabin 1","CIT Cabin 1","Arts100%",
+"Gil Gray",,,"CAL2 Lake","Sports70% / Arts30%"," (6/30/2024-8/10/2024)"
+"Hal Hart",,"Cabin 3","Cabin Counselor Hill"," / Swim60%",
+"Max Moss",,,"Cabin Counselor ","40%",
 
 "<footer>")golden";
 const std::string kSkillsText = R"golden(
@@ -157,7 +159,8 @@ protected:
 TEST_F(StaffDataListsTest, EachListFindsTheActiveStaffLackingItsPiece)
 {
     using Names = std::vector<std::string>;
-    const Names everyone{"Annabelle Archer-Smith", "Ben Brook", "Cal Cole", "Dan Dale", "Dan Dale", "Eve Eames",
+    // The name's field holds the nickname in use.
+    const Names everyone{"Annabelle Archer-Smith (Annie)", "Ben Brook", "Cal Cole", "Dan Dale", "Dan Dale", "Eve Eames",
                          "Fay Ford", "Gil Gray", "Hal Hart", "Ivy Ide", "Max Moss"};
     const auto without = [&everyone](const Names& left) {
         Names names;
@@ -170,7 +173,7 @@ TEST_F(StaffDataListsTest, EachListFindsTheActiveStaffLackingItsPiece)
         {"Ben Brook", "Hal Hart"},
         // No first department, or one that no longer exists; a second alone does not count.
         {"Ben Brook", "Hal Hart", "Max Moss"},
-        without({"Annabelle Archer-Smith", "Cal Cole"}),
+        without({"Annabelle Archer-Smith (Annie)", "Cal Cole"}),
         // One of the two of one name has a skill row.
         {"Ben Brook", "Cal Cole", "Dan Dale", "Eve Eames", "Fay Ford", "Gil Gray", "Hal Hart", "Ivy Ide", "Max Moss"},
         {"Hal Hart"},
@@ -217,9 +220,13 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
         for (const ListCase& list : kLists) {
             SCOPED_TRACE(list.name);
             const QString csv = QString::fromStdString(Run(list.routine, orvo::kCSVFile));
+            // His fields: name, e-mail (where shown), mark, the confidential
+            // columns where shown, and the stay; the empty ones too.
             const QString hal = QStringLiteral("\"Hal Hart\"") + (list.mail ? QStringLiteral(",") : QString()) +
-                                (c.shown ? QStringLiteral(",\"Cabin 3\",\"Cabin Counselor \",Hill,\" / Swim60%\"")
-                                         : QString());
+                                QStringLiteral(",") +
+                                (c.shown ? QStringLiteral(",\"Cabin 3\",\"Cabin Counselor Hill\",\" / Swim60%\"")
+                                         : QString()) +
+                                QStringLiteral(",");
             EXPECT_TRUE(csv.contains(End() + hal + End())) << csv.toStdString();
         }
     }

@@ -84,7 +84,8 @@ TEST_F(DeptActivitySummaryTest, ActivitiesByDepartmentWithTheirTypesAndUnits)
 }
 
 // The engine draws no rules on a CSV file, and its tabs write nothing: each
-// row holds only the texts it prints.
+// row holds the texts it prints, a department or activity shown above it as
+// an empty field.
 TEST_F(DeptActivitySummaryTest, OnCSVEachRowHoldsTheTextsItPrints)
 {
     orvo::ReportParams params;
@@ -94,9 +95,9 @@ TEST_F(DeptActivitySummaryTest, OnCSVEachRowHoldsTheTextsItPrints)
     const QString csv = RunToFile(*output, params, orvo::kCSVFile);
     EXPECT_TRUE(csv.contains(End() + QStringLiteral("Arts,Pottery,\"Open Signup\"") + End() +
                              QStringLiteral("Sports,Archery,\"Cabins in Unit Hill\"") + End() +
-                             QStringLiteral("\"Cabins in Unit Lake\"") + End() + QStringLiteral("\"Choice Signup\"") +
-                             End() + QStringLiteral("\"Open Signup\"") + End() +
-                             QStringLiteral("Badminton,\"Choice Signup\"") + End()))
+                             QStringLiteral(",,\"Cabins in Unit Lake\"") + End() + QStringLiteral(",,\"Choice Signup\"") +
+                             End() + QStringLiteral(",,\"Open Signup\"") + End() +
+                             QStringLiteral(",Badminton,\"Choice Signup\"") + End()))
         << csv.toStdString();
 }
 

@@ -188,7 +188,7 @@ TEST_F(SignupSheetsTest, UngroupedEventsComeFirstAndAGroupGetsOneSheetOfItsEarli
     }
     EXPECT_LT(text.indexOf(QStringLiteral("Minimum 2, Maximum 3")), text.indexOf(QStringLiteral("Minimum 6, Maximum 12")));
     // A box a line, up to the maximum.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n1\\.\\s*\\n2\\.\\s*\\n3\\.\\s*\\n\\s*\\n")).match(text).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n1\\.\\s*\\n2\\.\\s*\\n3\\.\\s*\\nInstructions")).match(text).hasMatch())
         << text.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("\"12.\"")));
     EXPECT_FALSE(csv.contains(QStringLiteral("\"13.\"")));

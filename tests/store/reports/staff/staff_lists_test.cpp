@@ -51,16 +51,16 @@ Max Moss                                            Cabin Counselor             
 const std::string kActiveCSV = R"golden(
 "Camp Test"
 "Active Staff List"
-"Annabelle Archer-Smith"," (Annie)",Vet,"Cabin 1","Cabin Counselor ",Lake,"Sports 100%","Mon  Wed"
-"Ben Brook","Cabin 1","CAL ",Lake," / Arts 50%","  Sat"
-"Cal Cole","Cabin 2","Cabin Counselor ",Hill,"Sports 50%"," / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,"Swim 100%",Special
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,"Swim 100%","Tue  Thu"
-"Eve Eames","x-CIT","Unit Leader ","Arts 100%","Plan B"
-"Gil Gray","CAL2 ",Lake,"Sports 70%"," / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
-"Hal Hart","Cabin 3","Cabin Counselor ",Hill,"Fri  "
-"Ivy Ide","Unit Leader ","Swim 100%","Thu  Fri"
-"Max Moss","Cabin Counselor ",,"Sat  Sun"
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed",
+"Ben Brook",,"Cabin 1","CAL Lake"," / Arts 50%","  Sat",
+"Cal Cole",,"Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%",Special,
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu",
+"Eve Eames","x-CIT",,"Unit Leader ","Arts 100%","Plan B",
+"Gil Gray",,,"CAL2 Lake","Sports 70% / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
+"Hal Hart",,"Cabin 3","Cabin Counselor Hill",,"Fri  ",
+"Ivy Ide",,,"Unit Leader ","Swim 100%","Thu  Fri",
+"Max Moss",,,"Cabin Counselor ",,"Sat  Sun",
 
 "<footer>")golden";
 
@@ -110,14 +110,14 @@ const std::string kRostersCSV = R"golden(
 "Counselors & Cabins"
 "Unit Hill"
 "Unit Leader:","Ivy Ide"
-"Assistant Unit Leader:"
-Cabin,Name,Department,"Time Off"
+"Assistant Unit Leader:",
+Cabin,,Name,,,Department,"Time Off"
 
-"Cabin 2","Cal Cole "," (7/7/2024-8/24/2024)","Sports (50%)"," / Swim (50%)","Plan A (Fri)"
-"Cabin 2","Dan Dale ","Swim (100%)",Special
-"Cabin 2","Dan Dale ","Swim (100%)","Tue     Thu"
+"Cabin 2",,"Cal Cole  (7/7/2024-8/24/2024)",,,"Sports (50%) / Swim (50%)","Plan A (Fri)"
+"Cabin 2",,"Dan Dale ",,,"Swim (100%)",Special
+"Cabin 2",,"Dan Dale ",,,"Swim (100%)","Tue     Thu"
 
-"Cabin 3","Hal Hart ","Fri     "
+"Cabin 3",,"Hal Hart ",,,,"Fri     "
 
 "<footer>"
 "Camp Test"
@@ -125,11 +125,11 @@ Cabin,Name,Department,"Time Off"
 "Unit Lake"
 "Unit Leader:","Eve Eames"
 "Assistant Unit Leader:","Ben Brook"
-Cabin,Name,Department,"Time Off"
-CAL2,"Gil Gray "," (6/30/2024-8/10/2024)","Sports (70%)"," / Arts (30%)","Fri     Mon"
+Cabin,,Name,,,Department,"Time Off"
+,CAL2,"Gil Gray  (6/30/2024-8/10/2024)",,,"Sports (70%) / Arts (30%)","Fri     Mon"
 
-"Cabin 1","Annabelle Archer-Smith "," (Annie)",Vet,"x-CIT ","Sports (100%)","Mon (Tue)     Wed"
-"Cabin 1",CAL,"Ben Brook "," / Arts (50%)","     Sat"
+"Cabin 1",,"Annabelle Archer-Smith  (Annie)",Vet,"x-CIT ","Sports (100%)","Mon (Tue)     Wed"
+"Cabin 1",CAL,"Ben Brook ",,," / Arts (50%)","     Sat"
 
 "<footer>")golden";
 
@@ -174,9 +174,9 @@ Gil Gray                                            CAL2 Lake                   
 const std::string kSportsCSV = R"golden(
 "Camp Test"
 "Department Field Sports"
-"Annabelle Archer-Smith"," (Annie)",Vet,"Cabin 1","Cabin Counselor ",Lake,"Sports 100%","Mon  Wed"
-"Cal Cole","Cabin 2","Cabin Counselor ",Hill,"Sports 50%"," / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
-"Gil Gray","CAL2 ",Lake,"Sports 70%"," / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed",
+"Cal Cole",,"Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
+"Gil Gray",,,"CAL2 Lake","Sports 70% / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
 
 "<footer>")golden";
 
@@ -205,17 +205,17 @@ Eve Eames                                     Unit Leader                       
 const std::string kTimeOffCSV = R"golden(
 "Camp Test"
 "Staff List"
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,Swim,Special
-"Ben Brook","Cabin 1","CAL ",Lake," / Arts"," / Sat"
-"Fay Ford","Cabin 1","CIT ","Cabin 1",Arts,"Sun / Sun"
-"Annabelle Archer-Smith"," (Annie)","Cabin 1","Cabin Counselor ",Lake,Sports,"Mon / Wed"
-"Dan Dale","Cabin 2","Cabin Counselor ",Hill,Swim,"Tue / Thu"
-"Ivy Ide","Unit Leader ",Swim,"Thu / Fri"
-"Hal Hart","Cabin 3","Cabin Counselor ",Hill,"Fri / "
-"Gil Gray","CAL2 ",Lake,Sports," / Arts","Fri / Mon"," (6/30/2024-8/10/2024)"
-"Max Moss","Cabin Counselor ",,"Sat / Sun"
-"Cal Cole","Cabin 2","Cabin Counselor ",Hill,Sports," / Swim","Plan A"," (7/7/2024-8/24/2024)"
-"Eve Eames","Unit Leader ",Arts,"Plan B"
+"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,Special,
+"Ben Brook","Cabin 1","CAL Lake"," / Arts"," / Sat",
+"Fay Ford","Cabin 1","CIT Cabin 1",Arts,"Sun / Sun",
+"Annabelle Archer-Smith (Annie)","Cabin 1","Cabin Counselor Lake",Sports,"Mon / Wed",
+"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,"Tue / Thu",
+"Ivy Ide",,"Unit Leader ",Swim,"Thu / Fri",
+"Hal Hart","Cabin 3","Cabin Counselor Hill",,"Fri / ",
+"Gil Gray",,"CAL2 Lake","Sports / Arts","Fri / Mon"," (6/30/2024-8/10/2024)"
+"Max Moss",,"Cabin Counselor ",,"Sat / Sun",
+"Cal Cole","Cabin 2","Cabin Counselor Hill","Sports / Swim","Plan A"," (7/7/2024-8/24/2024)"
+"Eve Eames",,"Unit Leader ",Arts,"Plan B",
 
 "<footer>")golden";
 
@@ -252,13 +252,14 @@ TEST_F(StaffListsTest, UnitRosterChoices)
     EXPECT_EQ(csv(Ids({lake, lake}), true), lakeRoster + lakeRoster);
 
     // Unit 0: the counselors without a unit, no leader lines.
+    // Every record has a field for every column, empty ones included.
     EXPECT_EQ(csv(QStringLiteral("0"), true), "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit [none]\"\n"
-                                              "Cabin,Name,Department,\"Time Off\"\n"
-                                              "\"Max Moss \",\"Sat     Sun\"\n\n\"<footer>\"");
+                                              "Cabin,,Name,,,Department,\"Time Off\"\n"
+                                              ",,\"Max Moss \",,,,\"Sat     Sun\"\n\n\"<footer>\"");
     // A unit that is gone: its block with an empty name and no leaders.
     EXPECT_EQ(csv(QStringLiteral("999"), true),
-              "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit \"\n\"Unit Leader:\"\n"
-              "\"Assistant Unit Leader:\"\nCabin,Name,Department,\"Time Off\"\n\n\"<footer>\"");
+              "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit \"\n\"Unit Leader:\",\n"
+              "\"Assistant Unit Leader:\",\nCabin,,Name,,,Department,\"Time Off\"\n\n\"<footer>\"");
 }
 
 TEST_F(StaffListsTest, DepartmentSectionsFollowTheList)
@@ -362,7 +363,7 @@ TEST_F(StaffListsTest, ALayoutPlacesTheNameAndLeavesOutColumns)
     EXPECT_EQ(line(layout, orvo::kTextFile),
               std::string(12, ' ') + "Ann Ash (Al)    Vet     Cabin 1 CIT Cabin 1         Arts50% / Swim50%\n" + stay);
     EXPECT_EQ(line(layout, orvo::kCSVFile),
-              "\"Ann Ash\",\" (Al)\",Vet,\"Cabin 1\",CIT,\" Cabin 1\",\"Arts50%\",\" / Swim50%\",\" (7/7/2024-8/24/2024)\"\n");
+              "\"Ann Ash (Al)\",Vet,\"Cabin 1\",\"CIT Cabin 1\",\"Arts50% / Swim50%\",\" (7/7/2024-8/24/2024)\"\n");
     layout.Bunk = layout.Type = 0;
     EXPECT_EQ(line(layout, orvo::kTextFile),
               std::string(12, ' ') + "Ann Ash (Al)    Vet                                 Arts50% / Swim50%\n" + stay);

@@ -1,0 +1,584 @@
+// Every report button whose printout is a table gives the same table in the
+// preview, on a CSV file and on a text file. Each button runs on one small
+// camp three times. The preview's lines (the texts it draws on one line, a
+// text that goes on where the one before it ended being one cell with it)
+// of two cells or more are a table's rows, and so is a line right under one
+// whose cells stand at the table's columns; the report's footer ends a
+// table. Each row is a record of the CSV file, its fields the cells' texts,
+// as many as the table has columns (the headings' row included); on the
+// text file the cells the preview starts at one place start (or centre, or
+// end) at one column on every line whose texts fit their columns, a cell's
+// further lines under its first.
+
+#include "model/events_fixture.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedOutput.h"
+#include "support/ScriptedPrompter.h"
+
+#include "../medication_fixture.h"
+#include "../report_tables.h"
+
+#include "data/Data.h"
+#include "data/DateTexts.h"
+#include "data/ItemTypes.h"
+#include "orvo/Orvo.h"
+#include "orvo/OutputKind.h"
+#include "orvo/Seams.h"
+#include "reports/launchers/Launch.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace EventsFixture;
+
+// A cell of the preview: where it begins across, its text.
+struct Cell {
+    qreal Left = 0;
+    QString Text;
+};
+// A line of the preview: its page and top, its cells from left to right.
+struct Row : std::vector<Cell> {
+    qint64 Page = 0, Top = 0;
+    // The lines under it that may go on with it (see CheckTables).
+    std::vector<Row> More;
+    bool Counted = true;  // one of the table's rows, of its count of columns
+};
+
+// The preview's lines of a run in the order first drawn, each its cells
+// from left to right; a text drawn where the text before it on the line
+// ended goes on that cell (an empty text is a cell of its own).
+std::vector<Row> PreviewLines(const std::vector<orvo::DrawnText>& drawn)
+{
+    std::map<std::pair<qint64, qint64>, size_t> lineOf;
+    std::vector<std::vector<orvo::DrawnText>> lines;
+    for (const orvo::DrawnText& text : drawn) {
+        const auto key = std::make_pair(text.Page, text.Top);
+        auto at = lineOf.find(key);
+        if (at == lineOf.end()) {
+            at = lineOf.emplace(key, lines.size()).first;
+            lines.emplace_back();
+        }
+        lines[at->second].push_back(text);
+    }
+    std::vector<Row> rows;
+    for (std::vector<orvo::DrawnText>& line : lines) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const orvo::DrawnText& a, const orvo::DrawnText& b) { return a.Left < b.Left; });
+        Row row;
+        row.Page = line.front().Page;
+        row.Top = line.front().Top;
+        qreal end = -1;
+        bool lastEmpty = true;
+        for (const orvo::DrawnText& text : line) {
+            if (!row.empty() && !text.Text.isEmpty() && !lastEmpty && std::abs(text.Left - end) < 0.01)
+                row.back().Text += text.Text;
+            else
+                row.push_back({text.Left, text.Text});
+            end = text.End;
+            lastEmpty = text.Text.isEmpty();
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QStringList Texts(const Row& row)
+{
+    QStringList texts;
+    for (const Cell& cell : row) texts << cell.Text;
+    return texts;
+}
+
+// A text's length without its blanks at the end.
+qsizetype Held(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return end;
+}
+
+QString Shown(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields) quoted << QLatin1Char('[') + field + QLatin1Char(']');
+    return quoted.join(QLatin1Char(' '));
+}
+
+// One button's run: the chooser's answers and the window's options.
+struct Press {
+    const char* Button;
+    std::function<QList<qint64>(qint64 listCode)> Chosen;
+    Reports::LaunchOptions Options;
+    // Lines of label and value that stand apart from a table, by their first text.
+    QStringList Apart = {};
+};
+
+class ReportTablesTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        camp = MakeCamp();
+        LogIn();
+        Data::StaffPriv = Data::MedicalPriv = Data::PrintPriv = true;
+        Data::BunkWord = QStringLiteral("Cabin");
+        Data::BunkWordPlural = QStringLiteral("Cabins");
+        Data::UnitWord = QStringLiteral("Unit");
+        Data::CALWord = QStringLiteral("CAL");
+        Data::CAL2Word = QStringLiteral("CAL2");
+        Data::CITWord = QStringLiteral("CIT");
+        Data::DayBegin = 1;
+        Data::DayEnd = 3;
+        orvo::ReportHeading = QStringLiteral("Camp Test");
+        keptKind = Data::PrintTo;
+        MakeCampPeople();
+        Reports::SetRecordChooser([this](qint64 listCode) -> std::optional<QList<qint64>> { return chosen(listCode); });
+        Reports::SetPeopleChooser([this](int kind) -> std::optional<QList<qint64>> { return chosen(-kind); });
+    }
+    void TearDown() override
+    {
+        Reports::SetRecordChooser(nullptr);
+        Reports::SetPeopleChooser(nullptr);
+        orvo::WatchDrawnTexts(nullptr);
+        Data::PrintTo = keptKind;
+        DatabaseTest::TearDown();
+    }
+
+    void MakeCampPeople()
+    {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(TestDB::SetColumns(ItemType::Period, camp.Periods[i],
+                                           {{QStringLiteral("Header1"), QStringLiteral("Period %1").arg(i + 1)},
+                                            {QStringLiteral("Header2"), QStringLiteral("%1:00").arg(9 + i)}}));
+        arts = Dept(QStringLiteral("Arts"), {{QStringLiteral("Description"), QStringLiteral("Arts and Crafts")}});
+        lake = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Lake")}});
+        hill = Make(ItemType::Unit, {{QStringLiteral("Name"), QStringLiteral("Hill")}});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[0], {{QStringLiteral("UnitID"), lake}}));
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[1], {{QStringLiteral("UnitID"), hill}}));
+        swim = Act(QStringLiteral("Swim"), arts, {{QStringLiteral("Description"), QStringLiteral("Swim Lessons")}});
+        beach = ActLoc(swim, QStringLiteral("Beach"));
+
+        const auto with = [](Data::ColumnValues a, const Data::ColumnValues& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        const Data::ColumnValues lake1{{QStringLiteral("UnitID"), lake}, {QStringLiteral("BunkID"), camp.Bunks[0]}};
+        const Data::ColumnValues hill2{{QStringLiteral("UnitID"), hill}, {QStringLiteral("BunkID"), camp.Bunks[1]}};
+        dana = Person(QStringLiteral("Dana"), QStringLiteral("Lee"), 1,
+                      with(lake1, {{QStringLiteral("Nickname"), QStringLiteral("Dee")},
+                                   {QStringLiteral("UseNickname"), 1},
+                                   {QStringLiteral("Dept1ID"), camp.Dept},
+                                   {QStringLiteral("Dept1Target"), 60},
+                                   {QStringLiteral("Dept2ID"), arts},
+                                   {QStringLiteral("Dept2Target"), 40},
+                                   {QStringLiteral("DayOff"), 2},
+                                   {QStringLiteral("NitOff"), 4},
+                                   {QStringLiteral("Veteran"), 1}}));
+        eli = Person(QStringLiteral("Eli"), QStringLiteral("Ng"), 2,
+                     with(hill2, {{QStringLiteral("Dept1ID"), arts},
+                                  {QStringLiteral("Dept1Target"), 100},
+                                  {QStringLiteral("DayOff"), 3},
+                                  {QStringLiteral("NitOff"), 5},
+                                  {QStringLiteral("EMail"), QStringLiteral("eli@example.org")}}));
+        fay = Person(QStringLiteral("Fay"), QStringLiteral("Ford"), 3,
+                     {{QStringLiteral("UnitID"), lake}, {QStringLiteral("Dept1ID"), camp.Dept},
+                      {QStringLiteral("Dept1Target"), 100}, {QStringLiteral("DayOff"), 5}, {QStringLiteral("NitOff"), 1}});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, lake, {{QStringLiteral("LeaderStaffID"), fay}}));
+        ann = Person(QStringLiteral("Ann"), QStringLiteral("Avery"), 10,
+                     with(lake1, {{QStringLiteral("BirthDate"), QStringLiteral("2012-07-02")},
+                                  {QStringLiteral("Gender"), 2}}));
+        bob = Person(QStringLiteral("Bob"), QStringLiteral("Brook"), 10,
+                     with(lake1, {{QStringLiteral("BirthDate"), QStringLiteral("2013-07-03")}}));
+        cam = Person(QStringLiteral("Cam"), QStringLiteral("Cole"), 10,
+                     with(hill2, {{QStringLiteral("BirthDate"), QStringLiteral("2011-05-01")}}));
+        Make(ItemType::Skill, {{QStringLiteral("StaffID"), dana}, {QStringLiteral("ActID"), camp.Act},
+                               {QStringLiteral("Level"), 2}});
+        Make(ItemType::Skill, {{QStringLiteral("StaffID"), eli}, {QStringLiteral("ActID"), swim},
+                               {QStringLiteral("Level"), 3}});
+        Make(ItemType::Skill, {{QStringLiteral("StaffID"), ann}, {QStringLiteral("ActID"), camp.Act}});
+
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                       {{QStringLiteral("BunkNameOnBunkSched"), 1},
+                                        {QStringLiteral("StaffNameOnBunkSched"), 1},
+                                        {QStringLiteral("BunkNameOnStaffSched"), 1}}));
+        const qint64 archery = Event(camp.ActLoc, camp.EType, 1, camp.Periods[0]);
+        BunkTicket(archery, camp.Bunks[0]);
+        BunkTicket(archery, camp.Bunks[1]);
+        StaffTicket(archery, dana, 2);
+        CamperTicket(archery, ann);
+        const qint64 swimming = Event(beach, camp.EType, 2, camp.Periods[1]);
+        BunkTicket(swimming, camp.Bunks[0]);
+        StaffTicket(swimming, eli);
+        CamperTicket(swimming, bob);
+        const qint64 fair = Event(camp.ActLoc, camp.EType, 3, camp.Periods[2],
+                                  {{QStringLiteral("Custom"), QStringLiteral("Camp Fair")}});
+        BunkTicket(fair, camp.Bunks[1]);
+        StaffTicket(fair, eli);
+
+        // The unit's default staff member's event, an event without a type,
+        // a sign-up elective with a first choice not met.
+        const qint64 lakeDefault = Staff(QStringLiteral("Lake"), QStringLiteral("Default"));
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, lake, {{QStringLiteral("DefaultStaffID"), lakeDefault}}));
+        StaffTicket(archery, lakeDefault);
+        BunkTicket(Event(camp.ActLoc, 0, 3, camp.Periods[0]), camp.Bunks[0]);
+        const qint64 elective = EType(QStringLiteral("Elective"), {{QStringLiteral("CamperSignup"), 1}});
+        const qint64 signup = Event(beach, elective, 2, camp.Periods[2]);
+        // Archery offered as an elective too: a department's activity of two kinds.
+        Event(camp.ActLoc, elective, 3, camp.Periods[1]);
+        CamperTicket(signup, ann);
+        Make(ItemType::Request, {{QStringLiteral("CamperStaffID"), cam}, {QStringLiteral("EventID"), signup},
+                                 {QStringLiteral("Choice"), 1}});
+        // Two counselors of a bunk off on one day; a time-off plan.
+        Person(QStringLiteral("Gus"), QStringLiteral("Gray"), 1,
+               with(lake1, {{QStringLiteral("DayOff"), 2}, {QStringLiteral("NitOff"), 6}}));
+        const qint64 plan = Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Plan A")}});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, eli, {{QStringLiteral("TimeOffPlanID"), plan}}));
+        // A camper of Ann's name; Bob leaves on 7/3.
+        Person(QStringLiteral("Ann"), QStringLiteral("Avery"), 10,
+               with(hill2, {{QStringLiteral("BirthDate"), QStringLiteral("2013-01-09")}}));
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, bob, {{QStringLiteral("EndDate"), SQLDate(DateOfDay(3))}}));
+        // A missing camper reported at the archery; Ann's medication.
+        const qint64 office = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("office")},
+                                                                    {QStringLiteral("Fullname"), QStringLiteral("Office")}});
+        EXPECT_GT(TestDB::InsertRecord(ItemType::MissingPerson,
+                                       {{QStringLiteral("StaffID"), ann},
+                                        {QStringLiteral("EventID"), archery},
+                                        {QStringLiteral("Extra"), 0},
+                                        {QStringLiteral("ReportDate"), QDateTime(DateOfDay(1), QTime(9, 30))},
+                                        {QStringLiteral("ReportByUserID"), office},
+                                        {QStringLiteral("ReportNotes"), QStringLiteral("not at lineup")}}),
+                  0);
+        MedicationFixture::AddMedication(ann, QStringLiteral("Ibuprofen"), QStringLiteral("200 mg"), {1, 0, 1, 0},
+                                         SQLDate(DateOfDay(0)), SQLDate(DateOfDay(20)), QStringLiteral("with food"));
+    }
+
+    // The button's run on the output kind: the file's text, or for the
+    // preview the texts it drew.
+    QString Run(const Press& press, qint64 kind, std::vector<orvo::DrawnText>* drawn = nullptr)
+    {
+        Data::PrintTo = kind;
+        output->FileName = output->FilePath(kind == orvo::kCSVFile ? QStringLiteral("table.csv") : QStringLiteral("table.txt"));
+        QFile::remove(output->FileName);
+        chosen = [&press](qint64 listCode) { return press.Chosen ? press.Chosen(listCode) : QList<qint64>(); };
+        // A report of several outputs draws several previews: their pages follow each other.
+        if (drawn)
+            orvo::WatchDrawnTexts([this, drawn](const orvo::DrawnText& text) {
+                drawn->push_back(text);
+                drawn->back().Page += 1000 * qint64(output->Previews.size());
+            });
+        const Reports::LaunchResult result = Reports::Launch(QString::fromLatin1(press.Button), press.Options);
+        orvo::WatchDrawnTexts(nullptr);
+        EXPECT_EQ(result.Outcome, Reports::LaunchOutcome::Ran) << press.Button << " on kind " << kind;
+        return kind == orvo::kScreen ? QString() : output->FileText();
+    }
+
+    // Checks one button's tables; the number of table rows the preview showed.
+    int CheckTables(const Press& press);
+
+    Camp camp;
+    ScopedPrompter prompter;
+    ScopedOutput output;
+    qint64 keptKind = 0;
+    std::function<QList<qint64>(qint64)> chosen;
+    qint64 arts = 0, lake = 0, hill = 0, swim = 0, beach = 0;
+    qint64 dana = 0, eli = 0, fay = 0, ann = 0, bob = 0, cam = 0;
+};
+
+int ReportTablesTest::CheckTables(const Press& press)
+{
+    std::vector<orvo::DrawnText> drawn;
+    Run(press, orvo::kScreen, &drawn);
+    const QString csvText = Run(press, orvo::kCSVFile);
+    const QString text = Run(press, orvo::kTextFile);
+    const std::vector<QStringList> csv = ReportTables::ParseCsv(csvText);
+    const QStringList lines = ReportTables::TextLines(text);
+    const std::vector<Row> preview = PreviewLines(drawn);
+    QStringList problems;
+
+    // The tables: runs of lines of two cells or more. A line right under a
+    // row of a table is a row of it too, of one cell or more, when its cells
+    // stand at the table's columns (a row whose other cells the report left
+    // empty); one that starts right of the table's first column elsewhere
+    // may go on with that row (a tab that found its column passed goes on on
+    // the next line).
+    qint64 step = std::numeric_limits<qint64>::max();
+    for (size_t i = 1; i < preview.size(); ++i)
+        if (preview[i].Page == preview[i - 1].Page && preview[i].Top > preview[i - 1].Top)
+            step = std::min(step, preview[i].Top - preview[i - 1].Top);
+    const auto tallest = [](const Row& row) {
+        qsizetype lines = 1;
+        for (const Cell& cell : row) lines = std::max(lines, ReportTables::TextLines(cell.Text).size());
+        return lines;
+    };
+    std::vector<std::vector<Row>> tables;
+    bool inTable = false;
+    for (size_t i = 0; i < preview.size(); ++i) {
+        const Row& line = preview[i];
+        // The report's footer ends a table, however close under it.
+        if (line.size() == 1 && line.front().Text == orvo::ReportFooter) {
+            inTable = false;
+            continue;
+        }
+        if (inTable && line.Page == preview[i - 1].Page && line.Top > preview[i - 1].Top &&
+            line.Top - preview[i - 1].Top <= step * tallest(preview[i - 1])) {
+            const auto atColumns = [&] {
+                for (const Cell& cell : line) {
+                    bool found = false;
+                    for (const Row& row : tables.back())
+                        for (const Cell& column : row) found = found || std::abs(column.Left - cell.Left) < 0.01;
+                    if (!found) return false;
+                }
+                return true;
+            };
+            if (atColumns() && !press.Apart.contains(line.front().Text)) {
+                tables.back().push_back(line);
+                continue;
+            }
+            if (line.front().Left > tables.back().front().front().Left + 1) {
+                tables.back().back().More.push_back(line);
+                continue;
+            }
+        }
+        if (line.size() < 2 || press.Apart.contains(line.front().Text)) {
+            inTable = false;
+            continue;
+        }
+        if (!inTable) tables.emplace_back();
+        tables.back().push_back(line);
+        inTable = true;
+    }
+    // Such a line goes on with its row where the CSV file has them in one
+    // record (a stay's dates under a staff line); otherwise it is a line of
+    // its own (a medication under its camper), checked as a row of the file
+    // when it has two cells or more.
+    for (std::vector<Row>& table : tables) {
+        std::vector<Row> resolved;
+        for (Row& row : table) {
+            if (row.More.empty()) {
+                resolved.push_back(row);
+                continue;
+            }
+            Row merged = row;
+            merged.More.clear();
+            for (const Row& more : row.More) merged.insert(merged.end(), more.begin(), more.end());
+            if (std::find(csv.begin(), csv.end(), Texts(merged)) != csv.end()) {
+                resolved.push_back(merged);
+                continue;
+            }
+            const std::vector<Row> more = row.More;
+            row.More.clear();
+            resolved.push_back(row);
+            for (Row line : more)
+                if (line.size() >= 2) {
+                    line.Counted = false;
+                    resolved.push_back(line);
+                }
+        }
+        table = resolved;
+    }
+    int rows = 0;
+    size_t record = 0;
+    qsizetype textLine = 0;
+    for (const std::vector<Row>& table : tables) {
+        size_t columns = 0;
+        for (const Row& row : table)
+            if (row.Counted) columns = std::max(columns, row.size());
+        // Each column's start on the text file, by where the preview starts it.
+        std::vector<std::pair<const Row*, std::vector<qsizetype>>> starts;
+        for (const Row& row : table) {
+            ++rows;
+            const QStringList texts = Texts(row);
+            if (row.Counted && row.size() != columns)
+                problems << QStringLiteral("a row of %1 cells in a table of %2 columns: ").arg(row.size()).arg(columns) +
+                                Shown(texts);
+            // The CSV record of the row, after the one before.
+            size_t found = record;
+            while (found < csv.size() && csv[found] != texts) ++found;
+            if (found < csv.size()) {
+                record = found + 1;
+            } else {
+                problems << QStringLiteral("no CSV record holds the row ") + Shown(texts);
+            }
+            // The row on the text file: its cells' first lines in order on a
+            // line, or going on over the next lines where a text too long for
+            // its column sent the rest of the row down (a tab never goes left).
+            std::vector<qsizetype> at(row.size(), -1);
+            std::vector<qsizetype> lineAt(row.size(), -1);
+            for (qsizetype i = textLine; i < lines.size(); ++i) {
+                qsizetype line = i, from = 0;
+                bool all = true, first = true;
+                for (size_t k = 0; k < row.size() && all; ++k) {
+                    const QString whole = ReportTables::TextLines(row[k].Text).first();
+                    const QString part = whole.trimmed();
+                    if (part.isEmpty()) continue;
+                    // Where the text begins, its blanks before the first letter included.
+                    const qsizetype lead = whole.indexOf(part);
+                    qsizetype start = lines[line].indexOf(part, from);
+                    if (first) {
+                        first = false;
+                        all = start >= 0;
+                    } else {
+                        for (qsizetype down = line + 1; start < 0 && down < std::min(lines.size(), line + 3); ++down)
+                            if ((start = lines[down].indexOf(part)) >= 0) line = down;
+                        all = start >= 0;
+                    }
+                    at[k] = std::max<qsizetype>(0, start - lead);
+                    lineAt[k] = line;
+                    from = start + part.size();
+                }
+                if (all && !first) {
+                    textLine = line + 1;
+                    break;
+                }
+                std::fill(at.begin(), at.end(), -1);
+            }
+            if (std::all_of(at.begin(), at.end(), [](qsizetype a) { return a < 0; }) &&
+                std::any_of(row.begin(), row.end(), [](const Cell& c) { return !c.Text.trimmed().isEmpty(); }))
+                problems << QStringLiteral("no line of the text file holds the row ") + Shown(texts);
+            // A row over several lines did not fit.
+            if (std::any_of(lineAt.begin(), lineAt.end(), [&](qsizetype l) { return l >= 0 && l != *std::max_element(lineAt.begin(), lineAt.end()); }))
+                std::fill(at.begin(), at.end(), -1);
+            starts.emplace_back(&row, at);
+        }
+        // Where the preview starts cells at one place, the text file starts
+        // them at one column, or centres or ends them at one (a column
+        // whose texts are centred or set right): on the lines whose texts
+        // fit their columns, each going on no further than where the next
+        // column's texts start.
+        struct Placed {
+            const Row* Line;
+            size_t Cell;
+            qsizetype Start, Length;
+        };
+        std::map<qint64, std::vector<Placed>> byPlace;
+        for (const auto& [line, at] : starts)
+            for (size_t k = 0; k < line->size(); ++k)
+                if (at[k] >= 0) {
+                    qsizetype widest = 0;
+                    for (const QString& part : ReportTables::TextLines((*line)[k].Text))
+                        widest = std::max(widest, Held(part));
+                    byPlace[qRound64((*line)[k].Left * 100)].push_back({line, k, at[k], widest});
+                }
+        // The column of a place: the first start any of its texts has.
+        QHash<qint64, qsizetype> column;
+        for (const auto& [place, placed] : byPlace)
+            for (const Placed& p : placed) column[place] = column.contains(place) ? std::min(column[place], p.Start) : p.Start;
+        std::set<const Row*> fitting;
+        for (const auto& [line, at] : starts) {
+            bool fits = true;
+            qsizetype end = -1;
+            for (size_t k = 0; k < line->size(); ++k) {
+                if (at[k] < 0) continue;
+                const qsizetype start = column.value(qRound64((*line)[k].Left * 100));
+                if (start <= end) fits = false;
+                qsizetype widest = 0;
+                for (const QString& part : ReportTables::TextLines((*line)[k].Text)) widest = std::max(widest, part.size());
+                end = start + widest;
+            }
+            if (fits) fitting.insert(line);
+        }
+        for (const auto& [place, placed] : byPlace) {
+            std::set<qsizetype> lefts, centres, ends;
+            std::vector<const Placed*> kept;
+            for (const Placed& p : placed) {
+                if (!fitting.count(p.Line)) continue;
+                kept.push_back(&p);
+                lefts.insert(p.Start);
+                centres.insert(2 * p.Start + p.Length);
+                ends.insert(p.Start + p.Length);
+            }
+            const auto near = [](const std::set<qsizetype>& values, qsizetype within) {
+                return values.empty() || *values.rbegin() - *values.begin() <= within;
+            };
+            if (!near(lefts, 0) && !near(centres, 1) && !near(ends, 0)) {
+                QStringList where;
+                for (const Placed* p : kept)
+                    where << QStringLiteral("[%1] at %2").arg((*p->Line)[p->Cell].Text).arg(p->Start);
+                problems << QStringLiteral("texts the preview starts at one place stand apart on the text file: ") +
+                                where.join(QStringLiteral(", "));
+            }
+            for (const Placed* p : kept) {
+                const QStringList parts = ReportTables::TextLines((*p->Line)[p->Cell].Text);
+                if (parts.size() > 1 && ReportTables::StackedAt(lines, parts) < 0)
+                    problems << QStringLiteral("the lines of [%1] do not stand under each other on the text file")
+                                    .arg((*p->Line)[p->Cell].Text);
+            }
+        }
+    }
+    if (!problems.isEmpty())
+        ADD_FAILURE() << press.Button << (press.Options.StaffWithNoText.isEmpty() ? std::string() : " " + press.Options.StaffWithNoText.toStdString())
+                      << ":\n  " << problems.join(QStringLiteral("\n  ")).toStdString() << "\nCSV file:\n"
+                      << csvText.toStdString() << "\nText file:\n" << text.toStdString();
+    return rows;
+}
+
+// The buttons whose printout has a table on this camp: the schedules, the
+// lists and the summaries. Each must show one, so that the test over every
+// button cannot pass for want of rows.
+const char* const kTableButtons[] = {
+    "cmdBunkSchedules", "cmdStaffSchedules", "cmdActSchedule", "cmdDeptSchedulesTime", "cmdDeptSchedulesStaff",
+    "cmdCamperBunkSchedule", "cmdCamperSchedByBunk", "cmdCamperSchedules", "cmdSignupSheets",
+    "cmdCounselorBunking", "cmdBunkList", "cmdStaffList", "cmdSkills", "cmdSkillLevel", "cmdNo",
+    "cmdTimeOffStaffList", "cmdDeptStaffList", "cmdAlphaList", "cmdIncompleteSignup", "cmdDisappointed",
+    "cmdBirthdays", "cmdDuplicateNames", "cmdRequestsScores", "cmdNoBunkCounselor", "cmdEventList",
+    "cmdMissingPeople", "cmdActivityListParents", "cmdDeptActivitySummary", "cmdMedListCounselor", "cmdAllMeds",
+    "cmdAllMeds1", "cmdBunkActSum", "cmdETypeActSum", "cmdUnitActSum", "cmdBunkCounselorCoverage",
+    "cmdStaffDeptMix", "cmdTimeOff", "cmdTimeOffByPlan",
+};
+
+TEST_F(ReportTablesTest, EveryButtonsTableIsTheSameInThePreviewTheSpreadsheetAndTheTextFile)
+{
+    Press press{nullptr, nullptr, {}};
+    press.Chosen = [this](qint64 listCode) -> QList<qint64> {
+        switch (listCode) {
+        case ItemType::Bunk: return {camp.Bunks[0], camp.Bunks[1]};
+        case ItemType::Unit: return {lake, hill};
+        case ItemType::Act: return {camp.Act, swim};
+        case ItemType::ActActLoc: return {camp.ActLoc, beach};
+        case ItemType::Dept: return {camp.Dept, arts};
+        case -1: return {dana, eli};  // staff
+        case -2: return {dana, ann};  // everyone
+        case -3: return {ann, bob};   // campers
+        default: return {};
+        }
+    };
+    press.Options.EventDayOfCamp = 1;
+    press.Options.FirstPeriodID = camp.Periods[0];
+    press.Options.LastPeriodID = camp.Periods[2];
+    press.Options.ActListDateText = press.Options.MedDateText = QStringLiteral("7/1/2024");
+    press.Options.DepartureDateText = QStringLiteral("7/3/2024");
+    press.Options.SkillLevelText = QStringLiteral("1");
+    // The unit roster's leaders stand above its table, a label and a name each.
+    press.Apart = {QStringLiteral("Unit Leader:"), QStringLiteral("Assistant Unit Leader:")};
+
+    std::set<QString> shown;
+    for (const Reports::Launcher& row : Reports::Launchers()) {
+        // The users' own rules print what each rule finds; this camp has none.
+        if (row.Button == QLatin1String("cmdCustomRules")) continue;
+        const QByteArray button = row.Button.toLatin1();
+        press.Button = button.constData();
+        // "Staff with no" is a button of seven lists.
+        const QStringList lists = row.Button == QLatin1String("cmdNo")
+                                      ? QStringList{QStringLiteral("Birth Date"), QStringLiteral("Department"),
+                                                    QStringLiteral("EMail Address"), QStringLiteral("Skills"),
+                                                    QStringLiteral("Time Off"), QStringLiteral("Gender"),
+                                                    QStringLiteral("Slack ID")}
+                                      : QStringList{QString()};
+        for (const QString& list : lists) {
+            press.Options.StaffWithNoText = list;
+            (*prompter).Reset();
+            if (CheckTables(press) > 0) shown.insert(row.Button);
+        }
+    }
+    for (const char* button : kTableButtons)
+        EXPECT_TRUE(shown.count(QLatin1String(button))) << button << " showed no table on the test's camp";
+}
+
+}  // namespace
