@@ -53,6 +53,9 @@ public:
     // writing nothing): below the lowest line the last print at y reached.
     // The line the cursor arrives at.
     qint64 NewLine(qint64 y, qint64 count);
+    // The cursor was placed (MoveTo): the next print begins a text of its
+    // own, a blank after what the line holds where it would touch it.
+    void Placed() { last_.Valid = false; }
     // The page's lines joined by line ends (none after the last); the next
     // page starts empty.
     QString Take();

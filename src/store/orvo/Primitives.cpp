@@ -198,6 +198,7 @@ void MoveTo(Graphics& g, qint64 x, qint64 y)
 {
     CursorX = x;
     CursorY = y;
+    if (KindFor(g) == kTextFile) engine::Current().Page.Placed();
     if (engine::Tracing()) Trace(QStringLiteral("orvo.MoveTo ") + QString::number(x) + QLatin1Char(',') + QString::number(y));
 }
 

@@ -80,6 +80,13 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
         {"a print lands at the cursor's column",
          [](Graphics& g) { MoveTo(g, 10, 0); Print(g, QStringLiteral("x")); MoveTo(g, 4, 0); Print(g, QStringLiteral("y")); },
          Spaces(4) + QStringLiteral("y") + Spaces(5) + QStringLiteral("x")},
+        {"a text placed where the one before it ended gets a blank between",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Swim Instruction"));
+             MoveTo(g, 16, 0);
+             Print(g, QStringLiteral("Archery"));
+         },
+         QStringLiteral("Swim Instruction Archery")},
         {"pieces printed one after the other join",
          [](Graphics& g) { Print(g, QStringLiteral("Ann")); Print(g, QStringLiteral(" (Annie)")); Print(g, QStringLiteral("!")); },
          QStringLiteral("Ann (Annie)!")},
