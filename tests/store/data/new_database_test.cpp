@@ -9,6 +9,7 @@
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace {
@@ -133,10 +134,10 @@ TEST_F(NewDatabase, ASecondOpeningOfTheNameIsRefusedUntilTheFirstSessionLetsItGo
             admin->Execute(QStringLiteral("KILL CONNECTION ?"), {Data::Id(id)});
             // Waited for by what the server lists, bounded only for a session that stays.
             const QString name = Data::JobLockNameFor(Scratch(), Data::kDatabaseCreationJob);
-            for (int tries = 0; tries < 5000; ++tries) {
-                if (admin->Select(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {name}).Column(0).IntegerValue() == 1) break;
+            const QDeadlineTimer bound(std::chrono::seconds(60));
+            while (admin->Select(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {name}).Column(0).IntegerValue() != 1 &&
+                   !bound.hasExpired())
                 QThread::msleep(2);
-            }
             first->MarkLost();
         }
         firstClaim.Release();
