@@ -149,7 +149,10 @@ void WaitedLock::Release()
 
 namespace {
 
-// The creations' claims taken in this program and not released yet.
+// The creations' claims taken in this program and not released yet, as the
+// lists of held job locks keep theirs: each claim is here only while it holds
+// its lock, and takes itself out when it is released or destroyed, so
+// nothing of a database outlives the claim on it.
 QList<CreationClaim*>& Claims()
 {
     static QList<CreationClaim*> claims;

@@ -9,8 +9,6 @@
 #include "data/SQL.h"
 #include "support/DatabaseFixture.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace {
 
@@ -132,12 +130,12 @@ TEST_F(NewDatabase, ASecondOpeningOfTheNameIsRefusedUntilTheFirstSessionLetsItGo
             const qint64 id = first->ThreadID();
             auto admin = TestDB::OpenSecondConnection();
             admin->Execute(QStringLiteral("KILL CONNECTION ?"), {Data::Id(id)});
-            // Waited for by what the server lists, bounded only for a session that stays.
+            // The server itself waits until the killed session has let the
+            // claim go (bounded only for a session that stays), and this
+            // connection gives it back at once, before it closes.
             const QString name = Data::JobLockNameFor(Scratch(), Data::kDatabaseCreationJob);
-            const QDeadlineTimer bound(std::chrono::seconds(60));
-            while (admin->Select(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {name}).Column(0).IntegerValue() != 1 &&
-                   !bound.hasExpired())
-                QThread::msleep(2);
+            EXPECT_EQ(admin->Select(QStringLiteral("SELECT GET_LOCK(?, 60)"), {name}).Column(0).IntegerValue(), 1);
+            admin->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name});
             first->MarkLost();
         }
         firstClaim.Release();

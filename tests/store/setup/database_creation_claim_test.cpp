@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 
 #include <cstdio>
 
@@ -160,26 +159,20 @@ protected:
                                                                << child_.readAllStandardError().toStdString();
         return line.mid(8).toLongLong();
     }
-    // Kills the second workstation outright and waits, by what the server
-    // lists, until the server has ended its session and its named locks.
+    // Kills the second workstation outright and waits, on the server, until
+    // the server has ended its session and let its named locks go.
     void KillSecondWorkstation(qint64 session)
     {
         child_.kill();
         EXPECT_TRUE(child_.waitForFinished());
         auto admin = TestDB::OpenSecondConnection();
         const QString claim = Data::JobLockNameFor(Scratch(), Data::kDatabaseCreationJob);
-        QDeadlineTimer bound(std::chrono::seconds(60));
-        while (!bound.hasExpired()) {
-            const Data::RowSet state = admin->Select(
-                QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?) AS Listed, "
-                               "IS_FREE_LOCK(?) AS Free"),
-                {Data::Id(session), claim});
-            if (state.Column(QStringLiteral("Listed")).IntegerValue() == 0 &&
-                state.Column(QStringLiteral("Free")).IntegerValue() == 1)
-                return;
-            QThread::msleep(5);
-        }
-        ADD_FAILURE() << "the server kept the killed workstation's session";
+        // The server itself waits until the killed session has let the claim
+        // go, which it does as it ends the session (bounded only for a
+        // session that stays); this connection gives it back at once.
+        EXPECT_EQ(admin->Select(QStringLiteral("SELECT GET_LOCK(?, 60)"), {claim}).Column(0).IntegerValue(), 1)
+            << "the server kept the killed workstation's session " << session;
+        admin->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {claim});
     }
 
     // A refusal while the second workstation's creation runs: it names that
