@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -25,13 +26,28 @@ namespace orvo::engine {
 // without line ends, the empty text included).
 QStringList LinesOf(const QString& text);
 
-// A text file's page while it is written: its lines by the cursor's line
-// (CursorY counts lines), each the characters written on it so far. A print
-// lands at its column (blanks up to it); one whose column lies inside what
-// the line already holds goes on after it with a blank, so that no two
-// texts run together, unless it goes on from the print before it (the
-// cursor where that one left it). A text of several lines puts its further
-// lines under its first, at the column where the first began.
+// The lines of a text broken to a width in characters: each of its lines
+// (LinesOf) that is wider is broken at its last blank within the width (the
+// blank dropped), else after a hyphen within it, else inside a word; a width
+// of 0 or less breaks nothing.
+QStringList WrapToWidth(const QString& text, qint64 width);
+
+// A text file's page while it is written: the texts printed on it, each at
+// its line (CursorY counts lines) and column, written out when the page
+// ends. A text's room is its line up to the next text printed on that line
+// (a blank kept between them) or, for the last, up to the page's width
+// (TextColumns). When the page is written its columns (the places texts
+// start at) first move right where a text before them needs it and the
+// page's width leaves room, every line alike, so that a table whose columns
+// hold their texts on paper holds them in characters too; a text still
+// wider than its room is broken into lines within it (WrapToWidth), however
+// it was printed, so that no text moves another's column. Its further lines stand under its first. Pieces printed one after
+// the other with no cursor move in between are one text ("Ann (Annie)").
+// Blanks are no text: they are written only where a line holds nothing.
+// Centred and right-aligned texts keep their columns and are not broken.
+// Where two texts still meet (two at one column, a further line that lands
+// on another text), the later goes on after what the line holds, a blank
+// between.
 //
 // The lines that are written are the ones printed on and the ones a new
 // line passes (its blank lines, and the line it leaves when a new line had
@@ -42,40 +58,60 @@ QStringList LinesOf(const QString& text);
 // rows) leaves no blank lines on a file that counts in lines.
 class TextPage {
 public:
-    // The text's lines from line y down, the first at column x; the width
-    // the cursor moves on by (its longest line).
-    qint64 Print(qint64 x, qint64 y, const QString& text);
+    // The text from line y down, its first line at column x, each line
+    // broken to width when above 0; the width the cursor moves on by (its
+    // longest line as broken to the room the line now leaves it).
+    qint64 Print(qint64 x, qint64 y, const QString& text, qint64 width = 0);
     // Each line of the text at the column column(its length) gives, from
     // line y down (centred or right-aligned text); the column after the
     // first line's end.
     qint64 PrintAligned(qint64 y, const QString& text, const std::function<qint64(qint64 length)>& column);
     // count lines down from y (0 means 1; a negative count moves up,
-    // writing nothing): below the lowest line the last print at y reached.
+    // writing nothing): below the lowest line the texts of line y reach.
     // The line the cursor arrives at.
     qint64 NewLine(qint64 y, qint64 count);
-    // The cursor was placed (MoveTo): the next print begins a text of its
-    // own, a blank after what the line holds where it would touch it.
+    // The cursor was placed (MoveTo): the next print begins a text of its own.
     void Placed() { last_.Valid = false; }
+    // Whether a tab to column target from the cursor at line y stays on the
+    // line: the last text printed there began left of the target (it is
+    // broken within its column when the next text lands at the target).
+    bool TabStaysOnLine(qint64 y, qint64 target) const;
     // The page's lines joined by line ends (none after the last); the next
     // page starts empty.
     QString Take();
 
 private:
-    // Writes a line of text at the column (false: goes on from the print
-    // before it); the column it starts at.
-    qint64 Place(qint64 row, qint64 column, const QString& line, bool goesOn);
-    void Reached(qint64 row, qint64 lowest);
+    struct Text {
+        qint64 Row = 0, Column = 0;
+        QString Content;
+        qint64 Width = 0;           // the width it was printed with (0: none)
+        bool Blank = false;         // blanks only
+        bool Follows = false;       // at the cursor a text of several lines left
+        QList<qint64> Aligned;      // centred or right: each line's column
+    };
+    // The room of the text: up to the next text its line holds (0: none).
+    qint64 Room(const Text& text) const;
+    // The text's lines as they are written.
+    QStringList Lines(const Text& text) const;
+    qint64 Reach(qint64 row) const;
+    // Before the page is written: each column moved right (with every
+    // column right of it) as far as the widest text before it on a line
+    // needs, a blank between, while the lines it ends keep within the page's
+    // width; what still does not fit is broken within its room.
+    void Widen();
 
-    std::map<qint64, QString> lines_;
-    // Where the last print ended: its line, the cursor after it and the
-    // end of what it wrote (valid false after a new line or a blank print
-    // that wrote nothing).
+    std::vector<Text> texts_;
+    // The texts of each line, in the order printed.
+    std::map<qint64, std::vector<size_t>> byRow_;
+    // Lines written though nothing may stand on them.
+    std::set<qint64> marked_;
+    // The last print: its line, the cursor after it and its text (-1: none,
+    // or blanks); valid false after a cursor move or a new line.
     struct End {
         bool Valid = false;
-        qint64 Row = 0, Cursor = 0, Written = 0;
+        qint64 Row = 0, Cursor = 0;
+        qint64 Text = -1;
     } last_;
-    // The lowest line the prints at line reachRow_ reached.
-    qint64 reachRow_ = 0, reach_ = 0;
     // The line the last new line arrived at (the page's first at its start).
     std::optional<qint64> arrived_ = 0;
 };

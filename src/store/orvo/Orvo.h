@@ -113,11 +113,18 @@ bool ReportRunning();
 
 void MoveTo(Graphics& g, qint64 x, qint64 y);
 // Draws or writes the text at the cursor; a width above 0 wraps (condense:
-// cut to one line of that width, ending in an ellipsis). Lines of a text
-// joined by line ends go one below the other at StringHeight's spacing.
+// cut to one line of that width, ending in an ellipsis; on a text file it
+// wraps too, so that no word is lost). Lines of a text joined by line ends go
+// one below the other at StringHeight's spacing. On a text file a text is
+// also broken within the room its line leaves it up to the next text printed
+// there, so a text wider than its column never moves the next one.
 void Print(Graphics& g, const QString& text, double width = 0, bool condense = false);
 // count lines down (0 means 1; a negative count moves up, writing nothing on text files).
 void NewLine(Graphics& g, qint64 count = 0);
+// Tab: to percent of the page's width; where the cursor is at or past it, a new
+// line first, except on a text file when only the text last printed on the
+// line, begun left of the column, passed it (that text is broken within its
+// column and the line goes on).
 void Tab(Graphics& g, qint64 percent);
 void NewPage(Graphics& g);
 bool SpaceAvailable(const Graphics& g, qint64 needed);
@@ -147,18 +154,20 @@ qint64 StringWidth(Graphics& g, const QString& text);
 qint64 StringHeight(Graphics& g, const QString& text, qint64 width);
 
 // ---- Texts held to a column ----
-// Measured in the surface's current font on printer, PDF, preview and canvas.
-// Text and CSV files keep every text whole: a text file's line has no edge
-// that cuts it, and a CSV field holds any text.
+// Measured in the surface's current font on printer, PDF, preview and canvas,
+// in characters on a text file. A text file keeps every word: where a page
+// cuts a text, it breaks the text into lines of the width instead. A CSV
+// field holds any text whole.
 
 // The text on one line `width` units wide: itself when it fits, else cut to
 // the width and ended with an ellipsis, as Print's condense cuts it (empty
-// without room). Printed as it comes back, it moves the cursor by no more
-// than the width.
+// without room); on a text file the text broken into lines of the width
+// (joined by line ends). Printed as it comes back, it moves the cursor by no
+// more than the width.
 QString FitText(Graphics& g, const QString& text, qint64 width);
 // The lines of the text wrapped within `width` units (at its own line breaks
 // too), as Print with that width draws them; a word wider than the width is
-// broken. One line, the text, on text and CSV files.
+// broken. One line, the text, on CSV files.
 QStringList WrapLines(Graphics& g, const QString& text, qint64 width);
 
 // ---- Aligned and turned text ----

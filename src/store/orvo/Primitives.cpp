@@ -31,8 +31,13 @@ bool Drawn(qint64 kind) { return Paged(kind) || kind == kScreen || kind == kCamp
 void Write(const QString& text) { engine::Current().Text += text; }
 
 // Text on a text file, at the cursor's column on the cursor's line (its
-// further lines under it); the cursor moves on by its longest line.
-void WriteLines(const QString& text) { CursorX += engine::Current().Page.Print(CursorX, CursorY, text); }
+// further lines under it), broken to the width in characters when one is
+// given; the cursor moves on by its longest line.
+void WriteLines(const QString& text, double width = 0)
+{
+    const qint64 columns = width > 0 ? std::max<qint64>(1, Whole(width)) : 0;
+    CursorX += engine::Current().Page.Print(CursorX, CursorY, text, columns);
+}
 
 // Ends a CSV file's line.
 void EndCsvLine()
@@ -212,7 +217,9 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
         CursorX += Whole(laid.Width);
         TellDrawn(kind, from, CursorX, text);
     } else if (kind == kTextFile) {
-        WriteLines(text);
+        // Condensed or not, a text file keeps every word: a width breaks
+        // the text into lines.
+        WriteLines(text, width);
     } else if (kind == kCSVFile) {
         WriteField(text);
     }
@@ -251,6 +258,11 @@ void Tab(Graphics& g, qint64 percent)
     } else if (kind == kTextFile) {
         if (CursorX < target) {
             Print(g, BuildString(QStringLiteral(" "), target - CursorX));
+        } else if (engine::Current().Page.TabStaysOnLine(CursorY, target)) {
+            // Only the text before the column passed it: it is broken
+            // within its column, and the line goes on at the column.
+            CursorX = target;
+            engine::Current().Page.Placed();
         } else {
             NewLine(g, 0);
             Print(g, BuildString(QStringLiteral(" "), target));
@@ -445,9 +457,10 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
     if (engine::Tracing()) Trace(QStringLiteral("orvo.StringHeight ") + QString::number(text.size()));
     if (const QPainter* painter = PainterOf(g, kind))
         return Whole(engine::LayOut(painter->font(), text, wrap, false).Height());
-    // A text file counts the text's lines (its lines are written under each
-    // other); a CSV file puts it in one field.
-    if (kind == kTextFile) return engine::LinesOf(text).size();
+    // A text file counts the lines of the text broken to the width in
+    // characters (its lines are written under each other); a CSV file puts
+    // it in one field.
+    if (kind == kTextFile) return engine::WrapToWidth(text, wrap).size();
     if (kind == kCSVFile) return 1;
     return 0;
 }
@@ -456,7 +469,9 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
 
 QString FitText(Graphics& g, const QString& text, qint64 width)
 {
-    const QPainter* painter = PainterOf(g, KindFor(g));
+    const qint64 kind = KindFor(g);
+    if (kind == kTextFile && width > 0) return engine::WrapToWidth(text, width).join(QLatin1Char('\n'));
+    const QPainter* painter = PainterOf(g, kind);
     if (!painter) return text;
     if (width <= 0) return QString();
     return engine::LayOut(painter->font(), text, qreal(width), true).Lines.join(QLatin1Char('\n'));
@@ -464,7 +479,9 @@ QString FitText(Graphics& g, const QString& text, qint64 width)
 
 QStringList WrapLines(Graphics& g, const QString& text, qint64 width)
 {
-    const QPainter* painter = PainterOf(g, KindFor(g));
+    const qint64 kind = KindFor(g);
+    if (kind == kTextFile) return engine::WrapToWidth(text, std::max<qint64>(1, width));
+    const QPainter* painter = PainterOf(g, kind);
     if (!painter) return {text};
     return engine::LayOut(painter->font(), text, qreal(std::max<qint64>(1, width)), false).Lines;
 }

@@ -16,6 +16,8 @@ const QString kEnd = QStringLiteral("\n");
 #endif
 
 QString Spaces(int n) { return QString(n, QLatin1Char(' ')); }
+// A word of n letters.
+QString Letters(int n) { return QString(n, QLatin1Char('w')); }
 
 using Calls = std::function<void(orvo::Graphics&)>;
 
@@ -75,22 +77,96 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          QStringLiteral("Start") + Spaces(15) + QStringLiteral("line one") + Spaces(12) + QStringLiteral("End") + kEnd +
              Spaces(20) + QStringLiteral("line two") + kEnd + Spaces(20) + QStringLiteral("last")},
         {"a text ending in a line break has an empty last line; a new line goes below it",
-         [](Graphics& g) { Print(g, QStringLiteral("0123456789\n")); Tab(g, 10); Print(g, QStringLiteral("x")); },
-         QStringLiteral("0123456789") + kEnd + kEnd + Spaces(8) + QStringLiteral("x")},
+         [](Graphics& g) { Print(g, QStringLiteral("0123456789\n")); NewLine(g, 1); Print(g, QStringLiteral("x")); },
+         QStringLiteral("0123456789") + kEnd + kEnd + QStringLiteral("x")},
         {"a print lands at the cursor's column",
          [](Graphics& g) { MoveTo(g, 10, 0); Print(g, QStringLiteral("x")); MoveTo(g, 4, 0); Print(g, QStringLiteral("y")); },
          Spaces(4) + QStringLiteral("y") + Spaces(5) + QStringLiteral("x")},
-        {"a text placed where the one before it ended gets a blank between",
+        {"a column moves right, on every line, after the widest text before it where the page leaves room",
          [](Graphics& g) {
              Print(g, QStringLiteral("Swim Instruction"));
              MoveTo(g, 16, 0);
              Print(g, QStringLiteral("Archery"));
+             MoveTo(g, 0, 1);
+             Print(g, QStringLiteral("Swim"));
+             MoveTo(g, 16, 1);
+             Print(g, QStringLiteral("Canoe"));
          },
-         QStringLiteral("Swim Instruction Archery")},
+         QStringLiteral("Swim Instruction Archery") + kEnd + QStringLiteral("Swim") + Spaces(13) + QStringLiteral("Canoe")},
+        {"a column moves no further than the page's width leaves the lines it ends",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Swim Instruction"));
+             MoveTo(g, 16, 0);
+             Print(g, QStringLiteral("Archery"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("Swim"));
+             MoveTo(g, 16, CursorY);
+             Print(g, Letters(63));
+         },
+         QStringLiteral("Swim Instruction Archery") + kEnd + QStringLiteral("Swim") + Spaces(13) + Letters(63)},
+        {"past that a text is broken within its room, the next line below its lines",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Swim Instruction"));
+             MoveTo(g, 16, 0);
+             Print(g, QStringLiteral("Archery"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("Swim"));
+             MoveTo(g, 16, CursorY);
+             Print(g, Letters(64));
+         },
+         QStringLiteral("Swim") + Spaces(12) + QStringLiteral("Archery") + kEnd + QStringLiteral("Instruction") + kEnd +
+             QStringLiteral("Swim") + Spaces(12) + Letters(64)},
+        {"a text wider than the room up to the next text is broken within it, a blank kept before the next",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Swim Instruction"));
+             MoveTo(g, 16, 0);
+             Print(g, Letters(64));
+         },
+         QStringLiteral("Swim") + Spaces(12) + Letters(64) + kEnd + QStringLiteral("Instruction")},
+        {"a text printed left of another is broken within the room up to it",
+         [](Graphics& g) {
+             MoveTo(g, 10, 0);
+             Print(g, Letters(70));
+             MoveTo(g, 0, 0);
+             Print(g, QStringLiteral("Swim Lessons"));
+         },
+         QStringLiteral("Swim      ") + Letters(70) + kEnd + QStringLiteral("Lessons")},
+        {"a tab to a column the text before it passed stays on the line and breaks that text",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Christina Oyelaran"));
+             Tab(g, 20);
+             Print(g, QString());
+             Tab(g, 30);
+             Print(g, QStringLiteral("Cabin 1"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("Next"));
+         },
+         QStringLiteral("Christina Oyelaran") + Spaces(6) + QStringLiteral("Cabin 1") + kEnd + QStringLiteral("Next")},
+        {"a broken text's lines are all written, at a hyphen too; a new line goes below them",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Oyelaran-Whitfield, Christina"));
+             Tab(g, 20);
+             Print(g, Letters(64));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("Next"));
+         },
+         QStringLiteral("Oyelaran-") + Spaces(7) + Letters(64) + kEnd + QStringLiteral("Whitfield,") + kEnd +
+             QStringLiteral("Christina") + kEnd + QStringLiteral("Next")},
+        {"a text past the page's width is broken at it",
+         [](Graphics& g) { MoveTo(g, 70, 0); Print(g, QStringLiteral("Performing Arts and Theatre")); },
+         Spaces(70) + QStringLiteral("Performing") + kEnd + Spaces(70) + QStringLiteral("Arts and") + kEnd + Spaces(70) +
+             QStringLiteral("Theatre")},
+        {"a width breaks the text, condensed or not, and keeps every word",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Archery and Field Sports"), 12, true);
+             MoveTo(g, 16, 0);
+             Print(g, QStringLiteral("Swim"), 12, false);
+         },
+         QStringLiteral("Archery and") + Spaces(5) + QStringLiteral("Swim") + kEnd + QStringLiteral("Field Sports")},
         {"pieces printed one after the other join",
          [](Graphics& g) { Print(g, QStringLiteral("Ann")); Print(g, QStringLiteral(" (Annie)")); Print(g, QStringLiteral("!")); },
          QStringLiteral("Ann (Annie)!")},
-        {"a column inside what the line holds goes on after it with a blank",
+        {"a column inside what the line holds moves right; pieces still join",
          [](Graphics& g) {
              Print(g, QStringLiteral("Sun 6/27"));
              MoveTo(g, 5, 0);
@@ -99,7 +175,7 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("Tue"));
              Print(g, QStringLiteral(" 6/29"));
          },
-         QStringLiteral("Sun 6/27 Mon 6/28 Tue 6/29")},
+         QStringLiteral("Sun 6/27 Mon 6/28    Tue 6/29")},
         {"cells of several lines keep their lines at their columns; the row ends below the tallest",
          [](Graphics& g) {
              Print(g, QStringLiteral("P1\n9:00"));
@@ -114,13 +190,13 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          },
          QStringLiteral("P1      Archery") + Spaces(25) + QStringLiteral("Swim") + kEnd + QStringLiteral("9:00    Range") +
              kEnd + Spaces(8) + QStringLiteral("Cabin 1,Cabin 2") + kEnd + QStringLiteral("P2")},
-        {"a text pushed along keeps its further lines under its first",
+        {"a word wider than its room is broken inside; the next text keeps its lines at its column",
          [](Graphics& g) {
              Print(g, QStringLiteral("0123456789"));
              MoveTo(g, 5, 0);
-             Print(g, QStringLiteral("ab\ncd"));
+             Print(g, Letters(74) + QStringLiteral("\ncd"));
          },
-         QStringLiteral("0123456789 ab") + kEnd + Spaces(11) + QStringLiteral("cd")},
+         QStringLiteral("01234 ") + Letters(74) + kEnd + QStringLiteral("56789 cd")},
         {"the cursor goes back up to an earlier line; lines only jumped over are not written",
          [](Graphics& g) {
              Print(g, QStringLiteral("a"));
@@ -138,15 +214,14 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          "with a line end",
          [](Graphics& g) { MoveTo(g, 0, 30); Print(g, QStringLiteral("a")); NewLine(g, 1); },
          QStringLiteral("a") + kEnd},
-        {"blanks over what a line holds write nothing; a text after them keeps its blank",
+        {"blanks over what a line holds write nothing",
          [](Graphics& g) {
-             Print(g, QStringLiteral("0123456789"));
-             MoveTo(g, 2, 0);
-             Print(g, QStringLiteral("ab"));
-             Tab(g, 10);
-             Print(g, QStringLiteral("c"));
+             Print(g, QStringLiteral("abc"));
+             MoveTo(g, 1, 0);
+             Print(g, Spaces(4));
+             Print(g, QStringLiteral("x"));
          },
-         QStringLiteral("0123456789 ab c")},
+         QStringLiteral("abc  x")},
         {"turned text is plain text", [](Graphics& g) { Print90(g, QStringLiteral("Up")); }, QStringLiteral("Up")},
         {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
@@ -160,7 +235,7 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        EXPECT_EQ(Written(kTextFile, c.Run), c.Text);
+        EXPECT_EQ(Written(kTextFile, c.Run).toStdString(), c.Text.toStdString());
     }
 }
 
@@ -247,7 +322,7 @@ TEST_F(OrvoTest, TextMeasuresAndPageSizes)
 {
     using namespace orvo;
     struct Seen {
-        qint64 Width = -1, Height = -1, EmptyHeight = -1, PageWidth = -1, PageHeight = -1, X = -1, Y = -1;
+        qint64 Width = -1, Height = -1, WrappedHeight = -1, EmptyHeight = -1, PageWidth = -1, PageHeight = -1, X = -1, Y = -1;
         bool Space = true;
     };
     for (const qint64 kind : {kTextFile, kCSVFile}) {
@@ -258,6 +333,7 @@ TEST_F(OrvoTest, TextMeasuresAndPageSizes)
                 ChangeFontSize(g, 4);
                 seen.Width = StringWidth(g, QStringLiteral("Zoë's"));
                 seen.Height = StringHeight(g, QStringLiteral("one\ntwo"), 0);
+                seen.WrappedHeight = StringHeight(g, QStringLiteral("Archery and Field Sports"), 12);
                 seen.EmptyHeight = StringHeight(g, QString(), 0);
                 seen.PageWidth = PageWidth(g);
                 seen.PageHeight = PageHeight(g);
@@ -270,6 +346,8 @@ TEST_F(OrvoTest, TextMeasuresAndPageSizes)
             EXPECT_EQ(seen.Width, 5);
             // A text file writes a text's lines under each other; a CSV file gives it one field.
             EXPECT_EQ(seen.Height, kind == kTextFile ? 2 : 1);
+            // A text file breaks a text to a width in characters.
+            EXPECT_EQ(seen.WrappedHeight, kind == kTextFile ? 2 : 1);
             EXPECT_EQ(seen.EmptyHeight, 1);
             if (kind == kTextFile) {
                 EXPECT_EQ(seen.PageWidth, orientation == kOrientationLandscape ? 132 : 80);
