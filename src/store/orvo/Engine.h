@@ -37,17 +37,22 @@ QStringList WrapToWidth(const QString& text, qint64 width);
 // ends. A text's room is its line up to the next text printed on that line
 // (a blank kept between them) or, for the last, up to the page's width
 // (TextColumns). When the page is written its columns (the places texts
-// start at) first move right where a text before them needs it and the
-// page's width leaves room, every line alike, so that a table whose columns
-// hold their texts on paper holds them in characters too; a text still
-// wider than its room is broken into lines within it (WrapToWidth), however
-// it was printed, so that no text moves another's column. Its further lines stand under its first. Pieces printed one after
-// the other with no cursor move in between are one text ("Ann (Annie)").
+// start at) first move, on every line alike: right where a text before them
+// needs it, left into room the columns before them leave unused where the
+// page's width would not hold a line otherwise, so that a table whose
+// columns hold their texts on paper holds them in characters too; a text
+// still wider than its room is broken into lines within it (WrapToWidth),
+// however it was printed, so that no text moves another's column. Its
+// further lines stand under its first. Pieces printed one after the other
+// with no cursor move in between are one text ("Ann (Annie)").
 // Blanks are no text: they are written only where a line holds nothing.
 // Centred and right-aligned texts keep their columns and are not broken.
-// Where two texts still meet (two at one column, a further line that lands
-// on another text), the later goes on after what the line holds, a blank
-// between.
+// A line of the cursor that falls among the further lines of a text above
+// it stands beside them where its texts meet nothing there, else it and the
+// lines after it go down until they meet nothing, so that a row ends below
+// its deepest text however the report placed the next one. Where two texts
+// of one line still meet (two at one column), the later goes on after what
+// the line holds, a blank between.
 //
 // The lines that are written are the ones printed on and the ones a new
 // line passes (its blank lines, and the line it leaves when a new line had
@@ -89,15 +94,22 @@ private:
         bool Follows = false;       // at the cursor a text of several lines left
         QList<qint64> Aligned;      // centred or right: each line's column
     };
+    // A text and its lines as they are written.
+    struct Laid {
+        const Text* Source;
+        QStringList Parts;
+    };
+    // Whether texts laid from page line `at` down would meet what the lines hold.
+    bool Meets(const std::map<qint64, QString>& lines, qint64 at, const std::vector<Laid>& laid) const;
     // The room of the text: up to the next text its line holds (0: none).
     qint64 Room(const Text& text) const;
     // The text's lines as they are written.
     QStringList Lines(const Text& text) const;
     qint64 Reach(qint64 row) const;
-    // Before the page is written: each column moved right (with every
-    // column right of it) as far as the widest text before it on a line
-    // needs, a blank between, while the lines it ends keep within the page's
-    // width; what still does not fit is broken within its room.
+    // Before the page is written: each column moved to where the widest text
+    // before it on any line ends, a blank after it, and no further right
+    // than the lines it ends leave room for within the page's width; what
+    // still does not fit is broken within its room.
     void Widen();
 
     std::vector<Text> texts_;

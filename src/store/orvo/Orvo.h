@@ -154,20 +154,19 @@ qint64 StringWidth(Graphics& g, const QString& text);
 qint64 StringHeight(Graphics& g, const QString& text, qint64 width);
 
 // ---- Texts held to a column ----
-// Measured in the surface's current font on printer, PDF, preview and canvas,
-// in characters on a text file. A text file keeps every word: where a page
-// cuts a text, it breaks the text into lines of the width instead. A CSV
-// field holds any text whole.
+// Measured in the surface's current font on printer, PDF, preview and canvas.
+// Text and CSV files keep every text whole: a text file's page breaks a text
+// within its column itself, where the room it is printed in ends, and a CSV
+// field holds any text.
 
 // The text on one line `width` units wide: itself when it fits, else cut to
 // the width and ended with an ellipsis, as Print's condense cuts it (empty
-// without room); on a text file the text broken into lines of the width
-// (joined by line ends). Printed as it comes back, it moves the cursor by no
-// more than the width.
+// without room). Printed as it comes back, it moves the cursor by no more
+// than the width.
 QString FitText(Graphics& g, const QString& text, qint64 width);
 // The lines of the text wrapped within `width` units (at its own line breaks
 // too), as Print with that width draws them; a word wider than the width is
-// broken. One line, the text, on CSV files.
+// broken. One line, the text, on text and CSV files.
 QStringList WrapLines(Graphics& g, const QString& text, qint64 width);
 
 // ---- Aligned and turned text ----

@@ -469,9 +469,7 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
 
 QString FitText(Graphics& g, const QString& text, qint64 width)
 {
-    const qint64 kind = KindFor(g);
-    if (kind == kTextFile && width > 0) return engine::WrapToWidth(text, width).join(QLatin1Char('\n'));
-    const QPainter* painter = PainterOf(g, kind);
+    const QPainter* painter = PainterOf(g, KindFor(g));
     if (!painter) return text;
     if (width <= 0) return QString();
     return engine::LayOut(painter->font(), text, qreal(width), true).Lines.join(QLatin1Char('\n'));
@@ -479,9 +477,7 @@ QString FitText(Graphics& g, const QString& text, qint64 width)
 
 QStringList WrapLines(Graphics& g, const QString& text, qint64 width)
 {
-    const qint64 kind = KindFor(g);
-    if (kind == kTextFile) return engine::WrapToWidth(text, std::max<qint64>(1, width));
-    const QPainter* painter = PainterOf(g, kind);
+    const QPainter* painter = PainterOf(g, KindFor(g));
     if (!painter) return {text};
     return engine::LayOut(painter->font(), text, qreal(std::max<qint64>(1, width)), false).Lines;
 }

@@ -217,98 +217,190 @@ bool TextPage::TabStaysOnLine(qint64 y, qint64 target) const
 
 void TextPage::Widen()
 {
-    // The texts that start columns, by line and column; centred and
-    // right-aligned texts keep their places and bound the line's room.
+    // The texts that start cells, by line; centred and right-aligned texts
+    // keep their places and bound the room of the text before them.
     struct Start {
+        size_t Text = 0;
         qint64 Column = 0, Length = 0;
         bool Aligned = false;
     };
     std::map<qint64, std::vector<Start>> rows;
-    for (const Text& text : texts_) {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        const Text& text = texts_[i];
         if (text.Blank || text.Follows) continue;
-        const qint64 length = Longest(text.Aligned.isEmpty() ? WrapToWidth(text.Content, text.Width) : LinesOf(text.Content));
-        rows[text.Row].push_back({text.Column, length, !text.Aligned.isEmpty()});
+        const qint64 length =
+            Longest(text.Aligned.isEmpty() ? WrapToWidth(text.Content, text.Width) : LinesOf(text.Content));
+        rows[text.Row].push_back({i, text.Column, length, !text.Aligned.isEmpty()});
     }
-    // What each column needs: to start a blank after the text before it on
-    // every line (needs), and, where a line ends with it, no further right
-    // than the page's width leaves its text room (caps).
-    std::map<qint64, std::vector<std::pair<qint64, qint64>>> needs;  // column: (column before, length)
-    std::map<qint64, qint64> caps;
-    const auto cap = [&caps](qint64 column, qint64 room) {
-        const auto at = caps.find(column);
-        caps[column] = at == caps.end() ? room : std::min(at->second, room);
-    };
+    // The page's columns: on every line of two cells or more, each cell
+    // takes its place up to the next cell (or its text's end); places that
+    // meet on any line are one column, so that texts centred or set right
+    // in a column stay together.
+    std::vector<std::pair<qint64, qint64>> spans;
     for (auto& [row, starts] : rows) {
         std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.Column < b.Column; });
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const Start& start = starts[i];
-            if (start.Aligned) continue;
-            if (i + 1 < starts.size() && starts[i + 1].Column > start.Column) {
-                if (starts[i + 1].Aligned)
-                    cap(start.Column, std::max<qint64>(0, starts[i + 1].Column - 1 - start.Column - start.Length));
-                else
-                    needs[starts[i + 1].Column].emplace_back(start.Column, start.Length);
-            } else if (i + 1 == starts.size()) {
-                cap(start.Column, std::max<qint64>(0, TextColumns - start.Column - start.Length));
+        std::vector<const Start*> cells;
+        for (const Start& start : starts)
+            if (!start.Aligned) cells.push_back(&start);
+        if (cells.size() < 2) continue;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const qint64 room = i + 1 < cells.size() ? cells[i + 1]->Column - cells[i]->Column
+                                                     : TextColumns - cells[i]->Column;
+            spans.emplace_back(cells[i]->Column, cells[i]->Column + std::max<qint64>(1, std::min(cells[i]->Length, room)));
+        }
+    }
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<qint64, qint64>> columns;  // [left, right)
+    for (const auto& span : spans) {
+        if (!columns.empty() && span.first < columns.back().second)
+            columns.back().second = std::max(columns.back().second, span.second);
+        else
+            columns.push_back(span);
+    }
+    // The column holding a place, or the last one left of it (-1: none).
+    const auto columnAt = [&columns](qint64 x) {
+        const auto after = std::upper_bound(columns.begin(), columns.end(), x,
+                                            [](qint64 v, const std::pair<qint64, qint64>& c) { return v < c.first; });
+        return qint64(after - columns.begin()) - 1;
+    };
+    // What binds each column: on a line, a cell must start a blank after the
+    // text before it (how far it must move beyond that text's column: Need),
+    // and a line's last cell must leave its text room up to the page's width
+    // or to a centred or right text after it (how far it may move: Limit).
+    struct Binding {
+        std::vector<std::pair<qint64, qint64>> After, Before;  // (the other column, Need)
+        qint64 Limit = std::numeric_limits<qint64>::max();
+    };
+    std::vector<Binding> bindings(columns.size());
+    for (const auto& [row, starts] : rows) {
+        std::vector<const Start*> cells;
+        for (const Start& start : starts)
+            if (!start.Aligned) cells.push_back(&start);
+        if (cells.size() < 2) continue;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Start& cell = *cells[i];
+            const qint64 here = columnAt(cell.Column);
+            if (i + 1 < cells.size()) {
+                const qint64 there = columnAt(cells[i + 1]->Column);
+                if (there == here) continue;
+                const qint64 need = cell.Column + cell.Length + 1 - cells[i + 1]->Column;
+                bindings[size_t(there)].After.emplace_back(here, need);
+                bindings[size_t(here)].Before.emplace_back(there, need);
+            } else {
+                qint64 limit = TextColumns - cell.Column - cell.Length;
+                for (const Start& start : starts)
+                    if (start.Aligned && start.Column > cell.Column)
+                        limit = std::min(limit, start.Column - 1 - cell.Column - cell.Length);
+                bindings[size_t(here)].Limit = std::min(bindings[size_t(here)].Limit, limit);
             }
         }
     }
-    std::set<qint64> columns;
-    for (const auto& [row, starts] : rows)
-        for (const Start& start : starts)
-            if (!start.Aligned) columns.insert(start.Column);
-    if (columns.empty()) return;
-    // A column moves right no further than any column right of it may.
-    std::map<qint64, qint64> limit;
-    qint64 least = std::numeric_limits<qint64>::max();
-    for (auto column = columns.rbegin(); column != columns.rend(); ++column) {
-        if (const auto at = caps.find(*column); at != caps.end()) least = std::min(least, at->second);
-        limit[*column] = least;
+    // Left to right, how far each column moves right for the widest text
+    // before it; right to left, how far it may move for the lines it and the
+    // columns after it end. Each column then moves as far as its texts need,
+    // taking back room the columns before it leave unused where the page's
+    // width would not hold the line otherwise; never further right than the
+    // page's width leaves room for (unless the report placed it there), nor
+    // left when nothing stands before it. What still does not fit is broken
+    // within its room.
+    const size_t count = columns.size();
+    std::vector<qint64> wide(count, 0), bound(count, 0), moved(count, 0);
+    for (size_t c = 0; c < count; ++c)
+        for (const auto& [before, need] : bindings[c].After) wide[c] = std::max(wide[c], wide[size_t(before)] + need);
+    for (size_t c = count; c-- > 0;) {
+        bound[c] = bindings[c].Limit;
+        for (const auto& [after, need] : bindings[c].Before) bound[c] = std::min(bound[c], bound[size_t(after)] - need);
     }
-    // Left to right: each column after the widest text before it, the columns
-    // right of it moving with it.
-    std::map<qint64, qint64> shift;
-    qint64 moved = 0;
-    for (const qint64 column : columns) {
-        for (const auto& [before, length] : needs[column])
-            moved = std::max(moved, before + shift[before] + length + 1 - column);
-        moved = std::min(moved, limit[column]);
-        shift[column] = moved;
+    bool any = false;
+    for (size_t c = 0; c < count; ++c) {
+        qint64 x = std::min(wide[c], bound[c]);
+        if (bindings[c].After.empty()) {
+            x = std::max<qint64>(x, 0);
+        } else {
+            qint64 least = std::numeric_limits<qint64>::min();
+            for (const auto& [before, need] : bindings[c].After) least = std::max(least, moved[size_t(before)] + need);
+            x = std::max(x, least);
+        }
+        moved[c] = std::min(x, std::max<qint64>(bound[c], 0));
+        any = any || moved[c] != 0;
     }
-    if (moved == 0) return;
+    if (!any) return;
     for (Text& text : texts_) {
         if (!text.Aligned.isEmpty()) continue;
-        auto at = shift.upper_bound(text.Column);
-        if (at == shift.begin()) continue;
-        text.Column += std::prev(at)->second;
+        const qint64 column = columnAt(text.Column);
+        if (column >= 0) text.Column += moved[size_t(column)];
     }
     byRow_.clear();
     for (size_t i = 0; i < texts_.size(); ++i) byRow_[texts_[i].Row].push_back(i);
 }
 
+bool TextPage::Meets(const std::map<qint64, QString>& lines, qint64 at, const std::vector<Laid>& laid) const
+{
+    for (const Laid& one : laid) {
+        if (one.Source->Blank) continue;
+        for (qsizetype i = 0; i < one.Parts.size(); ++i) {
+            const auto line = lines.find(at + i);
+            if (line == lines.end()) continue;
+            const qint64 column = one.Source->Aligned.isEmpty() ? one.Source->Column : one.Source->Aligned.value(i);
+            if (!BlankFrom(line->second, column - 1, column + one.Parts[i].size() + 1)) return true;
+        }
+    }
+    return false;
+}
+
 QString TextPage::Take()
 {
     Widen();
+    // The lines that are written, in the cursor's order: its lines with texts
+    // and those a new line passed.
+    std::set<qint64> rows = marked_;
+    for (const auto& [row, texts] : byRow_) rows.insert(row);
     std::map<qint64, QString> lines;
-    for (const qint64 row : marked_) lines[row];
-    for (const Text& text : texts_) {
-        if (text.Blank) {
-            PlaceBlanks(lines[text.Row], text.Column, text.Content);
-            continue;
+    // Each line of the cursor goes on the page's next line; one that falls
+    // among the further lines of a text above it (the cursor moved there)
+    // stands beside them, unless its texts would meet them: then it and what
+    // follows go down until they meet nothing.
+    qint64 previous = -1, lowest = -1;
+    qint64 spanRow = 0, spanAt = 0, spanEnd = -1;  // the cursor's lines the texts above cover
+    for (const qint64 row : rows) {
+        std::vector<Laid> laid;
+        qsizetype deepest = 1;
+        if (const auto texts = byRow_.find(row); texts != byRow_.end())
+            for (const size_t i : texts->second) {
+                laid.push_back({&texts_[i], Lines(texts_[i])});
+                if (!texts_[i].Blank) deepest = std::max(deepest, laid.back().Parts.size());
+            }
+        qint64 at = row <= spanEnd ? spanAt + (row - spanRow) : lowest + 1;
+        at = std::max(at, previous + 1);
+        while (Meets(lines, at, laid)) ++at;
+        lines[at];
+        for (const Laid& one : laid) {
+            if (one.Source->Blank) {
+                PlaceBlanks(lines[at], one.Source->Column, one.Source->Content);
+                continue;
+            }
+            const qint64 column = PlaceText(lines[at], one.Source->Column, one.Parts.first());
+            for (qsizetype i = 1; i < one.Parts.size(); ++i)
+                PlaceText(lines[at + i], one.Source->Aligned.isEmpty() ? column : one.Source->Aligned.value(i),
+                          one.Parts[i]);
         }
-        const QStringList parts = Lines(text);
-        const qint64 at = PlaceText(lines[text.Row], text.Column, parts.first());
-        for (qsizetype i = 1; i < parts.size(); ++i)
-            PlaceText(lines[text.Row + i], text.Aligned.isEmpty() ? at : text.Aligned.value(i), parts[i]);
+        previous = at;
+        lowest = std::max(lowest, at + qint64(deepest) - 1);
+        if (row + qint64(deepest) - 1 >= spanEnd) {
+            spanRow = row;
+            spanAt = at;
+            spanEnd = row + qint64(deepest) - 1;
+        }
     }
     // The line the last new line arrived at ends the page when nothing was
-    // written below it.
-    if (arrived_ && (lines.empty() || lines.rbegin()->first < *arrived_)) lines[*arrived_];
+    // written at or below it.
+    if (arrived_ && (rows.empty() || std::max(*rows.rbegin(), spanEnd) < *arrived_)) lines[lowest + 1];
     QString page;
     bool first = true;
-    for (const auto& [row, line] : lines) {
+    for (const auto& [line, text] : lines) {
         if (!first) page += LineEnd();
-        page += line;
+        page += text;
         first = false;
     }
     *this = TextPage();

@@ -104,6 +104,26 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, Letters(63));
          },
          QStringLiteral("Swim Instruction Archery") + kEnd + QStringLiteral("Swim") + Spaces(13) + Letters(63)},
+        {"where the page's width would not hold a line, columns take back room the ones before them leave",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Dana Lee (Dee)"));
+             Tab(g, 20);
+             Print(g, QStringLiteral("Vet"));
+             Tab(g, 30);
+             Print(g, QStringLiteral("Cabin 1"));
+             Tab(g, 40);
+             Print(g, QStringLiteral("Cabin Counselor Lake"));
+             Tab(g, 65);
+             Print(g, QStringLiteral("Sports 60% / Arts 40%"));
+             Tab(g, 85);
+             Print(g, QStringLiteral("Mon  Wed"));
+             NewLine(g, 1);
+             Print(g, QStringLiteral("Eli Ng"));
+             Tab(g, 30);
+             Print(g, QStringLiteral("Cabin 2"));
+         },
+         QStringLiteral("Dana Lee (Dee)  Vet  Cabin 1 Cabin Counselor Lake Sports 60% / Arts 40% Mon  Wed") + kEnd +
+             QStringLiteral("Eli Ng") + Spaces(15) + QStringLiteral("Cabin 2")},
         {"past that a text is broken within its room, the next line below its lines",
          [](Graphics& g) {
              Print(g, QStringLiteral("Swim Instruction"));
@@ -123,6 +143,23 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, Letters(64));
          },
          QStringLiteral("Swim") + Spaces(12) + Letters(64) + kEnd + QStringLiteral("Instruction")},
+        {"a row placed right under a text broken into lines goes below them; one beside its lines stays",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Swim Instruction"));
+             MoveTo(g, 16, 0);
+             Print(g, Letters(64));
+             MoveTo(g, 0, 1);
+             Print(g, QStringLiteral("Canoe"));
+             MoveTo(g, 16, 1);
+             Print(g, QStringLiteral("x"));
+             MoveTo(g, 0, 5);
+             Print(g, QStringLiteral("P1\n9:00"));
+             MoveTo(g, 8, 6);
+             Print(g, QStringLiteral("beside"));
+         },
+         QStringLiteral("Swim") + Spaces(12) + Letters(64) + kEnd + QStringLiteral("Instruction") + kEnd +
+             QStringLiteral("Canoe") + Spaces(11) + QStringLiteral("x") + kEnd + QStringLiteral("P1") + kEnd +
+             QStringLiteral("9:00    beside")},
         {"a text printed left of another is broken within the room up to it",
          [](Graphics& g) {
              MoveTo(g, 10, 0);
@@ -175,7 +212,7 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("Tue"));
              Print(g, QStringLiteral(" 6/29"));
          },
-         QStringLiteral("Sun 6/27 Mon 6/28    Tue 6/29")},
+         QStringLiteral("Sun 6/27 Mon 6/28 Tue 6/29")},
         {"cells of several lines keep their lines at their columns; the row ends below the tallest",
          [](Graphics& g) {
              Print(g, QStringLiteral("P1\n9:00"));

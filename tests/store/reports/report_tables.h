@@ -58,6 +58,32 @@ inline std::vector<QStringList> ParseCsv(const QString& text)
     return records;
 }
 
+// Where the word `word` starts in the line, from `from` on: at the line's
+// start or after a blank, whole there or, broken within a column, its first
+// three characters or more up to a blank or the line's end; -1 when none
+// does.
+inline qsizetype WordAt(const QString& line, const QString& word, qsizetype from)
+{
+    if (word.isEmpty()) return -1;
+    const QString lead = word.left(3);
+    for (qsizetype at = line.indexOf(lead, from); at >= 0; at = line.indexOf(lead, at + 1)) {
+        if (at > 0 && !line.at(at - 1).isSpace()) continue;
+        qsizetype end = at;
+        while (end < line.size() && !line.at(end).isSpace()) ++end;
+        const QString token = line.mid(at, end - at);
+        if (token == word || (token.size() < word.size() && word.startsWith(token))) return at;
+    }
+    return -1;
+}
+
+// How many characters two texts share from their starts.
+inline qsizetype Common(const QString& a, const QString& b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a.at(n) == b.at(n)) ++n;
+    return n;
+}
+
 inline QStringList TextLines(const QString& text)
 {
     QString plain = text;

@@ -84,7 +84,7 @@ bool PrintMissingDataList(orvo::Graphics& g, const MissingDataList& list)
 
     StaffLineLayout layout = list.Layout;
     if (Data::StaffConfidential()) layout.Bunk = layout.Type = layout.Depts = 0;
-    for (; !rows.AfterLastRow(); rows.MoveNext()) PrintStaffLine(g, ReadStaffPerson(rows), layout);
+    PrintStaffLines(g, ReadStaffPeople(rows), layout);
     rows.Close();
 
     orvo::NewLine(g, 1);

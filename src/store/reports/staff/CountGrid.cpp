@@ -161,13 +161,9 @@ CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
 
 void CountGrid::PlaceAt(orvo::Graphics& g, qint64 x, qint64 y)
 {
-    // A cell that runs past its column pushes the next one on, so that outputs
-    // writing the cells one after another keep them apart; the tab stop at or
-    // right of the place writes the blanks up to it on a text file.
-    const qint64 at = std::max(x, orvo::CursorX + 1);
-    const qint64 width = orvo::PageWidth(g);
-    if (width > 0) orvo::Tab(g, (at * 100 + width - 1) / width);
-    orvo::MoveTo(g, at, y);
+    // Each cell at its own place: a text file keeps its columns apart
+    // itself, breaking a cell that does not fit within its column.
+    orvo::MoveTo(g, x, y);
 }
 
 void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, qint64 y)

@@ -149,11 +149,14 @@ QString StaffTimeOff(const StaffPerson& person, const QString& joiner, bool note
         if (!notes) return person.TimeOffPlanName;
         return person.TimeOffPlanName + NoteInBrackets(person.DayChoice) + NoteInBrackets(person.NitChoice);
     }
-    QString text = WeekdayName(person.DayOff, 1);
-    if (notes) text += NoteInBrackets(person.DayChoice);
-    text += joiner + WeekdayName(person.NitOff, 1);
-    if (notes) text += NoteInBrackets(person.NitChoice);
-    return text;
+    QString day = WeekdayName(person.DayOff, 1), night = WeekdayName(person.NitOff, 1);
+    if (notes) {
+        day += NoteInBrackets(person.DayChoice);
+        night += NoteInBrackets(person.NitChoice);
+    }
+    // Neither a day nor a night: nothing, not the joiner alone.
+    if (day.isEmpty() && night.isEmpty()) return {};
+    return day + joiner + night;
 }
 
 bool PartialSeason(const QDateTime& start, const QDateTime& end)
@@ -168,8 +171,42 @@ QString StayText(const QDateTime& start, const QDateTime& end)
     return QStringLiteral(" (") + DateText(start) + QLatin1Char('-') + DateText(end) + QLatin1Char(')');
 }
 
+namespace {
+
+// The texts of a person's line, one for each column of the layout (empty
+// where the person has nothing for it, or the layout has no such column).
+struct StaffLineTexts {
+    QString Name, EMail, Mark, Bunk, Type, Depts, TimeOff, Stay;
+};
+
+StaffLineTexts TextsOf(const StaffPerson& person, const StaffLineLayout& layout)
+{
+    StaffLineTexts t;
+    t.Name = StaffFullName(person) + StaffNicknamePiece(person);
+    if (layout.EMail > 0) t.EMail = person.EMail;
+    if (layout.Mark > 0) t.Mark = StaffMark(person);
+    if (layout.Bunk > 0 && person.BunkID != 0) t.Bunk = person.BunkName;
+    if (layout.Type > 0) {
+        const bool unit = IsUnitCounselorType(person.StaffType);
+        const bool bunk = !unit && layout.BunkTypes.contains(person.StaffType);
+        const QString place = unit ? person.UnitName : bunk ? person.BunkName : QString();
+        t.Type = People::StaffTypeName(person.StaffType);
+        if (layout.TypeBlankAlways || unit || bunk) t.Type += QLatin1Char(' ') + place;
+    }
+    if (layout.Depts > 0) t.Depts = StaffDeptPieces(person, layout.Share).join(QString());
+    if (layout.TimeOff > 0) t.TimeOff = StaffTimeOff(person, layout.Joiner);
+    if (layout.Stay > 0 && PartialSeason(person.StartDate, person.EndDate))
+        t.Stay = StayText(person.StartDate, person.EndDate);
+    return t;
+}
+
+bool Shows(const QString& text) { return !text.trimmed().isEmpty(); }
+
+}  // namespace
+
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout)
 {
+    const StaffLineTexts t = TextsOf(person, layout);
     // Each column of the layout is one text, empty where the person has
     // nothing for it, printed at the column's tab (on a page, kept inside it).
     const auto column = [&g](qint64 stop, const QString& text) {
@@ -179,32 +216,49 @@ void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLin
     };
 
     orvo::Tab(g, layout.Name);
-    PrintPiece(g, StaffFullName(person) + StaffNicknamePiece(person), layout.Name);
-    column(layout.EMail, person.EMail);
-    column(layout.Mark, StaffMark(person));
-    column(layout.Bunk, person.BunkID != 0 ? person.BunkName : QString());
-    if (layout.Type > 0) {
-        const bool unit = IsUnitCounselorType(person.StaffType);
-        const bool bunk = !unit && layout.BunkTypes.contains(person.StaffType);
-        const QString place = unit ? person.UnitName : bunk ? person.BunkName : QString();
-        QString type = People::StaffTypeName(person.StaffType);
-        if (layout.TypeBlankAlways || unit || bunk) type += QLatin1Char(' ') + place;
-        column(layout.Type, type);
-    }
-    column(layout.Depts, StaffDeptPieces(person, layout.Share).join(QString()));
-    column(layout.TimeOff, StaffTimeOff(person, layout.Joiner));
-
-    // The stay, from the next line: its tab only for a partial season, an
-    // empty text otherwise (the record's last field on a CSV file either way).
-    if (layout.Stay > 0) {
-        if (PartialSeason(person.StartDate, person.EndDate)) {
-            orvo::Tab(g, layout.Stay);
-            PrintPiece(g, StayText(person.StartDate, person.EndDate), layout.Stay);
-        } else {
-            orvo::Print(g, QString());
-        }
-    }
+    PrintPiece(g, t.Name, layout.Name);
+    column(layout.EMail, t.EMail);
+    column(layout.Mark, t.Mark);
+    column(layout.Bunk, t.Bunk);
+    column(layout.Type, t.Type);
+    column(layout.Depts, t.Depts);
+    column(layout.TimeOff, t.TimeOff);
+    // The stay, from the next line, only for a partial season (a field of
+    // the person's record on a CSV file then).
+    if (!t.Stay.isEmpty()) column(layout.Stay, t.Stay);
     orvo::NewLine(g, 1);
+}
+
+StaffLineLayout FilledColumns(StaffLineLayout layout, const std::vector<StaffPerson>& people)
+{
+    StaffLineTexts any;
+    for (const StaffPerson& person : people) {
+        const StaffLineTexts t = TextsOf(person, layout);
+        for (auto [shown, text] : {std::pair{&any.EMail, &t.EMail}, {&any.Mark, &t.Mark}, {&any.Bunk, &t.Bunk},
+                                   {&any.Type, &t.Type}, {&any.Depts, &t.Depts}, {&any.TimeOff, &t.TimeOff},
+                                   {&any.Stay, &t.Stay}})
+            if (Shows(*text)) *shown = *text;
+    }
+    if (!Shows(any.EMail)) layout.EMail = 0;
+    if (!Shows(any.Mark)) layout.Mark = 0;
+    if (!Shows(any.Bunk)) layout.Bunk = 0;
+    if (!Shows(any.Type)) layout.Type = 0;
+    if (!Shows(any.Depts)) layout.Depts = 0;
+    if (!Shows(any.TimeOff)) layout.TimeOff = 0;
+    return layout;
+}
+
+void PrintStaffLines(orvo::Graphics& g, const std::vector<StaffPerson>& people, const StaffLineLayout& layout)
+{
+    const StaffLineLayout shown = FilledColumns(layout, people);
+    for (const StaffPerson& person : people) PrintStaffLine(g, person, shown);
+}
+
+std::vector<StaffPerson> ReadStaffPeople(Data::RowSet& rows)
+{
+    std::vector<StaffPerson> people;
+    for (rows.MoveFirst(); !rows.AfterLastRow(); rows.MoveNext()) people.push_back(ReadStaffPerson(rows));
+    return people;
 }
 
 }  // namespace Reports

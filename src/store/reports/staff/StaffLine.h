@@ -9,7 +9,8 @@
 //
 // Each column of a line is printed as one text, empty where the person has
 // nothing for it, so on a CSV file every record has a field for every column
-// of the report's layout.
+// of the report's layout; a list printed as one table (PrintStaffLines)
+// leaves out the columns none of its people fills.
 
 #include "orvo/Orvo.h"
 
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace Data {
 class RowSet;
@@ -84,12 +86,13 @@ QString StayText(const QDateTime& start, const QDateTime& end);
 
 // Where each column of a line stands, in percent of the page width: 0 leaves
 // the column out (no tab, nothing printed). A column that is present always
-// gets its tab and its text, empty or not, so a piece running past the next
-// stop pushes the rest of the line down as the engine's tab rule says. On a
-// page a text that would pass its right edge goes on under its own column
-// (wrapped within the room there when wider), so nothing leaves the page;
-// text and CSV files take every text whole. The stay's column gets its tab
-// only for a partial season (an empty text at the line's end otherwise).
+// gets its tab and its text, empty or not, so on a CSV file every record has
+// a field for every column. On a page a text that would pass its right edge
+// goes on under its own column (wrapped within the room there when wider),
+// so nothing leaves the page; a text file breaks a text within its column
+// itself, and a CSV field takes it whole. The dates of a partial season go
+// on the next line at the stay's column (the record's last field on a CSV
+// file); a full season prints nothing there.
 struct StaffLineLayout {
     qint64 Name = 0;  // 0: at the cursor (the start of a line)
     qint64 EMail = 0; // the e-mail address as stored; 0: no such column
@@ -111,5 +114,14 @@ struct StaffLineLayout {
 
 // One person's line from the cursor, and its line end.
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout);
+
+// The layout without the columns none of the people fills (on a page they
+// would stand empty; on a CSV file they would be a field of no column).
+StaffLineLayout FilledColumns(StaffLineLayout layout, const std::vector<StaffPerson>& people);
+// The people's lines one under the other, as one table: the layout's
+// columns that one of them fills.
+void PrintStaffLines(orvo::Graphics& g, const std::vector<StaffPerson>& people, const StaffLineLayout& layout);
+// The person of every row of the result, from its first row on.
+std::vector<StaffPerson> ReadStaffPeople(Data::RowSet& rows);
 
 }  // namespace Reports

@@ -95,7 +95,7 @@ bool PrintStaffRows(orvo::Graphics& g, const QString& title, const QString& sql,
     if (!Data::SQLSelect(rows, sql, values)) return false;
     if (rows.AfterLastRow()) return true;
     StaffListHeading(g, title);
-    for (; !rows.AfterLastRow(); rows.MoveNext()) PrintStaffLine(g, ReadStaffPerson(rows), layout);
+    PrintStaffLines(g, ReadStaffPeople(rows), layout);
     rows.Close();
     StaffListFooter(g, 1);
     return true;
@@ -265,12 +265,12 @@ bool PrintDeptStaffList(orvo::Graphics& g, orvo::ReportParams& params, orvo::Iss
     StaffLineLayout layout;
     layout.BunkTypes = {12, 13};
     for (const qint64 id : deptIds) {
-        std::vector<const StaffPerson*> members;
+        std::vector<StaffPerson> members;
         for (const StaffPerson& p : people)
-            if (p.DeptID[0] == id || p.DeptID[1] == id || p.DeptID[2] == id) members.push_back(&p);
+            if (p.DeptID[0] == id || p.DeptID[1] == id || p.DeptID[2] == id) members.push_back(p);
         if (members.empty()) continue;
         StaffListHeading(g, QStringLiteral("Department ") + descriptions.value(id));
-        for (const StaffPerson* p : members) PrintStaffLine(g, *p, layout);
+        PrintStaffLines(g, members, layout);
         StaffListFooter(g, 1);
     }
     return true;

@@ -27,6 +27,7 @@
 #include "reports/launchers/Launch.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ struct Row : std::vector<Cell> {
     // The lines under it that may go on with it (see CheckTables).
     std::vector<Row> More;
     bool Counted = true;  // one of the table's rows, of its count of columns
+    size_t Main = 0;      // its own cells, before those of lines joined to it
+    bool Continued = false;  // the line under it holds the rest of its cells
 };
 
 // The preview's lines of a run in the order first drawn, each its cells
@@ -84,6 +87,7 @@ std::vector<Row> PreviewLines(const std::vector<orvo::DrawnText>& drawn)
             end = text.End;
             lastEmpty = text.Text.isEmpty();
         }
+        row.Main = row.size();
         rows.push_back(std::move(row));
     }
     return rows;
@@ -241,8 +245,8 @@ protected:
         const qint64 plan = Make(ItemType::TimeOffPlan, {{QStringLiteral("Name"), QStringLiteral("Plan A")}});
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, eli, {{QStringLiteral("TimeOffPlanID"), plan}}));
         // A camper of Ann's name; Bob leaves on 7/3.
-        Person(QStringLiteral("Ann"), QStringLiteral("Avery"), 10,
-               with(hill2, {{QStringLiteral("BirthDate"), QStringLiteral("2013-01-09")}}));
+        ann2 = Person(QStringLiteral("Ann"), QStringLiteral("Avery"), 10,
+                      with(hill2, {{QStringLiteral("BirthDate"), QStringLiteral("2013-01-09")}}));
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, bob, {{QStringLiteral("EndDate"), SQLDate(DateOfDay(3))}}));
         // A missing camper reported at the archery; Ann's medication.
         const qint64 office = TestDB::InsertRecord(ItemType::User, {{QStringLiteral("Username"), QStringLiteral("office")},
@@ -255,8 +259,44 @@ protected:
                                         {QStringLiteral("ReportByUserID"), office},
                                         {QStringLiteral("ReportNotes"), QStringLiteral("not at lineup")}}),
                   0);
+        if (longNames) LengthenNames();
         MedicationFixture::AddMedication(ann, QStringLiteral("Ibuprofen"), QStringLiteral("200 mg"), {1, 0, 1, 0},
                                          SQLDate(DateOfDay(0)), SQLDate(DateOfDay(20)), QStringLiteral("with food"));
+    }
+
+    // Names, activities, departments, units and bunks longer than the
+    // columns a text file gives them: each cell is broken within its column
+    // there, or the columns widen where the page leaves room.
+    void LengthenNames()
+    {
+        const auto named = [](qint64 itemType, qint64 id, const QString& name, const QStringList& columns) {
+            Data::ColumnValues values;
+            for (const QString& column : columns) values.push_back({column, name});
+            EXPECT_TRUE(TestDB::SetColumns(itemType, id, values)) << name.toStdString();
+        };
+        const QStringList actColumns{QStringLiteral("Name"), QStringLiteral("SignupName"),
+                                     QStringLiteral("NameOnSchedules"), QStringLiteral("Description")};
+        named(ItemType::Act, camp.Act, QStringLiteral("Archery and Field Sports"), actColumns);
+        named(ItemType::Act, swim, QStringLiteral("Swimming Instruction"), actColumns);
+        named(ItemType::ActLoc, beach, QStringLiteral("North Beach Waterfront"), {QStringLiteral("Name")});
+        named(ItemType::Dept, arts, QStringLiteral("Performing Arts and Theatre"),
+              {QStringLiteral("Name"), QStringLiteral("Description")});
+        named(ItemType::Unit, lake, QStringLiteral("Lakeside Pines"), {QStringLiteral("Name")});
+        named(ItemType::Bunk, camp.Bunks[0], QStringLiteral("Evergreen Ridge North"),
+              {QStringLiteral("Name"), QStringLiteral("Description")});
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, dana,
+                                       {{QStringLiteral("Firstname"), QStringLiteral("Christina")},
+                                        {QStringLiteral("Lastname"), QStringLiteral("Oyelaran-Whitfield")}}));
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, eli,
+                                       {{QStringLiteral("Firstname"), QStringLiteral("Maximilian")},
+                                        {QStringLiteral("Lastname"), QStringLiteral("Kowalczyk")}}));
+        for (const qint64 anns : {ann, ann2})
+            EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, anns,
+                                           {{QStringLiteral("Firstname"), QStringLiteral("Annabelle")},
+                                            {QStringLiteral("Lastname"), QStringLiteral("Montgomery-Smith")}}));
+        EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, cam,
+                                       {{QStringLiteral("Firstname"), QStringLiteral("Cameron")},
+                                        {QStringLiteral("Lastname"), QStringLiteral("Castellanos")}}));
     }
 
     // The button's run on the output kind: the file's text, or for the
@@ -276,11 +316,14 @@ protected:
         const Reports::LaunchResult result = Reports::Launch(QString::fromLatin1(press.Button), press.Options);
         orvo::WatchDrawnTexts(nullptr);
         EXPECT_EQ(result.Outcome, Reports::LaunchOutcome::Ran) << press.Button << " on kind " << kind;
+        if (kind == orvo::kTextFile) textColumns = orvo::TextColumns;
         return kind == orvo::kScreen ? QString() : output->FileText();
     }
 
     // Checks one button's tables; the number of table rows the preview showed.
     int CheckTables(const Press& press);
+    // Every button's tables, and the buttons that must show one did.
+    void CheckEveryButton();
 
     Camp camp;
     ScopedPrompter prompter;
@@ -288,7 +331,18 @@ protected:
     qint64 keptKind = 0;
     std::function<QList<qint64>(qint64)> chosen;
     qint64 arts = 0, lake = 0, hill = 0, swim = 0, beach = 0;
-    qint64 dana = 0, eli = 0, fay = 0, ann = 0, bob = 0, cam = 0;
+    qint64 dana = 0, eli = 0, fay = 0, ann = 0, ann2 = 0, bob = 0, cam = 0;
+    bool longNames = false;
+    qint64 textColumns = 80;  // the last text file's width
+};
+
+class ReportTablesLongNamesTest : public ReportTablesTest {
+protected:
+    void SetUp() override
+    {
+        longNames = true;
+        ReportTablesTest::SetUp();
+    }
 };
 
 int ReportTablesTest::CheckTables(const Press& press)
@@ -337,6 +391,17 @@ int ReportTablesTest::CheckTables(const Press& press)
                 }
                 return true;
             };
+            // The rest of a row a tab sent down (the row's cells ended left
+            // of where this line's begin, short of the table's columns).
+            const Row& above = tables.back().back();
+            size_t widest = 0;
+            for (const Row& row : tables.back()) widest = std::max(widest, row.size());
+            if (above.More.empty() && above.size() < widest && line.front().Left > above.back().Left + 1 &&
+                above.size() + line.size() <= widest) {
+                tables.back().back().More.push_back(line);
+                tables.back().back().Continued = true;
+                continue;
+            }
             if (atColumns() && !press.Apart.contains(line.front().Text)) {
                 tables.back().push_back(line);
                 continue;
@@ -368,6 +433,7 @@ int ReportTablesTest::CheckTables(const Press& press)
             Row merged = row;
             merged.More.clear();
             for (const Row& more : row.More) merged.insert(merged.end(), more.begin(), more.end());
+            merged.Main = row.Continued ? merged.size() : row.Main;
             if (std::find(csv.begin(), csv.end(), Texts(merged)) != csv.end()) {
                 resolved.push_back(merged);
                 continue;
@@ -386,110 +452,130 @@ int ReportTablesTest::CheckTables(const Press& press)
     int rows = 0;
     size_t record = 0;
     qsizetype textLine = 0;
+    const qsizetype pageWidth = textColumns;
+    // Lists whose rows stand on one line of the text file wherever the page's width holds them.
+    const std::set<QString> oneLine{QStringLiteral("cmdStaffList"), QStringLiteral("cmdBunkList")};
     for (const std::vector<Row>& table : tables) {
         size_t columns = 0;
         for (const Row& row : table)
-            if (row.Counted) columns = std::max(columns, row.size());
-        // Each column's start on the text file, by where the preview starts it.
-        std::vector<std::pair<const Row*, std::vector<qsizetype>>> starts;
+            if (row.Counted) columns = std::max(columns, row.Main);
+        // The CSV side: each row a record of its texts, as many as the table
+        // has columns (a stay's dates under a staff line joined to it), no
+        // field of blanks alone, and no column that no row shows anything in.
+        std::vector<bool> shown(columns, false);
         for (const Row& row : table) {
             ++rows;
             const QStringList texts = Texts(row);
-            if (row.Counted && row.size() != columns)
-                problems << QStringLiteral("a row of %1 cells in a table of %2 columns: ").arg(row.size()).arg(columns) +
+            if (row.Counted && row.Main != columns)
+                problems << QStringLiteral("a row of %1 cells in a table of %2 columns: ").arg(row.Main).arg(columns) +
                                 Shown(texts);
-            // The CSV record of the row, after the one before.
+            for (size_t k = 0; k < std::min(row.Main, columns); ++k)
+                if (row.Counted && !row[k].Text.trimmed().isEmpty()) shown[k] = true;
             size_t found = record;
             while (found < csv.size() && csv[found] != texts) ++found;
             if (found < csv.size()) {
                 record = found + 1;
+                for (const QString& field : csv[found])
+                    if (!field.isEmpty() && field.trimmed().isEmpty())
+                        problems << QStringLiteral("a field of blanks in the record of ") + Shown(texts);
             } else {
                 problems << QStringLiteral("no CSV record holds the row ") + Shown(texts);
             }
-            // The row on the text file: its cells' first lines in order on a
-            // line, or going on over the next lines where a text too long for
-            // its column sent the rest of the row down (a tab never goes left).
-            std::vector<qsizetype> at(row.size(), -1);
-            std::vector<qsizetype> lineAt(row.size(), -1);
-            for (qsizetype i = textLine; i < lines.size(); ++i) {
-                qsizetype line = i, from = 0;
-                bool all = true, first = true;
-                for (size_t k = 0; k < row.size() && all; ++k) {
-                    const QString whole = ReportTables::TextLines(row[k].Text).first();
-                    const QString part = whole.trimmed();
-                    if (part.isEmpty()) continue;
-                    // Where the text begins, its blanks before the first letter included.
-                    const qsizetype lead = whole.indexOf(part);
-                    qsizetype start = lines[line].indexOf(part, from);
-                    if (first) {
-                        first = false;
-                        all = start >= 0;
-                    } else {
-                        for (qsizetype down = line + 1; start < 0 && down < std::min(lines.size(), line + 3); ++down)
-                            if ((start = lines[down].indexOf(part)) >= 0) line = down;
-                        all = start >= 0;
-                    }
-                    at[k] = std::max<qsizetype>(0, start - lead);
-                    lineAt[k] = line;
-                    from = start + part.size();
-                }
-                if (all && !first) {
-                    textLine = line + 1;
-                    break;
-                }
-                std::fill(at.begin(), at.end(), -1);
-            }
-            if (std::all_of(at.begin(), at.end(), [](qsizetype a) { return a < 0; }) &&
-                std::any_of(row.begin(), row.end(), [](const Cell& c) { return !c.Text.trimmed().isEmpty(); }))
-                problems << QStringLiteral("no line of the text file holds the row ") + Shown(texts);
-            // A row over several lines did not fit.
-            if (std::any_of(lineAt.begin(), lineAt.end(), [&](qsizetype l) { return l >= 0 && l != *std::max_element(lineAt.begin(), lineAt.end()); }))
-                std::fill(at.begin(), at.end(), -1);
-            starts.emplace_back(&row, at);
         }
-        // Where the preview starts cells at one place, the text file starts
-        // them at one column, or centres or ends them at one (a column
-        // whose texts are centred or set right): on the lines whose texts
-        // fit their columns, each going on no further than where the next
-        // column's texts start.
+        const auto showing = std::count_if(table.begin(), table.end(), [](const Row& row) {
+            return std::any_of(row.begin(), row.end(), [](const Cell& c) { return !c.Text.trimmed().isEmpty(); });
+        });
+        for (size_t k = 0; k < columns && showing >= 2; ++k)
+            if (!shown[k])
+                problems << QStringLiteral("column %1 of the table beginning %2 shows nothing in any row, yet is a field of "
+                                           "every record")
+                                .arg(k + 1)
+                                .arg(Shown(Texts(table.front())));
+
+        // The text side: each row's cells in order, the first at its line and
+        // the others on it or, where the page ended the row's line (a tab
+        // that found its column passed), on the lines under it; every word of
+        // a cell in its column, from its line down, until the next column.
         struct Placed {
             const Row* Line;
             size_t Cell;
             qsizetype Start, Length;
         };
         std::map<qint64, std::vector<Placed>> byPlace;
-        for (const auto& [line, at] : starts)
-            for (size_t k = 0; k < line->size(); ++k)
-                if (at[k] >= 0) {
-                    qsizetype widest = 0;
-                    for (const QString& part : ReportTables::TextLines((*line)[k].Text))
-                        widest = std::max(widest, Held(part));
-                    byPlace[qRound64((*line)[k].Left * 100)].push_back({line, k, at[k], widest});
+        for (const Row& row : table) {
+            std::vector<size_t> cells;
+            for (size_t k = 0; k < row.size(); ++k)
+                if (!row[k].Text.trimmed().isEmpty()) cells.push_back(k);
+            if (cells.empty()) continue;
+            std::vector<qsizetype> at(cells.size(), -1), lineOf(cells.size(), -1);
+            for (qsizetype i = textLine; i < lines.size() && at.front() < 0; ++i) {
+                qsizetype line = i, from = 0;
+                bool all = true;
+                for (size_t c = 0; c < cells.size() && all; ++c) {
+                    const QString first = ReportTables::TextLines(row[cells[c]].Text).first().trimmed();
+                    const QString word = first.section(QLatin1Char(' '), 0, 0);
+                    qsizetype start = ReportTables::WordAt(lines[line], word, from);
+                    for (qsizetype down = line + 1; c > 0 && start < 0 && down < std::min(lines.size(), line + 4); ++down)
+                        if ((start = ReportTables::WordAt(lines[down], word, 0)) >= 0) line = down;
+                    all = start >= 0;
+                    // Where the text begins, its blanks before the first letter included.
+                    const QString whole = ReportTables::TextLines(row[cells[c]].Text).first();
+                    at[c] = std::max<qsizetype>(0, start - whole.indexOf(first));
+                    lineOf[c] = line;
+                    from = start + ReportTables::Common(lines[line].mid(start), first);
                 }
-        // The column of a place: the first start any of its texts has.
-        QHash<qint64, qsizetype> column;
-        for (const auto& [place, placed] : byPlace)
-            for (const Placed& p : placed) column[place] = column.contains(place) ? std::min(column[place], p.Start) : p.Start;
-        std::set<const Row*> fitting;
-        for (const auto& [line, at] : starts) {
-            bool fits = true;
-            qsizetype end = -1;
-            for (size_t k = 0; k < line->size(); ++k) {
-                if (at[k] < 0) continue;
-                const qsizetype start = column.value(qRound64((*line)[k].Left * 100));
-                if (start <= end) fits = false;
-                qsizetype widest = 0;
-                for (const QString& part : ReportTables::TextLines((*line)[k].Text)) widest = std::max(widest, part.size());
-                end = start + widest;
+                if (!all) std::fill(at.begin(), at.end(), -1);
             }
-            if (fits) fitting.insert(line);
+            if (at.front() < 0) {
+                problems << QStringLiteral("no line of the text file holds the row ") + Shown(Texts(row));
+                continue;
+            }
+            textLine = lineOf.front() + 1;
+            bool rowOnOneLine = true;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                const Cell& cell = row[cells[c]];
+                // Its column ends where the next cell of its line starts.
+                qsizetype end = -1;
+                for (size_t n = c + 1; n < cells.size() && end < 0; ++n)
+                    if (lineOf[n] == lineOf[c]) end = at[n];
+                QString expected = cell.Text, read;
+                expected.remove(QRegularExpression(QStringLiteral("\\s")));
+                qsizetype line = lineOf[c];
+                qsizetype first = 0;
+                for (; line < lines.size() && read.size() < expected.size(); ++line) {
+                    QString chunk = lines[line].mid(at[c], end < 0 ? -1 : end - at[c]);
+                    if (line == lineOf[c]) first = Held(chunk);
+                    chunk.remove(QRegularExpression(QStringLiteral("\\s")));
+                    if (chunk.isEmpty() || !expected.startsWith(read + chunk)) break;
+                    read += chunk;
+                }
+                if (read != expected)
+                    problems << QStringLiteral("the words of [%1] are not all in its column on the text file (read [%2])")
+                                    .arg(cell.Text, read);
+                if (cells[c] < row.Main &&
+                    (line - lineOf[c] > ReportTables::TextLines(cell.Text).size() || lineOf[c] != lineOf.front()))
+                    rowOnOneLine = false;
+                byPlace[qRound64(cell.Left * 100)].push_back({&row, cells[c], at[c], first});
+            }
+            // A row of one line on the preview whose texts the page's width
+            // holds is one line, each of its cells as many lines as it has.
+            qsizetype needed = -1;
+            for (const size_t k : cells) {
+                if (k >= row.Main) continue;
+                qsizetype widest = 0;
+                for (const QString& part : ReportTables::TextLines(row[k].Text)) widest = std::max(widest, Held(part));
+                needed += widest + 1;
+            }
+            if (oneLine.count(QLatin1String(press.Button)) && row.size() == row.Main && needed <= pageWidth && !rowOnOneLine)
+                problems << QStringLiteral("a row the page's width holds is not one line on the text file: ") +
+                                Shown(Texts(row));
         }
+        // Where the preview starts cells at one place, the text file starts
+        // them at one column, or centres or ends them at one (a column whose
+        // texts are centred or set right).
         for (const auto& [place, placed] : byPlace) {
             std::set<qsizetype> lefts, centres, ends;
-            std::vector<const Placed*> kept;
             for (const Placed& p : placed) {
-                if (!fitting.count(p.Line)) continue;
-                kept.push_back(&p);
                 lefts.insert(p.Start);
                 centres.insert(2 * p.Start + p.Length);
                 ends.insert(p.Start + p.Length);
@@ -499,16 +585,9 @@ int ReportTablesTest::CheckTables(const Press& press)
             };
             if (!near(lefts, 0) && !near(centres, 1) && !near(ends, 0)) {
                 QStringList where;
-                for (const Placed* p : kept)
-                    where << QStringLiteral("[%1] at %2").arg((*p->Line)[p->Cell].Text).arg(p->Start);
+                for (const Placed& p : placed) where << QStringLiteral("[%1] at %2").arg((*p.Line)[p.Cell].Text).arg(p.Start);
                 problems << QStringLiteral("texts the preview starts at one place stand apart on the text file: ") +
                                 where.join(QStringLiteral(", "));
-            }
-            for (const Placed* p : kept) {
-                const QStringList parts = ReportTables::TextLines((*p->Line)[p->Cell].Text);
-                if (parts.size() > 1 && ReportTables::StackedAt(lines, parts) < 0)
-                    problems << QStringLiteral("the lines of [%1] do not stand under each other on the text file")
-                                    .arg((*p->Line)[p->Cell].Text);
             }
         }
     }
@@ -533,7 +612,7 @@ const char* const kTableButtons[] = {
     "cmdStaffDeptMix", "cmdTimeOff", "cmdTimeOffByPlan",
 };
 
-TEST_F(ReportTablesTest, EveryButtonsTableIsTheSameInThePreviewTheSpreadsheetAndTheTextFile)
+void ReportTablesTest::CheckEveryButton()
 {
     Press press{nullptr, nullptr, {}};
     press.Chosen = [this](qint64 listCode) -> QList<qint64> {
@@ -580,5 +659,12 @@ TEST_F(ReportTablesTest, EveryButtonsTableIsTheSameInThePreviewTheSpreadsheetAnd
     for (const char* button : kTableButtons)
         EXPECT_TRUE(shown.count(QLatin1String(button))) << button << " showed no table on the test's camp";
 }
+
+TEST_F(ReportTablesTest, EveryButtonsTableIsTheSameInThePreviewTheSpreadsheetAndTheTextFile) { CheckEveryButton(); }
+
+// The same on a camp whose texts are longer than their columns: on the text
+// file no column moves on any line and no word is lost, and the staff and
+// bunk lists keep a row on one line where the page's width holds it.
+TEST_F(ReportTablesLongNamesTest, TextsLongerThanTheirColumnsKeepTheTableInEveryFile) { CheckEveryButton(); }
 
 }  // namespace
