@@ -176,6 +176,10 @@ void Right(Graphics& g, const QString& text);
 // A text turned a quarter turn (reading upward), starting at the cursor and
 // standing right of it; the cursor stays.
 void Print90(Graphics& g, const QString& text, qint64 alignment = 4);
+// How far across a text printed with Print90 reaches: the line height of the
+// output's base font where it is drawn turned, its characters on a text file
+// (where it lies flat), 1 on a CSV file, 0 on the issue list.
+qint64 TurnedWidth(Graphics& g, const QString& text);
 
 // ---- Lines, boxes, barcodes (nothing on text and CSV files) ----
 

@@ -569,4 +569,20 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
     if (engine::Tracing()) Trace(QStringLiteral("orvo.Print90 ") + QString::number(text.size()));
 }
 
+qint64 TurnedWidth(Graphics& g, const QString& text)
+{
+    const qint64 kind = KindFor(g);
+    if (kind == kTextFile) return text.size();
+    if (kind == kCSVFile) return 1;
+    const QPainter* painter = PainterOf(g, kind);
+    if (!painter) return 0;
+    // Print90 draws in the output's base font, not the surface's current one.
+    QFont font = painter->font();
+    if (Paged(kind))
+        font = engine::MakeFont(FontName, FontSize);
+    else if (kind == kScreen && CurrentViewer)
+        font = engine::MakeFont(CurrentViewer->ViewerFontName, CurrentViewer->ViewerFontSize);
+    return engine::LineHeightOf(font);
+}
+
 }  // namespace orvo

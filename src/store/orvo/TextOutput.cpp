@@ -234,9 +234,11 @@ void TextPage::Widen()
     }
     // The page's columns: on every line of two cells or more, each cell
     // takes its place up to the next cell (or its text's end); places that
-    // meet on any line are one column, so that texts centred or set right
-    // in a column stay together.
+    // meet are one column, so that texts centred or set right in a column
+    // stay together, unless a line has cells at both (then they are two
+    // columns, however far a text of one runs over where the other stands).
     std::vector<std::pair<qint64, qint64>> spans;
+    std::set<std::pair<qint64, qint64>> apart;  // places cells of one line hold
     for (auto& [row, starts] : rows) {
         std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.Column < b.Column; });
         std::vector<const Start*> cells;
@@ -247,22 +249,38 @@ void TextPage::Widen()
             const qint64 room = i + 1 < cells.size() ? cells[i + 1]->Column - cells[i]->Column
                                                      : TextColumns - cells[i]->Column;
             spans.emplace_back(cells[i]->Column, cells[i]->Column + std::max<qint64>(1, std::min(cells[i]->Length, room)));
+            for (size_t j = i + 1; j < cells.size(); ++j) apart.emplace(cells[i]->Column, cells[j]->Column);
         }
     }
     if (spans.empty()) return;
     std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<qint64, qint64>> columns;  // [left, right)
-    for (const auto& span : spans) {
-        if (!columns.empty() && span.first < columns.back().second)
-            columns.back().second = std::max(columns.back().second, span.second);
-        else
-            columns.push_back(span);
+    struct Place {
+        qint64 Left = 0, Right = 0;
+        std::set<qint64> Starts;
+    };
+    std::vector<Place> columns;
+    std::map<qint64, qint64> columnOf;  // a cell's place: its column
+    for (const auto& [left, right] : spans) {
+        if (!columns.empty() && columns.back().Starts.count(left)) {
+            columns.back().Right = std::max(columns.back().Right, right);
+            continue;
+        }
+        const bool joins = !columns.empty() && left < columns.back().Right &&
+                           std::none_of(columns.back().Starts.begin(), columns.back().Starts.end(),
+                                        [&apart, left = left](qint64 other) { return apart.count({other, left}) > 0; });
+        if (joins) {
+            columns.back().Right = std::max(columns.back().Right, right);
+        } else {
+            columns.push_back({left, right, {}});
+        }
+        columns.back().Starts.insert(left);
+        columnOf[left] = qint64(columns.size()) - 1;
     }
-    // The column holding a place, or the last one left of it (-1: none).
-    const auto columnAt = [&columns](qint64 x) {
-        const auto after = std::upper_bound(columns.begin(), columns.end(), x,
-                                            [](qint64 v, const std::pair<qint64, qint64>& c) { return v < c.first; });
-        return qint64(after - columns.begin()) - 1;
+    // The column of a cell's place; for a text no line of cells holds, the
+    // column whose place is the nearest left of it (-1: none).
+    const auto columnAt = [&columnOf](qint64 x) {
+        const auto after = columnOf.upper_bound(x);
+        return after == columnOf.begin() ? qint64(-1) : std::prev(after)->second;
     };
     // What binds each column: on a line, a cell must start a blank after the
     // text before it (how far it must move beyond that text's column: Need),
@@ -272,12 +290,18 @@ void TextPage::Widen()
         std::vector<std::pair<qint64, qint64>> After, Before;  // (the other column, Need)
         qint64 Limit = std::numeric_limits<qint64>::max();
     };
+    // A line the page's width cannot hold, however close its cells stood,
+    // binds nothing: its texts are broken within the room the other lines
+    // leave them.
     std::vector<Binding> bindings(columns.size());
     for (const auto& [row, starts] : rows) {
         std::vector<const Start*> cells;
         for (const Start& start : starts)
             if (!start.Aligned) cells.push_back(&start);
         if (cells.size() < 2) continue;
+        qint64 needed = cells.front()->Column - 1;
+        for (const Start* cell : cells) needed += cell->Length + 1;
+        if (needed > TextColumns) continue;
         for (size_t i = 0; i < cells.size(); ++i) {
             const Start& cell = *cells[i];
             const qint64 here = columnAt(cell.Column);
@@ -371,7 +395,9 @@ QString TextPage::Take()
                 laid.push_back({&texts_[i], Lines(texts_[i])});
                 if (!texts_[i].Blank) deepest = std::max(deepest, laid.back().Parts.size());
             }
-        qint64 at = row <= spanEnd ? spanAt + (row - spanRow) : lowest + 1;
+        // A line without texts (a blank line a new line left) stands below
+        // everything above it.
+        qint64 at = row <= spanEnd && !laid.empty() ? spanAt + (row - spanRow) : lowest + 1;
         at = std::max(at, previous + 1);
         while (Meets(lines, at, laid)) ++at;
         lines[at];

@@ -233,7 +233,7 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              MoveTo(g, 5, 0);
              Print(g, Letters(74) + QStringLiteral("\ncd"));
          },
-         QStringLiteral("01234 ") + Letters(74) + kEnd + QStringLiteral("56789 cd")},
+         QStringLiteral("0123 ") + Letters(74) + kEnd + QStringLiteral("4567 cd") + kEnd + QStringLiteral("89")},
         {"the cursor goes back up to an earlier line; lines only jumped over are not written",
          [](Graphics& g) {
              Print(g, QStringLiteral("a"));

@@ -170,9 +170,14 @@ private:
         orvo::MoveTo(g_, 0, top);
         if (table_.TurnedHeads) {
             Rules(1, columns_ + 1, top, top + headHeight_);
+            // Each head centred over its column's counts, as far across as
+            // it reaches (a line on paper, its characters on a text file,
+            // where it lies flat and the page keeps the columns apart).
             for (qint64 k = 1; k <= columns_; ++k) {
-                PlaceAt(Left(k) + 2, top + headHeight_ - 2);
-                orvo::Print90(g_, table_.Columns[size_t(k - 1)].Name, 4);
+                const QString& name = table_.Columns[size_t(k - 1)].Name;
+                const qint64 inset = std::max<qint64>(2, (columnWidth_ - orvo::TurnedWidth(g_, name)) / 2);
+                orvo::MoveTo(g_, Left(k) + inset, top + headHeight_ - 2);
+                orvo::Print90(g_, name, 4);
             }
             EndLine(top + headHeight_ - rowHeight_);
         } else {

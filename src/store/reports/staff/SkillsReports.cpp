@@ -170,31 +170,46 @@ struct Activity {
     QString Name, Description;
 };
 
+// The columns of an activity's page that one of its entries fills (bunk and
+// type never when they are kept from the user).
+struct SkillColumns {
+    bool Alternative = false, Mark = false, Bunk = false, Type = false, Depts = false;
+};
+
+SkillColumns FilledSkillColumns(const std::vector<SkillEntry>& entries, bool confidential)
+{
+    SkillColumns shown;
+    for (const SkillEntry& e : entries) {
+        const PersonLine& p = e.Person;
+        shown.Alternative = shown.Alternative || !e.AltSkillActAbbrev.trimmed().isEmpty();
+        shown.Mark = shown.Mark || !VeteranMark(p).trimmed().isEmpty();
+        shown.Bunk = shown.Bunk || (!confidential && p.BunkID != 0 && !p.BunkName.trimmed().isEmpty());
+        shown.Type = shown.Type || (!confidential && !TypeText(p).trimmed().isEmpty());
+        shown.Depts = shown.Depts || !DeptShares(p).trimmed().isEmpty();
+    }
+    return shown;
+}
+
 // One entry: the skill, the name and marks, bunk and type unless they are
 // kept from the user, the departments, and the dates on a line of their own
-// when the person is not in camp for the whole season.
-void PrintEntry(orvo::Graphics& g, const SkillEntry& e, bool confidential)
+// when the person is not in camp for the whole season; a column none of the
+// page's entries fills is left out.
+void PrintEntry(orvo::Graphics& g, const SkillEntry& e, const SkillColumns& shown)
 {
     const PersonLine& p = e.Person;
     orvo::Print(g, QString::number(e.Level) + QLatin1Char('/') + People::InterestMark(e.Interest, e.Permission));
-    orvo::Tab(g, 7);
-    orvo::Print(g, e.AltSkillActAbbrev);
-    orvo::Tab(g, 15);
-    orvo::Print(g, NameText(p.Firstname, p.Lastname, p.Nickname, p.UseNickname));
-    orvo::Tab(g, 35);
-    orvo::Print(g, VeteranMark(p));
-    if (!confidential) {
-        orvo::Tab(g, 45);
-        orvo::Print(g, p.BunkID != 0 ? p.BunkName : QString());
-        orvo::Tab(g, 55);
-        orvo::Print(g, TypeText(p));
-    }
-    orvo::Tab(g, 80);
-    orvo::Print(g, DeptShares(p));
-    if (PartSeason(p)) {
-        orvo::Tab(g, 15);
-        orvo::Print(g, PersonStayText(p));
-    }
+    const auto column = [&g](bool present, qint64 stop, const QString& text) {
+        if (!present) return;
+        orvo::Tab(g, stop);
+        orvo::Print(g, text);
+    };
+    column(shown.Alternative, 7, e.AltSkillActAbbrev);
+    column(true, 15, NameText(p.Firstname, p.Lastname, p.Nickname, p.UseNickname));
+    column(shown.Mark, 35, VeteranMark(p));
+    column(shown.Bunk, 45, p.BunkID != 0 ? p.BunkName : QString());
+    column(shown.Type, 55, TypeText(p));
+    column(shown.Depts, 80, DeptShares(p));
+    if (PartSeason(p)) column(true, 15, PersonStayText(p));
     orvo::NewLine(g, 1);
 }
 
@@ -214,7 +229,8 @@ void PrintActivityPage(orvo::Graphics& g, const Activity& act, const QString& de
     }
     orvo::NewLine(g, 2);
     orvo::RestoreFontSize(g);
-    for (const SkillEntry& e : entries) PrintEntry(g, e, confidential);
+    const SkillColumns shown = FilledSkillColumns(entries, confidential);
+    for (const SkillEntry& e : entries) PrintEntry(g, e, shown);
     orvo::NewLine(g, 1);
     orvo::Print(g, orvo::ReportFooter);
 }

@@ -52,6 +52,8 @@ struct Row : std::vector<Cell> {
     bool Counted = true;  // one of the table's rows, of its count of columns
     size_t Main = 0;      // its own cells, before those of lines joined to it
     bool Continued = false;  // the line under it holds the rest of its cells
+    bool Rest = false;       // (a line joined to a row) the rest of its cells
+    bool Wrapped = false;    // (a line joined to a row) lines of its cells the page wrapped
 };
 
 // The preview's lines of a run in the order first drawn, each its cells
@@ -269,21 +271,20 @@ protected:
     // there, or the columns widen where the page leaves room.
     void LengthenNames()
     {
-        const auto named = [](qint64 itemType, qint64 id, const QString& name, const QStringList& columns) {
-            Data::ColumnValues values;
-            for (const QString& column : columns) values.push_back({column, name});
+        // Each as long as its column holds.
+        const auto set = [](qint64 itemType, qint64 id, const QString& name, const QString& description) {
+            Data::ColumnValues values{{QStringLiteral("Name"), name}};
+            if (itemType == ItemType::Act)
+                values.insert(values.end(), {{QStringLiteral("SignupName"), name}, {QStringLiteral("NameOnSchedules"), name}});
+            if (!description.isEmpty()) values.push_back({QStringLiteral("Description"), description});
             EXPECT_TRUE(TestDB::SetColumns(itemType, id, values)) << name.toStdString();
         };
-        const QStringList actColumns{QStringLiteral("Name"), QStringLiteral("SignupName"),
-                                     QStringLiteral("NameOnSchedules"), QStringLiteral("Description")};
-        named(ItemType::Act, camp.Act, QStringLiteral("Archery and Field Sports"), actColumns);
-        named(ItemType::Act, swim, QStringLiteral("Swimming Instruction"), actColumns);
-        named(ItemType::ActLoc, beach, QStringLiteral("North Beach Waterfront"), {QStringLiteral("Name")});
-        named(ItemType::Dept, arts, QStringLiteral("Performing Arts and Theatre"),
-              {QStringLiteral("Name"), QStringLiteral("Description")});
-        named(ItemType::Unit, lake, QStringLiteral("Lakeside Pines"), {QStringLiteral("Name")});
-        named(ItemType::Bunk, camp.Bunks[0], QStringLiteral("Evergreen Ridge North"),
-              {QStringLiteral("Name"), QStringLiteral("Description")});
+        set(ItemType::Act, camp.Act, QStringLiteral("Archery Field Sports"), QStringLiteral("Archery and Field Sports Lessons"));
+        set(ItemType::Act, swim, QStringLiteral("Swimming Instruction"), QStringLiteral("Swimming Instruction for All"));
+        set(ItemType::ActLoc, beach, QStringLiteral("Waterfront Docks A"), QString());
+        set(ItemType::Dept, arts, QStringLiteral("Performing Arts"), QStringLiteral("Performing Arts and Theatre"));
+        set(ItemType::Unit, lake, QStringLiteral("Lakeside Pines"), QString());
+        set(ItemType::Bunk, camp.Bunks[0], QStringLiteral("Evergreen Ridge"), QStringLiteral("Evergreen Ridge North"));
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, dana,
                                        {{QStringLiteral("Firstname"), QStringLiteral("Christina")},
                                         {QStringLiteral("Lastname"), QStringLiteral("Oyelaran-Whitfield")}}));
@@ -391,17 +392,6 @@ int ReportTablesTest::CheckTables(const Press& press)
                 }
                 return true;
             };
-            // The rest of a row a tab sent down (the row's cells ended left
-            // of where this line's begin, short of the table's columns).
-            const Row& above = tables.back().back();
-            size_t widest = 0;
-            for (const Row& row : tables.back()) widest = std::max(widest, row.size());
-            if (above.More.empty() && above.size() < widest && line.front().Left > above.back().Left + 1 &&
-                above.size() + line.size() <= widest) {
-                tables.back().back().More.push_back(line);
-                tables.back().back().Continued = true;
-                continue;
-            }
             if (atColumns() && !press.Apart.contains(line.front().Text)) {
                 tables.back().push_back(line);
                 continue;
@@ -419,6 +409,71 @@ int ReportTablesTest::CheckTables(const Press& press)
         tables.back().push_back(line);
         inTable = true;
     }
+    // A row short of the table's cells whose line under it holds the rest
+    // of them (a tab on the page that found its column passed goes on on the
+    // next line), or lines of its cells the page wrapped at its edge (each
+    // under a cell of the row, none at its first column): one row.
+    for (std::vector<Row>& table : tables) {
+        size_t widest = 0;
+        for (const Row& row : table) widest = std::max(widest, row.size());
+        const auto same = [](const Cell& a, const Cell& b) { return std::abs(a.Left - b.Left) < 0.01; };
+        // Whether the line goes on with the row's lines so far (its own and
+        // those joined to it), and how.
+        const auto goesOn = [&](const Row& row, const std::vector<Row>& more, const Row& line) {
+            const Row& lowest = more.empty() ? row : more.back();
+            if (line.Page != lowest.Page || line.Top <= lowest.Top || line.Top - lowest.Top > step) return 0;
+            size_t had = row.size();
+            for (const Row& m : more) had += m.Wrapped ? 0 : m.size();
+            if (had < widest && line.front().Left > lowest.back().Left + 1 && had + line.size() <= widest) return 1;
+            const auto at = [&](const Cell& cell) {
+                const auto shows = [&](const Cell& c) { return same(c, cell) && !c.Text.isEmpty(); };
+                return std::any_of(row.begin(), row.end(), shows) ||
+                       std::any_of(more.begin(), more.end(),
+                                   [&](const Row& m) { return std::any_of(m.begin(), m.end(), shows); });
+            };
+            if (!same(line.front(), row.front()) && std::all_of(line.begin(), line.end(), at)) return 2;
+            return 0;
+        };
+        std::vector<Row> joined;
+        for (Row& row : table) {
+            // Lines joined to the row already: those that go on with it first.
+            std::vector<Row> going, rest = std::move(row.More);
+            row.More.clear();
+            size_t k = 0;
+            for (; k < rest.size(); ++k) {
+                const int how = goesOn(row, going, rest[k]);
+                if (how == 0) break;
+                rest[k].Rest = how == 1;
+                rest[k].Wrapped = how == 2;
+                going.push_back(rest[k]);
+            }
+            row.Continued = !going.empty();
+            row.More = going;
+            row.More.insert(row.More.end(), rest.begin() + qsizetype(k), rest.end());
+            // A row of the table that goes on with the row before it.
+            if (!joined.empty() && (joined.back().More.empty() || joined.back().Continued)) {
+                Row& above = joined.back();
+                std::vector<Row> aboveGoing;
+                for (const Row& m : above.More)
+                    if (m.Rest || m.Wrapped) aboveGoing.push_back(m);
+                if (aboveGoing.size() == above.More.size()) {
+                    const int how = goesOn(above, aboveGoing, row);
+                    if (how != 0) {
+                        std::vector<Row> under = std::move(row.More);
+                        row.More.clear();
+                        row.Rest = how == 1;
+                        row.Wrapped = how == 2;
+                        above.More.push_back(row);
+                        above.More.insert(above.More.end(), under.begin(), under.end());
+                        above.Continued = true;
+                        continue;
+                    }
+                }
+            }
+            joined.push_back(row);
+        }
+        table = joined;
+    }
     // Such a line goes on with its row where the CSV file has them in one
     // record (a stay's dates under a staff line); otherwise it is a line of
     // its own (a medication under its camper), checked as a row of the file
@@ -432,8 +487,21 @@ int ReportTablesTest::CheckTables(const Press& press)
             }
             Row merged = row;
             merged.More.clear();
-            for (const Row& more : row.More) merged.insert(merged.end(), more.begin(), more.end());
-            merged.Main = row.Continued ? merged.size() : row.Main;
+            for (const Row& more : row.More) {
+                if (!more.Wrapped) {
+                    merged.insert(merged.end(), more.begin(), more.end());
+                    continue;
+                }
+                // A wrapped line goes on the text of the cell above it.
+                for (const Cell& cell : more)
+                    for (auto c = merged.rbegin(); c != merged.rend(); ++c)
+                        if (std::abs(c->Left - cell.Left) < 0.01 && !c->Text.isEmpty()) {
+                            c->Text += QLatin1Char(' ') + cell.Text;
+                            break;
+                        }
+            }
+            merged.Main = row.Main;
+            for (const Row& more : row.More) merged.Main += more.Rest ? more.size() : 0;
             if (std::find(csv.begin(), csv.end(), Texts(merged)) != csv.end()) {
                 resolved.push_back(merged);
                 continue;
@@ -492,10 +560,10 @@ int ReportTablesTest::CheckTables(const Press& press)
                                 .arg(k + 1)
                                 .arg(Shown(Texts(table.front())));
 
-        // The text side: each row's cells in order, the first at its line and
-        // the others on it or, where the page ended the row's line (a tab
-        // that found its column passed), on the lines under it; every word of
-        // a cell in its column, from its line down, until the next column.
+        // The text side: each row's cells in order on one line (the cells of
+        // a line joined to it, such as a stay's dates, on it or under it);
+        // every word of a cell in its column, from its line down, until the
+        // next column.
         struct Placed {
             const Row* Line;
             size_t Cell;
@@ -515,7 +583,9 @@ int ReportTablesTest::CheckTables(const Press& press)
                     const QString first = ReportTables::TextLines(row[cells[c]].Text).first().trimmed();
                     const QString word = first.section(QLatin1Char(' '), 0, 0);
                     qsizetype start = ReportTables::WordAt(lines[line], word, from);
-                    for (qsizetype down = line + 1; c > 0 && start < 0 && down < std::min(lines.size(), line + 4); ++down)
+                    // A row's own cells stand on its line; the lines joined
+                    // to it (a stay's dates) may stand under it.
+                    for (qsizetype down = line + 1; cells[c] >= row.Main && start < 0 && down < std::min(lines.size(), line + 4); ++down)
                         if ((start = ReportTables::WordAt(lines[down], word, 0)) >= 0) line = down;
                     all = start >= 0;
                     // Where the text begins, its blanks before the first letter included.
@@ -542,10 +612,13 @@ int ReportTablesTest::CheckTables(const Press& press)
                 expected.remove(QRegularExpression(QStringLiteral("\\s")));
                 qsizetype line = lineOf[c];
                 qsizetype first = 0;
+                // The cell's own empty lines stand empty in its column too.
+                qsizetype empty = ReportTables::TextLines(cell.Text).count(QString());
                 for (; line < lines.size() && read.size() < expected.size(); ++line) {
                     QString chunk = lines[line].mid(at[c], end < 0 ? -1 : end - at[c]);
                     if (line == lineOf[c]) first = Held(chunk);
                     chunk.remove(QRegularExpression(QStringLiteral("\\s")));
+                    if (chunk.isEmpty() && empty-- > 0) continue;
                     if (chunk.isEmpty() || !expected.startsWith(read + chunk)) break;
                     read += chunk;
                 }
