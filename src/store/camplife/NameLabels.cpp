@@ -10,6 +10,8 @@
 #include "data/Debug.h"
 #include "data/SQL.h"
 
+#include "orvo/Code128.h"
+
 #include <QStringList>
 
 namespace CampLife {
@@ -45,19 +47,30 @@ void PrintNameLabel(orvo::Graphics& g, const Data::RowSet& rows, const Reports::
 {
     const NameLabelLayout layout;
     const QString first = NameLabelColumn(rows, "Firstname"), last = NameLabelColumn(rows, "Lastname");
-    const qint64 symbolTop = sheet.Down(g, 0) + layout.SymbolNudgeY;
-    orvo::MoveTo(g, sheet.Across(g, layout.SymbolLeft) + layout.SymbolNudgeX, symbolTop);
-    orvo::Barcode(g, NameLabelCode(last, first), false, layout.Bars);
-
-    const qint64 left = sheet.Across(g, 0);
-    orvo::MoveTo(g, left, symbolTop + layout.Bars);
+    const QString code = NameLabelCode(last, first);
+    // The parts stacked down the label: the bars, the name line at their
+    // foot, the bunk line under it; held in the label's region as one.
+    orvo::SetFontSize(g, layout.BunkSize);
+    const qint64 bunkHeight = orvo::StringHeight(g, QStringLiteral("A"), 0);
     orvo::SetFontSize(g, layout.NameSize);
-    orvo::Print(g, last + QStringLiteral(", ") + first, sheet.Shape().PitchAcross * double(orvo::HorizontalResolution),
-                true);
+    const qint64 nameHeight = orvo::StringHeight(g, QStringLiteral("A"), 0);
+    const qint64 symbolTop =
+        sheet.PartsTop(g, sheet.Down(g, 0) + layout.SymbolNudgeY, layout.Bars + nameHeight + bunkHeight);
+    const qint64 symbolWidth = orvo::Code128Encode(code).size();
+    orvo::MoveTo(g, sheet.SymbolLeft(g, sheet.Across(g, layout.SymbolLeft) + layout.SymbolNudgeX, symbolWidth),
+                 symbolTop);
+    orvo::Barcode(g, code, false, layout.Bars);
+
+    // The lines at the label's edge as the page margins move a text, as
+    // far right as the region needs, each cut to the room the region leaves.
+    const qint64 left = sheet.TextLeft(g, sheet.MarginAcross(g, 0));
+    orvo::MoveTo(g, left, symbolTop + layout.Bars);
+    orvo::Print(g, orvo::FitText(g, last + QStringLiteral(", ") + first,
+                                 sheet.TextWidth(g, left, sheet.Shape().PitchAcross * double(orvo::HorizontalResolution))));
     // One 16-point line lower, in the same label (the sheet ends pages).
     sheet.LineDown(g, left);
     orvo::SetFontSize(g, layout.BunkSize);
-    orvo::Print(g, NameLabelBunkLine(rows));
+    orvo::Print(g, orvo::FitText(g, NameLabelBunkLine(rows), sheet.TextWidth(g, left)));
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ Reports::LabelSheetShape NameLabelStock();
 
 // Where a name label puts its parts, from the label's corner on the sheet:
 // the symbol's corner 0.3 inch and 5 units across and 10 units down, bars
-// NameLabelBars units tall; the name line at the label's left edge, starting
+// Bars units tall; the name line at the label's left edge as the page
+// margins move a text (the left margin right of it on the paper), starting
 // at the foot of the bars, 16 points, held to the label's width on one line;
-// one 16-point line lower the bunk and birth date in 12 points.
+// one 16-point line lower the bunk and birth date in 12 points. Each part
+// stays in the label's drawable region (Reports::LabelSheet::Region): moved
+// into it just as far as needed, the lines cut to the room it leaves them.
 struct NameLabelLayout {
     double SymbolLeft = 0.3;
     qint64 SymbolNudgeX = 5, SymbolNudgeY = 10;

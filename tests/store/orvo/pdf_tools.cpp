@@ -113,6 +113,23 @@ std::vector<QImage> PagePictures(const QString& pdf, const QRect& area)
     return pictures;
 }
 
+qint64 InkOutside(const QString& pdf, const QRect& area)
+{
+    QTemporaryDir dir;
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    qint64 outside = 0;
+    for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        const QImage page = QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (row[x] < 128 && !area.contains(x, y)) ++outside;
+        }
+    }
+    return outside;
+}
+
 namespace {
 
 // The dark pixels of a picture (dark in every colour, so the blue line a

@@ -44,6 +44,10 @@ std::vector<Symbol> Barcodes(const QString& pdf);
 // draws its pages), each cut to `area` of its page, in points from the
 // page's corner (the printable area, which is what a preview page shows).
 std::vector<QImage> PagePictures(const QString& pdf, const QRect& area);
+// The dark pixels of the pages, rendered whole at 72 dots an inch, that lie
+// outside `area` (in points from each page's corner): ink a preview, whose
+// page is the printable area, cannot show.
+qint64 InkOutside(const QString& pdf, const QRect& area);
 // How far two pictures of one page differ: the dark pixels of either with no
 // dark pixel of the other within `reach` pixels (a preview's blue line along
 // a page's top is no ink). Text drawn by two renderers

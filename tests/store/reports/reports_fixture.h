@@ -74,8 +74,10 @@ protected:
     // orientation, at the margins as they stand, and expects the same pages:
     // as many, and on each page the same ink at the same places of the
     // printable area (a preview page is the printable area). The number of
-    // pages comes back.
-    size_t ExpectSamePages(const orvo::ReportParams& params, qint64 orientation = orvo::kOrientationPortrait)
+    // pages comes back; inkOutside, when given, receives the PDF's dark
+    // pixels outside the printable area, which the preview cannot show.
+    size_t ExpectSamePages(const orvo::ReportParams& params, qint64 orientation = orvo::kOrientationPortrait,
+                           qint64* inkOutside = nullptr)
     {
         const size_t previews = output->Previews.size();
         EXPECT_TRUE(orvo::RunReport(QStringLiteral("Report"), orientation, true, params, true, orvo::kScreen));
@@ -89,6 +91,7 @@ protected:
         const QRect area(int(orvo::LeftMarginDots), int(orvo::TopMarginDots), int(preview.ViewerPageWidth),
                          int(preview.ViewerPageHeight));
         const std::vector<QImage> printed = PdfTools::PagePictures(output->FileName, area);
+        if (inkOutside) *inkOutside = PdfTools::InkOutside(output->FileName, area);
         EXPECT_EQ(size_t(preview.CurrentPage + 1), printed.size()) << "pages on the preview and on the PDF";
         for (size_t page = 0; page < printed.size() && page <= size_t(preview.CurrentPage); ++page)
             EXPECT_EQ(PdfTools::InkApart(preview.pictViewer[page], printed[page]), 0) << "page " << page;

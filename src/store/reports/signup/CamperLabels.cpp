@@ -11,6 +11,8 @@
 #include "data/Progress.h"
 #include "data/SQL.h"
 
+#include "orvo/Code128.h"
+
 #include <QHash>
 
 #include <memory>
@@ -130,10 +132,6 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
     // preview's own font.
     orvo::SetFontName(g, QStringLiteral("Arial Narrow"));
     orvo::SetFontSize(g, 10);
-    const qint64 symbolTop = sheet.Down(g, layout.SymbolTop);
-    orvo::MoveTo(g, sheet.Across(g, layout.SymbolLeft), symbolTop);
-    Codes::DrawCode(g, Codes::CamperCode(camper.Barcode));
-
     const QString barcode = QString::number(camper.Barcode);
     QString line = camper.Firstname + QStringLiteral(" ") + camper.Lastname + QStringLiteral(" (") + bunkName +
                    QStringLiteral(") ") + barcode;
@@ -145,11 +143,19 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
 
     const qint64 size = orvo::CurrentFontSize(g);
     orvo::SetFontSize(g, layout.NameSize);
-    // The name's baseline (a line height below the cursor) a little above the symbol.
-    const qint64 gap = qint64(layout.NameGap * double(orvo::VerticalResolution));
-    const qint64 nameTop = symbolTop - gap - orvo::StringHeight(g, QStringLiteral("A"), 0);
-    orvo::MoveTo(g, sheet.Across(g, layout.NameLeft), nameTop);
-    orvo::Print(g, line);
+    // The name's baseline (a line height below the cursor) a little above
+    // the symbol; the two held in the label's region as one.
+    const qint64 above = qint64(layout.NameGap * double(orvo::VerticalResolution)) +
+                         orvo::StringHeight(g, QStringLiteral("A"), 0);
+    const qint64 nameTop = sheet.PartsTop(g, sheet.Down(g, layout.SymbolTop) - above, above + layout.Bars);
+    const QString code = Codes::CamperCode(camper.Barcode);
+    const qint64 symbolWidth = orvo::Code128Encode(code).size();
+    orvo::MoveTo(g, sheet.SymbolLeft(g, sheet.Across(g, layout.SymbolLeft), symbolWidth), nameTop + above);
+    Codes::DrawCode(g, code);
+
+    const qint64 left = sheet.TextLeft(g, sheet.Across(g, layout.NameLeft));
+    orvo::MoveTo(g, left, nameTop);
+    orvo::Print(g, orvo::FitText(g, line, sheet.TextWidth(g, left)));
     orvo::SetFontSize(g, size);
 }
 

@@ -27,12 +27,15 @@ bool PrintBunkBarcodeList(orvo::Graphics& g, const orvo::ReportParams& params, q
 
 // Where a camper label puts its parts inside the label, in inches from the
 // label's corner: the symbol's corner, and the name line's left edge with
-// its baseline a little above the symbol.
+// its baseline a little above the symbol. Each part stays in the label's
+// drawable region (LabelSheet::Region): moved into it just as far as
+// needed, the name line cut to the room it leaves.
 struct CamperLabelLayout {
     double SymbolLeft = 0.5, SymbolTop = 0.2;
     double NameLeft = 10.0 / 72;
     double NameGap = 2.0 / 72;  // from the name's baseline up from the symbol's top
     qint64 NameSize = 8;
+    qint64 Bars = 15;           // the symbol's height: a code's bars as Codes::DrawCode draws them
 };
 
 }  // namespace Reports

@@ -12,6 +12,16 @@
 // On an output without a drawing surface (text and CSV files) there is no
 // sheet: each label's lines stand under the label before (the places count
 // from lines under the cursor) and no page is ever ended.
+//
+// What a label prints stays in its drawable region (Region): the label's
+// rectangle, within the printable area (which is what a preview page shows)
+// and a fifth of an inch or more from the paper's edges, where no printer
+// prints. Every label printout holds its texts and symbols there with the
+// helpers below, so that each label is printed whole on its own sticker and
+// the preview shows it whole where the paper has it. A part bigger than the
+// region (a long symbol in a label the margins narrow) still keeps to its
+// label and the printer's reach (Reach): it is then printed whole, partly in
+// the margin, where the preview cannot show it.
 
 #include "orvo/Orvo.h"
 
@@ -26,6 +36,16 @@ struct LabelSheetShape {
     double FirstTop = 0.5;      // inches from the paper's top edge to the first label's
     // Labels follow each other down a column first (else across a row first).
     bool DownColumns = true;
+};
+
+// A stretch of cursor units along one way: a part From or further and
+// ending by To (a part at x, n units long, takes x up to x + n).
+struct LabelSpan {
+    qint64 From = 0, To = 0;
+    qint64 Size() const { return To - From; }
+};
+struct LabelRegion {
+    LabelSpan Across, Down;
 };
 
 // The camper-label stock on letter paper: 4 across and 20 down on a 2.08 by
@@ -51,6 +71,31 @@ public:
     // down, never onto a new page; on an output without a drawing surface
     // the line ends.
     void LineDown(orvo::Graphics& g, qint64 x) const;
+    // As Across, counted from the printable area's corner instead of the
+    // paper's: where a text printed at the sheet's place stands once the
+    // page margins move it (on the paper, the left margin right of Across).
+    qint64 MarginAcross(const orvo::Graphics& g, double inches) const;
+
+    // The current label's drawable region in cursor units (see above);
+    // without a surface, a region that holds everything.
+    LabelRegion Region(const orvo::Graphics& g) const;
+    // The label's rectangle a fifth of an inch or more from the paper's
+    // edges, the printable area left aside: where a part too big for the
+    // region still goes whole.
+    LabelRegion Reach(const orvo::Graphics& g) const;
+    // A text line's left edge: x, moved right as far as the region needs.
+    qint64 TextLeft(const orvo::Graphics& g, qint64 x) const;
+    // The width a text line at x may take: width (0 for no limit) cut to
+    // what the region leaves right of x. Print the text cut to it
+    // (orvo::FitText), which a text or CSV file keeps whole.
+    qint64 TextWidth(const orvo::Graphics& g, qint64 x, double width = 0) const;
+    // Where a symbol width units wide goes that would start at x: there
+    // when it fits in the region, else moved just enough. A symbol wider than
+    // the region covers it, as far as the label and the paper let it.
+    qint64 SymbolLeft(const orvo::Graphics& g, qint64 x, qint64 width) const;
+    // The same down the label, for a label's parts stacked height units
+    // tall, the first at y: the top of the first.
+    qint64 PartsTop(const orvo::Graphics& g, qint64 y, qint64 height) const;
 
     // Before a label is drawn: the new page of a sheet begun by Step, Skip or
     // NewSheet, which start no page until a label needs it.

@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -149,7 +150,9 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
     const Reports::LabelSheetShape stock = CampLife::NameLabelStock();
     const CampLife::NameLabelLayout layout;
 
-    // The sheet lies on the paper: the page margins do not move it.
+    // The sheet lies on the paper: the page margins do not move the labels.
+    // Each label's parts keep to its region: inside the margins and a fifth
+    // of an inch or more from the paper's edges.
     for (const double margin : {0.5, 0.0}) {
         SCOPED_TRACE(margin);
         orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = margin;
@@ -160,32 +163,56 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
         DrawnCodes::ReadAt(pdf, symbols, 12 * 11 + 35);
         const PdfTools::Pages pages = PdfTools::Read(pdf);
         EXPECT_EQ(pages.Sizes.size(), 2u);
-        const PdfTools::Word firstName = pages.Find(names[0]);
-        ASSERT_FALSE(firstName.Text.isEmpty());
+        // A label's name line: its first word, whole or cut short.
+        const auto nameOf = [&pages](const QString& name, int page) -> const PdfTools::Word* {
+            for (const PdfTools::Word& w : pages.Words) {
+                QString start = w.Text;
+                if (start.endsWith(QChar(0x2026))) start.chop(1);
+                if (w.Page == page && !start.isEmpty() && (w.Text == name || name.startsWith(start)) &&
+                    start.startsWith(name.left(2)))
+                    return &w;
+            }
+            return nullptr;
+        };
+        const PdfTools::Word* firstName = nameOf(names[0], 0);
+        ASSERT_NE(firstName, nullptr);
+        const double edge = std::max(margin * 72, 14.4);
 
         for (int i = 0; i < 31; ++i) {
             SCOPED_TRACE(i);
             const int page = i / 30, column = (i % 30) / 10, row = i % 10;
-            // The label's corner on the paper, in points.
+            // The label's corner on the paper and its region across, in points.
             const double left = stock.FirstLeft * 72 + 198 * column, top = stock.FirstTop * 72 + 72 * row;
+            const double from = std::ceil(std::max(left, edge)), to = std::floor(std::min(left + 198, 612 - edge));
             const DrawnCodes::Drawn& symbol = symbols[size_t(i)];
             EXPECT_EQ(symbol.Page, page);
-            EXPECT_EQ(symbol.X, std::trunc(left + layout.SymbolLeft * 72) + layout.SymbolNudgeX);
-            EXPECT_EQ(symbol.Y, top + layout.SymbolNudgeY);
             EXPECT_EQ(symbol.Read, codes[i]);
+            EXPECT_EQ(symbol.Y, top + layout.SymbolNudgeY);
+            // At its place in the label when the region holds it there, else
+            // moved to the region's edge; wider than the region, covering it.
+            const double place = std::trunc(left + layout.SymbolLeft * 72) + layout.SymbolNudgeX;
+            const double width = DrawnCodes::SymbolWidth(codes[i]);
+            if (place >= from && place + width <= to) {
+                EXPECT_EQ(symbol.X, place);
+            } else if (width <= to - from) {
+                EXPECT_TRUE(symbol.X == from || symbol.X + width == to) << symbol.X;
+            } else {
+                EXPECT_TRUE(symbol.X <= from && symbol.X + width >= to) << symbol.X;
+            }
+            EXPECT_GE(symbol.X, left);
+            EXPECT_LE(symbol.X + width, left + 198);
 
-            const PdfTools::Word* name = nullptr;
-            for (const PdfTools::Word& w : pages.Words)
-                if (w.Text == names[i]) name = &w;
+            const PdfTools::Word* name = nameOf(names[i], page);
             ASSERT_NE(name, nullptr);
-            EXPECT_EQ(name->Page, page);
-            EXPECT_NEAR(name->XMin, left, 1.0);
+            // The label's edge moved by the margin as a text is, then into
+            // the region; cut to the room it leaves.
+            EXPECT_NEAR(name->XMin, std::max(left + margin * 72, from), 1.0);
+            EXPECT_LE(name->XMax, to);
             // Under the bars, inside its own label.
             EXPECT_GE(name->YMin, symbol.Y + layout.Bars);
             EXPECT_LT(name->YMin, top + 72);
-            // Each label's lines at the same place in the label.
-            EXPECT_NEAR(name->YMin - firstName.YMin, 72 * row, 0.5);
-            EXPECT_NEAR(name->XMin - firstName.XMin, 198 * column, 0.5);
+            // Each label's lines at the same place down the label.
+            EXPECT_NEAR(name->YMin - firstName->YMin, 72 * row, 0.5);
         }
         // The bunk lines stay inside their labels too.
         int bunkLines = 0;
@@ -202,7 +229,9 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
 
 // The preview shows the pages the PDF prints: as many, each label on the
 // same page at the same place of the printable area, whatever the margins;
-// no label's lines are parted by a page's end, on the PDF neither.
+// no label's lines are parted by a page's end, on the PDF neither. Where
+// the printable area holds every label's parts, the PDF has no ink outside
+// it that the preview could not show.
 TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
 {
     for (int i = 0; i < 35; ++i)
@@ -211,10 +240,17 @@ TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
     const struct {
         const char* name;
         double top, bottom, left, right;
+        bool whole;  // the printable area holds every label's parts
     } cases[] = {
-        {"half-inch margins", 0.5, 0.5, 0.5, 0.5},
-        {"no margins", 0, 0, 0, 0},
-        {"a deep top margin", 1.0, 0.75, 0.25, 0.25},
+        // A 12-character symbol (167 units) is wider than the first column
+        // leaves inside a half-inch margin (162): it keeps to its label and
+        // starts in the margin.
+        {"half-inch margins", 0.5, 0.5, 0.5, 0.5, false},
+        {"quarter-inch margins", 0.25, 0.25, 0.25, 0.25, true},
+        {"no margins", 0, 0, 0, 0, true},
+        // The first row's parts are taller than what the margin leaves of
+        // their labels: they keep to their labels, starting in the margin.
+        {"a deep top margin", 1.0, 0.75, 0.25, 0.25, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +258,12 @@ TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
         orvo::MarginBottom = c.bottom;
         orvo::MarginLeft = c.left;
         orvo::MarginRight = c.right;
-        EXPECT_EQ(ExpectSamePages(Params({camp.Bunks[0]})), 2u) << "two sheets of 30";
+        qint64 outside = -1;
+        EXPECT_EQ(ExpectSamePages(Params({camp.Bunks[0]}), orvo::kOrientationPortrait, &outside), 2u)
+            << "two sheets of 30";
+        if (c.whole) {
+            EXPECT_EQ(outside, 0) << "ink outside the printable area";
+        }
     }
 }
 

@@ -295,14 +295,17 @@ TEST_F(CamperLabelsTest, NoEmptySheetFollowsTheLastLabel)
 }
 
 // The preview shows the sheets the PDF prints, each label where the PDF
-// puts it, the last column and row of a sheet included.
+// puts it, the last column and row of a sheet included, and the PDF has no
+// ink outside the printable area that the preview could not show.
 TEST_F(CamperLabelsTest, ThePreviewShowsThePagesOfThePdf)
 {
     orvo::ReportParams params;
     params.SetCallback(Reports::PrintBarcodeLabels);
     const QVariantMap options = Options(Bunks({camp.Bunks[0], camp.Bunks[1]}), 6, 1);
     for (auto it = options.begin(); it != options.end(); ++it) params.Insert(it.key(), it.value());
-    EXPECT_EQ(ExpectSamePages(params), 2u) << "90 labels on sheets of 80";
+    qint64 outside = -1;
+    EXPECT_EQ(ExpectSamePages(params, orvo::kOrientationPortrait, &outside), 2u) << "90 labels on sheets of 80";
+    EXPECT_EQ(outside, 0) << "ink outside the printable area";
 }
 
 // A step a bunk; a Cancel ends the run unfinished, with no output kept.
