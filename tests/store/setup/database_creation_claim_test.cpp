@@ -26,7 +26,9 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -93,10 +95,15 @@ protected:
     }
     static void Clear()
     {
-        TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Scratch()));
-        TestDB::AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(Scratch())));
+        for (const QString& name : {Scratch(), ShortScratch()}) {
+            TestDB::AdminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+            TestDB::AdminExecute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Reports::RuleAccountName(name)));
+        }
     }
     static QString Scratch() { return TestDB::DatabaseName() + QStringLiteral("_claimed"); }
+    // A name short enough that its claim's lock name is kept whole (with the
+    // program's prefix in it), not made a digest.
+    static QString ShortScratch() { return TestDB::NamePrefix() + QStringLiteral("held"); }
 
     static Data::ConnectionEntry ScratchEntry()
     {
@@ -311,6 +318,78 @@ TEST_F(CreationClaimTest, AMessageWhileTheSchemaIsMadeGivesTheClaimUpAndEndsTheC
         << prompter->Seen().back().Explanation.toStdString();
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"), {Scratch()}),
               0);
+}
+
+// Another session holds the name's claim for a moment as a failed creation
+// comes to remove what it made (it took the claim while the creation's was
+// given up for the failure's message): the removal waits for the claim, and
+// once the other lets it go the database the creation made goes. The other
+// session lets it go only when it sees the removal's GET_LOCK waiting on the
+// server; a removal that does not wait returns first, and its watcher stops.
+TEST_F(CreationClaimTest, AFailedCreationsRemovalWaitsForAClaimHeldAMomentAndRemovesTheDatabase)
+{
+    const QString name = ShortScratch();
+    const QString claim = Data::JobLockNameFor(name, Data::kDatabaseCreationJob);
+    ASSERT_TRUE(claim.contains(TestDB::NamePrefix())) << claim.toStdString();
+    Data::ConnectionEntry entry = ScratchEntry();
+    entry.DBName = name;
+    DatabaseCreation::Steps steps = CommandLineSteps();
+    steps.Create = [](const QString&) {
+        Data::SQLExecute(QStringLiteral("CREATE TABLE staff (StaffID INT, StaffID INT)"));
+        return false;
+    };
+
+    // The other session: it takes the claim while the failure's message is
+    // shown, then, on a thread of its own, watches the server's sessions
+    // until the removal's claim waits, and lets the claim go. It is used by
+    // that thread alone from then on.
+    const std::unique_ptr<Data::Connection> other = TestDB::OpenSecondConnection();
+    std::atomic<bool> removalReturned{false};
+    qint64 taken = -1;
+    bool sawTheRemovalWait = false;
+    QString watchFailure;
+    std::thread watcher;
+    const auto watch = [&] {
+        try {
+            // The removal's connection names no database; its statement
+            // waits for a named lock.
+            const QString waiting = QStringLiteral(
+                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND DB IS NULL "
+                "AND STATE = 'User lock' AND INFO LIKE 'SELECT GET_LOCK(%'");
+            while (!removalReturned.load() && !sawTheRemovalWait)
+                sawTheRemovalWait = other->Select(waiting, {}).Column(0).IntegerValue() > 0;
+        } catch (const Data::DatabaseError& error) {
+            watchFailure = error.Message();
+        }
+        // Let go before its connection closes, whatever the watch found.
+        try {
+            other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {claim});
+        } catch (const Data::DatabaseError& error) {
+            watchFailure += error.Message();
+        }
+    };
+
+    ScopedPrompter prompter;
+    prompter->ExpectPrefix(QStringLiteral("Database error "), 1, kIconStop).WhileShown([&](const MessageRequest&) {
+        taken = other->Select(QStringLiteral("SELECT GET_LOCK(?, 0)"), {claim}).Column(0).IntegerValue();
+        watcher = std::thread(watch);
+    });
+    prompter->Expect(QStringLiteral("Database initialization failed."), 1, kIconStop);
+    const DatabaseCreation::Ending ending = DatabaseCreation::CreateNew(entry, steps).Result;
+    removalReturned = true;
+    if (watcher.joinable()) watcher.join();
+    other->Close();
+
+    EXPECT_EQ(ending, DatabaseCreation::Ending::Failed);
+    EXPECT_EQ(taken, 1) << "the other session took the claim the failure's message gave up";
+    EXPECT_TRUE(sawTheRemovalWait) << "the removal did not wait for the claim";
+    EXPECT_TRUE(watchFailure.isEmpty()) << watchFailure.toStdString();
+    const QString told = prompter->Seen().empty() ? QString() : prompter->Seen().back().Explanation;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Database %1 has been removed again: nothing of it is left.").arg(name)))
+        << told.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"), {name}),
+              0);
+    EXPECT_EQ(Value(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {claim}), 1);
 }
 
 // A camp of the program, or anyone's data, that holds only names the

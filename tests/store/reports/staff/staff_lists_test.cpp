@@ -8,9 +8,11 @@
 #include "support/ScriptedPrompter.h"
 
 #include "data/Connection.h"
+#include "orvo/Seams.h"
 #include "reports/launchers/Statements.h"
 #include "reports/staff/StaffLine.h"
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -367,6 +369,89 @@ TEST_F(StaffListsTest, ALayoutPlacesTheNameAndLeavesOutColumns)
     layout.Bunk = layout.Type = 0;
     EXPECT_EQ(line(layout, orvo::kTextFile),
               std::string(12, ' ') + "Ann Ash (Al)    Vet                                 Arts50% / Swim50%\n" + stay);
+}
+
+// On the page a department list that would pass the right edge goes on
+// under its own column, wrapped within the room there: each further line
+// stands right under the one before, also when a wide type has pushed the
+// list's tab to the line under the row, and no empty line comes between.
+// The preview's drawn texts are laid out line by line, each with its column
+// (in percent of the page), between a line above the row and one below it.
+TEST_F(StaffListsTest, OnThePageADepartmentListWrapsUnderItsColumnWithNoEmptyLine)
+{
+    Reports::StaffPerson p;
+    p.Firstname = QStringLiteral("Ann");
+    p.Lastname = QStringLiteral("Ash");
+    p.StaffType = 1;
+    p.BunkID = cabin1;
+    p.BunkName = QStringLiteral("Cabin 1");
+    p.DeptID = {arts, water, 0};
+    p.DeptName = {QStringLiteral("Arts and Crafts"), QStringLiteral("Waterfront"), QString()};
+    p.DeptTarget = {47, 53, 0};
+    Reports::StaffLineLayout layout;
+    layout.Depts = 80;
+    layout.TimeOff = 0;
+    layout.Stay = 0;
+    layout.Share = Reports::DeptShare::Joined;
+
+    struct Case {
+        const char* What;
+        QString Unit;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"from its column on the row's line", QStringLiteral("Lake"),
+         {"0: above@0", "1: Ann Ash@0 | Cabin 1@30 | Cabin Counselor Lake@40 | Arts and Crafts47% /@80",
+          "2: Waterfront53%@80", "3: below@0"}},
+        {"pushed below the row by a wide type", QStringLiteral("Lake Wobegon North Shore and Pine Hollow Village"),
+         {"0: above@0",
+          "1: Ann Ash@0 | Cabin 1@30 | Cabin Counselor Lake Wobegon North Shore and Pine Hollow Village@40",
+          "2: Arts and Crafts47% /@80", "3: Waterfront53%@80", "4: below@0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        p.UnitName = c.Unit;
+        qint64 width = 0;
+        orvo::ReportParams params;
+        params.SetCallback([&](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            width = orvo::PageWidth(g);
+            orvo::Print(g, QStringLiteral("above"));
+            orvo::NewLine(g, 1);
+            Reports::PrintStaffLine(g, p, layout);
+            orvo::Print(g, QStringLiteral("below"));
+            return true;
+        });
+        std::vector<orvo::DrawnText> drawn;
+        orvo::WatchDrawnTexts([&drawn](const orvo::DrawnText& text) { drawn.push_back(text); });
+        const bool ran = orvo::RunReport(QStringLiteral("Report"), orvo::kOrientationLandscape, true, params, true,
+                                         orvo::kScreen);
+        orvo::WatchDrawnTexts(nullptr);
+        ASSERT_TRUE(ran);
+        ASSERT_GE(drawn.size(), 2u);
+        ASSERT_GT(width, 0);
+
+        // A line's place is its distance from the first line in lines; a
+        // line that holds no text shows its number alone.
+        const qint64 first = drawn.front().Top;
+        const qint64 step = drawn[1].Top - first;
+        ASSERT_GT(step, 0);
+        std::map<qint64, QStringList> byLine;
+        for (const orvo::DrawnText& text : drawn) {
+            EXPECT_EQ(text.Page, drawn.front().Page) << text.Text.toStdString();
+            EXPECT_EQ((text.Top - first) % step, 0) << text.Text.toStdString();
+            if (text.Text.isEmpty()) continue;
+            byLine[(text.Top - first) / step]
+                << text.Text + QLatin1Char('@') + QString::number(qRound(text.Left * 100 / qreal(width)));
+        }
+        std::vector<std::string> lines;
+        for (qint64 line = 0; line <= byLine.rbegin()->first; ++line)
+            lines.push_back(QStringLiteral("%1: %2")
+                                .arg(line)
+                                .arg(byLine.count(line) ? byLine[line].join(QStringLiteral(" | ")) : QString())
+                                .trimmed()
+                                .toStdString());
+        EXPECT_EQ(lines, c.Lines);
+    }
 }
 
 TEST_F(StaffListsTest, AFailedQueryStopsBeforeTheFooter)
