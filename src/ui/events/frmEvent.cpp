@@ -12,6 +12,7 @@
 #include "ui/controls/RoundedStrip.h"
 #include "ui/controls/SegmentedSelector.h"
 #include "ui/controls/SwitchButton.h"
+#include "ui/widgets/EditableLists.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,7 +54,7 @@ void WhiteField(QWidget* control)
 // A pick list the user may type into: the typing completes to a row and adds none.
 void TypeToPick(QComboBox* combo)
 {
-    combo->setEditable(true);
+    Lists::MakeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
 }

@@ -11,6 +11,7 @@
 #include "ui/controls/Anchors.h"
 #include "ui/controls/Canvas.h"
 #include "ui/controls/DisabledWhileRunning.h"
+#include "ui/widgets/EditableLists.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ frmEventBatch::frmEventBatch() : QWidget(nullptr), Form(this, DesignTable())
 
     auto combo = [this](const char* name) {
         auto* box = Control<QComboBox>(QLatin1String(name));
-        box->setEditable(true);
+        Lists::MakeEditable(box);
         box->setInsertPolicy(QComboBox::NoInsert);
         return box;
     };

@@ -13,6 +13,7 @@
 #include "ui/app/Windows.h"
 #include "ui/controls/Anchors.h"
 #include "ui/controls/FaceButton.h"
+#include "ui/widgets/EditableLists.h"
 #include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -190,7 +191,7 @@ frmPrepSignup::frmPrepSignup() : QWidget(nullptr, Qt::Window), Form(this, Design
     chSkip->setChecked(true);
     StaticText1->setWordWrap(true);
     for (QComboBox* combo : {cbxIdentify, cbxEType}) {
-        combo->setEditable(true);
+        Lists::MakeEditable(combo);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     }

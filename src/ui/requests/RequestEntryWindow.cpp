@@ -9,6 +9,7 @@
 #include "ui/controls/Anchors.h"
 #include "ui/controls/Colours.h"
 #include "ui/requests/RequestRows.h"
+#include "ui/widgets/EditableLists.h"
 #include "ui/widgets/ListColumns.h"
 #include "ui/widgets/ListControls.h"
 #include "ui/widgets/UpdateInfo.h"
@@ -145,7 +146,7 @@ RequestEntryWindow::RequestEntryWindow(const FormDesign& design, EntryKind kind)
     cmdNextCamper = button("cmdNextCamper");
     cmdClose = button("cmdClose");
 
-    cbxEType->setEditable(true);
+    Lists::MakeEditable(cbxEType);
     lblWeeks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UpdateInfo->setAlignment(Qt::AlignCenter);
     UpdateInfo->setWordWrap(true);

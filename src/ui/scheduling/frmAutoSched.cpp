@@ -9,6 +9,7 @@
 #include "ui/app/Windows.h"
 #include "ui/controls/Anchors.h"
 #include "ui/controls/DisabledWhileRunning.h"
+#include "ui/widgets/EditableLists.h"
 #include "ui/widgets/ListColumns.h"
 #include "ui/widgets/ListControls.h"
 
@@ -108,8 +109,8 @@ frmAutoSched::frmAutoSched() : QWidget(nullptr, Qt::Window), Form(this, DesignTa
 
     txtActLoc->setReadOnly(true);
     txtEventInfo->setReadOnly(true);
-    cbxParam->setEditable(true);
-    cbxEType->setEditable(true);
+    Lists::MakeEditable(cbxParam);
+    Lists::MakeEditable(cbxEType);
     SetListColumns(lstEvents, QStringLiteral("0,33%,33%,*"), {});
     lstEvents->setSelectionMode(QAbstractItemView::SingleSelection);
     SetListColumns(lstStaff, QStringLiteral("0,50%,30%,20%"),

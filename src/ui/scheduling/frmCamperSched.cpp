@@ -15,6 +15,7 @@
 #include "ui/controls/DisabledWhileRunning.h"
 #include "ui/controls/SwitchButton.h"
 #include "ui/requests/RequestRows.h"
+#include "ui/widgets/EditableLists.h"
 #include "ui/widgets/ListColumns.h"
 #include "ui/widgets/ListControls.h"
 
@@ -161,7 +162,7 @@ frmCamperSched::frmCamperSched() : QWidget(nullptr, Qt::Window), Form(this, Desi
     cmdHideEvent = button("cmdHideEvent");
     cmdEditEvent = button("cmdEditEvent");
 
-    cbxEType->setEditable(true);
+    Lists::MakeEditable(cbxEType);
     lblWeeksInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StaticText5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StaticText9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

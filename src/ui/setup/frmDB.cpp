@@ -15,6 +15,7 @@
 #include "ui/controls/Canvas.h"
 #include "ui/dialogs/DatePicker.h"
 #include "ui/dialogs/SelectPeople.h"
+#include "ui/widgets/EditableLists.h"
 #include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
@@ -120,7 +121,7 @@ frmDB::frmDB(QWidget* parent) : QWidget(parent), Form(this, DesignTable())
 
     for (QComboBox* list : {cbxDayOffActLoc(), cbxNitOffActLoc(), cbxDayOffPeriod(), cbxDayOffEndPeriod(),
                             cbxNitOffPeriod()}) {
-        list->setEditable(true);
+        Lists::MakeEditable(list);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setCompleter(nullptr);
     }

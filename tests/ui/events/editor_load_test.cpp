@@ -196,6 +196,53 @@ TEST_F(EditorWindowLoadTest, WeekOrDayOutsideTheListsShowsNoSelection)
     EXPECT_EQ(window->Editor().DayOfCamp, 2);
 }
 
+// The first character a list's box shows, as the box is drawn: its line is
+// painted first, which scrolls it to where its cursor lies.
+int FirstShownCharacter(QComboBox* box)
+{
+    QLineEdit* line = box->lineEdit();
+    if (!line) return -1;
+    (void)line->grab();
+    return line->cursorPositionAt(QPoint(0, line->height() / 2));
+}
+
+// A name longer than its box shows from its first letters, as the event is
+// loaded and as another row is picked, in each list the user may type into.
+TEST_F(EditorWindowLoadTest, ListsShowALongNameFromItsStart)
+{
+    struct Case {
+        const char* List;
+        qint64 ItemType;
+        qint64 Loaded, Picked;
+        const char* Column;
+        QString LoadedName, PickedName;
+    };
+    const Case cases[] = {
+        {"cbxPeriod", ItemType::Period, ev.PeriodID, ev.Camp.Periods[2], "Name", QStringLiteral("Breakfast Club"),
+         QStringLiteral("Afternoon Swim")},
+        {"cbxEType", ItemType::EType, ev.Camp.EType, ev.Camp.OverlayEType, "Description",
+         QStringLiteral("Regular activity of the whole afternoon"), QStringLiteral("Overnight trip to the lake")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TestDB::SetColumns(c.ItemType, c.Loaded, {{QLatin1String(c.Column), c.LoadedName}}));
+        ASSERT_TRUE(TestDB::SetColumns(c.ItemType, c.Picked, {{QLatin1String(c.Column), c.PickedName}}));
+    }
+    Open(ev.EventID);
+    ASSERT_TRUE(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List);
+        auto* box = window->findChild<QComboBox*>(QLatin1String(c.List));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->currentText(), c.LoadedName);
+        // Each name is wider than its box: else any scroll would show its start.
+        ASSERT_GT(box->lineEdit()->fontMetrics().horizontalAdvance(c.LoadedName), box->lineEdit()->width());
+        EXPECT_EQ(FirstShownCharacter(box), 0);
+        box->setCurrentIndex(box->findData(c.Picked));
+        ASSERT_EQ(box->currentText(), c.PickedName);
+        EXPECT_EQ(FirstShownCharacter(box), 0);
+    }
+}
+
 TEST_F(EditorWindowLoadTest, CustomEventDisablesTheSelectors)
 {
     ASSERT_TRUE(TestDB::SetColumns(ItemType::Event, ev.EventID, {{QStringLiteral("Custom"), QStringLiteral("Campfire")}}));
