@@ -63,10 +63,10 @@ QStringList WrapToWidth(const QString& text, qint64 width);
 // rows) leaves no blank lines on a file that counts in lines.
 class TextPage {
 public:
-    // The text from line y down, its first line at column x, each line
-    // broken to width when above 0; the width the cursor moves on by (its
-    // longest line as broken to the room the line now leaves it).
-    qint64 Print(qint64 x, qint64 y, const QString& text, qint64 width = 0);
+    // The text from line y down, its first line at column x; the width the
+    // cursor moves on by (its longest line as broken to the room the line
+    // now leaves it).
+    qint64 Print(qint64 x, qint64 y, const QString& text);
     // Each line of the text at the column column(its length) gives, from
     // line y down (centred or right-aligned text); the column after the
     // first line's end.
@@ -89,7 +89,6 @@ private:
     struct Text {
         qint64 Row = 0, Column = 0;
         QString Content;
-        qint64 Width = 0;           // the width it was printed with (0: none)
         bool Blank = false;         // blanks only
         bool Follows = false;       // at the cursor a text of several lines left
         QList<qint64> Aligned;      // centred or right: each line's column

@@ -113,11 +113,11 @@ bool ReportRunning();
 
 void MoveTo(Graphics& g, qint64 x, qint64 y);
 // Draws or writes the text at the cursor; a width above 0 wraps (condense:
-// cut to one line of that width, ending in an ellipsis; on a text file it
-// wraps too, so that no word is lost). Lines of a text joined by line ends go
-// one below the other at StringHeight's spacing. On a text file a text is
-// also broken within the room its line leaves it up to the next text printed
-// there, so a text wider than its column never moves the next one.
+// cut to one line of that width, ending in an ellipsis). Lines of a text
+// joined by line ends go one below the other at StringHeight's spacing. A
+// text file keeps every word whatever the width: its page breaks a text
+// within the room its line leaves it up to the next text printed there (see
+// engine::TextPage), so a text wider than its column never moves the next.
 void Print(Graphics& g, const QString& text, double width = 0, bool condense = false);
 // count lines down (0 means 1; a negative count moves up, writing nothing on text files).
 void NewLine(Graphics& g, qint64 count = 0);

@@ -31,13 +31,8 @@ bool Drawn(qint64 kind) { return Paged(kind) || kind == kScreen || kind == kCamp
 void Write(const QString& text) { engine::Current().Text += text; }
 
 // Text on a text file, at the cursor's column on the cursor's line (its
-// further lines under it), broken to the width in characters when one is
-// given; the cursor moves on by its longest line.
-void WriteLines(const QString& text, double width = 0)
-{
-    const qint64 columns = width > 0 ? std::max<qint64>(1, Whole(width)) : 0;
-    CursorX += engine::Current().Page.Print(CursorX, CursorY, text, columns);
-}
+// further lines under it); the cursor moves on by its longest line.
+void WriteLines(const QString& text) { CursorX += engine::Current().Page.Print(CursorX, CursorY, text); }
 
 // Ends a CSV file's line.
 void EndCsvLine()
@@ -217,9 +212,9 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
         CursorX += Whole(laid.Width);
         TellDrawn(kind, from, CursorX, text);
     } else if (kind == kTextFile) {
-        // Condensed or not, a text file keeps every word: a width breaks
-        // the text into lines.
-        WriteLines(text, width);
+        // Condensed or not, a text file keeps every word: its page breaks a
+        // text within the room its line leaves it.
+        WriteLines(text);
     } else if (kind == kCSVFile) {
         WriteField(text);
     }

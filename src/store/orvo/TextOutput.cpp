@@ -54,17 +54,29 @@ qint64 Longest(const QStringList& lines)
     return widest;
 }
 
+// The widest of the lines without their blanks at the end (what a column
+// must give room to).
+qint64 LongestHeld(const QStringList& lines)
+{
+    qint64 widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, Held(line));
+    return widest;
+}
+
 // Writes a line of text at the column; where it would meet what the line
 // holds (or stand right after it) it goes after all the line holds, a blank
 // between. The column it starts at.
 qint64 PlaceText(QString& held, qint64 column, const QString& line)
 {
     qint64 at = std::max<qint64>(0, column);
-    const qint64 length = line.size();
+    // Its blanks at the end stand only where the line holds nothing.
+    const qint64 length = Held(line);
     if (!BlankFrom(held, at - 1, at + length + 1)) at = Held(held) + 1;
     if (line.isEmpty()) return at;
     if (held.size() < at) held += QString(at - held.size(), QLatin1Char(' '));
-    held.replace(at, std::min<qint64>(length, held.size() - at), line);
+    held.replace(at, std::min<qint64>(length, held.size() - at), line.left(length));
+    if (held.size() < at + line.size() && BlankFrom(held, at + length, at + line.size()))
+        held += QString(at + line.size() - held.size(), QLatin1Char(' '));
     return at;
 }
 
@@ -85,7 +97,7 @@ QStringList WrapToWidth(const QString& text, qint64 width)
     if (width <= 0) return given;
     QStringList lines;
     for (QString line : given) {
-        while (line.size() > width) {
+        while (Held(line) > width) {
             qsizetype cut = -1, resume = -1;
             for (qsizetype i = width; i > 0 && cut < 0; --i)
                 if (line.at(i) == QLatin1Char(' ') && Held(line.left(i)) > 0) cut = i, resume = i + 1;
@@ -121,9 +133,7 @@ qint64 TextPage::Room(const Text& text) const
 QStringList TextPage::Lines(const Text& text) const
 {
     if (text.Blank || !text.Aligned.isEmpty()) return LinesOf(text.Content);
-    const qint64 room = Room(text);
-    const qint64 width = text.Width > 0 && room > 0 ? std::min(text.Width, room) : std::max(text.Width, room);
-    return WrapToWidth(text.Content, width);
+    return WrapToWidth(text.Content, Room(text));
 }
 
 qint64 TextPage::Reach(qint64 row) const
@@ -135,7 +145,7 @@ qint64 TextPage::Reach(qint64 row) const
     return lowest;
 }
 
-qint64 TextPage::Print(qint64 x, qint64 y, const QString& text, qint64 width)
+qint64 TextPage::Print(qint64 x, qint64 y, const QString& text)
 {
     x = std::max<qint64>(0, x);
     const bool goesOn = last_.Valid && last_.Row == y && last_.Cursor == x && last_.Text >= 0;
@@ -149,8 +159,7 @@ qint64 TextPage::Print(qint64 x, qint64 y, const QString& text, qint64 width)
     // A piece that goes on from a text of one line is that text's end.
     if (goesOn && !blank) {
         Text& before = texts_[size_t(last_.Text)];
-        if (!before.Content.contains(QLatin1Char('\n')) && !before.Content.contains(QLatin1Char('\r')) &&
-            width <= 0) {
+        if (!before.Content.contains(QLatin1Char('\n')) && !before.Content.contains(QLatin1Char('\r'))) {
             before.Content += text;
             const qint64 end = before.Column + Longest(Lines(before));
             last_.Cursor = std::max(x, end);
@@ -161,7 +170,6 @@ qint64 TextPage::Print(qint64 x, qint64 y, const QString& text, qint64 width)
     placed.Row = y;
     placed.Column = x;
     placed.Content = text;
-    placed.Width = width;
     placed.Blank = blank;
     placed.Follows = goesOn && !blank;
     const size_t index = texts_.size();
@@ -228,8 +236,7 @@ void TextPage::Widen()
     for (size_t i = 0; i < texts_.size(); ++i) {
         const Text& text = texts_[i];
         if (text.Blank || text.Follows) continue;
-        const qint64 length =
-            Longest(text.Aligned.isEmpty() ? WrapToWidth(text.Content, text.Width) : LinesOf(text.Content));
+        const qint64 length = LongestHeld(LinesOf(text.Content));
         rows[text.Row].push_back({i, text.Column, length, !text.Aligned.isEmpty()});
     }
     // The page's columns: on every line of two cells or more, each cell

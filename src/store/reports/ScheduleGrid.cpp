@@ -407,10 +407,13 @@ private:
     qint64 itemType_, firstDay_, lastDay_;
     WrappedLists& wrapped_;
     qint64 labelWidth_ = 0, dayWidth_ = 0;
-    // The width a cell's text may take: the column less a margin of 2 on
-    // each side of its lines; none where the columns have no width (a CSV
-    // file, whose cells are not broken into lines).
-    qint64 CellTextWidth() const { return dayWidth_ > 0 ? std::max<qint64>(dayWidth_ - 4, 1) : 0; }
+    // How far a cell's text keeps from its column's rules: 2 points, on a
+    // text file nothing (its columns are characters, its page keeps texts apart).
+    static qint64 CellInset() { return 2 * orvo::HorizontalResolution / 72; }
+    // The width a cell's text may take: the column less its inset on each
+    // side; none where the columns have no width (a CSV file, whose cells
+    // are not broken into lines).
+    qint64 CellTextWidth() const { return dayWidth_ > 0 ? std::max<qint64>(dayWidth_ - 2 * CellInset(), 1) : 0; }
     std::vector<Cell> cells_;
     QHash<qint64, QString> eventText_, eventLocation_;
 };
@@ -499,8 +502,9 @@ void ScheduleGrid::Draw()
         for (qint64 day = firstDay_; day <= lastDay_; ++day) {
             QString& text = texts[size_t(day - firstDay_)];
             text = CellText(day, p);
-            if (text.isEmpty() && !emptyHeight) emptyHeight = orvo::StringHeight(g_, text, dayWidth_);
-            height = std::max(height, text.isEmpty() ? *emptyHeight : orvo::StringHeight(g_, text, dayWidth_));
+            // Measured at the width it is printed with.
+            if (text.isEmpty() && !emptyHeight) emptyHeight = orvo::StringHeight(g_, text, CellTextWidth());
+            height = std::max(height, text.isEmpty() ? *emptyHeight : orvo::StringHeight(g_, text, CellTextWidth()));
         }
         if (orvo::PageHeight(g_) < y + height) {
             orvo::MoveTo(g_, 0, y);
@@ -518,7 +522,7 @@ void ScheduleGrid::Draw()
         orvo::Print(g_, label, 0, false);
         for (qint64 day = firstDay_, c = 0; day <= lastDay_; ++day, ++c) {
             const qint64 x = labelWidth_ + c * dayWidth_;
-            orvo::MoveTo(g_, x + 2, y);
+            orvo::MoveTo(g_, x + CellInset(), y);
             // Each line is cut at the cell's right rule (ending in an
             // ellipsis) rather than running on into the next day's cell; the
             // row's height, measured wrapped, holds the lines.

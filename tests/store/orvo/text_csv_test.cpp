@@ -193,13 +193,20 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          [](Graphics& g) { MoveTo(g, 70, 0); Print(g, QStringLiteral("Performing Arts and Theatre")); },
          Spaces(70) + QStringLiteral("Performing") + kEnd + Spaces(70) + QStringLiteral("Arts and") + kEnd + Spaces(70) +
              QStringLiteral("Theatre")},
-        {"a width breaks the text, condensed or not, and keeps every word",
+        {"a width leaves a text whole, condensed or not: its room breaks it",
          [](Graphics& g) {
              Print(g, QStringLiteral("Archery and Field Sports"), 12, true);
              MoveTo(g, 16, 0);
-             Print(g, QStringLiteral("Swim"), 12, false);
+             Print(g, Letters(64), 12, false);
          },
-         QStringLiteral("Archery and") + Spaces(5) + QStringLiteral("Swim") + kEnd + QStringLiteral("Field Sports")},
+         QStringLiteral("Archery and") + Spaces(5) + Letters(64) + kEnd + QStringLiteral("Field Sports")},
+        {"blanks at a text's end are no part of what its column must hold",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Breakfast    "));
+             MoveTo(g, 10, 0);
+             Print(g, Letters(70));
+         },
+         QStringLiteral("Breakfast ") + Letters(70)},
         {"pieces printed one after the other join",
          [](Graphics& g) { Print(g, QStringLiteral("Ann")); Print(g, QStringLiteral(" (Annie)")); Print(g, QStringLiteral("!")); },
          QStringLiteral("Ann (Annie)!")},

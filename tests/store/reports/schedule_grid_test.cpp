@@ -41,8 +41,9 @@ protected:
     }
     // Where the texts of day d's cells start on an 80-column text file, the
     // days 1 to 3 shown: the label column is 8 wide, each day 24, and a
-    // cell's text stands 2 right of its column's edge.
-    static qsizetype CellColumn(qint64 day) { return 8 + (day - 1) * 24 + 2; }
+    // cell's text stands at its column's edge (the points it keeps from the
+    // rules on paper are no character).
+    static qsizetype CellColumn(qint64 day) { return 8 + (day - 1) * 24; }
     // Where a cell of these lines stands on the grid's text, -1 when nowhere.
     static qsizetype Stacked(const QString& text, const QStringList& cell)
     {
@@ -344,6 +345,95 @@ TEST_F(GridTest, ALongBunkListStaysInsideItsCell)
     for (const PdfTools::Word& word : pages.Words)
         if (word.Text == QStringLiteral("Lodge")) ++lodges;
     EXPECT_EQ(lodges, 10);
+}
+
+TEST_F(GridTest, OnATextFileALongActivityNameKeepsEveryWordInItsDayAndTheNextDayAtItsColumn)
+{
+    // A week: seven day columns of a landscape page, each narrower than the
+    // 20 characters of the activity's name.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("Name"), QStringLiteral("Show on the schedule")},
+                                    {QStringLiteral("NameOnSchedules"), QStringLiteral("Show on the schedule")}}));
+    const qint64 swim = ActLoc(Act(QStringLiteral("Swim"), camp.Dept), QStringLiteral("Pool"));
+    BunkTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[0]), camp.Bunks[0]);
+    BunkTicket(Event(swim, camp.EType, 3, camp.Periods[0]), camp.Bunks[0]);
+    BunkTicket(Event(swim, camp.EType, 3, camp.Periods[1], {{QStringLiteral("Custom"), QStringLiteral("Canoe")}}),
+               camp.Bunks[0]);
+    const QString text = Grid(ItemType::Bunk, camp.Bunks[0], 1, 7);
+    const QStringList lines = ReportTables::TextLines(text);
+    qsizetype heads = -1;
+    for (qsizetype i = 0; i < lines.size() && heads < 0; ++i)
+        if (lines[i].contains(Data::DayLabel(1)) && lines[i].contains(Data::DayLabel(7))) heads = i;
+    ASSERT_GE(heads, 0) << text.toStdString();
+    // Day 3's column: between its head's neighbours' heads.
+    const qsizetype tue = lines[heads].indexOf(Data::DayLabel(2)), wed = lines[heads].indexOf(Data::DayLabel(3)),
+                    thu = lines[heads].indexOf(Data::DayLabel(4));
+    qsizetype swimRow = -1, canoeRow = -1, nameRow = -1;
+    for (qsizetype i = heads + 1; i < lines.size(); ++i) {
+        if (swimRow < 0 && lines[i].contains(QStringLiteral("Swim"))) swimRow = i;
+        if (canoeRow < 0 && lines[i].contains(QStringLiteral("Canoe"))) canoeRow = i;
+        if (nameRow < 0 && lines[i].contains(QStringLiteral("Show"))) nameRow = i;
+    }
+    ASSERT_GE(swimRow, 0) << text.toStdString();
+    ASSERT_GE(canoeRow, 0) << text.toStdString();
+    ASSERT_EQ(nameRow, swimRow) << "the name's cell and the next day's share their row\n" << text.toStdString();
+    // The next day's texts start at one column, inside that day's column,
+    // on the name's line as on the row under it.
+    const qsizetype swimAt = lines[swimRow].indexOf(QStringLiteral("Swim"));
+    EXPECT_EQ(lines[canoeRow].indexOf(QStringLiteral("Canoe")), swimAt) << text.toStdString();
+    EXPECT_GT(swimAt, wed - 8) << text.toStdString();
+    EXPECT_LT(swimAt, thu) << text.toStdString();
+    // Every word of the name under one another in its own day's column,
+    // none of them reaching the next day's.
+    const qsizetype nameAt = lines[nameRow].indexOf(QStringLiteral("Show"));
+    EXPECT_GT(nameAt, tue - 8);
+    QString words;
+    for (qsizetype i = nameRow; i < lines.size(); ++i) {
+        const QString part = lines[i].mid(nameAt, swimAt - nameAt).trimmed();
+        if (part.isEmpty()) break;
+        EXPECT_LT(nameAt + lines[i].mid(nameAt).indexOf(part) + part.size(), swimAt) << text.toStdString();
+        const QString more = (words.isEmpty() ? QString() : QStringLiteral(" ")) + part;
+        if (!QStringLiteral("Show on the schedule").startsWith(words + more)) break;
+        words += more;
+    }
+    EXPECT_EQ(words, QStringLiteral("Show on the schedule")) << text.toStdString();
+
+    // The name on every day of the week: the page's width holds no wider
+    // columns, so each day's name is broken within its own column, and each
+    // day's cell starts at one column on every line of the row.
+    for (qint64 day = 1; day <= 7; ++day)
+        if (day != 2 && day != 3) BunkTicket(Event(camp.ActLoc, camp.EType, day, camp.Periods[0]), camp.Bunks[0]);
+    const QString week = Grid(ItemType::Bunk, camp.Bunks[0], 1, 7);
+    const QStringList rows = ReportTables::TextLines(week);
+    qsizetype first = -1, next = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (first < 0 && rows[i].startsWith(QStringLiteral("P1"))) first = i;
+        if (next < 0 && rows[i].startsWith(QStringLiteral("P2"))) next = i;
+    }
+    ASSERT_GE(first, 0) << week.toStdString();
+    ASSERT_GT(next, first + 1) << week.toStdString();
+    std::vector<qsizetype> starts;
+    for (qsizetype at = rows[first].indexOf(QStringLiteral("Show")); at >= 0; at = rows[first].indexOf(QStringLiteral("Show"), at + 1))
+        starts.push_back(at);
+    ASSERT_EQ(starts.size(), 6u) << week.toStdString();
+    // Wednesday's swim stands between Tuesday's name and Thursday's.
+    const qsizetype swimDay = rows[first].indexOf(QStringLiteral("Swim"));
+    EXPECT_GT(swimDay, starts[1]);
+    EXPECT_LT(swimDay, starts[2]);
+    starts.insert(starts.begin() + 2, swimDay);
+    for (size_t d = 0; d < starts.size(); ++d) {
+        QString expected = d == 2 ? QStringLiteral("Swim Pool Cabin 1") : QStringLiteral("Show on the schedule Range Cabin 1");
+        expected.remove(QLatin1Char(' '));
+        QString read;
+        for (qsizetype i = first; i < next; ++i) {
+            const qsizetype end = d + 1 < starts.size() ? starts[d + 1] : rows[i].size();
+            QString part = rows[i].mid(starts[d], end - starts[d]);
+            EXPECT_TRUE(d + 1 == starts.size() || part.size() < end - starts[d] || part.endsWith(QLatin1Char(' ')))
+                << "day " << d + 1 << " runs into the next\n" << week.toStdString();
+            read += part.remove(QLatin1Char(' '));
+        }
+        EXPECT_EQ(read, expected) << "day " << d + 1 << "\n" << week.toStdString();
+    }
 }
 
 }  // namespace

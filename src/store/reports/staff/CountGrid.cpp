@@ -15,8 +15,9 @@ namespace {
 
 // Staff kinds are below this type; campers and trainees are at or above it.
 constexpr qint64 kGridFirstNonStaffType = 10;
-// How far a text keeps from a column's lines, in units.
-constexpr qint64 kGridInset = 2;
+// How far a text keeps from a column's lines: 2 points, nothing on an
+// output that counts characters.
+qint64 GridInset() { return 2 * orvo::HorizontalResolution / 72; }
 // What a row holds below its line of text: 5 points, nothing on an output
 // that counts lines.
 qint64 RowPadding() { return 5 * orvo::VerticalResolution / 72; }
@@ -195,11 +196,11 @@ void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool f
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {
             // Cut to the column as drawn, so the cursor ends where the head does.
-            PlaceAt(g, ColumnLeft(i) + kGridInset, rowTop_);
-            orvo::Print(g, orvo::FitText(g, head, columnWidth_ - kGridInset), 0, false);
+            PlaceAt(g, ColumnLeft(i) + GridInset(), rowTop_);
+            orvo::Print(g, orvo::FitText(g, head, columnWidth_ - GridInset()), 0, false);
         } else {
             // Held to the column, 2 units inside each of its lines.
-            PrintCentred(g, i, orvo::FitText(g, head, columnWidth_ - 2 * kGridInset), rowTop_);
+            PrintCentred(g, i, orvo::FitText(g, head, columnWidth_ - 2 * GridInset()), rowTop_);
         }
         orvo::DrawLine(g, ColumnLeft(i), rowTop_, ColumnLeft(i), rowTop_ + rowHeight_);
     }
@@ -211,11 +212,11 @@ void CountGrid::PrintRow(orvo::Graphics& g, const QString& label, const QStringL
     // The label wrapped within its column (2 units short of the first
     // column's line), each cell within its own (2 units inside its lines);
     // the row is as deep as its deepest text.
-    const QStringList labelLines = orvo::WrapLines(g, label, labelWidth_ - kGridInset);
+    const QStringList labelLines = orvo::WrapLines(g, label, labelWidth_ - GridInset());
     std::vector<QStringList> cellLines;
     qsizetype lines = labelLines.size();
     for (qint64 i = 1; i <= columns_; ++i) {
-        cellLines.push_back(orvo::WrapLines(g, i <= cells.size() ? cells[i - 1] : QString(), columnWidth_ - 2 * kGridInset));
+        cellLines.push_back(orvo::WrapLines(g, i <= cells.size() ? cells[i - 1] : QString(), columnWidth_ - 2 * GridInset()));
         lines = std::max(lines, cellLines.back().size());
     }
     const qint64 step = rowHeight_ - RowPadding();
