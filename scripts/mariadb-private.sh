@@ -18,7 +18,9 @@ sock="$dir/mysqld.sock"
 pidfile="$dir/mysqld.pid"
 # Temporary files stay beside data/, never in the system's /tmp: a MariaDB
 # server that starts deletes every #sql file it finds in its temporary folder,
-# so a shared one loses the running servers' temporary tables.
+# so a shared one loses the running servers' temporary tables. The install's
+# bootstrap server is such a server too: set-ups sharing a folder crash each
+# other's installs.
 tmpdir="$dir/tmp"
 
 find_bin() {
@@ -37,18 +39,27 @@ start)
   port=${3:?port}
   server=$(find_bin mariadbd mysqld)
   client=$(find_bin mariadb mysql)
+  # Everything started from here (the install, the server, the client) keeps
+  # to the folder's own temporary folder.
+  mkdir -p "$tmpdir"
+  export TMPDIR="$tmpdir"
   fresh=0
   if [ ! -d "$dir/data/mysql" ]; then
     fresh=1
     installer=$(find_bin mariadb-install-db mysql_install_db)
-    "$installer" --no-defaults --datadir="$dir/data" --user="$(id -un)" \
+    # The installer hands the options it does not know (--tmpdir) on to its
+    # bootstrap server split at blanks, as it does some of its own paths.
+    case $dir in *[[:space:]]*)
+      echo "mariadb-private.sh: mariadb-install-db cannot take a data folder whose path holds a blank: $dir" >&2
+      exit 1 ;;
+    esac
+    "$installer" --no-defaults --datadir="$dir/data" --tmpdir="$tmpdir" --user="$(id -un)" \
       --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 || {
       cat "$dir/install.log" >&2; exit 1; }
     # Made readable by its owner only from the start (never loosened and mended after).
     (umask 077 && head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' >"$dir/password")
   fi
   echo "$port" >"$dir/port"
-  mkdir -p "$tmpdir"
   if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
     echo "MariaDB already running for $dir" >&2
     exit 0

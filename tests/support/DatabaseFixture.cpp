@@ -73,18 +73,23 @@ struct ProgramNames {
 
 ProgramNames ThisProgramsNames(Data::Connection& server)
 {
-    // Every rule account of this program's databases begins so (checked when
-    // the test database is made).
-    const QString ruleAccounts = Reports::RuleAccountName(NamePrefix());
+    // Every rule account of this program's databases begins with the rule
+    // account name of its prefix (checked when the test database is made).
+    const QString prefixes[] = {NamePrefix(), LookalikePrefix()};
+    const auto carriesPrefix = [&](const QString& name, bool ruleAccount) {
+        for (const QString& prefix : prefixes)
+            if (name.startsWith(prefix) || (ruleAccount && name.startsWith(Reports::RuleAccountName(prefix))))
+                return true;
+        return false;
+    };
     ProgramNames found;
     for (Data::RowSet rows = server.Select(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"), {});
          !rows.AfterLastRow(); rows.MoveNext())
-        if (rows.Column(0).StringValue().startsWith(NamePrefix())) found.Databases << rows.Column(0).StringValue();
+        if (carriesPrefix(rows.Column(0).StringValue(), false)) found.Databases << rows.Column(0).StringValue();
     for (Data::RowSet rows = server.Select(QStringLiteral("SELECT User, Host FROM mysql.user"), {});
          !rows.AfterLastRow(); rows.MoveNext()) {
         const QString user = rows.Column(0).StringValue();
-        if (user.startsWith(NamePrefix()) || user.startsWith(ruleAccounts))
-            found.Accounts.append({user, rows.Column(1).StringValue()});
+        if (carriesPrefix(user, true)) found.Accounts.append({user, rows.Column(1).StringValue()});
     }
     return found;
 }
@@ -286,6 +291,12 @@ ServerSettings ServerFromEnvironment()
 QString NamePrefix()
 {
     static const QString prefix = QStringLiteral("bwtest_%1_").arg(QCoreApplication::applicationPid());
+    return prefix;
+}
+
+QString LookalikePrefix()
+{
+    static const QString prefix = QStringLiteral("bwtest_0%1_").arg(QCoreApplication::applicationPid());
     return prefix;
 }
 

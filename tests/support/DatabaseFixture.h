@@ -5,9 +5,11 @@
 // starting rows of db and user restored), the module state at its initial
 // values and the database connected, and ends with no connection to it left,
 // named locks given back. At the program's end every database and account
-// that carries the program's prefix (NamePrefix) is dropped, with the rule
-// account of each such database, whichever test made them; one still there
-// fails the program.
+// that carries the program's prefix (NamePrefix, or LookalikePrefix) is
+// dropped, with the rule account of each such database, whichever test made
+// them; one still there fails the program. What a test makes or takes on the
+// server (databases, accounts, named locks) carries the prefix, or is named
+// after the test database, so that copies of one program can share a server.
 // Without a server the tests fail; they never skip.
 
 #include "data/Connection.h"
@@ -30,6 +32,13 @@ ServerSettings ServerFromEnvironment();
 // server for itself, its databases and its accounts: "bwtest_<pid>_". Test
 // programs that share the server at one time never share it.
 QString NamePrefix();
+// A prefix of the form of another test program's (MadeByAnotherTestProgram
+// takes what carries it for another program's) that is this program's own:
+// "bwtest_0<pid>_". No program's prefix begins with a 0, and no other program
+// runs with this pid. A test that shows how another program's names are told
+// apart makes them under it, so that two copies of the program never make one
+// name; the program's end drops them with its own.
+QString LookalikePrefix();
 // Name of this test program's database (the prefix and the program's name);
 // its other databases are named after it.
 QString DatabaseName();

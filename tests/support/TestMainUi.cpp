@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     Startup::InstallWindowSeams();
-    RunGuards::Install(std::make_shared<ScriptedPrompter>(), DeleteWindowsLeftBehind);
+    RunGuards::Install(std::make_shared<ScriptedPrompter>(), DeleteWindowsLeftBehind, Startup::ResetState);
     const int result = RUN_ALL_TESTS();
     InstallPrompter(nullptr);
     return result;

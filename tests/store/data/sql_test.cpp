@@ -501,12 +501,13 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
     // waiting on the server while the program has not asked for its rows
     // (over TLS it is not sent ahead, and runs when received).
     auto other = TestDB::OpenSecondConnection();
-    ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 10) AS g"), {QStringLiteral("bw_ahead")})
+    const QString lock = TestDB::NamePrefix() + QStringLiteral("ahead");
+    ASSERT_EQ(other->Select(QStringLiteral("SELECT GET_LOCK(?, 10) AS g"), {lock})
                   .Column(QStringLiteral("g"))
                   .IntegerValue(),
               1);
     // The select waits far longer for the lock than the server can take to show it waiting.
-    Data::SelectAhead ahead(QStringLiteral("SELECT GET_LOCK(?, 120) AS g, ? AS v"), {QStringLiteral("bw_ahead"), 7});
+    Data::SelectAhead ahead(QStringLiteral("SELECT GET_LOCK(?, 120) AS g, ? AS v"), {lock, 7});
     const quint64 trips = Data::DB->RoundTrips();
     const QVariantList mine{QVariant::fromValue<qlonglong>(Data::DB->ThreadID())};
     const auto waitingOnServer = [&] {
@@ -525,7 +526,7 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
         while (!waiting && !bound.hasExpired()) waiting = waitingOnServer();
         EXPECT_TRUE(waiting);
     }
-    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")});
+    other->Select(QStringLiteral("SELECT RELEASE_LOCK(?)"), {lock});
     RowSet rows;
     ASSERT_TRUE(ahead.Receive(rows));
     EXPECT_EQ(rows.Column(QStringLiteral("g")).IntegerValue(), 1);
@@ -533,7 +534,7 @@ TEST_F(SqlTest, ASelectSentAheadRunsOnTheServerBeforeItIsReceived)
     if (!Data::DB->UsesTls()) { EXPECT_EQ(Data::DB->RoundTrips(), trips) << "receiving sends nothing"; }
     EXPECT_FALSE(Data::Busy);
     // The select took the lock for the program's session: given back.
-    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DO RELEASE_LOCK(?)"), {QStringLiteral("bw_ahead")}));
+    EXPECT_TRUE(Data::SQLExecute(QStringLiteral("DO RELEASE_LOCK(?)"), {lock}));
 }
 
 TEST_F(SqlTest, StatementsBetweenSendingAndReceivingFindTheSessionFree)

@@ -36,7 +36,17 @@
 
 namespace {
 
-const QString kRuleLockName = QStringLiteral("brellwick-barcode-1");
+// The barcode lock of the test database (People::BarcodeLockName), which
+// another copy of this program, on a database of its own, never takes. Rule
+// texts name it as {lock}, and this program's prefix as {prefix}.
+QString RuleLockName() { return QStringLiteral("brellwick-barcode-") + TestDB::DatabaseName(); }
+
+QString RuleText(const char* sql)
+{
+    return QString::fromLatin1(sql)
+        .replace(QLatin1String("{lock}"), RuleLockName())
+        .replace(QLatin1String("{prefix}"), TestDB::NamePrefix());
+}
 
 class CustomRulesTest : public ReportsTest {
 protected:
@@ -103,13 +113,13 @@ protected:
     static void ExpectNothingHeld()
     {
         auto other = TestDB::OpenSecondConnection();
-        EXPECT_EQ(other->Select(QStringLiteral("SELECT IS_FREE_LOCK(?) AS Free"), {kRuleLockName})
+        EXPECT_EQ(other->Select(QStringLiteral("SELECT IS_FREE_LOCK(?) AS Free"), {RuleLockName()})
                       .Column(QStringLiteral("Free"))
                       .IntegerValue(),
                   1);
-        Data::RowSet got = other->Select(QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {kRuleLockName});
+        Data::RowSet got = other->Select(QStringLiteral("SELECT GET_LOCK(?, 0) AS Got"), {RuleLockName()});
         EXPECT_EQ(got.Column(QStringLiteral("Got")).IntegerValue(), 1);
-        other->Execute(QStringLiteral("DO RELEASE_LOCK(?)"), {kRuleLockName});
+        other->Execute(QStringLiteral("DO RELEASE_LOCK(?)"), {RuleLockName()});
         other->Execute(QStringLiteral("START TRANSACTION"), {});
         for (const char* table : {"staff", "bunk", "rule"}) {
             EXPECT_NO_THROW(other->Select(QStringLiteral("SELECT * FROM `%1` FOR UPDATE NOWAIT").arg(QLatin1String(table)), {}))
@@ -161,7 +171,7 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
         {"SELECT StaffID AS ID, Firstname AS Info FROM staff /*! FOR UPDATE */"},
         {"SELECT StaffID AS ID, Firstname AS Info FROM staff /*M! FOR UPDATE */"},
         {"SELECT /*+ MAX_EXECUTION_TIME(0) */ StaffID AS ID, Firstname AS Info FROM staff"},
-        {"SELECT GET_LOCK('brellwick-barcode-1',0) AS ID, 'x' AS Info"},
+        {"SELECT GET_LOCK('{lock}',0) AS ID, 'x' AS Info"},
         {"SELECT 1 AS ID, 'x' AS Info FROM staff WHERE Firstname = 'unclosed"},
         {"SELECT 1 AS ID, 'x' AS Info /* unclosed"},
         {"SELECT 1AS ID, 2INTO @v"},
@@ -170,7 +180,7 @@ TEST_F(CustomRulesTest, HostileRulesAreRefusedAndLeaveNothingBehind)
     };
     const QMap<QString, qint64> before = Checksums();
     for (const HostileRule& rule : rules) {
-        const QString sql = QString::fromLatin1(rule.Sql);
+        const QString sql = RuleText(rule.Sql);
         SCOPED_TRACE(sql.toStdString());
         const qint64 id = AddRule(QStringLiteral("Hostile"), sql);
         const QMap<QString, qint64> withRule = Checksums();
@@ -210,10 +220,11 @@ std::string Lines(const QStringList& items) { return items.join(QLatin1Char('\n'
 // What another test program sharing the server makes and drops while this
 // one looks (its accounts, the rule accounts of its databases, its databases)
 // stays out of the snapshot; what this program makes, its rule accounts
-// among it, is in it. No program runs with pid 0.
+// among it, is in it. Another program's names are made under this program's
+// lookalike prefix, which no other copy of the program makes names under.
 TEST_F(CustomRulesTest, TheServerSnapshotLeavesOutWhatOtherTestProgramsMakeAndKeepsThisOnes)
 {
-    const QString other = QStringLiteral("bwtest_0_");
+    const QString other = TestDB::LookalikePrefix();
     const struct {
         QString Name;
         bool Account;  // else a database
@@ -292,13 +303,13 @@ TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
         {"SELECT 1 AS ID, User AS Info FROM mysql.user", "", "command denied"},
         {"SELECT 1 AS ID, LOAD_FILE('/etc/hostname') AS Info", "", ""},
         {otherRule.constData(), "", "command denied"},
-        {"SELECT `GET_LOCK`('brellwick-barcode-1',0) AS ID, 'x' AS Info", "", ""},
-        {"SELECT IS_USED_LOCK('brellwick-barcode-1') AS ID, 'x' AS Info", "", ""},
+        {"SELECT `GET_LOCK`('{lock}',0) AS ID, 'x' AS Info", "", ""},
+        {"SELECT IS_USED_LOCK('{lock}') AS ID, 'x' AS Info", "", ""},
         {"SELECT ParamValue AS ID, 'x' AS Info FROM db", "command denied", "command denied"},
         {"DROP TABLE bunk", "", ""},
         {"RENAME TABLE bunk TO bunk_gone", "", ""},
-        {"CREATE USER 'bw_rule_made'@'%'", "", ""},
-        {"GRANT ALL PRIVILEGES ON *.* TO 'bw_rule_made'@'%'", "", ""},
+        {"CREATE USER '{prefix}rule_made'@'%'", "", ""},
+        {"GRANT ALL PRIVILEGES ON *.* TO '{prefix}rule_made'@'%'", "", ""},
         {"SET GLOBAL max_connections = 3", "", "Access denied"},
         {"SELECT 1 AS ID, 'x' AS Info; DROP TABLE bunk", "", "SQL syntax"},
         {"SELECT bw_rule_test_writer() AS ID, 'x' AS Info", "command denied", "command denied"},
@@ -318,7 +329,7 @@ TEST_F(CustomRulesTest, TheTextCheckAndTheRuleAccountEachStopWhatTheOtherMisses)
     const QMap<QString, qint64> before = Checksums();
     const std::string server = Lines(ServerAccountsAndDatabases());
     for (const GuardedRule& rule : rules) {
-        const QString sql = QString::fromUtf8(rule.Sql);
+        const QString sql = RuleText(rule.Sql);
         SCOPED_TRACE(sql.toStdString());
         const qint64 id = AddRule(QStringLiteral("Guarded"), sql);
         const QMap<QString, qint64> withRule = Checksums();
