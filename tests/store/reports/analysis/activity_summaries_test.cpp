@@ -127,14 +127,17 @@ TEST_F(ActivitySummaryTest, BunkSummaryIsARowALineWithTheHeadsOnce)
     EXPECT_EQ(text[6].simplified(), QStringLiteral("SwimReg 1"));
     EXPECT_EQ(text[7].simplified(), QStringLiteral("SwimReg 2"));
     EXPECT_EQ(text[9], QStringLiteral("<footer>"));
-    // Each count stands in its bunk's column: under or right of the head, left of the next head.
+    // Each count stands under its bunk's head, both centred in the column.
+    const qsizetype cabin1At = text[3].indexOf(QStringLiteral("Cabin 1"));
     const qsizetype cabin2At = text[3].indexOf(QStringLiteral("Cabin 2"));
-    const qsizetype birchAt = text[3].indexOf(QStringLiteral("Birch"));
     for (int line : {4, 6, 7}) {
         const qsizetype at = text[line].lastIndexOf(QRegularExpression(QStringLiteral("\\d")));
-        EXPECT_GE(at, cabin2At) << line;
-        EXPECT_LT(at, birchAt) << line;
+        EXPECT_GE(at, cabin2At) << line << "\n" << text.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LT(at, cabin2At + 7) << line << "\n" << text.join(QLatin1Char('\n')).toStdString();
     }
+    const qsizetype two = text[5].indexOf(QStringLiteral("2"));
+    EXPECT_GE(two, cabin1At);
+    EXPECT_LT(two, cabin1At + 7) << text.join(QLatin1Char('\n')).toStdString();
 }
 
 // The live summary counts one activity but lists every bunk of the range,
@@ -302,7 +305,8 @@ TEST_F(ActivitySummaryTest, OnPaperTheHeadsAreTurnedAndUnitsStartWithADoubleRule
         EXPECT_EQ(rules[3].second, false);  // the right edge
         EXPECT_NEAR(rules[0].first, row.XMax, 4.0) << "the name column is as wide as its widest name";
         EXPECT_LT(rules[2].first, birchHead.XMin) << "Birch's head stands right of its rule";
-        EXPECT_LT(birchHead.XMin - rules[2].first, 6.0);
+        EXPECT_NEAR((birchHead.XMin + birchHead.XMax) / 2, (rules[2].first + rules[3].first) / 2, 3.0)
+            << "and centred over its column, as its counts are";
     }
 
     // The main window's form: the active range, the one activity, landscape and forced.
