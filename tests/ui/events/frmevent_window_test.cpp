@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -383,10 +384,15 @@ TEST_F(EditorWindow, CamperListMenuCopiesSelectedOrAllNames)
     Controls::SetMenuRunner(nullptr);
 }
 
-// The picture of the window, looked at by hand: /tmp/shots/frmEvent.png (and one per page).
+// The pictures of the window, one per page: to look at by hand in the folder
+// BRELLWICK_SHOTS_DIR names (frmEvent.png, frmEvent-Bunks.png ...); otherwise
+// in a folder of this run's own, so that runs side by side never share one.
 TEST_F(EditorWindow, SavesPicturesOfEveryPage)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString folder = qEnvironmentVariable("BRELLWICK_SHOTS_DIR", own.path());
+    QDir().mkpath(folder);
     Data::UpdatePriv = true;  // the scan frame is shown for a user who may change the event
     const QStringList pages{"Event", "Bunks", "Staff", "Campers", "Group", "Signup", "Notes"};
     for (int page = 6; page >= 0; --page) {
@@ -395,8 +401,8 @@ TEST_F(EditorWindow, SavesPicturesOfEveryPage)
         QCoreApplication::processEvents();
         const QPixmap picture = window->grab();
         ASSERT_EQ(picture.size(), QSize(740, 468));
-        const QString file = page == 0 ? QStringLiteral("/tmp/shots/frmEvent.png")
-                                       : QStringLiteral("/tmp/shots/frmEvent-%1.png").arg(pages[page]);
+        const QString file = folder + (page == 0 ? QStringLiteral("/frmEvent.png")
+                                                 : QStringLiteral("/frmEvent-%1.png").arg(pages[page]));
         EXPECT_TRUE(picture.save(file)) << file.toStdString();
     }
 }
