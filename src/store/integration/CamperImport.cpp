@@ -14,6 +14,7 @@
 #include "session/Globals.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
 
@@ -32,7 +33,9 @@ struct CamperBunk {
 };
 
 // The bunks of the sessions overlapping the active day range, by external
-// name, and the names held by more than one bunk-and-session pair.
+// name, and the names held by more than one bunk (a bunk that several of
+// those sessions hold is one bunk: the import still knows where to put its
+// campers).
 struct CamperBunks {
     QHash<QString, CamperBunk> ByName;
     QStringList Duplicates;  // "Cabin Name (2)" lines, in name order
@@ -50,21 +53,22 @@ bool ReadCamperBunks(CamperBunks& bunks)
                                         "bunk.BunkID"),
                          {Data::Id(Data::DayEnd), Data::Id(Data::DayBegin)}))
         return false;
-    std::map<QString, std::pair<QString, qint64>> counts;  // key: (name as stored first, pairs)
+    std::map<QString, std::pair<QString, QSet<qint64>>> counts;  // key: (name as stored first, its bunks)
     for (; !rows.AfterLastRow(); rows.MoveNext()) {
         const QString name = rows.Column(QStringLiteral("ExternalName")).StringValue();
         const QString key = NameKey(name);
         auto& count = counts[key];
-        if (count.second++ == 0) count.first = name;
+        if (count.second.isEmpty()) count.first = name;
+        count.second.insert(rows.Column(QStringLiteral("BunkID")).IntegerValue());
         if (!bunks.ByName.contains(key))
             bunks.ByName.insert(key, {rows.Column(QStringLiteral("BunkID")).IntegerValue(),
                                       rows.Column(QStringLiteral("UnitID")).IntegerValue(),
                                       rows.Column(QStringLiteral("Trainee")).IntegerValue()});
     }
     for (const auto& [key, count] : counts)
-        if (count.second > 1)
+        if (count.second.size() > 1)
             bunks.Duplicates << Data::BunkWord + QLatin1Char(' ') + count.first + QStringLiteral(" (") +
-                                    QString::number(count.second) + QLatin1Char(')');
+                                    QString::number(count.second.size()) + QLatin1Char(')');
     return true;
 }
 

@@ -348,6 +348,21 @@ TEST_F(PeopleImportTest, TwoBunksOfTheActiveSessionsSharingANameBlockTheCamperIm
     EXPECT_TRUE(chooser->Seen().empty());
 }
 
+// A bunk that two sessions over the active days hold is one bunk: its name
+// blocks nothing, and its campers go to it.
+TEST_F(PeopleImportTest, ABunkOfTwoActiveSessionsIsOneBunkToTheCamperImport)
+{
+    TestDB::InsertRecord(ItemType::BunkSession, {{QStringLiteral("BunkID"), oak_}, {QStringLiteral("SessionID"), Session(3, 9)}});
+    ScopedPrompter prompter;
+    prompter->Expect(QStringLiteral("Imported 1 new campers, Updated 0 existing campers"), 1, kIconNote);
+    const auto result = Integration::ImportCampers("ID,Last,First,Gender,Born,Start,End,Cabin\n100,Smith,Ann,F,,,,Oak\n");
+    EXPECT_EQ(result.End, PeopleImportEnd::Imported);
+    Data::RowSet rows;
+    ASSERT_TRUE(Data::SQLSelect(rows, QStringLiteral("SELECT BunkID FROM staff WHERE ExternalID=100"), {}));
+    ASSERT_FALSE(rows.AfterLastRow());
+    EXPECT_EQ(rows.Column(QStringLiteral("BunkID")).IntegerValue(), oak_);
+}
+
 TEST_F(PeopleImportTest, StaffAreAddedOrUpdatedWithDepartmentsTypeAndTimeOff)
 {
     const qint64 kitchen = TestDB::InsertRecord(ItemType::Dept, {{QStringLiteral("Name"), QStringLiteral("Kitchen")}});
