@@ -73,8 +73,9 @@ QString StaffMark(const StaffPerson& person);
 QStringList StaffDeptPieces(const StaffPerson& person, DeptShare share, bool byName = false);
 // "Special"; else the time-off plan's name; else the three-letter names of
 // the weekday off and the night off (empty outside 1 .. 7) with joiner
-// between them. With notes the person's own choices follow in brackets: both
-// after a plan's name, each after its weekday otherwise.
+// between them, or nothing (not the joiner alone) when neither is a weekday
+// and no note follows. With notes the person's own choices follow in
+// brackets: both after a plan's name, each after its weekday otherwise.
 QString StaffTimeOff(const StaffPerson& person, const QString& joiner, bool notes = false);
 
 // True when the stay is shorter than the season, judged by the day of the

@@ -24,6 +24,15 @@ using namespace EventsFixture;
 class EventChecksTest : public ReportsTest {
 protected:
     QString Ev(qint64 id) const { return Events::EventDescription(id, 2, true, true); }
+    // An event's first lines on a text file: its description and the reason
+    // it needs 2 staff pass the 80 characters, so the text is broken at its
+    // last blank within them and goes on under its start.
+    QString ShortOfTwo(qint64 id, qint64 found) const
+    {
+        const QString indent(8, QLatin1Char(' '));
+        return indent + Ev(id) + QStringLiteral(" Requires 2") + End() + indent +
+               QStringLiteral("staff, found %1").arg(found);
+    }
     std::vector<std::pair<qint64, QString>> Rows(const orvo::ReportParams& params, const QString& title)
     {
         EXPECT_TRUE(orvo::RunIssueReport(title, params, true));
@@ -56,10 +65,9 @@ TEST_F(EventChecksTest, AnEventShortOfStaffShowsItsReasonStaffAndCampers)
     const QString e = End();
     const QString staffOne = Events::StaffListText(one, QStringLiteral("|"));
     ASSERT_FALSE(staffOne.contains(QLatin1Char('|'))) << "one staff piece";
-    const QString block1 = QString(8, QLatin1Char(' ')) + Ev(one) + QStringLiteral(" Requires 2 staff, found 1") + e +
-                           QString(16, QLatin1Char(' ')) + staffOne + e + QString(12, QLatin1Char(' ')) +
-                           QStringLiteral("1 Camper") + e + e;
-    const QString block2 = QString(8, QLatin1Char(' ')) + Ev(none) + QStringLiteral(" Requires 2 staff, found 0") + e;
+    const QString block1 = ShortOfTwo(one, 1) + e + QString(16, QLatin1Char(' ')) + staffOne + e +
+                           QString(12, QLatin1Char(' ')) + QStringLiteral("1 Camper") + e + e;
+    const QString block2 = ShortOfTwo(none, 0) + e;
     EXPECT_TRUE(text.contains(QStringLiteral("Events with Staff issues") + e + e + block1 + block2))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0 Campers") + e + e + e + e + orvo::ReportFooter)) << text.toStdString();
@@ -172,8 +180,8 @@ TEST_F(EventChecksTest, TheButtonsRunListsTheRangeAndRatesItTogetherWithoutADayR
             if (line.startsWith(QLatin1String("Sql: "))) statements << line.mid(5);
     }
     const QString text = output->FileText();
-    EXPECT_TRUE(text.contains(Ev(first) + QStringLiteral(" Requires 2 staff, found 0"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(Ev(second) + QStringLiteral(" Requires 2 staff, found 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(ShortOfTwo(first, 0))) << text.toStdString();
+    EXPECT_TRUE(text.contains(ShortOfTwo(second, 0))) << text.toStdString();
     EXPECT_FALSE(text.contains(Ev(after))) << "after the range";
 
     const auto count = [&statements](const QString& part) {

@@ -157,20 +157,21 @@ TEST_F(RequestReportsTest, FirstChoicesNotMetAreListedPerActivityAndCamper)
     Request(swim3, di, 2);      // not a first choice
     Request(archery9, di, 1);   // outside the range
 
+    // "Activity" reaches the bunk column's 10 % stop on an 80-column file:
+    // the bunk column moves right a blank past it, on every line.
     const std::string expected = "\n" + kRule + R"g(
 
                                    Camp Test
                         Campers Didn't Get First Choice
-Activity
-        Cabin       Camper              # of 1st choice requests
+Activity Cabin      Camper              # of 1st choice requests
 Archery
 
-        Cabin 1     Ann Avery           2
+         Cabin 1    Ann Avery           2
 
 Swim
 
                     Cy Cole             1
-        Cabin 1     Benny (Ben Bell)    1
+         Cabin 1    Benny (Ben Bell)    1
 
 
 <footer>)g";
@@ -194,8 +195,7 @@ Swim,,,
 
                                    Camp Test
                         Campers Didn't Get First Choice
-Activity
-        Cabin       Camper              # of 1st choice requests
+Activity Cabin      Camper              # of 1st choice requests
 
 <footer>)g");
 
@@ -208,7 +208,7 @@ Activity
     Data::PrintTo = orvo::kTextFile;
     QFile::remove(output->FileName);
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdDisappointed"), {}).Outcome, Reports::LaunchOutcome::Ran);
-    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Cabin 1     Ann Avery           2")))
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("\n         Cabin 1    Ann Avery           2\n")))
         << output->FileText().toStdString();
 }
 
@@ -221,18 +221,20 @@ TEST_F(RequestReportsTest, FirstChoicesHeadedByTheActivityNameAsItReads)
     Request(At(ActLoc(unnamed, QStringLiteral("Shed")), 2), ann, 1);
     Request(At(camp.ActLoc, 2), ben, 1);
     Request(At(ActLoc(archery2, QStringLiteral("Butts")), 2), di, 1);
-    // A bunk name past the camper column sends the name a line down.
+    // A bunk name past the camper column moves the camper column right a
+    // blank past it, and the count's a blank past the widest name, on every
+    // line, the heads' too.
     EXPECT_TRUE(TestDB::SetColumns(ItemType::Bunk, camp.Bunks[1],
                                    {{QStringLiteral("Name"), QStringLiteral("Lakeside Cabins")}}));
     const std::string text = Compared(Reports::PrintCampersWithoutFirstChoice, FirstChoiceOptions(0, 6));
-    EXPECT_NE(text.find(R"g(# of 1st choice requests
-        Cabin 1     Ann Avery           1
+    EXPECT_NE(text.find(R"g(
+Activity Cabin           Camper           # of 1st choice requests
+         Cabin 1         Ann Avery        1
 
 Archery
 
-        Cabin 1     Benny (Ben Bell)    1
-        Lakeside Cabins
-                    Di Dunn             1
+         Cabin 1         Benny (Ben Bell) 1
+         Lakeside Cabins Di Dunn          1
 )g"),
               std::string::npos)
         << text;
@@ -270,31 +272,30 @@ protected:
 };
 
 // The activities' first choices on any day, lowest score first.
+// "Scheduled" reaches the score column's stop: that column moves right a
+// blank past it, the scores with their head.
 const char* const kByActivity = R"g(First Choices by Activity
-Activity        Total   Scheduled
-                                Score
-Archery         2       1       50%
-Canoe           1       1       100%
-Swim            1       1       100%
+Activity        Total   Scheduled Score
+Archery         2       1         50%
+Canoe           1       1         100%
+Swim            1       1         100%
 
 <footer>)g";
 
 TEST_F(RequestScoresTest, SharesMetPerChoiceInTheRangeAndPerActivity)
 {
     // Two of three first choices met: 67 %. Every "Choice n" reaches the
-    // 10 % stop on an 80-column file, so its score goes a line down.
+    // 10 % stop on an 80-column file, so the scores' column moves right a
+    // blank past it.
     EXPECT_EQ(Scores(0, 6), "\n" + kRule + R"g(
 
                                    Camp Test
                              Camper Requests Scores
                                    6/30 - 7/6
 Overall Scores
-Choice 1
-        67%
-Choice 2
-        0%
-Choice 3
-        100%
+Choice 1 67%
+Choice 2 0%
+Choice 3 100%
 
 )g" + kByActivity);
     EXPECT_EQ(Scores(0, 6, orvo::kCSVFile), R"g(
@@ -322,7 +323,7 @@ Swim,1,1,"100%"
         const char* Overall;
     };
     const Case cases[] = {
-        {3, 3, "7/3/2024", "Choice 1\n        100%\nChoice 2\n        0%\nChoice 3\n        100%\n"},
+        {3, 3, "7/3/2024", "Choice 1 100%\nChoice 2 0%\nChoice 3 100%\n"},
         {20, 30, "7/20 - 7/30", ""},
     };
     for (const Case& c : cases) {
@@ -343,7 +344,7 @@ Swim,1,1,"100%"
     Data::PrintTo = orvo::kTextFile;
     QFile::remove(output->FileName);
     EXPECT_EQ(Reports::Launch(QStringLiteral("cmdRequestsScores"), {}).Outcome, Reports::LaunchOutcome::Ran);
-    EXPECT_TRUE(output->FileText().contains(QStringLiteral("Choice 1\n        67%")))
+    EXPECT_TRUE(output->FileText().contains(QStringLiteral("\nChoice 1 67%\n")))
         << output->FileText().toStdString();
 }
 

@@ -150,9 +150,12 @@ TEST_F(SchedulingIssuesTest, EachReasonIsAnIssueRowThatOpensItsRecord)
 
 TEST_F(SchedulingIssuesTest, StaffWithIssuesOnPaper)
 {
+    // The name passes the reasons' 20 % stop: their column moves right a
+    // blank past it, on every line, and the first reason stays beside it.
     const std::string text = Run(Reports::PrintStaffSchedulingIssues);
-    EXPECT_NE(text.find("Staff Scheduling Issues\n\nSamantha Hillingsworth\n                " + Reason("No Event ", camp.Periods[0]) +
-                        "\n                " + Reason("No Event ", camp.Periods[1]) + "\n                " +
+    const std::string under(23, ' ');
+    EXPECT_NE(text.find("Staff Scheduling Issues\n\nSamantha Hillingsworth " + Reason("No Event ", camp.Periods[0]) +
+                        "\n" + under + Reason("No Event ", camp.Periods[1]) + "\n" + under +
                         Reason("No Event ", camp.Periods[2]) + "\n\n\n\n<footer>"),
               std::string::npos)
         << text;

@@ -23,55 +23,57 @@ struct ListCase {
     orvo::ReportCallback routine;
     const char* title;
     bool mail = false;  // the e-mail column follows the name
+    bool mark = false;  // someone listed is a veteran or a former trainee
 };
 
 const ListCase kLists[] = {
     {"time off", Reports::PrintStaffWithNoTimeOff, "Staff with no time off"},
     {"department", Reports::PrintStaffWithNoDepartment, "Staff with no department"},
-    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address"},
-    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true},
+    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address", false, true},
+    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true, true},
     {"birth date", Reports::PrintStaffWithNoBirthDate, "Staff with no birthdate"},
-    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected"},
-    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID"},
+    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected", false, true},
+    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID", false, true},
 };
 
+// Annabelle's line would not fit the 80 characters even packed tight: her
+// name is broken within its column. The columns after the name move left
+// into the room the texts before them leave, so that Gil's departments fit
+// on his line, and every other line holds its departments too.
 const std::string kGenderText = R"golden(
 --------------------------------------------------------------------------------
 
                                    Camp Test
                          Staff with no gender selected
 
-        Annabelle Archer-Smith (Annie)
-                            Vet     Cabin 1 Cabin Counselor Lake
-                                                                Sports100%
-        Ben Brook                   Cabin 1 CAL Lake             / Arts50%
-        Dan Dale                    Cabin 2 Cabin Counselor Hill
-                                                                Swim100%
-        Dan Dale                    Cabin 2 Cabin Counselor Hill
-                                                                Swim100%
-        Eve Eames           x-CIT           Unit Leader         Arts100%
-        Fay Ford                    Cabin 1 CIT Cabin 1         Arts100%
-        Gil Gray                            CAL2 Lake           Sports70% / Arts30%
+        Annabelle           Vet Cabin 1 Cabin Counselor Lake Sports100%
+        Archer-Smith
+        (Annie)
+        Ben Brook               Cabin 1 CAL Lake              / Arts50%
+        Dan Dale                Cabin 2 Cabin Counselor Hill Swim100%
+        Dan Dale                Cabin 2 Cabin Counselor Hill Swim100%
+        Eve Eames           x-CIT       Unit Leader          Arts100%
+        Fay Ford                Cabin 1 CIT Cabin 1          Arts100%
+        Gil Gray                        CAL2 Lake            Sports70% / Arts30%
              (6/30/2024-8/10/2024)
-        Hal Hart                    Cabin 3 Cabin Counselor Hill
-                                                                 / Swim60%
-        Max Moss                            Cabin Counselor     40%
+        Hal Hart                Cabin 3 Cabin Counselor Hill  / Swim60%
+        Max Moss                        Cabin Counselor      40%
 
 <footer>)golden";
 // A field for every column of the line, empty where the person has nothing
-// for it; the stay last.
+// for it; the stay last, for a partial season only.
 const std::string kGenderCSV = R"golden(
 "Camp Test"
 "Staff with no gender selected"
-"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports100%",
-"Ben Brook",,"Cabin 1","CAL Lake"," / Arts50%",
-"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%",
-"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%",
-"Eve Eames","x-CIT",,"Unit Leader ","Arts100%",
-"Fay Ford",,"Cabin 1","CIT Cabin 1","Arts100%",
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports100%"
+"Ben Brook",,"Cabin 1","CAL Lake"," / Arts50%"
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%"
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim100%"
+"Eve Eames","x-CIT",,"Unit Leader ","Arts100%"
+"Fay Ford",,"Cabin 1","CIT Cabin 1","Arts100%"
 "Gil Gray",,,"CAL2 Lake","Sports70% / Arts30%"," (6/30/2024-8/10/2024)"
-"Hal Hart",,"Cabin 3","Cabin Counselor Hill"," / Swim60%",
-"Max Moss",,,"Cabin Counselor ","40%",
+"Hal Hart",,"Cabin 3","Cabin Counselor Hill"," / Swim60%"
+"Max Moss",,,"Cabin Counselor ","40%"
 
 "<footer>")golden";
 const std::string kSkillsText = R"golden(
@@ -80,20 +82,17 @@ const std::string kSkillsText = R"golden(
                                                              Camp Test
                                                         Staff with no skills
 
-Ben Brook                                                               Cabin 1      CAL Lake             / Arts50%
-Cal Cole                  cal@camp.test                                 Cabin 2      Cabin Counselor Hill
-                                                                                                         Sports50% / Swim50%
+Ben Brook                                                               Cabin 1      CAL Lake              / Arts50%
+Cal Cole                  cal@camp.test                                 Cabin 2      Cabin Counselor Hill Sports50% / Swim50%
                     (7/7/2024-8/24/2024)
-Dan Dale                                                                Cabin 2      Cabin Counselor Hill
-                                                                                                         Swim100%
-Eve Eames                                                  x-CIT                     Unit Leader         Arts100%
-Fay Ford                                                                Cabin 1      CIT Cabin 1         Arts100%
-Gil Gray                                                                             CAL2 Lake           Sports70% / Arts30%
+Dan Dale                                                                Cabin 2      Cabin Counselor Hill Swim100%
+Eve Eames                                                  x-CIT                     Unit Leader          Arts100%
+Fay Ford                                                                Cabin 1      CIT Cabin 1          Arts100%
+Gil Gray                                                                             CAL2 Lake            Sports70% / Arts30%
                     (6/30/2024-8/10/2024)
-Hal Hart                                                                Cabin 3      Cabin Counselor Hill
-                                                                                                          / Swim60%
-Ivy Ide                                                                              Unit Leader         Swim100%
-Max Moss                                                                             Cabin Counselor     40%
+Hal Hart                                                                Cabin 3      Cabin Counselor Hill  / Swim60%
+Ivy Ide                                                                              Unit Leader          Swim100%
+Max Moss                                                                             Cabin Counselor      40%
 
 <footer>)golden";
 
@@ -220,13 +219,13 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
         for (const ListCase& list : kLists) {
             SCOPED_TRACE(list.name);
             const QString csv = QString::fromStdString(Run(list.routine, orvo::kCSVFile));
-            // His fields: name, e-mail (where shown), mark, the confidential
-            // columns where shown, and the stay; the empty ones too.
+            // His fields: name, e-mail and mark where the list has those
+            // columns (someone on it fills them), empty; the confidential
+            // columns where shown; no stay, his is the whole season.
             const QString hal = QStringLiteral("\"Hal Hart\"") + (list.mail ? QStringLiteral(",") : QString()) +
-                                QStringLiteral(",") +
+                                (list.mark ? QStringLiteral(",") : QString()) +
                                 (c.shown ? QStringLiteral(",\"Cabin 3\",\"Cabin Counselor Hill\",\" / Swim60%\"")
-                                         : QString()) +
-                                QStringLiteral(",");
+                                         : QString());
             EXPECT_TRUE(csv.contains(End() + hal + End())) << csv.toStdString();
         }
     }

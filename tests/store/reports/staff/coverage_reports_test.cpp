@@ -145,9 +145,11 @@ TEST_F(CoverageTest, DeptMixScoresEachPersonsSplitAgainstTheTargets)
 
     const QString title = QStringLiteral("Cabin Counselor Department Mix ") + Data::DayRangeText(1, 3);
     const QString text = Run(Reports::PrintStaffDeptMix, orvo::kTextFile);
+    // "Department 3" centred at its stop would pass the page's 80 characters:
+    // its column moves left into the room the head before it leaves.
     EXPECT_EQ(text.section(End(), 2),
               Lines({QString(),
-                     QStringLiteral("                     Score          Department 1     Department 2      Department 3"),
+                     QStringLiteral("                     Score          Department 1     Department 2   Department 3"),
                      QStringLiteral("Ann Avery                       Department targets do not total 100%"),
                      QStringLiteral("Sam Lee               66%           Sports 50% 2      Arts 50% 1"),
                      QStringLiteral("Sam Lee                0%           Sports 50% 1"),

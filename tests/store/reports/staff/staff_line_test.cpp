@@ -82,8 +82,9 @@ TEST(StaffLine, TimeOffIsSpecialOrThePlanOrTheWeekdays)
         {"weekdays", false, "", 2, 4, "  ", false, "Mon  Wed"},
         {"weekdays with the notes", false, "", 2, 4, "     ", true, "Mon (Tue)     Wed (Fri)"},
         {"no day off", false, "", 0, 7, " / ", false, " / Sat"},
-        {"neither", false, "", 0, 0, "  ", false, "  "},
-        {"out of range", false, "", 8, -1, " / ", false, " / "},
+        // Neither a day nor a night off: nothing, not the joiner alone.
+        {"neither", false, "", 0, 0, "  ", false, ""},
+        {"out of range", false, "", 8, -1, " / ", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

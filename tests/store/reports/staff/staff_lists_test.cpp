@@ -27,22 +27,22 @@ QVariantMap ActiveStaffOptions()
 
 const std::string kRule(132, '-');
 
-// The active staff list: a name too wide pushes the rest of its line down;
-// a stay shorter than the season gets a line of its own.
+// The active staff list: a name wider than its column moves the mark column
+// right on every line; a stay shorter than the season gets a line of its own
+// (the record's last field on a CSV file, which has none for a full season).
 const std::string kActiveText = R"golden(
 ------------------------------------------------------------------------------------------------------------------------------------
 
                                                              Camp Test
                                                          Active Staff List
 
-Annabelle Archer-Smith (Annie)
-                          Vet          Cabin 1      Cabin Counselor Lake             Sports 100%                Mon  Wed
+Annabelle Archer-Smith (Annie) Vet     Cabin 1      Cabin Counselor Lake             Sports 100%                Mon  Wed
 Ben Brook                              Cabin 1      CAL Lake                          / Arts 50%                  Sat
 Cal Cole                               Cabin 2      Cabin Counselor Hill             Sports 50% / Swim 50%      Plan A
                     (7/7/2024-8/24/2024)
 Dan Dale                               Cabin 2      Cabin Counselor Hill             Swim 100%                  Special
 Dan Dale                               Cabin 2      Cabin Counselor Hill             Swim 100%                  Tue  Thu
-Eve Eames                 x-CIT                     Unit Leader                      Arts 100%                  Plan B
+Eve Eames                      x-CIT                Unit Leader                      Arts 100%                  Plan B
 Gil Gray                                            CAL2 Lake                        Sports 70% / Arts 30%      Fri  Mon
                     (6/30/2024-8/10/2024)
 Hal Hart                               Cabin 3      Cabin Counselor Hill                                        Fri
@@ -53,21 +53,22 @@ Max Moss                                            Cabin Counselor             
 const std::string kActiveCSV = R"golden(
 "Camp Test"
 "Active Staff List"
-"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed",
-"Ben Brook",,"Cabin 1","CAL Lake"," / Arts 50%","  Sat",
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed"
+"Ben Brook",,"Cabin 1","CAL Lake"," / Arts 50%","  Sat"
 "Cal Cole",,"Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
-"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%",Special,
-"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu",
-"Eve Eames","x-CIT",,"Unit Leader ","Arts 100%","Plan B",
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%",Special
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu"
+"Eve Eames","x-CIT",,"Unit Leader ","Arts 100%","Plan B"
 "Gil Gray",,,"CAL2 Lake","Sports 70% / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
-"Hal Hart",,"Cabin 3","Cabin Counselor Hill",,"Fri  ",
-"Ivy Ide",,,"Unit Leader ","Swim 100%","Thu  Fri",
-"Max Moss",,,"Cabin Counselor ",,"Sat  Sun",
+"Hal Hart",,"Cabin 3","Cabin Counselor Hill",,"Fri  "
+"Ivy Ide",,,"Unit Leader ","Swim 100%","Thu  Fri"
+"Max Moss",,,"Cabin Counselor ",,"Sat  Sun"
 
 "<footer>")golden";
 
 // Hill, then Lake, with the time-off notes: counselors without a bunk
-// first, each bunk after an empty line.
+// first, each bunk after an empty line. No counselor of Hill has a type
+// word, Vet or x-CIT, so its roster has none of those columns.
 const std::string kRostersText = R"golden(
 ------------------------------------------------------------------------------------------------------------------------------------
 
@@ -113,13 +114,13 @@ const std::string kRostersCSV = R"golden(
 "Unit Hill"
 "Unit Leader:","Ivy Ide"
 "Assistant Unit Leader:",
-Cabin,,Name,,,Department,"Time Off"
+Cabin,Name,Department,"Time Off"
 
-"Cabin 2",,"Cal Cole  (7/7/2024-8/24/2024)",,,"Sports (50%) / Swim (50%)","Plan A (Fri)"
-"Cabin 2",,"Dan Dale ",,,"Swim (100%)",Special
-"Cabin 2",,"Dan Dale ",,,"Swim (100%)","Tue     Thu"
+"Cabin 2","Cal Cole  (7/7/2024-8/24/2024)","Sports (50%) / Swim (50%)","Plan A (Fri)"
+"Cabin 2","Dan Dale ","Swim (100%)",Special
+"Cabin 2","Dan Dale ","Swim (100%)","Tue     Thu"
 
-"Cabin 3",,"Hal Hart ",,,,"Fri     "
+"Cabin 3","Hal Hart ",,"Fri     "
 
 "<footer>"
 "Camp Test"
@@ -130,7 +131,7 @@ Cabin,,Name,,,Department,"Time Off"
 Cabin,,Name,,,Department,"Time Off"
 ,CAL2,"Gil Gray  (6/30/2024-8/10/2024)",,,"Sports (70%) / Arts (30%)","Fri     Mon"
 
-"Cabin 1",,"Annabelle Archer-Smith  (Annie)",Vet,"x-CIT ","Sports (100%)","Mon (Tue)     Wed"
+"Cabin 1",,"Annabelle Archer-Smith  (Annie)",Vet,"x-CIT","Sports (100%)","Mon (Tue)     Wed"
 "Cabin 1",CAL,"Ben Brook ",,," / Arts (50%)","     Sat"
 
 "<footer>")golden";
@@ -153,8 +154,7 @@ Gil Gray                                            CAL2 Lake                   
                                                              Camp Test
                                                       Department Field Sports
 
-Annabelle Archer-Smith (Annie)
-                          Vet          Cabin 1      Cabin Counselor Lake             Sports 100%                Mon  Wed
+Annabelle Archer-Smith (Annie) Vet     Cabin 1      Cabin Counselor Lake             Sports 100%                Mon  Wed
 Cal Cole                               Cabin 2      Cabin Counselor Hill             Sports 50% / Swim 50%      Plan A
                     (7/7/2024-8/24/2024)
 Gil Gray                                            CAL2 Lake                        Sports 70% / Arts 30%      Fri  Mon
@@ -176,9 +176,19 @@ Gil Gray                                            CAL2 Lake                   
 const std::string kSportsCSV = R"golden(
 "Camp Test"
 "Department Field Sports"
-"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed",
+"Annabelle Archer-Smith (Annie)",Vet,"Cabin 1","Cabin Counselor Lake","Sports 100%","Mon  Wed"
 "Cal Cole",,"Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
 "Gil Gray",,,"CAL2 Lake","Sports 70% / Arts 30%","Fri  Mon"," (6/30/2024-8/10/2024)"
+
+"<footer>")golden";
+
+const std::string kSwimCSV = R"golden(
+"Camp Test"
+"Department Swim and Boat"
+"Cal Cole","Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
+"Dan Dale","Cabin 2","Cabin Counselor Hill","Swim 100%",Special
+"Dan Dale","Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu"
+"Ivy Ide",,"Unit Leader ","Swim 100%","Thu  Fri"
 
 "<footer>")golden";
 
@@ -188,18 +198,17 @@ const std::string kTimeOffText = R"golden(
                                                              Camp Test
                                                              Staff List
 
-Dan Dale                  Cabin 2             Cabin Counselor Hill                   Swim                       Special
-Ben Brook                 Cabin 1             CAL Lake                                / Arts                     / Sat
-Fay Ford                  Cabin 1             CIT Cabin 1                            Arts                       Sun / Sun
-Annabelle Archer-Smith (Annie)
-                          Cabin 1             Cabin Counselor Lake                   Sports                     Mon / Wed
-Dan Dale                  Cabin 2             Cabin Counselor Hill                   Swim                       Tue / Thu
+Dan Dale                       Cabin 2        Cabin Counselor Hill                   Swim                       Special
+Ben Brook                      Cabin 1        CAL Lake                                / Arts                     / Sat
+Fay Ford                       Cabin 1        CIT Cabin 1                            Arts                       Sun / Sun
+Annabelle Archer-Smith (Annie) Cabin 1        Cabin Counselor Lake                   Sports                     Mon / Wed
+Dan Dale                       Cabin 2        Cabin Counselor Hill                   Swim                       Tue / Thu
 Ivy Ide                                       Unit Leader                            Swim                       Thu / Fri
-Hal Hart                  Cabin 3             Cabin Counselor Hill                                              Fri /
+Hal Hart                       Cabin 3        Cabin Counselor Hill                                              Fri /
 Gil Gray                                      CAL2 Lake                              Sports / Arts              Fri / Mon
                     (6/30/2024-8/10/2024)
 Max Moss                                      Cabin Counselor                                                   Sat / Sun
-Cal Cole                  Cabin 2             Cabin Counselor Hill                   Sports / Swim              Plan A
+Cal Cole                       Cabin 2        Cabin Counselor Hill                   Sports / Swim              Plan A
                     (7/7/2024-8/24/2024)
 Eve Eames                                     Unit Leader                            Arts                       Plan B
 
@@ -207,17 +216,17 @@ Eve Eames                                     Unit Leader                       
 const std::string kTimeOffCSV = R"golden(
 "Camp Test"
 "Staff List"
-"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,Special,
-"Ben Brook","Cabin 1","CAL Lake"," / Arts"," / Sat",
-"Fay Ford","Cabin 1","CIT Cabin 1",Arts,"Sun / Sun",
-"Annabelle Archer-Smith (Annie)","Cabin 1","Cabin Counselor Lake",Sports,"Mon / Wed",
-"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,"Tue / Thu",
-"Ivy Ide",,"Unit Leader ",Swim,"Thu / Fri",
-"Hal Hart","Cabin 3","Cabin Counselor Hill",,"Fri / ",
+"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,Special
+"Ben Brook","Cabin 1","CAL Lake"," / Arts"," / Sat"
+"Fay Ford","Cabin 1","CIT Cabin 1",Arts,"Sun / Sun"
+"Annabelle Archer-Smith (Annie)","Cabin 1","Cabin Counselor Lake",Sports,"Mon / Wed"
+"Dan Dale","Cabin 2","Cabin Counselor Hill",Swim,"Tue / Thu"
+"Ivy Ide",,"Unit Leader ",Swim,"Thu / Fri"
+"Hal Hart","Cabin 3","Cabin Counselor Hill",,"Fri / "
 "Gil Gray",,"CAL2 Lake","Sports / Arts","Fri / Mon"," (6/30/2024-8/10/2024)"
-"Max Moss",,"Cabin Counselor ",,"Sat / Sun",
+"Max Moss",,"Cabin Counselor ",,"Sat / Sun"
 "Cal Cole","Cabin 2","Cabin Counselor Hill","Sports / Swim","Plan A"," (7/7/2024-8/24/2024)"
-"Eve Eames",,"Unit Leader ",Arts,"Plan B",
+"Eve Eames",,"Unit Leader ",Arts,"Plan B"
 
 "<footer>")golden";
 
@@ -253,15 +262,16 @@ TEST_F(StaffListsTest, UnitRosterChoices)
     EXPECT_EQ(csv(QStringLiteral("x,%1").arg(lake), true), lakeRoster);
     EXPECT_EQ(csv(Ids({lake, lake}), true), lakeRoster + lakeRoster);
 
-    // Unit 0: the counselors without a unit, no leader lines.
-    // Every record has a field for every column, empty ones included.
+    // Unit 0: the counselors without a unit, no leader lines. No one of it
+    // fills the type, Vet or trainee column: they and their empty heads are
+    // left out; the columns kept have a field in every record, empty or not.
     EXPECT_EQ(csv(QStringLiteral("0"), true), "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit [none]\"\n"
-                                              "Cabin,,Name,,,Department,\"Time Off\"\n"
-                                              ",,\"Max Moss \",,,,\"Sat     Sun\"\n\n\"<footer>\"");
+                                              "Cabin,Name,Department,\"Time Off\"\n"
+                                              ",\"Max Moss \",,\"Sat     Sun\"\n\n\"<footer>\"");
     // A unit that is gone: its block with an empty name and no leaders.
     EXPECT_EQ(csv(QStringLiteral("999"), true),
               "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit \"\n\"Unit Leader:\",\n"
-              "\"Assistant Unit Leader:\",\nCabin,,Name,,,Department,\"Time Off\"\n\n\"<footer>\"");
+              "\"Assistant Unit Leader:\",\nCabin,Name,Department,\"Time Off\"\n\n\"<footer>\"");
 }
 
 TEST_F(StaffListsTest, DepartmentSectionsFollowTheList)
@@ -272,6 +282,10 @@ TEST_F(StaffListsTest, DepartmentSectionsFollowTheList)
     EXPECT_EQ(Compared(Reports::PrintDeptStaffList, options, orvo::kTextFile), kDeptsText);
     EXPECT_EQ(Compared(Reports::PrintDeptStaffList, {{QStringLiteral("DeptList"), Ids({sports})}}, orvo::kCSVFile),
               kSportsCSV);
+    // No one in Swim is a veteran or a former trainee: its list has no mark
+    // field.
+    EXPECT_EQ(Compared(Reports::PrintDeptStaffList, {{QStringLiteral("DeptList"), Ids({water})}}, orvo::kCSVFile),
+              kSwimCSV);
 }
 
 TEST_F(StaffListsTest, TimeOffStaffListBySpecialPlanAndWeekdays)
@@ -362,13 +376,15 @@ TEST_F(StaffListsTest, ALayoutPlacesTheNameAndLeavesOutColumns)
         return RunToFile(*output, params, kind).toStdString();
     };
     const std::string stay = std::string(12, ' ') + " (7/7/2024-8/24/2024)\n";
+    // The departments' column moves left into the room the type leaves, so
+    // that the line stays within the page's 80 characters.
     EXPECT_EQ(line(layout, orvo::kTextFile),
-              std::string(12, ' ') + "Ann Ash (Al)    Vet     Cabin 1 CIT Cabin 1         Arts50% / Swim50%\n" + stay);
+              std::string(12, ' ') + "Ann Ash (Al)    Vet     Cabin 1 CIT Cabin 1        Arts50% / Swim50%\n" + stay);
     EXPECT_EQ(line(layout, orvo::kCSVFile),
               "\"Ann Ash (Al)\",Vet,\"Cabin 1\",\"CIT Cabin 1\",\"Arts50% / Swim50%\",\" (7/7/2024-8/24/2024)\"\n");
     layout.Bunk = layout.Type = 0;
     EXPECT_EQ(line(layout, orvo::kTextFile),
-              std::string(12, ' ') + "Ann Ash (Al)    Vet                                 Arts50% / Swim50%\n" + stay);
+              std::string(12, ' ') + "Ann Ash (Al)    Vet                                Arts50% / Swim50%\n" + stay);
 }
 
 // On the page a department list that would pass the right edge goes on

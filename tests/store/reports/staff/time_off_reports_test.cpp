@@ -105,19 +105,22 @@ TEST_F(TimeOffReportsTest, CountsAsText)
     };
     const Case cases[] = {
         // 80 columns: the label column 20 wide, weekday columns 8 wide, each
-        // text centred in its column but never onto the one before.
+        // text centred in its column. "Wednesday" is wider than its column:
+        // its column moves one right, so that it stands a blank after
+        // "Tuesday", and the columns after it two, so that "Thursday" stands
+        // a blank after it; the counts move with their heads.
         {"days and nights off, heads, on a text file",
          Reports::PrintDaysNightsOff,
          orvo::kTextFile,
          false,
          {blanks(21) + QStringLiteral("Sunday  Monday Tuesday Wednesday Thursday Friday Saturday"),
-          dayRow("Unit Blue", "1  +  0 0  +  1 0  +  1 0  +  0 0  +  0 0  +  0 0  +  0"),
-          dayRow("Unit Red", "1  +  1 0  +  0 0  +  0 0  +  0 0  +  0 1  +  0 0  +  0"),
-          dayRow("Unit Green", "0  +  0 0  +  0 0  +  0 0  +  0 0  +  0 0  +  0 0  +  0"),
-          dayRow("Arts", "0  +  1 0  +  0 0  +  1 0  +  0 0  +  0 1  +  0 0  +  0"),
-          dayRow("Sports", "2  +  1 0  +  1 0  +  1 0  +  0 0  +  0 1  +  0 0  +  0"),
-          dayRow("Waterfront", "1  +  1 0  +  0 0  +  0 0  +  0 0  +  0 0  +  0 0  +  0"),
-          dayRow("Camp", "3  +  2 0  +  1 0  +  1 0  +  0 0  +  0 1  +  0 0  +  0")}},
+          dayRow("Unit Blue", "1  +  0 0  +  1 0  +  1  0  +  0  0  +  0 0  +  0 0  +  0"),
+          dayRow("Unit Red", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0 1  +  0 0  +  0"),
+          dayRow("Unit Green", "0  +  0 0  +  0 0  +  0  0  +  0  0  +  0 0  +  0 0  +  0"),
+          dayRow("Arts", "0  +  1 0  +  0 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0"),
+          dayRow("Sports", "2  +  1 0  +  1 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0"),
+          dayRow("Waterfront", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0 0  +  0 0  +  0"),
+          dayRow("Camp", "3  +  2 0  +  1 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0")}},
         {"days and nights off, shares in department rows only, as CSV",
          Reports::PrintDaysNightsOff,
          orvo::kCSVFile,
@@ -131,12 +134,13 @@ TEST_F(TimeOffReportsTest, CountsAsText)
           QStringLiteral("Waterfront,\"1  +  1\"") + QStringLiteral(",\"0  +  0\"").repeated(6),
           QStringLiteral("Camp,\"3  +  2\",\"0  +  1\",\"0  +  1\",\"0  +  0\",\"0  +  0\",\"1  +  0\",\"0  +  0\"")}},
         // Three plan columns 20 wide from column 20: "Weekend Rotation Two"
-        // fills its column and starts 2 inside it, at 62.
+        // fills its column and starts at its left edge, at 60 (a text file
+        // keeps no inset of points).
         {"time-off plans, heads, on a text file",
          Reports::PrintTimeOffPlans,
          orvo::kTextFile,
          false,
-         {blanks(27) + QStringLiteral("Early") + blanks(16) + QStringLiteral("Late") + blanks(10) +
+         {blanks(27) + QStringLiteral("Early") + blanks(16) + QStringLiteral("Late") + blanks(8) +
               QStringLiteral("Weekend Rotation Two"),
           planRow("Unit Blue", "1", "1", "0"), planRow("Unit Red", "1", "1", "0"), planRow("Unit Green", "0", "0", "0"),
           planRow("Arts", "0", "2", "0"), planRow("Sports", "2", "2", "0"), planRow("Waterfront", "0", "0", "0"),
