@@ -139,8 +139,10 @@ protected:
         const QString n = End();
         QString text = QStringLiteral("Checking Orphan Event Groups") + n + QStringLiteral("2 unused Event Group(s) found") + n;
         text += n + QStringLiteral("Checking Event Chains: Duplicate Chains") + n;
+        // A finding wider than the text file's 80 characters is broken at
+        // the last blank within them.
         for (const qint64 event : shared)
-            text += QStringLiteral("Multiple events chained to same event: ") + D(event) + QStringLiteral(" -->") +
+            text += QStringLiteral("Multiple events chained to same event: ") + D(event) + n + QStringLiteral("-->") +
                     D(sharedInto) + n;
         text += n + QStringLiteral("Checking Event Chains: Valid Chains") + n;
         text += QStringLiteral("Improper Event continuation: ") + D(improper) + n;
@@ -168,7 +170,9 @@ protected:
         text += n + QStringLiteral("Checking Event Staff") + n + QStringLiteral("Invalid Staff in Event: ") + D(tickets) + n;
         text += n + QStringLiteral("Checking Event Campers") + n + QStringLiteral("Invalid Camper in Event: ") + D(tickets) + n;
         text += n + QStringLiteral("Checking Cabin Events in Sessions") + n;
-        text += QStringLiteral("Cabin Cabin 1 Cabin 1 scheduled outside its sessions: ") + D(outside) + n;
+        // Past 80 characters too: the event's day and period go to the next line.
+        text += QStringLiteral("Cabin Cabin 1 Cabin 1 scheduled outside its sessions: ") +
+                D(outside).replace(QStringLiteral(" Wed "), n + QStringLiteral("Wed ")) + n;
         text += n + QStringLiteral("Checking Areas") + n + QStringLiteral("Inavlid Area ID 996 in Location Field") + n;
         text += QStringLiteral("Inavlid Area ID(s) in Travel Rule Hill") + n;
         text += n + QStringLiteral("Checking Event Type Sets") + n;

@@ -89,9 +89,10 @@ TEST_F(CampersNextPeriodTest, NothingAfterTheLastPeriodOfTheDay)
     BunkTicket(middle, camp.Bunks[0]);
     Camper(QStringLiteral("Ann"), QStringLiteral("Lee"), camp.Bunks[0]);
 
+    // Wider than the page's 80 characters: broken at the last blank within them.
     EXPECT_EQ(Print(middle), QStringLiteral("No periods exist after Archery Lessons Range Regular  Cabin 1   Week 1  "
-                                            "Tuesday Periods 2 - 3") +
-                                 kEnd + QStringLiteral("Printed now"));
+                                            "Tuesday") +
+                                 kEnd + QStringLiteral("Periods 2 - 3") + kEnd + QStringLiteral("Printed now"));
 }
 
 TEST_F(CampersNextPeriodTest, AnEventWithoutCampersPrintsTitlesAndFooter)

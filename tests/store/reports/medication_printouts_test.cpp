@@ -168,8 +168,9 @@ TEST_F(MedicationPrintoutsTest, ListByBunkShowsEveryActivePersonsMedicationsDeci
         QStringLiteral("Claritin 5 mg Breakfast 7/10/2024 - 7/20/2024"), QStringLiteral("Ben Brook"),
         QStringLiteral("Zyrtec 1 tab Dinner 7/5/2024 - 7/5/2024"), QStringLiteral("<page>"),
         QStringLiteral("Camp Test"), QStringLiteral("Cabin Cabin 2"),
-        // A name past the 35 % stop (28 columns) puts the birth date on the next line.
-        QStringLiteral("Dan Diaz (Department Head)"), QStringLiteral("11/12/1990"),
+        // A name past the 35 % stop (28 columns) moves the birth dates' column
+        // right on its bunk's page.
+        QStringLiteral("Dan Diaz (Department Head) 11/12/1990"),
         QStringLiteral("Melatonin 3 mg Lunch 7/2/2024 - 7/3/2024"), QStringLiteral("Pat Pike 5/6/2013"),
         QStringLiteral("Inhaler 2 puffs PRN wheeze 6/25/2024 - 7/25/2024"), QStringLiteral("Sam Smith 1/1/2012"),
         QStringLiteral("Zoloft 50 mg Bedtime 7/3/2024 - 7/4/2024"), QStringLiteral("Sam Smith 2/2/2012"),
@@ -195,21 +196,24 @@ TEST_F(MedicationPrintoutsTest, ListByBunkKeepsBunksNamedAlikeButForCaseOnOnePag
 
 TEST_F(MedicationPrintoutsTest, ListByDateShowsEachRecordInTheRangeWithoutNames)
 {
-    // On 80 columns the 10 % stop is 8 characters: every first date pushes the
-    // last one to the next line, and the asterisks (past 45 %) push the dose.
+    // On 80 columns the 10 % stop is 8 characters: the widest first date moves
+    // the last dates' column right, the widest last date the medications', and
+    // the asterisks (past 45 %) the doses', on every line; each record keeps
+    // to its line.
     const auto record = [](const char* start, const char* end, const QString& rest) {
-        return QStringList{QLatin1String(start), QLatin1String(end), rest};
+        return QLatin1String(start) + QLatin1Char(' ') + QLatin1String(end) + QLatin1Char(' ') + rest;
     };
-    const QStringList expected =
-        record("6/20/2024", "7/1/2024", QStringLiteral("Ritalin 10 mg Breakfast Bedtime")) +
-        record("6/25/2024", "7/25/2024", QStringLiteral("Inhaler 2 puffs PRN wheeze")) +
-        record("7/1/2024", "7/10/2024", QStringLiteral("Benadryl 25 mg Lunch")) +
-        record("7/1/2024", "7/10/2024", QStringLiteral("Aspirin 81 mg Breakfast")) +
-        record("7/2/2024", "7/3/2024", QStringLiteral("Melatonin 3 mg Lunch")) +
-        record("7/3/2024", "7/4/2024", QStringLiteral("Zoloft 50 mg Bedtime")) +
-        record("7/3/2024", "7/4/2024", Stars()) + QStringList{QStringLiteral("1 cap Bedtime")} +
-        record("7/5/2024", "7/5/2024", QStringLiteral("Zyrtec 1 tab Dinner")) +
-        record("7/10/2024", "7/20/2024", QStringLiteral("Claritin 5 mg Breakfast")) + QStringList{Footer()};
+    const QStringList expected{
+        record("6/20/2024", "7/1/2024", QStringLiteral("Ritalin 10 mg Breakfast Bedtime")),
+        record("6/25/2024", "7/25/2024", QStringLiteral("Inhaler 2 puffs PRN wheeze")),
+        record("7/1/2024", "7/10/2024", QStringLiteral("Benadryl 25 mg Lunch")),
+        record("7/1/2024", "7/10/2024", QStringLiteral("Aspirin 81 mg Breakfast")),
+        record("7/2/2024", "7/3/2024", QStringLiteral("Melatonin 3 mg Lunch")),
+        record("7/3/2024", "7/4/2024", QStringLiteral("Zoloft 50 mg Bedtime")),
+        record("7/3/2024", "7/4/2024", Stars() + QStringLiteral(" 1 cap Bedtime")),
+        record("7/5/2024", "7/5/2024", QStringLiteral("Zyrtec 1 tab Dinner")),
+        record("7/10/2024", "7/20/2024", QStringLiteral("Claritin 5 mg Breakfast")),
+        Footer()};
     EXPECT_EQ(Joined(Lines(Reports::PrintMedicationListByDate)), Joined(expected));
 }
 

@@ -123,20 +123,17 @@ const std::string kRule = "\n" + std::string(80, '-') + "\n\n                   
 
 // Cabin 1 and Cabin 2 (Cabin 3 has only staff): arrival on the range's last
 // day and departure on its first are listed, the arrival before the range
-// is not; the stay is too wide for its column and pushes the rest down.
+// is not; the stay is too wide for its column and moves the birth dates
+// right on every line, the diets keeping their place.
 const std::string kBunkLists = kRule + R"golden(                           Cabin Cabin 1    7/2 - 7/4
 
-1.  Ann Avery (Annie)   6/30/2024 - 8/24/2024
-                                            7/2/2012        Vegetarian
-2.  Bob Brook           7/4/2024 - 8/24/2024
-                                            7/1/2013
-3.  Dee Dale            6/30/2024 - 7/2/2024
-                                            7/4/2012        No nuts
+1.  Ann Avery (Annie)   6/30/2024 - 8/24/2024 7/2/2012      Vegetarian
+2.  Bob Brook           7/4/2024 - 8/24/2024  7/1/2013
+3.  Dee Dale            6/30/2024 - 7/2/2024  7/4/2012      No nuts
 
 <footer>)golden" + kRule + R"golden(                           Cabin Cabin 2    7/2 - 7/4
 
-1.  Eve Earl            6/30/2024 - 8/24/2024
-                                            7/5/2011
+1.  Eve Earl            6/30/2024 - 8/24/2024 7/5/2011
 
 <footer>)golden";
 
@@ -159,17 +156,19 @@ Cabin Cabin 2
 <footer>)golden";
 
 // A camper and a staff member of one name, and a name in two letter cases;
-// the inactive Eve Earl leaves the active one alone.
+// the inactive Eve Earl leaves the active one alone. The staff member's
+// kind and bunk is too wide for its column: the dates move right on every
+// line, and the kinds move left into the room the names leave so that the
+// depart dates still end within the page.
 const std::string kDuplicates = kRule + R"golden(                             Duplicate Camper Names
 
-Birth Date      Name                                    Arrive Date Depart Date
+Birth Date      Name                                     Arrive Date Depart Date
 
-7/4/2012        Dee Dale            Camper Cabin 1      6/30/2024   7/2/2024
-1/15/1985       Dee Dale (DD)       Department Head     6/30/2024   8/24/2024
+7/4/2012        Dee Dale         Camper Cabin 1          6/30/2024   7/2/2024
+1/15/1985       Dee Dale (DD)    Department Head         6/30/2024   8/24/2024
 
-7/4/1990        Sam Stone           Cabin Counselor Cabin 1
-                                                        6/30/2024   8/24/2024
-7/3/2012        SAM STONE           Camper              6/30/2024   8/24/2024
+7/4/1990        Sam Stone        Cabin Counselor Cabin 1 6/30/2024   8/24/2024
+7/3/2012        SAM STONE        Camper                  6/30/2024   8/24/2024
 
 <footer>)golden";
 

@@ -90,15 +90,16 @@ TEST_F(MissingPeoplePrintoutTest, ListsTheDaysReportsInTheChosenPeriodsByUnit)
     const QStringList expected{
         // People without a unit come first, under the plain title.
         page, QStringLiteral("Camp Test"), QStringLiteral("Missing People"), day,
-        // On 80 columns "Missing" ends past the event's tab stop: the event goes on a line of its own.
-        QStringLiteral("Cara Cole (Cabin 2) Missing"), QStringLiteral("Archery Range Period 1"),
+        // On 80 columns "Missing" ends at the event's tab stop: the events' column moves right by one,
+        // and the event stays on the person's line.
+        QStringLiteral("Cara Cole (Cabin 2) Missing Archery Range Period 1"),
         QStringLiteral("Reported: Ann Office ") + Stamp(Reported()),
         QStringLiteral("Resolved: ") + Stamp(Resolved()),
         QStringLiteral("Ben Brook Extra Canoe Trip Period 2"),
         QStringLiteral("Reported: (Unknown) ") + Stamp(Reported()),
         // A new unit starts a new page.
         page, QStringLiteral("Camp Test"), QStringLiteral("Missing People - Unit North"), day,
-        QStringLiteral("Amy Avery (Ames) (Cabin 1) Missing"), QStringLiteral("Archery Range Period 1"),
+        QStringLiteral("Amy Avery (Ames) (Cabin 1) Missing Archery Range Period 1"),
         QStringLiteral("Reported: Ann Office ") + Stamp(Reported()),
         QStringLiteral("not at lineup"),
         QStringLiteral("Resolved: Bob Other ") + Stamp(Resolved()),

@@ -97,8 +97,11 @@ TEST_F(EventRosterTest, ListsStaffCampersAndTheirNotesUnderTheChainsTitle)
 
     const QString text = Roster(event);
     const QStringList expected{
+        // The title is wider than the page's 80 characters: it is broken at
+        // the last blank within them.
         Events::EventDescription(event, 2, false, false) + QStringLiteral("  ") +
-            LongDateText(QDateTime(DateOfDay(2), QTime())) + QStringLiteral("   Week 1  Tuesday Periods 1 - 2"),
+            LongDateText(QDateTime(DateOfDay(2), QTime())) + QStringLiteral("   Week 1  Tuesday Periods 1"),
+        QStringLiteral("- 2"),
         QString(),
         QStringLiteral("Staff:"),
         QString(),

@@ -94,7 +94,6 @@ protected:
     // Text from the left margin up to a column of the 80-column file, then more.
     static QString At(const QString& line, int column, const QString& text)
     {
-        if (line.size() >= column) return line + End() + QString(column, QLatin1Char(' ')) + text;
         return line.leftJustified(column, QLatin1Char(' ')) + text;
     }
 
@@ -114,27 +113,31 @@ protected:
 TEST_F(TripMedicationsTest, ByPersonListsEachDueDoseOnceAndThePrnOfThePeopleShown)
 {
     const QString e = End();
-    const QString amyLine = At(QStringLiteral("Amy Avery  3/4/2012"), 28, QStringLiteral("Camper Cabin 1"));
+    // The doses' column (30 % of the page) moves right, on every line, after
+    // the widest date and time ("2 July 2024 After Breakfast" from column 8);
+    // the people's type column (35 %) right of it moves with it.
+    const int dose = 36, type = 40;
+    const QString amyLine = At(QStringLiteral("Amy Avery  3/4/2012"), type, QStringLiteral("Camper Cabin 1"));
     const auto expected = [&]() {
         return Heading() + e +
         // Amy's breakfast dose once (camper and bunk ticket), her bedtime dose once per event.
         amyLine + e +
-        At(At(QString(), 8, TripDate() + QStringLiteral(" After Breakfast")), 24, QStringLiteral("Ritalin    10 mg")) +
-        e + At(QString(), 24, QStringLiteral("with food")) + e +
-        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), 24, QStringLiteral("Ritalin    10 mg")) + e +
-        At(QString(), 24, QStringLiteral("with food")) + e +
-        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), 24, QStringLiteral("Ritalin    10 mg")) + e +
-        At(QString(), 24, QStringLiteral("with food")) + e +
+        At(At(QString(), 8, TripDate() + QStringLiteral(" After Breakfast")), dose, QStringLiteral("Ritalin    10 mg")) +
+        e + At(QString(), dose, QStringLiteral("with food")) + e +
+        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), dose, QStringLiteral("Ritalin    10 mg")) + e +
+        At(QString(), dose, QStringLiteral("with food")) + e +
+        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), dose, QStringLiteral("Ritalin    10 mg")) + e +
+        At(QString(), dose, QStringLiteral("with food")) + e +
         // Ben's hidden ticket still brings his dose; no heading for Cara, whose dose starts later.
-        e + At(QStringLiteral("Ben Brook  5/6/2013"), 28, QStringLiteral("Camper Cabin 2")) + e +
-        At(At(QString(), 8, TripDate() + QStringLiteral(" After Breakfast")), 24, QStringLiteral("Zyrtec    1 tab")) + e +
+        e + At(QStringLiteral("Ben Brook  5/6/2013"), type, QStringLiteral("Camper Cabin 2")) + e +
+        At(At(QString(), 8, TripDate() + QStringLiteral(" After Breakfast")), dose, QStringLiteral("Zyrtec    1 tab")) + e +
         // The nickname in parentheses; a dose whose end date is the trip's day.
-        e + At(QStringLiteral("Dan Diaz (Danny)  11/12/1990"), 28, QStringLiteral("Department Head ")) + e +
-        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), 24, QStringLiteral("Melatonin    3 mg")) + e +
+        e + At(QStringLiteral("Dan Diaz (Danny)  11/12/1990"), type, QStringLiteral("Department Head ")) + e +
+        At(At(QString(), 8, TripDate() + QStringLiteral(" Bedtime")), dose, QStringLiteral("Melatonin    3 mg")) + e +
         e + e +
         // Ben's ticket is hidden: only Dan's as-needed medication (PRN off, information given).
-        QStringLiteral("PRN") + e + e + At(QStringLiteral("Dan Diaz (Danny)  11/12/1990"), 28, QStringLiteral("Department Head ")) + e +
-        At(QString(), 24, QStringLiteral("Advil    200 mg    headache")) + e + At(QString(), 24, QStringLiteral("max 3 a day")) +
+        QStringLiteral("PRN") + e + e + At(QStringLiteral("Dan Diaz (Danny)  11/12/1990"), type, QStringLiteral("Department Head ")) + e +
+        At(QString(), dose, QStringLiteral("Advil    200 mg    headache")) + e + At(QString(), dose, QStringLiteral("max 3 a day")) +
         e + e + e + orvo::ReportFooter;
     };
     // The heading names the trip from any event of it; the list is the same.
@@ -147,28 +150,33 @@ TEST_F(TripMedicationsTest, ByPersonListsEachDueDoseOnceAndThePrnOfThePeopleShow
 TEST_F(TripMedicationsTest, ByTimeGroupsTheDosesByEventWithTheirPeople)
 {
     const QString e = End();
+    // The type column (30 % of the page) moves right, on every line, after
+    // the widest person ("Dan Diaz (Danny)  11/12/1990" from column 4), the
+    // doses' column (45 %) after the widest type ("Department Head", its
+    // trailing blank not counted).
+    const int typeAt = 33, doseAt = 49;
     const auto line = [&](const QString& person, const QString& type, const QString& dose) {
-        return At(At(At(QString(), 4, person), 24, type), 36, dose) + e;
+        return At(At(At(QString(), 4, person), typeAt, type), doseAt, dose) + e;
     };
     const QString amy = QStringLiteral("Amy Avery  3/4/2012");
     const QString text = Run(Reports::PrintMedicationsByTime, trip[0]);
     const QString expected =
         Heading() + e + QStringLiteral("After Breakfast ") + TripDate() + e + e +
         line(amy, QStringLiteral("Camper Cabin 1"), QStringLiteral("Ritalin    10 mg")) +
-        At(QString(), 36, QStringLiteral("with food")) + e +
+        At(QString(), doseAt, QStringLiteral("with food")) + e +
         line(QStringLiteral("Ben Brook  5/6/2013"), QStringLiteral("Camper Cabin 2"), QStringLiteral("Zyrtec    1 tab")) +
         // Cara's dose starts later: nothing under her group's heading from her.
         e + QStringLiteral("Bedtime ") + TripDate() + e + e +
         line(amy, QStringLiteral("Camper Cabin 1"), QStringLiteral("Ritalin    10 mg")) +
-        At(QString(), 36, QStringLiteral("with food")) + e +
+        At(QString(), doseAt, QStringLiteral("with food")) + e +
         e + QStringLiteral("Bedtime ") + TripDate() + e + e +
         line(amy, QStringLiteral("Camper Cabin 1"), QStringLiteral("Ritalin    10 mg")) +
-        At(QString(), 36, QStringLiteral("with food")) + e +
+        At(QString(), doseAt, QStringLiteral("with food")) + e +
         line(QStringLiteral("Dan Diaz (Danny)  11/12/1990"), QStringLiteral("Department Head "), QStringLiteral("Melatonin    3 mg")) + e + e +
         QStringLiteral("PRN") + e + e +
-        At(At(At(QString(), 4, QStringLiteral("Dan Diaz (Danny)  11/12/1990")), 24, QStringLiteral("Department Head ")), 36,
-           QStringLiteral("Advil    200 mg    headache")) +
-        e + At(QString(), 36, QStringLiteral("max 3 a day")) + e + e + e + orvo::ReportFooter;
+        At(At(At(QString(), 4, QStringLiteral("Dan Diaz (Danny)  11/12/1990")), typeAt, QStringLiteral("Department Head ")),
+           doseAt, QStringLiteral("Advil    200 mg    headache")) +
+        e + At(QString(), doseAt, QStringLiteral("max 3 a day")) + e + e + e + orvo::ReportFooter;
     EXPECT_EQ(text.toStdString(), expected.toStdString());
 }
 

@@ -182,10 +182,15 @@ TEST_F(SignupSheetsTest, UngroupedEventsComeFirstAndAGroupGetsOneSheetOfItsEarli
         EXPECT_FALSE(file.contains(QStringLiteral("U%1").arg(alone)));
         EXPECT_EQ(file.count(QStringLiteral("Instructions: Place camper's bar code sticker")), 2);
         EXPECT_TRUE(file.contains(QStringLiteral("Minimum 6, Maximum 12")));
-        EXPECT_TRUE(file.contains(QStringLiteral("carefully print camper's name, Cabin, and sticker number")));
         EXPECT_TRUE(file.contains(QStringLiteral("Archery Lessons")));
         EXPECT_TRUE(file.contains(QStringLiteral("7/1 - 7/7")));
     }
+    // The second instruction is wider than the text file's 80 characters: it
+    // is broken at the last blank within them; a CSV field holds it whole.
+    EXPECT_TRUE(text.contains(QStringLiteral("carefully print camper's name, Cabin, and sticker") + End() +
+                              QStringLiteral("number (if known).")))
+        << text.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("carefully print camper's name, Cabin, and sticker number (if known).")));
     EXPECT_LT(text.indexOf(QStringLiteral("Minimum 2, Maximum 3")), text.indexOf(QStringLiteral("Minimum 6, Maximum 12")));
     // A box a line, up to the maximum.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n1\\.\\s*\\n2\\.\\s*\\n3\\.\\s*\\nInstructions")).match(text).hasMatch())
@@ -217,20 +222,19 @@ TEST_F(SignupSheetsTest, TheActivityListTotalsEachTimeSlot)
     const QString slot1 = Data::DayPeriodText(3, camp.Periods[0], QString()).simplified();
     const QString slot2 = Data::DayPeriodText(3, slotTwo, QString()).simplified();
     const QString slot3 = Data::DayPeriodText(3, camp.Periods[2], QString()).simplified();
+    // A time slot is wider than the room up to the activities' column: the
+    // column moves right on every line, and the slot stays beside its first row.
     const QStringList expected{
         QStringLiteral("Camp Test"),
         QStringLiteral("Electives Signup 7/1 - 7/7"),
         QStringLiteral("Minimum Target Maximum Currently Scheduled"),
-        slot1,
-        QStringLiteral("Archery Range 4 8 10 2 / 10 2 Cabins"),
+        slot1 + QStringLiteral(" Archery Range 4 8 10 2 / 10 2 Cabins"),
         QStringLiteral("Canoe Lake 6 10 12 0 / 12"),
         QStringLiteral("10 18 22"),
-        slot2,
-        QStringLiteral("Archery Range 1 3 2 0 / 2"),
+        slot2 + QStringLiteral(" Archery Range 1 3 2 0 / 2"),
         QStringLiteral("Canoe Lake 1 1 5 0 / 5"),
         QStringLiteral("2 4 7"),
-        slot3,
-        QStringLiteral("Canoe Lake 0 2 4 1 / 4"),
+        slot3 + QStringLiteral(" Canoe Lake 0 2 4 1 / 4"),
         QStringLiteral("0 2 4"),
     };
     ASSERT_GE(lines.size(), expected.size() + 1) << text.toStdString();
