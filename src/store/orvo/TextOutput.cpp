@@ -63,6 +63,15 @@ qint64 LongestHeld(const QStringList& lines)
     return widest;
 }
 
+// Blanks stand only where the line holds blanks or nothing; over a text they
+// write nothing.
+void PlaceBlanks(QString& held, qint64 column, const QString& blanks)
+{
+    column = std::max<qint64>(0, column);
+    if (!BlankFrom(held, column, column + blanks.size())) return;
+    if (held.size() < column + blanks.size()) held += QString(column + blanks.size() - held.size(), QLatin1Char(' '));
+}
+
 // Writes a line of text at the column; where it would meet what the line
 // holds (or stand right after it) it goes after all the line holds, a blank
 // between. The column it starts at.
@@ -75,19 +84,10 @@ qint64 PlaceText(QString& held, qint64 column, const QString& line)
     if (line.isEmpty()) return at;
     if (held.size() < at) held += QString(at - held.size(), QLatin1Char(' '));
     held.replace(at, std::min<qint64>(length, held.size() - at), line.left(length));
-    if (held.size() < at + line.size() && BlankFrom(held, at + length, at + line.size()))
-        held += QString(at + line.size() - held.size(), QLatin1Char(' '));
+    PlaceBlanks(held, at + length, line.mid(length));
     return at;
 }
 
-// Blanks stand only where the line holds blanks or nothing; over a text they
-// write nothing.
-void PlaceBlanks(QString& held, qint64 column, const QString& blanks)
-{
-    column = std::max<qint64>(0, column);
-    if (!BlankFrom(held, column, column + blanks.size())) return;
-    if (held.size() < column + blanks.size()) held += QString(column + blanks.size() - held.size(), QLatin1Char(' '));
-}
 
 }  // namespace
 
@@ -262,7 +262,7 @@ void TextPage::Widen()
     if (spans.empty()) return;
     std::sort(spans.begin(), spans.end());
     struct Place {
-        qint64 Left = 0, Right = 0;
+        qint64 Right = 0;  // where the column's cells end, the furthest
         std::set<qint64> Starts;
     };
     std::vector<Place> columns;
@@ -278,7 +278,7 @@ void TextPage::Widen()
         if (joins) {
             columns.back().Right = std::max(columns.back().Right, right);
         } else {
-            columns.push_back({left, right, {}});
+            columns.push_back({right, {}});
         }
         columns.back().Starts.insert(left);
         columnOf[left] = qint64(columns.size()) - 1;

@@ -160,17 +160,12 @@ CountGrid::CountGrid(orvo::Graphics& g, qint64 columns)
 {
 }
 
-void CountGrid::PlaceAt(orvo::Graphics& g, qint64 x, qint64 y)
-{
-    // Each cell at its own place: a text file keeps its columns apart
-    // itself, breaking a cell that does not fit within its column.
-    orvo::MoveTo(g, x, y);
-}
-
 void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, qint64 y)
 {
     const double middle = double(ColumnLeft(i)) + double(columnWidth_) / 2.0;
-    PlaceAt(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), y);
+    // Each cell at its own place: a text file keeps its columns apart
+    // itself, breaking a cell that does not fit within its column.
+    orvo::MoveTo(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), y);
     orvo::Print(g, text, 0, false);
 }
 
@@ -196,7 +191,7 @@ void CountGrid::PrintHeading(orvo::Graphics& g, const QStringList& heads, bool f
         const QString head = i <= heads.size() ? heads[i - 1] : QString();
         if (fitWide && orvo::StringWidth(g, head) >= columnWidth_) {
             // Cut to the column as drawn, so the cursor ends where the head does.
-            PlaceAt(g, ColumnLeft(i) + GridInset(), rowTop_);
+            orvo::MoveTo(g, ColumnLeft(i) + GridInset(), rowTop_);
             orvo::Print(g, orvo::FitText(g, head, columnWidth_ - GridInset()), 0, false);
         } else {
             // Held to the column, 2 units inside each of its lines.

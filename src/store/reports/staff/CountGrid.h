@@ -85,8 +85,6 @@ public:
 private:
     // The text centred in column i at y.
     void PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, qint64 y);
-    // Moves to x on row top y.
-    void PlaceAt(orvo::Graphics& g, qint64 x, qint64 y);
     // After a row of the height: the next row's top, on a new page when a
     // row of one line after it would not fit; the line or record ends.
     void EndRow(orvo::Graphics& g, qint64 height);
