@@ -6,7 +6,9 @@
 // Prints each printout's time, round trips and pages, and the time the work
 // around its statements took (its drawing); goals, on the camp and on a camp
 // twice the size: each within 1.5 s and never more than twice its drawing,
-// and the round trips no more on the bigger camp. Each printout's text output
+// and the round trips no more on the bigger camp. Each printout is then
+// written to a text file, which is timed too and its lines counted (goal:
+// 1.5 s, as for the printout). Each printout's text output
 // on both camps can be saved (--save-text=folder) and
 // compared with a saved one (--compare-text=folder), so that a change to how
 // the printouts read their data is shown to print the same pages; so can the
@@ -109,7 +111,17 @@ struct Figures {
     BenchSupport::RoutineRun Pdf;
     qint64 DrawMs = 0;  // the run less the time inside the SQL helpers
     QByteArray Text;
+    qint64 TextMs = 0;
+    qint64 TextLines = 0, TextWidest = 0;  // the text file's lines, its longest
 };
+
+// The text file's figures: its time, lines and longest line.
+QString TextFigures(const Figures& f)
+{
+    return QStringLiteral("text file ") + BenchSupport::Seconds(f.TextMs) + QStringLiteral(", ") +
+           QString::number(f.TextLines) + QStringLiteral(" lines, the longest ") + QString::number(f.TextWidest) +
+           QStringLiteral(" characters");
+}
 
 // The printout's goals: at most 1.5 s and at most twice its drawing.
 void CheckPrintoutGoals(QTextStream& out, const QString& label, const Figures& f)
@@ -121,6 +133,9 @@ void CheckPrintoutGoals(QTextStream& out, const QString& label, const Figures& f
                             label + QStringLiteral(" took ") + BenchSupport::Seconds(f.Pdf.Ms) +
                                 QStringLiteral(", its drawing ") + BenchSupport::Seconds(f.DrawMs) +
                                 QStringLiteral(" (goal: at most twice its drawing)"));
+    BenchSupport::CheckGoal(out, f.TextMs <= kGoalMs,
+                            label + QStringLiteral(" as a text file took ") + BenchSupport::Seconds(f.TextMs) +
+                                QStringLiteral(" (goal: at most ") + BenchSupport::Seconds(kGoalMs) + QLatin1Char(')'));
 }
 
 Figures RunPrintout(BenchSupport::FileOutput& output, const QString& folder, const Printout& p)
@@ -135,6 +150,11 @@ Figures RunPrintout(BenchSupport::FileOutput& output, const QString& folder, con
         BenchSupport::RunRoutine(output, QDir(folder).filePath(p.File + QStringLiteral(".txt")), p.Name, p.Params,
                                  orvo::kTextFile, orvo::kOrientationLandscape);
     figures.Text = text.Error.isEmpty() ? BenchSupport::WithoutTimes(text.Written) : QByteArray();
+    figures.TextMs = text.Ms;
+    for (const QByteArray& line : text.Written.split('\n')) {
+        ++figures.TextLines;
+        figures.TextWidest = std::max<qint64>(figures.TextWidest, QString::fromUtf8(line).size());
+    }
     return figures;
 }
 
@@ -182,8 +202,8 @@ int main(int argc, char** argv)
         }
         trips.push_back(f.Pdf.Trips);
         out << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips << " round trips, "
-            << BenchSupport::PdfPages(f.Pdf.Written) << " pages, drawing " << BenchSupport::Seconds(f.DrawMs)
-            << Qt::endl;
+            << BenchSupport::PdfPages(f.Pdf.Written) << " pages, drawing " << BenchSupport::Seconds(f.DrawMs) << "; "
+            << TextFigures(f) << Qt::endl;
         CheckPrintoutGoals(out, p.Label, f);
         if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith, p.File + QStringLiteral(".txt"), f.Text))
             failed = true;
@@ -214,7 +234,7 @@ int main(int argc, char** argv)
             }
             out << again[i].Label << ": " << BenchSupport::Seconds(f.Pdf.Ms) << ", " << f.Pdf.Trips
                 << " round trips (the camp: " << trips[i] << "), " << BenchSupport::PdfPages(f.Pdf.Written)
-                << " pages, drawing " << BenchSupport::Seconds(f.DrawMs) << Qt::endl;
+                << " pages, drawing " << BenchSupport::Seconds(f.DrawMs) << "; " << TextFigures(f) << Qt::endl;
             CheckPrintoutGoals(out, again[i].Label + QStringLiteral(" on the camp twice the size"), f);
             if (!BenchSupport::SaveOrCompareText(out, saveTo, compareWith,
                                                  QStringLiteral("twice-") + again[i].File + QStringLiteral(".txt"), f.Text) ||

@@ -34,25 +34,44 @@ QStringList WrapToWidth(const QString& text, qint64 width);
 
 // A text file's page while it is written: the texts printed on it, each at
 // its line (CursorY counts lines) and column, written out when the page
-// ends. A text's room is its line up to the next text printed on that line
-// (a blank kept between them) or, for the last, up to the page's width
-// (TextColumns). When the page is written its columns (the places texts
-// start at) first move, on every line alike: right where a text before them
-// needs it, left into room the columns before them leave unused where the
-// page's width would not hold a line otherwise, so that a table whose
-// columns hold their texts on paper holds them in characters too; a text
-// still wider than its room is broken into lines within it (WrapToWidth),
-// however it was printed, so that no text moves another's column. Its
-// further lines stand under its first. Pieces printed one after the other
-// with no cursor move in between are one text ("Ann (Annie)").
-// Blanks are no text: they are written only where a line holds nothing.
-// Centred and right-aligned texts keep their columns and are not broken.
-// A line of the cursor that falls among the further lines of a text above
-// it stands beside them where its texts meet nothing there, else it and the
-// lines after it go down until they meet nothing, so that a row ends below
-// its deepest text however the report placed the next one. Where two texts
-// of one line still meet (two at one column), the later goes on after what
-// the line holds, a blank between.
+// ends.
+//
+// Tables. A line that holds cells at two places or more (an empty text
+// printed where a cell is empty counts as one) is a line of a table; lines
+// that share two places or more are lines of one table, so a table keeps its
+// columns over its sections and the lines between them. Its places are
+// grouped into columns (places whose texts overlap on different lines, such
+// as texts set right or centred by the report, are one column; two places a
+// line holds cells at are two). When the page is written each table shares
+// the page's width out among its columns: where its texts fit at the
+// report's places, nothing moves; otherwise every column gets an equal share
+// (or less where its widest text needs less) before any widens for its
+// widest text, and no column is given less than ten characters (or its
+// widest text, if shorter): where the width cannot give every column that,
+// the table's lines grow past the page's width rather than break words into
+// letters. Columns keep to the report's places as far as the widths allow
+// (right where the column before needs the room, left into room the columns
+// before leave where the page would not hold the rest). A column no text
+// fills takes no room. A text of a table's line has its column up to the
+// next column of its table, a blank kept before it, on every line alike;
+// wider, it is broken into lines within it (WrapToWidth), its further lines
+// under its first. A text centred over a column (PrintCentred) is centred
+// over its column where it finally stands.
+//
+// A text alone on its line (a title, a section's head, a row with one cell)
+// has its line up to the next text printed on it or the page's width.
+// Centred and right-aligned texts across the page keep their columns, are
+// not broken and end the room of a text before them.
+//
+// Pieces printed one after the other with no cursor move in between are one
+// text ("Ann (Annie)"). Blanks are no text: they are written only where a
+// line holds nothing. A line of the cursor that falls among the further
+// lines of a text above it stands beside them where its texts meet nothing
+// there, else it and the lines after it go down until they meet nothing; a
+// line a new line arrived at stands below every line of the one it left, so
+// that a row ends below its deepest text however the report placed the next
+// one. Where two texts of one line still meet (two at one column), the
+// later goes on after what the line holds, a blank between.
 //
 // The lines that are written are the ones printed on and the ones a new
 // line passes (its blank lines, and the line it leaves when a new line had
@@ -65,8 +84,12 @@ class TextPage {
 public:
     // The text from line y down, its first line at column x; the width the
     // cursor moves on by (its longest line as broken to the room the line
-    // now leaves it).
+    // now leaves it). An empty text writes nothing but is a cell of its line.
     qint64 Print(qint64 x, qint64 y, const QString& text);
+    // As Print, a text the report centred over the column that starts at
+    // `left`, `width` characters wide: the page centres it over that column
+    // where it finally stands.
+    qint64 PrintCentred(qint64 x, qint64 y, const QString& text, qint64 left, qint64 width);
     // Each line of the text at the column column(its length) gives, from
     // line y down (centred or right-aligned text); the column after the
     // first line's end.
@@ -90,32 +113,46 @@ private:
         qint64 Row = 0, Column = 0;
         QString Content;
         bool Blank = false;         // blanks only
+        bool Empty = false;         // an empty cell: a place, nothing written
         bool Follows = false;       // at the cursor a text of several lines left
-        QList<qint64> Aligned;      // centred or right: each line's column
+        QList<qint64> Aligned;      // centred or right across the page: each line's column
+        qint64 SpanLeft = -1;       // centred over the column from here (-1: not)
+        qint64 SpanWidth = 0;
+        qint64 Width = -1;          // its room once the page is arranged (-1: by its line)
+        // The text as broken at WrapRoom while pieces join it, so that each
+        // piece breaks only the last line again.
+        qint64 WrapRoom = -1;
+        QStringList Wrapped;
+        qint64 WrappedLongest = 0;  // the longest of Wrapped but its last
     };
     // A text and its lines as they are written.
     struct Laid {
         const Text* Source;
         QStringList Parts;
     };
+    struct Cell;
+    struct Table;
     // Whether texts laid from page line `at` down would meet what the lines hold.
     bool Meets(const std::map<qint64, QString>& lines, qint64 at, const std::vector<Laid>& laid) const;
-    // The room of the text: up to the next text its line holds (0: none).
+    // The room of the text: its column's once arranged, else up to the next
+    // text its line holds, or the page's width.
     qint64 Room(const Text& text) const;
     // The text's lines as they are written.
     QStringList Lines(const Text& text) const;
     qint64 Reach(qint64 row) const;
-    // Before the page is written: each column moved to where the widest text
-    // before it on any line ends, a blank after it, and no further right
-    // than the lines it ends leave room for within the page's width; what
-    // still does not fit is broken within its room.
-    void Widen();
+    // Before the page is written: each table's columns given their widths
+    // and places, its texts moved there with their rooms.
+    void Arrange();
+    void ArrangeTable(Table& table, const std::map<qint64, std::vector<Cell>>& cells);
+    qint64 Add(const Text& text);
 
     std::vector<Text> texts_;
     // The texts of each line, in the order printed.
     std::map<qint64, std::vector<size_t>> byRow_;
     // Lines written though nothing may stand on them.
     std::set<qint64> marked_;
+    // The line a new line arrived at: the line it left.
+    std::map<qint64, qint64> leftFrom_;
     // The last print: its line, the cursor after it and its text (-1: none,
     // or blanks); valid false after a cursor move or a new line.
     struct End {

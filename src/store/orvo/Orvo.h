@@ -119,6 +119,12 @@ void MoveTo(Graphics& g, qint64 x, qint64 y);
 // within the room its line leaves it up to the next text printed there (see
 // engine::TextPage), so a text wider than its column never moves the next.
 void Print(Graphics& g, const QString& text, double width = 0, bool condense = false);
+// Prints the text at the cursor as Print does (one line, no width), a text
+// the report has centred over the column from `left`, `width` units wide (a
+// column's head, a count in its cell): a text file, which moves its columns
+// to share out its width, centres it over that column where it finally
+// stands.
+void PrintCentred(Graphics& g, const QString& text, qint64 left, qint64 width);
 // count lines down (0 means 1; a negative count moves up, writing nothing on text files).
 void NewLine(Graphics& g, qint64 count = 0);
 // Tab: to percent of the page's width; where the cursor is at or past it, a new
@@ -176,6 +182,10 @@ void Right(Graphics& g, const QString& text);
 // A text turned a quarter turn (reading upward), starting at the cursor and
 // standing right of it; the cursor stays.
 void Print90(Graphics& g, const QString& text, qint64 alignment = 4);
+// As Print90, a text the report has centred over the column from `left`,
+// `width` units wide: on a text file, where it lies flat, it is centred over
+// that column where the page finally places it (as PrintCentred).
+void Print90Centred(Graphics& g, const QString& text, qint64 left, qint64 width, qint64 alignment = 4);
 // How far across a text printed with Print90 reaches: the line height of the
 // output's base font where it is drawn turned, its characters on a text file
 // (where it lies flat), 1 on a CSV file, 0 on the issue list.

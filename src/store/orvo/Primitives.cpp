@@ -223,6 +223,18 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
               QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY));
 }
 
+void PrintCentred(Graphics& g, const QString& text, qint64 left, qint64 width)
+{
+    if (KindFor(g) != kTextFile) {
+        Print(g, text, 0, false);
+        return;
+    }
+    CursorX += engine::Current().Page.PrintCentred(CursorX, CursorY, text, left, width);
+    if (engine::Tracing())
+        Trace(QStringLiteral("orvo.Print ") + QString::number(text.size()) + QStringLiteral(" characters at ") +
+              QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY));
+}
+
 void NewLine(Graphics& g, qint64 count)
 {
     const qint64 lines = count == 0 ? 1 : count;
@@ -561,6 +573,16 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
     } else if (kind == kCSVFile) {
         WriteField(text);
     }
+    if (engine::Tracing()) Trace(QStringLiteral("orvo.Print90 ") + QString::number(text.size()));
+}
+
+void Print90Centred(Graphics& g, const QString& text, qint64 left, qint64 width, qint64 alignment)
+{
+    if (KindFor(g) != kTextFile) {
+        Print90(g, text, alignment);
+        return;
+    }
+    CursorX += engine::Current().Page.PrintCentred(CursorX, CursorY, text, left, width);
     if (engine::Tracing()) Trace(QStringLiteral("orvo.Print90 ") + QString::number(text.size()));
 }
 

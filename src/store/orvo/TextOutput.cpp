@@ -115,14 +115,86 @@ QStringList WrapToWidth(const QString& text, qint64 width)
     return lines;
 }
 
+namespace {
+
+// The least a table's column is given where the page's width is shared out
+// (its widest text, if shorter).
+constexpr qint64 kNarrowest = 10;
+
+// Each column's width when the room is shared out: all they need when it
+// holds that; else columns that need less than an equal share take what
+// they need and the others share the rest equally, none below kNarrowest.
+std::vector<qint64> Shares(const std::vector<qint64>& needs, qint64 room)
+{
+    std::vector<qint64> widths = needs;
+    qint64 total = 0;
+    for (const qint64 need : needs) total += need;
+    if (total <= room) return widths;
+    std::vector<size_t> order(needs.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(), [&needs](size_t a, size_t b) { return needs[a] < needs[b]; });
+    qint64 left = room;
+    size_t k = 0;
+    for (; k < order.size(); ++k) {
+        const qint64 rest = qint64(order.size() - k);
+        if (needs[order[k]] > std::max<qint64>(0, left) / rest) break;
+        left -= needs[order[k]];
+    }
+    std::vector<size_t> sharing(order.begin() + qsizetype(k), order.end());
+    std::sort(sharing.begin(), sharing.end());
+    if (!sharing.empty()) {
+        const qint64 count = qint64(sharing.size());
+        const qint64 level = std::max<qint64>(0, left) / count;
+        qint64 extra = std::max<qint64>(0, left) % count;
+        for (const size_t c : sharing) {
+            widths[c] = level + (extra > 0 ? 1 : 0);
+            if (extra > 0) --extra;
+        }
+    }
+    for (size_t c = 0; c < needs.size(); ++c) widths[c] = std::max(widths[c], std::min(needs[c], kNarrowest));
+    return widths;
+}
+
+}  // namespace
+
+// A cell of a line: a text that stands at a place of a table.
+struct TextPage::Cell {
+    size_t Text = 0;
+    qint64 Place = 0, Length = 0;
+};
+
+// A table of the page: its lines and the places their cells stand at;
+// once arranged, its columns (by place), where each started and where it
+// stands.
+struct TextPage::Table {
+    std::vector<qint64> Rows;
+    std::set<qint64> Places;
+    std::map<qint64, size_t> ColumnOf;
+    std::vector<qint64> First, At;
+    // How far a text at column x moves: as the column it stands in.
+    qint64 Move(const Text& text) const
+    {
+        if (ColumnOf.empty()) return 0;
+        if (text.SpanLeft >= 0 && ColumnOf.count(text.SpanLeft)) {
+            const size_t c = ColumnOf.at(text.SpanLeft);
+            return At[c] - First[c];
+        }
+        const auto next = ColumnOf.upper_bound(text.Column);
+        if (next == ColumnOf.begin()) return 0;
+        const size_t c = std::prev(next)->second;
+        return At[c] - First[c];
+    }
+};
+
 qint64 TextPage::Room(const Text& text) const
 {
+    if (text.Width >= 0) return text.Width;
     qint64 next = -1;
     const auto row = byRow_.find(text.Row);
     if (row != byRow_.end())
         for (const size_t i : row->second) {
             const Text& other = texts_[i];
-            if (other.Blank || other.Follows) continue;
+            if (other.Blank || other.Follows || other.Empty) continue;
             const qint64 column = other.Aligned.isEmpty() ? other.Column : other.Aligned.first();
             if (column > text.Column && (next < 0 || column < next)) next = column;
         }
@@ -145,22 +217,65 @@ qint64 TextPage::Reach(qint64 row) const
     return lowest;
 }
 
+qint64 TextPage::Add(const Text& text)
+{
+    const size_t index = texts_.size();
+    texts_.push_back(text);
+    byRow_[text.Row].push_back(index);
+    return qint64(index);
+}
+
 qint64 TextPage::Print(qint64 x, qint64 y, const QString& text)
 {
     x = std::max<qint64>(0, x);
     const bool goesOn = last_.Valid && last_.Row == y && last_.Cursor == x && last_.Text >= 0;
     if (text.isEmpty()) {
-        // Nothing to write, but its line is written.
+        // Nothing to write, but its line is written, and where it begins a
+        // cell it is a cell of the line's table.
         marked_.insert(y);
-        if (!goesOn) last_ = {true, y, x, -1};
+        if (!goesOn) {
+            Text empty;
+            empty.Row = y;
+            empty.Column = x;
+            empty.Empty = true;
+            Add(empty);
+            last_ = {true, y, x, -1};
+        }
         return 0;
     }
     const bool blank = Blank(text);
-    // A piece that goes on from a text of one line is that text's end.
+    // A piece that goes on from a text of one line is that text's end; only
+    // the last line of the text as broken so far is broken again with it.
     if (goesOn && !blank) {
         Text& before = texts_[size_t(last_.Text)];
+        if (!before.Content.contains(QLatin1Char('\n')) && !before.Content.contains(QLatin1Char('\r')) &&
+            !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+            const qint64 room = Room(before);
+            if (before.WrapRoom != room || before.Wrapped.isEmpty()) {
+                before.Wrapped = WrapToWidth(before.Content, room);
+                before.WrapRoom = room;
+                before.WrappedLongest = Longest(before.Wrapped.mid(0, before.Wrapped.size() - 1));
+            }
+            before.Content += text;
+            QString tail = before.Wrapped.takeLast();
+            // After a break the rest of the text starts at its first letter.
+            QString piece = text;
+            if (!before.Wrapped.isEmpty() && tail.isEmpty()) {
+                qsizetype lead = 0;
+                while (lead < piece.size() && piece.at(lead) == QLatin1Char(' ')) ++lead;
+                piece.remove(0, lead);
+            }
+            const QStringList broken = WrapToWidth(tail + piece, room);
+            for (qsizetype i = 0; i + 1 < broken.size(); ++i)
+                before.WrappedLongest = std::max<qint64>(before.WrappedLongest, broken[i].size());
+            before.Wrapped += broken;
+            const qint64 end = before.Column + std::max<qint64>(before.WrappedLongest, before.Wrapped.last().size());
+            last_.Cursor = std::max(x, end);
+            return last_.Cursor - x;
+        }
         if (!before.Content.contains(QLatin1Char('\n')) && !before.Content.contains(QLatin1Char('\r'))) {
             before.Content += text;
+            before.WrapRoom = -1;
             const qint64 end = before.Column + Longest(Lines(before));
             last_.Cursor = std::max(x, end);
             return last_.Cursor - x;
@@ -172,11 +287,22 @@ qint64 TextPage::Print(qint64 x, qint64 y, const QString& text)
     placed.Content = text;
     placed.Blank = blank;
     placed.Follows = goesOn && !blank;
-    const size_t index = texts_.size();
-    texts_.push_back(placed);
-    byRow_[y].push_back(index);
+    const qint64 index = Add(placed);
     const qint64 advance = blank ? text.size() : Longest(Lines(texts_.back()));
-    last_ = {true, y, x + advance, blank ? -1 : qint64(index)};
+    last_ = {true, y, x + advance, blank ? -1 : index};
+    return advance;
+}
+
+qint64 TextPage::PrintCentred(qint64 x, qint64 y, const QString& text, qint64 left, qint64 width)
+{
+    // A cell of its own, never the end of the text before it.
+    last_.Valid = false;
+    const size_t first = texts_.size();
+    const qint64 advance = Print(x, y, text);
+    for (size_t i = first; i < texts_.size(); ++i) {
+        texts_[i].SpanLeft = std::max<qint64>(0, left);
+        texts_[i].SpanWidth = std::max<qint64>(0, width);
+    }
     return advance;
 }
 
@@ -188,8 +314,7 @@ qint64 TextPage::PrintAligned(qint64 y, const QString& text, const std::function
     placed.Content = text;
     for (const QString& line : lines) placed.Aligned << std::max<qint64>(0, column(line.size()));
     placed.Column = placed.Aligned.first();
-    texts_.push_back(placed);
-    byRow_[y].push_back(texts_.size() - 1);
+    Add(placed);
     const qint64 end = placed.Column + lines.first().size();
     last_ = {true, y, end, -1};
     return end;
@@ -209,6 +334,7 @@ qint64 TextPage::NewLine(qint64 y, qint64 count)
     if (arrived_ == from) marked_.insert(from);
     for (qint64 row = from + 1; row < from + lines; ++row) marked_.insert(row);
     arrived_ = from + lines;
+    leftFrom_[from + lines] = y;
     return from + lines;
 }
 
@@ -218,55 +344,117 @@ bool TextPage::TabStaysOnLine(qint64 y, qint64 target) const
     if (row == byRow_.end()) return false;
     for (auto i = row->second.rbegin(); i != row->second.rend(); ++i) {
         const Text& text = texts_[*i];
-        if (!text.Blank) return text.Aligned.isEmpty() && text.Column < target;
+        if (!text.Blank && !text.Empty) return text.Aligned.isEmpty() && text.Column < target;
     }
     return false;
 }
 
-void TextPage::Widen()
+void TextPage::Arrange()
 {
-    // The texts that start cells, by line; centred and right-aligned texts
-    // keep their places and bound the room of the text before them.
-    struct Start {
-        size_t Text = 0;
-        qint64 Column = 0, Length = 0;
-        bool Aligned = false;
-    };
-    std::map<qint64, std::vector<Start>> rows;
+    // The cells of each line: texts that start where the report placed them
+    // (a centred one where its column starts), empty ones included.
+    std::map<qint64, std::vector<Cell>> cells;
     for (size_t i = 0; i < texts_.size(); ++i) {
         const Text& text = texts_[i];
-        if (text.Blank || text.Follows) continue;
-        const qint64 length = LongestHeld(LinesOf(text.Content));
-        rows[text.Row].push_back({i, text.Column, length, !text.Aligned.isEmpty()});
+        if (text.Blank || text.Follows || !text.Aligned.isEmpty()) continue;
+        const qint64 place = text.SpanLeft >= 0 ? text.SpanLeft : text.Column;
+        cells[text.Row].push_back({i, place, text.Empty ? 0 : LongestHeld(LinesOf(text.Content))});
     }
-    // The page's columns: on every line of two cells or more, each cell
-    // takes its place up to the next cell (or its text's end); places that
-    // meet are one column, so that texts centred or set right in a column
-    // stay together, unless a line has cells at both (then they are two
-    // columns, however far a text of one runs over where the other stands).
-    std::vector<std::pair<qint64, qint64>> spans;
-    std::set<std::pair<qint64, qint64>> apart;  // places cells of one line hold
-    for (auto& [row, starts] : rows) {
-        std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.Column < b.Column; });
-        std::vector<const Start*> cells;
-        for (const Start& start : starts)
-            if (!start.Aligned) cells.push_back(&start);
-        if (cells.size() < 2) continue;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const qint64 room = i + 1 < cells.size() ? cells[i + 1]->Column - cells[i]->Column
-                                                     : TextColumns - cells[i]->Column;
-            spans.emplace_back(cells[i]->Column, cells[i]->Column + std::max<qint64>(1, std::min(cells[i]->Length, room)));
-            for (size_t j = i + 1; j < cells.size(); ++j) apart.emplace(cells[i]->Column, cells[j]->Column);
+    // The tables: a line of cells at two places or more joins the first
+    // table it shares two places with, or starts one.
+    std::vector<Table> tables;
+    for (auto& [row, line] : cells) {
+        std::stable_sort(line.begin(), line.end(), [](const Cell& a, const Cell& b) { return a.Place < b.Place; });
+        std::set<qint64> places;
+        for (const Cell& cell : line) places.insert(cell.Place);
+        if (places.size() < 2) continue;
+        Table* joined = nullptr;
+        for (Table& table : tables) {
+            qint64 shared = 0;
+            for (const qint64 place : places)
+                if (table.Places.count(place) && ++shared >= 2) break;
+            if (shared >= 2) {
+                joined = &table;
+                break;
+            }
+        }
+        if (!joined) joined = &tables.emplace_back();
+        joined->Rows.push_back(row);
+        joined->Places.insert(places.begin(), places.end());
+    }
+    for (Table& table : tables) ArrangeTable(table, cells);
+    // The other texts (blanks, pieces after a text of several lines, a text
+    // alone on its line) move with the column they stand in: of the table
+    // of their line; for a text alone on its line, of the nearest table
+    // above it with a column at its place, else below it; else of the last
+    // table whose lines they stand among. A text alone on its line keeps its
+    // room up to the page's width.
+    std::map<qint64, size_t> owner;
+    for (size_t t = 0; t < tables.size(); ++t)
+        for (const qint64 row : tables[t].Rows) owner[row] = t;
+    for (Text& text : texts_) {
+        if (!text.Aligned.isEmpty() || text.Width >= 0) continue;
+        const Table* table = nullptr;
+        if (const auto own = owner.find(text.Row); own != owner.end()) {
+            table = &tables[own->second];
+        } else {
+            const bool cell = !text.Blank && !text.Follows;
+            const qint64 place = text.SpanLeft >= 0 ? text.SpanLeft : text.Column;
+            for (const Table& other : tables) {
+                const bool holds = cell && other.Places.count(place);
+                if (holds && other.Rows.front() < text.Row) table = &other;
+                if (holds && !table) table = &other;
+            }
+            if (!table)
+                for (const Table& other : tables)
+                    if (other.Rows.front() <= text.Row && text.Row <= other.Rows.back()) table = &other;
+        }
+        if (table) text.Column += table->Move(text);
+    }
+    byRow_.clear();
+    for (size_t i = 0; i < texts_.size(); ++i) byRow_[texts_[i].Row].push_back(i);
+    // A text's room ends before a centred or right-aligned text after it.
+    for (const auto& [row, indexes] : byRow_) {
+        std::vector<qint64> aligned;
+        for (const size_t i : indexes)
+            if (!texts_[i].Aligned.isEmpty()) aligned.push_back(texts_[i].Aligned.first());
+        if (aligned.empty()) continue;
+        for (const size_t i : indexes) {
+            Text& text = texts_[i];
+            if (text.Width < 0 || !text.Aligned.isEmpty()) continue;
+            for (const qint64 at : aligned)
+                if (at > text.Column) text.Width = std::max<qint64>(1, std::min(text.Width, at - 1 - text.Column));
         }
     }
-    if (spans.empty()) return;
+}
+
+void TextPage::ArrangeTable(Table& table, const std::map<qint64, std::vector<Cell>>& cells)
+{
+    // The table's columns: on each line every place's cells take their room
+    // up to the next place (or their text's end); places whose rooms meet on
+    // different lines are one column, so that texts the report centred or
+    // set right in a column stay together, unless a line has cells at both.
+    std::vector<std::pair<qint64, qint64>> spans;
+    std::set<std::pair<qint64, qint64>> apart;  // neighbouring places of one line
+    for (const qint64 row : table.Rows) {
+        const std::vector<Cell>& line = cells.at(row);
+        for (size_t i = 0; i < line.size();) {
+            size_t j = i;
+            qint64 length = 0;
+            while (j < line.size() && line[j].Place == line[i].Place) length = std::max(length, line[j++].Length);
+            const qint64 room = j < line.size() ? line[j].Place - line[i].Place : TextColumns - line[i].Place;
+            spans.emplace_back(line[i].Place, line[i].Place + std::max<qint64>(1, std::min(length, room)));
+            if (j < line.size()) apart.emplace(line[i].Place, line[j].Place);
+            i = j;
+        }
+    }
     std::sort(spans.begin(), spans.end());
-    struct Place {
+    struct Column {
         qint64 Right = 0;  // where the column's cells end, the furthest
         std::set<qint64> Starts;
     };
-    std::vector<Place> columns;
-    std::map<qint64, qint64> columnOf;  // a cell's place: its column
+    std::vector<Column> columns;
+    std::map<qint64, size_t> columnOf;  // a place: its column
     for (const auto& [left, right] : spans) {
         if (!columns.empty() && columns.back().Starts.count(left)) {
             columns.back().Right = std::max(columns.back().Right, right);
@@ -275,101 +463,75 @@ void TextPage::Widen()
         const bool joins = !columns.empty() && left < columns.back().Right &&
                            std::none_of(columns.back().Starts.begin(), columns.back().Starts.end(),
                                         [&apart, left = left](qint64 other) { return apart.count({other, left}) > 0; });
-        if (joins) {
+        if (joins)
             columns.back().Right = std::max(columns.back().Right, right);
-        } else {
+        else
             columns.push_back({right, {}});
-        }
         columns.back().Starts.insert(left);
-        columnOf[left] = qint64(columns.size()) - 1;
+        columnOf[left] = columns.size() - 1;
     }
-    // The column of a cell's place; for a text no line of cells holds, the
-    // column whose place is the nearest left of it (-1: none).
-    const auto columnAt = [&columnOf](qint64 x) {
-        const auto after = columnOf.upper_bound(x);
-        return after == columnOf.begin() ? qint64(-1) : std::prev(after)->second;
+    const size_t count = columns.size();
+    if (count == 0) return;
+    std::vector<qint64> first(count);
+    for (size_t c = 0; c < count; ++c) first[c] = *columns[c].Starts.begin();
+    // What each column needs: its widest text from the column's start.
+    std::vector<qint64> needs(count, 0);
+    for (const qint64 row : table.Rows)
+        for (const Cell& cell : cells.at(row)) {
+            const size_t c = columnOf.at(cell.Place);
+            const qint64 offset = texts_[cell.Text].SpanLeft >= 0 ? 0 : cell.Place - first[c];
+            if (cell.Length > 0) needs[c] = std::max(needs[c], offset + cell.Length);
+        }
+    // The page's width shared out, a blank between columns that hold texts.
+    qint64 filled = 0;
+    for (const qint64 need : needs) filled += need > 0 ? 1 : 0;
+    const std::vector<qint64> widths = Shares(needs, TextColumns - first[0] - std::max<qint64>(0, filled - 1));
+    // What the columns from c on take up to the table's end.
+    std::vector<qint64> after(count + 1, 0);
+    for (size_t c = count; c-- > 0;)
+        after[c] = after[c + 1] + widths[c] + (widths[c] > 0 && after[c + 1] > 0 ? 1 : 0);
+    // Each column at the report's place where the widths allow it: right of
+    // the column before and its blank, and left enough that the columns
+    // after it fit the page (where they cannot, packed tight).
+    std::vector<qint64> at(count);
+    at[0] = first[0];
+    for (size_t c = 1; c < count; ++c) {
+        const qint64 lowest = at[c - 1] + widths[c - 1] + (widths[c - 1] > 0 ? 1 : 0);
+        const qint64 highest = TextColumns - after[c];
+        if (widths[c] == 0 || lowest >= highest)
+            at[c] = lowest;
+        else
+            at[c] = std::clamp(first[c], lowest, highest);
+    }
+    // The end of a column's room: the next column's start, a blank before
+    // it; the last column's is the page's width or its own width.
+    const auto roomEnd = [&](size_t c) {
+        return c + 1 < count ? at[c + 1] - 1 : std::max(at[c] + widths[c], TextColumns);
     };
-    // What binds each column: on a line, a cell must start a blank after the
-    // text before it (how far it must move beyond that text's column: Need),
-    // and a line's last cell must leave its text room up to the page's width
-    // or to a centred or right text after it (how far it may move: Limit).
-    struct Binding {
-        std::vector<std::pair<qint64, qint64>> After, Before;  // (the other column, Need)
-        qint64 Limit = std::numeric_limits<qint64>::max();
-    };
-    // A line the page's width cannot hold, however close its cells stood,
-    // binds nothing: its texts are broken within the room the other lines
-    // leave them.
-    std::vector<Binding> bindings(columns.size());
-    for (const auto& [row, starts] : rows) {
-        std::vector<const Start*> cells;
-        for (const Start& start : starts)
-            if (!start.Aligned) cells.push_back(&start);
-        if (cells.size() < 2) continue;
-        qint64 needed = cells.front()->Column - 1;
-        for (const Start* cell : cells) needed += cell->Length + 1;
-        if (needed > TextColumns) continue;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const Start& cell = *cells[i];
-            const qint64 here = columnAt(cell.Column);
-            if (i + 1 < cells.size()) {
-                const qint64 there = columnAt(cells[i + 1]->Column);
-                if (there == here) continue;
-                const qint64 need = cell.Column + cell.Length + 1 - cells[i + 1]->Column;
-                bindings[size_t(there)].After.emplace_back(here, need);
-                bindings[size_t(here)].Before.emplace_back(there, need);
+    for (const qint64 row : table.Rows)
+        for (const Cell& cell : cells.at(row)) {
+            Text& text = texts_[cell.Text];
+            const size_t c = columnOf.at(cell.Place);
+            if (text.SpanLeft >= 0) {
+                qint64 across = roomEnd(c) - at[c];
+                if (c + 1 == count) across = std::max(widths[c], std::min(text.SpanWidth, TextColumns - at[c]));
+                across = std::max<qint64>(1, across);
+                text.Column = at[c] + std::max<qint64>(0, (across - cell.Length) / 2);
+                text.Width = std::max<qint64>(1, at[c] + across - text.Column);
             } else {
-                qint64 limit = TextColumns - cell.Column - cell.Length;
-                for (const Start& start : starts)
-                    if (start.Aligned && start.Column > cell.Column)
-                        limit = std::min(limit, start.Column - 1 - cell.Column - cell.Length);
-                bindings[size_t(here)].Limit = std::min(bindings[size_t(here)].Limit, limit);
+                text.Column = at[c] + (cell.Place - first[c]);
+                text.Width = std::max<qint64>(1, roomEnd(c) - text.Column);
             }
         }
-    }
-    // Left to right, how far each column moves right for the widest text
-    // before it; right to left, how far it may move for the lines it and the
-    // columns after it end. Each column then moves as far as its texts need,
-    // taking back room the columns before it leave unused where the page's
-    // width would not hold the line otherwise; never further right than the
-    // page's width leaves room for (unless the report placed it there), nor
-    // left when nothing stands before it. What still does not fit is broken
-    // within its room.
-    const size_t count = columns.size();
-    std::vector<qint64> wide(count, 0), bound(count, 0), moved(count, 0);
-    for (size_t c = 0; c < count; ++c)
-        for (const auto& [before, need] : bindings[c].After) wide[c] = std::max(wide[c], wide[size_t(before)] + need);
-    for (size_t c = count; c-- > 0;) {
-        bound[c] = bindings[c].Limit;
-        for (const auto& [after, need] : bindings[c].Before) bound[c] = std::min(bound[c], bound[size_t(after)] - need);
-    }
-    bool any = false;
-    for (size_t c = 0; c < count; ++c) {
-        qint64 x = std::min(wide[c], bound[c]);
-        if (bindings[c].After.empty()) {
-            x = std::max<qint64>(x, 0);
-        } else {
-            qint64 least = std::numeric_limits<qint64>::min();
-            for (const auto& [before, need] : bindings[c].After) least = std::max(least, moved[size_t(before)] + need);
-            x = std::max(x, least);
-        }
-        moved[c] = std::min(x, std::max<qint64>(bound[c], 0));
-        any = any || moved[c] != 0;
-    }
-    if (!any) return;
-    for (Text& text : texts_) {
-        if (!text.Aligned.isEmpty()) continue;
-        const qint64 column = columnAt(text.Column);
-        if (column >= 0) text.Column += moved[size_t(column)];
-    }
-    byRow_.clear();
-    for (size_t i = 0; i < texts_.size(); ++i) byRow_[texts_[i].Row].push_back(i);
+    table.ColumnOf = std::move(columnOf);
+    table.First = std::move(first);
+    table.At = std::move(at);
 }
 
 bool TextPage::Meets(const std::map<qint64, QString>& lines, qint64 at, const std::vector<Laid>& laid) const
 {
     for (const Laid& one : laid) {
-        if (one.Source->Blank) continue;
+        if (one.Source->Blank || one.Source->Empty) continue;
         for (qsizetype i = 0; i < one.Parts.size(); ++i) {
             const auto line = lines.find(at + i);
             if (line == lines.end()) continue;
@@ -382,7 +544,7 @@ bool TextPage::Meets(const std::map<qint64, QString>& lines, qint64 at, const st
 
 QString TextPage::Take()
 {
-    Widen();
+    Arrange();
     // The lines that are written, in the cursor's order: its lines with texts
     // and those a new line passed.
     std::set<qint64> rows = marked_;
@@ -394,11 +556,13 @@ QString TextPage::Take()
     // follows go down until they meet nothing.
     qint64 previous = -1, lowest = -1;
     qint64 spanRow = 0, spanAt = 0, spanEnd = -1;  // the cursor's lines the texts above cover
+    std::map<qint64, qint64> bottomOf;  // a line of the cursor: the page's line its texts reach
     for (const qint64 row : rows) {
         std::vector<Laid> laid;
         qsizetype deepest = 1;
         if (const auto texts = byRow_.find(row); texts != byRow_.end())
             for (const size_t i : texts->second) {
+                if (texts_[i].Empty) continue;
                 laid.push_back({&texts_[i], Lines(texts_[i])});
                 if (!texts_[i].Blank) deepest = std::max(deepest, laid.back().Parts.size());
             }
@@ -406,6 +570,10 @@ QString TextPage::Take()
         // everything above it.
         qint64 at = row <= spanEnd && !laid.empty() ? spanAt + (row - spanRow) : lowest + 1;
         at = std::max(at, previous + 1);
+        // A line a new line arrived at stands below the lines it left.
+        if (const auto from = leftFrom_.find(row); from != leftFrom_.end())
+            if (const auto bottom = bottomOf.find(from->second); bottom != bottomOf.end())
+                at = std::max(at, bottom->second + 1);
         while (Meets(lines, at, laid)) ++at;
         lines[at];
         for (const Laid& one : laid) {
@@ -420,6 +588,7 @@ QString TextPage::Take()
         }
         previous = at;
         lowest = std::max(lowest, at + qint64(deepest) - 1);
+        bottomOf[row] = at + qint64(deepest) - 1;
         if (row + qint64(deepest) - 1 >= spanEnd) {
             spanRow = row;
             spanAt = at;

@@ -95,7 +95,7 @@ void DayTable::Heading(orvo::Graphics& g)
         const qint64 x =
             qint64(double(left) + double(columnWidth_) / 2.0 - double(orvo::StringWidth(g, label)) / 2.0);
         orvo::MoveTo(g, x, orvo::CursorY);
-        orvo::Print(g, label, 0, false);
+        orvo::PrintCentred(g, label, left, columnWidth_);
         orvo::DrawLine(g, left, orvo::CursorY, left, orvo::CursorY + band);
     }
     orvo::MoveTo(g, 0, orvo::CursorY + band);

@@ -566,7 +566,7 @@ void ScheduleGrid::Print(const GridItemData& item, bool showBunkStaff)
         const qint64 left = labelWidth_ + c * dayWidth_;
         const double centre = double(left) + double(dayWidth_) / 2.0;
         orvo::MoveTo(g_, qint64(centre - double(orvo::StringWidth(g_, label)) / 2.0), top);
-        orvo::Print(g_, label, 0, false);
+        orvo::PrintCentred(g_, label, left, dayWidth_);
     }
     for (qint64 c = 0; c <= lastDay_ - firstDay_; ++c) {
         const qint64 left = labelWidth_ + c * dayWidth_;

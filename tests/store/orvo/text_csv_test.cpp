@@ -3,6 +3,7 @@
 #include "orvo_fixture.h"
 
 #include "orvo/Code128.h"
+#include "orvo/Engine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,7 +125,8 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          },
          QStringLiteral("Dana Lee (Dee)  Vet  Cabin 1 Cabin Counselor Lake Sports 60% / Arts 40% Mon  Wed") + kEnd +
              QStringLiteral("Eli Ng") + Spaces(15) + QStringLiteral("Cabin 2")},
-        {"past that a text is broken within its room, the next line below its lines",
+        {"past that the column that needs more than an equal share is broken within what is left, the next line below "
+         "its lines",
          [](Graphics& g) {
              Print(g, QStringLiteral("Swim Instruction"));
              MoveTo(g, 16, 0);
@@ -134,15 +136,15 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              MoveTo(g, 16, CursorY);
              Print(g, Letters(64));
          },
-         QStringLiteral("Swim") + Spaces(12) + QStringLiteral("Archery") + kEnd + QStringLiteral("Instruction") + kEnd +
-             QStringLiteral("Swim") + Spaces(12) + Letters(64)},
-        {"a text wider than the room up to the next text is broken within it, a blank kept before the next",
+         QStringLiteral("Swim Instruction Archery") + kEnd + QStringLiteral("Swim") + Spaces(13) + Letters(63) + kEnd +
+             Spaces(17) + Letters(1)},
+        {"a text wider than its share of the page is broken within it; the one that needs less keeps its width",
          [](Graphics& g) {
              Print(g, QStringLiteral("Swim Instruction"));
              MoveTo(g, 16, 0);
              Print(g, Letters(64));
          },
-         QStringLiteral("Swim") + Spaces(12) + Letters(64) + kEnd + QStringLiteral("Instruction")},
+         QStringLiteral("Swim Instruction ") + Letters(63) + kEnd + Spaces(17) + Letters(1)},
         {"a row placed right under a text broken into lines goes below them; one beside its lines stays",
          [](Graphics& g) {
              Print(g, QStringLiteral("Swim Instruction"));
@@ -157,17 +159,17 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              MoveTo(g, 8, 6);
              Print(g, QStringLiteral("beside"));
          },
-         QStringLiteral("Swim") + Spaces(12) + Letters(64) + kEnd + QStringLiteral("Instruction") + kEnd +
-             QStringLiteral("Canoe") + Spaces(11) + QStringLiteral("x") + kEnd + QStringLiteral("P1") + kEnd +
+         QStringLiteral("Swim Instruction ") + Letters(63) + kEnd + Spaces(17) + Letters(1) + kEnd +
+             QStringLiteral("Canoe") + Spaces(12) + QStringLiteral("x") + kEnd + QStringLiteral("P1") + kEnd +
              QStringLiteral("9:00    beside")},
-        {"a text printed left of another is broken within the room up to it",
+        {"a text printed left of another keeps what it needs of an equal share",
          [](Graphics& g) {
              MoveTo(g, 10, 0);
              Print(g, Letters(70));
              MoveTo(g, 0, 0);
              Print(g, QStringLiteral("Swim Lessons"));
          },
-         QStringLiteral("Swim      ") + Letters(70) + kEnd + QStringLiteral("Lessons")},
+         QStringLiteral("Swim Lessons ") + Letters(67) + kEnd + Spaces(13) + Letters(3)},
         {"a tab to a column the text before it passed stays on the line and breaks that text",
          [](Graphics& g) {
              Print(g, QStringLiteral("Christina Oyelaran"));
@@ -179,16 +181,16 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("Next"));
          },
          QStringLiteral("Christina Oyelaran") + Spaces(6) + QStringLiteral("Cabin 1") + kEnd + QStringLiteral("Next")},
-        {"a broken text's lines are all written, at a hyphen too; a new line goes below them",
+        {"two columns that both need more than an equal share share the page; a new line goes below their lines",
          [](Graphics& g) {
-             Print(g, QStringLiteral("Oyelaran-Whitfield, Christina"));
+             Print(g, QStringLiteral("Oyelaran-Whitfield, Christina ") + Letters(22));
              Tab(g, 20);
-             Print(g, Letters(64));
+             Print(g, Letters(30) + QStringLiteral(" ") + Letters(30));
              NewLine(g, 1);
              Print(g, QStringLiteral("Next"));
          },
-         QStringLiteral("Oyelaran-") + Spaces(7) + Letters(64) + kEnd + QStringLiteral("Whitfield,") + kEnd +
-             QStringLiteral("Christina") + kEnd + QStringLiteral("Next")},
+         QStringLiteral("Oyelaran-Whitfield, Christina") + Spaces(12) + Letters(30) + kEnd + Letters(22) + Spaces(19) +
+             Letters(30) + kEnd + QStringLiteral("Next")},
         {"a text past the page's width is broken at it",
          [](Graphics& g) { MoveTo(g, 70, 0); Print(g, QStringLiteral("Performing Arts and Theatre")); },
          Spaces(70) + QStringLiteral("Performing") + kEnd + Spaces(70) + QStringLiteral("Arts and") + kEnd + Spaces(70) +
@@ -199,7 +201,7 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              MoveTo(g, 16, 0);
              Print(g, Letters(64), 12, false);
          },
-         QStringLiteral("Archery and") + Spaces(5) + Letters(64) + kEnd + QStringLiteral("Field Sports")},
+         QStringLiteral("Archery and Field Sports ") + Letters(55) + kEnd + Spaces(25) + Letters(9)},
         {"blanks at a text's end are no part of what its column must hold",
          [](Graphics& g) {
              Print(g, QStringLiteral("Breakfast    "));
@@ -234,13 +236,14 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
          },
          QStringLiteral("P1      Archery") + Spaces(25) + QStringLiteral("Swim") + kEnd + QStringLiteral("9:00    Range") +
              kEnd + Spaces(8) + QStringLiteral("Cabin 1,Cabin 2") + kEnd + QStringLiteral("P2")},
-        {"a word wider than its room is broken inside; the next text keeps its lines at its column",
+        {"a word wider than its room is broken inside; the text keeps its lines at its column",
          [](Graphics& g) {
              Print(g, QStringLiteral("0123456789"));
              MoveTo(g, 5, 0);
              Print(g, Letters(74) + QStringLiteral("\ncd"));
          },
-         QStringLiteral("0123 ") + Letters(74) + kEnd + QStringLiteral("4567 cd") + kEnd + QStringLiteral("89")},
+         QStringLiteral("0123456789 ") + Letters(69) + kEnd + Spaces(11) + Letters(5) + kEnd + Spaces(11) +
+             QStringLiteral("cd")},
         {"the cursor goes back up to an earlier line; lines only jumped over are not written",
          [](Graphics& g) {
              Print(g, QStringLiteral("a"));
@@ -266,6 +269,96 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("x"));
          },
          QStringLiteral("abc  x")},
+        {"a text's room ends at the next column of its table, on a line where that column is empty too",
+         [](Graphics& g) {
+             const QString heads[] = {QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu")};
+             const QString cells[] = {QStringLiteral("Waterfront Swim Lessons Today"), QString(),
+                                      QStringLiteral("Arts and Crafts Workshop Time"),
+                                      QStringLiteral("Nature Walk and Hike Outdoors")};
+             for (int c = 0; c < 4; ++c) {
+                 MoveTo(g, 20 * c, 0);
+                 Print(g, heads[c]);
+                 MoveTo(g, 20 * c, 1);
+                 Print(g, cells[c]);
+             }
+         },
+         QStringLiteral("Mon") + Spaces(23) + QStringLiteral("Tue Wed") + Spaces(23) + QStringLiteral("Thu") + kEnd +
+             QStringLiteral("Waterfront Swim Lessons") + Spaces(7) + QStringLiteral("Arts and Crafts Workshop") + Spaces(2) +
+             QStringLiteral("Nature Walk and Hike") + kEnd + QStringLiteral("Today") + Spaces(25) + QStringLiteral("Time") +
+             Spaces(22) + QStringLiteral("Outdoors")},
+        {"no column is given less than ten characters: the table's lines grow past the page's width instead",
+         [](Graphics& g) {
+             for (int c = 0; c < 10; ++c) {
+                 MoveTo(g, 8 * c, 0);
+                 Print(g, QStringLiteral("Swimming Lessons"));
+             }
+         },
+         [] {
+             QString first, second;
+             for (int c = 0; c < 10; ++c) {
+                 first += (c ? Spaces(3) : QString()) + QStringLiteral("Swimming");
+                 second += (c ? Spaces(4) : QString()) + QStringLiteral("Lessons");
+             }
+             return first + kEnd + second;
+         }()},
+        {"a head centred over its column stands centred over the column's final place",
+         [](Graphics& g) {
+             Print(g, QString());
+             MoveTo(g, 18, 0);
+             PrintCentred(g, QStringLiteral("Mon"), 10, 20);
+             MoveTo(g, 38, 0);
+             PrintCentred(g, QStringLiteral("Tue"), 30, 20);
+             MoveTo(g, 0, 1);
+             Print(g, QStringLiteral("Period 1"));
+             MoveTo(g, 10, 1);
+             Print(g, QStringLiteral("Waterfront Swim Lessons Here"));
+             MoveTo(g, 30, 1);
+             Print(g, QStringLiteral("Arts"));
+         },
+         Spaces(22) + QStringLiteral("Mon") + Spaces(22) + QStringLiteral("Tue") + kEnd +
+             QStringLiteral("Period 1  Waterfront Swim Lessons Here Arts")},
+        {"two tables on one page keep their own columns",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Unit Leader:"));
+             MoveTo(g, 28, 0);
+             Print(g, QStringLiteral("Fay Ford"));
+             MoveTo(g, 0, 1);
+             Print(g, QStringLiteral("Assistant Unit Leader:"));
+             MoveTo(g, 28, 1);
+             Print(g, QStringLiteral("Sam Stone"));
+             NewLine(g, 2);
+             const QStringList heads = {QStringLiteral("Cabin"), QStringLiteral("Name"), QStringLiteral("Department")};
+             const QStringList row = {QStringLiteral("Evergreen Ridge"), QStringLiteral("Christina Oyelaran-Whitfield (Dee)"),
+                                      QStringLiteral("Sports")};
+             const qint64 y = CursorY;
+             for (int c = 0; c < 3; ++c) {
+                 const qint64 x = c == 0 ? 0 : c == 1 ? 16 : 44;
+                 MoveTo(g, x, y);
+                 Print(g, heads[c]);
+                 MoveTo(g, x, y + 1);
+                 Print(g, row[c]);
+             }
+         },
+         QStringLiteral("Unit Leader:") + Spaces(16) + QStringLiteral("Fay Ford") + kEnd +
+             QStringLiteral("Assistant Unit Leader:") + Spaces(6) + QStringLiteral("Sam Stone") + kEnd + kEnd +
+             QStringLiteral("Cabin") + Spaces(11) + QStringLiteral("Name") + Spaces(31) + QStringLiteral("Department") + kEnd +
+             QStringLiteral("Evergreen Ridge Christina Oyelaran-Whitfield (Dee) Sports")},
+        {"a row a new line arrives at goes below the lines its row was broken into, beside them or not",
+         [](Graphics& g) {
+             Print(g, QStringLiteral("Mon"));
+             MoveTo(g, 40, 0);
+             Print(g, QStringLiteral("Tue"));
+             MoveTo(g, 0, 1);
+             Print(g, Letters(38) + QStringLiteral(" ") + Letters(39));
+             MoveTo(g, 40, 1);
+             Print(g, QString());
+             NewLine(g, 1);
+             Print(g, QString());
+             MoveTo(g, 40, CursorY);
+             Print(g, QStringLiteral("x"));
+         },
+         QStringLiteral("Mon") + Spaces(74) + QStringLiteral("Tue") + kEnd + Letters(38) + kEnd + Letters(39) + kEnd +
+             Spaces(77) + QStringLiteral("x")},
         {"turned text is plain text", [](Graphics& g) { Print90(g, QStringLiteral("Up")); }, QStringLiteral("Up")},
         {"lines, boxes and barcodes write nothing",
          [](Graphics& g) {
@@ -281,6 +374,58 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
         SCOPED_TRACE(c.What);
         EXPECT_EQ(Written(kTextFile, c.Run).toStdString(), c.Text.toStdString());
     }
+}
+
+// Breaking a text to its room: at the last blank within the width (one that
+// ends exactly at its edge keeps its last word), else after a hyphen, else
+// inside the word; a line's blanks at its end are no part of its width.
+TEST(TextBreaking, ATextIsBrokenAtItsLastBlankWithinTheWidth)
+{
+    const struct {
+        const char* What;
+        QString Text;
+        qint64 Width;
+        QStringList Lines;
+    } cases[] = {
+        {"a word that ends exactly at the edge stays on the line", QStringLiteral("abcd efgh ijkl"), 9,
+         {QStringLiteral("abcd efgh"), QStringLiteral("ijkl")}},
+        {"one letter more goes down", QStringLiteral("abcd efghi jkl"), 9, {QStringLiteral("abcd"), QStringLiteral("efghi jkl")}},
+        {"after a hyphen", QStringLiteral("Oyelaran-Whitfield"), 12, {QStringLiteral("Oyelaran-"), QStringLiteral("Whitfield")}},
+        {"inside a word with neither", QStringLiteral("Waterfront"), 4,
+         {QStringLiteral("Wate"), QStringLiteral("rfro"), QStringLiteral("nt")}},
+        {"blanks at the end take no room", QStringLiteral("Breakfast    "), 9, {QStringLiteral("Breakfast    ")}},
+        {"the next line starts at its first letter", QStringLiteral("Swim    Lessons"), 6,
+         {QStringLiteral("Swim"), QStringLiteral("Lesson"), QStringLiteral("s")}},
+        {"its own line ends first", QStringLiteral("P1\n9:00"), 0, {QStringLiteral("P1"), QStringLiteral("9:00")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(orvo::engine::WrapToWidth(c.Text, c.Width), c.Lines);
+    }
+}
+
+// A text built of many pieces printed one after the other is the text
+// printed whole, broken into the same lines.
+TEST_F(OrvoTest, ATextBuiltOfManyPiecesIsTheTextPrintedWhole)
+{
+    using namespace orvo;
+    // A letter each, every sixth with a blank after it.
+    QStringList parts;
+    for (int i = 0; i < 4000; ++i)
+        parts << QString(QChar(QLatin1Char('a' + i % 26))) + (i % 6 == 5 ? QStringLiteral(" ") : QString());
+    const QString whole = parts.join(QString());
+    const QString pieces = Written(kTextFile, [&](Graphics& g) {
+        for (const QString& part : parts) Print(g, part);
+        MoveTo(g, 60, 0);
+        Print(g, QStringLiteral("Next"));
+    });
+    const QString once = Written(kTextFile, [&](Graphics& g) {
+        Print(g, whole);
+        MoveTo(g, 60, 0);
+        Print(g, QStringLiteral("Next"));
+    });
+    EXPECT_EQ(pieces.toStdString(), once.toStdString());
+    EXPECT_GT(pieces.count(kEnd), 40);
 }
 
 TEST_F(OrvoTest, CsvFileCallsWriteWhatTheyShould)

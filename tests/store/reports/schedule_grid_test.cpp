@@ -31,13 +31,13 @@ protected:
         ann = Camper(QStringLiteral("Ann"), QStringLiteral("Avery"), camp.Bunks[0], {{QStringLiteral("UnitID"), unit}});
     }
     QString Grid(qint64 itemType, qint64 id, qint64 first = 1, qint64 last = 3, bool showStaff = false,
-                 qint64 kind = orvo::kTextFile)
+                 qint64 kind = orvo::kTextFile, qint64 orientation = orvo::kOrientationPortrait)
     {
         orvo::ReportParams params;
         params.SetCallback([=](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
             return Reports::PrintScheduleGrid(g, itemType, id, first, last, showStaff);
         });
-        return RunToFile(*output, params, kind);
+        return RunToFile(*output, params, kind, orientation);
     }
     // Where the texts of day d's cells start on an 80-column text file, the
     // days 1 to 3 shown: the label column is 8 wide, each day 24, and a
@@ -506,6 +506,92 @@ TEST_F(GridTest, ARunOfGridsPrintsEachAsAloneInTheSameFewReadsWhateverItsSize)
     EXPECT_EQ(many, few);
     for (const qint64 person : {unitDefault, counselor})
         EXPECT_TRUE(staff.contains(Lines(Grid(ItemType::Staff, person)))) << staff.toStdString();
+}
+
+// The day columns of a bunk's grid on a landscape text file: where each
+// day's cells start on the row of period 1, whose cells all start with
+// `word`; the heads' line and the lines of the grid's rows (up to the
+// footer) besides.
+struct DayColumns {
+    std::vector<qsizetype> Starts;
+    qsizetype Heads = -1, First = -1, End = -1;
+};
+DayColumns ReadDayColumns(const QStringList& lines, const QString& word)
+{
+    DayColumns days;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (days.Heads < 0 && lines[i].contains(Data::DayLabel(1))) days.Heads = i;
+        if (days.Heads >= 0 && days.First < 0 && lines[i].startsWith(QStringLiteral("P1"))) days.First = i;
+        if (days.First >= 0 && days.End < 0 && lines[i].startsWith(QStringLiteral("Printed"))) days.End = i;
+    }
+    if (days.First < 0) return days;
+    for (qsizetype at = lines[days.First].indexOf(word); at >= 0; at = lines[days.First].indexOf(word, at + 1))
+        days.Starts.push_back(at);
+    return days;
+}
+
+TEST_F(GridTest, OnATextFileTheDaysShareThePagesWidthAndKeepABlankBeforeEachOnEveryLine)
+{
+    // A cabin's week, a 20-character activity on each of the seven days in
+    // period 1, and in period 2 on every day but Wednesday.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("Name"), QStringLiteral("Waterfront Swim Less")},
+                                    {QStringLiteral("NameOnSchedules"), QStringLiteral("Waterfront Swim Less")}}));
+    for (qint64 day = 1; day <= 7; ++day) {
+        BunkTicket(Event(camp.ActLoc, camp.EType, day, camp.Periods[0]), camp.Bunks[0]);
+        if (day != 3) BunkTicket(Event(camp.ActLoc, camp.EType, day, camp.Periods[1]), camp.Bunks[0]);
+    }
+    const QString text = Grid(ItemType::Bunk, camp.Bunks[0], 1, 7, false, orvo::kTextFile, orvo::kOrientationLandscape);
+    const QStringList lines = ReportTables::TextLines(text);
+    const DayColumns days = ReadDayColumns(lines, QStringLiteral("Waterfront"));
+    ASSERT_GE(days.Heads, 0) << text.toStdString();
+    ASSERT_GT(days.End, days.First) << text.toStdString();
+    ASSERT_EQ(days.Starts.size(), 7u) << text.toStdString();
+    for (size_t d = 0; d < days.Starts.size(); ++d) {
+        const qsizetype start = days.Starts[d];
+        const qsizetype end = d + 1 < days.Starts.size() ? days.Starts[d + 1] - 1 : 132;
+        SCOPED_TRACE(d + 1);
+        // Every day's column at least 12 characters, its head inside it.
+        EXPECT_GE(end - start, 12) << text.toStdString();
+        const QString head = Data::DayLabel(qint64(d) + 1);
+        const qsizetype headAt = lines[days.Heads].indexOf(head);
+        EXPECT_GE(headAt, start) << text.toStdString();
+        EXPECT_LE(headAt + head.size(), end) << text.toStdString();
+        // A blank before the column on every line of the table, Wednesday's
+        // empty cell of period 2 too; the name's words all in its column.
+        QString read;
+        for (qsizetype i = days.Heads; i < days.End; ++i) {
+            if (start > 0 && lines[i].size() >= start) {
+                EXPECT_TRUE(lines[i].at(start - 1).isSpace()) << lines[i].toStdString();
+            }
+            if (i > days.Heads && i < days.First + 4) read += lines[i].mid(start, end - start).simplified() + QLatin1Char(' ');
+        }
+        EXPECT_TRUE(read.simplified().startsWith(QStringLiteral("Waterfront Swim Less"))) << read.toStdString();
+    }
+}
+
+TEST_F(GridTest, OnATextFileASeasonsDaysAreNoNarrowerThanTenCharactersTheLinesPassThePageInstead)
+{
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Act, camp.Act,
+                                   {{QStringLiteral("Name"), QStringLiteral("Waterfront Swim Less")},
+                                    {QStringLiteral("NameOnSchedules"), QStringLiteral("Waterfront Swim Less")}}));
+    for (qint64 day = 0; day <= Data::MaxDay; ++day)
+        BunkTicket(Event(camp.ActLoc, camp.EType, day, camp.Periods[0]), camp.Bunks[0]);
+    const QString text =
+        Grid(ItemType::Bunk, camp.Bunks[0], 0, Data::MaxDay, false, orvo::kTextFile, orvo::kOrientationLandscape);
+    const QStringList lines = ReportTables::TextLines(text);
+    const DayColumns days = ReadDayColumns(lines, QStringLiteral("Waterfront"));
+    ASSERT_EQ(qint64(days.Starts.size()), Data::MaxDay + 1) << text.toStdString().substr(0, 4000);
+    for (size_t d = 1; d < days.Starts.size(); ++d)
+        EXPECT_GE(days.Starts[d] - days.Starts[d - 1] - 1, 10) << "day " << d - 1;
+    // Each name broken at its blanks within its column, never inside a word.
+    for (qsizetype i = days.First; i < days.End; ++i)
+        for (const QString& word : lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(QStringList({QStringLiteral("P1"), QStringLiteral("Waterfront"), QStringLiteral("Swim"),
+                                     QStringLiteral("Less")})
+                            .contains(word) ||
+                        !word.contains(QStringLiteral("Swim")))
+                << word.toStdString();
 }
 
 }  // namespace

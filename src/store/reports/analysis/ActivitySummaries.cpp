@@ -128,7 +128,7 @@ private:
     {
         const qint64 x0 = Left(k) + (GroupStart(k) ? 1 : 0);
         PlaceAt(qint64(std::trunc(double(columnWidth_ - orvo::StringWidth(g_, text)) / 2.0 + double(x0))), y);
-        orvo::Print(g_, text, 0, false);
+        orvo::PrintCentred(g_, text, Left(k), columnWidth_);
     }
 
     // Ends the line or record and puts the cursor at the left edge of y. The
@@ -177,7 +177,7 @@ private:
                 const QString& name = table_.Columns[size_t(k - 1)].Name;
                 const qint64 inset = std::max<qint64>(2, (columnWidth_ - orvo::TurnedWidth(g_, name)) / 2);
                 orvo::MoveTo(g_, Left(k) + inset, top + headHeight_ - 2);
-                orvo::Print90(g_, name, 4);
+                orvo::Print90Centred(g_, name, Left(k), columnWidth_, 4);
             }
             EndLine(top + headHeight_ - rowHeight_);
         } else {

@@ -166,7 +166,7 @@ void CountGrid::PrintCentred(orvo::Graphics& g, qint64 i, const QString& text, q
     // Each cell at its own place: a text file keeps its columns apart
     // itself, breaking a cell that does not fit within its column.
     orvo::MoveTo(g, TruncatedToUnits(middle - double(orvo::StringWidth(g, text)) / 2.0), y);
-    orvo::Print(g, text, 0, false);
+    orvo::PrintCentred(g, text, ColumnLeft(i), columnWidth_);
 }
 
 void CountGrid::EndRow(orvo::Graphics& g, qint64 height)

@@ -36,28 +36,33 @@ const ListCase kLists[] = {
     {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID", false, true},
 };
 
-// Annabelle's line would not fit the 80 characters even packed tight: her
-// name is broken within its column. The columns after the name move left
-// into the room the texts before them leave, so that Gil's departments fit
-// on his line, and every other line holds its departments too.
+// The columns' widest texts would not fit the 80 characters even packed
+// tight: the columns that need less than an equal share of the page (the
+// marks, the bunks) have what they need, the name, the type and the
+// departments share the rest equally, each broken within its column on
+// every line alike.
 const std::string kGenderText = R"golden(
 --------------------------------------------------------------------------------
 
                                    Camp Test
                          Staff with no gender selected
 
-        Annabelle           Vet Cabin 1 Cabin Counselor Lake Sports100%
-        Archer-Smith
+        Annabelle           Vet   Cabin 1 Cabin Counselor     Sports100%
+        Archer-Smith                      Lake
         (Annie)
-        Ben Brook               Cabin 1 CAL Lake              / Arts50%
-        Dan Dale                Cabin 2 Cabin Counselor Hill Swim100%
-        Dan Dale                Cabin 2 Cabin Counselor Hill Swim100%
-        Eve Eames           x-CIT       Unit Leader          Arts100%
-        Fay Ford                Cabin 1 CIT Cabin 1          Arts100%
-        Gil Gray                        CAL2 Lake            Sports70% / Arts30%
+        Ben Brook                 Cabin 1 CAL Lake             / Arts50%
+        Dan Dale                  Cabin 2 Cabin Counselor     Swim100%
+                                          Hill
+        Dan Dale                  Cabin 2 Cabin Counselor     Swim100%
+                                          Hill
+        Eve Eames           x-CIT         Unit Leader         Arts100%
+        Fay Ford                  Cabin 1 CIT Cabin 1         Arts100%
+        Gil Gray                          CAL2 Lake           Sports70% /
+                                                              Arts30%
              (6/30/2024-8/10/2024)
-        Hal Hart                Cabin 3 Cabin Counselor Hill  / Swim60%
-        Max Moss                        Cabin Counselor      40%
+        Hal Hart                  Cabin 3 Cabin Counselor      / Swim60%
+                                          Hill
+        Max Moss                          Cabin Counselor     40%
 
 <footer>)golden";
 // A field for every column of the line, empty where the person has nothing

@@ -115,8 +115,10 @@ TEST_F(TripMedicationsTest, ByPersonListsEachDueDoseOnceAndThePrnOfThePeopleShow
     const QString e = End();
     // The doses' column (30 % of the page) moves right, on every line, after
     // the widest date and time ("2 July 2024 After Breakfast" from column 8);
-    // the people's type column (35 %) right of it moves with it.
-    const int dose = 36, type = 40;
+    // the PRN's dose under it moves with it. The people's lines are a table
+    // of their own: their type column (35 %) moves right of the widest name
+    // and birth date.
+    const int dose = 36, type = 29;
     const QString amyLine = At(QStringLiteral("Amy Avery  3/4/2012"), type, QStringLiteral("Camper Cabin 1"));
     const auto expected = [&]() {
         return Heading() + e +

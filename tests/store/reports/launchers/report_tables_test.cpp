@@ -43,6 +43,7 @@ using namespace EventsFixture;
 struct Cell {
     qreal Left = 0;
     QString Text;
+    qreal End = 0;  // where its last text ended across
 };
 // A line of the preview: its page and top, its cells from left to right.
 struct Row : std::vector<Cell> {
@@ -85,7 +86,8 @@ std::vector<Row> PreviewLines(const std::vector<orvo::DrawnText>& drawn)
             if (!row.empty() && !text.Text.isEmpty() && !lastEmpty && std::abs(text.Left - end) < 0.01)
                 row.back().Text += text.Text;
             else
-                row.push_back({text.Left, text.Text});
+                row.push_back({text.Left, text.Text, text.End});
+            row.back().End = std::max(row.back().End, text.End);
             end = text.End;
             lastEmpty = text.Text.isEmpty();
         }
@@ -570,6 +572,11 @@ int ReportTablesTest::CheckTables(const Press& press)
             qsizetype Start, Length;
         };
         std::map<qint64, std::vector<Placed>> byPlace;
+        // Where the rows' own cells start on the text file's lines, with the
+        // cell each is of; the places of the preview that cells of one row
+        // stand at (two places of one table).
+        std::map<qsizetype, std::map<qsizetype, const Cell*>> starting;
+        std::set<std::pair<qint64, qint64>> together;
         for (const Row& row : table) {
             std::vector<size_t> cells;
             for (size_t k = 0; k < row.size(); ++k)
@@ -625,22 +632,36 @@ int ReportTablesTest::CheckTables(const Press& press)
                 if (read != expected)
                     problems << QStringLiteral("the words of [%1] are not all in its column on the text file (read [%2])")
                                     .arg(cell.Text, read);
+                // A text whose row's other cells are empty ones printed where
+                // it ends (a group's head on a line of its own) stands alone
+                // on its line and may run on over the empty columns.
+                bool alone = true;
+                for (size_t k = 0; k < row.Main; ++k)
+                    if (k != cells[c]) alone = alone && row[k].Text.isEmpty() && std::abs(row[k].Left - cell.End) < 0.01;
+                if (cells[c] < row.Main && !alone)
+                    for (qsizetype l = lineOf[c]; l < std::max(line, lineOf[c] + 1) && l < lines.size(); ++l)
+                        starting[l].emplace(at[c], &cell);
+                for (const size_t other : cells)
+                    if (cells[c] < row.Main && other < row.Main)
+                        together.emplace(qRound64(cell.Left * 100), qRound64(row[other].Left * 100));
                 if (cells[c] < row.Main &&
                     (line - lineOf[c] > ReportTables::TextLines(cell.Text).size() || lineOf[c] != lineOf.front()))
                     rowOnOneLine = false;
                 byPlace[qRound64(cell.Left * 100)].push_back({&row, cells[c], at[c], first});
             }
-            // A row of one line on the preview whose texts the page's width
-            // holds is one line, each of its cells as many lines as it has.
-            qsizetype needed = -1;
+            // A row of one line on the preview whose every text is no wider
+            // than an equal share of the page's width among the table's
+            // columns (which every column has, or what it needs) is one
+            // line, each of its cells as many lines as it has.
+            const qsizetype share = columns > 0 ? (pageWidth - qsizetype(columns) + 1) / qsizetype(columns) : pageWidth;
+            bool withinShares = true;
             for (const size_t k : cells) {
                 if (k >= row.Main) continue;
-                qsizetype widest = 0;
-                for (const QString& part : ReportTables::TextLines(row[k].Text)) widest = std::max(widest, Held(part));
-                needed += widest + 1;
+                for (const QString& part : ReportTables::TextLines(row[k].Text)) withinShares = withinShares && Held(part) <= share;
             }
-            if (oneLine.count(QLatin1String(press.Button)) && row.size() == row.Main && needed <= pageWidth && !rowOnOneLine)
-                problems << QStringLiteral("a row the page's width holds is not one line on the text file: ") +
+            if (oneLine.count(QLatin1String(press.Button)) && row.size() == row.Main && withinShares && !rowOnOneLine)
+                problems << QStringLiteral("a row whose texts fit an equal share of the page is not one line on the text "
+                                           "file: ") +
                                 Shown(Texts(row));
         }
         // Where the preview starts cells at one place, the text file starts
@@ -662,6 +683,36 @@ int ReportTablesTest::CheckTables(const Press& press)
                 problems << QStringLiteral("texts the preview starts at one place stand apart on the text file: ") +
                                 where.join(QStringLiteral(", "));
             }
+        }
+        // A column's room ends at the next column on every line of the
+        // table, a blank before it: where the preview starts cells (the
+        // rows' own) at one place, no text that the preview ends left of
+        // that place runs into their column on the text file, on a line
+        // where that column is empty too.
+        for (const auto& [place, placed] : byPlace) {
+            std::set<qsizetype> lefts;
+            bool own = true;
+            for (const Placed& p : placed) {
+                lefts.insert(p.Start);
+                own = own && p.Cell < p.Line->Main;
+            }
+            if (!own || lefts.size() != 1 || *lefts.begin() == 0) continue;
+            const qsizetype start = *lefts.begin();
+            const qreal left = (*placed.front().Line)[placed.front().Cell].Left;
+            for (const auto& [l, starts] : starting)
+                for (auto one = starts.begin(); one != starts.end(); ++one) {
+                    const Cell& cell = *one->second;
+                    if (one->first >= start || cell.End > left + 0.01 || !together.count({qRound64(cell.Left * 100), place}))
+                        continue;
+                    // The cell's text on the line: up to the next cell that starts there.
+                    const auto next = std::next(one);
+                    const qsizetype to = next == starts.end() ? lines[l].size() : next->first;
+                    if (one->first + Held(lines[l].mid(one->first, to - one->first)) >= start)
+                        problems << QStringLiteral("[%1] runs into the column at %2 on the text file's line [%3]")
+                                        .arg(cell.Text)
+                                        .arg(start)
+                                        .arg(lines[l]);
+                }
         }
     }
     if (!problems.isEmpty())

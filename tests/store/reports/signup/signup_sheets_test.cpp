@@ -223,11 +223,14 @@ TEST_F(SignupSheetsTest, TheActivityListTotalsEachTimeSlot)
     const QString slot2 = Data::DayPeriodText(3, slotTwo, QString()).simplified();
     const QString slot3 = Data::DayPeriodText(3, camp.Periods[2], QString()).simplified();
     // A time slot is wider than the room up to the activities' column: the
-    // column moves right on every line, and the slot stays beside its first row.
+    // column moves right on every line, and the slot stays beside its first
+    // row. The columns need more than the page's width: "Currently
+    // Scheduled" has what is left after the others' needs, and is broken.
     const QStringList expected{
         QStringLiteral("Camp Test"),
         QStringLiteral("Electives Signup 7/1 - 7/7"),
-        QStringLiteral("Minimum Target Maximum Currently Scheduled"),
+        QStringLiteral("Minimum Target Maximum Currently"),
+        QStringLiteral("Scheduled"),
         slot1 + QStringLiteral(" Archery Range 4 8 10 2 / 10 2 Cabins"),
         QStringLiteral("Canoe Lake 6 10 12 0 / 12"),
         QStringLiteral("10 18 22"),

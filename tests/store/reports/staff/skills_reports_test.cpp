@@ -101,19 +101,20 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
     const QVariantMap options = Skills(QStringLiteral("%1,x,%2").arg(camp.Act).arg(sailing));
     // No Archery entry is a borrowed skill: that page has no column for the
     // activity lent from, Sailing's has. Fay's departments would pass the 80
-    // characters at their column: the columns after the name move left into
-    // the room the texts before them leave, on every line alike.
+    // characters at their column: the columns before them move left, the
+    // name's too, as far as their widest texts leave room, on every line
+    // alike.
     EXPECT_EQ(Run(Reports::PrintSkills, options, orvo::kTextFile).toStdString(),
               Lines({QString(), page, QString(), QString(), page, QString(),
                      QStringLiteral("                                   Camp Test"),
                      QStringLiteral("                        Skill Archery (Archery Lessons)"),
                      QString(),
-                     QStringLiteral("3/+         Dana Lee        Vet Cabin 1 Cabin Counselor Elm Sports100%"),
-                     QStringLiteral("3/0         Eli Moss (Bear) x-CIT       Other                / Arts100%"),
-                     QStringLiteral("             (7/7/2024-8/24/2024)"),
-                     QStringLiteral("2/-         Hal Ames                    Department Head      / Sports20%"),
-                     QStringLiteral("             (1/1/2000-1/1/2000)"),
-                     QStringLiteral("1/          Fay Ortiz           Cabin 2 CIT Cabin 2         Water50% / Sports50%"),
+                     QStringLiteral("3/+       Dana Lee        Vet   Cabin 1 Cabin Counselor Elm Sports100%"),
+                     QStringLiteral("3/0       Eli Moss (Bear) x-CIT         Other                / Arts100%"),
+                     QStringLiteral("           (7/7/2024-8/24/2024)"),
+                     QStringLiteral("2/-       Hal Ames                      Department Head      / Sports20%"),
+                     QStringLiteral("           (1/1/2000-1/1/2000)"),
+                     QStringLiteral("1/        Fay Ortiz             Cabin 2 CIT Cabin 2         Water50% / Sports50%"),
                      QString(),
                      QStringLiteral("Printed"),
                      page, QString(), QString(), page, QString(),

@@ -105,22 +105,22 @@ TEST_F(TimeOffReportsTest, CountsAsText)
     };
     const Case cases[] = {
         // 80 columns: the label column 20 wide, weekday columns 8 wide, each
-        // text centred in its column. "Wednesday" is wider than its column:
-        // its column moves one right, so that it stands a blank after
-        // "Tuesday", and the columns after it two, so that "Thursday" stands
-        // a blank after it; the counts move with their heads.
+        // text centred in its column as the page leaves it (a blank kept
+        // before the next). "Wednesday" is wider than its column: its column
+        // widens, the columns after it move right, each a blank after the
+        // one before, and their heads and counts stay centred over them.
         {"days and nights off, heads, on a text file",
          Reports::PrintDaysNightsOff,
          orvo::kTextFile,
          false,
-         {blanks(21) + QStringLiteral("Sunday  Monday Tuesday Wednesday Thursday Friday Saturday"),
-          dayRow("Unit Blue", "1  +  0 0  +  1 0  +  1  0  +  0  0  +  0 0  +  0 0  +  0"),
-          dayRow("Unit Red", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0 1  +  0 0  +  0"),
-          dayRow("Unit Green", "0  +  0 0  +  0 0  +  0  0  +  0  0  +  0 0  +  0 0  +  0"),
-          dayRow("Arts", "0  +  1 0  +  0 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0"),
-          dayRow("Sports", "2  +  1 0  +  1 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0"),
-          dayRow("Waterfront", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0 0  +  0 0  +  0"),
-          dayRow("Camp", "3  +  2 0  +  1 0  +  1  0  +  0  0  +  0 1  +  0 0  +  0")}},
+         {blanks(20) + QStringLiteral("Sunday  Monday  Tuesday Wednesday Thursday Friday  Saturday"),
+          dayRow("Unit Blue", "1  +  0 0  +  1 0  +  1  0  +  0  0  +  0  0  +  0 0  +  0"),
+          dayRow("Unit Red", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0  1  +  0 0  +  0"),
+          dayRow("Unit Green", "0  +  0 0  +  0 0  +  0  0  +  0  0  +  0  0  +  0 0  +  0"),
+          dayRow("Arts", "0  +  1 0  +  0 0  +  1  0  +  0  0  +  0  1  +  0 0  +  0"),
+          dayRow("Sports", "2  +  1 0  +  1 0  +  1  0  +  0  0  +  0  1  +  0 0  +  0"),
+          dayRow("Waterfront", "1  +  1 0  +  0 0  +  0  0  +  0  0  +  0  0  +  0 0  +  0"),
+          dayRow("Camp", "3  +  2 0  +  1 0  +  1  0  +  0  0  +  0  1  +  0 0  +  0")}},
         {"days and nights off, shares in department rows only, as CSV",
          Reports::PrintDaysNightsOff,
          orvo::kCSVFile,
@@ -133,14 +133,15 @@ TEST_F(TimeOffReportsTest, CountsAsText)
           QStringLiteral("Sports,\"1.5  +  0.75\",\"0  +  1\",\"0  +  0.5\",\"0  +  0\",\"0  +  0\",\"0.75  +  0\",\"0  +  0\""),
           QStringLiteral("Waterfront,\"1  +  1\"") + QStringLiteral(",\"0  +  0\"").repeated(6),
           QStringLiteral("Camp,\"3  +  2\",\"0  +  1\",\"0  +  1\",\"0  +  0\",\"0  +  0\",\"1  +  0\",\"0  +  0\"")}},
-        // Three plan columns 20 wide from column 20: "Weekend Rotation Two"
-        // fills its column and starts at its left edge, at 60 (a text file
-        // keeps no inset of points).
+        // Three plan columns 20 wide from column 20, each head centred in the
+        // 19 characters before the next column: "Weekend Rotation Two" fills
+        // the last and starts at its left edge, at 60 (a text file keeps no
+        // inset of points).
         {"time-off plans, heads, on a text file",
          Reports::PrintTimeOffPlans,
          orvo::kTextFile,
          false,
-         {blanks(27) + QStringLiteral("Early") + blanks(16) + QStringLiteral("Late") + blanks(8) +
+         {blanks(27) + QStringLiteral("Early") + blanks(15) + QStringLiteral("Late") + blanks(9) +
               QStringLiteral("Weekend Rotation Two"),
           planRow("Unit Blue", "1", "1", "0"), planRow("Unit Red", "1", "1", "0"), planRow("Unit Green", "0", "0", "0"),
           planRow("Arts", "0", "2", "0"), planRow("Sports", "2", "2", "0"), planRow("Waterfront", "0", "0", "0"),
