@@ -37,7 +37,7 @@ public:
     QString File;
     QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
     std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
-    QString SaveFileName(const QString&, const QString&) override { return File; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return File; }
     void OpenFile(const QString&) override {}
     orvo::Viewer* NewViewer() override { return nullptr; }
     orvo::IssueList* NewIssueList() override { return nullptr; }

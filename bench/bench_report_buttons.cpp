@@ -50,7 +50,7 @@ using BenchSupport::Goal;
 struct NumberedOutput : BenchSupport::FileOutput {
     QString Folder, Stem;
     QStringList Written;
-    QString SaveFileName(const QString&, const QString& filter) override
+    QString SaveFileName(const QString&, const QString&, const QString& filter) override
     {
         const QString extension = filter.contains(QLatin1String("pdf"), Qt::CaseInsensitive) ? QStringLiteral(".pdf")
                                                                                               : QStringLiteral(".txt");

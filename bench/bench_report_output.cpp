@@ -29,7 +29,7 @@ public:
     std::unique_ptr<orvo::Viewer> Preview;
     QPageSize DefaultPageSize() override { return QPageSize(QPageSize::Letter); }
     std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString&, bool) override { return nullptr; }
-    QString SaveFileName(const QString&, const QString&) override { return File; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return File; }
     void OpenFile(const QString&) override {}
     orvo::Viewer* NewViewer() override
     {

@@ -74,9 +74,10 @@ std::unique_ptr<orvo::PrintJob> ScriptedOutput::OpenPrinter(const QString&, bool
     return std::make_unique<PdfPrintJob>(PrinterFile, sheet);
 }
 
-QString ScriptedOutput::SaveFileName(const QString& defaultName, const QString&)
+QString ScriptedOutput::SaveFileName(const QString& folder, const QString& defaultName, const QString&)
 {
     ++Saves;
+    LastFolder = folder;
     LastDefaultName = defaultName;
     return FileName;
 }

@@ -62,6 +62,7 @@ public:
     QPageSize DefaultPage{QPageSize::Letter};
     int Printers = 0, Saves = 0, Opened = 0;
     QString LastDefaultName;
+    QString LastFolder;  // the folder the last save dialog opened in
     std::vector<std::unique_ptr<Preview>> Previews;
     std::vector<std::unique_ptr<Issues>> IssueLists;
     int ShownOutputKinds = 0;
@@ -73,7 +74,7 @@ public:
 
     QPageSize DefaultPageSize() override { return DefaultPage; }
     std::unique_ptr<orvo::PrintJob> OpenPrinter(const QString& title, bool landscape) override;
-    QString SaveFileName(const QString& defaultName, const QString& suffix) override;
+    QString SaveFileName(const QString& folder, const QString& defaultName, const QString& suffix) override;
     void OpenFile(const QString&) override { ++Opened; }
     orvo::Viewer* NewViewer() override;
     orvo::IssueList* NewIssueList() override;

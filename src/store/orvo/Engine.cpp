@@ -29,6 +29,7 @@ double MarginTop, MarginBottom, MarginLeft, MarginRight;
 QString FontName;
 qint64 FontSize;
 QColor TextColor = Qt::black;
+QString SaveFolder;
 
 qint64 CursorX = 0, CursorY = 0;
 qint64 HorizontalResolution = 0, VerticalResolution = 0;
@@ -55,6 +56,19 @@ qint64 KindFor(const Graphics& g)
     if (g.IsCanvas()) return kCamperView;
     const qint64 kind = Data::PrintTo;
     return kind >= kPrinter && kind <= kCamperView ? kind : kIssueList;
+}
+
+qint64 Resolution(const Graphics& g)
+{
+    switch (KindFor(g)) {
+    case kPrinter:
+    case kScreen:
+    case kPDFFile:
+    case kCamperView: return 72;
+    case kTextFile:
+    case kCSVFile: return 1;
+    default: return 0;
+    }
 }
 
 void SetReportFooter()

@@ -62,6 +62,9 @@ extern double MarginTop, MarginBottom, MarginLeft, MarginRight;  // inches
 extern QString FontName;                                   // base font on printer and PDF
 extern qint64 FontSize;                                    // base size, points
 extern QColor TextColor;
+// The folder a text, CSV or PDF file was last saved in; empty until the
+// first (the user's documents folder is offered then).
+extern QString SaveFolder;
 
 extern qint64 CursorX, CursorY;
 extern qint64 HorizontalResolution, VerticalResolution;    // 72 on paper, PDF, preview; 1 on text and CSV
@@ -76,6 +79,12 @@ extern Viewer* CurrentViewer;
 
 // The kind the primitives act on for g (the canvas, or Data::PrintTo).
 qint64 KindFor(const Graphics& g);
+// The units an inch, across and down alike, of the surface g draws on: 72 on
+// the printer, PDF and preview and on a canvas (whose pixels count as
+// points), 1 on text and CSV files (a character, a line), 0 on the issue
+// list. A length in points on g is points * Resolution(g) / 72. Unlike
+// HorizontalResolution, which the output opened last set, it answers for g.
+qint64 Resolution(const Graphics& g);
 
 // ---- Opening and closing ----
 
@@ -95,6 +104,11 @@ bool CloseOutput();
 void DiscardOutput();
 // True between OpenOutput and CloseOutput / DiscardOutput.
 bool OutputOpen();
+// The folder the save dialog of a text, CSV or PDF file opens in: the one a
+// file was saved in last (SaveFolder) while it is there, else the user's
+// documents folder, else the home folder. Choosing a file in the dialog keeps
+// its folder in SaveFolder.
+QString SaveFolderOffered();
 void SetReportFooter();
 
 // Opens the output, runs the params' callback, closes it. Data::PrintTo is

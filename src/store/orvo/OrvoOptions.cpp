@@ -20,6 +20,7 @@ void RegisterOptions()
         {"Print", "Right", &MarginRight, 0.0, OptionForm::Margin},
         {"Print", "FontName", &FontName, QStringLiteral("Arial"), OptionForm::Text},
         {"Print", "FontSize", &FontSize, qint64(10), OptionForm::Whole},
+        {"Print", "SaveFolder", &SaveFolder, QString(), OptionForm::Text},
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The output's options in the options file: the orientation, the print
-// margins and the base font.
+// margins, the base font and the folder files were last saved in.
 
 namespace orvo {
 

@@ -7,9 +7,12 @@
 #include "data/Data.h"
 #include "data/MessageBox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -61,11 +64,14 @@ bool StartSheets(OpenState& open, QPagedPaintDevice& device, const QSizeF& sheet
     return true;
 }
 
-// The text and CSV files: the name from the save dialog, the file created now.
+// The text, CSV and PDF files: the name from the save dialog, which opens
+// where the last file went; the file created now.
 bool CreateFile(OpenState& open, OutputDialogs* dialogs, const QString& title, const QString& suffix)
 {
-    const QString name = dialogs ? dialogs->SaveFileName(title + QLatin1Char('.') + suffix, suffix) : QString();
+    const QString name =
+        dialogs ? dialogs->SaveFileName(SaveFolderOffered(), title + QLatin1Char('.') + suffix, suffix) : QString();
     if (name.isEmpty()) return false;
+    SaveFolder = QFileInfo(name).absolutePath();
     open.File = std::make_unique<QSaveFile>(name);
     if (!open.File->open(QIODevice::WriteOnly)) {
         StopMessage(QStringLiteral("The file could not be created."), name + QStringLiteral(": ") + open.File->errorString());
@@ -84,6 +90,14 @@ void EndPainting(OpenState& open)
 }  // namespace
 
 bool OutputOpen() { return Current().Kind != 0; }
+
+QString SaveFolderOffered()
+{
+    if (!SaveFolder.isEmpty() && QFileInfo(SaveFolder).isDir()) return SaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
 
 bool ReportRunning() { return running; }
 

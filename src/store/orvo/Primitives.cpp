@@ -140,11 +140,14 @@ DrawnTextWatcher& Watcher()
     return watcher;
 }
 
-// A text drawn on a preview page, told to the watcher.
+// A text drawn on a preview page or a canvas, told to the watcher.
 void TellDrawn(qint64 kind, qreal left, qreal end, const QString& text)
 {
-    if (kind != kScreen || !Watcher() || !CurrentViewer) return;
-    Watcher()(DrawnText{CurrentViewer->CurrentPage, CursorY, left, end, text});
+    if (!Watcher()) return;
+    if (kind == kScreen && CurrentViewer)
+        Watcher()(DrawnText{CurrentViewer->CurrentPage, CursorY, left, end, text});
+    else if (kind == kCamperView)
+        Watcher()(DrawnText{0, CursorY, left, end, text});
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ public:
     virtual QPageSize DefaultPageSize() = 0;
     // The print dialog for a job in that orientation; nullptr when cancelled.
     virtual std::unique_ptr<PrintJob> OpenPrinter(const QString& title, bool landscape) = 0;
-    // The save dialog for a file of type suffix ("txt", "csv", "pdf"); empty when cancelled.
-    virtual QString SaveFileName(const QString& defaultName, const QString& suffix) = 0;
+    // The save dialog for a file of type suffix ("txt", "csv", "pdf"), open in
+    // the folder with the default name proposed; the file chosen, empty when
+    // cancelled.
+    virtual QString SaveFileName(const QString& folder, const QString& defaultName, const QString& suffix) = 0;
     // Opens a written file with the system's application for it.
     virtual void OpenFile(const QString& path) = 0;
     // A new preview window (shown); the window owns itself.
@@ -90,10 +92,10 @@ bool ChooseReportDays(ReportParams& params, const QString& caption);
 
 namespace orvo {
 
-// A text drawn on a preview page, told to the watcher installed (tests):
-// the page, the cursor's line it stands on (its top), where it begins
-// across and where the cursor stands after it, and the text as the report
-// gave it (before any wrapping or shortening).
+// A text drawn on a preview page or on a window's canvas (page 0), told to
+// the watcher installed (tests): the page, the cursor's line it stands on
+// (its top), where it begins across and where the cursor stands after it,
+// and the text as the report gave it (before any wrapping or shortening).
 struct DrawnText {
     qint64 Page = 0;
     qint64 Top = 0;

@@ -407,9 +407,10 @@ private:
     qint64 itemType_, firstDay_, lastDay_;
     WrappedLists& wrapped_;
     qint64 labelWidth_ = 0, dayWidth_ = 0;
-    // How far a cell's text keeps from its column's rules: 2 points, on a
-    // text file nothing (its columns are characters, its page keeps texts apart).
-    static qint64 CellInset() { return 2 * orvo::HorizontalResolution / 72; }
+    // How far a cell's text keeps from its column's rules: 2 points on the
+    // surface drawn on, on a text file nothing (its columns are characters,
+    // its page keeps texts apart).
+    qint64 CellInset() const { return 2 * orvo::Resolution(g_) / 72; }
     // The width a cell's text may take: the column less its inset on each
     // side; none where the columns have no width (a CSV file, whose cells
     // are not broken into lines).

@@ -2,7 +2,8 @@
 // layers of events (own tickets, a camper's bunk, the unit's and the camp's
 // default staff), crowded cells, hidden tickets and events, custom events,
 // trainee headers, the page break of a row that does not fit, and long cell
-// texts kept inside their cell.
+// texts kept inside their cell, and the camper view's cells, which keep
+// their inset whatever was printed before.
 
 #include "report_tables.h"
 #include "reports_fixture.h"
@@ -12,7 +13,12 @@
 #include "data/Connection.h"
 #include "data/DBParams.h"
 #include "data/ItemTypes.h"
+#include "orvo/Seams.h"
+#include "people/CamperGridCache.h"
+#include "reports/DayTable.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
@@ -592,6 +598,73 @@ TEST_F(GridTest, OnATextFileASeasonsDaysAreNoNarrowerThanTenCharactersTheLinesPa
                             .contains(word) ||
                         !word.contains(QStringLiteral("Swim")))
                 << word.toStdString();
+}
+
+// The camper view draws on its canvas without opening an output: its cells
+// stand 2 units right of their rules whatever output was opened before it.
+TEST_F(GridTest, TheCamperViewsCellsKeepTheirInsetWhateverWasPrintedLast)
+{
+    CamperTicket(Event(camp.ActLoc, camp.EType, 2, camp.Periods[1]), ann);
+    const QSize size(700, 500);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    // The texts the camper view draws, and where its second day's column begins.
+    const auto camperView = [&](qint64& dayTwo) {
+        std::vector<orvo::DrawnText> drawn;
+        const orvo::DrawnTextWatcher kept =
+            orvo::WatchDrawnTexts([&drawn](const orvo::DrawnText& text) { drawn.push_back(text); });
+        People::CamperGridCache grids;
+        grids.SetFont(font);
+        EXPECT_FALSE(grids.Grid(ann, 1, 3, size).isNull());
+        orvo::WatchDrawnTexts(kept);
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setFont(font);
+        orvo::Graphics g = orvo::Graphics::Canvas(painter, size.width());
+        dayTwo = Reports::LabelColumnWidth(g) + Reports::DayColumnWidth(g, 1, 3);
+        return drawn;
+    };
+    const auto cell = [](const std::vector<orvo::DrawnText>& drawn) {
+        for (const orvo::DrawnText& text : drawn)
+            if (text.Text.startsWith(QStringLiteral("Archery"))) return text;
+        return orvo::DrawnText{-1, -1, -1, -1, QString()};
+    };
+    // Every text's place; the footer's text is the time of the last printout.
+    const auto places = [](const std::vector<orvo::DrawnText>& drawn) {
+        QStringList all;
+        for (const orvo::DrawnText& text : drawn)
+            all << QStringLiteral("%1,%2 %3")
+                       .arg(text.Left)
+                       .arg(text.Top)
+                       .arg(text.Text.startsWith(QStringLiteral("Printed ")) ? QString() : text.Text);
+        return all.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto printed = [this](qint64 kind) {
+        orvo::ReportParams params;
+        params.SetCallback([](orvo::Graphics& g, orvo::ReportParams&, orvo::IssueSink*) {
+            orvo::Print(g, QStringLiteral("another report"));
+            return true;
+        });
+        RunToFile(*output, params, kind);
+    };
+
+    qint64 dayTwo = 0;
+    const std::vector<orvo::DrawnText> first = camperView(dayTwo);
+    ASSERT_GT(dayTwo, 0);
+    EXPECT_EQ(cell(first).Left, qreal(dayTwo + 2)) << "before any output was opened";
+    struct Case {
+        const char* Last;
+        qint64 Kind;
+    };
+    for (const Case& c : {Case{"a text file", orvo::kTextFile}, Case{"a PDF file", orvo::kPDFFile},
+                          Case{"a CSV file", orvo::kCSVFile}, Case{"the preview", orvo::kScreen},
+                          Case{"a text file again", orvo::kTextFile}}) {
+        SCOPED_TRACE(c.Last);
+        printed(c.Kind);
+        const std::vector<orvo::DrawnText> drawn = camperView(dayTwo);
+        EXPECT_EQ(cell(drawn).Left, qreal(dayTwo + 2));
+        EXPECT_EQ(places(drawn), places(first)) << "every text where it stood";
+    }
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ const char* const kInitialFile =
     "\n[Database]\nConnect\t0\n"
     // No memorized day range yet: the section holds no line.
     "\n[Set Days]\n"
-    "\n[Print]\nTop\t0\nBottom\t0\nLeft\t0\nRight\t0\nFontName\tArial\nFontSize\t10\nLabelsInbox\tC:\\LabelsToPrint\n";
+    "\n[Print]\nTop\t0\nBottom\t0\nLeft\t0\nRight\t0\nFontName\tArial\nFontSize\t10\nSaveFolder\t\nLabelsInbox\tC:\\LabelsToPrint\n";
 
 TEST_F(OptionsFile, NothingIsWrittenBeforeAMainWindowHasOpened)
 {
@@ -332,6 +332,7 @@ void SetEveryOption()
     orvo::MarginRight = 2;
     orvo::FontName = QStringLiteral("Arial Narrow");
     orvo::FontSize = 9;
+    orvo::SaveFolder = QStringLiteral("/home/j\u00e4ne/Dokumente/Sommer, 2031");
     LabelsInbox = QStringLiteral("D:\\\u00c9tiquettes\\\u00e0 imprimer");
 }
 

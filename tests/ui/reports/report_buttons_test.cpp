@@ -69,10 +69,10 @@ class CountedSaves : public ScriptedOutput {
 public:
     QStringList Answers;
     QStringList Asked;
-    QString SaveFileName(const QString& defaultName, const QString& suffix) override
+    QString SaveFileName(const QString& folder, const QString& defaultName, const QString& suffix) override
     {
         Asked << defaultName;
-        if (Answers.isEmpty()) return ScriptedOutput::SaveFileName(defaultName, suffix);
+        if (Answers.isEmpty()) return ScriptedOutput::SaveFileName(folder, defaultName, suffix);
         return Answers.takeFirst();
     }
 };
