@@ -31,6 +31,8 @@ QStringList LinesOf(const QString& text);
 // blank dropped), else after a hyphen within it, else inside a word; a width
 // of 0 or less breaks nothing.
 QStringList WrapToWidth(const QString& text, qint64 width);
+// How many lines WrapToWidth gives.
+qint64 WrappedLineCount(const QString& text, qint64 width);
 
 // A text file's page while it is written: the texts printed on it, each at
 // its line (CursorY counts lines) and column, written out when the page
@@ -137,8 +139,9 @@ private:
     // The room of the text: its column's once arranged, else up to the next
     // text its line holds, or the page's width.
     qint64 Room(const Text& text) const;
-    // The text's lines as they are written.
+    // The text's lines as they are written; how many and the longest.
     QStringList Lines(const Text& text) const;
+    std::pair<qint64, qint64> Extent(const Text& text) const;
     qint64 Reach(qint64 row) const;
     // Before the page is written: each table's columns given their widths
     // and places, its texts moved there with their rooms.

@@ -470,7 +470,7 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
     // A text file counts the lines of the text broken to the width in
     // characters (its lines are written under each other); a CSV file puts
     // it in one field.
-    if (kind == kTextFile) return engine::WrapToWidth(text, wrap).size();
+    if (kind == kTextFile) return engine::WrappedLineCount(text, wrap);
     if (kind == kCSVFile) return 1;
     return 0;
 }

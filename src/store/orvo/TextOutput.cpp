@@ -91,29 +91,86 @@ qint64 PlaceText(QString& held, qint64 column, const QString& line)
 
 }  // namespace
 
+namespace {
+
+// Breaks one line (no line ends in it) to the width, as WrapToWidth tells:
+// take(from, length) for each of its lines, in order.
+template <typename Take>
+void BreakLine(QStringView line, qint64 width, Take&& take)
+{
+    const QChar blank(QLatin1Char(' '));
+    qsizetype held = line.size();  // the line without its blanks at the end
+    while (held > 0 && line.at(held - 1) == blank) --held;
+    qsizetype from = 0;
+    while (held - from > width) {
+        // Where the rest's first letter stands: a blank before it is no break.
+        qsizetype letter = from;
+        while (line.at(letter) == blank) ++letter;
+        qsizetype cut = -1, resume = -1;
+        for (qsizetype i = width; i > 0 && cut < 0; --i)
+            if (line.at(from + i) == blank && from + i > letter) cut = i, resume = i + 1;
+        for (qsizetype i = width - 1; i > 0 && cut < 0; --i)
+            if (line.at(from + i) == QLatin1Char('-')) cut = resume = i + 1;
+        if (cut < 0) cut = resume = width;
+        qsizetype length = cut;
+        while (length > 0 && line.at(from + length - 1) == blank) --length;
+        take(from, length);
+        from += resume;
+        while (from < line.size() && line.at(from) == blank) ++from;
+    }
+    take(from, line.size() - from);
+}
+
+// Calls line(view) for each line of the text (split at its line ends).
+template <typename Line>
+void EachLine(const QString& text, Line&& line)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        line(QStringView(text).mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    line(QStringView(text).mid(start));
+}
+
+}  // namespace
+
 QStringList WrapToWidth(const QString& text, qint64 width)
 {
-    const QStringList given = LinesOf(text);
-    if (width <= 0) return given;
+    if (width <= 0) return LinesOf(text);
     QStringList lines;
-    for (QString line : given) {
-        while (Held(line) > width) {
-            qsizetype cut = -1, resume = -1;
-            for (qsizetype i = width; i > 0 && cut < 0; --i)
-                if (line.at(i) == QLatin1Char(' ') && Held(line.left(i)) > 0) cut = i, resume = i + 1;
-            for (qsizetype i = width - 1; i > 0 && cut < 0; --i)
-                if (line.at(i) == QLatin1Char('-')) cut = resume = i + 1;
-            if (cut < 0) cut = resume = width;
-            lines << line.left(Held(line.left(cut)));
-            line = line.mid(resume);
-            qsizetype lead = 0;
-            while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
-            line.remove(0, lead);
-        }
-        lines << line;
-    }
+    EachLine(text, [&lines, width](QStringView line) {
+        BreakLine(line, width, [&lines, line](qsizetype from, qsizetype length) { lines << line.mid(from, length).toString(); });
+    });
     return lines;
 }
+
+namespace {
+
+// How many lines WrapToWidth gives and the longest of them.
+std::pair<qint64, qint64> WrappedExtent(const QString& text, qint64 width)
+{
+    qint64 count = 0, longest = 0;
+    EachLine(text, [&](QStringView line) {
+        if (width <= 0) {
+            ++count;
+            longest = std::max<qint64>(longest, line.size());
+            return;
+        }
+        BreakLine(line, width, [&](qsizetype, qsizetype length) {
+            ++count;
+            longest = std::max<qint64>(longest, length);
+        });
+    });
+    return {count, longest};
+}
+
+}  // namespace
+
+qint64 WrappedLineCount(const QString& text, qint64 width) { return WrappedExtent(text, width).first; }
 
 namespace {
 
@@ -208,12 +265,17 @@ QStringList TextPage::Lines(const Text& text) const
     return WrapToWidth(text.Content, Room(text));
 }
 
+std::pair<qint64, qint64> TextPage::Extent(const Text& text) const
+{
+    return WrappedExtent(text.Content, text.Blank || !text.Aligned.isEmpty() ? 0 : Room(text));
+}
+
 qint64 TextPage::Reach(qint64 row) const
 {
     qint64 lowest = row;
     const auto texts = byRow_.find(row);
     if (texts != byRow_.end())
-        for (const size_t i : texts->second) lowest = std::max<qint64>(lowest, row + Lines(texts_[i]).size() - 1);
+        for (const size_t i : texts->second) lowest = std::max<qint64>(lowest, row + Extent(texts_[i]).first - 1);
     return lowest;
 }
 
@@ -276,7 +338,7 @@ qint64 TextPage::Print(qint64 x, qint64 y, const QString& text)
         if (!before.Content.contains(QLatin1Char('\n')) && !before.Content.contains(QLatin1Char('\r'))) {
             before.Content += text;
             before.WrapRoom = -1;
-            const qint64 end = before.Column + Longest(Lines(before));
+            const qint64 end = before.Column + Extent(before).second;
             last_.Cursor = std::max(x, end);
             return last_.Cursor - x;
         }
@@ -288,7 +350,7 @@ qint64 TextPage::Print(qint64 x, qint64 y, const QString& text)
     placed.Blank = blank;
     placed.Follows = goesOn && !blank;
     const qint64 index = Add(placed);
-    const qint64 advance = blank ? text.size() : Longest(Lines(texts_.back()));
+    const qint64 advance = blank ? text.size() : Extent(texts_.back()).second;
     last_ = {true, y, x + advance, blank ? -1 : index};
     return advance;
 }
