@@ -23,17 +23,16 @@ struct ListCase {
     orvo::ReportCallback routine;
     const char* title;
     bool mail = false;  // the e-mail column follows the name
-    bool mark = false;  // someone listed is a veteran or a former trainee
 };
 
 const ListCase kLists[] = {
     {"time off", Reports::PrintStaffWithNoTimeOff, "Staff with no time off"},
     {"department", Reports::PrintStaffWithNoDepartment, "Staff with no department"},
-    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address", false, true},
-    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true, true},
+    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address"},
+    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true},
     {"birth date", Reports::PrintStaffWithNoBirthDate, "Staff with no birthdate"},
-    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected", false, true},
-    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID", false, true},
+    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected"},
+    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID"},
 };
 
 // Annabelle's line would not fit the 80 characters even packed tight: her
@@ -219,11 +218,11 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
         for (const ListCase& list : kLists) {
             SCOPED_TRACE(list.name);
             const QString csv = QString::fromStdString(Run(list.routine, orvo::kCSVFile));
-            // His fields: name, e-mail and mark where the list has those
-            // columns (someone on it fills them), empty; the confidential
+            // His fields: name, the e-mail where the list has that column,
+            // and the mark, empty whoever else is listed; the confidential
             // columns where shown; no stay, his is the whole season.
             const QString hal = QStringLiteral("\"Hal Hart\"") + (list.mail ? QStringLiteral(",") : QString()) +
-                                (list.mark ? QStringLiteral(",") : QString()) +
+                                QStringLiteral(",") +
                                 (c.shown ? QStringLiteral(",\"Cabin 3\",\"Cabin Counselor Hill\",\" / Swim60%\"")
                                          : QString());
             EXPECT_TRUE(csv.contains(End() + hal + End())) << csv.toStdString();
