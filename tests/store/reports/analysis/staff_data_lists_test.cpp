@@ -230,6 +230,37 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
     }
 }
 
+// With the staff columns hidden, a line holds the name and the mark's tab
+// (and the e-mail's in the skills list); a partial season's dates still go
+// on a line of their own at 15 %, also when nobody listed has a mark: on a
+// text file as on the page, where the tab back to 15 % starts a line.
+TEST_F(StaffDataListsTest, WithTheStaffColumnsHiddenTheStayHasALineOfItsOwn)
+{
+    EXPECT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("1")));
+    Data::StaffPriv = false;
+    // Gil, who leaves early, lacks his day off too: the time-off list holds
+    // Ben, Gil and Hal, none with a mark.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, gil, {{QStringLiteral("DayOff"), 0}}));
+    struct Case {
+        const char* What;
+        orvo::ReportCallback Routine;
+        qint64 Orientation, Columns;
+    };
+    const Case cases[] = {
+        {"time off", Reports::PrintStaffWithNoTimeOff, orvo::kOrientationPortrait, 80},
+        {"skills", Reports::PrintStaffWithNoSkills, orvo::kOrientationLandscape, 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QStringList lines = QString::fromStdString(Run(c.Routine, orvo::kTextFile, c.Orientation)).split(End());
+        const qsizetype stay = lines.indexOf(QRegularExpression(QStringLiteral(".*6/30/2024.*")));
+        ASSERT_GT(stay, 0) << lines.join(End()).toStdString();
+        EXPECT_EQ(lines[stay].toStdString(),
+                  std::string(size_t(c.Columns * 15 / 100), ' ') + " (6/30/2024-8/10/2024)");
+        EXPECT_EQ(lines[stay - 1].trimmed().toStdString(), "Gil Gray");
+    }
+}
+
 // A line whose departments reach past the page's right edge goes on under
 // its column on the PDF (portrait, as the list opens): every word inside the
 // printable area, none over another, none left out; the next person's line
