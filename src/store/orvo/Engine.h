@@ -176,6 +176,15 @@ struct CsvLine {
     qint64 Row = 0;
 };
 
+// The last tab on a text file's line: the cursor's line and the column it
+// went to (-1: none since the line began or the cursor was placed). A tab
+// back to that column or left of it starts a new line, as on a page, whatever
+// the texts printed since.
+struct TextTab {
+    qint64 Row = 0;
+    qint64 Column = -1;
+};
+
 struct OpenState {
     qint64 Kind = 0;
     QString Title;
@@ -187,6 +196,7 @@ struct OpenState {
     QString Text;             // what a text or CSV file receives
     TextPage Page;            // a text file's page not yet in Text
     CsvLine Csv;              // a CSV file's line being written
+    TextTab LastTab;          // a text file's last tab on its line
     Viewer* Preview = nullptr;  // the preview being drawn
     bool NewPreview = false;    // made by this opening (a discard closes it)
     Graphics Surface;

@@ -144,7 +144,8 @@ void NewLine(Graphics& g, qint64 count = 0);
 // Tab: to percent of the page's width; where the cursor is at or past it, a new
 // line first, except on a text file when only the text last printed on the
 // line, begun left of the column, passed it (that text is broken within its
-// column and the line goes on).
+// column and the line goes on). A tab back to a column at or left of one an
+// earlier tab on the line went to starts a new line on every output.
 void Tab(Graphics& g, qint64 percent);
 void NewPage(Graphics& g);
 bool SpaceAvailable(const Graphics& g, qint64 needed);

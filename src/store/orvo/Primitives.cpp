@@ -201,7 +201,10 @@ void MoveTo(Graphics& g, qint64 x, qint64 y)
 {
     CursorX = x;
     CursorY = y;
-    if (KindFor(g) == kTextFile) engine::Current().Page.Placed();
+    if (KindFor(g) == kTextFile) {
+        engine::Current().Page.Placed();
+        engine::Current().LastTab = {};
+    }
     if (engine::Tracing()) Trace(QStringLiteral("orvo.MoveTo ") + QString::number(x) + QLatin1Char(',') + QString::number(y));
 }
 
@@ -247,6 +250,7 @@ void NewLine(Graphics& g, qint64 count)
         StepDown(g, kind, lines);
     } else if (kind == kTextFile) {
         CursorY = engine::Current().Page.NewLine(CursorY, count);
+        engine::Current().LastTab = {};
     } else if (kind == kCSVFile && lines > 0) {
         EndCsvLine();
     }
@@ -266,9 +270,13 @@ void Tab(Graphics& g, qint64 percent)
         if (target <= CursorX) StepDown(g, kind, 1);
         CursorX = target;
     } else if (kind == kTextFile) {
+        // A tab on this line went to the column or past it already: the
+        // cursor stands past the column by that tab, not by a text.
+        const engine::TextTab last = engine::Current().LastTab;
+        const bool back = last.Column >= target && last.Row == CursorY;
         if (CursorX < target) {
             Print(g, BuildString(QStringLiteral(" "), target - CursorX));
-        } else if (engine::Current().Page.TabStaysOnLine(CursorY, target)) {
+        } else if (!back && engine::Current().Page.TabStaysOnLine(CursorY, target)) {
             // Only the text before the column passed it: it is broken
             // within its column, and the line goes on at the column.
             CursorX = target;
@@ -277,6 +285,7 @@ void Tab(Graphics& g, qint64 percent)
             NewLine(g, 0);
             Print(g, BuildString(QStringLiteral(" "), target));
         }
+        engine::Current().LastTab = {CursorY, target};
     }
 }
 
@@ -299,6 +308,7 @@ void NewPage(Graphics& g)
         Write(engine::Current().Page.Take() + engine::LineEnd() + BuildString(QStringLiteral("-"), TextColumns) +
               engine::LineEnd() + engine::LineEnd());
         CursorX = CursorY = 0;
+        engine::Current().LastTab = {};
         break;
     case kCSVFile:
         EndCsvLine();

@@ -181,6 +181,16 @@ TEST_F(OrvoTest, TextFileCallsWriteWhatTheyShould)
              Print(g, QStringLiteral("Next"));
          },
          QStringLiteral("Christina Oyelaran") + Spaces(6) + QStringLiteral("Cabin 1") + kEnd + QStringLiteral("Next")},
+        {"a tab back to a column left of one the line tabbed to starts a new line, whatever the text before",
+         [](Graphics& g) {
+             Tab(g, 10);
+             Print(g, QStringLiteral("Gil Gray"));
+             Tab(g, 35);
+             Print(g, QString());
+             Tab(g, 15);
+             Print(g, QStringLiteral("(dates)"));
+         },
+         Spaces(8) + QStringLiteral("Gil Gray") + Spaces(12) + kEnd + Spaces(12) + QStringLiteral("(dates)")},
         {"two columns that both need more than an equal share share the page; a new line goes below their lines",
          [](Graphics& g) {
              Print(g, QStringLiteral("Oyelaran-Whitfield, Christina ") + Letters(22));

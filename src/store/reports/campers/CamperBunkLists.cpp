@@ -12,7 +12,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <vector>
 
 namespace Reports {
@@ -65,9 +64,6 @@ bool ReadBunkListCampers(const QList<qint64>& bunkIds, qint64 dayBegin, qint64 d
 void PrintBunkListPage(orvo::Graphics& g, const BunkListBunk& bunk, const QString& range)
 {
     CamperPrint::Heading(g, {Data::BunkWord + QLatin1Char(' ') + bunk.Name + QStringLiteral("    ") + range}, 2);
-    // The diet's column only where one of the bunk's campers has a diet.
-    const bool diets = std::any_of(bunk.Campers.begin(), bunk.Campers.end(),
-                                   [](const BunkListCamper& camper) { return !camper.Diet.trimmed().isEmpty(); });
     qint64 number = 0;
     for (const BunkListCamper& camper : bunk.Campers) {
         orvo::Print(g, QString::number(++number) + QLatin1Char('.'));
@@ -77,10 +73,10 @@ void PrintBunkListPage(orvo::Graphics& g, const BunkListBunk& bunk, const QStrin
         orvo::Print(g, camper.Stay);
         orvo::Tab(g, 55);
         orvo::Print(g, camper.Birth);
-        if (diets) {
-            orvo::Tab(g, 75);
-            orvo::Print(g, camper.Diet);
-        }
+        // The diet's field on every line, empty or not, so that a CSV file
+        // of several bunks has one set of fields.
+        orvo::Tab(g, 75);
+        orvo::Print(g, camper.Diet);
         orvo::NewLine(g, 1);
     }
     CamperPrint::Footer(g);

@@ -170,46 +170,28 @@ struct Activity {
     QString Name, Description;
 };
 
-// The columns of an activity's page that one of its entries fills (bunk and
-// type never when they are kept from the user).
-struct SkillColumns {
-    bool Alternative = false, Mark = false, Bunk = false, Type = false, Depts = false;
-};
-
-SkillColumns FilledSkillColumns(const std::vector<SkillEntry>& entries, bool confidential)
-{
-    SkillColumns shown;
-    for (const SkillEntry& e : entries) {
-        const PersonLine& p = e.Person;
-        shown.Alternative = shown.Alternative || !e.AltSkillActAbbrev.trimmed().isEmpty();
-        shown.Mark = shown.Mark || !VeteranMark(p).trimmed().isEmpty();
-        shown.Bunk = shown.Bunk || (!confidential && p.BunkID != 0 && !p.BunkName.trimmed().isEmpty());
-        shown.Type = shown.Type || (!confidential && !TypeText(p).trimmed().isEmpty());
-        shown.Depts = shown.Depts || !DeptShares(p).trimmed().isEmpty();
-    }
-    return shown;
-}
-
 // One entry: the skill, the name and marks, bunk and type unless they are
 // kept from the user, the departments, and the dates on a line of their own
-// when the person is not in camp for the whole season; a column none of the
-// page's entries fills is left out.
-void PrintEntry(orvo::Graphics& g, const SkillEntry& e, const SkillColumns& shown)
+// when the person is not in camp for the whole season. Every column is
+// printed on every entry, one text each, empty where the entry has nothing
+// for it, so that a CSV file of several activities has one set of fields.
+void PrintEntry(orvo::Graphics& g, const SkillEntry& e, bool confidential)
 {
     const PersonLine& p = e.Person;
     orvo::Print(g, QString::number(e.Level) + QLatin1Char('/') + People::InterestMark(e.Interest, e.Permission));
-    const auto column = [&g](bool present, qint64 stop, const QString& text) {
-        if (!present) return;
+    const auto column = [&g](qint64 stop, const QString& text) {
         orvo::Tab(g, stop);
         orvo::Print(g, text);
     };
-    column(shown.Alternative, 7, e.AltSkillActAbbrev);
-    column(true, 15, NameText(p.Firstname, p.Lastname, p.Nickname, p.UseNickname));
-    column(shown.Mark, 35, VeteranMark(p));
-    column(shown.Bunk, 45, p.BunkID != 0 ? p.BunkName : QString());
-    column(shown.Type, 55, TypeText(p));
-    column(shown.Depts, 80, DeptShares(p));
-    if (PartSeason(p)) column(true, 15, PersonStayText(p));
+    column(7, e.AltSkillActAbbrev);
+    column(15, NameText(p.Firstname, p.Lastname, p.Nickname, p.UseNickname));
+    column(35, VeteranMark(p));
+    if (!confidential) {
+        column(45, p.BunkID != 0 ? p.BunkName : QString());
+        column(55, TypeText(p));
+    }
+    column(80, DeptShares(p));
+    if (PartSeason(p)) column(15, PersonStayText(p));
     orvo::NewLine(g, 1);
 }
 
@@ -229,8 +211,7 @@ void PrintActivityPage(orvo::Graphics& g, const Activity& act, const QString& de
     }
     orvo::NewLine(g, 2);
     orvo::RestoreFontSize(g);
-    const SkillColumns shown = FilledSkillColumns(entries, confidential);
-    for (const SkillEntry& e : entries) PrintEntry(g, e, shown);
+    for (const SkillEntry& e : entries) PrintEntry(g, e, confidential);
     orvo::NewLine(g, 1);
     orvo::Print(g, orvo::ReportFooter);
 }

@@ -200,8 +200,6 @@ StaffLineTexts TextsOf(const StaffPerson& person, const StaffLineLayout& layout)
     return t;
 }
 
-bool Shows(const QString& text) { return !text.trimmed().isEmpty(); }
-
 }  // namespace
 
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout)
@@ -229,29 +227,9 @@ void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLin
     orvo::NewLine(g, 1);
 }
 
-StaffLineLayout FilledColumns(StaffLineLayout layout, const std::vector<StaffPerson>& people)
-{
-    StaffLineTexts any;
-    for (const StaffPerson& person : people) {
-        const StaffLineTexts t = TextsOf(person, layout);
-        for (auto [shown, text] : {std::pair{&any.EMail, &t.EMail}, {&any.Mark, &t.Mark}, {&any.Bunk, &t.Bunk},
-                                   {&any.Type, &t.Type}, {&any.Depts, &t.Depts}, {&any.TimeOff, &t.TimeOff},
-                                   {&any.Stay, &t.Stay}})
-            if (Shows(*text)) *shown = *text;
-    }
-    if (!Shows(any.EMail)) layout.EMail = 0;
-    if (!Shows(any.Mark)) layout.Mark = 0;
-    if (!Shows(any.Bunk)) layout.Bunk = 0;
-    if (!Shows(any.Type)) layout.Type = 0;
-    if (!Shows(any.Depts)) layout.Depts = 0;
-    if (!Shows(any.TimeOff)) layout.TimeOff = 0;
-    return layout;
-}
-
 void PrintStaffLines(orvo::Graphics& g, const std::vector<StaffPerson>& people, const StaffLineLayout& layout)
 {
-    const StaffLineLayout shown = FilledColumns(layout, people);
-    for (const StaffPerson& person : people) PrintStaffLine(g, person, shown);
+    for (const StaffPerson& person : people) PrintStaffLine(g, person, layout);
 }
 
 std::vector<StaffPerson> ReadStaffPeople(Data::RowSet& rows)

@@ -9,8 +9,8 @@
 //
 // Each column of a line is printed as one text, empty where the person has
 // nothing for it, so on a CSV file every record has a field for every column
-// of the report's layout; a list printed as one table (PrintStaffLines)
-// leaves out the columns none of its people fills.
+// of the report's layout, whoever is listed: a spreadsheet of several
+// sections keeps one set of fields.
 
 #include "orvo/Orvo.h"
 
@@ -116,11 +116,8 @@ struct StaffLineLayout {
 // One person's line from the cursor, and its line end.
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout);
 
-// The layout without the columns none of the people fills (on a page they
-// would stand empty; on a CSV file they would be a field of no column).
-StaffLineLayout FilledColumns(StaffLineLayout layout, const std::vector<StaffPerson>& people);
-// The people's lines one under the other, as one table: the layout's
-// columns that one of them fills.
+// The people's lines one under the other, as one table of the layout's
+// columns (a column none of them fills stands empty).
 void PrintStaffLines(orvo::Graphics& g, const std::vector<StaffPerson>& people, const StaffLineLayout& layout);
 // The person of every row of the result, from its first row on.
 std::vector<StaffPerson> ReadStaffPeople(Data::RowSet& rows);

@@ -108,38 +108,28 @@ struct RosterUnit {
     qint64 Leader = 0, Assistant = 0;
 };
 
-// The columns of a unit's roster that one of its counselors fills.
-struct RosterColumns {
-    bool Type = false, Mark = false, Trainee = false;
-};
-
 QString RosterType(const StaffPerson& p)
 {
     return p.StaffType == 2 ? Data::CALWord : p.StaffType == 7 ? Data::CAL2Word : QString();
 }
 
 // One roster line: the bunk, the counselor type's word, the name with its
-// nickname and partial-season dates, the marks, departments and time off;
-// the type and mark columns only where the unit's roster shows them.
-void PrintRosterLine(orvo::Graphics& g, const StaffPerson& p, const QString& bunk, bool notes, const RosterColumns& shown)
+// nickname and partial-season dates, the marks, departments and time off.
+// Every column is printed on every line, one text each, empty where the
+// person has nothing for it, so that a CSV file of several units has one
+// set of fields.
+void PrintRosterLine(orvo::Graphics& g, const StaffPerson& p, const QString& bunk, bool notes)
 {
-    // One text a column, empty where the person has nothing for it.
     orvo::Print(g, bunk);
-    if (shown.Type) {
-        orvo::Tab(g, 8);
-        orvo::Print(g, RosterType(p));
-    }
+    orvo::Tab(g, 8);
+    orvo::Print(g, RosterType(p));
     orvo::Tab(g, 15);
     orvo::Print(g, StaffFullName(p) + QLatin1Char(' ') + StaffNicknamePiece(p) +
                        (PartialSeason(p.StartDate, p.EndDate) ? StayText(p.StartDate, p.EndDate) : QString()));
-    if (shown.Mark) {
-        orvo::Tab(g, 40);
-        orvo::Print(g, p.Veteran ? QStringLiteral("Vet") : QString());
-    }
-    if (shown.Trainee) {
-        orvo::Tab(g, 45);
-        orvo::Print(g, p.XCIT ? QStringLiteral("x-CIT") : QString());
-    }
+    orvo::Tab(g, 40);
+    orvo::Print(g, p.Veteran ? QStringLiteral("Vet") : QString());
+    orvo::Tab(g, 45);
+    orvo::Print(g, p.XCIT ? QStringLiteral("x-CIT") : QString());
     orvo::Tab(g, 55);
     orvo::Print(g, StaffDeptPieces(p, DeptShare::Bracketed, true).join(QString()));
     orvo::Tab(g, 80);
@@ -173,21 +163,14 @@ void PrintUnitRoster(orvo::Graphics& g, qint64 unitId, const RosterUnit& unit, c
         orvo::NewLine(g, 2);
     }
     orvo::RestoreFontSize(g);
-    RosterColumns shown;
-    for (const StaffPerson& p : counselors) {
-        shown.Type = shown.Type || !RosterType(p).trimmed().isEmpty();
-        shown.Mark = shown.Mark || p.Veteran;
-        shown.Trainee = shown.Trainee || p.XCIT;
-    }
     // The heads; the type, mark and trainee columns have none, an empty
-    // text each where the cursor stands (a field each on a CSV file) where
-    // the roster shows them.
+    // text each where the cursor stands (a field each on a CSV file).
     orvo::Print(g, Data::BunkWord);
-    if (shown.Type) orvo::Print(g, QString());
+    orvo::Print(g, QString());
     orvo::Tab(g, 15);
     orvo::Print(g, QStringLiteral("Name"));
-    if (shown.Mark) orvo::Print(g, QString());
-    if (shown.Trainee) orvo::Print(g, QString());
+    orvo::Print(g, QString());
+    orvo::Print(g, QString());
     orvo::Tab(g, 55);
     orvo::Print(g, QStringLiteral("Department"));
     orvo::Tab(g, 80);
@@ -202,7 +185,7 @@ void PrintUnitRoster(orvo::Graphics& g, qint64 unitId, const RosterUnit& unit, c
             orvo::NewLine(g, 1);
             shownBunk = p.BunkName;
         }
-        PrintRosterLine(g, p, shownBunk, notes, shown);
+        PrintRosterLine(g, p, shownBunk, notes);
     }
     StaffListFooter(g, 2);
 }

@@ -23,17 +23,16 @@ struct ListCase {
     orvo::ReportCallback routine;
     const char* title;
     bool mail = false;  // the e-mail column follows the name
-    bool mark = false;  // someone listed is a veteran or a former trainee
 };
 
 const ListCase kLists[] = {
     {"time off", Reports::PrintStaffWithNoTimeOff, "Staff with no time off"},
     {"department", Reports::PrintStaffWithNoDepartment, "Staff with no department"},
-    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address", false, true},
-    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true, true},
+    {"email", Reports::PrintStaffWithNoEMail, "Staff with no email address"},
+    {"skills", Reports::PrintStaffWithNoSkills, "Staff with no skills", true},
     {"birth date", Reports::PrintStaffWithNoBirthDate, "Staff with no birthdate"},
-    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected", false, true},
-    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID", false, true},
+    {"gender", Reports::PrintStaffWithNoGender, "Staff with no gender selected"},
+    {"slack", Reports::PrintStaffWithNoSlackID, "Staff with no Slack ID"},
 };
 
 // The columns' widest texts would not fit the 80 characters even packed
@@ -224,15 +223,46 @@ TEST_F(StaffDataListsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
         for (const ListCase& list : kLists) {
             SCOPED_TRACE(list.name);
             const QString csv = QString::fromStdString(Run(list.routine, orvo::kCSVFile));
-            // His fields: name, e-mail and mark where the list has those
-            // columns (someone on it fills them), empty; the confidential
+            // His fields: name, the e-mail where the list has that column,
+            // and the mark, empty whoever else is listed; the confidential
             // columns where shown; no stay, his is the whole season.
             const QString hal = QStringLiteral("\"Hal Hart\"") + (list.mail ? QStringLiteral(",") : QString()) +
-                                (list.mark ? QStringLiteral(",") : QString()) +
+                                QStringLiteral(",") +
                                 (c.shown ? QStringLiteral(",\"Cabin 3\",\"Cabin Counselor Hill\",\" / Swim60%\"")
                                          : QString());
             EXPECT_TRUE(csv.contains(End() + hal + End())) << csv.toStdString();
         }
+    }
+}
+
+// With the staff columns hidden, a line holds the name and the mark's tab
+// (and the e-mail's in the skills list); a partial season's dates still go
+// on a line of their own at 15 %, also when nobody listed has a mark: on a
+// text file as on the page, where the tab back to 15 % starts a line.
+TEST_F(StaffDataListsTest, WithTheStaffColumnsHiddenTheStayHasALineOfItsOwn)
+{
+    EXPECT_TRUE(Data::SetDBParam(QStringLiteral("StaffConfidential"), QStringLiteral("1")));
+    Data::StaffPriv = false;
+    // Gil, who leaves early, lacks his day off too: the time-off list holds
+    // Ben, Gil and Hal, none with a mark.
+    EXPECT_TRUE(TestDB::SetColumns(ItemType::Staff, gil, {{QStringLiteral("DayOff"), 0}}));
+    struct Case {
+        const char* What;
+        orvo::ReportCallback Routine;
+        qint64 Orientation, Columns;
+    };
+    const Case cases[] = {
+        {"time off", Reports::PrintStaffWithNoTimeOff, orvo::kOrientationPortrait, 80},
+        {"skills", Reports::PrintStaffWithNoSkills, orvo::kOrientationLandscape, 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QStringList lines = QString::fromStdString(Run(c.Routine, orvo::kTextFile, c.Orientation)).split(End());
+        const qsizetype stay = lines.indexOf(QRegularExpression(QStringLiteral(".*6/30/2024.*")));
+        ASSERT_GT(stay, 0) << lines.join(End()).toStdString();
+        EXPECT_EQ(lines[stay].toStdString(),
+                  std::string(size_t(c.Columns * 15 / 100), ' ') + " (6/30/2024-8/10/2024)");
+        EXPECT_EQ(lines[stay - 1].trimmed().toStdString(), "Gil Gray");
     }
 }
 

@@ -5,10 +5,12 @@
 // of two cells or more are a table's rows, and so is a line right under one
 // whose cells stand at the table's columns; the report's footer ends a
 // table. Each row is a record of the CSV file, its fields the cells' texts,
-// as many as the table has columns (the headings' row included); on the
-// text file the cells the preview starts at one place start (or centre, or
-// end) at one column on every line whose texts fit their columns, a cell's
-// further lines under its first.
+// as many as the table has columns (the headings' row included), and one
+// file is one set of fields: every table of it (each section, page or bunk)
+// has as many, a text drawn at one place of the page in one field in every
+// record; on the text file the cells the preview starts at one place start
+// (or centre, or end) at one column on every line whose texts fit their
+// columns, a cell's further lines under its first.
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
@@ -199,9 +201,11 @@ protected:
                      {{QStringLiteral("UnitID"), lake}, {QStringLiteral("Dept1ID"), camp.Dept},
                       {QStringLiteral("Dept1Target"), 100}, {QStringLiteral("DayOff"), 5}, {QStringLiteral("NitOff"), 1}});
         EXPECT_TRUE(TestDB::SetColumns(ItemType::Unit, lake, {{QStringLiteral("LeaderStaffID"), fay}}));
+        // Ann's diet: one bunk's list has a diet, the other's none.
         ann = Person(QStringLiteral("Ann"), QStringLiteral("Avery"), 10,
                      with(lake1, {{QStringLiteral("BirthDate"), QStringLiteral("2012-07-02")},
-                                  {QStringLiteral("Gender"), 2}}));
+                                  {QStringLiteral("Gender"), 2},
+                                  {QStringLiteral("Diet"), QStringLiteral("No nuts")}}));
         bob = Person(QStringLiteral("Bob"), QStringLiteral("Brook"), 10,
                      with(lake1, {{QStringLiteral("BirthDate"), QStringLiteral("2013-07-03")}}));
         cam = Person(QStringLiteral("Cam"), QStringLiteral("Cole"), 10,
@@ -359,12 +363,23 @@ int ReportTablesTest::CheckTables(const Press& press)
     const std::vector<Row> preview = PreviewLines(drawn);
     QStringList problems;
 
+    // Files whose tables differ in their columns by design: a sociogram has
+    // a column for each camper of its bunk; the request scores put the
+    // overall scores above the table of first choices by activity. Each of
+    // their tables keeps one set of columns; every other file is one set
+    // of columns in all its tables.
+    static const std::set<QString> severalTables{QStringLiteral("cmdSociogram"), QStringLiteral("cmdRequestsScores")};
+    const bool oneSet = !severalTables.count(QLatin1String(press.Button));
+
     // The tables: runs of lines of two cells or more. A line right under a
     // row of a table is a row of it too, of one cell or more, when its cells
     // stand at the table's columns (a row whose other cells the report left
     // empty); one that starts right of the table's first column elsewhere
     // may go on with that row (a tab that found its column passed goes on on
-    // the next line).
+    // the next line). So may a line of one text at the page's left edge
+    // start a row, when the line right under it starts right of it and goes
+    // on with it in a record of the CSV file (a first cell wide enough to
+    // pass the next column's stop).
     qint64 step = std::numeric_limits<qint64>::max();
     for (size_t i = 1; i < preview.size(); ++i)
         if (preview[i].Page == preview[i - 1].Page && preview[i].Top > preview[i - 1].Top)
@@ -373,6 +388,17 @@ int ReportTablesTest::CheckTables(const Press& press)
         qsizetype lines = 1;
         for (const Cell& cell : row) lines = std::max(lines, ReportTables::TextLines(cell.Text).size());
         return lines;
+    };
+    const auto startsRow = [&](size_t i) {
+        if (i + 1 >= preview.size()) return false;
+        const Row& line = preview[i];
+        const Row& next = preview[i + 1];
+        if (line.size() != 1 || line.front().Left > 1 || next.Page != line.Page || next.Top <= line.Top ||
+            next.Top - line.Top > step * tallest(line) || next.front().Left <= line.front().Left + 1)
+            return false;
+        const QStringList fields = Texts(line) + Texts(next);
+        return std::any_of(csv.begin(), csv.end(),
+                           [&fields](const QStringList& record) { return record.mid(0, fields.size()) == fields; });
     };
     std::vector<std::vector<Row>> tables;
     bool inTable = false;
@@ -403,7 +429,7 @@ int ReportTablesTest::CheckTables(const Press& press)
                 continue;
             }
         }
-        if (line.size() < 2 || press.Apart.contains(line.front().Text)) {
+        if ((line.size() < 2 && !startsRow(i)) || press.Apart.contains(line.front().Text)) {
             inTable = false;
             continue;
         }
@@ -411,12 +437,16 @@ int ReportTablesTest::CheckTables(const Press& press)
         tables.back().push_back(line);
         inTable = true;
     }
-    // A row short of the table's cells whose line under it holds the rest
-    // of them (a tab on the page that found its column passed goes on on the
-    // next line), or lines of its cells the page wrapped at its edge (each
-    // under a cell of the row, none at its first column): one row.
+    // A row short of the table's cells (of the file's, where it is one set
+    // of columns) whose line under it holds the rest of them (a tab on the
+    // page that found its column passed goes on on the next line), or lines
+    // of its cells the page wrapped at its edge (each under a cell of the
+    // row, none at its first column): one row.
+    size_t widestInFile = 0;
+    for (const std::vector<Row>& table : tables)
+        for (const Row& row : table) widestInFile = std::max(widestInFile, row.size());
     for (std::vector<Row>& table : tables) {
-        size_t widest = 0;
+        size_t widest = oneSet ? widestInFile : 0;
         for (const Row& row : table) widest = std::max(widest, row.size());
         const auto same = [](const Cell& a, const Cell& b) { return std::abs(a.Left - b.Left) < 0.01; };
         // Whether the line goes on with the row's lines so far (its own and
@@ -525,22 +555,52 @@ int ReportTablesTest::CheckTables(const Press& press)
     const qsizetype pageWidth = textColumns;
     // Lists whose rows stand on one line of the text file wherever the page's width holds them.
     const std::set<QString> oneLine{QStringLiteral("cmdStaffList"), QStringLiteral("cmdBunkList")};
-    for (const std::vector<Row>& table : tables) {
-        size_t columns = 0;
+    // One file is one set of fields: every row of every table in it (each
+    // section, page or bunk) has as many cells as the widest.
+    size_t columns = 0;
+    const Row* widestRow = nullptr;
+    const auto widen = [&columns, &widestRow](const std::vector<Row>& table) {
         for (const Row& row : table)
-            if (row.Counted) columns = std::max(columns, row.Main);
-        // The CSV side: each row a record of its texts, as many as the table
-        // has columns (a stay's dates under a staff line joined to it), no
-        // field of blanks alone, and no column that no row shows anything in.
-        std::vector<bool> shown(columns, false);
+            if (row.Counted && row.Main > columns) {
+                columns = row.Main;
+                widestRow = &row;
+            }
+    };
+    if (oneSet)
+        for (const std::vector<Row>& table : tables) widen(table);
+    // The field of each place the preview draws a text at, and the row
+    // that first had a text there.
+    std::map<qint64, std::pair<size_t, const Row*>> fieldAt;
+    for (const std::vector<Row>& table : tables) {
+        if (!oneSet) {
+            columns = 0;
+            widen(table);
+            fieldAt.clear();
+        }
+        // The CSV side: each row a record of its texts, as many as the
+        // file's tables have columns (a stay's dates under a staff line
+        // joined to it), a text the preview draws at one place in one field
+        // of every record (a column one thing in every row), and no field
+        // of blanks alone.
         for (const Row& row : table) {
             ++rows;
             const QStringList texts = Texts(row);
             if (row.Counted && row.Main != columns)
-                problems << QStringLiteral("a row of %1 cells in a table of %2 columns: ").arg(row.Main).arg(columns) +
-                                Shown(texts);
-            for (size_t k = 0; k < std::min(row.Main, columns); ++k)
-                if (row.Counted && !row[k].Text.trimmed().isEmpty()) shown[k] = true;
+                problems << QStringLiteral("a row of %1 cells in a table of %2 columns: ")
+                                    .arg(row.Main)
+                                    .arg(columns) +
+                                Shown(texts) + QStringLiteral(" (the widest: ") + Shown(Texts(*widestRow)) +
+                                QLatin1Char(')');
+            for (size_t k = 0; row.Counted && k < row.Main; ++k) {
+                if (row[k].Text.trimmed().isEmpty()) continue;
+                const auto [at, first] = fieldAt.try_emplace(qRound64(row[k].Left * 100), k, &row);
+                if (!first && at->second.first != k)
+                    problems << QStringLiteral("[%1] is field %2 of its record, the text at its place in %3 is field %4")
+                                    .arg(row[k].Text)
+                                    .arg(k + 1)
+                                    .arg(Shown(Texts(*at->second.second)))
+                                    .arg(at->second.first + 1);
+            }
             size_t found = record;
             while (found < csv.size() && csv[found] != texts) ++found;
             if (found < csv.size()) {
@@ -552,15 +612,6 @@ int ReportTablesTest::CheckTables(const Press& press)
                 problems << QStringLiteral("no CSV record holds the row ") + Shown(texts);
             }
         }
-        const auto showing = std::count_if(table.begin(), table.end(), [](const Row& row) {
-            return std::any_of(row.begin(), row.end(), [](const Cell& c) { return !c.Text.trimmed().isEmpty(); });
-        });
-        for (size_t k = 0; k < columns && showing >= 2; ++k)
-            if (!shown[k])
-                problems << QStringLiteral("column %1 of the table beginning %2 shows nothing in any row, yet is a field of "
-                                           "every record")
-                                .arg(k + 1)
-                                .arg(Shown(Texts(table.front())));
 
         // The text side: each row's cells in order on one line (the cells of
         // a line joined to it, such as a stay's dates, on it or under it);

@@ -99,10 +99,11 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
 {
     const QString page = orvo::BuildString(QStringLiteral("-"), 80);
     const QVariantMap options = Skills(QStringLiteral("%1,x,%2").arg(camp.Act).arg(sailing));
-    // No Archery entry is a borrowed skill: that page has no column for the
-    // activity lent from, Sailing's has. Fay's departments would pass the 80
-    // characters at their column: the columns before them move left, the
-    // name's too, as far as their widest texts leave room, on every line
+    // No Archery entry is a borrowed skill: on the text file the column of
+    // the activity lent from takes no room there, on the CSV file it keeps
+    // its field, empty, as on Sailing's page. Fay's departments would pass
+    // the 80 characters at their column: the columns before them move left,
+    // the name's too, as far as their widest texts leave room, on every line
     // alike.
     EXPECT_EQ(Run(Reports::PrintSkills, options, orvo::kTextFile).toStdString(),
               Lines({QString(), page, QString(), QString(), page, QString(),
@@ -128,10 +129,10 @@ TEST_F(SkillsReportsTest, SkillsPagesOnTextAndCSV)
     EXPECT_EQ(Run(Reports::PrintSkills, options, orvo::kCSVFile).toStdString(),
               Lines({QString(), QString(), QStringLiteral("\"Camp Test\""),
                      QStringLiteral("\"Skill Archery (Archery Lessons)\""),
-                     QStringLiteral("\"3/+\",\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\""),
-                     QStringLiteral("\"3/0\",\"Eli Moss (Bear)\",\"x-CIT\",,Other,\" / Arts100%\",\" (7/7/2024-8/24/2024)\""),
-                     QStringLiteral("\"2/-\",\"Hal Ames\",,,\"Department Head\",\" / Sports20%\",\" (1/1/2000-1/1/2000)\""),
-                     QStringLiteral("\"1/\",\"Fay Ortiz\",,\"Cabin 2\",\"CIT Cabin 2\",\"Water50% / Sports50%\""),
+                     QStringLiteral("\"3/+\",,\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\""),
+                     QStringLiteral("\"3/0\",,\"Eli Moss (Bear)\",\"x-CIT\",,Other,\" / Arts100%\",\" (7/7/2024-8/24/2024)\""),
+                     QStringLiteral("\"2/-\",,\"Hal Ames\",,,\"Department Head\",\" / Sports20%\",\" (1/1/2000-1/1/2000)\""),
+                     QStringLiteral("\"1/\",,\"Fay Ortiz\",,\"Cabin 2\",\"CIT Cabin 2\",\"Water50% / Sports50%\""),
                      QString(), QStringLiteral("\"Printed\""), QString(), QStringLiteral("\"Camp Test\""),
                      QStringLiteral("\"Skill Sailing (Small boats)\""),
                      QStringLiteral("\"2/+\",,\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\""),
@@ -172,14 +173,14 @@ TEST_F(SkillsReportsTest, ConfidentialColumnsFollowTheParameterAndTheRight)
         }
         Data::StaffPriv = c.priv;
         const QString csv = Run(Reports::PrintSkills, Skills(QString::number(camp.Act)), orvo::kCSVFile);
-        // Hidden, the bunk and type have no fields (no borrowed skill on
-        // Archery's page, so no field for one either).
+        // Hidden, the bunk and type have no fields; the borrowed skill's
+        // field stands empty, though no entry of Archery's page has one.
         const QString dana = c.shown
-            ? QStringLiteral("\"3/+\",\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\"")
-            : QStringLiteral("\"3/+\",\"Dana Lee\",Vet,\"Sports100%\"");
+            ? QStringLiteral("\"3/+\",,\"Dana Lee\",Vet,\"Cabin 1\",\"Cabin Counselor Elm\",\"Sports100%\"")
+            : QStringLiteral("\"3/+\",,\"Dana Lee\",Vet,\"Sports100%\"");
         const QString eli = c.shown
-            ? QStringLiteral("\"3/0\",\"Eli Moss (Bear)\",\"x-CIT\",,Other,\" / Arts100%\",\" (7/7/2024-8/24/2024)\"")
-            : QStringLiteral("\"3/0\",\"Eli Moss (Bear)\",\"x-CIT\",\" / Arts100%\",\" (7/7/2024-8/24/2024)\"");
+            ? QStringLiteral("\"3/0\",,\"Eli Moss (Bear)\",\"x-CIT\",,Other,\" / Arts100%\",\" (7/7/2024-8/24/2024)\"")
+            : QStringLiteral("\"3/0\",,\"Eli Moss (Bear)\",\"x-CIT\",\" / Arts100%\",\" (7/7/2024-8/24/2024)\"");
         EXPECT_TRUE(csv.contains(End() + dana + End())) << csv.toStdString();
         EXPECT_TRUE(csv.contains(End() + eli + End())) << csv.toStdString();
     }

@@ -4,6 +4,8 @@
 
 #include "staff_fixture.h"
 
+#include "../report_tables.h"
+
 #include "orvo/pdf_tools.h"
 #include "support/ScriptedPrompter.h"
 
@@ -68,7 +70,8 @@ const std::string kActiveCSV = R"golden(
 
 // Hill, then Lake, with the time-off notes: counselors without a bunk
 // first, each bunk after an empty line. No counselor of Hill has a type
-// word, Vet or x-CIT, so its roster has none of those columns.
+// word, Vet or x-CIT: on the text file those columns take no room, on the
+// CSV file they keep their fields, empty, as in Lake's roster.
 const std::string kRostersText = R"golden(
 ------------------------------------------------------------------------------------------------------------------------------------
 
@@ -114,13 +117,13 @@ const std::string kRostersCSV = R"golden(
 "Unit Hill"
 "Unit Leader:","Ivy Ide"
 "Assistant Unit Leader:",
-Cabin,Name,Department,"Time Off"
+Cabin,,Name,,,Department,"Time Off"
 
-"Cabin 2","Cal Cole  (7/7/2024-8/24/2024)","Sports (50%) / Swim (50%)","Plan A (Fri)"
-"Cabin 2","Dan Dale ","Swim (100%)",Special
-"Cabin 2","Dan Dale ","Swim (100%)","Tue     Thu"
+"Cabin 2",,"Cal Cole  (7/7/2024-8/24/2024)",,,"Sports (50%) / Swim (50%)","Plan A (Fri)"
+"Cabin 2",,"Dan Dale ",,,"Swim (100%)",Special
+"Cabin 2",,"Dan Dale ",,,"Swim (100%)","Tue     Thu"
 
-"Cabin 3","Hal Hart ",,"Fri     "
+"Cabin 3",,"Hal Hart ",,,,"Fri     "
 
 "<footer>"
 "Camp Test"
@@ -185,10 +188,10 @@ const std::string kSportsCSV = R"golden(
 const std::string kSwimCSV = R"golden(
 "Camp Test"
 "Department Swim and Boat"
-"Cal Cole","Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
-"Dan Dale","Cabin 2","Cabin Counselor Hill","Swim 100%",Special
-"Dan Dale","Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu"
-"Ivy Ide",,"Unit Leader ","Swim 100%","Thu  Fri"
+"Cal Cole",,"Cabin 2","Cabin Counselor Hill","Sports 50% / Swim 50%","Plan A"," (7/7/2024-8/24/2024)"
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%",Special
+"Dan Dale",,"Cabin 2","Cabin Counselor Hill","Swim 100%","Tue  Thu"
+"Ivy Ide",,,"Unit Leader ","Swim 100%","Thu  Fri"
 
 "<footer>")golden";
 
@@ -263,15 +266,15 @@ TEST_F(StaffListsTest, UnitRosterChoices)
     EXPECT_EQ(csv(Ids({lake, lake}), true), lakeRoster + lakeRoster);
 
     // Unit 0: the counselors without a unit, no leader lines. No one of it
-    // fills the type, Vet or trainee column: they and their empty heads are
-    // left out; the columns kept have a field in every record, empty or not.
+    // fills the type, Vet or trainee column: each keeps its field, empty,
+    // as every other column does.
     EXPECT_EQ(csv(QStringLiteral("0"), true), "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit [none]\"\n"
-                                              "Cabin,Name,Department,\"Time Off\"\n"
-                                              ",\"Max Moss \",,\"Sat     Sun\"\n\n\"<footer>\"");
+                                              "Cabin,,Name,,,Department,\"Time Off\"\n"
+                                              ",,\"Max Moss \",,,,\"Sat     Sun\"\n\n\"<footer>\"");
     // A unit that is gone: its block with an empty name and no leaders.
     EXPECT_EQ(csv(QStringLiteral("999"), true),
               "\n\"Camp Test\"\n\"Counselors & Cabins\"\n\"Unit \"\n\"Unit Leader:\",\n"
-              "\"Assistant Unit Leader:\",\nCabin,Name,Department,\"Time Off\"\n\n\"<footer>\"");
+              "\"Assistant Unit Leader:\",\nCabin,,Name,,,Department,\"Time Off\"\n\n\"<footer>\"");
 }
 
 TEST_F(StaffListsTest, DepartmentSectionsFollowTheList)
@@ -282,10 +285,68 @@ TEST_F(StaffListsTest, DepartmentSectionsFollowTheList)
     EXPECT_EQ(Compared(Reports::PrintDeptStaffList, options, orvo::kTextFile), kDeptsText);
     EXPECT_EQ(Compared(Reports::PrintDeptStaffList, {{QStringLiteral("DeptList"), Ids({sports})}}, orvo::kCSVFile),
               kSportsCSV);
-    // No one in Swim is a veteran or a former trainee: its list has no mark
-    // field.
+    // No one in Swim is a veteran or a former trainee: its list keeps the
+    // mark's field, empty.
     EXPECT_EQ(Compared(Reports::PrintDeptStaffList, {{QStringLiteral("DeptList"), Ids({water})}}, orvo::kCSVFile),
               kSwimCSV);
+}
+
+// One CSV file has one set of fields, whatever its sections hold: the
+// rosters of Hill (no CAL, veteran or former trainee) and Lake (all three),
+// the departments Swim (no veteran) and Sports (a veteran). Every row of a
+// section's table (its heads included) has as many fields as every other,
+// a partial season's dates aside, and holds the name and the departments in
+// the same field throughout.
+TEST_F(StaffListsTest, EverySectionOfACsvFileHasTheSameFields)
+{
+    const QStringList names{QStringLiteral("Annabelle Archer-Smith"), QStringLiteral("Ben Brook"),
+                            QStringLiteral("Cal Cole"), QStringLiteral("Dan Dale"), QStringLiteral("Eve Eames"),
+                            QStringLiteral("Fay Ford"), QStringLiteral("Gil Gray"), QStringLiteral("Hal Hart"),
+                            QStringLiteral("Ivy Ide")};
+    const QRegularExpression stay(QStringLiteral("^ \\(\\d+/\\d+/\\d{4}-\\d+/\\d+/\\d{4}\\)$"));
+    struct Case {
+        const char* What;
+        orvo::ReportCallback Routine;
+        QVariantMap Options;
+    };
+    const Case cases[] = {
+        {"unit rosters", Reports::PrintUnitRosters,
+         {{QStringLiteral("UnitList"), Ids({hill, lake})}, {QStringLiteral("TimeOffNotes"), true}}},
+        {"department lists", Reports::PrintDeptStaffList, {{QStringLiteral("DeptList"), Ids({water, sports})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString csv = Output(c.Routine, c.Options, orvo::kCSVFile);
+        qsizetype fields = -1, nameField = -1, deptField = -1;
+        int rows = 0, sections = 0;
+        for (QStringList record : ReportTables::ParseCsv(csv)) {
+            if (record.size() == 1 && record.first() == orvo::ReportFooter) ++sections;
+            // The table's rows: a title, an empty line or a leader's line is none.
+            if (record.size() < 2 || record.first().endsWith(QLatin1Char(':'))) continue;
+            ++rows;
+            if (stay.match(record.last()).hasMatch()) record.removeLast();
+            const QString shown = record.join(QLatin1Char('|'));
+            if (fields < 0) fields = record.size();
+            EXPECT_EQ(record.size(), fields) << shown.toStdString();
+            // The heads name the columns; a person's row starts the name's
+            // field with it and writes a share in the departments' field.
+            qsizetype name = record.indexOf(QStringLiteral("Name")), dept = record.indexOf(QStringLiteral("Department"));
+            for (qsizetype k = 0; k < record.size(); ++k) {
+                for (const QString& n : names)
+                    if (name < 0 && record[k].startsWith(n)) name = k;
+                if (dept < 0 && record[k].contains(QLatin1Char('%'))) dept = k;
+            }
+            ASSERT_GE(name, 0) << shown.toStdString();
+            if (nameField < 0) nameField = name;
+            EXPECT_EQ(name, nameField) << shown.toStdString();
+            if (dept < 0) continue;  // no department
+            if (deptField < 0) deptField = dept;
+            EXPECT_EQ(dept, deptField) << shown.toStdString();
+        }
+        EXPECT_EQ(sections, 2);
+        EXPECT_GE(rows, 6);
+        EXPECT_GT(deptField, nameField);
+    }
 }
 
 TEST_F(StaffListsTest, TimeOffStaffListBySpecialPlanAndWeekdays)
