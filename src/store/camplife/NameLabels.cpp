@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace CampLife {
 
 namespace {
@@ -49,17 +51,18 @@ void PrintNameLabel(orvo::Graphics& g, const Data::RowSet& rows, const Reports::
     const QString first = NameLabelColumn(rows, "Firstname"), last = NameLabelColumn(rows, "Lastname");
     const QString code = NameLabelCode(last, first);
     // The parts stacked down the label: the bars, the name line at their
-    // foot, the bunk line under it; held in the label's region as one.
+    // foot, the bunk line a name line's step under it, as deep as its
+    // letters reach; held in the label as one, the lines in its region.
     orvo::SetFontSize(g, layout.BunkSize);
-    const qint64 bunkHeight = orvo::StringHeight(g, QStringLiteral("A"), 0);
+    const qint64 bunkDepth = orvo::LineDepth(g);
     orvo::SetFontSize(g, layout.NameSize);
-    const qint64 nameHeight = orvo::StringHeight(g, QStringLiteral("A"), 0);
-    const qint64 symbolTop =
-        sheet.PartsTop(g, sheet.Down(g, 0) + layout.SymbolNudgeY, layout.Bars + nameHeight + bunkHeight);
-    const qint64 symbolWidth = orvo::Code128Encode(code).size();
-    orvo::MoveTo(g, sheet.SymbolLeft(g, sheet.Across(g, layout.SymbolLeft) + layout.SymbolNudgeX, symbolWidth),
-                 symbolTop);
-    orvo::Barcode(g, code, false, layout.Bars);
+    const qint64 lines = std::max(orvo::LineDepth(g), orvo::StringHeight(g, QStringLiteral("A"), 0) + bunkDepth);
+    const qint64 symbolTop = sheet.PartsTop(g, sheet.Down(g, 0) + layout.SymbolNudgeY,
+                                            {{0, layout.Bars, true}, {layout.Bars, lines, false}});
+    const Reports::LabelSymbol symbol = sheet.SymbolAt(
+        g, sheet.Across(g, layout.SymbolLeft) + layout.SymbolNudgeX, orvo::Code128Encode(code).size());
+    orvo::MoveTo(g, symbol.Left, symbolTop);
+    orvo::Barcode(g, code, false, layout.Bars, symbol.Module);
 
     // The lines at the label's edge as the page margins move a text, as
     // far right as the region needs, each cut to the room the region leaves.

@@ -22,9 +22,12 @@ Reports::LabelSheetShape NameLabelStock();
 // Bars units tall; the name line at the label's left edge as the page
 // margins move a text (the left margin right of it on the paper), starting
 // at the foot of the bars, 16 points, held to the label's width on one line;
-// one 16-point line lower the bunk and birth date in 12 points. Each part
-// stays in the label's drawable region (Reports::LabelSheet::Region): moved
-// into it just as far as needed, the lines cut to the room it leaves them.
+// one 16-point line lower the bunk and birth date in 12 points. The lines
+// stay in the label's drawable region (Reports::LabelSheet::Region), the
+// symbol in the label within the printer's reach with its white: each part
+// moved just as far as needed (the lines with the symbol above them), the
+// lines cut to the room the region leaves them, the bars narrowed where the
+// label cannot hold them.
 struct NameLabelLayout {
     double SymbolLeft = 0.3;
     qint64 SymbolNudgeX = 5, SymbolNudgeY = 10;

@@ -59,17 +59,18 @@ void FillRect(Graphics& g, const QColor& colour, qint64 x, qint64 y, qint64 widt
                           .arg(height));
 }
 
-void Barcode(Graphics& g, const QString& text, bool showText, qint64 height)
+void Barcode(Graphics& g, const QString& text, bool showText, qint64 height, double module)
 {
     const qint64 bars = height == 0 ? 15 : height;
     const qint64 kind = KindFor(g);
     if (engine::Tracing())
-        Debug::Print(QStringLiteral("Barcode at ") + QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY));
+        Debug::Print(QStringLiteral("Barcode at ") + QString::number(CursorX) + QLatin1Char(',') + QString::number(CursorY) +
+                     (module != 1 ? QStringLiteral(" module ") + QString::number(module, 'f', 3) : QString()));
     QPainter* painter = DrawingPainter(g, kind);
     if (!painter) return;
     engine::PenHandedOver(*painter);
     const QString modules = Code128Encode(text);
-    // Each run of bar modules is one black box, one unit a module.
+    // Each run of bar modules is one black box, `module` units a module.
     const QPointF at = Origin(kind) + QPointF(CursorX, CursorY);
     for (qsizetype i = 0; i < modules.size();) {
         if (modules[i] != QLatin1Char('1')) {
@@ -78,7 +79,8 @@ void Barcode(Graphics& g, const QString& text, bool showText, qint64 height)
         }
         qsizetype end = i;
         while (end < modules.size() && modules[end] == QLatin1Char('1')) ++end;
-        painter->fillRect(QRectF(at + QPointF(qreal(i), 0), QSizeF(qreal(end - i), qreal(bars))), Qt::black);
+        painter->fillRect(QRectF(at + QPointF(qreal(i) * module, 0), QSizeF(qreal(end - i) * module, qreal(bars))),
+                          Qt::black);
         i = end;
     }
     if (showText) {
@@ -87,7 +89,7 @@ void Barcode(Graphics& g, const QString& text, bool showText, qint64 height)
         const qint64 size = CurrentFontSize(g);
         SetFontSize(g, 8);
         const qint64 width = StringWidth(g, Code128Text(text));
-        CursorX = x + modules.size() / 2 - width / 2;
+        CursorX = x + qint64(double(modules.size()) * module) / 2 - width / 2;
         Print(g, Code128Text(text));
         SetFontSize(g, size);
     }

@@ -173,6 +173,11 @@ QString CurrentFontName(const Graphics& g);
 qint64 CurrentFontSize(const Graphics& g);
 qint64 StringWidth(Graphics& g, const QString& text);
 qint64 StringHeight(Graphics& g, const QString& text, qint64 width);
+// How far below the cursor a line printed there in the current font reaches:
+// its baseline, a line height down, and the face's descent under it, in
+// whole units rounded up (a line's letters reach below its line height). One
+// line on text and CSV files.
+qint64 LineDepth(Graphics& g);
 
 // ---- Texts held to a column ----
 // Measured in the surface's current font on printer, PDF, preview and canvas.
@@ -211,8 +216,10 @@ qint64 TurnedWidth(Graphics& g, const QString& text);
 void DrawLine(Graphics& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
 void FillRect(Graphics& g, const QColor& colour, qint64 x, qint64 y, qint64 width, qint64 height);
 // A Code 128 symbol at the cursor (printable-area coordinates, as Print),
-// one unit a module, height units tall (0 means 15). Nothing on text and CSV.
-void Barcode(Graphics& g, const QString& text, bool showText = false, qint64 height = 0);
+// one unit a module unless `module` gives a module's width in units (a
+// narrower symbol for a place that cannot hold it whole), height units tall
+// (0 means 15). Nothing on text and CSV.
+void Barcode(Graphics& g, const QString& text, bool showText = false, qint64 height = 0, double module = 1);
 
 // ---- Issue list ----
 

@@ -485,6 +485,17 @@ qint64 StringHeight(Graphics& g, const QString& text, qint64 width)
     return 0;
 }
 
+qint64 LineDepth(Graphics& g)
+{
+    const qint64 kind = KindFor(g);
+    if (kind == kIssueList) return 0;
+    if (const QPainter* painter = PainterOf(g, kind)) {
+        const qreal baseline = Baseline(g, kind) - TopOffset(kind) - qreal(CursorY);
+        return static_cast<qint64>(std::ceil(baseline + QFontMetricsF(painter->font()).descent()));
+    }
+    return kind == kTextFile || kind == kCSVFile ? 1 : 0;
+}
+
 // ---------------------------------------------------------------- texts held to a column
 
 QString FitText(Graphics& g, const QString& text, qint64 width)

@@ -99,6 +99,17 @@ std::vector<Symbol> Barcodes(const QString& pdf)
     return symbols;
 }
 
+std::vector<QImage> Render(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                                     pdf, dir.filePath(QStringLiteral("page"))});
+    std::vector<QImage> pictures;
+    for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pictures.push_back(QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8));
+    return pictures;
+}
+
 std::vector<QImage> PagePictures(const QString& pdf, const QRect& area)
 {
     QTemporaryDir dir;

@@ -40,6 +40,8 @@ struct Symbol {
 // begins (the symbol's corner when it is all its page holds).
 std::vector<Symbol> Barcodes(const QString& pdf);
 
+// The pages as whole pictures in grey at `dpi` dots an inch.
+std::vector<QImage> Render(const QString& pdf, int dpi);
 // The pages as pictures at 72 dots an inch (a pixel a point, as a preview
 // draws its pages), each cut to `area` of its page, in points from the
 // page's corner (the printable area, which is what a preview page shows).

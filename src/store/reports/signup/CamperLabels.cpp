@@ -144,14 +144,15 @@ void PrintCamperLabel(orvo::Graphics& g, const LabelOptions& options, const QStr
     const qint64 size = orvo::CurrentFontSize(g);
     orvo::SetFontSize(g, layout.NameSize);
     // The name's baseline (a line height below the cursor) a little above
-    // the symbol; the two held in the label's region as one.
+    // the symbol; the two held in the label as one, the name in its region.
     const qint64 above = qint64(layout.NameGap * double(orvo::VerticalResolution)) +
                          orvo::StringHeight(g, QStringLiteral("A"), 0);
-    const qint64 nameTop = sheet.PartsTop(g, sheet.Down(g, layout.SymbolTop) - above, above + layout.Bars);
+    const qint64 nameTop = sheet.PartsTop(g, sheet.Down(g, layout.SymbolTop) - above,
+                                          {{0, orvo::LineDepth(g), false}, {above, layout.Bars, true}});
     const QString code = Codes::CamperCode(camper.Barcode);
-    const qint64 symbolWidth = orvo::Code128Encode(code).size();
-    orvo::MoveTo(g, sheet.SymbolLeft(g, sheet.Across(g, layout.SymbolLeft), symbolWidth), nameTop + above);
-    Codes::DrawCode(g, code);
+    const LabelSymbol symbol = sheet.SymbolAt(g, sheet.Across(g, layout.SymbolLeft), orvo::Code128Encode(code).size());
+    orvo::MoveTo(g, symbol.Left, nameTop + above);
+    orvo::Barcode(g, code, false, layout.Bars, symbol.Module);
 
     const qint64 left = sheet.TextLeft(g, sheet.Across(g, layout.NameLeft));
     orvo::MoveTo(g, left, nameTop);

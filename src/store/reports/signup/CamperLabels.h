@@ -27,15 +27,17 @@ bool PrintBunkBarcodeList(orvo::Graphics& g, const orvo::ReportParams& params, q
 
 // Where a camper label puts its parts inside the label, in inches from the
 // label's corner: the symbol's corner, and the name line's left edge with
-// its baseline a little above the symbol. Each part stays in the label's
-// drawable region (LabelSheet::Region): moved into it just as far as
-// needed, the name line cut to the room it leaves.
+// its baseline a little above the symbol. The name line stays in the
+// label's drawable region (LabelSheet::Region), the symbol in the label
+// within the printer's reach with its white: each moved just as far as
+// needed (the symbol with the name above it), the name line cut to the room
+// the region leaves, the bars narrowed where the label cannot hold them.
 struct CamperLabelLayout {
     double SymbolLeft = 0.5, SymbolTop = 0.2;
     double NameLeft = 10.0 / 72;
     double NameGap = 2.0 / 72;  // from the name's baseline up from the symbol's top
     qint64 NameSize = 8;
-    qint64 Bars = 15;           // the symbol's height: a code's bars as Codes::DrawCode draws them
+    qint64 Bars = 15;           // the symbol's height: the default, as Codes::DrawCode draws a code
 };
 
 }  // namespace Reports

@@ -21,22 +21,16 @@ constexpr double kPrinterReach = 0.2;
 // A span that holds everything: the region of a label without a surface.
 constexpr LabelSpan kEverywhere{-(qint64(1) << 40), qint64(1) << 40};
 
+// Modules of white a symbol keeps inside its own label on either side: half
+// the ten Code 128 needs, the next label's keeping the other half.
+constexpr double kOwnWhite = 5;
+
 // The whole units from `from` to `to`.
 LabelSpan WholeUnits(double from, double to) { return {qint64(std::ceil(from)), qint64(std::floor(to))}; }
 
 LabelSpan Common(LabelSpan a, LabelSpan b) { return {std::max(a.From, b.From), std::min(a.To, b.To)}; }
 
-// Where a part `size` units long that would start at `at` starts: there when
-// it fits in the region, else moved just enough. A part longer than the
-// region covers the region whole while it stays in reach, else it starts
-// where reach starts.
-qint64 Hold(qint64 at, qint64 size, LabelSpan region, LabelSpan reach)
-{
-    if (size <= region.Size()) return std::clamp(at, region.From, region.To - size);
-    const qint64 from = std::max(reach.From, region.To - size), to = std::min(region.From, reach.To - size);
-    if (from <= to) return std::clamp(at, from, to);
-    return std::max(reach.From, std::min(at, reach.To - size));
-}
+bool Empty(LabelSpan span) { return span.From > span.To; }
 
 }  // namespace
 
@@ -68,9 +62,8 @@ qint64 LabelSheet::MarginAcross(const orvo::Graphics& g, double inches) const
     return Across(g, inches) + (surface_ ? orvo::PaperLeft(g) : 0);
 }
 
-LabelRegion LabelSheet::Reach(const orvo::Graphics& g) const
+LabelSheet::Sides LabelSheet::SidesOf(const orvo::Graphics& g) const
 {
-    if (!LabelSurface(g)) return {kEverywhere, kEverywhere};
     const double hr = double(orvo::HorizontalResolution), vr = double(orvo::VerticalResolution);
     // The label and the paper on the cursor's units: the paper's corner lies
     // the page margins before the cursor's, its far edges the margins past
@@ -80,10 +73,18 @@ LabelRegion LabelSheet::Reach(const orvo::Graphics& g) const
     const double paperLeft = -double(orvo::PaperLeft(g)), paperTop = -double(orvo::PaperTop(g));
     const double paperRight = double(orvo::PageWidth(g)) + orvo::MarginRight * hr;
     const double paperBottom = double(orvo::PageHeight(g)) + orvo::MarginBottom * vr;
-    return {WholeUnits(std::max(left, paperLeft + kPrinterReach * hr),
-                       std::min(left + shape_.PitchAcross * hr, paperRight - kPrinterReach * hr)),
-            WholeUnits(std::max(top, paperTop + kPrinterReach * vr),
-                       std::min(top + shape_.PitchDown * vr, paperBottom - kPrinterReach * vr))};
+    return {{left, left + shape_.PitchAcross * hr, paperLeft + kPrinterReach * hr, paperRight - kPrinterReach * hr},
+            {top, top + shape_.PitchDown * vr, paperTop + kPrinterReach * vr, paperBottom - kPrinterReach * vr}};
+}
+
+LabelRegion LabelSheet::Reach(const orvo::Graphics& g) const
+{
+    if (!LabelSurface(g)) return {kEverywhere, kEverywhere};
+    const Sides sides = SidesOf(g);
+    const auto within = [](const Side& side) {
+        return WholeUnits(std::max(side.LabelFrom, side.ReachFrom), std::min(side.LabelTo, side.ReachTo));
+    };
+    return {within(sides.Across), within(sides.Down)};
 }
 
 LabelRegion LabelSheet::Region(const orvo::Graphics& g) const
@@ -106,16 +107,50 @@ qint64 LabelSheet::TextWidth(const orvo::Graphics& g, qint64 x, double width) co
     return std::max<qint64>(0, std::min(limit, Region(g).Across.To - x));
 }
 
-qint64 LabelSheet::SymbolLeft(const orvo::Graphics& g, qint64 x, qint64 width) const
+LabelSymbol LabelSheet::SymbolAt(const orvo::Graphics& g, qint64 x, qint64 modules) const
 {
-    if (!LabelSurface(g)) return x;
-    return Hold(x, width, Region(g).Across, Reach(g).Across);
+    if (!LabelSurface(g) || modules <= 0) return {x, 1};
+    const Side side = SidesOf(g).Across;
+    const double n = double(modules), q = kOwnWhite;
+    // A module of m units: the symbol may start at the reach and q modules
+    // into its label, and end by the reach and q modules before the label's
+    // far cut; the widest module, up to a unit, for which that leaves room.
+    double m = std::min({1.0, (side.ReachTo - side.ReachFrom) / n, (side.LabelTo - side.ReachFrom) / (n + q),
+                         (side.ReachTo - side.LabelFrom) / (n + q), (side.LabelTo - side.LabelFrom) / (n + 2 * q)});
+    if (m <= 0) {
+        // No room at all (a label off the paper): within reach as far as it goes.
+        const LabelSpan reach = Reach(g).Across;
+        return {std::max(reach.From, std::min(x, reach.To - modules)), 1};
+    }
+    const auto from = [&](double module) { return std::max(side.ReachFrom, side.LabelFrom + q * module); };
+    const auto to = [&](double module) { return std::min(side.ReachTo, side.LabelTo - q * module); };
+    // The left edge is a whole unit: narrower still where that takes room.
+    const qint64 first = qint64(std::ceil(from(m)));
+    if (double(first) + n * m > to(m)) m = (to(m) - double(first)) / n;
+    const qint64 last = std::max(first, qint64(std::floor(to(m) - n * m)));
+    return {std::clamp(x, first, last), m};
 }
 
-qint64 LabelSheet::PartsTop(const orvo::Graphics& g, qint64 y, qint64 height) const
+qint64 LabelSheet::PartsTop(const orvo::Graphics& g, qint64 y, std::initializer_list<LabelPart> parts) const
 {
-    if (!LabelSurface(g)) return y;
-    return Hold(y, height, Region(g).Down, Reach(g).Down);
+    if (!LabelSurface(g) || parts.size() == 0) return y;
+    const LabelSpan region = Region(g).Down, reach = Reach(g).Down;
+    // Where the stack's top may lie: for every part to be printed whole, and
+    // for the texts to keep to the region; the texts' extent in the stack.
+    LabelSpan whole = kEverywhere, texts = kEverywhere;
+    qint64 textsFrom = kEverywhere.To, textsTo = kEverywhere.From;
+    for (const LabelPart& part : parts) {
+        whole = Common(whole, {reach.From - part.Offset, reach.To - part.Offset - part.Size});
+        if (part.Symbol) continue;
+        texts = Common(texts, {region.From - part.Offset, region.To - part.Offset - part.Size});
+        textsFrom = std::min(textsFrom, part.Offset);
+        textsTo = std::max(textsTo, part.Offset + part.Size);
+    }
+    // Texts taller than the region cover it.
+    if (Empty(texts) && textsFrom < textsTo) texts = {region.To - textsTo, region.From - textsFrom};
+    const qint64 top = Empty(texts) ? y : std::clamp(y, texts.From, texts.To);
+    if (Empty(whole)) return whole.From;
+    return std::clamp(top, whole.From, whole.To);
 }
 
 void LabelSheet::LineDown(orvo::Graphics& g, qint64 x) const

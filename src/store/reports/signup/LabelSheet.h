@@ -13,17 +13,26 @@
 // sheet: each label's lines stand under the label before (the places count
 // from lines under the cursor) and no page is ever ended.
 //
-// What a label prints stays in its drawable region (Region): the label's
-// rectangle, within the printable area (which is what a preview page shows)
-// and a fifth of an inch or more from the paper's edges, where no printer
-// prints. Every label printout holds its texts and symbols there with the
-// helpers below, so that each label is printed whole on its own sticker and
-// the preview shows it whole where the paper has it. A part bigger than the
-// region (a long symbol in a label the margins narrow) still keeps to its
-// label and the printer's reach (Reach): it is then printed whole, partly in
-// the margin, where the preview cannot show it.
+// What a label prints stays on its own sticker and a fifth of an inch or
+// more from the paper's edges, where no printer prints (Reach). Its texts
+// keep to its drawable region (Region) as well, the part of the label
+// inside the printable area, which is what a preview page shows: the page
+// margins cut a text or move it into the label. A symbol keeps its place
+// wherever the printer reaches it, margins or not, so that it keeps the
+// white a scanner needs: it is then printed whole, partly in the margin,
+// where the preview (whose page is the printable area) shows it cut at the
+// page's edge. Every label printout places its parts with the helpers below.
+//
+// A Code 128 symbol needs ten modules of white on either side. A label
+// peeled off the sheet keeps only what lies inside it, and a neighbour
+// prints up to its own cut: each symbol keeps half of that white, five
+// modules, inside its own label on either side, so that two symbols side by
+// side have the whole of it between them; towards the paper's edge the
+// fifth of an inch no printer reaches stays white as well.
 
 #include "orvo/Orvo.h"
+
+#include <initializer_list>
 
 namespace Reports {
 
@@ -46,6 +55,21 @@ struct LabelSpan {
 };
 struct LabelRegion {
     LabelSpan Across, Down;
+};
+
+// One of a label's parts stacked down the label: Offset units below the
+// stack's top and Size units tall. A text keeps to the label's region, a
+// symbol to its reach.
+struct LabelPart {
+    qint64 Offset = 0, Size = 0;
+    bool Symbol = false;
+};
+
+// Where a symbol goes across its label: its left edge, and the width of a
+// module in units (1 unless the label cannot hold the symbol with its white).
+struct LabelSymbol {
+    qint64 Left = 0;
+    double Module = 1;
 };
 
 // The camper-label stock on letter paper: 4 across and 20 down on a 2.08 by
@@ -80,8 +104,8 @@ public:
     // without a surface, a region that holds everything.
     LabelRegion Region(const orvo::Graphics& g) const;
     // The label's rectangle a fifth of an inch or more from the paper's
-    // edges, the printable area left aside: where a part too big for the
-    // region still goes whole.
+    // edges, the printable area left aside: where a symbol goes, and a text
+    // too big for the region still goes whole.
     LabelRegion Reach(const orvo::Graphics& g) const;
     // A text line's left edge: x, moved right as far as the region needs.
     qint64 TextLeft(const orvo::Graphics& g, qint64 x) const;
@@ -89,13 +113,19 @@ public:
     // what the region leaves right of x. Print the text cut to it
     // (orvo::FitText), which a text or CSV file keeps whole.
     qint64 TextWidth(const orvo::Graphics& g, qint64 x, double width = 0) const;
-    // Where a symbol width units wide goes that would start at x: there
-    // when it fits in the region, else moved just enough. A symbol wider than
-    // the region covers it, as far as the label and the paper let it.
-    qint64 SymbolLeft(const orvo::Graphics& g, qint64 x, qint64 width) const;
-    // The same down the label, for a label's parts stacked height units
-    // tall, the first at y: the top of the first.
-    qint64 PartsTop(const orvo::Graphics& g, qint64 y, qint64 height) const;
+    // Where a symbol of `modules` modules goes that would start at x: there
+    // when the printer reaches it and five modules of white of its label
+    // stay on either side, else moved just as far as needed. Where the label
+    // within reach cannot hold it and that white at a unit a module, its
+    // modules narrow until it can. Without a surface, x.
+    LabelSymbol SymbolAt(const orvo::Graphics& g, qint64 x, qint64 modules) const;
+    // The top of a label's parts stacked down from y (see LabelPart): y when
+    // every text keeps to the region and every symbol to the reach, else
+    // moved just as far as they need. Where the region cannot hold the
+    // texts, they cover as much of it as the reach lets them; where the
+    // label is too short for the stack, it starts at the top of the reach.
+    // Without a surface, y.
+    qint64 PartsTop(const orvo::Graphics& g, qint64 y, std::initializer_list<LabelPart> parts) const;
 
     // Before a label is drawn: the new page of a sheet begun by Step, Skip or
     // NewSheet, which start no page until a label needs it.
@@ -111,6 +141,15 @@ public:
     void NewSheet(orvo::Graphics& g);
 
 private:
+    // One way of the current label in cursor units, unrounded: its cuts, and
+    // how far the printer reaches on the paper.
+    struct Side {
+        double LabelFrom, LabelTo, ReachFrom, ReachTo;
+    };
+    struct Sides {
+        Side Across, Down;
+    };
+    Sides SidesOf(const orvo::Graphics& g) const;
     void Wrap(orvo::Graphics& g);
     LabelSheetShape shape_;
     int column_ = 0, row_ = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace {
@@ -151,8 +152,9 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
     const CampLife::NameLabelLayout layout;
 
     // The sheet lies on the paper: the page margins do not move the labels.
-    // Each label's parts keep to its region: inside the margins and a fifth
-    // of an inch or more from the paper's edges.
+    // Each label's lines keep to its region: inside the margins and a fifth
+    // of an inch or more from the paper's edges. Its symbol keeps its place,
+    // in the margin or not: the printer reaches it there on Letter.
     for (const double margin : {0.5, 0.0}) {
         SCOPED_TRACE(margin);
         orvo::MarginTop = orvo::MarginBottom = orvo::MarginLeft = orvo::MarginRight = margin;
@@ -188,19 +190,8 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
             EXPECT_EQ(symbol.Page, page);
             EXPECT_EQ(symbol.Read, codes[i]);
             EXPECT_EQ(symbol.Y, top + layout.SymbolNudgeY);
-            // At its place in the label when the region holds it there, else
-            // moved to the region's edge; wider than the region, covering it.
-            const double place = std::trunc(left + layout.SymbolLeft * 72) + layout.SymbolNudgeX;
-            const double width = DrawnCodes::SymbolWidth(codes[i]);
-            if (place >= from && place + width <= to) {
-                EXPECT_EQ(symbol.X, place);
-            } else if (width <= to - from) {
-                EXPECT_TRUE(symbol.X == from || symbol.X + width == to) << symbol.X;
-            } else {
-                EXPECT_TRUE(symbol.X <= from && symbol.X + width >= to) << symbol.X;
-            }
-            EXPECT_GE(symbol.X, left);
-            EXPECT_LE(symbol.X + width, left + 198);
+            EXPECT_EQ(symbol.X, std::trunc(left + layout.SymbolLeft * 72) + layout.SymbolNudgeX);
+            EXPECT_EQ(symbol.Module, 1);
 
             const PdfTools::Word* name = nameOf(names[i], page);
             ASSERT_NE(name, nullptr);
@@ -227,11 +218,67 @@ TEST_F(NameLabelsTest, ThirtyLabelsFillASheetDownEachColumnAndThe31stStartsTheNe
     }
 }
 
+// A bottom margin deeper than the bottom row's parts leave below them moves
+// those parts up together, the symbol with the lines under it, just as far
+// as the lowest letters of the bunk line (which reach below its line step)
+// need to stay in the printable area; the rows above stay at their places.
+TEST_F(NameLabelsTest, ABottomMarginHoldsTheBottomRowsPartsUpTogetherJustAsFarAsItsBunkLineNeeds)
+{
+    for (int i = 0; i < 10; ++i)
+        Camper(QStringLiteral("Jo"), QStringLiteral("Kid%1").arg(i), camp.Bunks[0],
+               {{QStringLiteral("BirthDate"), QStringLiteral("2015-01-02")}});
+    const Reports::LabelSheetShape stock = CampLife::NameLabelStock();
+    const CampLife::NameLabelLayout layout;
+    const struct {
+        double bottom;
+        bool moved;
+    } cases[] = {{0.6, false}, {0.65, true}, {0.75, true}};  // 0.75: up to the label's top
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        orvo::MarginBottom = c.bottom;
+        const double printable = 792 - 72 * c.bottom;
+        QStringList trace;
+        const QString pdf = LabelPdf(Params({camp.Bunks[0]}), trace);
+        const std::vector<DrawnCodes::Drawn> symbols = DrawnCodes::Corners(trace, true);
+        ASSERT_EQ(symbols.size(), 10u);
+        const PdfTools::Pages pages = PdfTools::Read(pdf);
+        // Each row's name line and bunk line, by the row they start in.
+        std::map<int, PdfTools::Word> names, dates;
+        for (const PdfTools::Word& w : pages.Words) {
+            const int row = int((w.YMin - stock.FirstTop * 72) / 72);
+            if (w.Text.startsWith(QStringLiteral("Kid"))) names[row] = w;
+            if (w.Text == QStringLiteral("1/2/2015")) dates[row] = w;
+        }
+        ASSERT_EQ(names.size(), 10u);
+        ASSERT_EQ(dates.size(), 10u);
+        for (int row = 0; row < 10; ++row) {
+            SCOPED_TRACE(row);
+            const double top = stock.FirstTop * 72 + 72 * row, y = symbols[size_t(row)].Y;
+            // The parts as the first row has them, the lines under the bars.
+            EXPECT_NEAR(names[row].YMin - y, names[0].YMin - symbols[0].Y, 0.01);
+            EXPECT_NEAR(dates[row].YMin - names[row].YMin, dates[0].YMin - names[0].YMin, 0.01);
+            EXPECT_GE(names[row].YMin, y + layout.Bars);
+            EXPECT_GE(y, top);
+            if (row < 9 || !c.moved) {
+                EXPECT_EQ(y, top + layout.SymbolNudgeY);
+                EXPECT_LE(dates[row].YMax, printable);
+                continue;
+            }
+            EXPECT_LT(y, top + layout.SymbolNudgeY);
+            // Inside the printable area, and moved no further: the bunk
+            // line's letters end within a unit of its edge.
+            EXPECT_LE(dates[row].YMax, printable);
+            EXPECT_GT(dates[row].YMax, printable - 1);
+        }
+    }
+}
+
 // The preview shows the pages the PDF prints: as many, each label on the
 // same page at the same place of the printable area, whatever the margins;
 // no label's lines are parted by a page's end, on the PDF neither. Where
 // the printable area holds every label's parts, the PDF has no ink outside
-// it that the preview could not show.
+// it that the preview could not show; where a symbol stands partly in the
+// margin, the preview shows it cut at its page's edge.
 TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
 {
     for (int i = 0; i < 35; ++i)
@@ -242,14 +289,13 @@ TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
         double top, bottom, left, right;
         bool whole;  // the printable area holds every label's parts
     } cases[] = {
-        // A 12-character symbol (167 units) is wider than the first column
-        // leaves inside a half-inch margin (162): it keeps to its label and
-        // starts in the margin.
+        // The first column's symbols keep their place, 26 units into the
+        // paper: 10 of their units stand in a half-inch margin.
         {"half-inch margins", 0.5, 0.5, 0.5, 0.5, false},
         {"quarter-inch margins", 0.25, 0.25, 0.25, 0.25, true},
         {"no margins", 0, 0, 0, 0, true},
-        // The first row's parts are taller than what the margin leaves of
-        // their labels: they keep to their labels, starting in the margin.
+        // The first row's lines keep below the margin, its symbols above
+        // them in it.
         {"a deep top margin", 1.0, 0.75, 0.25, 0.25, false},
     };
     for (const auto& c : cases) {
@@ -261,9 +307,10 @@ TEST_F(NameLabelsTest, ThePreviewShowsThePagesOfThePdf)
         qint64 outside = -1;
         EXPECT_EQ(ExpectSamePages(Params({camp.Bunks[0]}), orvo::kOrientationPortrait, &outside), 2u)
             << "two sheets of 30";
-        if (c.whole) {
+        if (c.whole)
             EXPECT_EQ(outside, 0) << "ink outside the printable area";
-        }
+        else
+            EXPECT_GT(outside, 0) << "symbols partly in the margin";
     }
 }
 

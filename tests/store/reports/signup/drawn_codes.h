@@ -1,7 +1,8 @@
 #pragma once
 // Where a printout drew its codes and what a scanner reads there: the trace
 // of a run with debug information on gives each symbol's corner in drawing
-// order ("Barcode at x,y", the page counted by the page ends it traced or, for
+// order ("Barcode at x,y", and "module m" after it where a module is not a
+// unit wide; the page counted by the page ends it traced or, for
 // printouts that go down their pages, by the corner going up); the PDF's
 // pages, rendered, are cut at each corner and read by zbarimg one at a time.
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ namespace DrawnCodes {
 struct Drawn {
     int Page = 0;
     double X = 0, Y = 0;  // the symbol's corner, in points on the paper
+    double Module = 1;    // a module's width, in points
     QString Read;         // what zbarimg reads at that place
 };
 
@@ -30,7 +33,7 @@ struct Drawn {
 // margins in points (the cursor counts from the printable area).
 inline std::vector<Drawn> Corners(const QStringList& trace, bool byPageEnds, double margin = 36)
 {
-    static const QRegularExpression at(QStringLiteral("^Barcode at (-?\\d+),(-?\\d+)$"));
+    static const QRegularExpression at(QStringLiteral("^Barcode at (-?\\d+),(-?\\d+)(?: module ([\\d.]+))?$"));
     std::vector<Drawn> corners;
     int page = 0;
     for (const QString& line : trace) {
@@ -40,6 +43,7 @@ inline std::vector<Drawn> Corners(const QStringList& trace, bool byPageEnds, dou
         Drawn d;
         d.X = m.captured(1).toDouble() + margin;
         d.Y = m.captured(2).toDouble() + margin;
+        if (m.hasCaptured(3)) d.Module = m.captured(3).toDouble();
         if (!byPageEnds && !corners.empty() && d.Y < corners.back().Y) ++page;
         d.Page = page;
         corners.push_back(d);
@@ -80,6 +84,22 @@ inline void ReadAt(const QString& pdf, std::vector<Drawn>& corners, double wides
         cut.save(file);
         d.Read = RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
     }
+}
+
+// The code read on the first page cut to `rect` (in points from its
+// corner), as a scanner reads a label peeled off its sheet.
+inline QString ReadInside(const QString& pdf, const QRectF& rect)
+{
+    constexpr double kDpi = 300, kScale = kDpi / 72;
+    QTemporaryDir dir;
+    const QRect cut = QRectF(rect.topLeft() * kScale, rect.size() * kScale).toAlignedRect();
+    const QString file = dir.filePath(QStringLiteral("cut"));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+             QStringLiteral("1"), QStringLiteral("-x"), QString::number(cut.x()), QStringLiteral("-y"),
+             QString::number(cut.y()), QStringLiteral("-W"), QString::number(cut.width()), QStringLiteral("-H"),
+             QString::number(cut.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, file});
+    return RunTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file + QStringLiteral(".png")});
 }
 
 // Every code read on the whole pages, in no set order.
