@@ -68,6 +68,7 @@ void Barcode(Graphics& g, const QString& text, bool showText, qint64 height, dou
                      (module != 1 ? QStringLiteral(" module ") + QString::number(module, 'f', 3) : QString()));
     QPainter* painter = DrawingPainter(g, kind);
     if (!painter) return;
+    engine::SettleTab(g);
     engine::PenHandedOver(*painter);
     const QString modules = Code128Encode(text);
     // Each run of bar modules is one black box, `module` units a module.

@@ -197,6 +197,11 @@ struct OpenState {
     TextPage Page;            // a text file's page not yet in Text
     CsvLine Csv;              // a CSV file's line being written
     TextTab LastTab;          // a text file's last tab on its line
+    // On a page: a tab found its stop passed; where the line's ink ended.
+    // The cursor went to the stop, its new line is taken when ink next comes
+    // at the cursor (SettleTab), unless a tab to a stop right of that end
+    // comes first; none after a cursor move, a new line or a page.
+    std::optional<qint64> TabPending;
     Viewer* Preview = nullptr;  // the preview being drawn
     bool NewPreview = false;    // made by this opening (a discard closes it)
     Graphics Surface;
@@ -264,6 +269,10 @@ bool PendRule(QPainter& painter, const QPointF& a, const QPointF& b);
 // box, a pen of another colour): what waits is drawn, and rules are stroked
 // with the painter's pen from then on.
 void PenHandedOver(QPainter& painter);
+
+// Before ink comes at the cursor on a page: a tab's new line still pending
+// is taken, the cursor staying at its column.
+void SettleTab(const Graphics& g);
 
 // The preview's next page (the engine's painter moves to it).
 void ViewerNewPage(Viewer& viewer);

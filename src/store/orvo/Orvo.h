@@ -145,7 +145,10 @@ void NewLine(Graphics& g, qint64 count = 0);
 // line first, except on a text file when only the text last printed on the
 // line, begun left of the column, passed it (that text is broken within its
 // column and the line goes on). A tab back to a column at or left of one an
-// earlier tab on the line went to starts a new line on every output.
+// earlier tab on the line went to starts a new line on every output. On a
+// page the cursor goes to the column at once but the new line waits for the
+// next ink at the cursor: a column printed empty breaks no line, and a tab
+// to a later column the line still has room for goes on on the line.
 void Tab(Graphics& g, qint64 percent);
 void NewPage(Graphics& g);
 bool SpaceAvailable(const Graphics& g, qint64 needed);

@@ -193,6 +193,17 @@ void ViewerNewPage(Viewer& viewer)
     Trace(QStringLiteral("orvo.ViewerNewPage ") + QString::number(viewer.CurrentPage));
 }
 
+void SettleTab(const Graphics& g)
+{
+    std::optional<qint64>& pending = Current().TabPending;
+    const qint64 kind = KindFor(g);
+    if (!pending || !(Paged(kind) || kind == kScreen)) return;
+    pending.reset();
+    const qint64 column = CursorX;
+    StepDown(g, kind, 1);
+    CursorX = column;
+}
+
 }  // namespace engine
 
 // ---------------------------------------------------------------- cursor and pages
@@ -201,6 +212,7 @@ void MoveTo(Graphics& g, qint64 x, qint64 y)
 {
     CursorX = x;
     CursorY = y;
+    engine::Current().TabPending.reset();
     if (KindFor(g) == kTextFile) {
         engine::Current().Page.Placed();
         engine::Current().LastTab = {};
@@ -212,6 +224,7 @@ void Print(Graphics& g, const QString& text, double width, bool condense)
 {
     const qint64 kind = KindFor(g);
     if (QPainter* painter = PainterOf(g, kind)) {
+        if (!text.isEmpty()) engine::SettleTab(g);
         const engine::LaidText laid = engine::LayOut(painter->font(), text, width, condense && width > 0);
         engine::DrawLaid(*painter, laid, LeftOffset(kind) + CursorX, Baseline(g, kind));
         const qint64 from = CursorX;
@@ -246,6 +259,7 @@ void NewLine(Graphics& g, qint64 count)
     const qint64 lines = count == 0 ? 1 : count;
     const qint64 kind = KindFor(g);
     CursorX = 0;
+    engine::Current().TabPending.reset();
     if (Drawn(kind)) {
         StepDown(g, kind, lines);
     } else if (kind == kTextFile) {
@@ -267,7 +281,16 @@ void Tab(Graphics& g, qint64 percent)
     const qint64 kind = KindFor(g);
     const qint64 target = percent * PageWidth(g) / 100;
     if (Paged(kind) || kind == kScreen) {
-        if (target <= CursorX) StepDown(g, kind, 1);
+        // At or past the stop, the cursor goes to it a line down; that new
+        // line comes with the next ink, so that a column left empty breaks
+        // no line, and a tab to a later stop the line still has room for
+        // stays on it.
+        std::optional<qint64>& pending = engine::Current().TabPending;
+        const qint64 inkEnd = pending ? *pending : CursorX;
+        if (target <= inkEnd)
+            pending = inkEnd;
+        else
+            pending.reset();
         CursorX = target;
     } else if (kind == kTextFile) {
         // A tab on this line went to the column or past it already: the
@@ -292,6 +315,7 @@ void Tab(Graphics& g, qint64 percent)
 void NewPage(Graphics& g)
 {
     const qint64 kind = KindFor(g);
+    engine::Current().TabPending.reset();
     switch (kind) {
     case kPrinter:
     case kPDFFile:
@@ -519,6 +543,7 @@ void Center(Graphics& g, const QString& text, bool shrink)
 {
     const qint64 kind = KindFor(g);
     if (QPainter* painter = PainterOf(g, kind)) {
+        engine::SettleTab(g);
         const qreal noted = std::trunc(FontSizeOf(*painter));
         const qreal across = Paged(kind) ? PrintableWidth : PageWidth(g);
         qreal width = MeasuredWidth(*painter, text);
@@ -550,6 +575,7 @@ void Right(Graphics& g, const QString& text)
 {
     const qint64 kind = KindFor(g);
     if (QPainter* painter = PainterOf(g, kind); painter && kind != kCamperView) {
+        engine::SettleTab(g);
         const qreal width = MeasuredWidth(*painter, text);
         const qreal across = Paged(kind) ? PrintableWidth : PageWidth(g);
         engine::DrawLaid(*painter, engine::LayOut(painter->font(), text, 0, false), LeftOffset(kind) + across - width,
@@ -570,6 +596,7 @@ void Print90(Graphics& g, const QString& text, qint64 alignment)
 {
     const qint64 kind = KindFor(g);
     if (QPainter* painter = PainterOf(g, kind)) {
+        engine::SettleTab(g);
         // The base font of the output, not the surface's current one.
         QFont font = painter->font();
         QColor colour = painter->pen().color();

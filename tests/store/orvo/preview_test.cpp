@@ -144,6 +144,58 @@ TEST_F(PreviewTest, TheTextsAPreviewDrawsAreToldWithTheirPlaces)
     WatchDrawnTexts(before);
 }
 
+// A tab on a page that finds its stop passed puts the cursor at the stop a
+// line down, but takes that line only when ink comes: a column printed empty
+// breaks no line, a tab to a later stop the line has room for stays on it,
+// and a row ending in such a column ends one line down, not two.
+TEST_F(PreviewTest, ATabPastItsStopTakesItsNewLineWhenSomethingIsPrintedThere)
+{
+    std::vector<DrawnText> told;
+    const DrawnTextWatcher before = WatchDrawnTexts([&told](const DrawnText& text) {
+        if (!text.Text.isEmpty()) told.push_back(text);
+    });
+    qint64 step = 0, stop8 = 0, stop15 = 0, cursorAtStop = -1;
+    ReportParams params;
+    params.SetCallback([&](Graphics& g, ReportParams&, IssueSink*) {
+        step = StringHeight(g, QStringLiteral("X"), 0);
+        stop8 = 8 * PageWidth(g) / 100;
+        stop15 = 15 * PageWidth(g) / 100;
+        // A bunk wider than the 8 % column, its type empty, the name at 15 %.
+        Print(g, QStringLiteral("Evergreen Ridge"));
+        Tab(g, 8);
+        cursorAtStop = CursorX;
+        Print(g, QString());
+        Tab(g, 15);
+        Print(g, QStringLiteral("Gus Gray"));
+        NewLine(g, 1);
+        // The same with a type: it goes a line down, at its stop.
+        Print(g, QStringLiteral("Evergreen Ridge"));
+        Tab(g, 8);
+        Print(g, QStringLiteral("CAL"));
+        NewLine(g, 1);
+        // A row whose last column is passed and empty.
+        Print(g, QStringLiteral("Evergreen Ridge"));
+        Tab(g, 8);
+        Print(g, QString());
+        NewLine(g, 1);
+        Print(g, QStringLiteral("Next"));
+        return true;
+    });
+    Data::PrintTo = kScreen;
+    ASSERT_TRUE(RunReport(QStringLiteral("P"), kOrientationPortrait, false, params, true));
+    WatchDrawnTexts(before);
+    EXPECT_EQ(cursorAtStop, stop8) << "the cursor stands at the stop";
+    ASSERT_EQ(told.size(), 6u);
+    EXPECT_EQ(told[1].Text, QStringLiteral("Gus Gray"));
+    EXPECT_EQ(told[1].Top, told[0].Top) << "the empty column broke no line";
+    EXPECT_EQ(told[1].Left, stop15);
+    EXPECT_EQ(told[3].Text, QStringLiteral("CAL"));
+    EXPECT_EQ(told[3].Top, told[2].Top + step);
+    EXPECT_EQ(told[3].Left, stop8);
+    EXPECT_EQ(told[5].Text, QStringLiteral("Next"));
+    EXPECT_EQ(told[5].Top, told[4].Top + step) << "the row ended one line down";
+}
+
 TEST_F(PreviewTest, RunningAgainOnItsPagesOrOnThePrinter)
 {
     ReportParams params;
