@@ -2,6 +2,7 @@
 
 #include "reports/staff/RuledTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Reports {
@@ -26,7 +27,12 @@ void PrintAtStop(orvo::Graphics& g, const QString& text, RuledStop stop)
     const qint64 width = orvo::PageWidth(g);
     if (width > 0 && !text.isEmpty()) {
         double x = double(stop.Percent) * double(width) / 100.0;
-        if (stop.Align == RuledAlign::Centre) x -= double(orvo::StringWidth(g, text)) / 2.0;
+        // A centred text as near its stop as the page holds it whole (the
+        // last column's head centred at 96 % would pass the page's edge).
+        if (stop.Align == RuledAlign::Centre) {
+            const double textWidth = double(orvo::StringWidth(g, text));
+            x = std::min(x - textWidth / 2.0, double(width) - textWidth);
+        }
         if (orvo::CursorX > 0) x = std::max(x, double(orvo::CursorX + orvo::StringWidth(g, QStringLiteral(" "))));
         if (x > double(orvo::CursorX)) {
             // The nearest tab stop, or the first one past the cursor.

@@ -6,6 +6,7 @@
 #include "reports/staff/SkillsReports.h"
 
 #include "reports/DayTable.h"
+#include "reports/staff/StaffLine.h"
 
 #include "data/DBParams.h"
 #include "data/Data.h"
@@ -179,9 +180,11 @@ void PrintEntry(orvo::Graphics& g, const SkillEntry& e, bool confidential)
 {
     const PersonLine& p = e.Person;
     orvo::Print(g, QString::number(e.Level) + QLatin1Char('/') + People::InterestMark(e.Interest, e.Permission));
+    // Each held to the page: the departments at 80 % wrap within the room
+    // the page leaves them.
     const auto column = [&g](qint64 stop, const QString& text) {
         orvo::Tab(g, stop);
-        orvo::Print(g, text);
+        PrintPiece(g, text, stop);
     };
     column(7, e.AltSkillActAbbrev);
     column(15, NameText(p.Firstname, p.Lastname, p.Nickname, p.UseNickname));

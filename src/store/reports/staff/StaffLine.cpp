@@ -55,11 +55,8 @@ QString NoteInBrackets(const QString& note)
     return note.isEmpty() ? QString() : QStringLiteral(" (") + note + QLatin1Char(')');
 }
 
-// A piece of a line at the cursor, held to the page: a piece that would pass
-// the page's right edge goes to the next line at its column (stop, in percent;
-// 0 for the line's start), and one wider than the room left there is wrapped
-// within it, its further lines under it at the column. Text and CSV files
-// take every piece whole (orvo::FitText), as one field on a CSV file.
+}  // namespace
+
 void PrintPiece(orvo::Graphics& g, const QString& piece, qint64 stop)
 {
     const auto nextLine = [&g, stop] {
@@ -77,8 +74,6 @@ void PrintPiece(orvo::Graphics& g, const QString& piece, qint64 stop)
         orvo::Print(g, lines[i]);
     }
 }
-
-}  // namespace
 
 StaffPerson ReadStaffPerson(const Data::RowSet& row)
 {

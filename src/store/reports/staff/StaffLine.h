@@ -113,6 +113,13 @@ struct StaffLineLayout {
     bool TypeBlankAlways = true;
 };
 
+// A piece of a line at the cursor, held to the page: a piece that would pass
+// the page's right edge goes to the next line at its column (stop, in percent;
+// 0 for the line's start), and one wider than the room left there is wrapped
+// within it, its further lines under it at the column. Text and CSV files
+// take every piece whole (orvo::FitText), as one field on a CSV file.
+void PrintPiece(orvo::Graphics& g, const QString& piece, qint64 stop);
+
 // One person's line from the cursor, and its line end.
 void PrintStaffLine(orvo::Graphics& g, const StaffPerson& person, const StaffLineLayout& layout);
 

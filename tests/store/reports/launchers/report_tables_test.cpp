@@ -1,6 +1,7 @@
 // Every report button whose printout is a table gives the same table in the
-// preview, on a CSV file and on a text file. Each button runs on one small
-// camp three times. The preview's lines (the texts it draws on one line, a
+// preview, on a CSV file and on a text file, and keeps every word of its PDF
+// file inside the printable area. Each button runs on one small camp four
+// times. The preview's lines (the texts it draws on one line, a
 // text that goes on where the one before it ended being one cell with it)
 // of two cells or more are a table's rows, and so is a line right under one
 // whose cells stand at the table's columns; the report's footer ends a
@@ -10,13 +11,15 @@
 // has as many, a text drawn at one place of the page in one field in every
 // record; on the text file the cells the preview starts at one place start
 // (or centre, or end) at one column on every line whose texts fit their
-// columns, a cell's further lines under its first.
+// columns, a cell's further lines under its first, and no text runs into
+// the next column on a line where that column is empty.
 
 #include "model/events_fixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedOutput.h"
 #include "support/ScriptedPrompter.h"
 
+#include "../../orvo/pdf_tools.h"
 #include "../medication_fixture.h"
 #include "../report_tables.h"
 
@@ -311,7 +314,9 @@ protected:
     QString Run(const Press& press, qint64 kind, std::vector<orvo::DrawnText>* drawn = nullptr)
     {
         Data::PrintTo = kind;
-        output->FileName = output->FilePath(kind == orvo::kCSVFile ? QStringLiteral("table.csv") : QStringLiteral("table.txt"));
+        output->FileName = output->FilePath(kind == orvo::kCSVFile   ? QStringLiteral("table.csv")
+                                            : kind == orvo::kPDFFile ? QStringLiteral("table.pdf")
+                                                                     : QStringLiteral("table.txt"));
         QFile::remove(output->FileName);
         chosen = [&press](qint64 listCode) { return press.Chosen ? press.Chosen(listCode) : QList<qint64>(); };
         // A report of several outputs draws several previews: their pages follow each other.
@@ -324,6 +329,7 @@ protected:
         orvo::WatchDrawnTexts(nullptr);
         EXPECT_EQ(result.Outcome, Reports::LaunchOutcome::Ran) << press.Button << " on kind " << kind;
         if (kind == orvo::kTextFile) textColumns = orvo::TextColumns;
+        if (kind == orvo::kPDFFile) return output->FileName;
         return kind == orvo::kScreen ? QString() : output->FileText();
     }
 
@@ -362,6 +368,21 @@ int ReportTablesTest::CheckTables(const Press& press)
     const QStringList lines = ReportTables::TextLines(text);
     const std::vector<Row> preview = PreviewLines(drawn);
     QStringList problems;
+
+    // On paper every word stands inside the printable area.
+    const QString pdf = Run(press, orvo::kPDFFile);
+    const PdfTools::Pages pages = PdfTools::Read(pdf);
+    for (const PdfTools::Word& word : pages.Words) {
+        const QSizeF paper = pages.Sizes.at(size_t(word.Page));
+        if (word.XMin < orvo::MarginLeft * 72 - 0.5 || word.XMax > paper.width() - orvo::MarginRight * 72 + 0.5 ||
+            word.YMin < orvo::MarginTop * 72 - 0.5 || word.YMax > paper.height() - orvo::MarginBottom * 72 + 0.5)
+            problems << QStringLiteral("on paper [%1] stands outside the printable area (%2 to %3 across on a page %4 "
+                                       "wide)")
+                            .arg(word.Text)
+                            .arg(word.XMin)
+                            .arg(word.XMax)
+                            .arg(paper.width());
+    }
 
     // Files whose tables differ in their columns by design: a sociogram has
     // a column for each camper of its bunk; the request scores put the
