@@ -1,7 +1,8 @@
-// The report engine's speed: 20,000 Print + NewLine calls and 2,000
-// three-line StringHeight measures, each to a PDF file, a preview, a text
-// file and a CSV file; the time and the pages (lines of a file) made,
-// against a goal of 2 s each.
+// The report engine's speed: 20,000 Print + NewLine calls, 4,000 pieces
+// printed one after the other at one place (one text of a line that a text
+// file breaks as it grows), and 2,000 three-line StringHeight measures, each
+// to a PDF file, a preview, a text file and a CSV file; the time and the
+// pages (lines of a file) made, against a goal of 2 s each.
 
 #include "BenchSupport.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr int kMeasures = 2000;
+constexpr int kPieces = 4000;
 constexpr double kGoalSeconds = 2.0;
 
 class BenchOutput : public orvo::OutputDialogs {
@@ -81,6 +83,10 @@ int main(int argc, char** argv)
                  orvo::Print(g, line);
                  orvo::NewLine(g);
              }
+         }},
+        {"4,000 pieces of one line", [&](orvo::Graphics& g) {
+             for (int i = 0; i < kPieces; ++i) orvo::Print(g, i % 6 == 5 ? QStringLiteral("x ") : QStringLiteral("x"));
+             orvo::NewLine(g);
          }},
         {"2,000 three-line StringHeight", [&](orvo::Graphics& g) {
              qint64 total = 0;
