@@ -7,23 +7,22 @@
 
 namespace orvo::engine {
 
-QStringList LinesOf(const QString& text)
+namespace {
+
+// Calls line(view) for each line of the text (split at its line ends).
+template <typename Line>
+void EachLine(const QString& text, Line&& line)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
-    QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines << text.mid(start, i - start);
+        line(QStringView(text).mid(start, i - start));
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
-    lines << text.mid(start);
-    return lines;
+    line(QStringView(text).mid(start));
 }
-
-namespace {
 
 bool Blank(const QString& text)
 {
@@ -88,11 +87,6 @@ qint64 PlaceText(QString& held, qint64 column, const QString& line)
     return at;
 }
 
-
-}  // namespace
-
-namespace {
-
 // Breaks one line (no line ends in it) to the width, as WrapToWidth tells:
 // take(from, length) for each of its lines, in order.
 template <typename Take>
@@ -121,35 +115,6 @@ void BreakLine(QStringView line, qint64 width, Take&& take)
     take(from, line.size() - from);
 }
 
-// Calls line(view) for each line of the text (split at its line ends).
-template <typename Line>
-void EachLine(const QString& text, Line&& line)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        line(QStringView(text).mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    line(QStringView(text).mid(start));
-}
-
-}  // namespace
-
-QStringList WrapToWidth(const QString& text, qint64 width)
-{
-    if (width <= 0) return LinesOf(text);
-    QStringList lines;
-    EachLine(text, [&lines, width](QStringView line) {
-        BreakLine(line, width, [&lines, line](qsizetype from, qsizetype length) { lines << line.mid(from, length).toString(); });
-    });
-    return lines;
-}
-
-namespace {
-
 // How many lines WrapToWidth gives and the longest of them.
 std::pair<qint64, qint64> WrappedExtent(const QString& text, qint64 width)
 {
@@ -167,12 +132,6 @@ std::pair<qint64, qint64> WrappedExtent(const QString& text, qint64 width)
     });
     return {count, longest};
 }
-
-}  // namespace
-
-qint64 WrappedLineCount(const QString& text, qint64 width) { return WrappedExtent(text, width).first; }
-
-namespace {
 
 // The least a table's column is given where the page's width is shared out
 // (its widest text, if shorter).
@@ -213,6 +172,26 @@ std::vector<qint64> Shares(const std::vector<qint64>& needs, qint64 room)
 }
 
 }  // namespace
+
+QStringList LinesOf(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
+    QStringList lines;
+    EachLine(text, [&lines](QStringView line) { lines << line.toString(); });
+    return lines;
+}
+
+QStringList WrapToWidth(const QString& text, qint64 width)
+{
+    if (width <= 0) return LinesOf(text);
+    QStringList lines;
+    EachLine(text, [&lines, width](QStringView line) {
+        BreakLine(line, width, [&lines, line](qsizetype from, qsizetype length) { lines << line.mid(from, length).toString(); });
+    });
+    return lines;
+}
+
+qint64 WrappedLineCount(const QString& text, qint64 width) { return WrappedExtent(text, width).first; }
 
 // A cell of a line: a text that stands at a place of a table.
 struct TextPage::Cell {
